@@ -1,0 +1,50 @@
+#pragma once
+// The registry's tree in memory and its file form. Used by Registry.cpp only.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winreg {
+
+// Upper case of a name for comparison: ASCII and the Latin-1 letters of UTF-8 text.
+std::string FoldName(const std::string& name);
+
+class Hive
+{
+public:
+    struct Value {
+        std::string name;
+        std::uint32_t type = 0;
+        std::vector<std::uint8_t> data;
+    };
+    struct Key {
+        std::string name;
+        std::vector<Value> values; // in the order first set
+        std::map<std::string, std::unique_ptr<Key>> subkeys; // by folded name: the enumeration order
+
+        Value* FindValue(const std::string& valueName);
+        Key* FindSubkey(const std::string& subName) const;
+    };
+
+    static constexpr int RootCount = 7;
+
+    Hive();
+    // rootIndex 0..6 (HKEY_CLASSES_ROOT..HKEY_DYN_DATA); null when a component is missing.
+    Key* Find(int rootIndex, const std::vector<std::string>& path) const;
+    // Creates what is missing.
+    Key* Create(int rootIndex, const std::vector<std::string>& path);
+    // Removes the key at path (not a root). The caller has checked it has no subkeys.
+    bool Remove(int rootIndex, const std::vector<std::string>& path);
+
+    std::string Serialize() const;
+    // False when the text is not a registry file.
+    bool Parse(const std::string& text);
+
+private:
+    std::array<std::unique_ptr<Key>, RootCount> roots_;
+};
+
+} // namespace winreg

@@ -1,0 +1,66 @@
+#include "platform/winreg/Shell.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace winreg {
+
+bool ShellOpen(const std::string& target)
+{
+    if (target.empty()) return false;
+    const char* custom = std::getenv("LUMENO_SHELL_OPEN");
+    std::string program = custom && *custom ? custom : "xdg-open";
+    // A name beginning with "-" would be read as an option.
+    std::string argument = target.front() == '-' ? "./" + target : target;
+
+    // The grandchild reports a failed exec through a close-on-exec pipe; the child exits at once
+    // so that the opener is never left as a zombie of ours.
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild < 0) {
+            int err = errno;
+            (void)!::write(pipeFds[1], &err, sizeof err);
+            ::_exit(1);
+        }
+        if (grandchild == 0) {
+            int devNull = ::open("/dev/null", O_RDWR);
+            if (devNull >= 0) {
+                ::dup2(devNull, 0);
+                ::dup2(devNull, 1);
+                ::close(devNull);
+            }
+            char* argv[] = {program.data(), argument.data(), nullptr};
+            ::execvp(argv[0], argv);
+            int err = errno;
+            (void)!::write(pipeFds[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int err = 0;
+    ssize_t n;
+    do {
+        n = ::read(pipeFds[0], &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace winreg

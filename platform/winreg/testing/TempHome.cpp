@@ -1,0 +1,43 @@
+#include "platform/winreg/testing/TempHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace winreg {
+
+namespace {
+std::optional<std::string> Get(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void Restore(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+} // namespace
+
+TempHome::TempHome() : savedHome_(Get("LUMENO_HOME")), savedDesktop_(Get("LUMENO_DESKTOP"))
+{
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/lumeno-test-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary LUMENO_HOME");
+    path_ = pattern;
+    ::setenv("LUMENO_HOME", path_.c_str(), 1);
+    ::setenv("LUMENO_DESKTOP", (path_ + "/Desktop").c_str(), 1);
+}
+
+TempHome::~TempHome()
+{
+    Restore("LUMENO_HOME", savedHome_);
+    Restore("LUMENO_DESKTOP", savedDesktop_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+} // namespace winreg
