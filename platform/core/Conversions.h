@@ -38,7 +38,9 @@ Variant Abs(const Variant& v);
 int Sgn(const Variant& v);
 
 // True for a number, a Boolean, Empty, or a text that reads as a number under the locale:
-// sign (leading or trailing), blanks around, the locale's decimal and grouping characters.
+// sign (leading or trailing), blanks around, the locale's decimal and grouping characters
+// (so "1.5" reads as 15 under the Portuguese locale), the currency symbol, parentheses for a
+// negative amount, an exponent, "&H"/"&O" literals.
 bool IsNumeric(const Variant& v);
 // True for a date, or a text that reads as one: dd-mm-yyyy, dd/mm/yyyy, dd-mm-yyyy hh:nn[:ss],
 // yyyy-mm-dd[ hh:nn[:ss]]; impossible dates (31-02-2015) are refused.

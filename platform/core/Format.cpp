@@ -522,7 +522,7 @@ std::string Format(const Variant& value, const std::string& mask)
     if (value.IsObject() || value.IsArray()) Raise(errTypeMismatch);
     if (mask.empty()) return CStr(value);
     std::string named;
-    if (NamedFormat(value, mask, named)) return named;
+    if (std::isalpha(static_cast<unsigned char>(mask[0])) && NamedFormat(value, mask, named)) return named;
 
     if (IsNumberMask(mask) || !IsDateMask(mask)) {
         if (value.IsString()) {
@@ -544,7 +544,10 @@ std::string NumberMask(int decimals, bool leadingDigit, bool groupDigits)
 {
     std::string m = groupDigits ? "#,##" : "";
     m += leadingDigit ? "0" : "#";
-    if (decimals > 0) m += "." + std::string(std::size_t(decimals), '0');
+    if (decimals > 0) {
+        m += '.';
+        m.append(std::size_t(decimals), '0');
+    }
     return m;
 }
 

@@ -135,7 +135,8 @@ Variant Mod(const Variant& a, const Variant& b);
 Variant Concat(const Variant& a, const Variant& b);
 
 // Comparison as the "=" and "<" operators: numbers by value, texts by binary (or text) compare,
-// a number beside a numeric text by value, Empty as 0 or "". Null gives Null.
+// a number beside a numeric text by value (before any other text), Empty as 0 or "".
+// The result is an Integer -1, 0 or 1; Null gives Null. Objects and arrays raise 13.
 Variant Compare(const Variant& a, const Variant& b, VbCompareMethod mode = vbBinaryCompare);
 // -1, 0 or 1; raises 94 when either side is Null.
 int CompareOrder(const Variant& a, const Variant& b, VbCompareMethod mode = vbBinaryCompare);

@@ -94,3 +94,86 @@ TEST(Dates, ClockCanBeFixed)
     EXPECT_GE(Timer(), 0.0);
     EXPECT_LT(Timer(), 86400.0);
 }
+
+TEST(DateAdd, StepsAndMonthClamping)
+{
+    const struct {
+        const char* interval;
+        double number;
+        DateTime from, to;
+    } cases[] = {
+        {"m", 1, At(2024, 1, 31), At(2024, 2, 29)},
+        {"m", 1, At(2023, 1, 31), At(2023, 2, 28)},
+        {"m", -1, At(2024, 3, 31), At(2024, 2, 29)},
+        {"m", 12, At(2024, 1, 31, 10, 30), At(2025, 1, 31, 10, 30)},
+        {"M", 13, At(2024, 12, 15), At(2026, 1, 15)},
+        {"yyyy", 1, At(2024, 2, 29), At(2025, 2, 28)},
+        {"q", 1, At(2024, 11, 30), At(2025, 2, 28)},
+        {"d", 1, At(2015, 12, 31, 14, 5, 9), At(2016, 1, 1, 14, 5, 9)},
+        {"d", -1, At(2015, 3, 1), At(2015, 2, 28)},
+        {"y", 2, At(2015, 3, 7), At(2015, 3, 9)},
+        {"w", 2, At(2015, 3, 7), At(2015, 3, 9)},
+        {"ww", 2, At(2015, 3, 7), At(2015, 3, 21)},
+        {"h", 12, At(2015, 3, 7, 14), At(2015, 3, 8, 2)},
+        {"n", -6, At(2015, 3, 7, 0, 5), At(2015, 3, 6, 23, 59)},
+        {"s", 3600, At(2015, 3, 7, 23, 30), At(2015, 3, 8, 0, 30)},
+        {"d", 1, At(1899, 12, 29, 6), At(1899, 12, 30, 6)},
+        {"h", -12, At(1899, 12, 30, 6), At(1899, 12, 29, 18)},
+        {"d", 1.9, At(2015, 3, 7), At(2015, 3, 8)},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(DateAdd(c.interval, c.number, c.from).Serial(), c.to.Serial())
+            << c.interval << " " << c.number << " from " << c.from.Serial();
+    EXPECT_EQ(ErrorOf([] { DateAdd("x", 1, At(2015, 1, 1)); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { DateAdd("yyyy", 10000, At(2015, 1, 1)); }), errInvalidProcedureCall);
+}
+
+TEST(DateDiff, CountsBoundariesCrossed)
+{
+    const struct {
+        const char* interval;
+        DateTime a, b;
+        long out;
+        VbDayOfWeek first;
+    } cases[] = {
+        {"d", At(2015, 3, 7, 23, 59), At(2015, 3, 8, 0, 1), 1, vbSunday},
+        {"d", At(2015, 3, 8), At(2015, 3, 7), -1, vbSunday},
+        {"d", At(2015, 1, 1), At(2016, 1, 1), 365, vbSunday},
+        {"m", At(2015, 1, 31), At(2015, 2, 1), 1, vbSunday},
+        {"m", At(2015, 3, 1), At(2014, 12, 31), -3, vbSunday},
+        {"yyyy", At(2014, 12, 31), At(2015, 1, 1), 1, vbSunday},
+        {"q", At(2015, 3, 31), At(2015, 4, 1), 1, vbSunday},
+        {"w", At(2015, 3, 1), At(2015, 3, 15), 2, vbSunday},
+        {"w", At(2015, 3, 1), At(2015, 3, 14), 1, vbSunday},
+        {"ww", At(2015, 3, 7), At(2015, 3, 8), 1, vbSunday},
+        {"ww", At(2015, 3, 7), At(2015, 3, 8), 0, vbMonday},
+        {"ww", At(2015, 3, 8), At(2015, 3, 9), 1, vbMonday},
+        {"h", At(2015, 3, 7, 13, 59), At(2015, 3, 7, 14, 0), 1, vbSunday},
+        {"n", At(2015, 3, 7, 13, 59, 59), At(2015, 3, 7, 14, 0, 0), 1, vbSunday},
+        {"s", At(2015, 3, 7), At(2015, 3, 8), 86400, vbSunday},
+        {"d", At(1899, 12, 29, 18), At(1899, 12, 30, 6), 1, vbSunday},
+        {"h", At(1899, 12, 29, 18), At(1899, 12, 30, 6), 12, vbSunday},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateDiff(c.interval, c.a, c.b, c.first), c.out) << c.interval << " " << c.a.Serial() << " " << c.b.Serial();
+    EXPECT_EQ(ErrorOf([] { DateDiff("x", At(2015, 1, 1), At(2015, 1, 2)); }), errInvalidProcedureCall);
+}
+
+TEST(DatePart, PartsOfADate)
+{
+    const DateTime d = At(2015, 3, 7, 14, 5, 9);
+    const struct {
+        const char* interval;
+        DateTime date;
+        int out;
+        VbDayOfWeek first;
+    } cases[] = {
+        {"yyyy", d, 2015, vbSunday}, {"q", d, 1, vbSunday},    {"m", d, 3, vbSunday},
+        {"y", d, 66, vbSunday},      {"d", d, 7, vbSunday},    {"w", d, 7, vbSunday},
+        {"w", d, 6, vbMonday},       {"h", d, 14, vbSunday},   {"n", d, 5, vbSunday},
+        {"s", d, 9, vbSunday},       {"ww", At(2015, 1, 3), 1, vbSunday},
+        {"ww", At(2015, 1, 4), 2, vbSunday},                   {"ww", At(2015, 12, 31), 53, vbSunday},
+        {"q", At(2015, 10, 1), 4, vbSunday},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DatePart(c.interval, c.date, c.first), c.out) << c.interval;
+}
