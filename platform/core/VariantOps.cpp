@@ -79,11 +79,18 @@ Variant CheckedDouble(double r)
     return Variant(r);
 }
 
+// A Single's value as the decimal it shows (0.1f is 0.1, not 0.100000001490116).
+double DecimalValue(const Operand& o)
+{
+    if (o.kind != Kind::Single) return o.d;
+    return DigitsToDouble(SignificantDigits(o.d, 7));
+}
+
 Currency AsCurrency(const Operand& o)
 {
     if (o.kind == Kind::Currency) return o.c;
     if (IsIntegerKind(o.kind)) return Currency(o.i);
-    return Currency::FromDouble(o.d);
+    return Currency::FromDouble(DecimalValue(o));
 }
 
 // Currency times a double, on the double's decimal value, rounded half to even at four decimals.
@@ -134,8 +141,8 @@ Variant Arithmetic(Op op, const Variant& a, const Variant& b)
     if (kind == Kind::Currency) {
         if (op == Op::Mul) {
             if (x.kind == Kind::Currency && y.kind == Kind::Currency) r = x.c * y.c;
-            else if (x.kind == Kind::Currency) r = IsIntegerKind(y.kind) ? x.c * Currency(y.i) : MultiplyExact(x.c, y.d);
-            else r = IsIntegerKind(x.kind) ? y.c * Currency(x.i) : MultiplyExact(y.c, x.d);
+            else if (x.kind == Kind::Currency) r = IsIntegerKind(y.kind) ? x.c * Currency(y.i) : MultiplyExact(x.c, DecimalValue(y));
+            else r = IsIntegerKind(x.kind) ? y.c * Currency(x.i) : MultiplyExact(y.c, DecimalValue(x));
         } else {
             r = op == Op::Add ? AsCurrency(x) + AsCurrency(y) : AsCurrency(x) - AsCurrency(y);
         }

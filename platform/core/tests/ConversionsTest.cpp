@@ -107,6 +107,8 @@ TEST(Conversions, IntegersRoundHalfToEvenAndCheckRange)
     EXPECT_EQ(ErrorOf([] { CLng(Variant(3e9)); }), errOverflow);
     EXPECT_EQ(ErrorOf([] { CByte(Variant(-1)); }), errOverflow);
     EXPECT_EQ(ErrorOf([] { CLng(Variant("x")); }), errTypeMismatch);
+    // "1.234,5" with its point turned into a comma no longer reads as a number.
+    EXPECT_EQ(ErrorOf([] { CLng(Variant("1,234,5")); }), errTypeMismatch);
     EXPECT_EQ(ErrorOf([] { CLng(Null); }), errInvalidUseOfNull);
 }
 

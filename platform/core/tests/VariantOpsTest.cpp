@@ -65,6 +65,7 @@ TEST(VariantOps, TextsJoinAndCurrencyStaysExact)
     EXPECT_EQ(premium.CurrencyValue(), Currency::FromDouble(15.432)); // 15.432 exactly
     EXPECT_EQ((Variant(Currency::FromDouble(0.5)) * Variant(Currency::FromDouble(0.00025))).CurrencyValue().Raw(), 1);
     EXPECT_EQ((Variant(Currency(10)) / Variant(4)).VarType(), vbDouble);
+    EXPECT_EQ((Variant(Currency(3)) * Variant(0.1f)).CurrencyValue(), Currency::FromDouble(0.3));
 }
 
 TEST(VariantOps, DateArithmetic)
