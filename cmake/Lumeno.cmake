@@ -1,5 +1,9 @@
 # Helpers shared by every folder's CMakeLists.
 
+# The $LUMENO_HOME of development runs and of the tests: the build registers its components there,
+# and no test touches the user's own.
+set(LUMENO_BUILD_HOME "${CMAKE_BINARY_DIR}/lumeno_home" CACHE PATH "LUMENO_HOME of development runs and tests")
+
 # Warnings as errors on our own code only.
 function(lumeno_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
@@ -24,5 +28,6 @@ function(lumeno_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   lumeno_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                  ENVIRONMENT_MODIFICATION "LUMENO_HOME=set:${LUMENO_BUILD_HOME}")
 endfunction()

@@ -1,10 +1,7 @@
 # Component libraries: shared libraries created by ProgID and loaded with dlopen.
 
-# Where the build registers its components: the $LUMENO_HOME of development runs and of tests
-# that do not make their own.
-set(LUMENO_BUILD_HOME "${CMAKE_BINARY_DIR}/lumeno_home" CACHE PATH "LUMENO_HOME the build registers components into")
-
-# lumeno_component(name SOURCES ... DEPS ...): a loadable component, registered after each build.
+# lumeno_component(name SOURCES ... DEPS ...): a loadable component, registered into
+# LUMENO_BUILD_HOME (cmake/Lumeno.cmake) after each build.
 function(lumeno_component name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})

@@ -93,7 +93,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, std::string& name);
 LONG RegEnumValue(HKEY key, DWORD index, std::string& valueName, DWORD* type, std::vector<std::uint8_t>& data);
 
 // "HKEY_LOCAL_MACHINE" and the short forms ("HKLM", "HKCU", "HKCR", "HKU", "HKCC") to the root
-// handle; 0 for any other text. Exact case for the long names, as the settings code writes them.
+// handle, ignoring case; 0 for any other text. (The settings code keeps its own exact-case table.)
 HKEY RootFromName(const std::string& name);
 std::string RootName(HKEY root);
 

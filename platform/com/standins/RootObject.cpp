@@ -1,0 +1,33 @@
+#include "platform/com/standins/RootObject.h"
+
+#include "platform/com/standins/StandInLog.h"
+
+namespace com::standins {
+
+const DispatchTable<RootObject>& RootObject::Members()
+{
+    static const DispatchTable<RootObject> table{
+        Method("Login", &RootObject::Login),
+        Method("NovoRegisto", &RootObject::NovoRegisto),
+        Method("Registo", &RootObject::Registo),
+    };
+    return table;
+}
+
+bool RootObject::Login(Optional user, Optional password)
+{
+    RecordCall({ProgId, "Login", {ArgText(user)}});
+    return true;
+}
+
+void RootObject::NovoRegisto(const core::Variant& kind, core::Variant& id)
+{
+    RecordCall({ProgId, "NovoRegisto", {ArgText(kind), ArgText(id)}});
+}
+
+void RootObject::Registo(core::Variant& recordset, const core::Variant& id)
+{
+    RecordCall({ProgId, "Registo", {ArgText(recordset), ArgText(id)}});
+}
+
+} // namespace com::standins

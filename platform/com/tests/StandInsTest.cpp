@@ -1,0 +1,117 @@
+#include "platform/com/Com.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/core/Errors.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace com;
+using namespace com::standins;
+using core::Variant;
+
+namespace {
+
+std::vector<std::string> LogLines(const winreg::TempHome& home, const std::string& name)
+{
+    std::ifstream in(home.Path() + "/logs/" + name + ".log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class Janela : public core::Object
+{
+public:
+    const char* ClassName() const override { return "frmApolice"; }
+};
+
+class StandInsTest : public ::testing::Test
+{
+protected:
+    winreg::TempHome home;
+    CallCapture capture;
+    void SetUp() override { RegisterStandIns(); }
+};
+
+TEST_F(StandInsTest, ErrorReporterRecordsTheFiveTextsOnOneLine)
+{
+    Variant reporter = CreateObject("ErrorReporting.General");
+    EXPECT_EQ(reporter.TypeName(), "General");
+    CallByName(reporter, "Report", vbMethod, "Ombrix Software", "Rarireze_Lumn", "Rarireze", "ObjectOpen",
+               "Error Number = 3021 | Description = Sem registo\r\nlinha 2");
+
+    auto reports = capture.CallsTo("Report");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].progId, "ErrorReporting.General");
+    EXPECT_EQ(reports[0].args, (std::vector<std::string>{"Ombrix Software", "Rarireze_Lumn", "Rarireze", "ObjectOpen",
+                                                          "Error Number = 3021 | Description = Sem registo\r\nlinha 2"}));
+    auto lines = LogLines(home, "ErrorReporting");
+    ASSERT_EQ(lines.size(), 1u) << "a line break inside a text does not split the entry";
+    EXPECT_NE(lines[0].find("| Report | Ombrix Software | Rarireze_Lumn | Rarireze | ObjectOpen | Error Number = 3021 "
+                            "| Description = Sem registo  linha 2"),
+              std::string::npos)
+        << lines[0];
+
+    // The reconnection window's calls, with a window, with Nothing and without an argument.
+    auto window = std::make_shared<Janela>();
+    CallByName(reporter, "SQLReconnectShow", vbMethod, window);
+    CallByName(reporter, "SQLReconnectShutdown", vbMethod, Variant::Nothing());
+    CallByName(reporter, "SQLReconnectShowOK", vbMethod);
+    CallByName(reporter, "SQLReconnectShowBad", vbMethod, window);
+    auto calls = capture.Calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[1].member, "SQLReconnectShow");
+    EXPECT_EQ(calls[1].args, std::vector<std::string>{"frmApolice"});
+    EXPECT_EQ(calls[2].args, std::vector<std::string>{"Nothing"});
+    EXPECT_EQ(calls[3].args, std::vector<std::string>{"(omitido)"});
+    EXPECT_EQ(calls[4].member, "SQLReconnectShowBad");
+    EXPECT_EQ(LogLines(home, "ErrorReporting").size(), 5u);
+
+    try {
+        CallByName(reporter, "Report", vbMethod, "a", "b", "c", "d");
+        FAIL() << "four texts accepted";
+    } catch (const core::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), errArgumentNotOptional);
+    }
+}
+
+TEST_F(StandInsTest, ProgressWindowCountsItsSteps)
+{
+    Variant progress = CreateObject("ProgressBar.General");
+    CallByName(progress, "Iniciar", vbMethod, 3, "A gerar nova anuidade para a apólice. Aguarde algum momento...",
+               "Renovação de Rarireze");
+    for (int i = 0; i < 4; ++i) CallByName(progress, "setvalor", vbMethod, 1);
+    CallByName(progress, "terminar", vbMethod);
+    auto bar = progress.ObjectAs<ProgressBar>();
+    EXPECT_EQ(bar->Steps(), 3);
+    EXPECT_EQ(bar->Value(), 3) << "never past its count";
+    auto calls = capture.Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].args[2], "Renovação de Rarireze");
+    EXPECT_EQ(calls[4].args[1], "3/3");
+    EXPECT_EQ(calls[5].member, "terminar");
+    EXPECT_EQ(LogLines(home, "ProgressBar").size(), 6u);
+}
+
+TEST_F(StandInsTest, RootObjectLogsWithoutThePassword)
+{
+    Variant root = CreateObject("Root_Lumn.General");
+    Variant user = "maria", password = "s3gr3d0";
+    EXPECT_EQ(CallByName(root, "Login", vbMethod, user, password), Variant(true));
+    Variant id = 0;
+    CallByName(root, "NovoRegisto", vbMethod, "Activos", id);
+    EXPECT_EQ(id, Variant(0)) << "no contact was created";
+    Variant rs = Variant::Nothing();
+    CallByName(root, "Registo", vbMethod, rs, "15");
+
+    auto calls = capture.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].args, std::vector<std::string>{"maria"});
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"Activos", "0"}));
+    EXPECT_EQ(calls[2].args, (std::vector<std::string>{"Nothing", "15"}));
+    for (const auto& line : LogLines(home, "Root_Lumn")) EXPECT_EQ(line.find("s3gr3d0"), std::string::npos) << line;
+}
+
+} // namespace
