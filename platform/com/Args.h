@@ -17,11 +17,14 @@ struct MissingTag {
 };
 inline constexpr MissingTag Missing{};
 
+class Optional;
+
 class Args
 {
 public:
     Args() = default;
-    // A non-const Variant lvalue goes by reference, com::Missing is left out, anything else is a value.
+    // A non-const Variant lvalue goes by reference, com::Missing is left out, an Optional parameter
+    // is passed on as it came (missing, or the caller's variable), anything else is a value.
     template <class... A> explicit Args(A&&... args) { (Add(std::forward<A>(args)), ...); }
     Args(const Args&) = delete;
     Args& operator=(const Args&) = delete;
@@ -30,12 +33,18 @@ public:
 
     template <class A> void Add(A&& arg)
     {
-        if constexpr (std::is_same_v<std::remove_cvref_t<A>, MissingTag>)
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, MissingTag>) {
             AddMissing();
-        else if constexpr (std::is_same_v<A, core::Variant&>)
+        } else if constexpr (std::is_same_v<std::remove_cvref_t<A>, Optional>) {
+            if (arg.IsMissing())
+                AddMissing();
+            else
+                AddRef(arg.Value());
+        } else if constexpr (std::is_same_v<A, core::Variant&>) {
             AddRef(arg);
-        else
+        } else {
             AddValue(core::Variant(std::forward<A>(arg)));
+        }
     }
     void AddRef(core::Variant& variable);
     void AddValue(core::Variant value);

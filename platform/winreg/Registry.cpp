@@ -316,12 +316,16 @@ LONG RegQueryValueEx(HKEY key, const std::string& valueName, DWORD* /*reserved*/
 
 LONG RegQueryValueEx(HKEY key, const std::string& valueName, DWORD* type, std::vector<std::uint8_t>& data)
 {
-    State& s = Registry();
-    std::lock_guard lock(s.mutex);
-    DWORD size = 0;
-    if (LONG r = RegQueryValueEx(key, valueName, nullptr, type, nullptr, &size)) return r;
-    data.assign(size, 0);
-    return RegQueryValueEx(key, valueName, nullptr, type, data.data(), &size);
+    // Another process may change the value between the two reads: ask again with the new size.
+    for (;;) {
+        DWORD size = 0;
+        if (LONG r = RegQueryValueEx(key, valueName, nullptr, type, nullptr, &size)) return r;
+        data.assign(size, 0);
+        LONG r = RegQueryValueEx(key, valueName, nullptr, type, data.data(), &size);
+        if (r == ERROR_MORE_DATA) continue;
+        if (r == ERROR_SUCCESS) data.resize(size);
+        return r;
+    }
 }
 
 LONG RegSetValueEx(HKEY key, const std::string& valueName, DWORD /*reserved*/, DWORD type, const std::uint8_t* data,

@@ -48,6 +48,7 @@ public:
             Method("Registo", &Viewer::Registo),
             Method("Contar", &Viewer::Contar),
             Method("Todos", &Viewer::Todos),
+            Method("Reencaminhar", &Viewer::Reencaminhar),
             Property("Tabela", &Viewer::Tabela, &Viewer::SetTabela),
             Property("Item", &Viewer::Item, &Viewer::SetItem),
             Property("Versao", &Viewer::Versao),
@@ -66,6 +67,11 @@ public:
     Variant Registo(Variant& rs, const Variant& key) { return core::Concat("aberto ", key); }
     long Contar() const { return calls++; }
     Variant Todos(Args& args) { return long(args.Count()); }
+    // Passes its optional arguments on as they came.
+    void Reencaminhar(const Variant& target, Optional table, Optional pkey)
+    {
+        CallByName(target, "NovoRegisto", vbMethod, table, pkey, Missing, Missing);
+    }
     Variant Tabela() const { return tabela; }
     void SetTabela(const Variant& v) { tabela = v; }
     Variant Item(const Variant& index) const { return items.at(size_t(index.NumberValue())); }
@@ -109,6 +115,15 @@ TEST(CallByName, ArgumentsByReferenceByValueAndMissing)
     EXPECT_EQ(CallByName(obj, "Login", vbMethod, Missing, "x"), Variant(false));
     EXPECT_EQ(viewer->lastUser, Variant("(omitido)"));
     EXPECT_EQ(CallByName(obj, "Todos", vbMethod, 1, Missing, 3), Variant(3));
+
+    // An optional parameter passed on keeps the caller's variable, or stays missing.
+    auto other = std::make_shared<Viewer>();
+    Variant t2 = "x", k2;
+    CallByName(obj, "Reencaminhar", vbMethod, other, t2, k2);
+    EXPECT_EQ(t2, Variant("mudou"));
+    EXPECT_EQ(k2, Variant(42));
+    EXPECT_EQ(ErrorOf([&] { CallByName(obj, "Reencaminhar", vbMethod, other, t2); }), errArgumentNotOptional)
+        << "the missing pkey reaches a required parameter";
 }
 
 TEST(CallByName, PropertiesAndKinds)
