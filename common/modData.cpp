@@ -1,0 +1,176 @@
+#include "common/modData.h"
+
+#include "common/modControls_Locale.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/DecimalText.h"
+#include "platform/core/Format.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Strings.h"
+
+using namespace core;
+
+namespace modData {
+
+namespace {
+
+bool IsBlank(const Variant& value)
+{
+    return value.IsNull() || Trim(CStr(value)).empty();
+}
+
+bool StartsWithAt(const std::string& s, std::size_t pos, const std::string& part)
+{
+    return !part.empty() && s.compare(pos, part.size(), part) == 0;
+}
+
+// A number text in the locale's separators as an SQL number. A plain number (one sign at either
+// end, digits, grouping, one decimal sign) is copied digit for digit, so nothing is lost to
+// binary rounding; any other form the platform reads (exponent, currency sign, parentheses) is
+// read and written back with 15 significant digits.
+std::string NumberLiteral(const std::string& text, const std::string& readable)
+{
+    const std::string& decimal = UserLocale().decimal;
+    const std::string& thousands = UserLocale().thousands;
+    std::string s = Trim(text);
+    bool negative = false;
+    bool signed_ = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        signed_ = true;
+        s = LTrim(s.substr(1));
+    }
+    if (!signed_ && !s.empty() && (s.back() == '-' || s.back() == '+')) {
+        negative = s.back() == '-';
+        s = RTrim(s.substr(0, s.size() - 1));
+    }
+    std::string whole, fraction;
+    bool inFraction = false, plain = !s.empty(), anyDigit = false;
+    for (std::size_t i = 0; plain && i < s.size();) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            (inFraction ? fraction : whole) += c;
+            anyDigit = true;
+            ++i;
+        } else if (!inFraction && StartsWithAt(s, i, decimal)) {
+            inFraction = true;
+            i += decimal.size();
+        } else if (!inFraction && StartsWithAt(s, i, thousands)) {
+            i += thousands.size();
+        } else {
+            plain = false;
+        }
+    }
+    if (plain && anyDigit) {
+        whole.erase(0, whole.find_first_not_of('0') == std::string::npos ? whole.size()
+                                                                         : whole.find_first_not_of('0'));
+        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+        if (whole.empty()) whole = "0";
+        const bool zero = whole == "0" && fraction.empty();
+        return std::string(negative && !zero ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+    }
+    const DecimalDigits d = SignificantDigits(CDbl(Variant(readable)), 15);
+    const std::string fractionPart = FractionPart(d);
+    return std::string(d.negative ? "-" : "") + IntegerPart(d) + (fractionPart.empty() ? "" : "." + fractionPart);
+}
+
+std::string DateLiteral(DateTime date)
+{
+    return "CONVERT(DATETIME,'" + Format(Variant(date), "yyyy-mm-dd Hh:Nn:Ss") + "',102)";
+}
+
+std::string TextLiteral(const Variant& value, bool blankIsNull)
+{
+    if (IsBlank(value)) return blankIsNull ? "null" : "''";
+    return "'" + Trtf(Trim(CStr(value))) + "'";
+}
+
+std::string PatternLiteral(const Variant& value)
+{
+    if (IsBlank(value)) return "'%%'";
+    // Blanks become wildcards before the apostrophes are escaped, so the escape's own blanks stay.
+    return "'%" + Trtf(Replace(Trim(CStr(value)), " ", "%")) + "%'";
+}
+
+std::string DateValueLiteral(const Variant& value, bool eightDigitDates)
+{
+    if (IsBlank(value)) return "null";
+    const std::string text = CStr(value);
+    if (Trim(text) == "- - -") return "null";
+    if (IsDate(value)) {
+        const DateTime date = CDate(value);
+        // 01-01-1900 is how the system stores "no date".
+        if (date == NoDate || date == ZeroDate) return "null";
+        return DateLiteral(date);
+    }
+    if (eightDigitDates && Len(text) == 8) {
+        const Variant ddmmyyyy(Mid(text, 1, 2) + "-" + Mid(text, 3, 2) + "-" + Mid(text, 5, 4));
+        if (IsDate(ddmmyyyy)) return DateLiteral(CDate(ddmmyyyy));
+    }
+    return "null";
+}
+
+} // namespace
+
+std::string FormatSQLValue(const Variant& value, SQLValueType kind)
+{
+    switch (kind) {
+    case 3:
+        return TextLiteral(value, true);
+    case 4:
+        return TextLiteral(value, false);
+    case 2:
+    case 7: {
+        if (IsBlank(value)) return "null";
+        if (value.IsBoolean()) return value.BoolValue() ? "1" : "0";
+        if (!modControls::IsNumericLocale(value)) return "null";
+        const std::string text = modControls::LocaleNumberText(CStr(value));
+        return NumberLiteral(text, text);
+    }
+    case 6:
+        return PatternLiteral(value);
+    case 1:
+    case 5:
+        return DateValueLiteral(value, true);
+    default:
+        return "";
+    }
+}
+
+std::string FormatSQLValueSearch(const Variant& value, SQLValueType kind)
+{
+    switch (kind) {
+    case 2:
+    case 7: {
+        if (IsBlank(value)) return "null";
+        if (value.IsBoolean()) return value.BoolValue() ? "1" : "0";
+        if (!IsNumeric(value)) return "null";
+        const std::string text = CStr(value);
+        return NumberLiteral(modControls::LocaleNumberText(text), text);
+    }
+    case 1:
+    case 5:
+        return DateValueLiteral(value, false);
+    default:
+        return FormatSQLValue(value, kind);
+    }
+}
+
+std::string Trtf(std::string& text)
+{
+    if (text.find('\'') == std::string::npos) return text;
+    text = Replace(text, "'", "' + CHAR(39) + '");
+    return text;
+}
+
+std::string Trtf(const std::string& text)
+{
+    std::string copy = text;
+    return Trtf(copy);
+}
+
+std::string ReplaceText(const Variant& value, const std::string& find, const std::string& replacement)
+{
+    return Replace(CStr(value), find, replacement, 1, -1, vbTextCompare);
+}
+
+} // namespace modData
