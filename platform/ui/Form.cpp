@@ -1,0 +1,561 @@
+#include "platform/ui/Form.h"
+
+#include "platform/core/Errors.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/MenuBuilder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ui {
+
+using detail::Bridge;
+using detail::Px;
+using detail::Tw;
+
+namespace {
+constexpr int menuBarPx = 20;
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+namespace detail {
+
+FormWidget::FormWidget(Form& f) : QWidget(nullptr, Qt::Window), form(f) {}
+
+void FormWidget::closeEvent(QCloseEvent* event)
+{
+    if (form.OnCloseRequest())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event)
+{
+    form.OnWindowResized(event->size().width(), event->size().height());
+}
+
+void FormWidget::moveEvent(QMoveEvent*)
+{
+    if (!form.settingGeometry_ && isVisible()) form.OnWindowMoved(x(), y());
+}
+
+void FormWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !form.showing_) form.OnActivated();
+    if (event->type() == QEvent::WindowStateChange && !form.settingGeometry_) {
+        int state = (windowState() & Qt::WindowMinimized)   ? vbMinimized
+                    : (windowState() & Qt::WindowMaximized) ? vbMaximized
+                                                            : vbNormal;
+        if (state != form.windowState_) {
+            form.windowState_ = state;
+            if (state == vbMinimized) form.RaiseResize();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (Bridge::ControlOf(QApplication::focusWidget())) return;
+    // Keys that reach the window itself (no control has the focus).
+    int code = VbKeyCode(*event);
+    const int shift = VbShift(event->modifiers());
+    if (code) form.KeyDown(code, shift);
+    if (code && event->text().size() == 1) {
+        int ascii = event->text().at(0).unicode();
+        form.KeyPress(ascii);
+    }
+}
+
+void FormWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (Bridge::ControlOf(QApplication::focusWidget())) return;
+    int code = VbKeyCode(*event);
+    if (code) form.KeyUp(code, VbShift(event->modifiers()));
+}
+
+} // namespace detail
+
+Form::Form(std::string name, std::string caption, const Rect& rect)
+    : name_(std::move(name)), caption_(std::move(caption)), rect_(rect), alive_(std::make_shared<bool>(true))
+{
+    detail::EnsureApplication();
+    hWnd_ = detail::NextHandle();
+    window_ = new detail::FormWidget(*this);
+    window_->setAttribute(Qt::WA_DontShowOnScreen, false);
+    window_->setWindowTitle(detail::Q(caption_));
+    window_->setFont(detail::ToQFont(font_));
+    client_ = new QWidget(window_);
+    client_->setAutoFillBackground(true);
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, detail::ToQColor(backColor_));
+    client_->setPalette(pal);
+    ApplyGeometry();
+    detail::FormCreated(this);
+}
+
+Form::~Form()
+{
+    *alive_ = false;
+    detail::FormDestroyed(this);
+    delete window_;
+}
+
+void Form::Register(Control* control)
+{
+    controls_.push_back(control);
+}
+
+void Form::Unregister(Control* control)
+{
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    menus_.erase(std::remove(menus_.begin(), menus_.end(), control), menus_.end());
+    if (activeControl_ == control) activeControl_ = nullptr;
+}
+
+QWidget* Form::ClientWidget() const { return client_; }
+
+Control* Form::FindControl(const std::string& name, int index) const
+{
+    for (Control* c : controls_)
+        if (SameName(c->Name(), name) && c->Index() == index) return c;
+    return nullptr;
+}
+
+void Form::SetCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    window_->setWindowTitle(detail::Q(caption_));
+}
+
+double Form::FrameWidth() const
+{
+    switch (borderStyle_) {
+    case vbBSNone: return 0;
+    case vbSizable:
+    case vbSizableToolWindow: return Tw(8);
+    default: return Tw(6);
+    }
+}
+
+double Form::FrameHeight() const
+{
+    switch (borderStyle_) {
+    case vbBSNone: return 0;
+    case vbSizable: return Tw(8 + 25);
+    case vbSizableToolWindow: return Tw(8 + 17);
+    case vbFixedToolWindow: return Tw(6 + 17);
+    default: return Tw(6 + 25);
+    }
+}
+
+double Form::ScaleWidth() const { return std::max(0.0, rect_.width - FrameWidth()); }
+
+double Form::ScaleHeight() const
+{
+    const double menu = menuBar_ && menuBar_->isVisibleTo(window_) ? Tw(menuBarPx) : 0;
+    return std::max(0.0, rect_.height - FrameHeight() - menu);
+}
+
+void Form::ApplyGeometry()
+{
+    const bool menu = menuBar_ && menuBar_->isVisibleTo(window_);
+    const int menuPx = menu ? menuBarPx : 0;
+    const int cw = Px(ScaleWidth()), ch = Px(ScaleHeight());
+    settingGeometry_ = true;
+    const int border = Px(FrameWidth()) / 2;
+    const int captionPx = Px(FrameHeight()) - 2 * border;
+    if (windowState_ == vbNormal)
+        window_->setGeometry(Px(rect_.left) + border, Px(rect_.top) + border + captionPx, cw, ch + menuPx);
+    if (menu) menuBar_->setGeometry(0, 0, cw, menuPx);
+    client_->setGeometry(0, menuPx, cw, ch);
+    settingGeometry_ = false;
+}
+
+void Form::OnWindowResized(int w, int h)
+{
+    const bool menu = menuBar_ && menuBar_->isVisibleTo(window_);
+    const int menuPx = menu ? menuBarPx : 0;
+    if (settingGeometry_ || (w == Px(ScaleWidth()) && h == Px(ScaleHeight()) + menuPx)) {
+        client_->setGeometry(0, menuPx, w, std::max(0, h - menuPx));
+        return;
+    }
+    // The user or the window system changed the size.
+    rect_.width = Tw(w) + FrameWidth();
+    rect_.height = Tw(h - menuPx) + FrameHeight() + Tw(menuPx);
+    if (menu) menuBar_->setGeometry(0, 0, w, menuPx);
+    client_->setGeometry(0, menuPx, w, std::max(0, h - menuPx));
+    RaiseResize();
+}
+
+void Form::OnWindowMoved(int x, int y)
+{
+    const int border = Px(FrameWidth()) / 2;
+    const int captionPx = Px(FrameHeight()) - 2 * border;
+    if (x == Px(rect_.left) + border && y == Px(rect_.top) + border + captionPx) return;
+    rect_.left = Tw(x - border);
+    rect_.top = Tw(y - border - captionPx);
+}
+
+void Form::RaiseResize() { Resize(); }
+
+void Form::SetLeft(double twips)
+{
+    if (windowState_ != vbNormal) core::Raise(384, "A form can't be moved or sized while minimized or maximized");
+    rect_.left = twips;
+    ApplyGeometry();
+}
+
+void Form::SetTop(double twips)
+{
+    if (windowState_ != vbNormal) core::Raise(384, "A form can't be moved or sized while minimized or maximized");
+    rect_.top = twips;
+    ApplyGeometry();
+}
+
+void Form::SetWidth(double twips)
+{
+    if (windowState_ != vbNormal) core::Raise(384, "A form can't be moved or sized while minimized or maximized");
+    if (twips < 0) core::Raise(380, "Invalid property value");
+    if (twips == rect_.width) return;
+    rect_.width = twips;
+    ApplyGeometry();
+    RaiseResize();
+}
+
+void Form::SetHeight(double twips)
+{
+    if (windowState_ != vbNormal) core::Raise(384, "A form can't be moved or sized while minimized or maximized");
+    if (twips < 0) core::Raise(380, "Invalid property value");
+    if (twips == rect_.height) return;
+    rect_.height = twips;
+    ApplyGeometry();
+    RaiseResize();
+}
+
+void Form::Move(double left, double top)
+{
+    if (windowState_ != vbNormal) core::Raise(384, "A form can't be moved or sized while minimized or maximized");
+    rect_.left = left;
+    rect_.top = top;
+    ApplyGeometry();
+}
+
+void Form::Move(double left, double top, double width, double height)
+{
+    if (windowState_ != vbNormal) core::Raise(384, "A form can't be moved or sized while minimized or maximized");
+    if (width < 0 || height < 0) core::Raise(380, "Invalid property value");
+    const bool sized = width != rect_.width || height != rect_.height;
+    rect_ = Rect{left, top, width, height};
+    ApplyGeometry();
+    if (sized) RaiseResize();
+}
+
+void Form::SetWindowState(int state)
+{
+    if (state == windowState_) return;
+    static Rect restored;
+    const int previous = windowState_;
+    if (previous == vbNormal) restored = rect_;
+    windowState_ = state;
+    settingGeometry_ = true;
+    if (state == vbMaximized) {
+        const Rect area = CurrentPrompts().WorkArea();
+        rect_ = Rect{area.left, area.top, area.width, area.height};
+        if (visible_) window_->showMaximized();
+    } else if (state == vbMinimized) {
+        if (visible_) window_->showMinimized();
+    } else {
+        if (previous == vbMaximized) rect_ = restored;
+        if (visible_) window_->showNormal();
+    }
+    settingGeometry_ = false;
+    ApplyGeometry();
+    RaiseResize();
+}
+
+void Form::SetBorderStyle(int style)
+{
+    borderStyle_ = style;
+    Qt::WindowFlags flags = Qt::Window;
+    if (style == vbBSNone) flags |= Qt::FramelessWindowHint;
+    if (style == vbFixedToolWindow || style == vbSizableToolWindow) flags |= Qt::Tool;
+    window_->setWindowFlags(flags);
+    ApplyGeometry();
+}
+
+void Form::SetVisible(bool visible)
+{
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+void Form::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    Bridge::SilentScope quiet;
+    window_->setEnabled(enabled);
+}
+
+void Form::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (pointer == vbDefault)
+        window_->unsetCursor();
+    else if (pointer == vbHourglass)
+        window_->setCursor(Qt::WaitCursor);
+    else if (pointer == vbArrowHourglass)
+        window_->setCursor(Qt::BusyCursor);
+    else
+        window_->setCursor(Qt::ArrowCursor);
+}
+
+void Form::SetBackColor(Color color)
+{
+    backColor_ = color;
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, detail::ToQColor(color));
+    client_->setPalette(pal);
+}
+
+void Form::SetFont(const ui::Font& font)
+{
+    font_ = font;
+    window_->setFont(detail::ToQFont(font));
+}
+
+void Form::LoadForm()
+{
+    if (loaded_) return;
+    loaded_ = true;
+    loading_ = true;
+    auto alive = alive_;
+    Load();
+    if (*alive) loading_ = false;
+}
+
+bool Form::UnloadForm(int unloadMode)
+{
+    if (!loaded_) return true;
+    auto alive = alive_;
+    int cancel = 0;
+    QueryUnload(cancel, unloadMode);
+    if (!*alive) return true;
+    if (cancel) return false;
+    Unload(cancel);
+    if (!*alive) return true;
+    if (cancel) return false;
+    loaded_ = false;
+    shownOnce_ = false;
+    if (visible_) {
+        visible_ = false;
+        Bridge::SilentScope quiet;
+        window_->hide();
+    }
+    if (active_) {
+        active_ = false;
+        if (Bridge::ActiveForm() == this) Bridge::SetActiveForm(nullptr);
+    }
+    activeControl_ = nullptr;
+    return true;
+}
+
+bool Form::OnCloseRequest() { return UnloadForm(vbFormControlMenu); }
+
+void Form::Show(int modal, Form* owner)
+{
+    auto alive = alive_;
+    if (!loaded_) LoadForm();
+    if (!*alive || !loaded_) return;
+    if (owner) owner_ = owner;
+    if (owner_ && owner_ != this) {
+        window_->winId();
+        owner_->window_->winId();
+        if (window_->windowHandle() && owner_->window_->windowHandle())
+            window_->windowHandle()->setTransientParent(owner_->window_->windowHandle());
+    }
+    const bool wasVisible = visible_;
+    visible_ = true;
+    UpdateMenuBar();
+    if (!wasVisible) {
+        Bridge::SilentScope quiet;
+        settingGeometry_ = true;
+        showing_ = true;
+        if (windowState_ == vbMaximized)
+            window_->showMaximized();
+        else if (windowState_ == vbMinimized)
+            window_->showMinimized();
+        else
+            window_->show();
+        settingGeometry_ = false;
+        if (QGuiApplication::platformName() == "offscreen") {
+            // No window manager: activate by hand so that focus works headless.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(window_);
+            QT_WARNING_POP
+        } else {
+            window_->raise();
+            window_->activateWindow();
+        }
+        showing_ = false;
+    }
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        RaiseResize();
+        if (!*alive) return;
+    }
+    OnActivated();
+    if (!*alive) return;
+    if (!activeControl_) {
+        // The first control in tab order that can take the focus gets it.
+        Control* first = nullptr;
+        for (Control* c : controls_)
+            if (c->Focusable() && c->TabStop() && c->Enabled() && c->VisibleInWindow() &&
+                (!first || c->TabIndex() < first->TabIndex()))
+                first = c;
+        if (first) MoveFocus(first, false);
+    } else {
+        RestoreFocusSilently();
+    }
+    if (modal == vbModal && *alive && visible_) CurrentPrompts().ShowModal(*this, owner_);
+}
+
+void Form::Hide()
+{
+    if (!loaded_) LoadForm();
+    if (!visible_) return;
+    visible_ = false;
+    {
+        Bridge::SilentScope quiet;
+        window_->hide();
+    }
+    if (active_) {
+        active_ = false;
+        if (Bridge::ActiveForm() == this) Bridge::SetActiveForm(nullptr);
+        Deactivate();
+    }
+}
+
+void Form::OnActivated()
+{
+    if (active_ || !visible_) return;
+    Form* previous = Bridge::ActiveForm();
+    if (previous && previous != this && previous->active_) {
+        previous->active_ = false;
+        previous->Deactivate();
+    }
+    active_ = true;
+    Bridge::SetActiveForm(this);
+    Activate();
+}
+
+bool Form::MoveFocus(Control* target, bool fromWindowSystem)
+{
+    if (target == activeControl_) {
+        if (!fromWindowSystem && target) Bridge::SetQtFocus(*target);
+        return true;
+    }
+    Control* current = activeControl_;
+    if (current && target && target->CausesValidation() && current->Validate) {
+        bool cancel = false;
+        ++focusDepth_;
+        current->Validate(cancel);
+        --focusDepth_;
+        if (cancel) {
+            RestoreFocusSilently();
+            return false;
+        }
+        if (activeControl_ != current) return false; // the handler moved the focus itself
+    }
+    activeControl_ = target;
+    if (target && !fromWindowSystem) Bridge::SetQtFocus(*target);
+    if (current) current->LostFocus();
+    if (target && activeControl_ == target) target->GotFocus();
+    return true;
+}
+
+void Form::RestoreFocusSilently()
+{
+    if (activeControl_) Bridge::SetQtFocus(*activeControl_);
+}
+
+void Form::Refresh()
+{
+    if (visible_) window_->repaint();
+}
+
+void Form::SetFocus()
+{
+    if (!visible_ || !enabled_) core::Raise(core::errInvalidProcedureCall, "Invalid procedure call or argument");
+    window_->raise();
+    window_->activateWindow();
+    OnActivated();
+    RestoreFocusSilently();
+}
+
+void Form::ZOrder(int position)
+{
+    if (position == 0)
+        window_->raise();
+    else
+        window_->lower();
+}
+
+void Form::PopupMenu(Menu& menu, int flags)
+{
+    PopupMenu(menu, flags, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+}
+
+void Form::PopupMenu(Menu& menu, int flags, double x, double y, Menu* defaultMenu)
+{
+    // Opening a menu raises its header's Click before its entries show.
+    menu.Click();
+    Menu* chosen = CurrentPrompts().PopupMenu(*this, menu, flags, x, y, defaultMenu);
+    if (!chosen || !chosen->Enabled() || !chosen->Visible() || chosen->IsSeparator()) return;
+    chosen->Click();
+}
+
+void Form::UpdateMenuBar()
+{
+    bool any = false;
+    for (Menu* m : menus_)
+        if (m->Visible()) any = true;
+    if (!any && !menuBar_) return;
+    if (!menuBar_) menuBar_ = new QMenuBar(window_);
+    auto* bar = static_cast<QMenuBar*>(menuBar_);
+    bar->clear();
+    for (Menu* m : menus_) {
+        if (!m->Visible()) continue;
+        QMenu* sub = bar->addMenu(detail::Q(m->Caption()));
+        sub->setEnabled(m->Enabled());
+        QObject::connect(sub, &QMenu::aboutToShow, [m] { m->Click(); });
+        detail::FillQMenu(sub, *m, [](Menu* chosen) {
+            if (chosen) chosen->Click();
+        });
+    }
+    bar->setVisible(any);
+    ApplyGeometry();
+}
+
+} // namespace ui

@@ -1,0 +1,255 @@
+#pragma once
+// The list view in report view: column headers, rows keyed "1234#", sub-items, icons, sorting.
+// Columns and rows count from 1; keys are unique (a duplicate raises 35602).
+#include "platform/ui/Control.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTreeWidgetItem;
+
+namespace ui {
+
+class ImageList;
+class ListView;
+namespace detail {
+class ListViewWidget;
+}
+
+class ColumnHeader
+{
+public:
+    const std::string& Key() const { return key_; }
+    int Index() const { return index_; }
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    // Twips, read back as written.
+    double Width() const { return width_; }
+    void SetWidth(double twips);
+    // lvwColumnLeft, lvwColumnRight, lvwColumnCenter; the first column stays left-aligned.
+    int Alignment() const { return alignment_; }
+    void SetAlignment(int alignment);
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+private:
+    friend class ListView;
+    friend class ColumnHeaderCollection;
+    ListView* owner_ = nullptr;
+    std::string key_;
+    int index_ = 0;
+    std::string text_;
+    double width_ = 1440;
+    int alignment_ = lvwColumnLeft;
+    std::string tag_;
+};
+
+class ColumnHeaderCollection
+{
+public:
+    // index -1 appends; width -1 gives the default width.
+    ColumnHeader& Add(int index = -1, const std::string& key = {}, const std::string& text = {}, double width = -1,
+                      int alignment = lvwColumnLeft);
+    // By index from 1 (35600 when out of range) or by key (35601 when missing).
+    ColumnHeader& operator()(int index) const;
+    ColumnHeader& operator()(const std::string& key) const;
+    int Count() const { return static_cast<int>(columns_.size()); }
+    void Remove(int index);
+    void Remove(const std::string& key);
+    void Clear();
+
+private:
+    friend class ListView;
+    explicit ColumnHeaderCollection(ListView& owner) : owner_(owner) {}
+    void Renumber();
+    ListView& owner_;
+    std::vector<std::unique_ptr<ColumnHeader>> columns_;
+};
+
+class ListItem
+{
+public:
+    const std::string& Key() const { return key_; }
+    // Position in the list, from 1 (changes when the list is sorted).
+    int Index() const { return index_; }
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    // Sub-item i is the text of column i + 1 (i from 1); beyond the columns raises 380.
+    std::string SubItems(int index) const;
+    void SetSubItems(int index, std::string text);
+    int SmallIcon() const { return smallIcon_; }
+    void SetSmallIcon(int image);
+    int Icon() const { return icon_; }
+    void SetIcon(int image) { icon_ = image; }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& ToolTipText() const { return toolTipText_; }
+    void SetToolTipText(std::string text);
+    bool Selected() const;
+    void SetSelected(bool selected);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    // Bold and colour of the row's first cell, and of each sub-item.
+    bool Bold() const { return bold_; }
+    void SetBold(bool bold);
+    Color ForeColor() const { return foreColor_; }
+    void SetForeColor(Color color);
+    bool SubItemBold(int index) const;
+    void SetSubItemBold(int index, bool bold);
+    Color SubItemForeColor(int index) const;
+    void SetSubItemForeColor(int index, Color color);
+    // Scrolls the list so that the row shows.
+    void EnsureVisible();
+
+private:
+    friend class ListView;
+    friend class ListItemCollection;
+    struct Cell {
+        std::string text;
+        bool bold = false;
+        Color foreColor = -1;
+    };
+    void CheckSubIndex(int index) const;
+    void Show() const;
+
+    ListView* owner_ = nullptr;
+    QTreeWidgetItem* item_ = nullptr;
+    std::string key_;
+    int index_ = 0;
+    std::string text_;
+    std::vector<Cell> sub_;
+    int smallIcon_ = 0;
+    int icon_ = 0;
+    std::string tag_;
+    std::string toolTipText_;
+    bool checked_ = false;
+    bool bold_ = false;
+    Color foreColor_ = -1;
+};
+
+class ListItemCollection
+{
+public:
+    // index -1 appends (or sorts in, when the list is Sorted); a key already used raises 35602.
+    ListItem& Add(int index = -1, const std::string& key = {}, const std::string& text = {}, int icon = 0,
+                  int smallIcon = 0);
+    ListItem& operator()(int index) const;
+    ListItem& operator()(const std::string& key) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+    // Whether a row carries the key.
+    bool Exists(const std::string& key) const { return byKey_.count(key) != 0; }
+    void Remove(int index);
+    void Remove(const std::string& key);
+    void Clear();
+
+private:
+    friend class ListView;
+    explicit ListItemCollection(ListView& owner) : owner_(owner) {}
+    void Renumber();
+    ListView& owner_;
+    std::vector<std::unique_ptr<ListItem>> items_;
+    std::map<std::string, ListItem*> byKey_;
+};
+
+class ListView : public Control
+{
+public:
+    ListView(Place place, std::string name, const Rect& rect);
+    ~ListView() override;
+
+    ColumnHeaderCollection& ColumnHeaders() { return columns_; }
+    ListItemCollection& ListItems() { return items_; }
+
+    int View() const { return view_; }
+    void SetView(int view);
+    // The selected row, nullptr for none. Setting it selects the row (nullptr clears the selection).
+    ListItem* SelectedItem() const;
+    void SetSelectedItem(ListItem* item);
+    // The row at a point in twips relative to the control, nullptr when none is there.
+    ListItem* HitTest(double x, double y) const;
+
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool sorted);
+    // 0 sorts by the rows' text, k by sub-item k.
+    int SortKey() const { return sortKey_; }
+    void SetSortKey(int key);
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order);
+
+    bool HideColumnHeaders() const { return hideColumnHeaders_; }
+    void SetHideColumnHeaders(bool value);
+    bool FullRowSelect() const { return fullRowSelect_; }
+    void SetFullRowSelect(bool value);
+    bool GridLines() const { return gridLines_; }
+    void SetGridLines(bool value);
+    int LabelEdit() const { return labelEdit_; }
+    void SetLabelEdit(int value);
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool value) { hideSelection_ = value; }
+    bool MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(bool value);
+    bool Checkboxes() const { return checkboxes_; }
+    void SetCheckboxes(bool value);
+    // Button-style column headers (clickable, ColumnClick) or flat ones.
+    bool HeaderButtons() const { return headerButtons_; }
+    void SetHeaderButtons(bool value);
+
+    ImageList* SmallIcons() const { return smallIcons_; }
+    void SetSmallIcons(ImageList* images);
+    ImageList* Icons() const { return icons_; }
+    void SetIcons(ImageList* images) { icons_ = images; }
+
+    // Starts editing the selected row's text (LabelEdit manual).
+    void StartLabelEdit();
+
+    bool Focusable() const override { return true; }
+
+    Event<void(ListItem& item)> ItemClick;
+    Event<void(ColumnHeader& column)> ColumnClick;
+    Event<void(ListItem& item)> ItemCheck;
+    Event<void(int& cancel)> BeforeLabelEdit;
+    Event<void(int& cancel, std::string& newString)> AfterLabelEdit;
+
+protected:
+    void ApplyFont() override;
+
+private:
+    friend class ColumnHeader;
+    friend class ColumnHeaderCollection;
+    friend class ListItem;
+    friend class ListItemCollection;
+    friend class detail::ListViewWidget;
+
+    void SyncColumns();
+    void SyncItem(ListItem& item);
+    void SyncAllItems();
+    void SortNow();
+    int SortedPosition(const ListItem& item) const;
+    void ApplyOptions();
+    ListItem* ItemOf(QTreeWidgetItem* item) const;
+    void OnItemPressed(QTreeWidgetItem* item);
+    void OnItemChanged(QTreeWidgetItem* item, int column);
+    bool OnBeginEdit();
+
+    detail::ListViewWidget* tree_ = nullptr;
+    ColumnHeaderCollection columns_;
+    ListItemCollection items_;
+    int view_ = lvwReport;
+    bool sorted_ = false;
+    int sortKey_ = 0;
+    int sortOrder_ = lvwAscending;
+    bool hideColumnHeaders_ = false;
+    bool fullRowSelect_ = false;
+    bool gridLines_ = false;
+    int labelEdit_ = lvwAutomatic;
+    bool hideSelection_ = true;
+    bool multiSelect_ = false;
+    bool checkboxes_ = false;
+    bool headerButtons_ = true;
+    ImageList* smallIcons_ = nullptr;
+    ImageList* icons_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,62 @@
+#pragma once
+// The one seam between the windows and the person in front of them: message and input boxes, file
+// dialogs, modal windows, popup menus, pending events, the screen. Tests install a script instead.
+#include "platform/ui/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Form;
+class Menu;
+
+struct FileDialogOptions {
+    std::string title;
+    // Pairs of description and patterns separated by "|": "Documentos (*.pdf)|*.pdf|Todos (*.*)|*.*".
+    std::string filter;
+    int filterIndex = 1;
+    std::string initDir;
+    std::string fileName;
+    std::string defaultExt;
+    long flags = 0;
+};
+
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // Returns the button pressed (vbOK, vbYes, vbNo, vbCancel...).
+    virtual int MsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+    // Returns the text entered, "" when cancelled.
+    virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
+    // Return the chosen path, "" when cancelled.
+    virtual std::string OpenFileName(const FileDialogOptions& options) = 0;
+    virtual std::string SaveFileName(const FileDialogOptions& options) = 0;
+    // Runs a window shown modally; returns when it is hidden or unloaded.
+    virtual void ShowModal(Form& form, Form* owner) = 0;
+    // Shows a menu's visible entries at a point of the owner's inside (twips) and returns the entry
+    // chosen, nullptr when the menu was dismissed.
+    virtual Menu* PopupMenu(Form& owner, Menu& menu, int flags, double x, double y, Menu* defaultMenu) = 0;
+    // Lets the window system deliver what is pending.
+    virtual void DoEvents() = 0;
+    // The screen and its working area (without task bars), in twips.
+    virtual Rect ScreenArea() = 0;
+    virtual Rect WorkArea() = 0;
+    // Screen.MousePointer took a new value.
+    virtual void MousePointerChanged(int pointer) = 0;
+};
+
+// The prompts in force: the window system's own unless a test installed others.
+Prompts& CurrentPrompts();
+// Installs prompts (not owned) and returns the ones they replace; nullptr restores the default.
+Prompts* SetPrompts(Prompts* prompts);
+
+// The platform's functions over the prompts in force. An empty title gives App.Title.
+int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
+std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& defaultText = {});
+void DoEvents();
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#include "platform/ui/Timer.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/detail/Bridge.h"
+
+#include <QTimer>
+
+namespace ui {
+
+Timer::Timer(Place place, std::string name, long interval, bool enabled)
+    : Control(place, std::move(name), Rect{}, "Timer"), interval_(interval)
+{
+    timer_ = new QTimer;
+    QObject::connect(timer_, &QTimer::timeout, [this] {
+        // An unloaded window's timers do not fire.
+        if (Parent().IsLoaded()) Tick();
+    });
+    if (!enabled) Control::SetEnabled(false);
+    Restart();
+}
+
+Timer::~Timer() { delete timer_; }
+
+void Timer::SetInterval(long milliseconds)
+{
+    interval_ = milliseconds < 0 ? 0 : milliseconds;
+    Restart();
+}
+
+bool Timer::Running() const { return timer_->isActive(); }
+
+void Timer::ApplyEnabled() { Restart(); }
+
+void Timer::Restart()
+{
+    if (!timer_) return;
+    timer_->stop();
+    if (Enabled() && interval_ > 0) timer_->start(static_cast<int>(interval_));
+}
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+// A timer: Tick runs every Interval milliseconds while Enabled; an interval of 0 stops it.
+// Changing Enabled or Interval starts the count again.
+#include "platform/ui/Control.h"
+
+class QTimer;
+
+namespace ui {
+
+class Timer : public Control
+{
+public:
+    Timer(Place place, std::string name, long interval = 0, bool enabled = true);
+    ~Timer() override;
+
+    long Interval() const { return interval_; }
+    void SetInterval(long milliseconds);
+    // Whether the timer is counting now (enabled with an interval above 0).
+    bool Running() const;
+
+    // The platform's Timer event.
+    Event<void()> Tick;
+
+protected:
+    void ApplyEnabled() override;
+
+private:
+    void Restart();
+    QTimer* timer_ = nullptr;
+    long interval_;
+};
+
+} // namespace ui

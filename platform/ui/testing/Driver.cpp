@@ -1,0 +1,135 @@
+#include "platform/ui/testing/Driver.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/detail/Bridge.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace ui::testkit {
+
+using detail::Bridge;
+
+namespace {
+QWidget* WidgetFor(Control& control)
+{
+    QWidget* w = Bridge::WidgetOf(control);
+    if (!w) throw std::logic_error("control " + control.Name() + " has no window");
+    return w;
+}
+
+void Activate(QWidget* w)
+{
+    QWidget* window = w->window();
+    if (!window->isVisible()) return;
+    if (QApplication::activeWindow() != window) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
+}
+} // namespace
+
+void Click(Control& control)
+{
+    QWidget* w = WidgetFor(control);
+    Activate(w);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void DoubleClick(Control& control)
+{
+    QWidget* w = WidgetFor(control);
+    Activate(w);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void FocusTo(Control& control)
+{
+    QWidget* w = Bridge::FocusWidgetOf(control);
+    if (!w) w = WidgetFor(control);
+    Activate(w);
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void Type(Control& control, const std::string& text)
+{
+    QWidget* w = Bridge::FocusWidgetOf(control);
+    if (!w) w = WidgetFor(control);
+    Activate(w);
+    QTest::keyClicks(w, detail::Q(text));
+}
+
+void PressKey(Control& control, int keyCode, int shift)
+{
+    QWidget* w = Bridge::FocusWidgetOf(control);
+    if (!w) w = WidgetFor(control);
+    Activate(w);
+    Qt::KeyboardModifiers m;
+    if (shift & vbShiftMask) m |= Qt::ShiftModifier;
+    if (shift & vbCtrlMask) m |= Qt::ControlModifier;
+    if (shift & vbAltMask) m |= Qt::AltModifier;
+    QTest::keyClick(w, Qt::Key(detail::QtKey(keyCode)), m);
+}
+
+void ChooseItem(ComboBox& combo, int index)
+{
+    auto* box = static_cast<QComboBox*>(WidgetFor(combo));
+    Activate(box);
+    if (combo.Focusable() && combo.Parent().ActiveControl() != &combo) FocusTo(combo);
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+void ClickItem(ListView& list, ListItem& item, int button)
+{
+    auto* tree = static_cast<QTreeWidget*>(WidgetFor(list));
+    Activate(tree);
+    QTreeWidgetItem* q = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == detail::Q(item.Text()) && i == item.Index() - 1) q = tree->topLevelItem(i);
+    if (!q) q = tree->topLevelItem(item.Index() - 1);
+    tree->scrollToItem(q);
+    const QRect r = tree->visualItemRect(q);
+    const Qt::MouseButton b = button == vbRightButton ? Qt::RightButton : button == vbMiddleButton ? Qt::MiddleButton : Qt::LeftButton;
+    QTest::mouseClick(tree->viewport(), b, Qt::NoModifier, QPoint(r.left() + 4, r.center().y()));
+}
+
+void ClickColumnHeader(ListView& list, int column)
+{
+    auto* tree = static_cast<QTreeWidget*>(WidgetFor(list));
+    QHeaderView* header = tree->header();
+    const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+}
+
+void CloseWindow(Form& form) { Bridge::WindowOf(form)->close(); }
+
+void ProcessEvents(int milliseconds)
+{
+    if (milliseconds <= 0)
+        QCoreApplication::processEvents();
+    else
+        QTest::qWait(milliseconds);
+}
+
+bool SaveScreenshot(Form& form, const std::string& path)
+{
+    QWidget* window = Bridge::WindowOf(form);
+    QCoreApplication::processEvents();
+    const QPixmap shot = window->grab();
+    const QFileInfo info(detail::Q(path));
+    QDir().mkpath(info.absolutePath());
+    return shot.save(info.absoluteFilePath(), "PNG");
+}
+
+} // namespace ui::testkit

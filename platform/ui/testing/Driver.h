@@ -1,0 +1,40 @@
+#pragma once
+// Acting on windows as a person would, headless: clicking, moving the focus, typing, choosing.
+// Each action goes through the window system, so the controls raise the events they would raise
+// for the user (Validate, focus, key and mouse events, Click).
+#include <string>
+
+namespace ui {
+class ComboBox;
+class Control;
+class Form;
+class ListItem;
+class ListView;
+} // namespace ui
+
+namespace ui::testkit {
+
+// A left click in the middle of the control (the focus moves there first when it can take it).
+void Click(Control& control);
+// A double click in the middle of the control.
+void DoubleClick(Control& control);
+// Moves the focus to the control as the Tab key or a click would.
+void FocusTo(Control& control);
+// Types text into the control that has the focus after FocusTo(control).
+void Type(Control& control, const std::string& text);
+// Presses and releases one key (a vbKey code) with a shift state.
+void PressKey(Control& control, int keyCode, int shift = 0);
+// Chooses an entry of a combo box from its list.
+void ChooseItem(ComboBox& combo, int index);
+// Clicks a row of a list view with a mouse button (vbLeftButton, vbRightButton).
+void ClickItem(ListView& list, ListItem& item, int button = 1);
+// Clicks a column header (columns from 1).
+void ClickColumnHeader(ListView& list, int column);
+// Closes the window from its title bar (QueryUnload sees vbFormControlMenu).
+void CloseWindow(Form& form);
+// Lets pending events and timers run for a while (milliseconds).
+void ProcessEvents(int milliseconds = 0);
+// Renders the window's inside to a PNG file; false when it could not be written.
+bool SaveScreenshot(Form& form, const std::string& path);
+
+} // namespace ui::testkit

@@ -1,0 +1,158 @@
+#include "platform/core/Errors.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+struct frmSample : Form {
+    frmSample() : Form("frmSample", "Amostra", Rect{1920, 1860, 12015, 9615}) {}
+    TextBox Text1{*this, "Text1", Rect{120, 120, 2000, 315}};
+    Label Label1{*this, "Label1", Rect{120, 600, 2000, 255}, "Nome"};
+    CommandButton Command1{*this, "Command1", Rect{120, 1000, 1200, 375}, "OK"};
+};
+
+long ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const core::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Geometry, TwipsReadBackExactly)
+{
+    frmSample form;
+    const double values[] = {0, 7, 15, 1234, 1000.5, 11895.25, 29999};
+    for (double v : values) {
+        form.Text1.Move(v, v + 1, v + 2, v + 3);
+        EXPECT_EQ(form.Text1.Left(), v);
+        EXPECT_EQ(form.Text1.Top(), v + 1);
+        EXPECT_EQ(form.Text1.Width(), v + 2);
+        EXPECT_EQ(form.Text1.Height(), v + 3);
+        form.SetLeft(v);
+        form.SetWidth(v + 9000);
+        EXPECT_EQ(form.Left(), v);
+        EXPECT_EQ(form.Width(), v + 9000);
+    }
+}
+
+TEST(Geometry, NegativeSizeIsRefusedAndKeepsTheOldValue)
+{
+    frmSample form;
+    EXPECT_EQ(ErrorOf([&] { form.Text1.SetWidth(-15); }), 380);
+    EXPECT_EQ(form.Text1.Width(), 2000);
+    EXPECT_EQ(ErrorOf([&] { form.SetHeight(-1); }), 380);
+    EXPECT_EQ(form.Height(), 9615);
+}
+
+TEST(Geometry, InsideIsTheOuterSizeLessBordersAndTitleBar)
+{
+    frmSample form;
+    EXPECT_EQ(form.ScaleWidth(), 12015 - 120);
+    EXPECT_EQ(form.ScaleHeight(), 9615 - 495);
+    form.SetBorderStyle(vbBSNone);
+    EXPECT_EQ(form.ScaleWidth(), 12015);
+    EXPECT_EQ(form.ScaleHeight(), 9615);
+}
+
+TEST(FormResize, RunsInsideTheSizeSetters)
+{
+    frmSample form;
+    std::vector<std::pair<double, double>> seen;
+    form.Resize = [&] { seen.emplace_back(form.Width(), form.Height()); };
+    form.SetWidth(9000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(9000.0, 9615.0));
+    form.SetHeight(8000);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], std::make_pair(9000.0, 8000.0));
+    // The same size is no change: no event.
+    form.SetWidth(9000);
+    form.SetLeft(100);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(FormResize, MinimizedRaisesResizeAndKeepsTheSize)
+{
+    testkit::PromptScript script;
+    frmSample form;
+    form.Show();
+    int resizes = 0;
+    form.Resize = [&] { ++resizes; };
+    form.SetWindowState(vbMinimized);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(form.Width(), 12015);
+    EXPECT_EQ(ErrorOf([&] { form.SetWidth(5000); }), 384);
+    form.SetWindowState(vbNormal);
+    EXPECT_EQ(form.Width(), 12015);
+}
+
+TEST(FormLifecycle, ShowRaisesLoadResizeActivateThenFocusOnce)
+{
+    testkit::PromptScript script;
+    frmSample form;
+    std::vector<std::string> order;
+    form.Load = [&] { order.push_back("Load"); };
+    form.Resize = [&] { order.push_back("Resize"); };
+    form.Activate = [&] { order.push_back("Activate"); };
+    form.Text1.GotFocus = [&] { order.push_back("Text1_GotFocus"); };
+    form.Show();
+    form.Show();
+    EXPECT_EQ(order, (std::vector<std::string>{"Load", "Resize", "Activate", "Text1_GotFocus"}));
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.ActiveControl(), &form.Text1);
+    EXPECT_EQ(Screen.ActiveForm(), &form);
+}
+
+TEST(FormLifecycle, QueryUnloadAndUnloadCanCancel)
+{
+    testkit::PromptScript script;
+    frmSample form;
+    form.Show();
+    std::vector<int> modes;
+    int refuse = 1;
+    form.QueryUnload = [&](int& cancel, int mode) {
+        modes.push_back(mode);
+        cancel = refuse;
+    };
+    EXPECT_FALSE(Unload(form));
+    EXPECT_TRUE(form.IsLoaded());
+    testkit::CloseWindow(form);
+    EXPECT_TRUE(form.Visible());
+    refuse = 0;
+    int unloads = 0;
+    form.Unload = [&](int& cancel) { cancel = ++unloads == 1; };
+    EXPECT_FALSE(Unload(form));
+    testkit::CloseWindow(form);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(modes, (std::vector<int>{vbFormCode, vbFormControlMenu, vbFormCode, vbFormControlMenu}));
+}
+
+TEST(FormControls, KeptInCreationOrderAndFoundByName)
+{
+    frmSample form;
+    ASSERT_EQ(form.Controls().size(), 3u);
+    EXPECT_EQ(form.Controls()[0], &form.Text1);
+    EXPECT_EQ(form.Controls()[2], &form.Command1);
+    EXPECT_EQ(form.FindControl("label1"), &form.Label1);
+    EXPECT_EQ(form.FindControl("Label1", 0), nullptr);
+    EXPECT_STREQ(form.Label1.ClassName(), "Label");
+    EXPECT_STREQ(form.ClassName(), "frmSample");
+}
