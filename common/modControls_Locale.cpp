@@ -8,20 +8,11 @@ using namespace core;
 
 namespace modControls {
 
-std::string GetDecimalSeparator()
-{
-    return Left(Trim(UserLocale().decimal), 1);
-}
+std::string GetDecimalSeparator() { return Left(Trim(UserLocale().decimal), 1); }
 
-std::string GetLocaleDecimal()
-{
-    return UserLocale().decimal;
-}
+std::string GetLocaleDecimal() { return UserLocale().decimal; }
 
-std::string GetThousandSeparator()
-{
-    return UserLocale().thousands;
-}
+std::string GetThousandSeparator() { return UserLocale().thousands; }
 
 std::string LocaleNumberText(const std::string& text)
 {
@@ -40,10 +31,7 @@ std::string LocaleNumberText(const std::string& text)
     return text;
 }
 
-bool IsNumericLocale(const Variant& value)
-{
-    return IsNumeric(Variant(LocaleNumberText(CStr(value))));
-}
+bool IsNumericLocale(const Variant& value) { return IsNumeric(Variant(LocaleNumberText(CStr(value)))); }
 
 std::string ReplaceChar(const Variant& value, const std::string& find, const std::string& replacement)
 {

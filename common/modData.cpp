@@ -13,10 +13,7 @@ namespace modData {
 
 namespace {
 
-bool IsBlank(const Variant& value)
-{
-    return value.IsNull() || Trim(CStr(value)).empty();
-}
+bool IsBlank(const Variant& value) { return value.IsNull() || Trim(CStr(value)).empty(); }
 
 bool StartsWithAt(const std::string& s, std::size_t pos, const std::string& part)
 {
@@ -61,9 +58,9 @@ std::string NumberLiteral(const std::string& text, const std::string& readable)
         }
     }
     if (plain && anyDigit) {
-        whole.erase(0, whole.find_first_not_of('0') == std::string::npos ? whole.size()
-                                                                         : whole.find_first_not_of('0'));
-        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+        whole.erase(0, whole.find_first_not_of('0') == std::string::npos ? whole.size() : whole.find_first_not_of('0'));
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
         if (whole.empty()) whole = "0";
         const bool zero = whole == "0" && fraction.empty();
         return std::string(negative && !zero ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);

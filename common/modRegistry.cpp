@@ -1,12 +1,12 @@
 #include "common/modRegistry.h"
 
 #include "common/FileExist.h"
-#include "common/Prompt.h"
 #include "common/modDirectorios.h"
 #include "common/modErrors.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Utf8.h"
+#include "platform/ui/Prompts.h"
 #include "platform/winreg/Registry.h"
 
 #include <cerrno>
@@ -212,7 +212,7 @@ std::uint32_t FormatarChave(std::string& keyPath)
     std::uint32_t root = 0;
     Trap(Module, "FormatarChave", [&] {
         if (keyPath.rfind("HKEY_", 0) != 0 || (!keyPath.empty() && keyPath.back() == '\\')) {
-            common::MsgBox("Formato Incorrecto:\n\n" + keyPath, common::vbOKOnly);
+            ui::MsgBox("Formato Incorrecto:\n\n" + keyPath, ui::vbOKOnly);
             return;
         }
         std::size_t separator = keyPath.find('\\');

@@ -32,13 +32,17 @@ TEST(LocaleSeparators, FollowTheUserLocale)
 
 TEST(IsNumericLocale, AcceptsCommaOrPointAsDecimalSign)
 {
-    const struct { Variant in; bool numeric; } cases[] = {
-        {Variant("1.234,56"), true}, {Variant("1,5"), true},     {Variant("1.5"), true},
-        {Variant("-12,5"), true},    {Variant("12,5-"), true},   {Variant(" 42 "), true},
-        {Variant(1234.56), true},    {Variant("abc"), false},    {Variant("1,234,56"), false},
-        {Variant("1.2.3"), false},   {Variant("12a"), false},    {Variant(""), false},
+    const struct
+    {
+        Variant in;
+        bool numeric;
+    } cases[] = {
+        {Variant("1.234,56"), true},  {Variant("1,5"), true},    {Variant("1.5"), true},   {Variant("-12,5"), true},
+        {Variant("12,5-"), true},     {Variant(" 42 "), true},   {Variant(1234.56), true}, {Variant("abc"), false},
+        {Variant("1,234,56"), false}, {Variant("1.2.3"), false}, {Variant("12a"), false},  {Variant(""), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsNumericLocale(c.in), c.numeric) << c.in.ToDebugString();
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNumericLocale(c.in), c.numeric) << c.in.ToDebugString();
 }
 
 TEST(IsNumericLocale, UnderAPointDecimalLocale)

@@ -12,16 +12,18 @@ using namespace modData;
 
 namespace {
 
-std::string Convert(const std::string& when)
-{
-    return "CONVERT(DATETIME,'" + when + "',102)";
-}
+std::string Convert(const std::string& when) { return "CONVERT(DATETIME,'" + when + "',102)"; }
 
 } // namespace
 
 TEST(FormatSQLValue, TextKinds)
 {
-    const struct { Variant in; int kind; std::string out; } cases[] = {
+    const struct
+    {
+        Variant in;
+        int kind;
+        std::string out;
+    } cases[] = {
         {Variant("  abc  "), 3, "'abc'"},
         {Variant("   "), 3, "null"},
         {Null, 3, "null"},
@@ -35,12 +37,17 @@ TEST(FormatSQLValue, TextKinds)
         {Variant("x"), 8, ""},
         {Variant("x"), 0, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatSQLValue(c.in, c.kind), c.out) << c.in.ToDebugString() << " kind " << c.kind;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSQLValue(c.in, c.kind), c.out) << c.in.ToDebugString() << " kind " << c.kind;
 }
 
 TEST(FormatSQLValue, NumberKinds)
 {
-    const struct { Variant in; std::string out; } cases[] = {
+    const struct
+    {
+        Variant in;
+        std::string out;
+    } cases[] = {
         {Variant(true), "1"},
         {Variant(false), "0"},
         {Variant("abc"), "null"},
@@ -87,7 +94,11 @@ TEST(FormatSQLValue, NumbersUnderAPointDecimalLocale)
 
 TEST(FormatSQLValue, PatternKind)
 {
-    const struct { Variant in; std::string out; } cases[] = {
+    const struct
+    {
+        Variant in;
+        std::string out;
+    } cases[] = {
         {Variant("joão silva"), "'%joão%silva%'"},
         {Variant("  ana  "), "'%ana%'"},
         {Null, "'%%'"},
@@ -95,13 +106,19 @@ TEST(FormatSQLValue, PatternKind)
         {Variant("o'neil silva"), "'%o' + CHAR(39) + 'neil%silva%'"},
         {Variant("10_%"), "'%10_%%'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatSQLValue(c.in, 6), c.out) << c.in.ToDebugString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSQLValue(c.in, 6), c.out) << c.in.ToDebugString();
 }
 
 TEST(FormatSQLValue, DateKindsGiveConvertOrNull)
 {
-    const struct { Variant in; std::string out; } cases[] = {
-        {Variant(DateTime(DateSerial(2015, 3, 7).Serial() + TimeSerial(14, 5, 9).Serial())), Convert("2015-03-07 14:05:09")},
+    const struct
+    {
+        Variant in;
+        std::string out;
+    } cases[] = {
+        {Variant(DateTime(DateSerial(2015, 3, 7).Serial() + TimeSerial(14, 5, 9).Serial())),
+         Convert("2015-03-07 14:05:09")},
         {Variant(DateSerial(2015, 3, 7)), Convert("2015-03-07 00:00:00")},
         {Variant("07-03-2015 14:05:09"), Convert("2015-03-07 14:05:09")},
         {Variant("2015-03-07"), Convert("2015-03-07 00:00:00")},

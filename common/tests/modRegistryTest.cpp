@@ -1,6 +1,8 @@
 #include "common/modRegistry.h"
 
 #include "platform/com/standins/StandIns.h"
+#include "platform/ui/App.h"
+#include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/Registry.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -23,6 +25,7 @@ class ModRegistryTest : public ::testing::Test
 protected:
     winreg::TempHome home;
     com::standins::CallCapture capture;
+    ui::testkit::PromptScript prompts; // any message box not expected fails the test
 
     void SetUp() override { com::standins::RegisterStandIns(); }
 
@@ -94,13 +97,19 @@ TEST_F(ModRegistryTest, KeyPathsSplitIntoRootAndPath)
         {"HKEY_Local_Machine\\SOFTWARE", 0, "SOFTWARE"},
         {"hkey_local_machine\\software", 0, "hkey_local_machine\\software"}, // bad format: unchanged
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\", 0, "HKEY_LOCAL_MACHINE\\SOFTWARE\\"},
-        {"", 0, ""},
+        {"x", 0, "x"},
     };
     for (const auto& c : cases) {
         std::string path = c.in;
+        if (path.rfind("HKEY_", 0) != 0 || path.back() == '\\') prompts.AnswerMsgBox(ui::vbOK, "Formato Incorrecto:");
         EXPECT_EQ(FormatarChave(path), c.root) << c.in;
         EXPECT_EQ(path, c.rest) << c.in;
     }
+    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_EQ(prompts.Shown().size(), 3u);
+    EXPECT_EQ(prompts.Shown()[0].text, "Formato Incorrecto:\n\nhkey_local_machine\\software");
+    EXPECT_EQ(prompts.Shown()[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(prompts.Shown()[0].title, ui::App.Title()) << "the component's own title";
     EXPECT_EQ(ObterHandleChavePrincipal("HKEY_PERFORMANCE_DATA"), 0x80000004u);
     EXPECT_EQ(ObterHandleChavePrincipal("HKLM"), 0u) << "only the long names";
 }
@@ -230,6 +239,11 @@ TEST_F(ModRegistryTest, BadKeyPathsGiveEmptyAndNoDefault)
     SetString("", "NaRaiz", "valor");
     for (std::string key :
          {"hkey_local_machine\\software", "HKEY_LOCAL_MACHINE\\SOFTWARE\\", "HKEY_LOCALMACHINE\\SOFTWARE"}) {
+        const bool badFormat = key.back() == '\\' || key[0] == 'h';
+        const std::size_t shownBefore = prompts.Shown().size();
+        // One message for each operation that splits the key path.
+        for (int i = 0; i < 7 && badFormat; ++i)
+            prompts.AnswerMsgBox(ui::vbOK, "Formato Incorrecto:\n\n" + key);
         EXPECT_TRUE(ObterValorString(key, "X", "d").IsEmpty()) << key;
         EXPECT_TRUE(ObterValorDWORD(key, "X", 5).IsEmpty()) << key;
         EXPECT_TRUE(ValorString(key, "X").IsEmpty()) << key;
@@ -237,6 +251,7 @@ TEST_F(ModRegistryTest, BadKeyPathsGiveEmptyAndNoDefault)
         EXPECT_FALSE(DefinirValorString(key, "X", "v", true)) << key;
         EXPECT_FALSE(EliminarChave(key)) << key;
         EXPECT_EQ(Enumerar_Chaves(key, "SOFTWARE"), nullptr) << key;
+        EXPECT_EQ(prompts.Shown().size() - shownBefore, badFormat ? 7u : 0u) << key;
     }
     EXPECT_EQ(ShadowText().find(":X=d"), std::string::npos);
     EXPECT_EQ(ObterValorString("HKEY_LOCAL_MACHINE", "NaRaiz").StringRef(), "valor");
