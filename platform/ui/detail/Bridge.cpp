@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStyleFactory>
 
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -57,6 +59,8 @@ void EnsureApplication()
     QFont::insertSubstitution("Times New Roman", "DejaVu Serif");
     // Lives as long as the process: windows may be destroyed after main returns.
     auto* app = new QApplication(argc, argv);
+    // Month and day names as the users read them.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
     if (auto* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
     app->setFont(ToQFont(Font{}));
     app->setQuitOnLastWindowClosed(false);
@@ -75,6 +79,21 @@ QColor ToQColor(Color color)
         return QColor(Qt::black);
     }
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QDateTime ToQDateTime(core::DateTime date)
+{
+    const double serial = date.Serial();
+    const double days = std::trunc(serial);
+    const long long seconds = std::llround(std::fabs(serial - days) * 86400.0);
+    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)), QTime(0, 0).addSecs(int(seconds % 86400)));
+}
+
+core::DateTime FromQDateTime(const QDateTime& date)
+{
+    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(date.date()));
+    const double fraction = date.time().msecsSinceStartOfDay() / 86400000.0;
+    return core::DateTime(days >= 0 ? days + fraction : days - fraction);
 }
 
 QFont ToQFont(const Font& font)

@@ -1,11 +1,13 @@
 #pragma once
 // Private glue between the controls and Qt: the application object, unit and value conversions,
 // the widget-to-control map and the event filter that gives every control its events.
+#include "platform/core/DateTime.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Picture.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
@@ -31,6 +33,9 @@ inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), stat
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 QColor ToQColor(Color color);
+// The platform's dates (days since 30-12-1899) and Qt's.
+QDateTime ToQDateTime(core::DateTime date);
+core::DateTime FromQDateTime(const QDateTime& date);
 QFont ToQFont(const Font& font);
 QIcon ToIcon(const Picture& picture);
 Qt::Alignment ToQtAlignment(int alignment);

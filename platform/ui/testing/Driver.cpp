@@ -3,6 +3,8 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/detail/Bridge.h"
 
 #include <QApplication>
@@ -10,7 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace ui::testkit {
@@ -110,6 +114,33 @@ void ClickColumnHeader(ListView& list, int column)
     QHeaderView* header = tree->header();
     const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+}
+
+void ClickTab(TabStrip& strip, int index)
+{
+    QWidget* w = WidgetFor(strip);
+    Activate(w);
+    auto* bar = w->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index - 1).center());
+}
+
+void ClickButton(Toolbar& toolbar, const std::string& key)
+{
+    ToolbarButton& button = toolbar.Buttons()(key);
+    QWidget* w = WidgetFor(toolbar);
+    Activate(w);
+    // The button's own widget, found by its place on the bar.
+    const QPoint at(detail::Px(button.Left() + button.Width() / 2), detail::Px(button.Top() + button.Height() / 2));
+    QWidget* target = w->childAt(at);
+    if (!target || !button.Visible() || button.Style() == tbrSeparator) return;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, at));
+}
+
+void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std::string& itemKey)
+{
+    ToolbarButton& button = toolbar.Buttons()(buttonKey);
+    toolbar.ButtonDropDown(button);
+    toolbar.ChooseButtonMenu(button.ButtonMenus(itemKey));
 }
 
 void CloseWindow(Form& form) { Bridge::WindowOf(form)->close(); }

@@ -10,6 +10,8 @@ class Control;
 class Form;
 class ListItem;
 class ListView;
+class TabStrip;
+class Toolbar;
 } // namespace ui
 
 namespace ui::testkit {
@@ -30,6 +32,12 @@ void ChooseItem(ComboBox& combo, int index);
 void ClickItem(ListView& list, ListItem& item, int button = 1);
 // Clicks a column header (columns from 1).
 void ClickColumnHeader(ListView& list, int column);
+// Clicks a tab (from 1) as the user does.
+void ClickTab(TabStrip& strip, int index);
+// Clicks a toolbar button by key; nothing happens for a hidden, disabled or separator button.
+void ClickButton(Toolbar& toolbar, const std::string& key);
+// Opens a drop-down button's menu and chooses an item by key.
+void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std::string& itemKey);
 // Closes the window from its title bar (QueryUnload sees vbFormControlMenu).
 void CloseWindow(Form& form);
 // Lets pending events and timers run for a while (milliseconds).
