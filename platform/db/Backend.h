@@ -1,0 +1,68 @@
+#pragma once
+// The seam between the data layer and a database engine: a backend, registered by provider name,
+// opens sessions; a session runs the system's T-SQL and the row operations of updatable recordsets.
+// The embedded engine is the backend of the system's provider names.
+#include "platform/core/Variant.h"
+#include "platform/db/RowSet.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+struct ConnectionSettings {
+    std::string provider;
+    std::string dataSource;
+    std::string initialCatalog;
+    std::string userId;
+    std::string password;
+    long connectTimeout = 15;
+    long commandTimeout = 30;
+};
+
+using ColumnValues = std::vector<std::pair<std::string, core::Variant>>;
+
+class Session
+{
+public:
+    virtual ~Session() = default;
+
+    // Runs a batch. Each statement that returns rows hands them to onRows, in order. Returns the
+    // number of rows the statements changed. forUpdate: a single-table SELECT keeps its row ids.
+    virtual long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                         const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate) = 0;
+
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void RollbackTrans() = 0;
+    virtual int TransactionCount() const = 0;
+    virtual void SetCommandTimeout(long seconds) = 0;
+
+    // Row operations of updatable recordsets. Update and Delete return false when the row is gone
+    // or, for Update, when one of the given original values no longer matches.
+    virtual std::int64_t InsertRow(const std::string& table, bool temp, const ColumnValues& values) = 0;
+    virtual bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+                           const std::vector<std::pair<std::string, RawValue>>& originals) = 0;
+    virtual bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) = 0;
+    virtual std::unique_ptr<RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
+                                            std::int64_t rowId) = 0;
+};
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    // Throws DbError: an unreachable server, a failed login, a missing catalog.
+    virtual std::unique_ptr<Session> Open(const ConnectionSettings& settings) = 0;
+};
+
+// Provider names compare without regard to case; "SQLOLEDB" also serves "SQLOLEDB.1".
+void RegisterBackend(const std::string& provider, std::shared_ptr<Backend> backend);
+std::shared_ptr<Backend> FindBackend(const std::string& provider);
+
+} // namespace db

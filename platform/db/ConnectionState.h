@@ -1,0 +1,31 @@
+#pragma once
+// What a connection shares with the recordsets and commands opened on it.
+#include "platform/db/Backend.h"
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace db {
+
+struct ConnectionState {
+    mutable std::mutex mutex;
+    std::atomic<int> state{adStateClosed};
+    std::string connectionString;
+    long connectTimeout = 15;
+    long commandTimeout = 30;
+    std::unique_ptr<Session> session;
+    std::thread worker;
+    std::vector<ErrorInfo> errors;
+    std::string owner;
+    std::string catalog;
+
+    // The open session; raises 3713 while connecting and 3709 when closed.
+    Session& Require();
+    void JoinWorker();
+    void Close();
+};
+
+} // namespace db

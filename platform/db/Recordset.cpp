@@ -1,0 +1,510 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Criteria.h"
+#include "platform/db/RecordsetState.h"
+
+#include <algorithm>
+
+namespace db {
+
+// ------------------------------------------------------------------ state
+void RecordsetState::RequireOpen() const
+{
+    if (state != adStateOpen) RaiseDb(adErrObjectClosed);
+}
+
+bool RecordsetState::Writable(std::size_t field) const
+{
+    const FieldMeta& f = rows->fields[field];
+    return !f.baseColumn.empty() && f.baseTable == rows->baseTable;
+}
+
+std::uint32_t RecordsetState::CurrentRow() const
+{
+    if (!HasCurrent()) RaiseDb(adErrNoCurrentRecord);
+    return view[std::size_t(pos)];
+}
+
+core::Variant RecordsetState::ValueAt(std::uint32_t row, std::size_t field) const
+{
+    return CellValue(*rows, rows->At(row, field), rows->fields[field]);
+}
+
+void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
+{
+    rows = std::move(rs);
+    deleted.assign(rows->rows, 0);
+    std::deque<Field> f;
+    for (std::size_t i = 0; i < rows->fields.size(); ++i) f.emplace_back(this, i, rows->fields[i].name);
+    fields.Reset(std::move(f));
+    editMode = adEditNone;
+    state = adStateOpen;
+    Rebuild();
+}
+
+void RecordsetState::First()
+{
+    pos = 0;
+    while (pos < long(view.size()) && deleted[view[std::size_t(pos)]]) ++pos;
+}
+
+void RecordsetState::Last()
+{
+    pos = long(view.size()) - 1;
+    while (pos >= 0 && deleted[view[std::size_t(pos)]]) --pos;
+}
+
+void RecordsetState::Rebuild()
+{
+    view.clear();
+    std::unique_ptr<Criteria> crit;
+    if (!filter.empty()) crit = std::make_unique<Criteria>(Criteria::Parse(filter));
+    for (std::uint32_t r = 0; r < rows->rows; ++r) {
+        if (deleted[r]) continue;
+        if (crit && !crit->Matches([&](const std::string& name) {
+                const long i = fields.IndexOf(name);
+                if (i < 0) RaiseDb(adErrItemNotFound);
+                return ValueAt(r, std::size_t(i));
+            }))
+            continue;
+        view.push_back(r);
+    }
+    if (!sort.empty()) {
+        std::vector<std::pair<std::size_t, bool>> keys;
+        std::size_t i = 0;
+        while (i < sort.size()) {
+            std::size_t comma = sort.find(',', i);
+            std::string part = sort.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+            i = comma == std::string::npos ? sort.size() : comma + 1;
+            while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+            while (!part.empty() && part.back() == ' ') part.pop_back();
+            if (part.empty()) continue;
+            bool desc = false;
+            const auto sp = part.rfind(' ');
+            if (sp != std::string::npos) {
+                std::string dir = part.substr(sp + 1);
+                for (auto& c : dir) c = char(std::toupper(static_cast<unsigned char>(c)));
+                if (dir == "DESC" || dir == "ASC") {
+                    desc = dir == "DESC";
+                    part.resize(sp);
+                    while (!part.empty() && part.back() == ' ') part.pop_back();
+                }
+            }
+            if (part.size() > 2 && part.front() == '[' && part.back() == ']') part = part.substr(1, part.size() - 2);
+            const long k = fields.IndexOf(part);
+            if (k < 0) RaiseDb(adErrItemNotFound);
+            keys.push_back({std::size_t(k), desc});
+        }
+        std::stable_sort(view.begin(), view.end(), [&](std::uint32_t a, std::uint32_t b) {
+            for (const auto& [field, desc] : keys) {
+                const int c = CompareValues(ValueAt(a, field), ValueAt(b, field));
+                if (c != 0) return desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    live = long(view.size());
+    First();
+}
+
+void RecordsetState::CommitEdit()
+{
+    if (editMode == adEditNone) return;
+    Session& session = conn->Require();
+    ColumnValues values;
+    for (std::size_t i = 0; i < rows->fields.size(); ++i)
+        if (changed[i]) values.push_back({rows->fields[i].baseColumn, edit[i]});
+    std::vector<std::string> columns;
+    std::vector<std::size_t> columnFields;
+    for (std::size_t i = 0; i < rows->fields.size(); ++i)
+        if (Writable(i)) {
+            columns.push_back(rows->fields[i].baseColumn);
+            columnFields.push_back(i);
+        }
+    auto refresh = [&](std::uint32_t row, std::int64_t rowId) {
+        auto fresh = session.ReadRow(rows->baseTable, rows->baseTemp, columns, rowId);
+        for (std::size_t i = 0; i < rows->fields.size(); ++i) rows->At(row, i) = Cell();
+        if (fresh->rows == 0) return;
+        for (std::size_t k = 0; k < columnFields.size(); ++k) {
+            Cell c = fresh->At(0, k);
+            if (c.kind == Cell::Text || c.kind == Cell::Blob) rows->SetText(c, fresh->TextOf(c), c.kind);
+            rows->At(row, columnFields[k]) = c;
+        }
+    };
+    if (editMode == adEditAdd) {
+        const std::int64_t rowId = session.InsertRow(rows->baseTable, rows->baseTemp, values);
+        const std::uint32_t row = std::uint32_t(rows->rows);
+        rows->cells.resize(rows->cells.size() + rows->fields.size());
+        ++rows->rows;
+        rows->rowIds.push_back(rowId);
+        deleted.push_back(0);
+        refresh(row, rowId);
+        view.push_back(row);
+        ++live;
+        pos = long(view.size()) - 1;
+    } else {
+        const std::uint32_t row = CurrentRow();
+        std::vector<std::pair<std::string, RawValue>> originals;
+        for (std::size_t i = 0; i < rows->fields.size(); ++i)
+            if (changed[i]) originals.push_back({rows->fields[i].baseColumn, rows->Raw(rows->At(row, i))});
+        if (!session.UpdateRow(rows->baseTable, rows->baseTemp, rows->rowIds[row], values, originals))
+            RaiseDb(errRowNotLocated);
+        refresh(row, rows->rowIds[row]);
+    }
+    editMode = adEditNone;
+    edit.clear();
+    changed.clear();
+}
+
+// ------------------------------------------------------------------ recordset
+Recordset::Recordset() : s_(std::make_unique<RecordsetState>()) {}
+
+Recordset::Recordset(Connection& connection, const std::string& source, CursorTypeEnum cursorType,
+                     LockTypeEnum lockType, long options)
+    : Recordset()
+{
+    Open(source, connection, cursorType, lockType, options);
+}
+
+Recordset::~Recordset()
+{
+    if (s_ && s_->state == adStateOpen) {
+        s_->editMode = adEditNone; // an edit left open is discarded, never written behind the caller's back
+        s_->state = adStateClosed;
+    }
+}
+
+Recordset::Recordset(Recordset&& o) noexcept : s_(std::move(o.s_)) { o.s_ = std::make_unique<RecordsetState>(); }
+
+Recordset& Recordset::operator=(Recordset&& o) noexcept
+{
+    if (this != &o) {
+        s_ = std::move(o.s_);
+        o.s_ = std::make_unique<RecordsetState>();
+    }
+    return *this;
+}
+
+Recordset Recordset::FromRows(const std::shared_ptr<ConnectionState>& connection, std::unique_ptr<RowSet> rows,
+                              const std::string& source)
+{
+    Recordset rs;
+    rs.s_->conn = connection;
+    rs.s_->source = source;
+    rs.s_->Attach(std::move(rows));
+    return rs;
+}
+
+void Recordset::Open(const std::string& source, Connection& connection, CursorTypeEnum cursorType,
+                     LockTypeEnum lockType, long options)
+{
+    RecordsetState& s = *s_;
+    if (s.state == adStateOpen) RaiseDb(adErrObjectOpen);
+    s.conn = connection.State_();
+    Session& session = s.conn->Require();
+    s.cursor = cursorType == adOpenUnspecified ? adOpenForwardOnly : cursorType;
+    s.lock = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    s.options = options;
+    s.source = source;
+    std::string text = source;
+    if (options == adCmdTable || options == adCmdTableDirect) text = "SELECT * FROM [" + source + "]";
+    std::unique_ptr<RowSet> last;
+    session.Execute(text, {}, [&](std::unique_ptr<RowSet> rows) { last = std::move(rows); },
+                    s.lock != adLockReadOnly);
+    // A statement without rows leaves the recordset closed.
+    if (last) s.Attach(std::move(last));
+}
+
+void Recordset::Close()
+{
+    RecordsetState& s = *s_;
+    s.RequireOpen();
+    s.editMode = adEditNone;
+    s.state = adStateClosed;
+    s.rows.reset();
+    s.view.clear();
+    s.fields.Reset({});
+}
+
+long Recordset::State() const { return s_->state; }
+
+void Recordset::Requery()
+{
+    RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (s.editMode != adEditNone) RaiseDb(adErrIllegalOperation);
+    Session& session = s.conn->Require();
+    std::string text = s.source;
+    if (s.options == adCmdTable || s.options == adCmdTableDirect) text = "SELECT * FROM [" + s.source + "]";
+    std::unique_ptr<RowSet> last;
+    session.Execute(text, {}, [&](std::unique_ptr<RowSet> rows) { last = std::move(rows); }, s.lock != adLockReadOnly);
+    if (!last) {
+        Close();
+        return;
+    }
+    s.Attach(std::move(last));
+}
+
+bool Recordset::EOF() const
+{
+    const RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (s.editMode == adEditAdd) return false;
+    return s.live == 0 || s.pos >= long(s.view.size());
+}
+
+bool Recordset::BOF() const
+{
+    const RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (s.editMode == adEditAdd) return false;
+    return s.live == 0 || s.pos < 0;
+}
+
+namespace {
+// Leaving a row writes what was changed on it, as the platform does.
+void LeaveRow(RecordsetState& s)
+{
+    s.RequireOpen();
+    if (s.editMode != adEditNone) s.CommitEdit();
+}
+} // namespace
+
+void Recordset::MoveFirst()
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (s.live == 0) RaiseDb(adErrNoCurrentRecord);
+    s.First();
+}
+
+void Recordset::MoveLast()
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (s.live == 0) RaiseDb(adErrNoCurrentRecord);
+    s.Last();
+}
+
+void Recordset::MoveNext()
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (EOF()) RaiseDb(adErrNoCurrentRecord);
+    ++s.pos;
+    while (s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]]) ++s.pos;
+}
+
+void Recordset::MovePrevious()
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (BOF()) RaiseDb(adErrNoCurrentRecord);
+    --s.pos;
+    while (s.pos >= 0 && s.deleted[s.view[std::size_t(s.pos)]]) --s.pos;
+}
+
+void Recordset::Move(long n, const core::Variant& start)
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (!start.IsEmpty()) SetBookmark(start);
+    if (n == 0) {
+        if (!s.HasCurrent()) RaiseDb(adErrNoCurrentRecord);
+        return;
+    }
+    if ((n > 0 && EOF()) || (n < 0 && BOF())) RaiseDb(adErrNoCurrentRecord);
+    const long step = n > 0 ? 1 : -1;
+    for (long k = 0; k != n; k += step) {
+        s.pos += step;
+        while (s.pos >= 0 && s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]]) s.pos += step;
+        if (s.pos < 0 || s.pos >= long(s.view.size())) break;
+    }
+    if (s.pos < 0) s.pos = -1;
+    if (s.pos > long(s.view.size())) s.pos = long(s.view.size());
+}
+
+long Recordset::RecordCount() const
+{
+    s_->RequireOpen();
+    return s_->live;
+}
+
+long Recordset::AbsolutePosition() const
+{
+    const RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (s.live == 0) return adPosUnknown;
+    if (s.pos < 0) return adPosBOF;
+    if (s.pos >= long(s.view.size())) return adPosEOF;
+    long n = 0;
+    for (long i = 0; i <= s.pos; ++i)
+        if (!s.deleted[s.view[std::size_t(i)]]) ++n;
+    return n;
+}
+
+void Recordset::SetAbsolutePosition(long position)
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (position < 1 || position > s.live) RaiseDb(adErrInvalidArgument);
+    long n = 0;
+    for (long i = 0; i < long(s.view.size()); ++i) {
+        if (s.deleted[s.view[std::size_t(i)]]) continue;
+        if (++n == position) {
+            s.pos = i;
+            return;
+        }
+    }
+}
+
+core::Variant Recordset::Bookmark() const
+{
+    const RecordsetState& s = *s_;
+    s.RequireOpen();
+    return core::Variant(long(s.CurrentRow()) + 1);
+}
+
+void Recordset::SetBookmark(const core::Variant& bookmark)
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (!bookmark.IsNumber()) RaiseDb(adErrInvalidArgument);
+    const long row = long(bookmark.NumberValue()) - 1;
+    for (long i = 0; i < long(s.view.size()); ++i)
+        if (long(s.view[std::size_t(i)]) == row && !s.deleted[std::size_t(row)]) {
+            s.pos = i;
+            return;
+        }
+    RaiseDb(adErrInvalidArgument);
+}
+
+Fields& Recordset::Fields()
+{
+    s_->RequireOpen();
+    return s_->fields;
+}
+
+void Recordset::Find(const std::string& criteria, long skipRecords, SearchDirectionEnum direction,
+                     const core::Variant& start)
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    const Criteria c = Criteria::Parse(criteria);
+    if (c.Clauses() != 1) RaiseDb(adErrInvalidArgument);
+    if (!start.IsEmpty()) SetBookmark(start);
+    const long n = long(s.view.size());
+    long i = s.pos;
+    if (i < 0) {
+        if (direction == adSearchBackward) return;
+        i = 0;
+    } else if (i >= n) {
+        if (direction == adSearchForward) return;
+        i = n - 1;
+    }
+    i += direction == adSearchForward ? skipRecords : -skipRecords;
+    for (; i >= 0 && i < n; i += direction == adSearchForward ? 1 : -1) {
+        const std::uint32_t row = s.view[std::size_t(i)];
+        if (s.deleted[row]) continue;
+        if (c.Matches([&](const std::string& name) {
+                const long k = s.fields.IndexOf(name);
+                if (k < 0) RaiseDb(adErrItemNotFound);
+                return s.ValueAt(row, std::size_t(k));
+            })) {
+            s.pos = i;
+            return;
+        }
+    }
+    s.pos = direction == adSearchForward ? n : -1;
+}
+
+const std::string& Recordset::Filter() const { return s_->filter; }
+
+void Recordset::SetFilter(const core::Variant& criteria)
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    std::string text;
+    if (criteria.IsString()) text = criteria.StringRef();
+    else if (!(criteria.IsNumber() && criteria.NumberValue() == double(adFilterNone)) && !criteria.IsEmpty())
+        RaiseDb(adErrInvalidArgument);
+    if (!text.empty()) Criteria::Parse(text); // refuse bad criteria before changing anything
+    s.filter = text;
+    s.Rebuild();
+}
+
+const std::string& Recordset::Sort() const { return s_->sort; }
+
+void Recordset::SetSort(const std::string& sort)
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    const std::string saved = s.sort;
+    s.sort = sort;
+    try {
+        s.Rebuild();
+    } catch (...) {
+        s.sort = saved;
+        s.Rebuild();
+        throw;
+    }
+}
+
+void Recordset::AddNew()
+{
+    RecordsetState& s = *s_;
+    LeaveRow(s);
+    if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
+    s.posBeforeAdd = s.pos;
+    s.editMode = adEditAdd;
+    s.edit.assign(s.rows->fields.size(), core::Variant());
+    s.changed.assign(s.rows->fields.size(), 0);
+}
+
+void Recordset::Update()
+{
+    RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
+    s.CommitEdit();
+}
+
+void Recordset::CancelUpdate()
+{
+    RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (s.editMode == adEditAdd) s.pos = s.posBeforeAdd;
+    s.editMode = adEditNone;
+    s.edit.clear();
+    s.changed.clear();
+}
+
+void Recordset::Delete()
+{
+    RecordsetState& s = *s_;
+    s.RequireOpen();
+    if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
+    if (s.editMode == adEditAdd) {
+        CancelUpdate();
+        return;
+    }
+    s.editMode = adEditNone;
+    const std::uint32_t row = s.CurrentRow();
+    Session& session = s.conn->Require();
+    if (!session.DeleteRow(s.rows->baseTable, s.rows->baseTemp, s.rows->rowIds[row])) RaiseDb(errRowNotLocated);
+    s.deleted[row] = 1;
+    --s.live;
+}
+
+long Recordset::EditMode() const
+{
+    s_->RequireOpen();
+    return s_->editMode;
+}
+
+CursorTypeEnum Recordset::CursorType() const { return s_->cursor; }
+LockTypeEnum Recordset::LockType() const { return s_->lock; }
+const std::string& Recordset::Source() const { return s_->source; }
+
+} // namespace db

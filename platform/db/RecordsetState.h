@@ -1,0 +1,50 @@
+#pragma once
+// The inside of a recordset, shared with its fields.
+#include "platform/db/ConnectionState.h"
+#include "platform/db/Fields.h"
+#include "platform/db/RowSet.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+
+struct RecordsetState {
+    std::shared_ptr<ConnectionState> conn;
+    std::unique_ptr<RowSet> rows;
+    std::vector<std::uint32_t> view; // the rows shown (filter, sort), as indexes into rows
+    std::vector<char> deleted;       // per row of rows
+    long pos = 0;                    // index into view; -1 is BOF, view.size() is EOF
+    long state = adStateClosed;
+    CursorTypeEnum cursor = adOpenForwardOnly;
+    LockTypeEnum lock = adLockReadOnly;
+    long options = adCmdText;
+    std::string source;
+    std::string filter;
+    std::string sort;
+    Fields fields;
+    long editMode = adEditNone;
+    std::vector<core::Variant> edit;
+    std::vector<char> changed;
+    long posBeforeAdd = 0;
+    long live = 0; // rows of the view not deleted
+
+    void RequireOpen() const;
+    bool Updatable() const { return lock != adLockReadOnly && rows && !rows->baseTable.empty(); }
+    bool Writable(std::size_t field) const;
+    bool HasCurrent() const
+    {
+        return pos >= 0 && pos < long(view.size()) && !deleted[view[std::size_t(pos)]];
+    }
+    std::uint32_t CurrentRow() const;
+    void Attach(std::unique_ptr<RowSet> rs);
+    void Rebuild();
+    void First();
+    void Last();
+    core::Variant ValueAt(std::uint32_t row, std::size_t field) const;
+    void CommitEdit();
+};
+
+} // namespace db

@@ -1,0 +1,141 @@
+#include "platform/db/RowSet.h"
+
+#include "platform/db/Constants.h"
+#include "platform/db/tsql/Values.h"
+
+#include <climits>
+#include <cmath>
+
+namespace db {
+
+RawValue RowSet::Raw(const Cell& c) const
+{
+    RawValue r;
+    r.kind = c.kind;
+    switch (c.kind) {
+    case Cell::Integer: r.i = c.i; break;
+    case Cell::Real: r.d = c.d; break;
+    case Cell::Text:
+    case Cell::Blob: r.s = std::string(TextOf(c)); break;
+    default: break;
+    }
+    return r;
+}
+
+void RowSet::TypeFromValues()
+{
+    for (std::size_t col = 0; col < fields.size(); ++col) {
+        FieldMeta& f = fields[col];
+        if (f.type.base != SqlBase::Unknown) continue;
+        f.adoType = adVarChar;
+        for (std::size_t row = 0; row < rows; ++row) {
+            const Cell& c = At(row, col);
+            if (c.kind == Cell::Null) continue;
+            if (c.kind == Cell::Integer) {
+                f.adoType = (c.i > INT_MAX || c.i < INT_MIN) ? adBigInt : adInteger;
+            } else if (c.kind == Cell::Real) {
+                f.adoType = adDouble;
+            } else if (c.kind == Cell::Blob) {
+                f.adoType = adVarBinary;
+            } else {
+                tsql::Moment m;
+                f.adoType = tsql::ParseCanonical(TextOf(c), m) ? adDBTimeStamp : adVarChar;
+            }
+            break;
+        }
+    }
+}
+
+namespace {
+double NumberOf(const RowSet& rs, const Cell& c, bool& ok)
+{
+    ok = true;
+    switch (c.kind) {
+    case Cell::Integer: return double(c.i);
+    case Cell::Real: return c.d;
+    default: {
+        double d;
+        ok = tsql::TryTextToNumber(rs.TextOf(c), d);
+        return ok ? d : 0;
+    }
+    }
+}
+
+core::Variant Natural(const RowSet& rs, const Cell& c)
+{
+    switch (c.kind) {
+    case Cell::Integer: return core::Variant(static_cast<long long>(c.i));
+    case Cell::Real: return core::Variant(c.d);
+    default: return core::Variant(std::string(rs.TextOf(c)));
+    }
+}
+} // namespace
+
+core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
+{
+    if (c.kind == Cell::Null) return core::Variant::Null();
+    bool ok = true;
+    switch (f.adoType) {
+    case adBoolean: {
+        const double d = NumberOf(rs, c, ok);
+        return ok ? core::Variant(d != 0) : Natural(rs, c);
+    }
+    case adUnsignedTinyInt: {
+        if (c.kind != Cell::Integer) break;
+        return core::Variant(std::uint8_t(c.i));
+    }
+    case adSmallInt: {
+        if (c.kind != Cell::Integer) break;
+        return core::Variant(std::int16_t(c.i));
+    }
+    case adInteger:
+    case adBigInt:
+        if (c.kind == Cell::Integer) return core::Variant(static_cast<long long>(c.i));
+        break;
+    case adCurrency: {
+        const double d = NumberOf(rs, c, ok);
+        if (ok) return core::Variant(core::Currency::FromDouble(d));
+        break;
+    }
+    case adNumeric: {
+        const double d = NumberOf(rs, c, ok);
+        if (!ok) break;
+        if (f.type.scale <= 4 && std::fabs(d) < 9.2e14) return core::Variant(core::Currency::FromDouble(d));
+        return core::Variant(d);
+    }
+    case adDouble: {
+        const double d = NumberOf(rs, c, ok);
+        if (ok) return core::Variant(d);
+        break;
+    }
+    case adSingle: {
+        const double d = NumberOf(rs, c, ok);
+        if (ok) return core::Variant(float(d));
+        break;
+    }
+    case adDBTimeStamp: {
+        tsql::Moment m;
+        if (c.kind == Cell::Text && tsql::ParseCanonical(rs.TextOf(c), m))
+            return core::Variant(core::DateTime(tsql::SerialOf(m)));
+        if (c.kind == Cell::Text && tsql::TryParseDateTime(rs.TextOf(c), 0, m))
+            return core::Variant(core::DateTime(tsql::SerialOf(m)));
+        if (c.kind == Cell::Integer || c.kind == Cell::Real)
+            return core::Variant(core::DateTime(tsql::SerialOf(tsql::MomentFromDays(c.kind == Cell::Integer ? double(c.i) : c.d))));
+        break;
+    }
+    case adChar:
+    case adVarChar:
+    case adLongVarChar:
+    case adWChar:
+    case adVarWChar:
+    case adLongVarWChar:
+        if (c.kind == Cell::Text) return core::Variant(std::string(rs.TextOf(c)));
+        if (c.kind == Cell::Integer) return core::Variant(tsql::IntegerText(c.i));
+        if (c.kind == Cell::Real) return core::Variant(tsql::RealText(c.d, SqlBase::Float));
+        break;
+    default: break;
+    }
+    return Natural(rs, c);
+}
+
+} // namespace db

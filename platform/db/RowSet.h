@@ -1,0 +1,70 @@
+#pragma once
+// The rows a statement returned, kept compactly: one 16-byte cell per value, texts in one buffer.
+#include "platform/core/Variant.h"
+#include "platform/db/SqlType.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+struct Cell {
+    enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+    Kind kind = Null;
+    std::uint32_t len = 0;
+    union {
+        std::int64_t i = 0;
+        double d;
+        std::uint64_t off;
+    };
+};
+
+// A value outside a row set (an original value kept for an optimistic update).
+struct RawValue {
+    Cell::Kind kind = Cell::Null;
+    std::int64_t i = 0;
+    double d = 0;
+    std::string s;
+};
+
+struct FieldMeta {
+    std::string name;
+    SqlType type; // Unknown for a computed column typed from its values
+    int adoType = 200;
+    std::string baseTable;
+    std::string baseColumn;
+};
+
+class RowSet
+{
+public:
+    std::vector<FieldMeta> fields;
+    std::vector<Cell> cells; // row after row
+    std::string arena;
+    std::size_t rows = 0;
+    // Updatable results: the row id of each row in its base table.
+    std::vector<std::int64_t> rowIds;
+    std::string baseTable;
+    bool baseTemp = false;
+
+    const Cell& At(std::size_t row, std::size_t col) const { return cells[row * fields.size() + col]; }
+    Cell& At(std::size_t row, std::size_t col) { return cells[row * fields.size() + col]; }
+    std::string_view TextOf(const Cell& c) const { return std::string_view(arena.data() + c.off, c.len); }
+    void SetText(Cell& c, std::string_view s, Cell::Kind kind = Cell::Text)
+    {
+        c.kind = kind;
+        c.off = arena.size();
+        c.len = std::uint32_t(s.size());
+        arena.append(s);
+    }
+    RawValue Raw(const Cell& c) const;
+    // Sets the type of each field that the engine could not type from its values (first non-null value).
+    void TypeFromValues();
+};
+
+// The value of a cell as the field's type gives it (money as Currency, bit as Boolean, datetime as Date).
+core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f);
+
+} // namespace db

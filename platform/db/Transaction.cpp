@@ -1,0 +1,37 @@
+#include "platform/db/Transaction.h"
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+Transaction::Transaction(Connection& connection, const std::string& owner) : connection_(connection)
+{
+    connection_.BeginTrans(owner);
+    active_ = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!active_) return;
+    try {
+        if (connection_.State() == adStateOpen && connection_.TransactionCount() > 0) connection_.RollbackTrans();
+    } catch (...) {
+        // Nothing may escape a destructor; the session rolls back when it closes anyway.
+    }
+}
+
+void Transaction::Commit()
+{
+    if (!active_) RaiseDb(errNoTransaction);
+    active_ = false;
+    connection_.CommitTrans();
+}
+
+void Transaction::Rollback()
+{
+    if (!active_) RaiseDb(errNoTransaction);
+    active_ = false;
+    connection_.RollbackTrans();
+}
+
+} // namespace db

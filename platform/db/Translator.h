@@ -1,0 +1,139 @@
+#pragma once
+// T-SQL to SQLite: each statement text is tokenized, parsed and written again as SQLite SQL with
+// the values as parameters. Translations are cached by text, and by shape (the text with its values
+// taken out) so that statements that differ only in their values share one translation and one
+// prepared statement.
+#include "platform/db/SqlType.h"
+#include "platform/db/tsql/Tokenizer.h"
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace db {
+
+struct ColumnInfo {
+    std::string name;
+    SqlType type;
+    bool notNull = false;
+};
+
+struct TableInfo {
+    std::string name;
+    bool isView = false;
+    bool temp = false;
+    std::vector<ColumnInfo> columns;
+    int identity = -1; // index of the identity column
+
+    const ColumnInfo* Find(std::string_view column, int* index = nullptr) const;
+};
+
+// What the translator needs to know of the catalog: the columns of a table or view.
+class SchemaProvider
+{
+public:
+    virtual ~SchemaProvider() = default;
+    // nullptr when there is no such table or view. temp: a #temporary table.
+    virtual std::shared_ptr<const TableInfo> FindTable(std::string_view name, bool temp) = 0;
+};
+
+namespace tsql {
+
+// How a value literal is prepared before it is bound, when it goes straight into a typed column.
+enum class BindConv : std::uint8_t { None, Integer, Bit, Exact, Float, DateTime, Text };
+
+struct ParamRef {
+    int literal = -1;  // index into the text's literals
+    int external = -1; // index of a "?" parameter of the caller
+    BindConv conv = BindConv::None;
+    SqlType target;
+};
+
+// What the translator knows of a result column, for typing fields the engine cannot type.
+struct ColumnHint {
+    SqlType type;
+    bool known = false;
+    bool unnamed = false; // an expression without a name: the field has an empty name
+};
+
+enum class StepKind : std::uint8_t { Sql, If, BeginTran, CommitTran, RollbackTran, SelectInto, IdentityInsert };
+
+struct Step {
+    StepKind kind = StepKind::Sql;
+    std::string sql;
+    std::vector<ParamRef> params;
+    bool returnsRows = false;
+    bool ddl = false;
+    // INSERT: the table written, so @@IDENTITY can follow it.
+    std::string insertTable;
+    bool insertTemp = false;
+    bool tableHasIdentity = false;
+    bool explicitIdentity = false;
+    // Result columns, when known.
+    std::vector<ColumnHint> hints;
+    bool hintsComplete = false;
+    // Updatable source: the table whose rows a recordset may change (its row id comes first).
+    std::string baseTable;
+    bool baseTemp = false;
+    // IF
+    std::vector<Step> thenSteps, elseSteps;
+    // SELECT ... INTO, SET IDENTITY_INSERT
+    std::string target;
+    bool targetTemp = false;
+    bool on = false;
+};
+
+struct Template {
+    std::vector<Step> steps;
+    bool valueDependent = false; // a value was written into the SQL: usable for this exact text only
+};
+
+struct Translation {
+    std::shared_ptr<const Template> tmpl;
+    std::shared_ptr<const std::vector<Literal>> literals;
+    int paramCount = 0;
+};
+
+struct TranslateOptions {
+    // For an updatable recordset: the SELECT must read one table; its row id is added as the
+    // first column "__rowid".
+    bool withRowId = false;
+};
+
+class Translator
+{
+public:
+    explicit Translator(SchemaProvider* schema, std::size_t capacity = 2048);
+
+    // Throws DbError for a statement that does not parse or uses what the engine does not take.
+    Translation Translate(std::string_view text, const TranslateOptions& options = {});
+    // Drops every cached translation (after a change of the catalog).
+    void Clear();
+    std::size_t CachedTexts() const { return byText_[0].size() + byText_[1].size(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    using TextMap = std::unordered_map<std::string, Translation, Hash, std::equal_to<>>;
+    // A null template: translations of this shape depend on their values.
+    using ShapeMap = std::unordered_map<std::string, std::shared_ptr<const Template>, Hash, std::equal_to<>>;
+
+    SchemaProvider* schema_;
+    std::size_t capacity_;
+    TextMap byText_[2];
+    ShapeMap byShape_[2];
+    TokenList tokens_;
+};
+
+// Builds the steps of a parsed batch (exposed for the translator's own use and its tests).
+Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
+                    const TranslateOptions& options);
+
+} // namespace tsql
+} // namespace db

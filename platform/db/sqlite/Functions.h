@@ -1,0 +1,22 @@
+#pragma once
+// The T-SQL built-ins as functions of the embedded engine, and the server's text collation.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+// What the functions read of the connection they run on.
+struct SessionState {
+    std::optional<std::int64_t> identity; // @@IDENTITY; empty is Null
+    int tranCount = 0;
+    std::int64_t rowCount = 0;
+    // Set by a function that failed with a server error, read by the statement runner.
+    long pendingNative = 0;
+};
+
+void RegisterFunctions(sqlite3* db, SessionState* state);
+
+} // namespace db::sqlite

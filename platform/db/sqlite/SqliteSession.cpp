@@ -1,0 +1,820 @@
+#include "platform/db/sqlite/SqliteSession.h"
+
+#include "platform/core/Conversions.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Strings.h"
+#include "platform/core/Utf8.h"
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
+#include "platform/db/tsql/Values.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace db::sqlite {
+
+using namespace db::tsql;
+
+namespace {
+
+std::string Quote(std::string_view id)
+{
+    std::string s = "\"";
+    for (char c : id) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    return s + "\"";
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string r(s);
+    for (auto& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string TableSql(const std::string& table, bool temp) { return (temp ? "temp." : "") + Quote(table); }
+
+// Catalogue views as the server shows them, over the engine's own catalogue.
+constexpr const char* kCatalogViews = R"SQL(
+CREATE TEMP VIEW IF NOT EXISTS sysobjects AS
+  SELECT rowid AS id, name COLLATE TSQL_CI AS name,
+         (CASE type WHEN 'view' THEN 'V' ELSE 'U' END) COLLATE TSQL_CI AS xtype,
+         (CASE type WHEN 'view' THEN 'V' ELSE 'U' END) COLLATE TSQL_CI AS type,
+         1 AS uid, 0 AS parent_obj, NULL AS crdate
+  FROM main.sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!'
+  UNION ALL
+  SELECT -rowid, name, (CASE type WHEN 'view' THEN 'V' ELSE 'U' END), (CASE type WHEN 'view' THEN 'V' ELSE 'U' END),
+         1, 0, NULL
+  FROM temp.sqlite_schema WHERE type IN ('table', 'view') AND name LIKE '#%';
+CREATE TEMP VIEW IF NOT EXISTS syscolumns AS
+  SELECT o.rowid AS id, p.name COLLATE TSQL_CI AS name, tsql_xtype(p.type) AS xtype,
+         tsql_xtype(p.type) AS xusertype, tsql_typelength(p.type) AS length, tsql_typeprec(p.type) AS prec,
+         tsql_typescale(p.type) AS scale, p.cid + 1 AS colid, p.cid + 1 AS colorder,
+         (CASE WHEN p."notnull" THEN 0 ELSE 1 END) AS isnullable
+  FROM main.sqlite_schema AS o JOIN pragma_table_info(o.name, 'main') AS p
+  WHERE o.type IN ('table', 'view') AND o.name NOT LIKE 'sqlite!_%' ESCAPE '!';
+CREATE TEMP VIEW IF NOT EXISTS systypes AS
+  SELECT column1 COLLATE TSQL_CI AS name, column2 AS xtype, column3 AS xusertype, column4 AS length,
+         column5 AS prec, column6 AS scale
+  FROM (VALUES ('image', 34, 34, 16, 0, 0), ('text', 35, 35, 16, 0, 0), ('uniqueidentifier', 36, 36, 16, 0, 0),
+               ('tinyint', 48, 48, 1, 3, 0), ('smallint', 52, 52, 2, 5, 0), ('int', 56, 56, 4, 10, 0),
+               ('smalldatetime', 58, 58, 4, 16, 0), ('real', 59, 59, 4, 24, 0), ('money', 60, 60, 8, 19, 4),
+               ('datetime', 61, 61, 8, 23, 3), ('float', 62, 62, 8, 53, 0), ('ntext', 99, 99, 16, 0, 0),
+               ('bit', 104, 104, 1, 1, 0), ('decimal', 106, 106, 17, 38, 38), ('numeric', 108, 108, 17, 38, 38),
+               ('smallmoney', 122, 122, 4, 10, 4), ('bigint', 127, 127, 8, 19, 0), ('varbinary', 165, 165, 8000, 0, 0),
+               ('varchar', 167, 167, 8000, 0, 0), ('binary', 173, 173, 8000, 0, 0), ('char', 175, 175, 8000, 0, 0),
+               ('nvarchar', 231, 231, 8000, 0, 0), ('nchar', 239, 239, 8000, 0, 0), ('sysname', 231, 256, 256, 0, 0));
+)SQL";
+
+struct Reset {
+    sqlite3_stmt* st;
+    ~Reset()
+    {
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    }
+};
+
+[[noreturn]] void Convert(const ConversionError& e, const std::string& statement)
+{
+    throw DbError(errServerRefused, e.what(), e.Native(), statement);
+}
+
+std::string AfterPrefix(const std::string& msg, const char* prefix)
+{
+    std::string rest = msg.substr(std::strlen(prefix));
+    if (rest.rfind("temp.", 0) == 0 || rest.rfind("main.", 0) == 0) rest = rest.substr(5);
+    return rest;
+}
+
+void RangeCheck(long long v, SqlBase base)
+{
+    long long lo = INT_MIN, hi = INT_MAX;
+    const char* name = "int";
+    if (base == SqlBase::TinyInt) lo = 0, hi = 255, name = "tinyint";
+    else if (base == SqlBase::SmallInt) lo = -32768, hi = 32767, name = "smallint";
+    else if (base == SqlBase::BigInt) return;
+    if (v < lo || v > hi)
+        throw ConversionError(8115, std::string("Arithmetic overflow error converting expression to data type ") + name + ".");
+}
+
+std::string FitText(std::string s, const SqlType& target)
+{
+    const bool unbounded = target.length <= 0 || target.base == SqlBase::Text || target.base == SqlBase::NText;
+    if (unbounded) return s;
+    const long n = core::utf8::Length(s);
+    if (n <= target.length) return s;
+    const std::size_t cut = core::utf8::ByteOffset(s, target.length);
+    if (s.find_first_not_of(' ', cut) != std::string::npos)
+        throw ConversionError(8152, "String or binary data would be truncated.");
+    s.resize(cut);
+    return s;
+}
+
+} // namespace
+
+SqliteSession::SqliteSession(const std::string& path, const ConnectionSettings& settings)
+    : translator_(this), commandTimeout_(settings.commandTimeout)
+{
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(errProviderFailure, "A base de dados não abre: " + msg);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, int(settings.connectTimeout > 0 ? settings.connectTimeout * 1000 : INT_MAX));
+    // Double quotes always name things, as on the server: never a text in disguise.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    RegisterFunctions(db_, &state_);
+    try {
+        ExecPlain("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY;");
+        ExecPlain(kCatalogViews);
+        schemaVersion_ = SchemaVersion();
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
+    SetCommandTimeout(commandTimeout_);
+    sqlite3_progress_handler(db_, 2000, &SqliteSession::Progress, this);
+}
+
+SqliteSession::~SqliteSession()
+{
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    if (db_) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+}
+
+int SqliteSession::Progress(void* self)
+{
+    auto* s = static_cast<SqliteSession*>(self);
+    if (s->clockRunning_ && std::chrono::steady_clock::now() > s->deadline_) {
+        s->timedOut_ = true;
+        return 1;
+    }
+    return 0;
+}
+
+void SqliteSession::StartClock()
+{
+    timedOut_ = false;
+    clockRunning_ = commandTimeout_ > 0;
+    if (clockRunning_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(commandTimeout_);
+}
+
+void SqliteSession::SetCommandTimeout(long seconds)
+{
+    commandTimeout_ = seconds;
+    sqlite3_busy_timeout(db_, seconds > 0 ? int(seconds * 1000) : INT_MAX);
+}
+
+void SqliteSession::Raise(int rc)
+{
+    const std::string msg = sqlite3_errmsg(db_);
+    const long native = state_.pendingNative;
+    state_.pendingNative = 0;
+    // Some failures end the transaction inside the engine.
+    if (state_.tranCount > 0 && sqlite3_get_autocommit(db_)) state_.tranCount = 0;
+    const int primary = rc & 0xff;
+    const int ext = sqlite3_extended_errcode(db_);
+    if (timedOut_ || primary == SQLITE_INTERRUPT) {
+        timedOut_ = false;
+        throw DbError(errTimeoutExpired, "Query timeout expired", 0, currentText_);
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(errTimeoutExpired, "Lock request time out period exceeded.", 1222, currentText_);
+    if (native) throw DbError(errServerRefused, msg, native, currentText_);
+    if (primary == SQLITE_CONSTRAINT) {
+        long n = 547;
+        std::string text = msg;
+        switch (ext) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            n = 2627;
+            text = "Violation of PRIMARY KEY constraint. Cannot insert duplicate key. (" + msg + ")";
+            break;
+        case SQLITE_CONSTRAINT_UNIQUE:
+            n = 2627;
+            text = "Violation of UNIQUE KEY constraint. Cannot insert duplicate key. (" + msg + ")";
+            break;
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            n = 515;
+            std::string col = msg.rfind("NOT NULL constraint failed: ", 0) == 0 ? AfterPrefix(msg, "NOT NULL constraint failed: ") : msg;
+            const auto dot = col.find('.');
+            std::string table = dot == std::string::npos ? std::string() : col.substr(0, dot);
+            if (dot != std::string::npos) col = col.substr(dot + 1);
+            text = "Cannot insert the value NULL into column '" + col + "', table '" + table +
+                   "'; column does not allow nulls.";
+            break;
+        }
+        case SQLITE_CONSTRAINT_FOREIGNKEY: text = "The statement conflicted with a FOREIGN KEY constraint."; break;
+        case SQLITE_CONSTRAINT_CHECK: text = "The statement conflicted with a CHECK constraint. (" + msg + ")"; break;
+        default: break;
+        }
+        throw DbError(errIntegrityViolation, text, n, currentText_);
+    }
+    struct Map {
+        const char* prefix;
+        long native;
+        const char* before;
+        const char* after;
+    };
+    static constexpr Map kMaps[] = {
+        {"no such table: ", 208, "Invalid object name '", "'."},
+        {"no such column: ", 207, "Invalid column name '", "'."},
+        {"ambiguous column name: ", 209, "Ambiguous column name '", "'."},
+        {"no such view: ", 3701, "Cannot drop the view '", "', because it does not exist or you do not have permission."},
+        {"no such index: ", 3701, "Cannot drop the index '", "', because it does not exist or you do not have permission."},
+    };
+    for (const auto& m : kMaps)
+        if (msg.rfind(m.prefix, 0) == 0)
+            throw DbError(errServerRefused, std::string(m.before) + AfterPrefix(msg, m.prefix) + m.after, m.native,
+                          currentText_);
+    for (const char* kind : {"table ", "view ", "index "}) {
+        const std::string k = kind;
+        const auto at = msg.find(" already exists");
+        if (msg.rfind(k, 0) == 0 && at != std::string::npos) {
+            std::string name = msg.substr(k.size(), at - k.size());
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+            throw DbError(errServerRefused, "There is already an object named '" + name + "' in the database.", 2714,
+                          currentText_);
+        }
+    }
+    throw DbError(errServerRefused, msg, ext, currentText_);
+}
+
+void SqliteSession::ExecPlain(const std::string& sql)
+{
+    StartClock();
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    clockRunning_ = false;
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) Raise(rc);
+}
+
+int SqliteSession::SchemaVersion()
+{
+    sqlite3_stmt* st = Prepare("PRAGMA schema_version");
+    Reset guard{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) Raise(rc);
+    return sqlite3_column_int(st, 0);
+}
+
+void SqliteSession::SchemaChanged()
+{
+    tables_.clear();
+    translator_.Clear();
+}
+
+void SqliteSession::CheckOtherWriters()
+{
+    unsigned v = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    if (v == dataVersion_) return;
+    dataVersion_ = v;
+    const int sv = SchemaVersion();
+    if (sv != schemaVersion_) {
+        schemaVersion_ = sv;
+        SchemaChanged();
+    }
+}
+
+sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
+{
+    if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Raise(rc);
+    }
+    if (statements_.size() >= 512) {
+        for (auto& [s, p] : statements_) sqlite3_finalize(p);
+        statements_.clear();
+    }
+    statements_.emplace(sql, st);
+    return st;
+}
+
+int SqliteSession::StepChecked(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Raise(rc);
+    return rc;
+}
+
+bool SqliteSession::IdentityInsertOn(const std::string& table) const { return identityInsert_.count(Lower(table)) > 0; }
+
+std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name, bool temp)
+{
+    std::string key = (temp ? "t:" : "m:") + Lower(name);
+    if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+    static const char* const kFind[] = {
+        "SELECT type, name FROM temp.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+        "SELECT type, name FROM main.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+    };
+    std::string type, realName, schema;
+    for (int k = 0; k < (temp ? 1 : 2) && realName.empty(); ++k) {
+        sqlite3_stmt* st = Prepare(kFind[k]);
+        Reset guard{st};
+        sqlite3_bind_text(st, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
+        if (StepChecked(st) == SQLITE_ROW) {
+            type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            realName = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            schema = k == 0 ? "temp" : "main";
+        }
+    }
+    if (realName.empty()) return nullptr;
+    auto info = std::make_shared<TableInfo>();
+    info->name = realName;
+    info->isView = type == "view";
+    info->temp = schema == "temp";
+    sqlite3_stmt* st = Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)");
+    Reset guard{st};
+    sqlite3_bind_text(st, 1, realName.data(), int(realName.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, schema.data(), int(schema.size()), SQLITE_TRANSIENT);
+    while (StepChecked(st) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        c.type = ParseDeclaredType(decl ? decl : "");
+        c.notNull = sqlite3_column_int(st, 2) != 0;
+        if (c.type.identity && sqlite3_column_int(st, 3) == 1) info->identity = int(info->columns.size());
+        else c.type.identity = false;
+        info->columns.push_back(std::move(c));
+    }
+    tables_[key] = info;
+    return info;
+}
+
+void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, const Translation& tr,
+                         const std::vector<core::Variant>& params)
+{
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const ParamRef& p = refs[i];
+        const int idx = int(i) + 1;
+        if (p.external >= 0) {
+            if (std::size_t(p.external) >= params.size())
+                throw DbError(errServerRefused, "No value given for one or more required parameters.", 0, currentText_);
+            BindVariant(st, idx, params[std::size_t(p.external)], nullptr);
+            continue;
+        }
+        const Literal& l = (*tr.literals)[std::size_t(p.literal)];
+        try {
+            switch (p.conv) {
+            case BindConv::None:
+                if (l.kind == LitKind::Int)
+                    sqlite3_bind_int64(st, idx, l.i);
+                else if (l.kind == LitKind::String)
+                    sqlite3_bind_text(st, idx, l.s.data(), int(l.s.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_double(st, idx, l.d);
+                break;
+            case BindConv::Integer: {
+                long long v;
+                if (l.kind == LitKind::Int) v = l.i;
+                else if (l.kind == LitKind::String) v = TextToInteger(l.s, TsqlTypeName(p.target.base).c_str());
+                else v = static_cast<long long>(std::trunc(l.d));
+                RangeCheck(v, p.target.base);
+                sqlite3_bind_int64(st, idx, v);
+                break;
+            }
+            case BindConv::Bit: {
+                bool b;
+                if (l.kind == LitKind::Int) b = l.i != 0;
+                else if (l.kind != LitKind::String) b = l.d != 0;
+                else {
+                    const std::string u = core::UCase(core::Trim(l.s));
+                    double d;
+                    if (u == "TRUE") b = true;
+                    else if (u == "FALSE") b = false;
+                    else if (TryTextToNumber(l.s, d)) b = d != 0;
+                    else throw ConversionError(245, ConversionFailedText(l.s, "bit"));
+                }
+                sqlite3_bind_int(st, idx, b ? 1 : 0);
+                break;
+            }
+            case BindConv::Exact: {
+                double v = l.kind == LitKind::Int ? double(l.i) : l.kind == LitKind::String ? TextToNumber(l.s) : l.d;
+                const int scale = (p.target.base == SqlBase::Money || p.target.base == SqlBase::SmallMoney) ? 4 : p.target.scale;
+                sqlite3_bind_double(st, idx, RoundDecimal(v, scale));
+                break;
+            }
+            case BindConv::Float: {
+                double v = l.kind == LitKind::Int ? double(l.i) : l.kind == LitKind::String ? TextToNumber(l.s, "float") : l.d;
+                sqlite3_bind_double(st, idx, v);
+                break;
+            }
+            case BindConv::DateTime: {
+                Moment m;
+                if (l.kind == LitKind::String) {
+                    if (!ParseCanonical(l.s, m)) m = ParseDateTime(l.s, 0);
+                } else {
+                    m = MomentFromDays(l.kind == LitKind::Int ? double(l.i) : l.d);
+                }
+                const std::string t = CanonicalText(m);
+                sqlite3_bind_text(st, idx, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case BindConv::Text: {
+                std::string t = l.kind == LitKind::String ? l.s : l.kind == LitKind::Int ? IntegerText(l.i) : l.s;
+                t = FitText(std::move(t), p.target);
+                sqlite3_bind_text(st, idx, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        } catch (const ConversionError& e) {
+            Convert(e, currentText_);
+        }
+    }
+}
+
+void SqliteSession::BindVariant(sqlite3_stmt* st, int idx, const core::Variant& v, const SqlType* target)
+{
+    if (v.IsNull() || v.IsEmpty()) {
+        sqlite3_bind_null(st, idx);
+        return;
+    }
+    if (v.IsObject() || v.IsArray()) RaiseDb(adErrDataConversion);
+    try {
+        if (target && target->base != SqlBase::Unknown) {
+            const SqlType& t = *target;
+            if (t.base == SqlBase::Bit) {
+                sqlite3_bind_int(st, idx, core::CBool(v) ? 1 : 0);
+            } else if (IsInteger(t.base)) {
+                long long n = v.IsBoolean() ? (v.BoolValue() ? -1 : 0) : static_cast<long long>(std::nearbyint(core::CDbl(v)));
+                RangeCheck(n, t.base);
+                sqlite3_bind_int64(st, idx, n);
+            } else if (IsExactMoney(t.base)) {
+                const int scale = (t.base == SqlBase::Money || t.base == SqlBase::SmallMoney) ? 4 : t.scale;
+                sqlite3_bind_double(st, idx, RoundDecimal(core::CCur(v).ToDouble(), scale));
+            } else if (t.base == SqlBase::Float || t.base == SqlBase::Real) {
+                sqlite3_bind_double(st, idx, core::CDbl(v));
+            } else if (IsDateTime(t.base)) {
+                const std::string s = CanonicalText(MomentFromSerial(core::CDate(v).Serial()));
+                sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            } else {
+                const std::string s = FitText(core::CStr(v), t);
+                sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            }
+            return;
+        }
+    } catch (const ConversionError& e) {
+        Convert(e, currentText_);
+    } catch (const core::RuntimeError& e) {
+        if (e.Number() == core::errTypeMismatch || e.Number() == core::errOverflow) RaiseDb(adErrDataConversion);
+        throw;
+    }
+    switch (v.VarType()) {
+    case core::vbBoolean: sqlite3_bind_int(st, idx, v.BoolValue() ? 1 : 0); break;
+    case core::vbByte:
+    case core::vbInteger:
+    case core::vbLong: sqlite3_bind_int64(st, idx, static_cast<long long>(v.NumberValue())); break;
+    case core::vbSingle:
+    case core::vbDouble: sqlite3_bind_double(st, idx, v.NumberValue()); break;
+    case core::vbCurrency: sqlite3_bind_double(st, idx, v.CurrencyValue().ToDouble()); break;
+    case core::vbDate: {
+        const std::string s = CanonicalText(MomentFromSerial(v.DateValue().Serial()));
+        sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const std::string& s = v.StringRef();
+        sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+std::unique_ptr<RowSet> SqliteSession::Materialize(sqlite3_stmt* st, const Step* step)
+{
+    const int n = sqlite3_column_count(st);
+    auto rs = std::make_unique<RowSet>();
+    int rowIdCol = -1;
+    if (step && !step->baseTable.empty() && n > 0 && std::strcmp(sqlite3_column_name(st, 0), "__rowid") == 0) {
+        rowIdCol = 0;
+        rs->baseTable = step->baseTable;
+        rs->baseTemp = step->baseTemp;
+    }
+    const int fieldCount = n - (rowIdCol >= 0 ? 1 : 0);
+    const bool hinted = step && step->hintsComplete && int(step->hints.size()) == fieldCount;
+    rs->fields.reserve(std::size_t(fieldCount));
+    for (int i = 0; i < n; ++i) {
+        if (i == rowIdCol) continue;
+        FieldMeta f;
+        const char* name = sqlite3_column_name(st, i);
+        f.name = name ? name : "";
+        if (const char* decl = sqlite3_column_decltype(st, i)) f.type = ParseDeclaredType(decl);
+        f.type.identity = false;
+        if (f.type.base == SqlBase::Unknown && hinted) {
+            const ColumnHint& h = step->hints[std::size_t(rs->fields.size())];
+            if (h.known) f.type = h.type;
+        }
+        if (f.type.base != SqlBase::Unknown) f.adoType = AdoTypeOf(f.type);
+        if (const char* t = sqlite3_column_table_name(st, i)) f.baseTable = t;
+        if (const char* c = sqlite3_column_origin_name(st, i)) f.baseColumn = c;
+        rs->fields.push_back(std::move(f));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            if (i == rowIdCol) {
+                rs->rowIds.push_back(sqlite3_column_int64(st, i));
+                continue;
+            }
+            Cell c;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Integer;
+                c.i = sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Real;
+                c.d = sqlite3_column_double(st, i);
+                break;
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                rs->SetText(c, std::string_view(p, std::size_t(sqlite3_column_bytes(st, i))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const void* p = sqlite3_column_blob(st, i);
+                rs->SetText(c, std::string_view(static_cast<const char*>(p), std::size_t(sqlite3_column_bytes(st, i))),
+                            Cell::Blob);
+                break;
+            }
+            default: break;
+            }
+            rs->cells.push_back(c);
+        }
+        ++rs->rows;
+    }
+    if (rc != SQLITE_DONE) Raise(rc);
+    rs->TypeFromValues();
+    return rs;
+}
+
+void SqliteSession::SelectInto(const Step& step, const Translation& tr, const std::vector<core::Variant>& params)
+{
+    std::string defs;
+    {
+        sqlite3_stmt* st = Prepare(step.sql);
+        Reset guard{st};
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(st, i);
+            if (!name || !*name)
+                throw DbError(errServerRefused, "An object or column name is missing or empty.", 1038, currentText_);
+            SqlType t;
+            if (const char* decl = sqlite3_column_decltype(st, i)) t = ParseDeclaredType(decl);
+            if (t.base == SqlBase::Unknown && step.hintsComplete && std::size_t(i) < step.hints.size() &&
+                step.hints[std::size_t(i)].known)
+                t = step.hints[std::size_t(i)].type;
+            t.identity = false;
+            if (IsText(t.base) && t.length == 0) t.length = -1;
+            defs += (i ? ", " : "") + Quote(name) + " " + EngineDeclaredType(t);
+            if (IsText(t.base)) defs += " COLLATE TSQL_CI";
+        }
+    }
+    ExecPlain(std::string("CREATE ") + (step.targetTemp ? "TEMP " : "") + "TABLE " + Quote(step.target) + " (" + defs +
+              ")");
+    SchemaChanged();
+    sqlite3_stmt* ins = Prepare("INSERT INTO " + TableSql(step.target, step.targetTemp) + " " + step.sql);
+    Reset guard{ins};
+    Bind(ins, step.params, tr, params);
+    StepChecked(ins);
+    state_.rowCount = sqlite3_changes(db_);
+}
+
+void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, const std::vector<core::Variant>& params,
+                        const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
+{
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case StepKind::Sql: {
+            if (step.explicitIdentity && !IdentityInsertOn(step.insertTable))
+                throw DbError(errServerRefused,
+                              "Cannot insert explicit value for identity column in table '" + step.insertTable +
+                                  "' when IDENTITY_INSERT is set to OFF.",
+                              544, currentText_);
+            sqlite3_stmt* st = Prepare(step.sql);
+            Reset guard{st};
+            Bind(st, step.params, tr, params);
+            if (step.returnsRows) {
+                auto rows = Materialize(st, &step);
+                state_.rowCount = std::int64_t(rows->rows);
+                if (onRows) onRows(std::move(rows));
+            } else {
+                StepChecked(st);
+                const long changes = sqlite3_changes(db_);
+                if (!step.ddl) {
+                    affected += changes;
+                    state_.rowCount = changes;
+                }
+                if (!step.insertTable.empty()) {
+                    if (step.tableHasIdentity) {
+                        if (changes > 0) state_.identity = sqlite3_last_insert_rowid(db_);
+                    } else {
+                        state_.identity.reset();
+                    }
+                }
+            }
+            if (step.ddl) SchemaChanged();
+            break;
+        }
+        case StepKind::If: {
+            bool yes;
+            {
+                sqlite3_stmt* st = Prepare(step.sql);
+                Reset guard{st};
+                Bind(st, step.params, tr, params);
+                yes = StepChecked(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+            }
+            Run(yes ? step.thenSteps : step.elseSteps, tr, params, onRows, affected);
+            break;
+        }
+        case StepKind::BeginTran: BeginTrans(); break;
+        case StepKind::CommitTran: CommitTrans(); break;
+        case StepKind::RollbackTran: RollbackTrans(); break;
+        case StepKind::SelectInto: SelectInto(step, tr, params); break;
+        case StepKind::IdentityInsert:
+            if (step.on)
+                identityInsert_.insert(Lower(step.target));
+            else
+                identityInsert_.erase(Lower(step.target));
+            break;
+        }
+    }
+}
+
+long SqliteSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                            const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
+{
+    currentText_.assign(text);
+    StartClock();
+    struct Stop {
+        bool& running;
+        ~Stop() { running = false; }
+    } stop{clockRunning_};
+    CheckOtherWriters();
+    TranslateOptions options;
+    options.withRowId = forUpdate;
+    Translation tr;
+    try {
+        tr = translator_.Translate(text, options);
+    } catch (DbError& e) {
+        throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
+    }
+    long affected = 0;
+    Run(tr.tmpl->steps, tr, parameters, onRows, affected);
+    return affected;
+}
+
+void SqliteSession::BeginTrans()
+{
+    if (state_.tranCount > 0) RaiseDb(errTransactionActive);
+    ExecPlain("BEGIN IMMEDIATE");
+    state_.tranCount = 1;
+}
+
+void SqliteSession::CommitTrans()
+{
+    if (state_.tranCount == 0 || sqlite3_get_autocommit(db_)) {
+        state_.tranCount = 0;
+        RaiseDb(errNoTransaction);
+    }
+    ExecPlain("COMMIT");
+    state_.tranCount = 0;
+}
+
+void SqliteSession::RollbackTrans()
+{
+    if (state_.tranCount == 0) RaiseDb(errNoTransaction);
+    state_.tranCount = 0;
+    if (!sqlite3_get_autocommit(db_)) ExecPlain("ROLLBACK");
+}
+
+std::int64_t SqliteSession::InsertRow(const std::string& table, bool temp, const ColumnValues& values)
+{
+    auto info = FindTable(table, temp);
+    if (!info) throw DbError(errServerRefused, "Invalid object name '" + table + "'.", 208);
+    std::string cols, marks;
+    std::vector<const ColumnInfo*> targets;
+    for (const auto& [name, value] : values) {
+        int idx = -1;
+        const ColumnInfo* c = info->Find(name, &idx);
+        if (!c) throw DbError(errServerRefused, "Invalid column name '" + name + "'.", 207);
+        if (idx == info->identity && !IdentityInsertOn(info->name))
+            throw DbError(errServerRefused,
+                          "Cannot insert explicit value for identity column in table '" + info->name +
+                              "' when IDENTITY_INSERT is set to OFF.",
+                          544);
+        cols += (targets.empty() ? "" : ", ") + Quote(c->name);
+        marks += targets.empty() ? "?" : ", ?";
+        targets.push_back(c);
+    }
+    const std::string sql = targets.empty() ? "INSERT INTO " + TableSql(info->name, temp) + " DEFAULT VALUES"
+                                            : "INSERT INTO " + TableSql(info->name, temp) + " (" + cols + ") VALUES (" +
+                                                  marks + ")";
+    currentText_ = sql;
+    StartClock();
+    sqlite3_stmt* st = Prepare(sql);
+    Reset guard{st};
+    for (std::size_t i = 0; i < targets.size(); ++i) BindVariant(st, int(i) + 1, values[i].second, &targets[i]->type);
+    StepChecked(st);
+    clockRunning_ = false;
+    const std::int64_t rowId = sqlite3_last_insert_rowid(db_);
+    if (info->identity >= 0)
+        state_.identity = rowId;
+    else
+        state_.identity.reset();
+    return rowId;
+}
+
+namespace {
+void BindRaw(sqlite3_stmt* st, int idx, const RawValue& v)
+{
+    switch (v.kind) {
+    case Cell::Integer: sqlite3_bind_int64(st, idx, v.i); break;
+    case Cell::Real: sqlite3_bind_double(st, idx, v.d); break;
+    case Cell::Text: sqlite3_bind_text(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+    case Cell::Blob: sqlite3_bind_blob(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+    default: sqlite3_bind_null(st, idx); break;
+    }
+}
+} // namespace
+
+bool SqliteSession::UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+                              const std::vector<std::pair<std::string, RawValue>>& originals)
+{
+    auto info = FindTable(table, temp);
+    if (!info) throw DbError(errServerRefused, "Invalid object name '" + table + "'.", 208);
+    std::string sets;
+    std::vector<const ColumnInfo*> targets;
+    for (const auto& [name, value] : values) {
+        int idx = -1;
+        const ColumnInfo* c = info->Find(name, &idx);
+        if (!c) throw DbError(errServerRefused, "Invalid column name '" + name + "'.", 207);
+        if (idx == info->identity) throw DbError(errServerRefused, "Cannot update identity column '" + c->name + "'.", 8102);
+        sets += (targets.empty() ? "" : ", ") + Quote(c->name) + " = ?";
+        targets.push_back(c);
+    }
+    if (targets.empty()) return true;
+    std::string sql = "UPDATE " + TableSql(info->name, temp) + " SET " + sets + " WHERE rowid = ?";
+    for (const auto& o : originals) sql += " AND " + Quote(o.first) + " IS ?";
+    currentText_ = sql;
+    StartClock();
+    sqlite3_stmt* st = Prepare(sql);
+    Reset guard{st};
+    int idx = 1;
+    for (std::size_t i = 0; i < targets.size(); ++i) BindVariant(st, idx++, values[i].second, &targets[i]->type);
+    sqlite3_bind_int64(st, idx++, rowId);
+    for (const auto& o : originals) BindRaw(st, idx++, o.second);
+    StepChecked(st);
+    clockRunning_ = false;
+    return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteSession::DeleteRow(const std::string& table, bool temp, std::int64_t rowId)
+{
+    auto info = FindTable(table, temp);
+    if (!info) throw DbError(errServerRefused, "Invalid object name '" + table + "'.", 208);
+    const std::string sql = "DELETE FROM " + TableSql(info->name, temp) + " WHERE rowid = ?";
+    currentText_ = sql;
+    StartClock();
+    sqlite3_stmt* st = Prepare(sql);
+    Reset guard{st};
+    sqlite3_bind_int64(st, 1, rowId);
+    StepChecked(st);
+    clockRunning_ = false;
+    return sqlite3_changes(db_) > 0;
+}
+
+std::unique_ptr<RowSet> SqliteSession::ReadRow(const std::string& table, bool temp,
+                                               const std::vector<std::string>& columns, std::int64_t rowId)
+{
+    std::string cols;
+    for (std::size_t i = 0; i < columns.size(); ++i) cols += (i ? ", " : "") + Quote(columns[i]);
+    if (cols.empty()) cols = "*";
+    const std::string sql = "SELECT " + cols + " FROM " + TableSql(table, temp) + " WHERE rowid = ?";
+    currentText_ = sql;
+    sqlite3_stmt* st = Prepare(sql);
+    Reset guard{st};
+    sqlite3_bind_int64(st, 1, rowId);
+    return Materialize(st, nullptr);
+}
+
+} // namespace db::sqlite

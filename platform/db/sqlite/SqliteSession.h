@@ -1,0 +1,75 @@
+#pragma once
+// A session of the embedded engine on one catalog file: T-SQL in, rows out.
+#include "platform/db/Backend.h"
+#include "platform/db/Translator.h"
+#include "platform/db/sqlite/Functions.h"
+
+#include <chrono>
+#include <set>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db::sqlite {
+
+class SqliteSession final : public Session, public SchemaProvider
+{
+public:
+    SqliteSession(const std::string& path, const ConnectionSettings& settings);
+    ~SqliteSession() override;
+
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate) override;
+    void BeginTrans() override;
+    void CommitTrans() override;
+    void RollbackTrans() override;
+    int TransactionCount() const override { return state_.tranCount; }
+    void SetCommandTimeout(long seconds) override;
+    std::int64_t InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
+    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+                   const std::vector<std::pair<std::string, RawValue>>& originals) override;
+    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override;
+    std::unique_ptr<RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
+                                    std::int64_t rowId) override;
+
+    std::shared_ptr<const TableInfo> FindTable(std::string_view name, bool temp) override;
+
+private:
+    struct Stmt;
+    sqlite3_stmt* Prepare(const std::string& sql);
+    void Release(sqlite3_stmt* st);
+    void Run(const std::vector<tsql::Step>& steps, const tsql::Translation& tr,
+             const std::vector<core::Variant>& params, const std::function<void(std::unique_ptr<RowSet>)>& onRows,
+             long& affected);
+    void Bind(sqlite3_stmt* st, const std::vector<tsql::ParamRef>& refs, const tsql::Translation& tr,
+              const std::vector<core::Variant>& params);
+    int StepChecked(sqlite3_stmt* st);
+    std::unique_ptr<RowSet> Materialize(sqlite3_stmt* st, const tsql::Step* step);
+    void SelectInto(const tsql::Step& step, const tsql::Translation& tr, const std::vector<core::Variant>& params);
+    void ExecPlain(const std::string& sql);
+    [[noreturn]] void Raise(int rc);
+    void SchemaChanged();
+    void CheckOtherWriters();
+    int SchemaVersion();
+    void StartClock();
+    void BindVariant(sqlite3_stmt* st, int index, const core::Variant& v, const SqlType* target);
+    bool IdentityInsertOn(const std::string& table) const;
+    static int Progress(void* self);
+
+    sqlite3* db_ = nullptr;
+    SessionState state_;
+    tsql::Translator translator_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
+    std::set<std::string> identityInsert_;
+    long commandTimeout_ = 30;
+    std::chrono::steady_clock::time_point deadline_;
+    bool clockRunning_ = false;
+    bool timedOut_ = false;
+    unsigned dataVersion_ = 0;
+    int schemaVersion_ = 0;
+    std::string currentText_;
+};
+
+} // namespace db::sqlite

@@ -1,0 +1,538 @@
+#include "platform/db/tsql/Values.h"
+
+#include "platform/core/DateFunctions.h"
+#include "platform/core/DecimalText.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace db::tsql {
+
+namespace {
+constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                   "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+int TwoDigitYear(int y) { return y < 50 ? 2000 + y : 1900 + y; }
+
+enum class Order { DMY, MDY, YMD };
+
+Order OrderOfStyle(int style)
+{
+    switch (style) {
+    case 1:
+    case 101:
+    case 10:
+    case 110:
+    case 100: return Order::MDY;
+    case 2:
+    case 102:
+    case 11:
+    case 111:
+    case 12:
+    case 112:
+    case 20:
+    case 120:
+    case 21:
+    case 121:
+    case 126: return Order::YMD;
+    default: return Order::DMY; // the server speaks Portuguese: day first
+    }
+}
+
+struct Reader {
+    std::string_view s;
+    std::size_t i = 0;
+    bool End() const { return i >= s.size(); }
+    char Peek() const { return i < s.size() ? s[i] : '\0'; }
+    bool Digits(int& value, int& count)
+    {
+        value = 0;
+        count = 0;
+        while (i < s.size() && IsDigit(s[i]) && count < 9) {
+            value = value * 10 + (s[i] - '0');
+            ++i;
+            ++count;
+        }
+        return count > 0;
+    }
+    void SkipBlanks()
+    {
+        while (i < s.size() && s[i] == ' ') ++i;
+    }
+    int MonthName()
+    {
+        std::size_t start = i;
+        while (i < s.size() && IsAlpha(s[i])) ++i;
+        std::string_view w = s.substr(start, i - start);
+        if (w.size() < 3) return 0;
+        for (int m = 0; m < 12; ++m)
+            if (std::tolower(static_cast<unsigned char>(w[0])) == kMonths[m][0] &&
+                std::tolower(static_cast<unsigned char>(w[1])) == kMonths[m][1] &&
+                std::tolower(static_cast<unsigned char>(w[2])) == kMonths[m][2])
+                return m + 1;
+        return 0;
+    }
+};
+
+// 0 when read, 241 when the text is no date, 242 when it is out of range.
+int ParseInto(std::string_view text, int style, Moment& out)
+{
+    Reader r{Trim(text)};
+    Civil c;
+    if (r.s.empty()) {
+        out = MomentOf(c);
+        return 0;
+    }
+    bool haveDate = false;
+    if (IsDigit(r.Peek())) {
+        std::size_t save = r.i;
+        int a, na;
+        r.Digits(a, na);
+        char sep = r.Peek();
+        if (sep == ':') {
+            r.i = save; // time only
+        } else if (na == 8 && (r.End() || sep == ' ' || sep == 'T')) {
+            c.year = a / 10000;
+            c.month = a / 100 % 100;
+            c.day = a % 100;
+            haveDate = true;
+        } else if (sep == '-' || sep == '/' || sep == '.') {
+            ++r.i;
+            int b, nb, m = 0;
+            if (IsAlpha(r.Peek())) {
+                m = r.MonthName();
+                if (!m) return 241;
+                b = m;
+                nb = 2;
+            } else if (!r.Digits(b, nb)) {
+                return 241;
+            }
+            if (r.Peek() != sep) return 241;
+            ++r.i;
+            int d3, n3;
+            if (!r.Digits(d3, n3)) return 241;
+            if (m) { // dd-mon-yyyy
+                c.day = a;
+                c.month = m;
+                c.year = n3 <= 2 ? TwoDigitYear(d3) : d3;
+            } else if (na >= 3) {
+                c.year = a;
+                c.month = b;
+                c.day = d3;
+            } else {
+                Order o = OrderOfStyle(style);
+                if (n3 >= 3 && o == Order::YMD) o = Order::DMY;
+                if (o == Order::YMD) {
+                    c.year = TwoDigitYear(a);
+                    c.month = b;
+                    c.day = d3;
+                } else {
+                    const int year = n3 <= 2 ? TwoDigitYear(d3) : d3;
+                    c.year = year;
+                    if (o == Order::MDY) {
+                        c.month = a;
+                        c.day = b;
+                    } else {
+                        c.day = a;
+                        c.month = b;
+                    }
+                }
+            }
+            haveDate = true;
+        } else if (sep == ' ') {
+            // "7 Mar 2015"
+            r.SkipBlanks();
+            int m = r.MonthName();
+            if (!m) return 241;
+            r.SkipBlanks();
+            int y, ny;
+            if (!r.Digits(y, ny)) return 241;
+            c.day = a;
+            c.month = m;
+            c.year = ny <= 2 ? TwoDigitYear(y) : y;
+            haveDate = true;
+        } else {
+            return 241;
+        }
+    } else if (IsAlpha(r.Peek())) {
+        // "Mar  7 2015", "March 7, 2015"
+        int m = r.MonthName();
+        if (!m) return 241;
+        r.SkipBlanks();
+        int d, nd, y, ny;
+        if (!r.Digits(d, nd)) return 241;
+        if (r.Peek() == ',') ++r.i;
+        r.SkipBlanks();
+        if (!r.Digits(y, ny)) return 241;
+        c.month = m;
+        c.day = d;
+        c.year = ny <= 2 ? TwoDigitYear(y) : y;
+        haveDate = true;
+    } else {
+        return 241;
+    }
+    if (haveDate) {
+        if (r.Peek() == 'T') ++r.i;
+        r.SkipBlanks();
+    }
+    if (!r.End()) {
+        int h, nh;
+        if (!r.Digits(h, nh)) return 241;
+        int mi = 0, sec = 0, n;
+        if (r.Peek() == ':') {
+            ++r.i;
+            if (!r.Digits(mi, n)) return 241;
+            if (r.Peek() == ':') {
+                ++r.i;
+                if (!r.Digits(sec, n)) return 241;
+                if (r.Peek() == '.' || r.Peek() == ':') {
+                    ++r.i;
+                    int ms;
+                    if (!r.Digits(ms, n)) return 241; // fractions of a second are not kept
+                }
+            }
+        } else if (!(r.Peek() == ' ' || IsAlpha(r.Peek()))) {
+            return 241;
+        }
+        r.SkipBlanks();
+        if (IsAlpha(r.Peek())) {
+            std::string_view rest = r.s.substr(r.i);
+            const bool pm = rest.size() == 2 && (rest[0] == 'P' || rest[0] == 'p') && (rest[1] == 'M' || rest[1] == 'm');
+            const bool am = rest.size() == 2 && (rest[0] == 'A' || rest[0] == 'a') && (rest[1] == 'M' || rest[1] == 'm');
+            if (!pm && !am) return 241;
+            if (h < 1 || h > 12) return 241;
+            if (pm && h < 12) h += 12;
+            if (am && h == 12) h = 0;
+            r.i = r.s.size();
+        }
+        r.SkipBlanks();
+        if (!r.End()) return 241;
+        if (h > 23 || mi > 59 || sec > 59) return 241;
+        c.hour = h;
+        c.minute = mi;
+        c.second = sec;
+    }
+    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > 31) return 241;
+    if (c.year < 1753 || c.year > 9999) return 242;
+    if (!IsValidDate(c.year, c.month, c.day)) return 242;
+    out = MomentOf(c);
+    return 0;
+}
+
+std::string Pad(int v, int width)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, v);
+    return buf;
+}
+
+std::string TrimmedNumberText(double v, int significant)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", significant, v);
+    return buf;
+}
+} // namespace
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return kDays[month - 1];
+}
+
+bool IsValidDate(int year, int month, int day)
+{
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+Moment MomentOf(const Civil& c)
+{
+    core::CivilDateTime cd;
+    cd.year = c.year;
+    cd.month = c.month;
+    cd.day = c.day;
+    cd.hour = cd.minute = cd.second = 0;
+    Moment m;
+    m.days = static_cast<long long>(std::llround(core::FromCivil(cd).Serial())) - 2;
+    m.seconds = c.hour * 3600 + c.minute * 60 + c.second;
+    return m;
+}
+
+Civil CivilOf(const Moment& m)
+{
+    core::CivilDateTime cd = core::ToCivil(core::DateTime(double(m.days + 2)));
+    Civil c;
+    c.year = cd.year;
+    c.month = cd.month;
+    c.day = cd.day;
+    c.hour = m.seconds / 3600;
+    c.minute = m.seconds / 60 % 60;
+    c.second = m.seconds % 60;
+    return c;
+}
+
+Moment ParseDateTime(std::string_view text, int style)
+{
+    Moment m;
+    switch (ParseInto(text, style, m)) {
+    case 0: return m;
+    case 242:
+        throw ConversionError(242, "The conversion of a varchar data type to a datetime data type resulted in an "
+                                   "out-of-range value.");
+    default: throw ConversionError(241, "Conversion failed when converting date and/or time from character string.");
+    }
+}
+
+bool TryParseDateTime(std::string_view text, int style, Moment& out) { return ParseInto(text, style, out) == 0; }
+
+std::string CanonicalText(const Moment& m)
+{
+    const Civil c = CivilOf(m);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second);
+    return buf;
+}
+
+bool ParseCanonical(std::string_view t, Moment& out)
+{
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    auto num = [&](int at, int n, int& v) {
+        v = 0;
+        for (int k = 0; k < n; ++k) {
+            const char ch = t[std::size_t(at + k)];
+            if (!IsDigit(ch)) return false;
+            v = v * 10 + (ch - '0');
+        }
+        return true;
+    };
+    Civil c;
+    if (!num(0, 4, c.year) || !num(5, 2, c.month) || !num(8, 2, c.day) || !num(11, 2, c.hour) ||
+        !num(14, 2, c.minute) || !num(17, 2, c.second))
+        return false;
+    if (!IsValidDate(c.year, c.month, c.day) || c.hour > 23 || c.minute > 59 || c.second > 59) return false;
+    out = MomentOf(c);
+    return true;
+}
+
+Moment MomentFromDays(double days)
+{
+    Moment m;
+    const double whole = std::floor(days);
+    m.days = static_cast<long long>(whole);
+    long long secs = std::llround((days - whole) * 86400.0);
+    if (secs >= 86400) {
+        ++m.days;
+        secs -= 86400;
+    }
+    m.seconds = int(secs);
+    if (m.days < -53690 || m.days > 2958463)
+        throw ConversionError(8115, "Arithmetic overflow error converting expression to data type datetime.");
+    return m;
+}
+
+double DaysOf(const Moment& m) { return double(m.days) + m.seconds / 86400.0; }
+
+double SerialOf(const Moment& m)
+{
+    const double day = double(m.days + 2);
+    const double time = m.seconds / 86400.0;
+    return day >= 0 ? day + time : day - time;
+}
+
+Moment MomentFromSerial(double serial)
+{
+    const core::CivilDateTime cd = core::ToCivil(core::DateTime(serial));
+    Civil c;
+    c.year = cd.year;
+    c.month = cd.month;
+    c.day = cd.day;
+    c.hour = cd.hour;
+    c.minute = cd.minute;
+    c.second = cd.second;
+    return MomentOf(c);
+}
+
+std::string FormatDateTime(const Moment& m, int style)
+{
+    const Civil c = CivilOf(m);
+    const std::string yyyy = Pad(c.year, 4), yy = Pad(c.year % 100, 2), mm = Pad(c.month, 2), dd = Pad(c.day, 2);
+    const std::string time = Pad(c.hour, 2) + ":" + Pad(c.minute, 2) + ":" + Pad(c.second, 2);
+    switch (style) {
+    case 0:
+    case 100: {
+        const int h12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", kMonthNames[c.month - 1], c.day, c.year, h12,
+                      c.minute, c.hour < 12 ? "AM" : "PM");
+        return buf;
+    }
+    case 1: return mm + "/" + dd + "/" + yy;
+    case 101: return mm + "/" + dd + "/" + yyyy;
+    case 2: return yy + "." + mm + "." + dd;
+    case 102: return yyyy + "." + mm + "." + dd;
+    case 3: return dd + "/" + mm + "/" + yy;
+    case 103: return dd + "/" + mm + "/" + yyyy;
+    case 4: return dd + "." + mm + "." + yy;
+    case 104: return dd + "." + mm + "." + yyyy;
+    case 5: return dd + "-" + mm + "-" + yy;
+    case 105: return dd + "-" + mm + "-" + yyyy;
+    case 6: return dd + " " + kMonthNames[c.month - 1] + " " + yy;
+    case 106: return dd + " " + kMonthNames[c.month - 1] + " " + yyyy;
+    case 7: return std::string(kMonthNames[c.month - 1]) + " " + dd + ", " + yy;
+    case 107: return std::string(kMonthNames[c.month - 1]) + " " + dd + ", " + yyyy;
+    case 8:
+    case 108: return time;
+    case 10: return mm + "-" + dd + "-" + yy;
+    case 110: return mm + "-" + dd + "-" + yyyy;
+    case 11: return yy + "/" + mm + "/" + dd;
+    case 111: return yyyy + "/" + mm + "/" + dd;
+    case 12: return yy + mm + dd;
+    case 112: return yyyy + mm + dd;
+    case 20:
+    case 120: return yyyy + "-" + mm + "-" + dd + " " + time;
+    case 21:
+    case 121: return yyyy + "-" + mm + "-" + dd + " " + time + ".000";
+    case 126: return yyyy + "-" + mm + "-" + dd + "T" + time;
+    default:
+        throw ConversionError(281, std::to_string(style) +
+                                       " is not a valid style number when converting from datetime to a character "
+                                       "string.");
+    }
+}
+
+std::string ConversionFailedText(std::string_view value, const char* typeName)
+{
+    return "Conversion failed when converting the varchar value '" + std::string(value) + "' to data type " +
+           typeName + ".";
+}
+
+bool TryTextToInteger(std::string_view text, long long& out)
+{
+    std::string_view t = Trim(text);
+    if (t.empty()) {
+        out = 0;
+        return true;
+    }
+    bool neg = false;
+    std::size_t i = 0;
+    if (t[0] == '+' || t[0] == '-') {
+        neg = t[0] == '-';
+        i = 1;
+    }
+    if (i >= t.size()) return false;
+    unsigned long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (!IsDigit(t[i])) return false;
+        v = v * 10 + unsigned(t[i] - '0');
+        if (v > 9223372036854775807ULL) return false;
+    }
+    out = neg ? -static_cast<long long>(v) : static_cast<long long>(v);
+    return true;
+}
+
+bool TryTextToNumber(std::string_view text, double& out)
+{
+    std::string_view t = Trim(text);
+    if (t.empty()) {
+        out = 0;
+        return true;
+    }
+    std::size_t i = 0;
+    if (t[0] == '+' || t[0] == '-') i = 1;
+    bool digits = false;
+    while (i < t.size() && IsDigit(t[i])) {
+        ++i;
+        digits = true;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        bool expDigits = false;
+        while (i < t.size() && IsDigit(t[i])) {
+            ++i;
+            expDigits = true;
+        }
+        if (!expDigits) return false;
+    }
+    if (i != t.size()) return false;
+    out = std::strtod(std::string(t).c_str(), nullptr);
+    return true;
+}
+
+long long TextToInteger(std::string_view text, const char* typeName)
+{
+    long long v;
+    if (TryTextToInteger(text, v)) return v;
+    throw ConversionError(245, ConversionFailedText(text, typeName));
+}
+
+double TextToNumber(std::string_view text, const char* typeName)
+{
+    double v;
+    if (TryTextToNumber(text, v)) return v;
+    throw ConversionError(8114, std::string("Error converting data type varchar to ") + typeName + ".");
+}
+
+std::string IntegerText(long long v) { return std::to_string(v); }
+
+double RoundDecimal(double v, int decimals)
+{
+    if (!std::isfinite(v)) return v;
+    core::DecimalDigits d = core::ShortestDigits(v);
+    core::RoundDigits(d, decimals, core::RoundMode::HalfAwayFromZero);
+    return core::DigitsToDouble(d);
+}
+
+std::string RealText(double v, SqlBase sourceType, int scale)
+{
+    auto fixed = [&](int decimals) {
+        core::DecimalDigits d = core::ShortestDigits(v);
+        core::RoundDigits(d, decimals, core::RoundMode::HalfAwayFromZero);
+        std::string s = d.negative && !d.IsZero() ? "-" : "";
+        s += core::IntegerPart(d);
+        if (decimals > 0) s += "." + core::FractionPart(d, decimals);
+        return s;
+    };
+    switch (sourceType) {
+    case SqlBase::Money:
+    case SqlBase::SmallMoney: return fixed(2);
+    case SqlBase::Decimal:
+    case SqlBase::Numeric: return fixed(scale);
+    case SqlBase::Bit:
+    case SqlBase::TinyInt:
+    case SqlBase::SmallInt:
+    case SqlBase::Int:
+    case SqlBase::BigInt: return IntegerText(static_cast<long long>(v));
+    case SqlBase::Real: return TrimmedNumberText(v, 6);
+    default: return TrimmedNumberText(v, 6);
+    }
+}
+
+} // namespace db::tsql

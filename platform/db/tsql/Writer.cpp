@@ -1,0 +1,1553 @@
+// Writes the SQLite form of a parsed T-SQL batch. Static types are tracked where they can be
+// known (literals, functions, columns of the catalog) to choose the cheapest correct form; where
+// they cannot, the engine's T-SQL functions decide at run time.
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Translator.h"
+#include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/Values.h"
+
+#include <climits>
+
+namespace db::tsql {
+
+namespace {
+
+std::string Quote(std::string_view id)
+{
+    std::string s;
+    s.reserve(id.size() + 2);
+    s += '"';
+    for (char c : id) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    s += '"';
+    return s;
+}
+
+std::string QuoteText(std::string_view v)
+{
+    std::string s = "'";
+    for (char c : v) {
+        if (c == '\'') s += '\'';
+        s += c;
+    }
+    s += '\'';
+    return s;
+}
+
+int Rank(SqlBase b)
+{
+    switch (b) {
+    case SqlBase::DateTime: return 20;
+    case SqlBase::SmallDateTime: return 19;
+    case SqlBase::Float: return 18;
+    case SqlBase::Real: return 17;
+    case SqlBase::Decimal:
+    case SqlBase::Numeric: return 16;
+    case SqlBase::Money: return 15;
+    case SqlBase::SmallMoney: return 14;
+    case SqlBase::BigInt: return 13;
+    case SqlBase::Int: return 12;
+    case SqlBase::SmallInt: return 11;
+    case SqlBase::TinyInt: return 10;
+    case SqlBase::Bit: return 9;
+    case SqlBase::NText: return 8;
+    case SqlBase::Text: return 7;
+    case SqlBase::NVarChar: return 6;
+    case SqlBase::NChar: return 5;
+    case SqlBase::VarChar: return 4;
+    case SqlBase::Char: return 3;
+    case SqlBase::Null: return 1;
+    default: return 0;
+    }
+}
+
+SqlType Dominant(const SqlType& a, const SqlType& b)
+{
+    if (a.base == SqlBase::Unknown || b.base == SqlBase::Unknown) return {};
+    if (a.base == SqlBase::Null) return b;
+    if (b.base == SqlBase::Null) return a;
+    SqlType r = Rank(a.base) >= Rank(b.base) ? a : b;
+    r.identity = false;
+    if (IsText(r.base)) r.length = 0;
+    return r;
+}
+
+SqlType Of(SqlBase b, int length = 0)
+{
+    SqlType t;
+    t.base = b;
+    t.length = length;
+    return t;
+}
+
+bool Num(const SqlType& t) { return IsNumeric(t.base); }
+bool Txt(const SqlType& t) { return IsText(t.base); }
+bool Dt(const SqlType& t) { return IsDateTime(t.base); }
+bool TextLike(const SqlType& t) { return IsText(t.base) || t.base == SqlBase::Unknown; }
+
+bool IsPlainColumn(const Expr& e) { return e.kind == EK::Column && !e.star; }
+
+struct ResultCol {
+    std::string name;
+    SqlType type;
+    bool unnamed = false;
+};
+
+struct QueryInfo {
+    std::vector<ResultCol> cols;
+    bool complete = true;
+};
+
+struct Source {
+    std::string alias; // the name that qualifies its columns
+    std::string table; // base table or view ("" for a derived table)
+    bool temp = false;
+    std::shared_ptr<const TableInfo> info;
+    QueryInfo derived;
+    bool isDerived = false;
+
+    bool Known() const { return isDerived ? derived.complete : info != nullptr; }
+    bool Lookup(std::string_view col, SqlType& t) const
+    {
+        if (isDerived) {
+            for (const auto& c : derived.cols)
+                if (EqualsNoCase(c.name, col)) {
+                    t = c.type;
+                    return true;
+                }
+            return false;
+        }
+        if (!info) return false;
+        if (const ColumnInfo* c = info->Find(col)) {
+            t = c->type;
+            t.identity = false;
+            return true;
+        }
+        return false;
+    }
+};
+
+struct Scope {
+    Scope* parent = nullptr;
+    std::vector<Source> sources;
+};
+
+struct ObjectRef {
+    std::string name;
+    bool temp = false;
+    std::string Sql() const { return temp ? "temp." + Quote(name) : Quote(name); }
+};
+
+ObjectRef ResolveObject(const std::vector<std::string_view>& parts)
+{
+    ObjectRef r;
+    if (parts.empty()) return r;
+    r.name = std::string(parts.back());
+    if (parts.size() >= 2) {
+        std::string_view schema = parts[parts.size() - 2];
+        if (EqualsNoCase(schema, "sys") || EqualsNoCase(schema, "information_schema"))
+            Unsupported(std::string(schema) + "." + r.name);
+    }
+    if (parts.size() >= 3 && EqualsNoCase(parts[parts.size() - 3], "tempdb")) r.temp = true;
+    if (!r.name.empty() && r.name[0] == '#') r.temp = true;
+    return r;
+}
+
+class Writer
+{
+public:
+    Writer(std::string_view src, const TokenList& toks, SchemaProvider* schema, const TranslateOptions& opts)
+        : src_(src), toks_(toks), schema_(schema), opts_(opts)
+    {
+    }
+
+    Template Run(const std::vector<StmtPtr>& stmts)
+    {
+        Template t;
+        for (const auto& s : stmts) Statement(*s, t.steps, true);
+        t.valueDependent = valueDependent_;
+        return t;
+    }
+
+private:
+    std::string_view src_;
+    const TokenList& toks_;
+    SchemaProvider* schema_;
+    TranslateOptions opts_;
+    std::vector<ParamRef>* params_ = nullptr;
+    bool inline_ = false;
+    bool valueDependent_ = false;
+
+    [[noreturn]] static void Refuse(long native, const std::string& message)
+    {
+        throw DbError(errServerRefused, message, native);
+    }
+
+    std::shared_ptr<const TableInfo> Table(const ObjectRef& r)
+    {
+        return schema_ ? schema_->FindTable(r.name, r.temp) : nullptr;
+    }
+    std::shared_ptr<const TableInfo> RequireTable(const ObjectRef& r)
+    {
+        auto t = Table(r);
+        if (!t) Refuse(208, "Invalid object name '" + r.name + "'.");
+        return t;
+    }
+
+    // ------------------------------------------------------------ literals
+    SqlType LiteralType(const Expr& e) const
+    {
+        switch (e.litKind) {
+        case LitKind::Int: {
+            const long long v = e.literal >= 0 ? toks_.literals[std::size_t(e.literal)].i : 0;
+            return Of(v > INT_MAX || v < INT_MIN ? SqlBase::BigInt : SqlBase::Int);
+        }
+        case LitKind::Decimal: {
+            SqlType t = Of(SqlBase::Numeric);
+            const auto dot = e.raw.find('.');
+            t.scale = dot == std::string_view::npos ? 0 : int(e.raw.size() - dot - 1);
+            t.precision = int(e.raw.size()) - (dot == std::string_view::npos ? 0 : 1);
+            return t;
+        }
+        case LitKind::Float: return Of(SqlBase::Float);
+        default: {
+            const bool national = !e.raw.empty() && (e.raw[0] == 'N' || e.raw[0] == 'n');
+            const std::size_t len = e.literal >= 0 ? toks_.literals[std::size_t(e.literal)].s.size() : 0;
+            return Of(national ? SqlBase::NVarChar : SqlBase::VarChar, int(len));
+        }
+        }
+    }
+
+    static BindConv ConvFor(const SqlType& target)
+    {
+        if (IsInteger(target.base)) return target.base == SqlBase::Bit ? BindConv::Bit : BindConv::Integer;
+        if (IsExactMoney(target.base)) return BindConv::Exact;
+        if (target.base == SqlBase::Float || target.base == SqlBase::Real) return BindConv::Float;
+        if (IsDateTime(target.base)) return BindConv::DateTime;
+        if (IsText(target.base)) return BindConv::Text;
+        return BindConv::None;
+    }
+
+    std::string InlineLiteral(const Expr& e, BindConv conv)
+    {
+        const Literal* lit = e.literal >= 0 ? &toks_.literals[std::size_t(e.literal)] : nullptr;
+        if (e.litKind == LitKind::String) {
+            const std::string v = lit ? lit->s : std::string();
+            try {
+                if (conv == BindConv::DateTime) return QuoteText(CanonicalText(ParseDateTime(v)));
+                if (conv == BindConv::Integer || conv == BindConv::Bit) {
+                    long long n = TextToInteger(v);
+                    if (conv == BindConv::Bit) n = n != 0;
+                    return std::to_string(n);
+                }
+            } catch (const ConversionError& ce) {
+                Refuse(ce.Native(), ce.what());
+            }
+            return QuoteText(v);
+        }
+        if (conv == BindConv::Bit) {
+            const double d = lit ? (e.litKind == LitKind::Int ? double(lit->i) : lit->d) : 0;
+            return d != 0 ? "1" : "0";
+        }
+        return std::string(e.raw);
+    }
+
+    std::string EmitLiteral(const Expr& e, SqlType& t, BindConv conv = BindConv::None, const SqlType& target = {})
+    {
+        t = LiteralType(e);
+        if (inline_ || e.literal < 0) {
+            if (e.literal >= 0) valueDependent_ = true;
+            return InlineLiteral(e, conv);
+        }
+        ParamRef p;
+        p.literal = e.literal;
+        p.conv = conv;
+        p.target = target;
+        params_->push_back(p);
+        return "?" + std::to_string(params_->size());
+    }
+
+    // ------------------------------------------------------------ expressions
+    std::string Gen(const Expr& e, Scope* sc, SqlType& t)
+    {
+        switch (e.kind) {
+        case EK::Literal: return EmitLiteral(e, t);
+        case EK::Null: t = Of(SqlBase::Null); return "NULL";
+        case EK::Star: t = {}; return "*";
+        case EK::Param: {
+            if (inline_) Unsupported("parâmetro ? numa definição");
+            ParamRef p;
+            p.external = e.param;
+            params_->push_back(p);
+            t = {};
+            return "?" + std::to_string(params_->size());
+        }
+        case EK::SysVar: return SysVar(e, t);
+        case EK::Column: return Column(e, sc, t);
+        case EK::Unary: {
+            SqlType a;
+            std::string s = Gen(*e.args[0], sc, a);
+            if (e.op == "NOT") {
+                t = Of(SqlBase::Int);
+                return "(NOT " + s + ")";
+            }
+            t = a;
+            if (e.op == "+") return s;
+            return "(" + e.op + s + ")";
+        }
+        case EK::Binary: return Binary(e, sc, t);
+        case EK::Like: {
+            SqlType a, b, c;
+            std::string s = "tsql_like(" + Gen(*e.args[0], sc, a) + ", " + Gen(*e.args[1], sc, b);
+            if (e.args.size() > 2) s += ", " + Gen(*e.args[2], sc, c);
+            s += ")";
+            t = Of(SqlBase::Int);
+            return e.negated ? "(NOT " + s + ")" : s;
+        }
+        case EK::In: {
+            SqlType a;
+            std::string left = Gen(*e.args[0], sc, a);
+            std::string items;
+            bool collate = TextLike(a) && a.base != SqlBase::Unknown ? !IsPlainColumn(*e.args[0]) : false;
+            if (e.query) {
+                QueryInfo qi;
+                items = GenQuery(*e.query, sc, qi, false);
+                if (a.base == SqlBase::Unknown && !qi.cols.empty() && Txt(qi.cols[0].type)) collate = true;
+            } else {
+                for (std::size_t i = 1; i < e.args.size(); ++i) {
+                    SqlType it;
+                    std::string s = Dt(a) ? DateOperand(*e.args[i], sc) : Gen(*e.args[i], sc, it);
+                    if (!Dt(a) && a.base == SqlBase::Unknown && Txt(it)) collate = true;
+                    if (i > 1) items += ", ";
+                    items += s;
+                }
+            }
+            t = Of(SqlBase::Int);
+            std::string s = "(" + left + (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT IN (" : " IN (") +
+                            items + "))";
+            return s;
+        }
+        case EK::Between: {
+            SqlType a, b, c;
+            std::string v = Gen(*e.args[0], sc, a);
+            std::string lo = Dt(a) ? DateOperand(*e.args[1], sc) : Gen(*e.args[1], sc, b);
+            std::string hi = Dt(a) ? DateOperand(*e.args[2], sc) : Gen(*e.args[2], sc, c);
+            const bool collate = !Dt(a) && TextLike(a) && TextLike(b) && TextLike(c);
+            t = Of(SqlBase::Int);
+            return "(" + v + (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo +
+                   " AND " + hi + ")";
+        }
+        case EK::IsNull: {
+            SqlType a;
+            std::string s = Gen(*e.args[0], sc, a);
+            t = Of(SqlBase::Int);
+            return "(" + s + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+        }
+        case EK::Exists: {
+            QueryInfo qi;
+            t = Of(SqlBase::Int);
+            return "EXISTS (" + GenQuery(*e.query, sc, qi, false) + ")";
+        }
+        case EK::Subquery: {
+            QueryInfo qi;
+            std::string s = "(" + GenQuery(*e.query, sc, qi, false) + ")";
+            t = qi.cols.size() == 1 ? qi.cols[0].type : SqlType{};
+            return s;
+        }
+        case EK::Case: return Case(e, sc, t);
+        case EK::Cast: return Cast(e, sc, t);
+        case EK::Func: return Function(e, sc, t);
+        case EK::Collate: {
+            SqlType a;
+            std::string s = Gen(*e.args[0], sc, a);
+            t = a;
+            return "(" + s + " COLLATE " + e.op + ")";
+        }
+        }
+        Unsupported("expressão");
+    }
+
+    std::string SysVar(const Expr& e, SqlType& t)
+    {
+        if (e.op == "IDENTITY") {
+            t = Of(SqlBase::Numeric);
+            t.precision = 38;
+            return "tsql_identity()";
+        }
+        if (e.op == "TRANCOUNT") {
+            t = Of(SqlBase::Int);
+            return "tsql_trancount()";
+        }
+        if (e.op == "ROWCOUNT") {
+            t = Of(SqlBase::Int);
+            return "tsql_rowcount()";
+        }
+        Unsupported("@@" + e.op);
+    }
+
+    std::string Column(const Expr& e, Scope* sc, SqlType& t)
+    {
+        t = {};
+        const auto& n = e.names;
+        if (e.star) {
+            std::string q = Quote(n.back());
+            return q + ".*";
+        }
+        if (n.size() == 1 && (EqualsNoCase(n[0], "current_timestamp"))) {
+            t = Of(SqlBase::DateTime);
+            return "tsql_getdate()";
+        }
+        Resolve(e, sc, t);
+        if (n.size() == 1) return Quote(n[0]);
+        return Quote(n[n.size() - 2]) + "." + Quote(n.back());
+    }
+
+    static void Resolve(const Expr& e, Scope* sc, SqlType& t)
+    {
+        const auto& n = e.names;
+        std::string_view col = n.back();
+        std::string_view qual = n.size() >= 2 ? n[n.size() - 2] : std::string_view();
+        for (Scope* s = sc; s; s = s->parent) {
+            if (!qual.empty()) {
+                for (const auto& src : s->sources) {
+                    if (EqualsNoCase(src.alias, qual)) {
+                        if (!src.Lookup(col, t)) t = {};
+                        return;
+                    }
+                }
+            } else {
+                for (const auto& src : s->sources)
+                    if (src.Lookup(col, t)) return;
+                // A column of a source whose columns are unknown may be this one: stop here.
+                for (const auto& src : s->sources)
+                    if (!src.Known()) {
+                        t = {};
+                        return;
+                    }
+            }
+        }
+        t = {};
+    }
+
+    std::string DateOperand(const Expr& e, Scope* sc)
+    {
+        if (e.kind == EK::Literal && e.litKind == LitKind::String) {
+            SqlType lt;
+            std::string s = EmitLiteral(e, lt, BindConv::DateTime, Of(SqlBase::DateTime));
+            return s;
+        }
+        SqlType t;
+        std::string s = Gen(e, sc, t);
+        if (Dt(t) || t.base == SqlBase::Null) return s;
+        return "tsql_to_datetime(" + s + ", 0)";
+    }
+
+    std::string Binary(const Expr& e, Scope* sc, SqlType& t)
+    {
+        const std::string& op = e.op;
+        if (op == "AND" || op == "OR") {
+            SqlType a, b;
+            std::string l = Gen(*e.args[0], sc, a), r = Gen(*e.args[1], sc, b);
+            t = Of(SqlBase::Int);
+            return "(" + l + " " + op + " " + r + ")";
+        }
+        const bool compare = op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
+                             op == ">=" || op == "!<" || op == "!>";
+        if (compare) {
+            SqlType a, b;
+            const std::size_t mark = params_ ? params_->size() : 0;
+            std::string l = Gen(*e.args[0], sc, a);
+            const std::size_t mid = params_ ? params_->size() : 0;
+            std::string r = Gen(*e.args[1], sc, b);
+            // A date beside a text: the text is read as a date, as the server does.
+            if (Dt(a) && !Dt(b)) {
+                if (params_) params_->resize(mid);
+                r = DateOperand(*e.args[1], sc);
+                b = Of(SqlBase::DateTime);
+            } else if (Dt(b) && !Dt(a)) {
+                if (params_) params_->resize(mark);
+                l = DateOperand(*e.args[0], sc);
+                a = Of(SqlBase::DateTime);
+                r = Gen(*e.args[1], sc, b);
+            }
+            std::string sop = op == "!=" ? "<>" : op == "!<" ? ">=" : op == "!>" ? "<=" : op;
+            const bool collate = TextLike(a) && TextLike(b) && !(a.base == SqlBase::Unknown && b.base == SqlBase::Unknown &&
+                                                                  IsPlainColumn(*e.args[0]) && IsPlainColumn(*e.args[1]));
+            t = Of(SqlBase::Int);
+            return "(" + l + " " + sop + " " + r + (collate ? " COLLATE TSQL_CI" : "") + ")";
+        }
+        SqlType a, b;
+        std::string l = Gen(*e.args[0], sc, a);
+        std::string r = Gen(*e.args[1], sc, b);
+        const bool nulls = a.base == SqlBase::Null || b.base == SqlBase::Null;
+        if (op == "+") {
+            if (Txt(a) && Txt(b)) {
+                t = Dominant(a, b);
+                return "(" + l + " || " + r + ")";
+            }
+            if ((Num(a) || nulls) && (Num(b) || nulls)) {
+                t = Dominant(a, b);
+                return "(" + l + " + " + r + ")";
+            }
+            if ((Dt(a) && Num(b)) || (Num(a) && Dt(b))) {
+                t = Of(SqlBase::DateTime);
+                return "tsql_add(" + l + ", " + r + ", 1)";
+            }
+            t = (Txt(a) && Num(b)) ? b : (Num(a) && Txt(b)) ? a : Dominant(a, b);
+            return "tsql_add(" + l + ", " + r + ", " + (Dt(a) || Dt(b) ? "1" : "0") + ")";
+        }
+        if (op == "-") {
+            if ((Num(a) || nulls) && (Num(b) || nulls)) {
+                t = Dominant(a, b);
+                return "(" + l + " - " + r + ")";
+            }
+            t = Dt(a) ? Of(SqlBase::DateTime) : Dominant(a, b);
+            return "tsql_sub(" + l + ", " + r + ", " + (Dt(a) || Dt(b) ? "1" : "0") + ")";
+        }
+        if (op == "*") {
+            t = Dominant(a, b);
+            if ((Num(a) || nulls) && (Num(b) || nulls)) return "(" + l + " * " + r + ")";
+            return "tsql_mul(" + l + ", " + r + ")";
+        }
+        if (op == "/") {
+            t = Dominant(a, b);
+            return "tsql_div(" + l + ", " + r + ")";
+        }
+        if (op == "%") {
+            t = Dominant(a, b);
+            return "tsql_mod(" + l + ", " + r + ")";
+        }
+        t = Dominant(a, b);
+        if (op == "&") return "(" + l + " & " + r + ")";
+        if (op == "|") return "(" + l + " | " + r + ")";
+        if (op == "^") return "((" + l + " | " + r + ") - (" + l + " & " + r + "))";
+        Unsupported("operador " + op);
+    }
+
+    std::string Case(const Expr& e, Scope* sc, SqlType& t)
+    {
+        std::string s = "CASE";
+        std::size_t i = 0;
+        if (e.hasOperand) {
+            SqlType ot;
+            std::string o = Gen(*e.args[0], sc, ot);
+            s += " " + o + (TextLike(ot) && !IsPlainColumn(*e.args[0]) ? " COLLATE TSQL_CI" : "");
+            i = 1;
+        }
+        const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+        bool first = true;
+        SqlType result;
+        auto take = [&](const SqlType& rt) {
+            if (rt.base == SqlBase::Null) return;
+            result = first ? rt : Dominant(result, rt);
+            first = false;
+        };
+        for (; i + 1 < end; i += 2) {
+            SqlType ct, rt;
+            s += " WHEN " + Gen(*e.args[i], sc, ct);
+            s += " THEN " + Gen(*e.args[i + 1], sc, rt);
+            take(rt);
+        }
+        if (e.hasElse) {
+            SqlType rt;
+            s += " ELSE " + Gen(*e.args.back(), sc, rt);
+            take(rt);
+        }
+        s += " END";
+        t = first ? Of(SqlBase::Null) : result;
+        return s;
+    }
+
+    std::string StyleArg(const Expr& e, Scope* sc)
+    {
+        if (!e.hasStyle) return "0";
+        SqlType st;
+        return Gen(*e.args[1], sc, st);
+    }
+
+    std::string Cast(const Expr& e, Scope* sc, SqlType& t)
+    {
+        SqlType a;
+        std::string s = Gen(*e.args[0], sc, a);
+        t = e.type;
+        const SqlType& to = e.type;
+        const std::string style = StyleArg(e, sc);
+        if (IsInteger(to.base)) {
+            if (to.base == SqlBase::Bit) return "tsql_to_bit(" + s + ")";
+            return "tsql_to_int(" + s + ", '" + TsqlTypeName(to.base) + "')";
+        }
+        if (IsExactMoney(to.base)) {
+            const int scale = IsDateTime(to.base) ? 0 : (to.base == SqlBase::Money || to.base == SqlBase::SmallMoney) ? 4 : to.scale;
+            return "tsql_to_exact(" + s + ", " + std::to_string(scale) + ", '" + TsqlTypeName(to.base) + "')";
+        }
+        if (to.base == SqlBase::Float || to.base == SqlBase::Real) return "tsql_to_float(" + s + ")";
+        if (IsDateTime(to.base)) {
+            if (Dt(a)) return s;
+            return "tsql_to_datetime(" + s + ", " + style + ")";
+        }
+        if (IsText(to.base)) {
+            int len = to.length;
+            if (to.base == SqlBase::Text || to.base == SqlBase::NText) len = -1;
+            const bool pad = to.base == SqlBase::Char || to.base == SqlBase::NChar;
+            return "tsql_to_text(" + s + ", " + std::to_string(len) + ", " + style + ", " +
+                   std::to_string(int(a.base)) + ", " + std::to_string(a.scale) + ", " + (pad ? "1" : "0") + ")";
+        }
+        Unsupported("conversão para " + TsqlTypeText(to));
+    }
+
+    struct FnSpec {
+        const char* name;
+        int min, max;
+    };
+
+    void CheckArgs(const Expr& e, int min, int max)
+    {
+        const int n = int(e.args.size());
+        if (n < min || n > max)
+            Refuse(174, "The " + e.op + " function requires " + std::to_string(min) + " argument(s).");
+    }
+
+    std::string Function(const Expr& e, Scope* sc, SqlType& t)
+    {
+        const std::string& f = e.op;
+        std::vector<std::string> a;
+        std::vector<SqlType> at;
+        auto genArgs = [&] {
+            for (const auto& x : e.args) {
+                SqlType xt;
+                a.push_back(Gen(*x, sc, xt));
+                at.push_back(xt);
+            }
+        };
+        auto call = [&](const std::string& fn) {
+            std::string s = fn + "(";
+            for (std::size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + a[i];
+            return s + ")";
+        };
+        if (f == "GETDATE" || f == "SYSDATETIME") {
+            CheckArgs(e, 0, 0);
+            t = Of(SqlBase::DateTime);
+            return "tsql_getdate()";
+        }
+        if (f == "DATEADD" || f == "DATEDIFF" || f == "DATEPART" || f == "DATENAME") {
+            const int n = f == "DATEADD" || f == "DATEDIFF" ? 2 : 1;
+            if (int(e.args.size()) != n) Refuse(174, "The " + f + " function requires " + std::to_string(n + 1) + " arguments.");
+            genArgs();
+            std::string lower = f;
+            for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            t = f == "DATEADD" ? Of(SqlBase::DateTime) : f == "DATENAME" ? Of(SqlBase::NVarChar, 30) : Of(SqlBase::Int);
+            std::string s = "tsql_" + lower + "('" + e.datepart + "'";
+            for (auto& x : a) s += ", " + x;
+            return s + ")";
+        }
+        if (f == "YEAR" || f == "MONTH" || f == "DAY") {
+            CheckArgs(e, 1, 1);
+            genArgs();
+            t = Of(SqlBase::Int);
+            std::string lower = f;
+            for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            return call("tsql_" + lower);
+        }
+        if (f == "COUNT") {
+            t = Of(SqlBase::Int);
+            if (e.star) return "count(*)";
+            CheckArgs(e, 1, 1);
+            genArgs();
+            return std::string("count(") + (e.distinct ? "DISTINCT " : "") + a[0] + ")";
+        }
+        if (f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG") {
+            CheckArgs(e, 1, 1);
+            genArgs();
+            t = at[0];
+            t.identity = false;
+            std::string arg = a[0];
+            if ((f == "MIN" || f == "MAX") && TextLike(at[0]) && !IsPlainColumn(*e.args[0]))
+                arg += " COLLATE TSQL_CI";
+            std::string lower = f;
+            for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            std::string s = lower + "(" + (e.distinct ? "DISTINCT " : "") + arg + ")";
+            // The average of whole numbers is a whole number on the server.
+            if (f == "AVG" && IsInteger(at[0].base)) s = "CAST(" + s + " AS INTEGER)";
+            return s;
+        }
+        if (f == "ISNULL") {
+            CheckArgs(e, 2, 2);
+            genArgs();
+            t = at[0].base == SqlBase::Null || at[0].base == SqlBase::Unknown ? at[1] : at[0];
+            return call("ifnull");
+        }
+        if (f == "COALESCE") {
+            CheckArgs(e, 1, 100);
+            genArgs();
+            t = at[0];
+            for (std::size_t i = 1; i < at.size(); ++i) t = Dominant(t, at[i]);
+            if (a.size() == 1) return a[0];
+            return call("coalesce");
+        }
+        if (f == "NULLIF") {
+            CheckArgs(e, 2, 2);
+            genArgs();
+            t = at[0];
+            if (TextLike(at[0]) && TextLike(at[1])) a[1] += " COLLATE TSQL_CI";
+            return call("nullif");
+        }
+        struct Simple {
+            const char* name;
+            const char* fn;
+            int min, max;
+            SqlBase result; // Unknown: the first argument's type
+        };
+        static constexpr Simple kSimple[] = {
+            {"LEN", "tsql_len", 1, 1, SqlBase::Int},
+            {"DATALENGTH", "tsql_datalength", 1, 1, SqlBase::Int},
+            {"LEFT", "tsql_left", 2, 2, SqlBase::VarChar},
+            {"RIGHT", "tsql_right", 2, 2, SqlBase::VarChar},
+            {"SUBSTRING", "tsql_substring", 3, 3, SqlBase::VarChar},
+            {"CHARINDEX", "tsql_charindex", 2, 3, SqlBase::Int},
+            {"UPPER", "tsql_upper", 1, 1, SqlBase::VarChar},
+            {"LOWER", "tsql_lower", 1, 1, SqlBase::VarChar},
+            {"REPLACE", "tsql_replace", 3, 3, SqlBase::VarChar},
+            {"CHAR", "tsql_char", 1, 1, SqlBase::Char},
+            {"ASCII", "tsql_ascii", 1, 1, SqlBase::Int},
+            {"STR", "tsql_str", 1, 3, SqlBase::Char},
+            {"ROUND", "tsql_round", 2, 3, SqlBase::Unknown},
+            {"ABS", "abs", 1, 1, SqlBase::Unknown},
+            {"FLOOR", "tsql_floor", 1, 1, SqlBase::Unknown},
+            {"CEILING", "tsql_ceiling", 1, 1, SqlBase::Unknown},
+            {"SIGN", "sign", 1, 1, SqlBase::Unknown},
+            {"ISNUMERIC", "tsql_isnumeric", 1, 1, SqlBase::Int},
+            {"ISDATE", "tsql_isdate", 1, 1, SqlBase::Int},
+            {"SPACE", "tsql_space", 1, 1, SqlBase::VarChar},
+            {"REPLICATE", "tsql_replicate", 2, 2, SqlBase::VarChar},
+        };
+        for (const auto& sp : kSimple) {
+            if (f != sp.name) continue;
+            CheckArgs(e, sp.min, sp.max);
+            genArgs();
+            t = sp.result == SqlBase::Unknown ? at[0] : Of(sp.result);
+            if (sp.result == SqlBase::Char && f == "CHAR") t.length = 1;
+            return call(sp.fn);
+        }
+        if (f == "LTRIM" || f == "RTRIM") {
+            CheckArgs(e, 1, 1);
+            genArgs();
+            t = Txt(at[0]) ? at[0] : Of(SqlBase::VarChar);
+            return (f == "LTRIM" ? "ltrim(" : "rtrim(") + a[0] + ", ' ')";
+        }
+        if (f == "SCOPE_IDENTITY") {
+            CheckArgs(e, 0, 0);
+            t = Of(SqlBase::Numeric);
+            t.precision = 38;
+            return "tsql_identity()";
+        }
+        if (f == "OBJECT_ID") {
+            CheckArgs(e, 1, 2);
+            genArgs();
+            t = Of(SqlBase::Int);
+            return "(SELECT \"id\" FROM \"sysobjects\" WHERE \"name\" = tsql_object_name(" + a[0] + "))";
+        }
+        if (f == "OBJECTPROPERTY") {
+            CheckArgs(e, 2, 2);
+            genArgs();
+            t = Of(SqlBase::Int);
+            return "(SELECT tsql_objectproperty(\"xtype\", " + a[1] + ") FROM \"sysobjects\" WHERE \"id\" = " + a[0] +
+                   ")";
+        }
+        Unsupported("função " + f);
+    }
+
+    // ------------------------------------------------------------ stores into typed columns
+    std::string WrapStore(const std::string& s, const SqlType& from, const SqlType& to)
+    {
+        if (from.base == SqlBase::Null) return s;
+        const std::string name = "'" + TsqlTypeName(to.base) + "'";
+        if (to.base == SqlBase::Bit) return from.base == SqlBase::Bit ? s : "tsql_to_bit(" + s + ")";
+        if (IsInteger(to.base)) {
+            if (IsInteger(from.base) && Rank(from.base) <= Rank(to.base)) return s;
+            return "tsql_to_int(" + s + ", " + name + ")";
+        }
+        if (IsExactMoney(to.base)) {
+            const int scale = (to.base == SqlBase::Money || to.base == SqlBase::SmallMoney) ? 4 : to.scale;
+            if (IsInteger(from.base) || (from.base == to.base && from.scale <= scale)) return s;
+            return "tsql_to_exact(" + s + ", " + std::to_string(scale) + ", " + name + ")";
+        }
+        if (to.base == SqlBase::Float || to.base == SqlBase::Real) return Num(from) ? s : "tsql_to_float(" + s + ")";
+        if (IsDateTime(to.base)) return Dt(from) ? s : "tsql_to_datetime(" + s + ", 0)";
+        if (IsText(to.base)) {
+            const bool unbounded = to.length < 0 || to.base == SqlBase::Text || to.base == SqlBase::NText;
+            if (Txt(from) && (unbounded || (from.length > 0 && from.length <= to.length))) return s;
+            return "tsql_store_text(" + s + ", " + std::to_string(unbounded ? -1 : to.length) + ", " +
+                   std::to_string(int(from.base)) + ", " + std::to_string(from.scale) + ")";
+        }
+        return s;
+    }
+
+    std::string Store(const Expr& e, const SqlType& to, Scope* sc)
+    {
+        if (e.kind == EK::Literal) {
+            SqlType lt;
+            return EmitLiteral(e, lt, ConvFor(to), to);
+        }
+        if (e.kind == EK::Unary && e.op == "-" && e.args[0]->kind == EK::Literal &&
+            e.args[0]->litKind != LitKind::String && (Num(to) && to.base != SqlBase::Bit)) {
+            SqlType lt;
+            return "(-" + EmitLiteral(*e.args[0], lt, ConvFor(to), to) + ")";
+        }
+        SqlType t;
+        std::string s = Gen(e, sc, t);
+        return WrapStore(s, t, to);
+    }
+
+    // ------------------------------------------------------------ queries
+    void AddSource(const TableSource& ts, Scope& sc, std::string& out)
+    {
+        switch (ts.kind) {
+        case TableSource::Named: {
+            ObjectRef r = ResolveObject(ts.nameParts);
+            Source src;
+            src.table = r.name;
+            src.temp = r.temp;
+            src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
+            src.info = Table(r);
+            out += r.Sql();
+            if (!ts.alias.empty()) out += " AS " + Quote(ts.alias);
+            sc.sources.push_back(std::move(src));
+            break;
+        }
+        case TableSource::Derived: {
+            Source src;
+            src.isDerived = true;
+            src.alias = std::string(ts.alias);
+            out += "(" + GenQuery(*ts.query, sc.parent, src.derived, false) + ") AS " + Quote(ts.alias);
+            sc.sources.push_back(std::move(src));
+            break;
+        }
+        case TableSource::Join: {
+            AddSource(*ts.left, sc, out);
+            if (ts.joinType == "INNER")
+                out += " JOIN ";
+            else if (ts.joinType == "CROSS")
+                out += " CROSS JOIN ";
+            else
+                out += " " + ts.joinType + " JOIN ";
+            const bool nested = ts.right->kind == TableSource::Join;
+            if (nested) out += "(";
+            AddSource(*ts.right, sc, out);
+            if (nested) out += ")";
+            if (ts.on) {
+                SqlType ot;
+                out += " ON " + Gen(*ts.on, &sc, ot);
+            }
+            break;
+        }
+        }
+    }
+
+    void FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out)
+    {
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (i) out += ", ";
+            AddSource(*from[i], sc, out);
+        }
+    }
+
+    void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info)
+    {
+        for (const auto& src : sc.sources) {
+            if (!qualifier.empty() && !EqualsNoCase(src.alias, qualifier)) continue;
+            if (!src.Known()) {
+                info.complete = false;
+                continue;
+            }
+            if (src.isDerived) {
+                for (const auto& c : src.derived.cols) info.cols.push_back(c);
+            } else {
+                for (const auto& c : src.info->columns) {
+                    ResultCol rc;
+                    rc.name = c.name;
+                    rc.type = c.type;
+                    rc.type.identity = false;
+                    info.cols.push_back(rc);
+                }
+            }
+        }
+    }
+
+    std::string OrderTerm(const OrderItem& o, Scope* sc, const QueryInfo& result, bool compound)
+    {
+        const Expr& e = *o.expr;
+        std::string s;
+        SqlType t;
+        if (e.kind == EK::Literal && e.litKind == LitKind::Int) {
+            // A position: keep it a number, not a parameter.
+            valueDependent_ = true;
+            s = std::string(e.raw);
+            const long long pos = toks_.literals[std::size_t(e.literal)].i;
+            if (pos >= 1 && std::size_t(pos) <= result.cols.size()) t = result.cols[std::size_t(pos - 1)].type;
+            return s + (TextLike(t) ? " COLLATE TSQL_CI" : "") + (o.desc ? " DESC" : "");
+        }
+        bool done = false;
+        if (e.kind == EK::Column && e.names.size() == 1 && !e.star) {
+            for (const auto& c : result.cols) {
+                if (!c.unnamed && EqualsNoCase(c.name, e.names[0])) {
+                    t = c.type;
+                    s = Quote(e.names[0]);
+                    done = true;
+                    break;
+                }
+            }
+        }
+        if (!done) {
+            if (compound && e.kind == EK::Column) {
+                s = Quote(e.names.back());
+            } else {
+                s = Gen(e, sc, t);
+            }
+        }
+        if (TextLike(t)) s += " COLLATE TSQL_CI";
+        if (o.desc) s += " DESC";
+        return s;
+    }
+
+    std::string GenCore(const SelectCore& c, Scope* parent, const std::vector<OrderItem>* orderBy, QueryInfo& info,
+                        bool withRowId, std::string* baseTable, bool* baseTemp)
+    {
+        Scope sc;
+        sc.parent = parent;
+        std::string from;
+        if (!c.from.empty()) FromClause(c.from, sc, from);
+        std::string s = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+        if (withRowId) {
+            const Source& src = sc.sources.front();
+            s += Quote(src.alias) + ".rowid AS \"__rowid\", ";
+            if (baseTable) *baseTable = src.table;
+            if (baseTemp) *baseTemp = src.temp;
+        }
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const SelectItem& it = c.items[i];
+            if (i) s += ", ";
+            const Expr& e = *it.expr;
+            if (e.kind == EK::Star || (e.kind == EK::Column && e.star)) {
+                SqlType st;
+                s += Gen(e, &sc, st);
+                StarColumns(sc, e.kind == EK::Star ? std::string_view() : e.names.back(), info);
+                continue;
+            }
+            SqlType t;
+            std::string x = Gen(e, &sc, t);
+            if (c.distinct && TextLike(t) && !IsPlainColumn(e)) x += " COLLATE TSQL_CI";
+            s += x;
+            ResultCol rc;
+            rc.type = t;
+            if (it.hasAlias) {
+                s += " AS " + Quote(it.alias);
+                rc.name = std::string(it.alias);
+            } else if (e.kind == EK::Column) {
+                rc.name = std::string(e.names.back());
+            } else {
+                rc.unnamed = true;
+                // Keep the engine from naming it after its own text.
+                s += " AS " + Quote("");
+            }
+            info.cols.push_back(std::move(rc));
+        }
+        if (!from.empty()) s += " FROM " + from;
+        if (c.where) {
+            SqlType wt;
+            s += " WHERE " + Gen(*c.where, &sc, wt);
+        }
+        if (!c.groupBy.empty()) {
+            s += " GROUP BY ";
+            for (std::size_t i = 0; i < c.groupBy.size(); ++i) {
+                SqlType gt;
+                if (i) s += ", ";
+                s += Gen(*c.groupBy[i], &sc, gt);
+                if (TextLike(gt) && !IsPlainColumn(*c.groupBy[i])) s += " COLLATE TSQL_CI";
+            }
+        }
+        if (c.having) {
+            SqlType ht;
+            s += " HAVING " + Gen(*c.having, &sc, ht);
+        }
+        if (orderBy && !orderBy->empty()) {
+            s += " ORDER BY ";
+            for (std::size_t i = 0; i < orderBy->size(); ++i) {
+                if (i) s += ", ";
+                s += OrderTerm((*orderBy)[i], &sc, info, false);
+            }
+        }
+        if (c.top) {
+            SqlType tt;
+            s += " LIMIT " + Gen(*c.top, parent, tt);
+        }
+        return s;
+    }
+
+    std::string GenTerm(const QueryTerm& term, Scope* parent, QueryInfo& info, bool compound)
+    {
+        if (term.nested) {
+            std::string inner = GenQuery(*term.nested, parent, info, false);
+            return compound ? "SELECT * FROM (" + inner + ")" : inner;
+        }
+        std::string s = GenCore(*term.core, parent, nullptr, info, false, nullptr, nullptr);
+        // A branch of a UNION keeps its own TOP.
+        if (compound && term.core->top) return "SELECT * FROM (" + s + ")";
+        return s;
+    }
+
+    std::string GenQuery(const Query& q, Scope* parent, QueryInfo& info, bool topLevel, Step* step = nullptr)
+    {
+        if (q.terms.size() == 1 && q.terms[0].core) {
+            const bool rowId = topLevel && opts_.withRowId && IsSingleTable(*q.terms[0].core);
+            return GenCore(*q.terms[0].core, parent, &q.orderBy, info, rowId, step ? &step->baseTable : nullptr,
+                           step ? &step->baseTemp : nullptr);
+        }
+        const bool compound = q.terms.size() > 1;
+        std::string s;
+        for (std::size_t i = 0; i < q.terms.size(); ++i) {
+            QueryInfo ti;
+            if (i) s += " " + q.setOps[i - 1] + " ";
+            s += GenTerm(q.terms[i], parent, i == 0 ? info : ti, compound);
+        }
+        if (!q.orderBy.empty()) {
+            s += " ORDER BY ";
+            for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
+                if (i) s += ", ";
+                s += OrderTerm(q.orderBy[i], nullptr, info, true);
+            }
+        }
+        return s;
+    }
+
+    static bool IsSingleTable(const SelectCore& c)
+    {
+        return c.from.size() == 1 && c.from[0]->kind == TableSource::Named && !c.distinct && c.groupBy.empty() &&
+               !c.having && c.into.empty();
+    }
+
+    static void Hints(const QueryInfo& info, Step& step)
+    {
+        step.hintsComplete = info.complete;
+        for (const auto& c : info.cols) {
+            ColumnHint h;
+            h.type = c.type;
+            h.known = c.type.base != SqlBase::Unknown && c.type.base != SqlBase::Null;
+            h.unnamed = c.unnamed;
+            step.hints.push_back(h);
+        }
+    }
+
+    // ------------------------------------------------------------ statements
+    void Statement(const Stmt& s, std::vector<Step>& out, bool)
+    {
+        switch (s.kind) {
+        case SK::Select: return Select(s, out);
+        case SK::Insert: return Insert(s, out);
+        case SK::Update: return Update(s, out);
+        case SK::Delete: return Delete(s, out);
+        case SK::CreateTable: return CreateTable(s, out);
+        case SK::CreateView: {
+            Step st;
+            st.ddl = true;
+            ObjectRef r = ResolveObject(s.target);
+            Inline guard(*this);
+            params_ = &st.params;
+            QueryInfo qi;
+            st.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "VIEW " + Quote(r.name);
+            if (!s.columns.empty()) {
+                st.sql += " (";
+                for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + Quote(s.columns[i]);
+                st.sql += ")";
+            }
+            st.sql += " AS " + GenQuery(*s.query, nullptr, qi, false);
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::CreateIndex: {
+            Step st;
+            st.ddl = true;
+            ObjectRef r = ResolveObject(s.target);
+            st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
+                     (r.temp ? "temp." : "") + Quote(r.name + "$" + std::string(s.indexName)) + " ON " + Quote(r.name) +
+                     " (";
+            for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + Quote(s.columns[i]);
+            st.sql += ")";
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::Drop: {
+            for (const auto& parts : s.dropNames) {
+                Step st;
+                st.ddl = true;
+                if (s.objectType == "INDEX") {
+                    std::string name = parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
+                                                         : std::string(parts.back());
+                    st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + Quote(name);
+                } else {
+                    ObjectRef r = ResolveObject(parts);
+                    st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + r.Sql();
+                }
+                out.push_back(std::move(st));
+            }
+            return;
+        }
+        case SK::AlterAdd: {
+            ObjectRef r = ResolveObject(s.target);
+            auto info = RequireTable(r);
+            for (const auto& c : s.columnDefs) {
+                Step st;
+                st.ddl = true;
+                Inline guard(*this);
+                params_ = &st.params;
+                if (c.type.identity) Unsupported("ALTER TABLE ADD de coluna IDENTITY");
+                st.sql = "ALTER TABLE " + r.Sql() + " ADD COLUMN " + ColumnSql(c, false, info.get());
+                out.push_back(std::move(st));
+            }
+            return;
+        }
+        case SK::Truncate: {
+            ObjectRef r = ResolveObject(s.target);
+            auto info = RequireTable(r);
+            Step st;
+            st.sql = "DELETE FROM " + r.Sql();
+            out.push_back(std::move(st));
+            if (info->identity >= 0) {
+                Step reset;
+                reset.sql = std::string("DELETE FROM ") + (r.temp ? "temp." : "") + "sqlite_sequence WHERE name = " +
+                            QuoteText(r.name);
+                out.push_back(std::move(reset));
+            }
+            return;
+        }
+        case SK::If: {
+            Step st;
+            st.kind = StepKind::If;
+            params_ = &st.params;
+            SqlType ct;
+            std::string cond = Gen(*s.condition, nullptr, ct);
+            st.sql = "SELECT CASE WHEN " + cond + " THEN 1 ELSE 0 END";
+            for (const auto& b : s.thenBody) Statement(*b, st.thenSteps, false);
+            for (const auto& b : s.elseBody) Statement(*b, st.elseSteps, false);
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::Block:
+            for (const auto& b : s.thenBody) Statement(*b, out, false);
+            return;
+        case SK::BeginTran: {
+            Step st;
+            st.kind = StepKind::BeginTran;
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::CommitTran: {
+            Step st;
+            st.kind = StepKind::CommitTran;
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::RollbackTran: {
+            Step st;
+            st.kind = StepKind::RollbackTran;
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::SetIdentityInsert: {
+            ObjectRef r = ResolveObject(s.target);
+            auto info = RequireTable(r);
+            if (info->identity < 0)
+                Refuse(8106, "Table '" + r.name + "' does not have the identity property. Cannot perform SET operation.");
+            Step st;
+            st.kind = StepKind::IdentityInsert;
+            st.target = info->name;
+            st.targetTemp = r.temp;
+            st.on = s.on;
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::Noop: return;
+        }
+    }
+
+    struct Inline {
+        Writer& w;
+        bool saved;
+        explicit Inline(Writer& writer) : w(writer), saved(writer.inline_) { w.inline_ = true; }
+        ~Inline() { w.inline_ = saved; }
+    };
+
+    void Select(const Stmt& s, std::vector<Step>& out)
+    {
+        Step st;
+        params_ = &st.params;
+        const SelectCore* first = s.query->terms[0].core.get();
+        if (first && !first->into.empty()) {
+            if (s.query->terms.size() > 1) Unsupported("SELECT INTO com UNION");
+            ObjectRef r = ResolveObject(first->into);
+            st.kind = StepKind::SelectInto;
+            st.target = r.name;
+            st.targetTemp = r.temp;
+            st.ddl = true;
+            QueryInfo qi;
+            st.sql = GenQuery(*s.query, nullptr, qi, false);
+            Hints(qi, st);
+            out.push_back(std::move(st));
+            return;
+        }
+        QueryInfo qi;
+        st.sql = GenQuery(*s.query, nullptr, qi, true, &st);
+        st.returnsRows = true;
+        Hints(qi, st);
+        out.push_back(std::move(st));
+    }
+
+    void Insert(const Stmt& s, std::vector<Step>& out)
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = RequireTable(r);
+        if (info->isView) Unsupported("INSERT numa vista");
+        Step st;
+        params_ = &st.params;
+        st.insertTable = info->name;
+        st.insertTemp = r.temp;
+        st.tableHasIdentity = info->identity >= 0;
+        std::vector<const ColumnInfo*> cols;
+        if (!s.columns.empty()) {
+            for (auto name : s.columns) {
+                int idx = -1;
+                const ColumnInfo* c = info->Find(name, &idx);
+                if (!c) Refuse(207, "Invalid column name '" + std::string(name) + "'.");
+                if (idx == info->identity) st.explicitIdentity = true;
+                cols.push_back(c);
+            }
+        } else {
+            for (std::size_t i = 0; i < info->columns.size(); ++i)
+                if (int(i) != info->identity) cols.push_back(&info->columns[i]);
+        }
+        std::string colList;
+        for (std::size_t i = 0; i < cols.size(); ++i) colList += (i ? ", " : "") + Quote(cols[i]->name);
+        const std::string target = r.Sql();
+        if (s.defaultValues) {
+            st.sql = "INSERT INTO " + target + " DEFAULT VALUES";
+        } else if (!s.values.empty()) {
+            st.sql = "INSERT INTO " + target + " (" + colList + ") VALUES ";
+            for (std::size_t row = 0; row < s.values.size(); ++row) {
+                const auto& vals = s.values[row];
+                if (vals.size() != cols.size())
+                    Refuse(vals.size() > cols.size() ? 110 : 109,
+                           vals.size() > cols.size()
+                               ? "There are fewer columns in the INSERT statement than values specified in the VALUES "
+                                 "clause. The number of values in the VALUES clause must match the number of columns "
+                                 "specified in the INSERT statement."
+                               : "There are more columns in the INSERT statement than values specified in the VALUES "
+                                 "clause. The number of values in the VALUES clause must match the number of columns "
+                                 "specified in the INSERT statement.");
+                st.sql += row ? ", (" : "(";
+                for (std::size_t i = 0; i < vals.size(); ++i) {
+                    if (i) st.sql += ", ";
+                    st.sql += Store(*vals[i], cols[i]->type, nullptr);
+                }
+                st.sql += ")";
+            }
+        } else {
+            QueryInfo qi;
+            std::string src = GenQuery(*s.query, nullptr, qi, false);
+            bool needs = !qi.complete || qi.cols.size() != cols.size();
+            std::vector<std::string> conv;
+            for (std::size_t i = 0; !needs && i < cols.size(); ++i) {
+                std::string name = "\"__src\"." + Quote("c" + std::to_string(i));
+                std::string w = WrapStore(name, qi.cols[i].type, cols[i]->type);
+                if (w != name) needs = true;
+            }
+            if (!needs) {
+                st.sql = "INSERT INTO " + target + " (" + colList + ") " + src;
+            } else {
+                std::string names, sel;
+                for (std::size_t i = 0; i < cols.size(); ++i) {
+                    const std::string cn = Quote("c" + std::to_string(i));
+                    names += (i ? ", " : "") + cn;
+                    const SqlType from = i < qi.cols.size() ? qi.cols[i].type : SqlType{};
+                    sel += (i ? ", " : "") + WrapStore("\"__src\"." + cn, from, cols[i]->type);
+                }
+                st.sql = "WITH \"__src\" (" + names + ") AS (" + src + ") INSERT INTO " + target + " (" + colList +
+                         ") SELECT " + sel + " FROM \"__src\"";
+            }
+        }
+        out.push_back(std::move(st));
+    }
+
+    // Finds the FROM entry that an UPDATE or DELETE target names (by alias, or by table name).
+    static const TableSource* FindTarget(const TableSource& ts, std::string_view name)
+    {
+        if (ts.kind == TableSource::Join) {
+            if (auto* l = FindTarget(*ts.left, name)) return l;
+            return FindTarget(*ts.right, name);
+        }
+        if (ts.kind != TableSource::Named) return nullptr;
+        if (!ts.alias.empty()) return EqualsNoCase(ts.alias, name) ? &ts : nullptr;
+        return EqualsNoCase(ts.Name(), name) ? &ts : nullptr;
+    }
+
+    struct TargetRef {
+        ObjectRef table;
+        std::string qualifier; // how the target is named inside the FROM
+        bool inFrom = false;
+    };
+
+    TargetRef ResolveTarget(const Stmt& s)
+    {
+        TargetRef t;
+        const std::string_view name = s.target.back();
+        for (const auto& f : s.from) {
+            if (const TableSource* ts = FindTarget(*f, name)) {
+                t.table = ResolveObject(ts->nameParts);
+                t.qualifier = ts->alias.empty() ? t.table.name : std::string(ts->alias);
+                t.inFrom = true;
+                return t;
+            }
+        }
+        t.table = ResolveObject(s.target);
+        t.qualifier = t.table.name;
+        return t;
+    }
+
+    void Update(const Stmt& s, std::vector<Step>& out)
+    {
+        Step st;
+        params_ = &st.params;
+        TargetRef tr = ResolveTarget(s);
+        auto info = RequireTable(tr.table);
+        if (info->isView) Unsupported("UPDATE numa vista");
+        std::vector<std::pair<const ColumnInfo*, const Expr*>> sets;
+        for (const auto& a : s.assignments) {
+            int idx = -1;
+            const ColumnInfo* c = info->Find(a.column.back(), &idx);
+            if (!c) Refuse(207, "Invalid column name '" + std::string(a.column.back()) + "'.");
+            if (idx == info->identity) Refuse(8102, "Cannot update identity column '" + c->name + "'.");
+            sets.push_back({c, a.value.get()});
+        }
+        const std::string target = tr.table.Sql();
+        if (s.from.empty()) {
+            Scope sc;
+            Source src;
+            src.alias = tr.table.name;
+            src.table = tr.table.name;
+            src.info = info;
+            sc.sources.push_back(src);
+            st.sql = "UPDATE " + target + " SET ";
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                if (i) st.sql += ", ";
+                st.sql += Quote(sets[i].first->name) + " = " + Store(*sets[i].second, sets[i].first->type, &sc);
+            }
+            if (s.where) {
+                SqlType wt;
+                st.sql += " WHERE " + Gen(*s.where, &sc, wt);
+            }
+        } else {
+            // The rows to change and their new values come from the T-SQL FROM, matched by row id.
+            Scope sc;
+            std::string from;
+            if (!tr.inFrom) {
+                Source src;
+                src.alias = tr.table.name;
+                src.table = tr.table.name;
+                src.info = info;
+                sc.sources.push_back(src);
+                from = target + ", ";
+            }
+            FromClause(s.from, sc, from);
+            std::string inner = "SELECT " + Quote(tr.qualifier) + ".rowid AS \"__rid\"";
+            std::string assign;
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                const std::string cn = Quote("c" + std::to_string(i));
+                inner += ", " + Store(*sets[i].second, sets[i].first->type, &sc) + " AS " + cn;
+                assign += (i ? ", " : "") + Quote(sets[i].first->name) + " = \"__u\"." + cn;
+            }
+            inner += " FROM " + from;
+            if (s.where) {
+                SqlType wt;
+                inner += " WHERE " + Gen(*s.where, &sc, wt);
+            }
+            st.sql = "UPDATE " + target + " SET " + assign + " FROM (" + inner + ") AS \"__u\" WHERE " +
+                     Quote(tr.table.name) + ".rowid = \"__u\".\"__rid\"";
+        }
+        out.push_back(std::move(st));
+    }
+
+    void Delete(const Stmt& s, std::vector<Step>& out)
+    {
+        Step st;
+        params_ = &st.params;
+        TargetRef tr = ResolveTarget(s);
+        auto info = RequireTable(tr.table);
+        if (info->isView) Unsupported("DELETE numa vista");
+        const std::string target = tr.table.Sql();
+        if (s.from.empty()) {
+            Scope sc;
+            Source src;
+            src.alias = tr.table.name;
+            src.table = tr.table.name;
+            src.info = info;
+            sc.sources.push_back(src);
+            st.sql = "DELETE FROM " + target;
+            if (s.where) {
+                SqlType wt;
+                st.sql += " WHERE " + Gen(*s.where, &sc, wt);
+            }
+        } else {
+            Scope sc;
+            std::string from;
+            if (!tr.inFrom) {
+                Source src;
+                src.alias = tr.table.name;
+                src.table = tr.table.name;
+                src.info = info;
+                sc.sources.push_back(src);
+                from = target + ", ";
+            }
+            FromClause(s.from, sc, from);
+            std::string inner = "SELECT " + Quote(tr.qualifier) + ".rowid FROM " + from;
+            if (s.where) {
+                SqlType wt;
+                inner += " WHERE " + Gen(*s.where, &sc, wt);
+            }
+            st.sql = "DELETE FROM " + target + " WHERE rowid IN (" + inner + ")";
+        }
+        out.push_back(std::move(st));
+    }
+
+    std::string ColumnSql(const ColumnDef& c, bool forcePkNotNull, const TableInfo*)
+    {
+        std::string s = Quote(c.name) + " " + EngineDeclaredType(c.type);
+        if (c.type.identity) return s + " PRIMARY KEY AUTOINCREMENT";
+        if (c.notNull || forcePkNotNull) s += " NOT NULL";
+        if (IsText(c.type.base)) s += " COLLATE " + (c.collate.empty() ? std::string("TSQL_CI") : c.collate);
+        if (c.defaultExpr) {
+            SqlType dt;
+            if (c.defaultExpr->kind == EK::Literal)
+                s += " DEFAULT (" + EmitLiteral(*c.defaultExpr, dt, ConvFor(c.type), c.type) + ")";
+            else
+                s += " DEFAULT (" + Gen(*c.defaultExpr, nullptr, dt) + ")";
+        }
+        return s;
+    }
+
+    void CreateTable(const Stmt& s, std::vector<Step>& out)
+    {
+        ObjectRef r = ResolveObject(s.target);
+        Step st;
+        st.ddl = true;
+        Inline guard(*this);
+        params_ = &st.params;
+        int identityCol = -1;
+        for (std::size_t i = 0; i < s.columnDefs.size(); ++i)
+            if (s.columnDefs[i].type.identity) {
+                if (identityCol >= 0)
+                    Refuse(2744, "Multiple identity columns specified for table '" + r.name +
+                                     "'. Only one identity column per table is allowed.");
+                identityCol = int(i);
+            }
+        // Primary key columns are never null; with an identity the identity is the key and any
+        // other declared key becomes a unique constraint.
+        std::vector<std::string_view> pkCols;
+        for (const auto& c : s.columnDefs)
+            if (c.primaryKey && !c.type.identity) pkCols.push_back(c.name);
+        for (const auto& k : s.constraints)
+            if (k.kind == TableConstraint::PrimaryKey) pkCols.insert(pkCols.end(), k.columns.begin(), k.columns.end());
+        auto isPk = [&](std::string_view n) {
+            for (auto p : pkCols)
+                if (EqualsNoCase(p, n)) return true;
+            return false;
+        };
+        Scope sc;
+        Source self;
+        auto info = std::make_shared<TableInfo>();
+        for (const auto& c : s.columnDefs) info->columns.push_back({std::string(c.name), c.type, c.notNull});
+        self.info = info;
+        self.alias = r.name;
+        sc.sources.push_back(self);
+        std::string sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "TABLE " + Quote(r.name) + " (";
+        std::vector<std::string> parts;
+        for (const auto& c : s.columnDefs) {
+            std::string def = ColumnSql(c, isPk(c.name), nullptr);
+            if (!c.type.identity) {
+                if (c.unique) def += " UNIQUE";
+                if (c.check) {
+                    SqlType ct;
+                    def += " CHECK (" + Gen(*c.check, &sc, ct) + ")";
+                }
+                if (!c.refTable.empty()) {
+                    def += " REFERENCES " + Quote(ResolveObject(c.refTable).name);
+                    if (!c.refColumn.empty()) def += " (" + Quote(c.refColumn) + ")";
+                }
+            }
+            parts.push_back(def);
+        }
+        std::vector<std::string_view> keyCols;
+        for (const auto& c : s.columnDefs)
+            if (c.primaryKey && !c.type.identity) keyCols.push_back(c.name);
+        for (const auto& k : s.constraints) {
+            auto list = [&](const std::vector<std::string_view>& cols) {
+                std::string l;
+                for (std::size_t i = 0; i < cols.size(); ++i) l += (i ? ", " : "") + Quote(cols[i]);
+                return l;
+            };
+            switch (k.kind) {
+            case TableConstraint::PrimaryKey:
+                if (identityCol >= 0 && k.columns.size() == 1 &&
+                    EqualsNoCase(k.columns[0], s.columnDefs[std::size_t(identityCol)].name))
+                    break;
+                parts.push_back((identityCol >= 0 ? "UNIQUE (" : "PRIMARY KEY (") + list(k.columns) + ")");
+                keyCols.clear();
+                break;
+            case TableConstraint::Unique: parts.push_back("UNIQUE (" + list(k.columns) + ")"); break;
+            case TableConstraint::ForeignKey: {
+                ObjectRef ref = ResolveObject(k.refTable);
+                std::string fk = "FOREIGN KEY (" + list(k.columns) + ") REFERENCES " + Quote(ref.name);
+                if (!k.refColumns.empty()) fk += " (" + list(k.refColumns) + ")";
+                parts.push_back(fk);
+                break;
+            }
+            case TableConstraint::Check: {
+                SqlType ct;
+                parts.push_back("CHECK (" + Gen(*k.check, &sc, ct) + ")");
+                break;
+            }
+            }
+        }
+        if (keyCols.size() == 1 && identityCol < 0) {
+            // Column-level key: written as a table constraint so "int" keys never become the row id.
+            std::string l = Quote(keyCols[0]);
+            parts.push_back("PRIMARY KEY (" + l + ")");
+        } else if (keyCols.size() == 1 && identityCol >= 0) {
+            parts.push_back("UNIQUE (" + Quote(keyCols[0]) + ")");
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? ", " : "") + parts[i];
+        sql += ")";
+        st.sql = sql;
+        out.push_back(std::move(st));
+        if (identityCol >= 0 && s.columnDefs[std::size_t(identityCol)].identitySeed != 1) {
+            Step seed;
+            seed.ddl = true;
+            seed.sql = std::string("INSERT INTO ") + (r.temp ? "temp." : "") + "sqlite_sequence (name, seq) VALUES (" +
+                       QuoteText(r.name) + ", " +
+                       std::to_string(s.columnDefs[std::size_t(identityCol)].identitySeed - 1) + ")";
+            out.push_back(std::move(seed));
+        }
+    }
+};
+
+} // namespace
+
+Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
+                    const TranslateOptions& options)
+{
+    std::vector<StmtPtr> stmts = ParseBatch(tokens, source);
+    Writer w(source, tokens, schema, options);
+    return w.Run(stmts);
+}
+
+} // namespace db::tsql
