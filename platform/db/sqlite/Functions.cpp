@@ -905,6 +905,11 @@ void StoreText(sqlite3_context* ctx, int, sqlite3_value** argv)
                 throw ConversionError(8152, "String or binary data would be truncated.");
             s = kept;
         }
+        // char(n) keeps n characters, blanks added.
+        if (sqlite3_value_int(argv[4]) != 0 && len > 0) {
+            const long n = core::utf8::Length(s);
+            if (n < len) s.append(std::size_t(len - n), ' ');
+        }
         ResultText(ctx, s);
     });
 }
@@ -921,11 +926,9 @@ void Identity(sqlite3_context* ctx, int, sqlite3_value**)
 void TranCount(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, State(ctx)->tranCount); }
 void RowCount(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int64(ctx, State(ctx)->rowCount); }
 
-void ObjectName(sqlite3_context* ctx, int, sqlite3_value** argv)
+// "[dbo].[name]", "dbo.name", "tempdb..#t": the last part, without brackets.
+std::string ObjectNameOf(const std::string& s)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    // "[dbo].[name]", "dbo.name", "tempdb..#t": the last part, without brackets.
-    const std::string s = AsText(argv[0]);
     std::string last, cur;
     bool bracket = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -950,17 +953,62 @@ void ObjectName(sqlite3_context* ctx, int, sqlite3_value** argv)
             cur += c;
         }
     }
-    ResultText(ctx, cur.empty() ? last : cur);
+    return cur.empty() ? last : cur;
+}
+
+// The catalogue entry of an object id (sysobjects numbers temporary objects below zero): its type.
+std::string ObjectType(sqlite3_context* ctx, std::int64_t id)
+{
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    const char* sql = id >= 0 ? "SELECT type FROM main.sqlite_schema WHERE rowid = ?1"
+                              : "SELECT type FROM temp.sqlite_schema WHERE rowid = ?1";
+    sqlite3_stmt* st = nullptr;
+    std::string type;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, id >= 0 ? id : -id);
+        if (sqlite3_step(st) == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return type;
 }
 
 void ObjectProperty(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (AnyNull(2, argv)) return sqlite3_result_null(ctx);
-    const std::string xtype = AsText(argv[0]);
+    const std::string type = ObjectType(ctx, sqlite3_value_int64(argv[0]));
+    if (type.empty()) return sqlite3_result_null(ctx);
     const std::string prop = core::LCase(AsText(argv[1]));
-    if (prop == "isview") return sqlite3_result_int(ctx, xtype == "V");
-    if (prop == "isusertable" || prop == "istable") return sqlite3_result_int(ctx, xtype == "U");
+    if (prop == "isview") return sqlite3_result_int(ctx, type == "view");
+    if (prop == "isusertable" || prop == "istable") return sqlite3_result_int(ctx, type == "table");
     sqlite3_result_null(ctx);
+}
+
+std::string ObjectNameOf(const std::string& s);
+
+void ObjectId(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const std::string full = AsText(argv[0]);
+    const std::string name = ObjectNameOf(full);
+    const bool temp = (!name.empty() && name[0] == '#');
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    const char* sql = temp ? "SELECT -rowid FROM temp.sqlite_schema WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')"
+                           : "SELECT rowid FROM main.sqlite_schema WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')";
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    std::int64_t id = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            found = true;
+            id = sqlite3_column_int64(st, 0);
+        }
+    }
+    sqlite3_finalize(st);
+    if (found)
+        sqlite3_result_int64(ctx, id);
+    else
+        sqlite3_result_null(ctx);
 }
 
 template <int What> void TypeInfo(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -1043,12 +1091,12 @@ void RegisterFunctions(sqlite3* db, SessionState* state)
         {"tsql_to_float", 1, ToFloat, true},
         {"tsql_to_datetime", 2, ToDateTime, true},
         {"tsql_to_text", 6, ToText, true},
-        {"tsql_store_text", 4, StoreText, true},
+        {"tsql_store_text", 5, StoreText, true},
         {"tsql_identity", 0, Identity, false},
         {"tsql_trancount", 0, TranCount, false},
         {"tsql_rowcount", 0, RowCount, false},
-        {"tsql_object_name", 1, ObjectName, true},
-        {"tsql_objectproperty", 2, ObjectProperty, true},
+        {"tsql_object_id", 1, ObjectId, false},
+        {"tsql_objectproperty", 2, ObjectProperty, false},
         {"tsql_xtype", 1, TypeInfo<0>, true},
         {"tsql_typelength", 1, TypeInfo<1>, true},
         {"tsql_typeprec", 1, TypeInfo<2>, true},

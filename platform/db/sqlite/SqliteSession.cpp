@@ -110,11 +110,14 @@ std::string FitText(std::string s, const SqlType& target)
     const bool unbounded = target.length <= 0 || target.base == SqlBase::Text || target.base == SqlBase::NText;
     if (unbounded) return s;
     const long n = core::utf8::Length(s);
-    if (n <= target.length) return s;
-    const std::size_t cut = core::utf8::ByteOffset(s, target.length);
-    if (s.find_first_not_of(' ', cut) != std::string::npos)
-        throw ConversionError(8152, "String or binary data would be truncated.");
-    s.resize(cut);
+    if (n > target.length) {
+        const std::size_t cut = core::utf8::ByteOffset(s, target.length);
+        if (s.find_first_not_of(' ', cut) != std::string::npos)
+            throw ConversionError(8152, "String or binary data would be truncated.");
+        s.resize(cut);
+    } else if (n < target.length && (target.base == SqlBase::Char || target.base == SqlBase::NChar)) {
+        s.append(std::size_t(target.length - n), ' '); // char(n) keeps n characters
+    }
     return s;
 }
 
@@ -409,7 +412,14 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                 break;
             }
             case BindConv::Exact: {
-                double v = l.kind == LitKind::Int ? double(l.i) : l.kind == LitKind::String ? TextToNumber(l.s) : l.d;
+                double v = l.d;
+                if (l.kind == LitKind::Int) {
+                    v = double(l.i);
+                } else if (l.kind == LitKind::String && !TryTextToNumber(l.s, v)) {
+                    if (p.target.base == SqlBase::Money || p.target.base == SqlBase::SmallMoney)
+                        throw ConversionError(235, "Cannot convert a char value to money. The char value has incorrect syntax.");
+                    throw ConversionError(8114, "Error converting data type varchar to numeric.");
+                }
                 const int scale = (p.target.base == SqlBase::Money || p.target.base == SqlBase::SmallMoney) ? 4 : p.target.scale;
                 sqlite3_bind_double(st, idx, RoundDecimal(v, scale));
                 break;

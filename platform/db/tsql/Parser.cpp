@@ -330,7 +330,8 @@ private:
         return s;
     }
 
-    SqlType TypeSpec()
+    // castTarget: CAST and CONVERT read varchar without a length as varchar(30).
+    SqlType TypeSpec(bool castTarget = false)
     {
         const Token& nameTok = Peek();
         std::string_view name = Ident();
@@ -352,6 +353,9 @@ private:
         }
         SqlType t = ParseTsqlType(name, a1, a2, hasArgs);
         if (t.base == SqlBase::Unknown) Unsupported("tipo " + std::string(nameTok.text));
+        if (castTarget && !hasArgs && (t.base == SqlBase::VarChar || t.base == SqlBase::Char ||
+                                       t.base == SqlBase::NVarChar || t.base == SqlBase::NChar))
+            t.length = 30;
         return t;
     }
 
@@ -1041,14 +1045,14 @@ private:
             ExpectSym("(");
             e->args.push_back(Expression());
             Expect("as");
-            e->type = TypeSpec();
+            e->type = TypeSpec(true);
             ExpectSym(")");
             return e;
         }
         if (t.Is("convert") && Peek(1).IsSymbol("(")) {
             auto e = Make(EK::Cast, Next().pos);
             ExpectSym("(");
-            e->type = TypeSpec();
+            e->type = TypeSpec(true);
             ExpectSym(",");
             e->args.push_back(Expression());
             if (AcceptSym(",")) {
@@ -1135,10 +1139,14 @@ private:
             }
             return e;
         }
-        if (AcceptSym(")")) return e;
+        if (AcceptSym(")")) {
+            if (Peek().Is("over")) Unsupported("OVER");
+            return e;
+        }
         if (AcceptSym("*")) {
             e->star = true;
             ExpectSym(")");
+            if (Peek().Is("over")) Unsupported("OVER");
             return e;
         }
         if (Accept("distinct"))

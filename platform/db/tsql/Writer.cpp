@@ -747,14 +747,13 @@ private:
             CheckArgs(e, 1, 2);
             genArgs();
             t = Of(SqlBase::Int);
-            return "(SELECT \"id\" FROM \"sysobjects\" WHERE \"name\" = tsql_object_name(" + a[0] + "))";
+            return "tsql_object_id(" + a[0] + ")";
         }
         if (f == "OBJECTPROPERTY") {
             CheckArgs(e, 2, 2);
             genArgs();
             t = Of(SqlBase::Int);
-            return "(SELECT tsql_objectproperty(\"xtype\", " + a[1] + ") FROM \"sysobjects\" WHERE \"id\" = " + a[0] +
-                   ")";
+            return "tsql_objectproperty(" + a[0] + ", " + a[1] + ")";
         }
         Unsupported("função " + f);
     }
@@ -778,9 +777,10 @@ private:
         if (IsDateTime(to.base)) return Dt(from) ? s : "tsql_to_datetime(" + s + ", 0)";
         if (IsText(to.base)) {
             const bool unbounded = to.length < 0 || to.base == SqlBase::Text || to.base == SqlBase::NText;
-            if (Txt(from) && (unbounded || (from.length > 0 && from.length <= to.length))) return s;
+            const bool pad = to.base == SqlBase::Char || to.base == SqlBase::NChar;
+            if (Txt(from) && !pad && (unbounded || (from.length > 0 && from.length <= to.length))) return s;
             return "tsql_store_text(" + s + ", " + std::to_string(unbounded ? -1 : to.length) + ", " +
-                   std::to_string(int(from.base)) + ", " + std::to_string(from.scale) + ")";
+                   std::to_string(int(from.base)) + ", " + std::to_string(from.scale) + ", " + (pad ? "1" : "0") + ")";
         }
         return s;
     }
@@ -1279,16 +1279,19 @@ private:
         out.push_back(std::move(st));
     }
 
-    // Finds the FROM entry that an UPDATE or DELETE target names (by alias, or by table name).
-    static const TableSource* FindTarget(const TableSource& ts, std::string_view name)
+    // The FROM entries that an UPDATE or DELETE target names: by alias, or by table name.
+    static void FindTarget(const TableSource& ts, std::string_view name, bool byAlias,
+                           std::vector<const TableSource*>& out)
     {
         if (ts.kind == TableSource::Join) {
-            if (auto* l = FindTarget(*ts.left, name)) return l;
-            return FindTarget(*ts.right, name);
+            FindTarget(*ts.left, name, byAlias, out);
+            FindTarget(*ts.right, name, byAlias, out);
+            return;
         }
-        if (ts.kind != TableSource::Named) return nullptr;
-        if (!ts.alias.empty()) return EqualsNoCase(ts.alias, name) ? &ts : nullptr;
-        return EqualsNoCase(ts.Name(), name) ? &ts : nullptr;
+        if (ts.kind != TableSource::Named) return;
+        if (byAlias ? (!ts.alias.empty() && EqualsNoCase(ts.alias, name))
+                    : EqualsNoCase(ts.Name(), name))
+            out.push_back(&ts);
     }
 
     struct TargetRef {
@@ -1301,13 +1304,19 @@ private:
     {
         TargetRef t;
         const std::string_view name = s.target.back();
-        for (const auto& f : s.from) {
-            if (const TableSource* ts = FindTarget(*f, name)) {
+        // An alias names the target; so does the table's own name when the FROM holds it once.
+        for (bool byAlias : {true, false}) {
+            std::vector<const TableSource*> found;
+            for (const auto& f : s.from) FindTarget(*f, name, byAlias, found);
+            if (found.size() == 1 || (byAlias && !found.empty())) {
+                const TableSource* ts = found.front();
                 t.table = ResolveObject(ts->nameParts);
                 t.qualifier = ts->alias.empty() ? t.table.name : std::string(ts->alias);
                 t.inFrom = true;
                 return t;
             }
+            if (found.size() > 1)
+                Refuse(8154, "The table '" + std::string(name) + "' is ambiguous.");
         }
         t.table = ResolveObject(s.target);
         t.qualifier = t.table.name;

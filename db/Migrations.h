@@ -1,0 +1,32 @@
+#pragma once
+// The schema of the shared database as numbered SQL files (db/schema/NNNN_name.sql, in the
+// database's own T-SQL), applied in order by a runner that records each version in the catalog.
+// A subsystem adds its tables with a new file; files already applied are never run again.
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace dbschema {
+
+struct Migration {
+    int version = 0;
+    std::string name;
+    std::string sql; // batches separated by lines holding only GO
+};
+
+// The files of db/schema, built into the program, in version order.
+const std::vector<Migration>& SchemaMigrations();
+
+// Batches of a script: lines holding only GO (any case) separate them.
+std::vector<std::string> SplitBatches(const std::string& script);
+
+// Applies, each in its own transaction, the migrations newer than the catalog's version; returns
+// how many were applied. A failing migration is rolled back and raises db::DbError naming it.
+int ApplyMigrations(db::Connection& connection, const std::vector<Migration>& migrations = SchemaMigrations());
+// The highest version applied (0 for a catalog without any).
+int SchemaVersion(db::Connection& connection);
+
+} // namespace dbschema

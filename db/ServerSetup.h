@@ -1,0 +1,22 @@
+#pragma once
+// Creates an empty embedded server: its folder and master catalog, an administrator login and the
+// given catalogs, each built from the schema of db/.
+#include <string>
+#include <vector>
+
+namespace dbschema {
+
+// A connection string for a catalog of an embedded server, as the system writes them.
+std::string ConnectionStringFor(const std::string& dataSource, const std::string& catalog, const std::string& user,
+                                const std::string& password);
+
+// Throws db::DbError when the server exists already or a catalog cannot be built. The password is
+// kept only as a salted hash.
+void CreateServer(const std::string& dataSource, const std::vector<std::string>& catalogs,
+                  const std::string& adminLogin, const std::string& adminPassword);
+
+// Adds a catalog built from the schema to an existing server.
+void CreateCatalog(const std::string& dataSource, const std::string& catalog, const std::string& adminLogin,
+                   const std::string& adminPassword);
+
+} // namespace dbschema

@@ -1,0 +1,68 @@
+#include "TestServer.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Server.h"
+#include "platform/db/tsql/Values.h"
+
+namespace dbtest {
+
+TestServer::TestServer()
+{
+    db::Server::Create("Teste");
+    db::Server::CreateCatalog("Teste", "Livro");
+    db::Server::SetLogin("Teste", "sa", kPassword, true);
+    cn.Open(ConnectionString());
+}
+
+std::string TestServer::ConnectionString(const std::string& user, const std::string& password) const
+{
+    return "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=" + user + ";Password=" + password +
+           ";Initial Catalog=Livro;Data Source=Teste;Connect Timeout=15";
+}
+
+core::Variant TestServer::Scalar(const std::string& sql)
+{
+    db::Recordset rs = cn.Execute(sql);
+    if (rs.State() != db::adStateOpen || rs.EOF()) throw std::runtime_error("no row: " + sql);
+    return rs.Fields(0L).Value();
+}
+
+std::string TestServer::Rows(const std::string& sql)
+{
+    db::Recordset rs = cn.Execute(sql);
+    std::string out;
+    for (; !rs.EOF(); rs.MoveNext()) {
+        if (!out.empty()) out += "\n";
+        for (long i = 0; i < rs.Fields().Count(); ++i) out += (i ? "|" : "") + Plain(rs.Fields(i).Value());
+    }
+    return out;
+}
+
+std::string Plain(const core::Variant& v)
+{
+    if (v.IsNull()) return "NULL";
+    if (v.IsDate()) return db::tsql::CanonicalText(db::tsql::MomentFromSerial(v.DateValue().Serial()));
+    if (v.IsString()) return v.StringRef();
+    if (v.IsCurrency()) return v.CurrencyValue().ToInvariantString();
+    if (v.IsBoolean()) return v.BoolValue() ? "True" : "False";
+    const std::string d = v.ToDebugString();
+    return d.substr(d.find('(') + 1, d.size() - d.find('(') - 2);
+}
+
+std::string Show(const core::Variant& v)
+{
+    if (v.IsDate()) return "Date(" + Plain(v) + ")";
+    return v.ToDebugString();
+}
+
+std::string ErrorOf(db::Connection& cn, const std::string& sql)
+{
+    try {
+        cn.Execute(sql);
+    } catch (const db::DbError& e) {
+        return std::to_string(e.Number()) + "/" + std::to_string(e.NativeError()) + ": " + e.Description();
+    }
+    return "";
+}
+
+} // namespace dbtest

@@ -1,0 +1,37 @@
+#pragma once
+// An embedded server for one test, in a temporary $LUMENO_HOME, with one catalog and an open
+// connection; values are shown with dates as yyyy-mm-dd hh:mm:ss so expectations read plainly.
+#include "platform/core/Variant.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <string>
+
+namespace dbtest {
+
+inline const char* kPassword = "p4ss-de-teste";
+
+class TestServer
+{
+public:
+    TestServer();
+    std::string ConnectionString(const std::string& user = "sa", const std::string& password = kPassword) const;
+
+    // The first value of the first row; raises when there is none.
+    core::Variant Scalar(const std::string& sql);
+    // Every row: values joined by "|", rows by "\n".
+    std::string Rows(const std::string& sql);
+
+    winreg::TempHome home;
+    db::Connection cn;
+};
+
+// Kind and value: Long(8), String("ab"), Date(2015-03-07 00:00:00), Currency(3.5), Null.
+std::string Show(const core::Variant& v);
+std::string Plain(const core::Variant& v);
+
+// The number, native number and description of the error a statement raises ("" when none).
+std::string ErrorOf(db::Connection& cn, const std::string& sql);
+
+} // namespace dbtest

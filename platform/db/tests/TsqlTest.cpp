@@ -1,0 +1,391 @@
+// What the T-SQL of the system means on the embedded engine: each case checks the value the shared
+// server gives, including the cases where SQLite alone would quietly answer something else.
+#include "TestServer.h"
+
+#include "platform/core/DateFunctions.h"
+#include "platform/db/DbError.h"
+
+#include <gtest/gtest.h>
+
+using dbtest::Show;
+
+namespace {
+
+class Tsql : public ::testing::Test
+{
+protected:
+    dbtest::TestServer s;
+
+    void SetUp() override
+    {
+        s.cn.Execute("CREATE TABLE dbo.tbPessoas (pessoa_id int IDENTITY(1,1) NOT NULL PRIMARY KEY,"
+                     " nome varchar(50) NULL, apelido varchar(50) NULL, premio money NULL, taxa decimal(10,2) NULL,"
+                     " ativo bit NULL, nascimento datetime NULL, codigo char(5) NULL, obs text NULL)");
+        s.cn.Execute("INSERT INTO tbPessoas (nome, apelido, premio, taxa, ativo, nascimento, codigo) VALUES"
+                     " ('Ana', 'Silva', 7.00, 7.00, 1, CONVERT(DATETIME,'1980-05-31 00:00:00',102), 'A1')");
+        s.cn.Execute("INSERT INTO tbPessoas (nome, apelido, premio, taxa, ativo, nascimento, codigo) VALUES"
+                     " ('álvaro', 'Sá', 10.5, 1.25, 0, CONVERT(DATETIME,'1975-12-01 10:30:00',102), 'B2')");
+        s.cn.Execute("INSERT INTO tbPessoas (nome, apelido, premio) VALUES ('JOSÉ', NULL, NULL)");
+    }
+    std::string Value(const std::string& sql) { return Show(s.Scalar(sql)); }
+    std::string Error(const std::string& sql) { return dbtest::ErrorOf(s.cn, sql); }
+};
+
+struct Case {
+    const char* sql;
+    const char* expected;
+};
+
+} // namespace
+
+TEST_F(Tsql, PlusJoinsTextsAndAddsNumbers)
+{
+    const Case cases[] = {
+        {"SELECT 'a' + 'b'", "String(\"ab\")"},
+        {"SELECT 'O' + CHAR(39) + 'Neil'", "String(\"O'Neil\")"},
+        {"SELECT nome + ' ' + apelido FROM tbPessoas WHERE pessoa_id = 1", "String(\"Ana Silva\")"},
+        {"SELECT c.nome + ' ' + c.apelido AS n FROM tbPessoas c WHERE c.pessoa_id = 2", "String(\"álvaro Sá\")"},
+        {"SELECT nome + ' ' + apelido FROM tbPessoas WHERE pessoa_id = 3", "Null"},
+        {"SELECT x + y FROM (SELECT nome AS x, codigo AS y FROM tbPessoas WHERE pessoa_id = 1) AS q",
+         "String(\"AnaA1   \")"},
+        {"SELECT CASE WHEN apelido IS NULL THEN '' ELSE apelido END + '!' FROM tbPessoas WHERE pessoa_id = 3",
+         "String(\"!\")"},
+        {"SELECT '5' + 3", "Long(8)"},
+        {"SELECT 3 + '5'", "Long(8)"},
+        {"SELECT premio + 1 FROM tbPessoas WHERE pessoa_id = 1", "Currency(8)"},
+        {"SELECT pessoa_id + 1 FROM tbPessoas WHERE pessoa_id = 1", "Long(2)"},
+        {"SELECT nascimento + 1 FROM tbPessoas WHERE pessoa_id = 1", "Date(1980-06-01 00:00:00)"},
+        {"SELECT NULL + 'x'", "Null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    EXPECT_NE(Error("SELECT 'abc' + 1").find("245"), std::string::npos);
+}
+
+TEST_F(Tsql, ExactNumbersDivideAsDecimalsAndDivisionByZeroFails)
+{
+    const Case cases[] = {
+        {"SELECT premio / 2 FROM tbPessoas WHERE pessoa_id = 1", "Currency(3.5)"},
+        {"SELECT taxa / 2 FROM tbPessoas WHERE pessoa_id = 1", "Currency(3.5)"},
+        {"SELECT premio FROM tbPessoas WHERE pessoa_id = 1", "Currency(7)"},
+        {"SELECT 7 / 2", "Long(3)"},
+        {"SELECT -7 / 2", "Long(-3)"},
+        {"SELECT 7.0 / 2", "Currency(3.5)"},
+        {"SELECT 7 % 3", "Long(1)"},
+        {"SELECT AVG(pessoa_id) FROM tbPessoas", "Long(2)"},
+        {"SELECT SUM(premio) FROM tbPessoas", "Currency(17.5)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    for (const char* sql : {"SELECT 1 / 0", "SELECT premio / 0 FROM tbPessoas", "SELECT 5 % 0",
+                            "SELECT pessoa_id FROM tbPessoas WHERE premio / (pessoa_id - 1) > 0"})
+        EXPECT_NE(Error(sql).find("8134: Divide by zero error encountered."), std::string::npos) << sql;
+}
+
+TEST_F(Tsql, DatesConvertStepAndCountAsOnTheServer)
+{
+    const Case cases[] = {
+        {"SELECT CAST('2015-03-07' AS datetime)", "Date(2015-03-07 00:00:00)"},
+        {"SELECT CONVERT(DATETIME,'2015-03-07 14:05:09',102)", "Date(2015-03-07 14:05:09)"},
+        {"SELECT CONVERT(DATETIME, '2024-3-7 0:00:00', 102)", "Date(2024-03-07 00:00:00)"},
+        {"SELECT CONVERT(DATETIME, '07/03/2015', 103)", "Date(2015-03-07 00:00:00)"},
+        {"SELECT CONVERT(DATETIME,' 1900-01-01 10:15:00 ',103)", "Date(1900-01-01 10:15:00)"},
+        {"SELECT CONVERT(DATETIME, '2015-03-07 14:05:09', 120)", "Date(2015-03-07 14:05:09)"},
+        {"SELECT DATEADD(mm, 1, '2024-01-31')", "Date(2024-02-29 00:00:00)"},
+        {"SELECT DATEADD(month, 1, CONVERT(DATETIME,'2023-01-31 08:00:00',102))", "Date(2023-02-28 08:00:00)"},
+        {"SELECT DATEADD(yy, 1, '2024-02-29')", "Date(2025-02-28 00:00:00)"},
+        {"SELECT DATEADD(dd, -1, '2024-03-01')", "Date(2024-02-29 00:00:00)"},
+        {"SELECT DATEADD(hh, 25, '2024-03-01')", "Date(2024-03-02 01:00:00)"},
+        {"SELECT DATEDIFF(mm, '2024-01-31', '2024-02-01')", "Long(1)"},
+        {"SELECT DATEDIFF(yy, '2024-12-31', '2025-01-01')", "Long(1)"},
+        {"SELECT DATEDIFF(dd, '2024-01-01 23:59:59', '2024-01-02 00:00:00')", "Long(1)"},
+        {"SELECT DATEDIFF(day, '2024-03-10', '2024-03-01')", "Long(-9)"},
+        {"SELECT DATEDIFF(wk, '2024-03-09', '2024-03-10')", "Long(1)"},
+        {"SELECT YEAR(nascimento) FROM tbPessoas WHERE pessoa_id = 1", "Long(1980)"},
+        {"SELECT MONTH('2015-03-07')", "Long(3)"},
+        {"SELECT DAY(nascimento) FROM tbPessoas WHERE pessoa_id = 2", "Long(1)"},
+        {"SELECT DATEPART(dw, '2024-03-10')", "Long(1)"},
+        {"SELECT DATEPART(hh, nascimento) FROM tbPessoas WHERE pessoa_id = 2", "Long(10)"},
+        {"SELECT DATENAME(dd, '2024-03-07')", "String(\"7\")"},
+        {"SELECT DATENAME(mm, '2024-03-07')", "String(\"Março\")"},
+        {"SELECT CONVERT(varchar(10), nascimento, 103) FROM tbPessoas WHERE pessoa_id = 1", "String(\"31/05/1980\")"},
+        {"SELECT CONVERT(varchar, nascimento, 120) FROM tbPessoas WHERE pessoa_id = 2", "String(\"1975-12-01 10:30:00\")"},
+        {"SELECT CONVERT(varchar(8), nascimento, 108) FROM tbPessoas WHERE pessoa_id = 2", "String(\"10:30:00\")"},
+        {"SELECT MAX(nascimento) FROM tbPessoas", "Date(1980-05-31 00:00:00)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nascimento = '1980-05-31'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nascimento >= '1980-5-31' AND nascimento < '1980-06-01'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nascimento BETWEEN '1975-01-01' AND '1980-05-31'", "Long(2)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    EXPECT_NE(Error("SELECT CONVERT(DATETIME, '2023-02-29', 102)").find("242"), std::string::npos);
+    EXPECT_NE(Error("SELECT CAST('amanhã' AS datetime)").find("241"), std::string::npos);
+}
+
+TEST_F(Tsql, GetDateIsTheServerClock)
+{
+    const core::DateTime fixed = core::FromCivil({2024, 3, 7, 14, 5, 9});
+    core::SetClockForTests(&fixed);
+    EXPECT_EQ(Value("SELECT GETDATE() AS DATE"), "Date(2024-03-07 14:05:09)");
+    EXPECT_EQ(Value("SELECT YEAR(GETDATE()) as ano"), "Long(2024)");
+    EXPECT_EQ(Value("SELECT CAST(YEAR(GETDATE())-1 as varchar) + '-' + CAST(MONTH(GETDATE()) as varchar) + '-' + "
+                    "DATENAME(dd,GETDATE()) + ' 0:00:00'"),
+              "String(\"2023-3-7 0:00:00\")");
+    s.cn.Execute("UPDATE tbPessoas SET nascimento = GETDATE() WHERE pessoa_id = 3");
+    EXPECT_EQ(Value("SELECT nascimento FROM tbPessoas WHERE pessoa_id = 3"), "Date(2024-03-07 14:05:09)");
+    core::SetClockForTests(nullptr);
+}
+
+TEST_F(Tsql, TextFunctions)
+{
+    const Case cases[] = {
+        {"SELECT LEN('abc  ')", "Long(3)"},
+        {"SELECT LEN('  abc')", "Long(5)"},
+        {"SELECT LEN(codigo) FROM tbPessoas WHERE pessoa_id = 1", "Long(2)"},
+        {"SELECT LEN(nome) FROM tbPessoas WHERE pessoa_id = 2", "Long(6)"},
+        {"SELECT CONVERT(varchar(3), 'abcdef')", "String(\"abc\")"},
+        {"SELECT CAST('abcdef' AS varchar(2))", "String(\"ab\")"},
+        {"SELECT CAST('ab' AS char(4)) + '|'", "String(\"ab  |\")"},
+        {"SELECT CAST(12345 AS varchar(3))", "String(\"*\")"},
+        {"SELECT CAST(premio AS varchar) FROM tbPessoas WHERE pessoa_id = 2", "String(\"10.50\")"},
+        {"SELECT CAST(taxa AS varchar(20)) FROM tbPessoas WHERE pessoa_id = 2", "String(\"1.25\")"},
+        {"SELECT CAST(CAST('000123' as numeric) as varchar)", "String(\"123\")"},
+        {"SELECT LEFT('abcdef', 2) + RIGHT('abcdef', 2)", "String(\"abef\")"},
+        {"SELECT SUBSTRING('ação', 2, 2)", "String(\"çã\")"},
+        {"SELECT SUBSTRING('abcdef', 0, 3)", "String(\"ab\")"},
+        {"SELECT CHARINDEX('SÉ', nome) FROM tbPessoas WHERE pessoa_id = 3", "Long(3)"},
+        {"SELECT CHARINDEX('x', 'abc')", "Long(0)"},
+        {"SELECT UPPER('água') + LOWER('ÇÃO')", "String(\"ÁGUAção\")"},
+        {"SELECT LTRIM('  a ') + '|' + RTRIM(' a  ') + '|'", "String(\"a | a|\")"},
+        {"SELECT REPLACE('Rua do CAMPO', 'campo', 'Prado')", "String(\"Rua do Prado\")"},
+        {"SELECT ASCII('é')", "Long(233)"},
+        {"SELECT CHAR(233)", "String(\"é\")"},
+        {"SELECT STR(123.456, 8, 2)", "String(\"  123.46\")"},
+        {"SELECT STR(42)", "String(\"        42\")"},
+        {"SELECT ISNULL(apelido, 'sem') FROM tbPessoas WHERE pessoa_id = 3", "String(\"sem\")"},
+        {"SELECT COALESCE(NULL, apelido, nome) FROM tbPessoas WHERE pessoa_id = 3", "String(\"JOSÉ\")"},
+        {"SELECT NULLIF('a', 'A')", "Null"},
+        {"SELECT SPACE(2) + REPLICATE('ab', 2)", "String(\"  abab\")"},
+        {"SELECT ISNUMERIC('12.5') + ISNUMERIC('12a')", "Long(1)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(Tsql, NumberFunctionsAndConversions)
+{
+    const Case cases[] = {
+        {"SELECT ROUND(2.5, 0)", "Currency(3)"},
+        {"SELECT ROUND(1234, -2)", "Long(1200)"},
+        {"SELECT ROUND(1.005, 2)", "Currency(1.01)"},
+        {"SELECT ROUND(2.567, 1, 1)", "Currency(2.5)"},
+        {"SELECT ABS(-3)", "Long(3)"},
+        {"SELECT FLOOR(-1.5)", "Currency(-2)"},
+        {"SELECT CEILING(1.2)", "Currency(2)"},
+        {"SELECT CAST('42' AS int)", "Long(42)"},
+        {"SELECT CAST(2.9 AS int)", "Long(2)"},
+        {"SELECT CAST('7.125' AS money)", "Currency(7.125)"},
+        {"SELECT CAST(1.23456789 AS money)", "Currency(1.2346)"},
+        {"SELECT CAST('1.5' AS float)", "Double(1.5)"},
+        {"SELECT CAST(-1 AS bit)", "Boolean(True)"},
+        {"SELECT CONVERT(money, '10')", "Currency(10)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    EXPECT_NE(Error("SELECT CAST('12.5' AS int)").find("245"), std::string::npos);
+    EXPECT_NE(Error("SELECT CAST(300 AS tinyint)").find("8115"), std::string::npos);
+}
+
+TEST_F(Tsql, TextComparesWithoutCaseEvenForAccentedLetters)
+{
+    const Case cases[] = {
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome = 'josé'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome = 'JOSE'", "Long(0)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome = 'ÁLVARO'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome IN ('ana', 'ÁLVARO')", "Long(2)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE UPPER(nome) = 'josé'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome + '' = 'JOSÉ   '", "Long(1)"},
+        {"SELECT CASE WHEN 'Ação' = 'AÇÃO' THEN 1 ELSE 0 END", "Long(1)"},
+        {"SELECT CASE WHEN 'e' = 'é' THEN 1 ELSE 0 END", "Long(0)"},
+        {"SELECT CASE WHEN 'abc' = 'abc   ' THEN 1 ELSE 0 END", "Long(1)"},
+        {"SELECT CASE WHEN 'b' > 'Á' THEN 1 ELSE 0 END", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE codigo = 'a1'", "Long(1)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    s.cn.Execute("INSERT INTO tbPessoas (nome) VALUES ('josé')");
+    s.cn.Execute("INSERT INTO tbPessoas (nome) VALUES ('Zé')");
+    s.cn.Execute("INSERT INTO tbPessoas (nome) VALUES ('alberto')");
+    EXPECT_EQ(s.Rows("SELECT nome FROM tbPessoas ORDER BY nome"), "alberto\nálvaro\nAna\nJOSÉ\njosé\nZé");
+    EXPECT_EQ(s.Rows("SELECT nome + '' AS n FROM tbPessoas ORDER BY n DESC"), "Zé\nJOSÉ\njosé\nAna\nálvaro\nalberto");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT DISTINCT nome FROM tbPessoas) AS d"), "Long(5)");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT DISTINCT UPPER(nome) + '' AS n FROM tbPessoas) AS d"), "Long(5)");
+    EXPECT_EQ(s.Rows("SELECT nome, COUNT(*) FROM tbPessoas WHERE nome LIKE 'j%' GROUP BY nome"), "JOSÉ|2");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT nome FROM tbPessoas UNION SELECT 'ANA') AS u"), "Long(5)");
+}
+
+TEST_F(Tsql, LikeUsesTheServersPatterns)
+{
+    const Case cases[] = {
+        {"SELECT CASE WHEN 'x$000721100y' LIKE '%$0007[012]1[012][012]%' THEN 1 ELSE 0 END", "Long(1)"},
+        {"SELECT CASE WHEN 'x$000731100y' LIKE '%$0007[012]1[012][012]%' THEN 1 ELSE 0 END", "Long(0)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE 'jos%'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE 'JOSÉ'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE 'jose'", "Long(0)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE '_na'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE '[a-c]%'", "Long(2)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE '[^a]%'", "Long(2)"}, // á is not a
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome LIKE '[^aá]%'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome NOT LIKE '%a%'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE codigo LIKE 'A1'", "Long(1)"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome Like ('%an%')", "Long(1)"},
+        {"SELECT CASE WHEN '50%' LIKE '50!%' ESCAPE '!' THEN 1 ELSE 0 END", "Long(1)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(Tsql, TopInQueriesSubqueriesAndUnionBranches)
+{
+    EXPECT_EQ(s.Rows("SELECT TOP 1 nome FROM tbPessoas ORDER BY pessoa_id DESC"), "JOSÉ");
+    EXPECT_EQ(s.Rows("SELECT TOP (2) pessoa_id FROM tbPessoas ORDER BY pessoa_id"), "1\n2");
+    EXPECT_EQ(s.Rows("SELECT nome FROM tbPessoas WHERE pessoa_id = (SELECT TOP 1 pessoa_id FROM tbPessoas ORDER BY "
+                     "premio DESC)"),
+              "álvaro");
+    EXPECT_EQ(s.Rows("SELECT TOP 1 pessoa_id FROM tbPessoas UNION SELECT TOP 1 pessoa_id FROM tbPessoas ORDER BY "
+                     "pessoa_id DESC"),
+              "1");
+    EXPECT_EQ(s.Rows("SELECT TOP 1 * FROM (SELECT pessoa_id, nome FROM tbPessoas WHERE ISNUMERIC(pessoa_id) = 1) AS "
+                     "SOURCE WHERE pessoa_id > 1 ORDER BY pessoa_id"),
+              "2|álvaro");
+}
+
+TEST_F(Tsql, StoredValuesKeepTheirTypes)
+{
+    s.cn.Execute("INSERT INTO tbPessoas (nome, ativo, nascimento, premio) VALUES ('Bit', -1, '2015-3-7', '12.5')");
+    EXPECT_EQ(s.Rows("SELECT ativo, CAST(ativo AS int), nascimento, premio FROM tbPessoas WHERE nome = 'Bit'"),
+              "True|1|2015-03-07 00:00:00|12.5");
+    s.cn.Execute("UPDATE tbPessoas SET ativo = 5, nascimento = '07/03/2015 10:00' WHERE nome = 'Bit'");
+    EXPECT_EQ(s.Rows("SELECT CAST(ativo AS int), nascimento FROM tbPessoas WHERE nome = 'Bit'"), "1|2015-03-07 10:00:00");
+    EXPECT_NE(Error("INSERT INTO tbPessoas (codigo) VALUES ('abcdefg')").find("8152"), std::string::npos);
+    s.cn.Execute("INSERT INTO tbPessoas (codigo) VALUES ('abc     ')");
+    EXPECT_EQ(Value("SELECT codigo + '|' FROM tbPessoas WHERE codigo = 'abc'"), "String(\"abc  |\")");
+    EXPECT_NE(Error("INSERT INTO tbPessoas (premio) VALUES ('muito')").find("235"), std::string::npos);
+    EXPECT_NE(Error("INSERT INTO tbPessoas (ativo) VALUES ('talvez')").find("245"), std::string::npos);
+    EXPECT_NE(Error("UPDATE tbPessoas SET nascimento = 'ontem'").find("241"), std::string::npos);
+}
+
+TEST_F(Tsql, IdentityAndKeys)
+{
+    s.cn.Execute("CREATE TABLE tbChave (codigo int PRIMARY KEY, nome varchar(10))");
+    EXPECT_NE(Error("INSERT INTO tbChave (nome) VALUES ('a')").find("515"), std::string::npos);
+    s.cn.Execute("INSERT INTO tbChave (codigo, nome) VALUES (10, 'a')");
+    EXPECT_NE(Error("INSERT INTO tbChave (codigo, nome) VALUES (10, 'b')").find("2627"), std::string::npos);
+    EXPECT_EQ(Value("SELECT @@IDENTITY"), "Null"); // the last INSERT had no identity column
+
+    s.cn.Execute("INSERT INTO tbPessoas (nome) VALUES ('Quarto')");
+    EXPECT_EQ(Value("SELECT @@Identity as last"), "Currency(4)");
+    s.cn.Execute("DELETE FROM tbPessoas WHERE pessoa_id = 4");
+    EXPECT_EQ(Value("INSERT INTO tbPessoas (nome) VALUES ('Quinto') SELECT @@IDENTITY AS last"), "Currency(5)");
+    EXPECT_EQ(Value("SELECT SCOPE_IDENTITY()"), "Currency(5)");
+    EXPECT_NE(Error("INSERT INTO tbPessoas (pessoa_id, nome) VALUES (99, 'x')").find("544"), std::string::npos);
+    s.cn.Execute("SET IDENTITY_INSERT tbPessoas ON INSERT INTO tbPessoas (pessoa_id, nome) VALUES (99, 'x') "
+                 "SET IDENTITY_INSERT tbPessoas OFF");
+    EXPECT_EQ(Value("SELECT nome FROM tbPessoas WHERE pessoa_id = 99"), "String(\"x\")");
+    EXPECT_NE(Error("UPDATE tbPessoas SET pessoa_id = 5 WHERE pessoa_id = 99").find("8102"), std::string::npos);
+    s.cn.Execute("CREATE TABLE tbSemente (n int IDENTITY(1000, 1) PRIMARY KEY, x int)");
+    EXPECT_EQ(Value("INSERT INTO tbSemente (x) VALUES (1); SELECT @@IDENTITY"), "Currency(1000)");
+}
+
+TEST_F(Tsql, NamesAsTheServerWritesThem)
+{
+    const Case cases[] = {
+        {"SELECT [nome] FROM [dbo].[tbPessoas] WHERE [pessoa_id] = 1", "String(\"Ana\")"},
+        {"SELECT \"nome\" FROM dbo.tbPessoas WITH (NOLOCK) WHERE pessoa_id = 1", "String(\"Ana\")"},
+        {"SELECT p.nome FROM tbPessoas p (NOLOCK) WHERE p.pessoa_id = 1", "String(\"Ana\")"},
+        {"SELECT COUNT(*) FROM tbPessoas WHERE nome = N'José'", "Long(1)"},
+        {"SELECT n = nome FROM tbPessoas WHERE pessoa_id = 1", "String(\"Ana\")"},
+        {"SELECT 'it''s'", "String(\"it's\")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    // A double-quoted word is always a name, never a text.
+    EXPECT_NE(Error("SELECT \"nao_existe\" FROM tbPessoas").find("207"), std::string::npos);
+    EXPECT_NE(Error("SELECT nome FROM tbPessoas WHERE nome = \"Ana\"").find("207"), std::string::npos);
+}
+
+TEST_F(Tsql, JoinedUpdatesDeletesTemporaryTablesAndViews)
+{
+    s.cn.Execute("CREATE TABLE tbNotas (pessoa_id int, nota int)");
+    s.cn.Execute("INSERT INTO tbNotas (pessoa_id, nota) VALUES (1, 10)");
+    s.cn.Execute("INSERT INTO tbNotas (pessoa_id, nota) VALUES (2, 20)");
+    s.cn.Execute("UPDATE tbPessoas SET premio = n.nota FROM tbPessoas p JOIN tbNotas n ON n.pessoa_id = p.pessoa_id "
+                 "WHERE n.nota > 15");
+    EXPECT_EQ(s.Rows("SELECT pessoa_id, premio FROM tbPessoas ORDER BY pessoa_id"), "1|7\n2|20\n3|NULL");
+    s.cn.Execute("UPDATE p SET apelido = 'X' FROM tbPessoas AS p LEFT JOIN tbNotas n ON n.pessoa_id = p.pessoa_id "
+                 "WHERE n.nota IS NULL");
+    EXPECT_EQ(s.Rows("SELECT apelido FROM tbPessoas ORDER BY pessoa_id"), "Silva\nSá\nX");
+    s.cn.Execute("DELETE tbNotas FROM tbNotas INNER JOIN tbPessoas ON tbPessoas.pessoa_id = tbNotas.pessoa_id "
+                 "WHERE tbPessoas.nome = 'ana'");
+    EXPECT_EQ(s.Rows("SELECT pessoa_id FROM tbNotas"), "2");
+
+    s.cn.Execute("SELECT pessoa_id, nome, premio, nascimento INTO #tmp FROM tbPessoas WHERE premio IS NOT NULL");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*), SUM(premio) FROM #tmp"), "2|27");
+    EXPECT_EQ(Value("SELECT nascimento FROM #tmp WHERE nome = 'ANA'"), "Date(1980-05-31 00:00:00)");
+    s.cn.Execute("DROP TABLE #tmp");
+
+    const std::string drop = "if exists (SELECT * FROM dbo.sysobjects WHERE id = object_id(N'[dbo].[vwAtivos]') and "
+                             "OBJECTPROPERTY(id, N'IsView') = 1) drop view [dbo].[vwAtivos]";
+    s.cn.Execute(drop);
+    s.cn.Execute("CREATE VIEW vwAtivos as SELECT nome + ' ' + apelido AS nome_union, premio FROM tbPessoas "
+                 "WHERE ativo <> 0");
+    EXPECT_EQ(Value("SELECT nome_union FROM vwAtivos WHERE nome_union = 'ANA SILVA'"), "String(\"Ana Silva\")");
+    s.cn.Execute(drop);
+    EXPECT_NE(Error("SELECT * FROM vwAtivos").find("208"), std::string::npos);
+}
+
+TEST_F(Tsql, CatalogueViewsShowColumnTypesAsTheServerNamesThem)
+{
+    EXPECT_EQ(s.Rows("SELECT syscolumns.name as campo, systypes.name as tipo FROM syscolumns LEFT JOIN sysobjects ON "
+                     "syscolumns.id = sysobjects.id LEFT JOIN systypes ON systypes.xtype = syscolumns.xtype WHERE "
+                     "sysobjects.name = 'tbPessoas'"),
+              "pessoa_id|int\nnome|varchar\napelido|varchar\npremio|money\ntaxa|decimal\nativo|bit\n"
+              "nascimento|datetime\ncodigo|char\nobs|text");
+    s.cn.Execute("if exists (SELECT * FROM dbo.sysobjects WHERE id = object_id(N'[dbo].[vwTmpGetSelectFieldStruture01]')"
+                 " and OBJECTPROPERTY(id, N'IsView') = 1) drop view [dbo].[vwTmpGetSelectFieldStruture01]");
+    s.cn.Execute("CREATE VIEW vwTmpGetSelectFieldStruture01 as SELECT nome, premio, YEAR(nascimento) AS ano FROM "
+                 "tbPessoas");
+    EXPECT_EQ(s.Rows("SELECT syscolumns.name as campo, systypes.name as tipo FROM syscolumns LEFT JOIN sysobjects ON "
+                     "syscolumns.id = sysobjects.id LEFT JOIN systypes ON systypes.xtype = syscolumns.xtype WHERE "
+                     "sysobjects.name = 'vwTmpGetSelectFieldStruture01'"),
+              "nome|varchar\npremio|money\nano|NULL");
+    EXPECT_EQ(Value("SELECT xtype FROM sysobjects WHERE name = 'tbPessoas'"), "String(\"U\")");
+}
+
+TEST_F(Tsql, TransactionCountFollowsTheStatements)
+{
+    EXPECT_EQ(Value("SELECT @@TRANCOUNT as valor"), "Long(0)");
+    s.cn.Execute("BEGIN TRANSACTION");
+    s.cn.Execute("DELETE FROM tbPessoas");
+    EXPECT_EQ(Value("SELECT @@TRANCOUNT as valor"), "Long(1)");
+    s.cn.Execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM tbPessoas"), "Long(3)");
+    EXPECT_EQ(Value("SELECT @@TRANCOUNT"), "Long(0)");
+}
+
+TEST_F(Tsql, UnknownConstructsFailNamingThem)
+{
+    const Case cases[] = {
+        {"SELECT * FROM tbPessoas FOR XML AUTO", "FOR XML"},
+        {"EXEC sp_who", "EXEC"},
+        {"DECLARE @x int", "DECLARE"},
+        {"SELECT NEWID()", "NEWID"},
+        {"SELECT @x", "@x"},
+        {"SELECT TOP 10 PERCENT * FROM tbPessoas", "TOP PERCENT"},
+        {"SET DATEFORMAT dmy", "DATEFORMAT"},
+        {"SELECT ROW_NUMBER() OVER (ORDER BY nome) FROM tbPessoas", "OVER"},
+        {"SELECT DATEADD(fortnight, 1, GETDATE())", "fortnight"},
+        {"SELECT * FROM sys.tables", "sys.tables"},
+        {"WITH x AS (SELECT 1 AS a) SELECT * FROM x", "WITH"},
+    };
+    for (const auto& c : cases) {
+        const std::string e = Error(c.sql);
+        EXPECT_NE(e.find("não suportada"), std::string::npos) << c.sql << " -> " << e;
+        EXPECT_NE(e.find(c.expected), std::string::npos) << c.sql << " -> " << e;
+    }
+    EXPECT_NE(Error("SELEC nome FROM tbPessoas").find("SELEC"), std::string::npos);
+    EXPECT_NE(Error("SELECT nome FROM tbPessoas WHERE").find("Incorrect syntax near"), std::string::npos);
+    EXPECT_NE(Error("SELECT nome FROM tbPessoas WHERE nome = 'a").find("Unclosed quotation mark"), std::string::npos);
+}

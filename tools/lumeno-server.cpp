@@ -1,0 +1,89 @@
+// Administration of embedded database servers: creates a server with its catalogs (built from the
+// schema) and an administrator login, adds catalogs and logins, and upgrades catalogs.
+// Passwords are read from standard input (one line) or from LUMENO_ADMIN_PASSWORD, never from the
+// command line where other users could see them.
+#include "db/Migrations.h"
+#include "db/ServerSetup.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Server.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Usage()
+{
+    std::cerr << "Utilização:\n"
+                 "  lumeno-server create <servidor> [--catalog <base de dados>]... [--admin <utilizador>]\n"
+                 "  lumeno-server add-catalog <servidor> <base de dados> [--admin <utilizador>]\n"
+                 "  lumeno-server migrate <servidor> <base de dados> [--admin <utilizador>]\n"
+                 "  lumeno-server set-login <servidor> <utilizador> [--admin]\n"
+                 "  lumeno-server drop-login <servidor> <utilizador>\n"
+                 "  lumeno-server list <servidor>\n"
+                 "<servidor> é um caminho absoluto ou um nome em $LUMENO_HOME/servers/.\n"
+                 "A palavra-passe é lida da entrada (uma linha) ou de LUMENO_ADMIN_PASSWORD.\n";
+}
+
+std::string ReadPassword()
+{
+    if (const char* env = std::getenv("LUMENO_ADMIN_PASSWORD"); env && *env) return env;
+    std::string line;
+    std::getline(std::cin, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.empty()) throw db::DbError(db::adErrInvalidArgument, "Não foi indicada a palavra-passe.");
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) {
+        Usage();
+        return 2;
+    }
+    const std::string command = args[0], server = args[1];
+    std::vector<std::string> catalogs, rest;
+    std::string admin = "sa";
+    bool adminFlag = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--catalog" && i + 1 < args.size()) catalogs.push_back(args[++i]);
+        else if (args[i] == "--admin" && i + 1 < args.size() && command != "set-login") admin = args[++i];
+        else if (args[i] == "--admin") adminFlag = true;
+        else rest.push_back(args[i]);
+    }
+    try {
+        if (command == "create" && rest.empty()) {
+            dbschema::CreateServer(server, catalogs, admin, ReadPassword());
+        } else if (command == "add-catalog" && rest.size() == 1) {
+            dbschema::CreateCatalog(server, rest[0], admin, ReadPassword());
+        } else if (command == "migrate" && rest.size() == 1) {
+            db::Connection cn;
+            cn.Open(dbschema::ConnectionStringFor(server, rest[0], admin, ReadPassword()));
+            const int n = dbschema::ApplyMigrations(cn);
+            std::cout << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn) << ".\n";
+        } else if (command == "set-login" && rest.size() == 1) {
+            db::Server::SetLogin(server, rest[0], ReadPassword(), adminFlag);
+        } else if (command == "drop-login" && rest.size() == 1) {
+            db::Server::DropLogin(server, rest[0]);
+        } else if (command == "list" && rest.empty()) {
+            std::cout << "Pasta: " << db::ServerFolder(server) << "\nBases de dados:";
+            for (const auto& c : db::Server::Catalogs(server)) std::cout << ' ' << c;
+            std::cout << "\nUtilizadores:";
+            for (const auto& l : db::Server::Logins(server)) std::cout << ' ' << l;
+            std::cout << '\n';
+        } else {
+            Usage();
+            return 2;
+        }
+    } catch (const db::DbError& e) {
+        std::cerr << "Msg " << e.NativeError() << " (" << e.Number() << "): " << e.Description() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The command-line SQL shell of the embedded server: runs T-SQL from its arguments, a file or
+// standard input and prints each result as tab-separated text with a header line.
+#include "platform/core/Variant.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/tsql/Values.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Usage()
+{
+    std::cerr << "Utilização: lumeno-sql [-S servidor] [-d base de dados] [-U utilizador] [-P palavra-passe]\n"
+                 "                  [-C \"cadeia de ligação\"] [-Q \"instruções\" | -i ficheiro] [-t segundos]\n"
+                 "Sem -Q nem -i, as instruções são lidas da entrada; GO numa linha separa os lotes.\n"
+                 "A palavra-passe pode vir de LUMENO_SQL_PASSWORD; sem ela é pedida no terminal.\n";
+}
+
+std::string QuoteValue(const std::string& v)
+{
+    if (v.find_first_of(";'\"") == std::string::npos) return v;
+    std::string out = "\"";
+    for (char c : v) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string AskPassword()
+{
+    FILE* tty = std::fopen("/dev/tty", "r+");
+    if (!tty) return {};
+    std::fputs("Palavra-passe: ", tty);
+    std::fflush(tty);
+    termios old{};
+    const int fd = fileno(tty);
+    const bool term = tcgetattr(fd, &old) == 0;
+    if (term) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(fd, TCSANOW, &quiet);
+    }
+    char buf[512] = {0};
+    if (!std::fgets(buf, sizeof buf, tty)) buf[0] = 0;
+    if (term) tcsetattr(fd, TCSANOW, &old);
+    std::fputs("\n", tty);
+    std::fclose(tty);
+    std::string p = buf;
+    while (!p.empty() && (p.back() == '\n' || p.back() == '\r')) p.pop_back();
+    return p;
+}
+
+std::string Text(const core::Variant& v)
+{
+    if (v.IsNull() || v.IsEmpty()) return "NULL";
+    if (v.IsString()) return v.StringRef();
+    if (v.IsDate()) return db::tsql::CanonicalText(db::tsql::MomentFromSerial(v.DateValue().Serial()));
+    if (v.IsBoolean()) return v.BoolValue() ? "1" : "0";
+    if (v.IsCurrency()) {
+        const long long raw = v.CurrencyValue().Raw();
+        const unsigned long long a = raw < 0 ? 0ULL - static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%s%llu.%04llu", raw < 0 ? "-" : "", a / 10000, a % 10000);
+        return buf;
+    }
+    const double d = v.NumberValue();
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
+}
+
+void Print(db::Recordset& rs)
+{
+    auto& fields = rs.Fields();
+    std::string line;
+    for (long i = 0; i < fields.Count(); ++i) line += (i ? "\t" : "") + fields[i].Name();
+    std::cout << line << '\n';
+    for (; !rs.EOF(); rs.MoveNext()) {
+        line.clear();
+        for (long i = 0; i < fields.Count(); ++i) line += (i ? "\t" : "") + Text(fields[i].Value());
+        std::cout << line << '\n';
+    }
+}
+
+std::vector<std::string> Batches(const std::string& script)
+{
+    std::vector<std::string> out;
+    std::istringstream in(script);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        std::string t = line;
+        t.erase(0, t.find_first_not_of(" \t\r"));
+        t.erase(t.find_last_not_of(" \t\r") + 1);
+        if (t.size() == 2 && (t[0] == 'G' || t[0] == 'g') && (t[1] == 'O' || t[1] == 'o')) {
+            out.push_back(current);
+            current.clear();
+        } else {
+            current += line + "\n";
+        }
+    }
+    out.push_back(current);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string server, catalog, user, password, connection, query, file;
+    bool havePassword = false;
+    long timeout = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "-S") server = value();
+        else if (a == "-d") catalog = value();
+        else if (a == "-U") user = value();
+        else if (a == "-P") {
+            password = value();
+            havePassword = true;
+        } else if (a == "-C") connection = value();
+        else if (a == "-Q") query = value();
+        else if (a == "-i") file = value();
+        else if (a == "-t") timeout = std::atol(value().c_str());
+        else if (a == "-h" || a == "--help") {
+            Usage();
+            return 0;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (connection.empty()) {
+        if (server.empty()) {
+            Usage();
+            return 2;
+        }
+        if (!havePassword) {
+            if (const char* env = std::getenv("LUMENO_SQL_PASSWORD")) password = env;
+            else password = AskPassword();
+        }
+        connection = "Provider=SQLOLEDB.1;User ID=" + QuoteValue(user) + ";Password=" + QuoteValue(password) +
+                     ";Initial Catalog=" + QuoteValue(catalog) + ";Data Source=" + QuoteValue(server);
+    }
+    std::string script = query;
+    if (query.empty()) {
+        std::stringstream buf;
+        if (!file.empty()) {
+            std::ifstream in(file);
+            if (!in) {
+                std::cerr << "Não foi possível abrir o ficheiro '" << file << "'.\n";
+                return 2;
+            }
+            buf << in.rdbuf();
+        } else {
+            buf << std::cin.rdbuf();
+        }
+        script = buf.str();
+    }
+    try {
+        db::Connection cn;
+        cn.Open(connection);
+        if (timeout >= 0) cn.SetCommandTimeout(timeout);
+        for (const auto& batch : Batches(script)) {
+            if (batch.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+            cn.ExecuteEach(batch, [](db::Recordset& rs) { Print(rs); });
+        }
+    } catch (const db::DbError& e) {
+        std::cerr << "Msg " << e.NativeError() << " (" << e.Number() << "): " << e.Description() << '\n';
+        return 1;
+    } catch (const core::RuntimeError& e) {
+        std::cerr << "Erro " << e.Number() << ": " << e.Description() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include "platform/winreg/testing/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a shell command line with the given standard input.
+Result Shell(const std::string& home, const std::string& command, const std::string& input = {})
+{
+    const std::string in = home + "/in.txt", out = home + "/out.txt", err = home + "/err.txt";
+    std::ofstream(in) << input;
+    const std::string line = command + " <" + in + " >" + out + " 2>" + err;
+    const int status = std::system(line.c_str());
+    Result r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+}
+
+class Tools : public ::testing::Test
+{
+protected:
+    winreg::TempHome home;
+    const std::string sql = LUMENO_SQL_BINARY;
+    const std::string server = LUMENO_SERVER_BINARY;
+
+    void SetUp() override
+    {
+        Result r = Shell(home.Path(), server + " create Escritorio --catalog Lumeno", "s3gredo-de-teste\n");
+        ASSERT_EQ(r.exit, 0) << r.err;
+    }
+    Result Sql(const std::string& args, const std::string& input = {})
+    {
+        return Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U sa -P s3gredo-de-teste " + args, input);
+    }
+};
+
+} // namespace
+
+TEST_F(Tools, ShellPrintsTabSeparatedRowsWithNullsAndDates)
+{
+    Result r = Sql("-Q \"INSERT INTO tbConfig (variavel, valor, module_id) VALUES ('FXFontName', NULL, 3)"
+                   " SELECT variavel, valor, module_id, CONVERT(DATETIME,'2015-03-07 14:05:09',102) AS quando,"
+                   " CAST(7.5 AS money) AS premio FROM tbConfig\"");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "variavel\tvalor\tmodule_id\tquando\tpremio\n"
+                     "FXFontName\tNULL\t3\t2015-03-07 14:05:09\t7.5000\n");
+}
+
+TEST_F(Tools, ShellRunsBatchesFromStandardInput)
+{
+    Result r = Sql("", "CREATE TABLE #t (n int)\nGO\nINSERT INTO #t VALUES (1)\nINSERT INTO #t VALUES (2)\n"
+                       "go\nSELECT SUM(n) AS total FROM #t\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "total\n3\n");
+}
+
+TEST_F(Tools, ShellReportsTheServerErrorAndFails)
+{
+    Result r = Sql("-Q \"SELECT * FROM tbNaoExiste\"");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("Msg 208"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Invalid object name 'tbNaoExiste'."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    Result login = Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U sa -P errada -Q \"SELECT 1\"");
+    EXPECT_EQ(login.exit, 1);
+    EXPECT_NE(login.err.find("Login failed for user 'sa'."), std::string::npos) << login.err;
+}
+
+TEST_F(Tools, ServerToolAddsLoginsAndRefusesAnExistingServer)
+{
+    Result add = Shell(home.Path(), server + " set-login Escritorio leitor", "outra-senha\n");
+    ASSERT_EQ(add.exit, 0) << add.err;
+    Result q = Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U leitor -P outra-senha -Q \"SELECT COUNT(*) AS n FROM tbDefs\"");
+    EXPECT_EQ(q.exit, 0) << q.err;
+    EXPECT_EQ(q.out, "n\n0\n");
+
+    Result again = Shell(home.Path(), server + " create Escritorio", "x\n");
+    EXPECT_NE(again.exit, 0);
+    Result noPassword = Shell(home.Path(), server + " create Outro", "");
+    EXPECT_NE(noPassword.exit, 0);
+}
