@@ -6,12 +6,15 @@
 #include "platform/core/Format.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Strings.h"
+#include "platform/db/Recordset.h"
 
 using namespace core;
 
 namespace modData {
 
 namespace {
+
+const modErrors::ErrorTail Trap{modErrors::PoliciesTexts};
 
 bool IsBlank(const Variant& value) { return value.IsNull() || Trim(CStr(value)).empty(); }
 
@@ -163,6 +166,81 @@ std::string Trtf(const std::string& text)
 {
     std::string copy = text;
     return Trtf(copy);
+}
+
+Variant GetField(const std::string& fieldName, db::Recordset& rs, SQLValueType kind, bool inHundredths)
+{
+    return Trap("modData", "GetField", Variant(), [&]() -> Variant {
+        db::Field* field = rs.Fields().Find(fieldName);
+        if (!field) {
+            switch (kind) {
+            case 1: return Variant(NoDate);
+            case 2: return Variant(std::int16_t(0));
+            case 3: return Variant("");
+            default: return Variant();
+            }
+        }
+        const Variant value = field->Value();
+        switch (kind) {
+        case 1:
+        case 5: {
+            if (value.IsDate()) return value;
+            // A Null date fails in the numeric test (it has no text); callers test for Null first.
+            if (value.IsNull()) modControls::IsNumericLocale(value);
+            const std::string t = Trim(CStr(value));
+            if (IsDate(Variant(t))) return Variant(CDate(Variant(t)));
+            if (!modControls::IsNumericLocale(Variant(t))) return Variant(std::int16_t(0));
+            if (Len(t) == 8) return Variant(CDate(Variant(Mid(t, 1, 2) + "-" + Mid(t, 3, 2) + "-" + Mid(t, 5, 4))));
+            if (Len(t) == 6) return Variant(CDate(Variant(Mid(t, 1, 2) + "-" + Mid(t, 3, 2) + "-20" + Mid(t, 5, 2))));
+            return Variant(std::int16_t(0));
+        }
+        case 2:
+        case 7: {
+            if (value.IsNull()) return Variant(std::int16_t(0));
+            const std::string t = Trim(ReplaceText(value, ".", ","));
+            if (!modControls::IsNumericLocale(Variant(t))) return Variant(std::int16_t(0));
+            // Read the way the numeric test read it.
+            const double number = CDbl(Variant(modControls::LocaleNumberText(t)));
+            if (inHundredths && t.find(',') == std::string::npos) return Variant(number / 100);
+            return Variant(number);
+        }
+        case 3:
+        case 4:
+        case 6:
+            if (value.IsNull()) return Variant("null");
+            return Variant(Trim(CStr(value)));
+        default:
+            return Variant();
+        }
+    });
+}
+
+bool CheckField(db::Recordset& rs, const std::string& fieldName)
+{
+    return Trap("modData", "CheckField", false, [&] { return rs.Fields().Find(fieldName) != nullptr; });
+}
+
+std::string ListField(db::Recordset& rs, const std::string& fieldName, ListFieldType kind,
+                      const modErrors::ErrorSource& component)
+{
+    const modErrors::ErrorTail trap{component};
+    return trap("modData", "ListField", std::string(), [&]() -> std::string {
+        db::Field* field = rs.Fields().Find(fieldName);
+        if (!field) return " ";
+        const Variant value = field->Value();
+        if (value.IsNull()) return " ";
+        switch (kind) {
+        case 1: return Format(value, "dd-mm-yyyy");
+        case 2: return Format(value, "#,##0.00;- #,##0.00");
+        case 3: return CStr(value);
+        case 4: return Format(value, "€ #,##0.00;€ -#,##0.00");
+        case 5: return Format(value, "0.00 %");
+        case 6: return Format(Variant(CLng(value)), "#,##0");
+        case 7: return Format(value, "dd-mm-yyyy Hh:Nn:Ss");
+        case 8: return Format(value, "yyyy-mm-dd");
+        default: return "";
+        }
+    });
 }
 
 std::string ReplaceText(const Variant& value, const std::string& find, const std::string& replacement)

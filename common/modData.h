@@ -1,14 +1,22 @@
 #pragma once
 // Values into SQL text, and small readers of recordset fields.
+#include "common/modErrors.h"
 #include "platform/core/Variant.h"
 
 #include <string>
+
+namespace db {
+class Recordset;
+}
 
 namespace modData {
 
 // Value kinds of FormatSQLValue and GetField: 1 date, 2 number, 3 text (blank is null),
 // 4 text (blank is ''), 5 date and time, 6 search pattern, 7 number.
 using SQLValueType = int;
+// Display kinds of ListField: 1 date, 2 amount, 3 raw text, 4 euro amount, 5 percentage,
+// 6 whole number, 7 date and time, 8 ISO date.
+using ListFieldType = int;
 
 // The SQL literal of the value, ready to be joined into a statement: dates as
 // CONVERT(DATETIME,'yyyy-mm-dd hh:nn:ss',102), numbers with "." as decimal sign, texts quoted
@@ -26,5 +34,17 @@ std::string Trtf(const std::string& text);
 // The value as text with every find replaced, letters matched without regard to case.
 // A Null value raises 94.
 std::string ReplaceText(const core::Variant& value, const std::string& find, const std::string& replacement);
+
+// The typed value of a field of the current row (names without regard to case). A missing field
+// gives 01-01-1900 for kind 1, 0 for kind 2, "" for kind 3 and Empty otherwise; a Null text field
+// gives "null". Dates are read from date texts, ddmmyyyy or ddmmyy (20yy); numbers with either
+// decimal sign, inHundredths dividing a whole number by 100. Errors are reported; then Empty.
+core::Variant GetField(const std::string& fieldName, db::Recordset& rs, SQLValueType kind, bool inHundredths = false);
+// True when the recordset has such a field. Errors are reported; then False.
+bool CheckField(db::Recordset& rs, const std::string& fieldName);
+// The field of the current row as a list shows it; " " for a missing or Null field, "" for an
+// unknown kind. Errors are reported under the component's texts; then "".
+std::string ListField(db::Recordset& rs, const std::string& fieldName, ListFieldType kind,
+                      const modErrors::ErrorSource& component);
 
 } // namespace modData
