@@ -241,6 +241,14 @@ int CompareValues(const core::Variant& a, const core::Variant& b)
     const bool na = a.IsNull() || a.IsEmpty(), nb = b.IsNull() || b.IsEmpty();
     if (na || nb) return na == nb ? 0 : na ? -1 : 1;
     if (a.IsString() && b.IsString()) return tsql::CompareText(a.StringRef(), b.StringRef());
+    // A bit field beside a number: any number but 0 is True.
+    if (a.IsBoolean() || b.IsBoolean()) {
+        double x, y;
+        if (NumberOf(a, x) && NumberOf(b, y)) {
+            const int p = x != 0, q = y != 0;
+            return p == q ? 0 : p ? 1 : -1;
+        }
+    }
     if (a.IsDate() || b.IsDate()) {
         double x, y;
         tsql::Moment m;

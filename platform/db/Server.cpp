@@ -70,7 +70,9 @@ struct Statement {
     sqlite3_stmt* st = nullptr;
     Statement(sqlite3* db, const char* sql)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw DbError(errTimeoutExpired, "Timeout expired");
+        if (rc != SQLITE_OK)
             Fail(std::string("O catálogo principal do servidor recusou a operação: ") + sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(st); }

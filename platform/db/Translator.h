@@ -56,6 +56,7 @@ struct ParamRef {
 // What the translator knows of a result column, for typing fields the engine cannot type.
 struct ColumnHint {
     SqlType type;
+    std::string name; // as the statement writes it
     bool known = false;
     bool unnamed = false; // an expression without a name: the field has an empty name
 };

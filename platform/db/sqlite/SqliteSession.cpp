@@ -529,9 +529,11 @@ std::unique_ptr<RowSet> SqliteSession::Materialize(sqlite3_stmt* st, const Step*
         f.name = name ? name : "";
         if (const char* decl = sqlite3_column_decltype(st, i)) f.type = ParseDeclaredType(decl);
         f.type.identity = false;
-        if (f.type.base == SqlBase::Unknown && hinted) {
+        if (hinted) {
             const ColumnHint& h = step->hints[std::size_t(rs->fields.size())];
-            if (h.known) f.type = h.type;
+            if (f.type.base == SqlBase::Unknown && h.known) f.type = h.type;
+            // Names as the statement writes them, as the server reports them.
+            if (!h.unnamed && !h.name.empty() && tsql::EqualsNoCase(h.name, f.name)) f.name = h.name;
         }
         if (f.type.base != SqlBase::Unknown) f.adoType = AdoTypeOf(f.type);
         if (const char* t = sqlite3_column_table_name(st, i)) f.baseTable = t;

@@ -1036,6 +1036,7 @@ private:
             h.type = c.type;
             h.known = c.type.base != SqlBase::Unknown && c.type.base != SqlBase::Null;
             h.unnamed = c.unnamed;
+            h.name = c.name;
             step.hints.push_back(h);
         }
     }

@@ -1,0 +1,286 @@
+#include "TestServer.h"
+
+#include "platform/core/DateFunctions.h"
+#include "platform/db/Command.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Server.h"
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+db::DbError ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e;
+    }
+    return db::DbError(0, "no error");
+}
+
+// Polls State() while the open runs, as callers do while yielding to their message loop.
+long WaitWhileConnecting(db::Connection& cn, std::chrono::milliseconds limit = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (cn.State() == db::adStateConnecting && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    return cn.State();
+}
+
+// Another process holding the master catalog: logins cannot be read until it lets go.
+struct MasterLock {
+    sqlite3* db = nullptr;
+    explicit MasterLock(const std::string& home)
+    {
+        sqlite3_open((home + "/servers/Teste/master.db").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+    }
+    ~MasterLock() { Release(); }
+    void Release()
+    {
+        if (!db) return;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        db = nullptr;
+    }
+};
+
+} // namespace
+
+TEST(ConnectionString, ReadsTheOleDbForms)
+{
+    const auto cs = db::ConnectionString::Parse(
+        "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=sa;Password=\"a;b\"\"c\";Initial Catalog = Lumeno ;"
+        "Data Source='D''Ávila';Connect Timeout=15;pwd===x");
+    EXPECT_EQ(cs.Get("provider"), "SQLOLEDB.1");
+    EXPECT_EQ(cs.Get("Password"), "a;b\"c");
+    EXPECT_EQ(cs.Get("initial catalog"), "Lumeno");
+    EXPECT_EQ(cs.Get("database"), "Lumeno");
+    EXPECT_EQ(cs.Get("Server"), "D'Ávila");
+    EXPECT_EQ(cs.Get("pwd="), "x"); // "==" is an "=" inside a key
+    EXPECT_EQ(cs.Get("uid"), "sa");
+    EXPECT_EQ(db::ConnectionString::Parse("Data Source=A;Server=B").Get("data source"), "B");
+    for (const char* bad : {"Password='abc", "=x", "Data Source"})
+        EXPECT_EQ(ErrorOf([&] { db::ConnectionString::Parse(bad); }).Number(), -2147217805) << bad;
+}
+
+TEST(Connection, LoginsAreCheckedAgainstTheServersHashes)
+{
+    dbtest::TestServer s;
+    db::Connection other;
+    db::DbError e = ErrorOf([&] { other.Open(s.ConnectionString("sa", "errada")); });
+    EXPECT_EQ(e.Number(), db::errLoginFailed);
+    EXPECT_EQ(e.NativeError(), 18456);
+    EXPECT_EQ(e.Description(), "Login failed for user 'sa'.");
+    EXPECT_EQ(other.State(), db::adStateClosed);
+    EXPECT_EQ(ErrorOf([&] { other.Open(s.ConnectionString("ninguem", dbtest::kPassword)); }).Description(),
+              "Login failed for user 'ninguem'.");
+    other.Open(s.ConnectionString("SA", dbtest::kPassword));
+    EXPECT_EQ(other.State(), db::adStateOpen);
+    other.Close();
+    // User and password given to Open take the place of those in the string.
+    other.Open("Provider=SQLOLEDB.1;Initial Catalog=Livro;Data Source=Teste", "sa", dbtest::kPassword);
+    EXPECT_EQ(other.DefaultDatabase(), "Livro");
+    // The master catalog keeps no password in clear.
+    db::Connection master;
+    master.Open("Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=Teste", "sa", dbtest::kPassword);
+    db::Recordset rs(master, "SELECT password_hash FROM syslogins");
+    EXPECT_EQ(rs.Fields(0L).Value().StringRef().find(dbtest::kPassword), std::string::npos);
+    EXPECT_EQ(rs.Fields(0L).Value().StringRef().rfind("$argon2", 0), 0u);
+}
+
+TEST(Connection, AMissingServerFailsLikeAnUnreachableOne)
+{
+    winreg::TempHome home;
+    for (const std::string& ds : std::vector<std::string>{"Nenhum", home.Path() + "/nao/existe"}) {
+        db::Connection cn;
+        const db::DbError e = ErrorOf([&] { cn.Open("Provider=SQLOLEDB.1;User ID=sa;Password=x;Data Source=" + ds); });
+        EXPECT_EQ(e.Number(), db::errProviderFailure) << ds;
+        EXPECT_EQ(cn.State(), db::adStateClosed);
+    }
+    dbtest::TestServer s;
+    db::Connection cn;
+    const db::DbError missing = ErrorOf([&] {
+        cn.Open("Provider=SQLOLEDB.1;User ID=sa;Initial Catalog=Outra;Data Source=Teste", "sa", dbtest::kPassword);
+    });
+    EXPECT_EQ(missing.NativeError(), 4060);
+    for (const char* unsafe : {"Data Source=../Teste", "Data Source=Teste;Initial Catalog=../Livro"})
+        EXPECT_EQ(ErrorOf([&] { cn.Open(std::string("Provider=SQLOLEDB.1;") + unsafe, "sa", dbtest::kPassword); }).Number(),
+                  db::errProviderFailure)
+            << unsafe;
+    EXPECT_EQ(ErrorOf([&] { cn.Open("Provider=Outro.Fornecedor;Data Source=Teste", "sa", "x"); }).Number(),
+              db::adErrProviderNotFound);
+}
+
+TEST(Connection, AsynchronousOpenIsConnectingUntilTheServerAnswers)
+{
+    dbtest::TestServer s;
+    MasterLock lock(s.home.Path());
+    db::Connection cn;
+    cn.Open(s.ConnectionString(), "", "", db::adAsyncConnect);
+    EXPECT_EQ(cn.State(), db::adStateConnecting);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(cn.State(), db::adStateConnecting);
+    EXPECT_EQ(ErrorOf([&] { cn.Execute("SELECT 1"); }).Number(), db::adErrStillConnecting);
+    lock.Release();
+    EXPECT_EQ(WaitWhileConnecting(cn), db::adStateOpen);
+    EXPECT_EQ(dbtest::Show(cn.Execute("SELECT @@TRANCOUNT as valor").Fields(0L).Value()), "Long(0)");
+}
+
+TEST(Connection, AsynchronousOpenThatFailsEndsClosedWithTheError)
+{
+    dbtest::TestServer s;
+    db::Connection cn;
+    cn.Open(s.ConnectionString("sa", "errada"), "", "", db::adAsyncConnect);
+    EXPECT_EQ(WaitWhileConnecting(cn), db::adStateClosed);
+    ASSERT_EQ(cn.Errors().size(), 1u);
+    EXPECT_EQ(cn.Errors()[0].description, "Login failed for user 'sa'.");
+
+    MasterLock lock(s.home.Path());
+    db::Connection slow;
+    slow.SetConnectionTimeout(1);
+    const auto start = std::chrono::steady_clock::now();
+    slow.Open("Provider=SQLOLEDB.1;Initial Catalog=Livro;Data Source=Teste", "sa", dbtest::kPassword, db::adAsyncConnect);
+    EXPECT_EQ(WaitWhileConnecting(slow), db::adStateClosed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+    ASSERT_EQ(slow.Errors().size(), 1u);
+    EXPECT_EQ(slow.Errors()[0].number, db::errTimeoutExpired);
+}
+
+TEST(Connection, BatchesGiveTheLastRowsAndCountChanges)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int IDENTITY(1,1) PRIMARY KEY, n int)");
+    db::Recordset last = s.cn.Execute("INSERT INTO t (n) VALUES (5)\nSELECT @@Identity as last");
+    EXPECT_EQ(dbtest::Show(last["last"].Value()), "Currency(1)");
+    EXPECT_EQ(dbtest::Show(s.Scalar("SELECT 1 AS a; SELECT 2 AS b")), "Long(2)");
+    long affected = -1;
+    db::Recordset none = s.cn.Execute("INSERT INTO t (n) VALUES (6); UPDATE t SET n = n + 1", &affected);
+    EXPECT_EQ(none.State(), db::adStateClosed);
+    EXPECT_EQ(affected, 3);
+    std::vector<std::string> seen;
+    s.cn.ExecuteEach("SELECT COUNT(*) AS c FROM t SELECT MAX(n) AS m FROM t",
+                     [&](db::Recordset& rs) { seen.push_back(rs.Fields(0L).Name() + "=" + dbtest::Plain(rs.Fields(0L).Value())); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"c=2", "m=7"}));
+}
+
+TEST(Connection, RefusedStatementsCarryTheNumbersAndTheStatement)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int PRIMARY KEY, nome varchar(10) NOT NULL)");
+    const std::string bad = "SELECT * FROM tbNaoExiste";
+    db::DbError e = ErrorOf([&] { s.cn.Execute(bad); });
+    EXPECT_EQ(e.Number(), db::errServerRefused);
+    EXPECT_EQ(e.NativeError(), 208);
+    EXPECT_EQ(e.Statement(), bad);
+    EXPECT_EQ(e.Description(), "Invalid object name 'tbNaoExiste'.");
+    EXPECT_EQ(ErrorOf([&] { s.cn.Execute("SELECT nada FROM t"); }).NativeError(), 207);
+    EXPECT_EQ(ErrorOf([&] { s.cn.Execute("INSERT INTO t (id) VALUES (1)"); }).Number(), db::errIntegrityViolation);
+    const core::RuntimeError& asRuntime = e; // the error tails read Number and Description
+    EXPECT_EQ(asRuntime.Number(), -2147217900);
+    s.cn.Close();
+    EXPECT_EQ(ErrorOf([&] { s.cn.Execute("SELECT 1"); }).Number(), db::adErrInvalidConnection);
+    EXPECT_EQ(ErrorOf([&] { db::Recordset rs(s.cn, "SELECT 1"); }).Number(), db::adErrInvalidConnection);
+    EXPECT_EQ(ErrorOf([&] { s.cn.Close(); }).Number(), db::adErrObjectClosed);
+}
+
+TEST(Connection, OneTransactionAtATimeOwnedByWhoBeganIt)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (n int)");
+    EXPECT_EQ(s.cn.BeginTrans("ActualizarContrato"), 1);
+    EXPECT_EQ(s.cn.TransactionOwner(), "ActualizarContrato");
+    EXPECT_EQ(ErrorOf([&] { s.cn.BeginTrans("Gravar"); }).Number(), db::errTransactionActive);
+    s.cn.Execute("INSERT INTO t VALUES (1)");
+    s.cn.CommitTrans();
+    EXPECT_EQ(s.cn.TransactionOwner(), "");
+    EXPECT_EQ(ErrorOf([&] { s.cn.CommitTrans(); }).Number(), db::errNoTransaction);
+    EXPECT_EQ(ErrorOf([&] { s.cn.RollbackTrans(); }).Number(), db::errNoTransaction);
+    try {
+        db::Transaction tx(s.cn, "Gravar");
+        s.cn.Execute("INSERT INTO t VALUES (2)");
+        throw std::runtime_error("falhou a meio");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(s.cn.TransactionCount(), 0);
+    {
+        db::Transaction tx(s.cn);
+        s.cn.Execute("INSERT INTO t VALUES (3)");
+        tx.Commit();
+    }
+    EXPECT_EQ(s.Rows("SELECT n FROM t ORDER BY n"), "1\n3");
+    // Closing inside a transaction loses it, never commits it.
+    s.cn.BeginTrans();
+    s.cn.Execute("INSERT INTO t VALUES (4)");
+    s.cn.Close();
+    s.cn.Open(s.ConnectionString());
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM t"), "2");
+}
+
+TEST(Connection, ReadersDoNotWaitForAWriterAndWritersWaitUpToTheTimeout)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (n int)");
+    s.cn.Execute("INSERT INTO t VALUES (1)");
+    db::Connection other(s.ConnectionString());
+    other.Open();
+    s.cn.BeginTrans();
+    s.cn.Execute("UPDATE t SET n = 2");
+    EXPECT_EQ(dbtest::Plain(other.Execute("SELECT n FROM t").Fields(0L).Value()), "1");
+    other.SetCommandTimeout(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErrorOf([&] { other.Execute("UPDATE t SET n = 3"); }).Number(), db::errTimeoutExpired);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+    s.cn.CommitTrans();
+    other.Execute("UPDATE t SET n = 3");
+    EXPECT_EQ(s.Rows("SELECT n FROM t"), "3");
+}
+
+TEST(Connection, CommandTimeoutStopsALongStatement)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (n int)");
+    for (int i = 0; i < 10; ++i) s.cn.Execute("INSERT INTO t VALUES (" + std::to_string(i) + ")");
+    s.cn.SetCommandTimeout(1);
+    const db::DbError e = ErrorOf([&] { s.cn.Execute("SELECT COUNT(*) FROM t a, t b, t c, t d, t e, t f, t g, t h, t i, t j"); });
+    EXPECT_EQ(e.Number(), db::errTimeoutExpired);
+    EXPECT_EQ(dbtest::Plain(s.Scalar("SELECT COUNT(*) FROM t")), "10");
+}
+
+TEST(Command, BindsValuesToItsMarkers)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int, nome varchar(20), quando datetime, valor money)");
+    db::Command ins(s.cn, "INSERT INTO t (id, nome, quando, valor) VALUES (?, ?, ?, ?)");
+    long n = 0;
+    ins.Execute(&n, {core::Variant(1), core::Variant("O'Neil"), core::Variant(core::FromCivil({2015, 3, 7, 14, 5, 9})),
+                     core::Variant(core::Currency::FromRaw(125000))});
+    EXPECT_EQ(n, 1);
+    db::Command sel(s.cn, "SELECT nome, quando, valor FROM t WHERE id = ? AND nome LIKE ?");
+    db::Recordset rs = sel.Execute(nullptr, {1, "o'%"});
+    EXPECT_EQ(dbtest::Plain(rs[0L].Value()) + "|" + dbtest::Plain(rs[1L].Value()) + "|" + dbtest::Plain(rs[2L].Value()),
+              "O'Neil|2015-03-07 14:05:09|12.5");
+    EXPECT_EQ(ErrorOf([&] { sel.Execute(nullptr, {1}); }).Number(), db::errServerRefused);
+}
+
+TEST(Connection, StatementsThatDifferOnlyInValuesKeepTheirOwnValues)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int, nome varchar(20), quando datetime)");
+    for (int i = 1; i <= 3; ++i)
+        s.cn.Execute("INSERT INTO t (id, nome, quando) VALUES (" + std::to_string(i) + ", 'n" + std::to_string(i) +
+                     "', '2015-03-0" + std::to_string(i) + "')");
+    EXPECT_EQ(s.Rows("SELECT id, nome, quando FROM t ORDER BY 1"),
+              "1|n1|2015-03-01 00:00:00\n2|n2|2015-03-02 00:00:00\n3|n3|2015-03-03 00:00:00");
+    EXPECT_EQ(s.Rows("SELECT id, nome FROM t ORDER BY 2 DESC"), "3|n3\n2|n2\n1|n1");
+    EXPECT_EQ(s.Rows("SELECT TOP 2 id FROM t ORDER BY 1"), "1\n2");
+    EXPECT_EQ(s.Rows("SELECT TOP 1 id FROM t ORDER BY 1"), "1");
+}
