@@ -7,6 +7,12 @@
 
 #include <string>
 
+namespace db {
+class Connection;
+}
+namespace modSQLConnection {
+struct ConnectionState;
+}
 namespace ui {
 class Control;
 class Form;
@@ -56,6 +62,10 @@ core::Variant GetControlDate(ui::Control& control, ControlFieldType code);
 std::string EmptyMask(const std::string& mask, const std::string& promptChar);
 bool IsDateMask(const std::string& mask);
 
+// Gives the form's controls the font configured in tbConfig (FXFontName of module 3), read over the
+// connection given or the component's shared one. The name is looked up once per process, among
+// the installed fonts; False when nothing was applied (and on any error).
+bool ApplyFontFromConfig(modSQLConnection::ConnectionState& data, ui::Form* form, db::Connection* connection = nullptr);
 // Switches the list view's column headers between button style and flat.
 void ToggleHeaderButtons(ui::Form& owner, ui::ListView& list);
 

@@ -1,0 +1,361 @@
+#include "common/Lista.h"
+
+#include "common/modErrors.h"
+#include "common/modSQLConnection.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Format.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Prompts.h"
+
+using namespace core;
+
+namespace {
+
+constexpr modErrors::ErrorSource texts{"Lista", "Lista"};
+constexpr long defaultSize = 1000;
+// The provider's generic failure: a MoveNext that fails so ends the list as its end would.
+constexpr long E_FAIL = -2147467259;
+
+} // namespace
+
+Lista::Lista(modSQLConnection::ConnectionState& data) : data_(data) {}
+
+Lista::~Lista() = default;
+
+const std::shared_ptr<db::Recordset>& Lista::Recordset()
+{
+    if (!recordset_) recordset_ = std::make_shared<db::Recordset>();
+    return recordset_;
+}
+
+ui::ListView& Lista::ListOrRaise() const
+{
+    if (!list_) Raise(errObjectVariableNotSet);
+    return *list_;
+}
+
+void Lista::Report(const char* procedure, long number, const std::string& description)
+{
+    modErrors::ReportError(texts, "Lista", procedure, number, description);
+}
+
+std::string Lista::GetField_Headers(long index)
+{
+    try {
+        if (index < 0 || index >= MaxSlots) Raise(errSubscriptOutOfRange);
+        return headers_[size_t(index)].field;
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("GetField_Headers", e.number, e.description);
+        return "";
+    }
+}
+
+void Lista::Clear()
+{
+    try {
+        recordset_.reset();
+        if (list_) EmptyList();
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("Clear", e.number, e.description);
+    }
+}
+
+void Lista::EmptyList()
+{
+    list_->ListItems().Clear();
+    list_->SetView(ui::lvwIcon);
+}
+
+std::string Lista::TransEmpty(const Variant& valor)
+{
+    try {
+        return valor.IsNull() ? std::string(" ") : CStr(valor);
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("TransEmpty", e.number, e.description);
+        return "";
+    }
+}
+
+int Lista::CountHeaders() const
+{
+    int count = 0;
+    while (count < MaxSlots && !headers_[size_t(count)].field.empty())
+        ++count;
+    return count;
+}
+
+bool Lista::BuildColumns()
+{
+    ui::ListView& list = ListOrRaise();
+    for (int i = 0; i < headerCount_; ++i) {
+        Header& h = headers_[size_t(i)];
+        if (h.label.empty()) h.label = h.field;
+        if (h.size == 0) h.size = defaultSize;
+        try {
+            list.ColumnHeaders().Add(i + 1, h.field, h.label, double(h.size), int(h.align));
+        } catch (const RuntimeError& e) {
+            if (e.Number() == errListKeyNotUnique) return false;
+            throw;
+        }
+    }
+    return true;
+}
+
+std::string Lista::CellText(db::Recordset& rs, const Header& header)
+{
+    const Variant value = rs[header.field].Value();
+    // Dates and numbers pass through their regional text, as the format reads them back from it.
+    const std::string text = value.IsNull() ? std::string(" ") : CStr(value);
+    return header.format.empty() ? text : Format(Variant(text), header.format);
+}
+
+long Lista::MatchingImage(db::Recordset& rs)
+{
+    for (long i = 0; i < conditionsCount_ && i < MaxSlots; ++i) {
+        const Condition& c = conditions_[size_t(i)];
+        const Variant same = Compare(rs[c.field].Value(), c.value);
+        if (!same.IsNull() && same.NumberValue() == 0) return c.imageIndex;
+    }
+    return 0;
+}
+
+void Lista::RewriteRow(ui::ListItem& item, db::Recordset& rs, int headerCount)
+{
+    if (headerCount > 0) item.SetText(CellText(rs, headers_[0]));
+    for (int i = 1; i < headerCount; ++i)
+        item.SetSubItems(i, CellText(rs, headers_[size_t(i)]));
+}
+
+void Lista::Fill(std::shared_ptr<db::Recordset> rs, bool refresh)
+{
+    try {
+        if (refresh) Recordset()->Requery();
+        ui::ListView& list = ListOrRaise();
+        if (!refresh && list.ColumnHeaders().Count() > 0) list.ColumnHeaders().Clear();
+        const bool useIcons = images_ != nullptr;
+        if (useIcons) {
+            list.SetIcons(images_);
+            list.SetSmallIcons(images_);
+        }
+        if (keyField_.empty()) throw RuntimeError(1, "Tem de especificar um Key_Field");
+        headerCount_ = CountHeaders();
+        if (!refresh && !BuildColumns()) {
+            ui::MsgBox("Existe um problema com as colunas selecionadas para esta pesquisa. Por favor reponha as "
+                       "definições originais.",
+                       ui::vbInformation);
+            return;
+        }
+        if (rs) recordset_ = std::move(rs);
+        db::Recordset& records = *Recordset();
+        records.MoveFirst();
+
+        list.SetView(ui::lvwReport);
+        itemsCount_ = 0;
+        list.ListItems().Clear();
+        while (!records.EOF()) {
+            const Variant key = records[keyField_].Value();
+            if (!key.IsNull()) {
+                const std::string text = CellText(records, headers_[0]);
+                long icon = 0;
+                if (useIcons) {
+                    icon = MatchingImage(records);
+                    if (icon == 0) icon = 1;
+                }
+                ui::ListItem* item = nullptr;
+                try {
+                    item = &list.ListItems().Add(-1, CStr(key) + "#", text, 0, int(icon));
+                } catch (const RuntimeError& e) {
+                    if (e.Number() != errListKeyNotUnique) throw;
+                }
+                if (item) {
+                    for (int i = 1; i < headerCount_; ++i)
+                        item->SetSubItems(i, CellText(records, headers_[size_t(i)]));
+                    ++itemsCount_;
+                }
+            }
+            try {
+                records.MoveNext();
+            } catch (const RuntimeError& e) {
+                if (e.Number() != E_FAIL) throw;
+                break;
+            }
+            if (itemsCount_ % 200 == 0) ui::DoEvents();
+        }
+        list.SetToolTipText("Estão listados " + std::to_string(list.ListItems().Count()) + " registos.");
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        errorNumber_ = e.number;
+        if (e.number == errObjectVariableNotSet) {
+            errorDescription_ = "Não foi especificado um Recordset ou ListView válido!";
+            if (list_) EmptyList();
+        } else if (e.number == errNoCurrentRecord) {
+            // No records: an empty list, not a failure worth reporting.
+            if (list_) {
+                EmptyList();
+                list_->SetToolTipText("Estão listados 0 registos.");
+            }
+            itemsCount_ = 0;
+        } else {
+            Report("Fill", e.number, e.description);
+            errorDescription_ = modErrors::NumberedText(e.number, e.description);
+            if (list_) EmptyList();
+            itemsCount_ = 0;
+        }
+        Erro();
+        return;
+    }
+    Fim();
+}
+
+void Lista::Refresh(long index, const std::string& strSQL, const std::string& pKey)
+{
+    try {
+        if (index == 0) return Fill(nullptr, true);
+        if (strSQL.empty() || pKey.empty()) {
+            headerCount_ = CountHeaders();
+            db::Recordset& records = *Recordset();
+            if (records.EOF()) return;
+            records.Requery();
+            records.MoveFirst();
+            if (index > 1) records.Move(index - 1);
+            ui::ListItem& item = ListOrRaise().ListItems()(int(index));
+            RewriteRow(item, records, headerCount_);
+            if (const long image = MatchingImage(records)) item.SetSmallIcon(int(image));
+            return;
+        }
+        db::Recordset row(data_.SqlServer(), strSQL);
+        ui::ListView& list = ListOrRaise();
+        const std::string key = pKey + "#";
+        ui::ListItem* item = list.ListItems().Exists(key) ? &list.ListItems()(key) : nullptr;
+        if (row.EOF()) {
+            if (item) list.ListItems().Remove(key);
+            return;
+        }
+        if (!item) {
+            row.Close();
+            return Fill(nullptr, true);
+        }
+        RewriteRow(*item, row, headerCount_);
+        if (images_) {
+            if (images_->Count() > 0) item->SetSmallIcon(1);
+            if (const long image = MatchingImage(row)) item->SetSmallIcon(int(image));
+        }
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("Refresh", e.number, e.description);
+    }
+}
+
+void Lista::Fill_Headers()
+{
+    try {
+        ui::ListView& list = ListOrRaise();
+        if (list.ColumnHeaders().Count() > 0) list.ColumnHeaders().Clear();
+        headerCount_ = CountHeaders();
+        if (!BuildColumns()) Raise(errListKeyNotUnique);
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("Fill_Headers", e.number, e.description);
+    }
+}
+
+bool Lista::WriteHeader(const char* procedure, long index, const std::string& field, const std::string& label,
+                        long size, long align, const std::string& format)
+{
+    try {
+        if (index < 0 || index >= MaxSlots) Raise(errSubscriptOutOfRange);
+        if (field.empty()) throw RuntimeError(1, "Field não especificado");
+        Header& h = headers_[size_t(index)];
+        h.field = field;
+        if (!label.empty()) h.label = label;
+        if (size != 0) h.size = size;
+        if (!format.empty()) h.format = format;
+        // A list view's first column is always left-aligned.
+        if (index == 0)
+            h.align = 0;
+        else if (align != 0)
+            h.align = align;
+        return true;
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        errorNumber_ = e.number;
+        errorDescription_ = modErrors::NumberedText(e.number, e.description);
+        Report(procedure, e.number, e.description);
+        Erro();
+        return false;
+    }
+}
+
+bool Lista::AddHeader(const std::string& field, const std::string& label, long size, long align,
+                      const std::string& format)
+{
+    if (!WriteHeader("AddHeader", nextHeader_, field, label, size, align, format)) return false;
+    ++nextHeader_;
+    return true;
+}
+
+bool Lista::EditHeader(long index, const std::string& field, const std::string& label, long size, long align,
+                       const std::string& format)
+{
+    return WriteHeader("EditHeader", index, field, label, size, align, format);
+}
+
+void Lista::ClearHeaders()
+{
+    try {
+        headers_.fill(Header{});
+        nextHeader_ = 0;
+        ListOrRaise().ColumnHeaders().Clear();
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("ClearHeaders", e.number, e.description);
+    }
+}
+
+bool Lista::AddCondition(const std::string& field, const Variant& value, long imageIndex)
+{
+    try {
+        if (field.empty() || imageIndex == 0) return false;
+        if (conditionsCount_ < 0 || conditionsCount_ >= MaxSlots) Raise(errSubscriptOutOfRange);
+        conditions_[size_t(conditionsCount_)] = Condition{field, value, imageIndex};
+        ++conditionsCount_;
+        return true;
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("AddCondition", e.number, e.description);
+        return false;
+    }
+}
+
+std::string Lista::ConvertKey(const std::string& s)
+{
+    try {
+        if (s.empty()) Raise(errInvalidProcedureCall);
+        return s.substr(0, s.size() - 1);
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("ConvertKey", e.number, e.description);
+        return "";
+    }
+}
+
+Variant Lista::Return_FieldValue(const std::string& key, const std::string& field)
+{
+    try {
+        db::Recordset& records = *Recordset();
+        records.MoveFirst();
+        records.Find(keyField_ + " = " + ConvertKey(key));
+        return records[field].Value();
+    } catch (...) {
+        const auto e = modErrors::CurrentError();
+        Report("Return_FieldValue", e.number, e.description);
+        return Variant();
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Lists the rows of a recordset in a report-style list view: a table of column headers (field,
+// caption, width, alignment, format), a key field that identifies each row ("1234#"), and icon
+// conditions that pick each row's icon from the record's values. Every failure is trapped here:
+// reported, kept in ErrorNumber/ErrorDescription where the operation says so, and announced by Erro.
+#include "platform/core/Variant.h"
+#include "platform/ui/Event.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class ImageList;
+class ListItem;
+class ListView;
+} // namespace ui
+namespace modSQLConnection {
+struct ConnectionState;
+}
+
+class Lista
+{
+public:
+    static constexpr int MaxSlots = 100;
+
+    // data: the component's connection state, whose shared connection Refresh by key reads over.
+    explicit Lista(modSQLConnection::ConnectionState& data);
+    ~Lista();
+    Lista(const Lista&) = delete;
+    Lista& operator=(const Lista&) = delete;
+
+    long ConditionsCount() const { return conditionsCount_; }
+    void SetConditionsCount(long count) { conditionsCount_ = count; }
+    // Never unset: a new unopened recordset until one is assigned, and again after Clear.
+    const std::shared_ptr<db::Recordset>& Recordset();
+    void SetRecordset(std::shared_ptr<db::Recordset> recordset) { recordset_ = std::move(recordset); }
+    long ErrorNumber() const { return errorNumber_; }
+    void SetErrorNumber(long number) { errorNumber_ = number; }
+    const std::string& ErrorDescription() const { return errorDescription_; }
+    void SetErrorDescription(std::string text) { errorDescription_ = std::move(text); }
+    const std::string& Key_Field() const { return keyField_; }
+    void SetKey_Field(std::string field) { keyField_ = std::move(field); }
+    ui::ListView* List() const { return list_; }
+    void SetList(ui::ListView* list) { list_ = list; }
+    long ItemsCount() const { return itemsCount_; }
+    void SetItemsCount(long count) { itemsCount_ = count; }
+    ui::ImageList* IList() const { return images_; }
+    void SetIList(ui::ImageList* images) { images_ = images; }
+    bool Abort() const { return abort_; }
+    void SetAbort(bool value) { abort_ = value; }
+
+    // Field of header slot index (0 to 99).
+    std::string GetField_Headers(long index);
+    // Forgets the recordset and empties the list view (icon view).
+    void Clear();
+    // " " for Null, otherwise the value as text.
+    std::string TransEmpty(const core::Variant& valor);
+    // index 0: list every row again; index n without SQL or key: rewrite row n from record n;
+    // otherwise the row of pKey from the query strSQL (removed when the query has no row, the whole
+    // list refreshed when no row carries the key).
+    void Refresh(long index, const std::string& strSQL, const std::string& pKey);
+    // Lists the records of rs (or of Recordset when rs is null); refresh requeries and keeps the
+    // columns. Raises Fim, or Erro after a failure.
+    void Fill(std::shared_ptr<db::Recordset> rs = nullptr, bool refresh = false);
+    // Rebuilds the list view's columns from the header table.
+    void Fill_Headers();
+    bool AddHeader(const std::string& field, const std::string& label = {}, long size = 0, long align = 0,
+                   const std::string& format = {});
+    bool EditHeader(long index, const std::string& field, const std::string& label = {}, long size = 0, long align = 0,
+                    const std::string& format = {});
+    void ClearHeaders();
+    bool AddCondition(const std::string& field, const core::Variant& value, long imageIndex);
+    void ClearConditions() { conditionsCount_ = 0; }
+    // The record id of a row key ("1234#" gives "1234").
+    std::string ConvertKey(const std::string& s);
+    // The value of a field of the record whose key field equals the id of a row key.
+    core::Variant Return_FieldValue(const std::string& key, const std::string& field);
+
+    ui::Event<void()> Fim;
+    ui::Event<void()> Erro;
+
+private:
+    struct Header
+    {
+        std::string field;
+        std::string label;
+        long size = 0;
+        long align = 0;
+        std::string format;
+    };
+    struct Condition
+    {
+        std::string field;
+        core::Variant value;
+        long imageIndex = 0;
+    };
+
+    ui::ListView& ListOrRaise() const;
+    int CountHeaders() const;
+    // Adds the columns of the header table; false after a duplicate column key.
+    bool BuildColumns();
+    bool WriteHeader(const char* procedure, long index, const std::string& field, const std::string& label, long size,
+                     long align, const std::string& format);
+    std::string CellText(db::Recordset& rs, const Header& header);
+    // The image of the first condition the current record meets; 0 when none does.
+    long MatchingImage(db::Recordset& rs);
+    void RewriteRow(ui::ListItem& item, db::Recordset& rs, int headerCount);
+    void EmptyList();
+    void Report(const char* procedure, long number, const std::string& description);
+
+    modSQLConnection::ConnectionState& data_;
+    long conditionsCount_ = 0;
+    std::shared_ptr<db::Recordset> recordset_;
+    long errorNumber_ = 0;
+    std::string errorDescription_;
+    std::string keyField_;
+    ui::ListView* list_ = nullptr;
+    long itemsCount_ = 0;
+    ui::ImageList* images_ = nullptr;
+    bool abort_ = false;
+
+    std::array<Header, MaxSlots> headers_;
+    int nextHeader_ = 0;
+    int headerCount_ = 0;
+    std::array<Condition, MaxSlots> conditions_;
+};
