@@ -1,6 +1,6 @@
 #include "common/Lista.h"
 
-#include "TestDatabase.h"
+#include "ComponentDatabase.h"
 
 #include "platform/com/standins/StandIns.h"
 #include "platform/ui/Form.h"
@@ -27,12 +27,12 @@ struct frmSearch : ui::Form
     ui::ImageList ImageList1{*this, "ImageList1"};
 };
 
-const char* const listSql = "SELECT id, apolice, inicio, premio, estado FROM tbApolicesLista ORDER BY ordem";
+const char* const listSql = "SELECT id, apolice, inicio, premio, estado FROM tbTesteApolices ORDER BY ordem";
 
 class ListaTest : public ::testing::Test
 {
 protected:
-    TestDatabase db;
+    ComponentDatabase db;
     com::standins::CallCapture capture;
     ui::testkit::PromptScript script;
     frmSearch form;
@@ -42,13 +42,13 @@ protected:
     void SetUp() override
     {
         com::standins::RegisterStandIns();
-        db.Run("CREATE TABLE tbApolicesLista (ordem int, id int NULL, apolice varchar(20) NULL, inicio datetime NULL,"
+        db.Run("CREATE TABLE tbTesteApolices (ordem int, id int NULL, apolice varchar(20) NULL, inicio datetime NULL,"
                " premio money NULL, estado int NULL)");
-        db.Run("INSERT INTO tbApolicesLista VALUES (1, 10, 'AP-10', '2015-03-07', 1234.5, 1)");
-        db.Run("INSERT INTO tbApolicesLista VALUES (2, NULL, 'sem id', '2015-03-08', 1, 1)");
-        db.Run("INSERT INTO tbApolicesLista VALUES (3, 11, NULL, NULL, NULL, 2)");
-        db.Run("INSERT INTO tbApolicesLista VALUES (4, 10, 'AP-10 repetida', '2015-03-09', 5, 1)");
-        db.Run("INSERT INTO tbApolicesLista VALUES (5, 12, 'AP-12', '2016-01-02', -7.25, 3)");
+        db.Run("INSERT INTO tbTesteApolices VALUES (1, 10, 'AP-10', '2015-03-07', 1234.5, 1)");
+        db.Run("INSERT INTO tbTesteApolices VALUES (2, NULL, 'sem id', '2015-03-08', 1, 1)");
+        db.Run("INSERT INTO tbTesteApolices VALUES (3, 11, NULL, NULL, NULL, 2)");
+        db.Run("INSERT INTO tbTesteApolices VALUES (4, 10, 'AP-10 repetida', '2015-03-09', 5, 1)");
+        db.Run("INSERT INTO tbTesteApolices VALUES (5, 12, 'AP-12', '2016-01-02', -7.25, 3)");
         lista.Fim = [this] { ++fim; };
         lista.Erro = [this] { ++erro; };
         lista.SetList(&form.Lista1);
@@ -134,7 +134,7 @@ TEST_F(ListaTest, AnEmptyRecordsetGivesAnEmptyIconViewAndErro)
 {
     ThreeHeaders();
     lista.SetErrorDescription("anterior");
-    Open("SELECT id, apolice, inicio, premio FROM tbApolicesLista WHERE 1 = 0");
+    Open("SELECT id, apolice, inicio, premio FROM tbTesteApolices WHERE 1 = 0");
     lista.Fill();
     EXPECT_EQ(erro, 1);
     EXPECT_EQ(fim, 0);
@@ -231,20 +231,20 @@ TEST_F(ListaTest, RefreshOfOneRowByKey)
     ThreeHeaders();
     Open();
     lista.Fill();
-    const std::string rowSql = "SELECT id, apolice, inicio, premio, estado FROM tbApolicesLista WHERE id=";
+    const std::string rowSql = "SELECT id, apolice, inicio, premio, estado FROM tbTesteApolices WHERE id=";
 
-    db.Run("UPDATE tbApolicesLista SET apolice = 'AP-12 alterada', premio = 8 WHERE id = 12");
+    db.Run("UPDATE tbTesteApolices SET apolice = 'AP-12 alterada', premio = 8 WHERE id = 12");
     lista.Refresh(-1, rowSql + "12", "12");
     EXPECT_EQ(Rows()("12#").Text(), "AP-12 alterada");
     EXPECT_EQ(Rows()("12#").SubItems(2), "8,00");
     EXPECT_EQ(Rows().Count(), 3);
 
-    db.Run("DELETE FROM tbApolicesLista WHERE id = 11");
+    db.Run("DELETE FROM tbTesteApolices WHERE id = 11");
     lista.Refresh(-1, rowSql + "11", "11");
     EXPECT_FALSE(Rows().Exists("11#"));
     EXPECT_EQ(lista.ItemsCount(), 3) << "a removed row leaves the count as it was";
 
-    db.Run("INSERT INTO tbApolicesLista VALUES (6, 13, 'AP-13', '2017-05-05', 3, 1)");
+    db.Run("INSERT INTO tbTesteApolices VALUES (6, 13, 'AP-13', '2017-05-05', 3, 1)");
     lista.Refresh(-1, rowSql + "13", "13");
     EXPECT_TRUE(Rows().Exists("13#")) << "a key not listed refreshes the whole list";
     EXPECT_EQ(lista.ItemsCount(), 3);

@@ -1,6 +1,6 @@
 #include "common/modControlFill.h"
 
-#include "TestDatabase.h"
+#include "ComponentDatabase.h"
 
 #include "platform/com/standins/StandIns.h"
 #include "platform/ui/ComboBox.h"
@@ -23,20 +23,20 @@ struct frmLookups : ui::Form
 class ControlFillTest : public ::testing::Test
 {
 protected:
-    TestDatabase db;
+    ComponentDatabase db;
     com::standins::CallCapture capture;
     frmLookups form;
 
     void SetUp() override
     {
         com::standins::RegisterStandIns();
-        db.Run(
-            "CREATE TABLE tbSeguradoras (id int NULL, descrit varchar(50) NULL, codigo varchar(10) NULL, ordem int)");
-        db.Run("INSERT INTO tbSeguradoras VALUES (3, 'Tranquilidade', '30', 1)");
-        db.Run("INSERT INTO tbSeguradoras VALUES (NULL, 'Sem id', '31', 2)");
-        db.Run("INSERT INTO tbSeguradoras VALUES (1, 'Fidelidade', 'x', 3)");
-        db.Run("INSERT INTO tbSeguradoras VALUES (2, NULL, '33', 4)");
-        db.Run("INSERT INTO tbSeguradoras VALUES (7, 'Zurich', '34', 5)");
+        db.Run("CREATE TABLE tbTesteSeguradoras (id int NULL, descrit varchar(50) NULL, codigo varchar(10) NULL, ordem "
+               "int)");
+        db.Run("INSERT INTO tbTesteSeguradoras VALUES (3, 'Tranquilidade', '30', 1)");
+        db.Run("INSERT INTO tbTesteSeguradoras VALUES (NULL, 'Sem id', '31', 2)");
+        db.Run("INSERT INTO tbTesteSeguradoras VALUES (1, 'Fidelidade', 'x', 3)");
+        db.Run("INSERT INTO tbTesteSeguradoras VALUES (2, NULL, '33', 4)");
+        db.Run("INSERT INTO tbTesteSeguradoras VALUES (7, 'Zurich', '34', 5)");
         form.FXSeguradora.AddItem("antiga");
     }
     std::vector<std::pair<std::string, long>> Entries(const ui::ComboBox& combo)
@@ -53,10 +53,11 @@ protected:
 
 TEST_F(ControlFillTest, OneEntryPerRowWithItsNumberSkippingNulls)
 {
-    ControlFill(db.data, form.FXSeguradora, "SELECT id, descrit FROM tbSeguradoras ORDER BY ordem", "descrit", "id");
+    ControlFill(db.data, form.FXSeguradora, "SELECT id, descrit FROM tbTesteSeguradoras ORDER BY ordem", "descrit",
+                "id");
     EXPECT_EQ(Entries(form.FXSeguradora), (E{{"Tranquilidade", 3}, {"Fidelidade", 1}, {"Zurich", 7}}));
 
-    ControlFill(db.data, form.FXRamos, "SELECT id, descrit FROM tbSeguradoras ORDER BY ordem", "descrit", "");
+    ControlFill(db.data, form.FXRamos, "SELECT id, descrit FROM tbTesteSeguradoras ORDER BY ordem", "descrit", "");
     ASSERT_EQ(form.FXRamos.ListCount(), 4) << "without a data field only the display column is tested";
     EXPECT_EQ(form.FXRamos.List(1), "Sem id");
     EXPECT_EQ(form.FXRamos.ItemData(1), 0);
@@ -66,32 +67,32 @@ TEST_F(ControlFillTest, OneEntryPerRowWithItsNumberSkippingNulls)
 TEST_F(ControlFillTest, NoRowsOrMissingColumnsKeepTheList)
 {
     const char* cases[][3] = {
-        {"SELECT id, descrit FROM tbSeguradoras WHERE 1 = 0", "descrit", "id"},
-        {"SELECT id, descrit FROM tbSeguradoras", "Descrit", "id"},
-        {"SELECT id, descrit FROM tbSeguradoras", "descrit", "ID"},
+        {"SELECT id, descrit FROM tbTesteSeguradoras WHERE 1 = 0", "descrit", "id"},
+        {"SELECT id, descrit FROM tbTesteSeguradoras", "Descrit", "id"},
+        {"SELECT id, descrit FROM tbTesteSeguradoras", "descrit", "ID"},
     };
     for (const auto& c : cases) {
         ControlFill(db.data, form.FXSeguradora, c[0], c[1], c[2]);
         EXPECT_EQ(Entries(form.FXSeguradora), (E{{"antiga", 0}})) << c[0] << " " << c[1];
     }
-    ControlFillEx(form.FXSeguradora, "SELECT id, descrit FROM tbSeguradoras WHERE 1 = 0", "descrit", "id", db.Cn(),
+    ControlFillEx(form.FXSeguradora, "SELECT id, descrit FROM tbTesteSeguradoras WHERE 1 = 0", "descrit", "id", db.Cn(),
                   false);
     EXPECT_EQ(form.FXSeguradora.ListCount(), 1);
-    ControlFillEx(form.FXSeguradora, "SELECT id, descrit FROM tbSeguradoras WHERE 1 = 0", "descrit", "id", db.Cn(),
+    ControlFillEx(form.FXSeguradora, "SELECT id, descrit FROM tbTesteSeguradoras WHERE 1 = 0", "descrit", "id", db.Cn(),
                   true);
     EXPECT_EQ(form.FXSeguradora.ListCount(), 0);
 }
 
 TEST_F(ControlFillTest, FillExAppendsUnlessAskedToClear)
 {
-    ControlFillEx(form.FXSeguradora, "SELECT id, descrit FROM tbSeguradoras WHERE id = 7", "descrit", "id", db.Cn(),
-                  false);
+    ControlFillEx(form.FXSeguradora, "SELECT id, descrit FROM tbTesteSeguradoras WHERE id = 7", "descrit", "id",
+                  db.Cn(), false);
     EXPECT_EQ(Entries(form.FXSeguradora), (E{{"antiga", 0}, {"Zurich", 7}}));
 }
 
 TEST_F(ControlFillTest, ANumberThatIsNotOneStopsTheFillAndIsReported)
 {
-    ControlFill(db.data, form.FXSeguradora, "SELECT codigo, descrit FROM tbSeguradoras ORDER BY ordem", "descrit",
+    ControlFill(db.data, form.FXSeguradora, "SELECT codigo, descrit FROM tbTesteSeguradoras ORDER BY ordem", "descrit",
                 "codigo");
     // The row with "x" keeps its entry, without a number; the rows after it are not read.
     EXPECT_EQ(Entries(form.FXSeguradora), (E{{"Tranquilidade", 30}, {"Sem id", 31}, {"Fidelidade", 0}}));
@@ -112,7 +113,7 @@ TEST_F(ControlFillTest, ANumberThatIsNotOneStopsTheFillAndIsReported)
 TEST_F(ControlFillTest, AClosedConnectionIsNotReported)
 {
     db.Cn().Close();
-    ControlFill(db.data, form.FXSeguradora, "SELECT id, descrit FROM tbSeguradoras", "descrit", "id");
+    ControlFill(db.data, form.FXSeguradora, "SELECT id, descrit FROM tbTesteSeguradoras", "descrit", "id");
     EXPECT_EQ(form.FXSeguradora.ListCount(), 1);
     EXPECT_TRUE(capture.CallsTo("Report").empty());
 }

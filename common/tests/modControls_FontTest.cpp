@@ -1,6 +1,6 @@
 #include "common/modControls.h"
 
-#include "TestDatabase.h"
+#include "ComponentDatabase.h"
 
 #include "platform/core/Strings.h"
 #include "platform/ui/CommandButton.h"
@@ -30,14 +30,13 @@ struct frmFonte : ui::Form
 class ConfiguredFont : public ::testing::Test
 {
 protected:
-    TestDatabase db;
+    ComponentDatabase db;
     frmFonte form;
     std::string installed;
 
     void SetUp() override
     {
         State().Reset();
-        db.Run("CREATE TABLE tbConfig (variavel varchar(50), valor varchar(255) NULL, module_id int)");
         const auto fonts = ui::Screen.Fonts();
         ASSERT_FALSE(fonts.empty());
         installed = fonts.front();
@@ -45,7 +44,8 @@ protected:
     void TearDown() override { State().Reset(); }
     void Configure(const std::string& name, int module = 3)
     {
-        db.Run("INSERT INTO tbConfig VALUES ('FXFontName', '" + name + "', " + std::to_string(module) + ")");
+        db.Run("INSERT INTO tbConfig (variavel, valor, module_id) VALUES ('FXFontName', '" + name + "', " +
+               std::to_string(module) + ")");
     }
 };
 
@@ -53,10 +53,10 @@ protected:
 
 TEST_F(ConfiguredFont, AnInstalledFontGoesToTheNamedKindsWithTheirOwnSize)
 {
-    db.Run("INSERT INTO tbConfig VALUES ('FXFontName', NULL, 3)");
+    db.Run("INSERT INTO tbConfig (variavel, valor, module_id) VALUES ('FXFontName', NULL, 3)");
     Configure("Fonte de outro módulo", 4);
     Configure(core::UCase(installed));
-    db.Run("INSERT INTO tbConfig VALUES ('FXFontSize', '12', 3)");
+    db.Run("INSERT INTO tbConfig (variavel, valor, module_id) VALUES ('FXFontSize', '12', 3)");
     const std::string pickerFont = form.FXData.FontName();
 
     EXPECT_TRUE(ApplyFontFromConfig(db.data, &form));

@@ -1,9 +1,10 @@
 #include "common/modFormDataOperations.h"
 
-#include "TestDatabase.h"
+#include "ComponentDatabase.h"
 
 #include "common/modControls.h"
 #include "platform/com/standins/StandIns.h"
+#include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -39,12 +40,12 @@ struct frmBens : ui::Form
     frmBens() : Form("frmBens", "Bens seguros", Rect{0, 0, 12000, 9000})
     {
         FX1Data_Matricula.SetFormat("dd-mm-yyyy");
-        FX1Tipo_id.SetDataMember("tbTiposBem");
+        FX1Tipo_id.SetDataMember("tbTesteTipos");
         FX1Tipo_id.SetDataField(" id ");
-        FX1Categoria_id.SetDataMember("select id, descrit FROM tbCategorias WHERE activa = 1 ORDER BY id");
+        FX1Categoria_id.SetDataMember("select id, descrit FROM tbTesteCategorias WHERE activa = 1 ORDER BY id");
         FX1Categoria_id.SetDataField("id");
         FX1Doc_id.Buttons().Add(-1, "doc", "Documento", ui::tbrDefault, 1);
-        FXCores.SetDataMember("tbCores");
+        FXCores.SetDataMember("tbTesteCores");
         FXCores.SetDataField("id");
     }
     ui::Frame Frame1{*this, "Frame1", Rect{0, 0, 11000, 8000}, "Veículo"};
@@ -84,7 +85,7 @@ core::DateTime At(int y, int m, int d, int hh = 0, int nn = 0, int ss = 0)
 class FormData : public ::testing::Test
 {
 protected:
-    TestDatabase db;
+    ComponentDatabase db;
     com::standins::CallCapture capture;
     frmBens form;
 
@@ -92,21 +93,21 @@ protected:
     {
         com::standins::RegisterStandIns();
         State().Reset();
-        db.Run("CREATE TABLE tbClientes_Rarireze_Bem_Automovel (bem_id int IDENTITY(1,1) PRIMARY KEY,"
+        db.Run("CREATE TABLE tbTesteBem (bem_id int IDENTITY(1,1) PRIMARY KEY,"
                " empresa_id int NULL, matricula varchar(20) NULL, marca nvarchar(30) NULL,"
                " data_matricula smalldatetime NULL, data_registo datetime NULL, valor money NULL,"
                " franquia smallmoney NULL, lugares int NULL, cilindrada numeric(10,2) NULL,"
                " comissao_PERC float NULL, peso real NULL, activo bit NULL, tipo_id int NULL,"
                " categoria_id int NULL, doc_id int NULL, seguro tinyint NULL, obs text NULL, subtipo_id int NULL)");
-        db.Run("CREATE TABLE tbTiposBem (id int, descrit varchar(30))");
-        db.Run("INSERT INTO tbTiposBem VALUES (1, 'Ligeiro')");
-        db.Run("INSERT INTO tbTiposBem VALUES (2, 'Pesado')");
-        db.Run("CREATE TABLE tbCategorias (id int, descrit varchar(30), activa bit)");
-        db.Run("INSERT INTO tbCategorias VALUES (5, 'Particular', 1)");
-        db.Run("INSERT INTO tbCategorias VALUES (6, 'Aluguer', 1)");
-        db.Run("INSERT INTO tbCategorias VALUES (7, 'Antiga', 0)");
-        db.Run("CREATE TABLE tbCores (id int, descrit varchar(30))");
-        db.Run("INSERT INTO tbCores VALUES (1, 'Azul')");
+        db.Run("CREATE TABLE tbTesteTipos (id int, descrit varchar(30))");
+        db.Run("INSERT INTO tbTesteTipos VALUES (1, 'Ligeiro')");
+        db.Run("INSERT INTO tbTesteTipos VALUES (2, 'Pesado')");
+        db.Run("CREATE TABLE tbTesteCategorias (id int, descrit varchar(30), activa bit)");
+        db.Run("INSERT INTO tbTesteCategorias VALUES (5, 'Particular', 1)");
+        db.Run("INSERT INTO tbTesteCategorias VALUES (6, 'Aluguer', 1)");
+        db.Run("INSERT INTO tbTesteCategorias VALUES (7, 'Antiga', 0)");
+        db.Run("CREATE TABLE tbTesteCores (id int, descrit varchar(30))");
+        db.Run("INSERT INTO tbTesteCores VALUES (1, 'Azul')");
         form.FX1Marca.AddItem("Renault");
         form.FX1Marca.AddItem("Seat");
     }
@@ -114,11 +115,11 @@ protected:
 
     std::string Load(const Variant& key, db::Recordset* rs = nullptr)
     {
-        return LoadFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, rs, "FX1");
+        return LoadFormData(db.data, form, "tbTesteBem", "bem_id", key, rs, "FX1");
     }
     void InsertVehicle()
     {
-        db.Run("INSERT INTO tbClientes_Rarireze_Bem_Automovel (empresa_id, matricula, marca, data_matricula,"
+        db.Run("INSERT INTO tbTesteBem (empresa_id, matricula, marca, data_matricula,"
                " data_registo, valor, franquia, lugares, cilindrada, comissao_PERC, peso, activo, tipo_id,"
                " categoria_id, doc_id, seguro, obs, subtipo_id) VALUES (4, '12-AB-34', 'Seat', '2015-03-07',"
                " '2015-03-07 14:05:09', 1234.5678, 250, 5, 1598, 0.125, 1250.5, 1, 2, 6, 77, 1, '{\\rtf1 nota}',"
@@ -151,17 +152,15 @@ TEST_F(FormData, ColumnTypesComeFromTheStatementItself)
         {"cor", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetFieldType(db.data, "tbClientes_Rarireze_Bem_Automovel", c.column), c.type) << c.column;
-    EXPECT_EQ(
-        GetFieldType(db.data, "SELECT bem_id, valor AS montante FROM tbClientes_Rarireze_Bem_Automovel", "Montante"),
-        "money");
+        EXPECT_EQ(GetFieldType(db.data, "tbTesteBem", c.column), c.type) << c.column;
+    EXPECT_EQ(GetFieldType(db.data, "SELECT bem_id, valor AS montante FROM tbTesteBem", "Montante"), "money");
     EXPECT_EQ(GetFieldType(db.data, "tbInexistente", "valor"), "");
 
     State().rsFieldTypes.reset();
-    EXPECT_TRUE(LoadFieldTypes(db.data, "tbClientes_Rarireze_Bem_Automovel", "Matricula"));
-    EXPECT_FALSE(LoadFieldTypes(db.data, "tbClientes_Rarireze_Bem_Automovel", "cor"));
+    EXPECT_TRUE(LoadFieldTypes(db.data, "tbTesteBem", "Matricula"));
+    EXPECT_FALSE(LoadFieldTypes(db.data, "tbTesteBem", "cor"));
     // A kept list serves whatever source is asked next.
-    EXPECT_TRUE(LoadFieldTypes(db.data, "tbCores", "matricula"));
+    EXPECT_TRUE(LoadFieldTypes(db.data, "tbTesteCores", "matricula"));
     State().rsFieldTypes.reset();
     EXPECT_FALSE(LoadFieldTypes(db.data, "tbInexistente", "matricula"));
     EXPECT_FALSE(State().rsFieldTypes.has_value());
@@ -172,7 +171,7 @@ TEST_F(FormData, ColumnTypesComeFromTheStatementItself)
 TEST_F(FormData, SaveOfANewRowInsertsTheBoundColumnsAndReadsTheIdentityBack)
 {
     using namespace modControls;
-    db.Run("INSERT INTO tbClientes_Rarireze_Bem_Automovel (matricula) VALUES ('antes')");
+    db.Run("INSERT INTO tbTesteBem (matricula) VALUES ('antes')");
     SetControlValue(form.FX1Matricula, Variant("AA-00-01"), cftText);
     form.FX1Marca.SetText("Tesla");
     form.FX1Data_Matricula.SetText("07-03-2015");
@@ -191,11 +190,11 @@ TEST_F(FormData, SaveOfANewRowInsertsTheBoundColumnsAndReadsTheIdentityBack)
     form.FX1.SetText("não ligado");
 
     Variant key; // Empty counts as 0: a new row
-    EXPECT_EQ(SaveFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, "FX1"), "");
+    EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", key, "FX1"), "");
     EXPECT_EQ(key, Variant(2));
     EXPECT_EQ(key.VarType(), core::vbLong);
 
-    db::Recordset rs(db.Cn(), "SELECT * FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = 2");
+    db::Recordset rs(db.Cn(), "SELECT * FROM tbTesteBem WHERE bem_id = 2");
     ASSERT_FALSE(rs.EOF());
     EXPECT_EQ(rs["matricula"].Value(), Variant("AA-00-01"));
     EXPECT_EQ(rs["marca"].Value(), Variant("Tesla"));
@@ -221,27 +220,19 @@ TEST_F(FormData, SaveOfAnExistingRowUpdatesOnlyThatRow)
     modControls::SetControlValue(form.FX1Matricula, Variant("ZZ-99-99"), modControls::cftText);
     modControls::SetControlValue(form.FX1Lugares, Variant(7), modControls::cftWholeNumber);
     Variant key(2);
-    EXPECT_EQ(SaveFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, "FX1"), "");
+    EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", key, "FX1"), "");
     EXPECT_EQ(key, Variant(2));
-    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = 2"),
-              Variant("ZZ-99-99"));
-    EXPECT_EQ(db.Scalar("SELECT lugares FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = 2"), Variant(7));
-    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = 1"),
-              Variant("12-AB-34"));
+    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbTesteBem WHERE bem_id = 2"), Variant("ZZ-99-99"));
+    EXPECT_EQ(db.Scalar("SELECT lugares FROM tbTesteBem WHERE bem_id = 2"), Variant(7));
+    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbTesteBem WHERE bem_id = 1"), Variant("12-AB-34"));
 
     // The second key narrows the update.
     modControls::SetControlValue(form.FX1Matricula, Variant("XX-11-11"), modControls::cftText);
     key = Variant("1");
-    EXPECT_EQ(SaveFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, "FX1", "empresa_id",
-                           Variant(5)),
-              "");
-    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = 1"),
-              Variant("12-AB-34"));
-    EXPECT_EQ(SaveFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, "FX1", "empresa_id",
-                           Variant(4)),
-              "");
-    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = 1"),
-              Variant("XX-11-11"));
+    EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", key, "FX1", "empresa_id", Variant(5)), "");
+    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbTesteBem WHERE bem_id = 1"), Variant("12-AB-34"));
+    EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", key, "FX1", "empresa_id", Variant(4)), "");
+    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbTesteBem WHERE bem_id = 1"), Variant("XX-11-11"));
 }
 
 TEST_F(FormData, KeyValuesThatAreNoNumbersReachSQLOnlyAsQuotedTexts)
@@ -249,24 +240,21 @@ TEST_F(FormData, KeyValuesThatAreNoNumbersReachSQLOnlyAsQuotedTexts)
     InsertVehicle();
     InsertVehicle();
     modControls::SetControlValue(form.FX1Matricula, Variant("ZZ-99-99"), modControls::cftText);
-    for (const char* key : {"1 OR 1=1", "0 OR bem_id > 0", "1; DELETE FROM tbCores"}) {
+    for (const char* key : {"1 OR 1=1", "0 OR bem_id > 0", "1; DELETE FROM tbTesteCores"}) {
         Variant k(key);
-        EXPECT_EQ(SaveFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", k, "FX1"), "") << key;
+        EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", k, "FX1"), "") << key;
         Variant one(1);
-        EXPECT_EQ(SaveFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", one, "FX1", "empresa_id",
-                               Variant(key)),
-                  "")
+        EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", one, "FX1", "empresa_id", Variant(key)), "")
             << key;
     }
-    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Automovel WHERE matricula = 'ZZ-99-99'"),
-              Variant(0));
-    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbCores"), Variant(1));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbTesteBem WHERE matricula = 'ZZ-99-99'"), Variant(0));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbTesteCores"), Variant(1));
 
     form.FX1Matricula.SetText("");
     for (const char* key : {"1 OR 1=1", "2"}) {
-        EXPECT_EQ(LoadFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", Variant(1), nullptr, "FX1",
-                               "empresa_id", Variant(key)),
-                  "");
+        EXPECT_EQ(
+            LoadFormData(db.data, form, "tbTesteBem", "bem_id", Variant(1), nullptr, "FX1", "empresa_id", Variant(key)),
+            "");
         EXPECT_EQ(form.FX1Matricula.Text(), "") << key;
         EXPECT_EQ(Load(Variant(key)), "");
         EXPECT_EQ(form.FX1Matricula.Text(), std::string(key) == "2" ? "12-AB-34" : "") << key;
@@ -275,12 +263,12 @@ TEST_F(FormData, KeyValuesThatAreNoNumbersReachSQLOnlyAsQuotedTexts)
 
 TEST_F(FormData, ATextKeyColumnGetsTheIdentityAsText)
 {
-    db.Run("CREATE TABLE tbChaveTexto (codigo varchar(10) NULL, numero int IDENTITY(1,1), nome varchar(20) NULL)");
+    db.Run("CREATE TABLE tbTesteChaveTexto (codigo varchar(10) NULL, numero int IDENTITY(1,1), nome varchar(20) NULL)");
     frmOutro outro;
-    db.Run("CREATE TABLE tbOutro (matricula varchar(20), cor varchar(10), id int IDENTITY(1,1))");
+    db.Run("CREATE TABLE tbTesteOutro (matricula varchar(20), cor varchar(10), id int IDENTITY(1,1))");
     Variant key(0);
     outro.FX1Matricula.SetText("AB");
-    EXPECT_EQ(SaveFormData(db.data, outro, "tbOutro", "id", key, "FX1"), "");
+    EXPECT_EQ(SaveFormData(db.data, outro, "tbTesteOutro", "id", key, "FX1"), "");
     EXPECT_EQ(key, Variant(1));
 
     struct frmTexto : ui::Form
@@ -290,7 +278,7 @@ TEST_F(FormData, ATextKeyColumnGetsTheIdentityAsText)
     } texto;
     texto.FXNome.SetText("Ana");
     Variant codigo(0);
-    EXPECT_EQ(SaveFormData(db.data, texto, "tbChaveTexto", "codigo", codigo, "FX"), "");
+    EXPECT_EQ(SaveFormData(db.data, texto, "tbTesteChaveTexto", "codigo", codigo, "FX"), "");
     EXPECT_EQ(codigo.VarType(), core::vbString);
     EXPECT_EQ(codigo, Variant("1"));
 }
@@ -304,32 +292,31 @@ TEST_F(FormData, NothingToSaveAndStatementsTheServerRefuses)
         ui::CheckBox FX1Activo{*this, "FX1Activo", Rect{0, 400, 1000, 315}};
     } vazio;
     Variant key(0);
-    EXPECT_EQ(SaveFormData(db.data, vazio, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, "FX1"), NoFieldsToSave);
-    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Automovel"), Variant(0));
+    EXPECT_EQ(SaveFormData(db.data, vazio, "tbTesteBem", "bem_id", key, "FX1"), NoFieldsToSave);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbTesteBem"), Variant(0));
     EXPECT_FALSE(State().rsFieldTypes.has_value());
 
     // A bound control whose column the table lacks is left out of a save...
     frmOutro outro;
     outro.FX1Matricula.SetText("CC-22-33");
     outro.FX1Cor.SetText("Azul");
-    EXPECT_EQ(SaveFormData(db.data, outro, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, "FX1"), "");
-    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbClientes_Rarireze_Bem_Automovel"), Variant("CC-22-33"));
+    EXPECT_EQ(SaveFormData(db.data, outro, "tbTesteBem", "bem_id", key, "FX1"), "");
+    EXPECT_EQ(db.Scalar("SELECT matricula FROM tbTesteBem"), Variant("CC-22-33"));
 
     // ...and named in a load, which the server refuses: nothing is filled.
     db::Recordset kept;
     outro.FX1Matricula.SetText("");
-    const std::string result =
-        LoadFormData(db.data, outro, "tbClientes_Rarireze_Bem_Automovel", "bem_id", key, &kept, "FX1");
+    const std::string result = LoadFormData(db.data, outro, "tbTesteBem", "bem_id", key, &kept, "FX1");
     EXPECT_EQ(result.rfind("Error Number = ", 0), 0u) << result;
     EXPECT_NE(result.find(" | Description = "), std::string::npos);
     EXPECT_EQ(outro.FX1Matricula.Text(), "");
     EXPECT_EQ(kept.State(), db::adStateClosed);
 
     // An insert that the server refuses gives the error text and leaves the key alone.
-    db.Run("CREATE TABLE tbRestrita (id int IDENTITY(1,1), matricula varchar(20) NOT NULL, cor varchar(10) NULL)");
+    db.Run("CREATE TABLE tbTesteRestrita (id int IDENTITY(1,1), matricula varchar(20) NOT NULL, cor varchar(10) NULL)");
     outro.FX1Matricula.SetText("");
     Variant novo(0);
-    const std::string refused = SaveFormData(db.data, outro, "tbRestrita", "id", novo, "FX1");
+    const std::string refused = SaveFormData(db.data, outro, "tbTesteRestrita", "id", novo, "FX1");
     EXPECT_EQ(refused.rfind("Error Number = ", 0), 0u) << refused;
     EXPECT_EQ(novo, Variant(0));
     EXPECT_TRUE(capture.CallsTo("Report").empty()) << "the caller shows the error, nothing is reported";
@@ -378,7 +365,7 @@ TEST_F(FormData, LoadFillsEachControlKindFromTheColumnType)
 
 TEST_F(FormData, LoadOfNullsAndOfNoRow)
 {
-    db.Run("INSERT INTO tbClientes_Rarireze_Bem_Automovel (matricula, doc_id) VALUES (NULL, 0)");
+    db.Run("INSERT INTO tbTesteBem (matricula, doc_id) VALUES (NULL, 0)");
     modControls::SetControlValue(form.FX1Matricula, Variant("antiga"), modControls::cftText);
     modControls::SetControlValue(form.FX1Valor, Variant(3), modControls::cftEuro3);
     form.FX1Data_Matricula.SetText("01-01-2001");
@@ -407,7 +394,7 @@ TEST_F(FormData, LoadFromASelectAndWithoutBoundControls)
     db::Recordset rs;
     EXPECT_EQ(LoadFormData(db.data, form,
                            "select bem_id, matricula, valor, comissao_perc, tipo_id FROM "
-                           "tbClientes_Rarireze_Bem_Automovel",
+                           "tbTesteBem",
                            "bem_id", Variant(1), &rs, "FX1"),
               "");
     EXPECT_EQ(form.FX1Matricula.Text(), "12-AB-34");
@@ -419,17 +406,16 @@ TEST_F(FormData, LoadFromASelectAndWithoutBoundControls)
     // A prefix nothing carries: the lookups are filled, no row is read, the recordset stays.
     form.FX1Tipo_id.Clear();
     db::Recordset untouched;
-    EXPECT_EQ(LoadFormData(db.data, form, "tbClientes_Rarireze_Bem_Automovel", "bem_id", Variant(1), &untouched, "FX9"),
-              "");
+    EXPECT_EQ(LoadFormData(db.data, form, "tbTesteBem", "bem_id", Variant(1), &untouched, "FX9"), "");
     EXPECT_EQ(form.FX1Tipo_id.ListCount(), 2);
     EXPECT_EQ(untouched.State(), db::adStateClosed);
 }
 
 TEST_F(FormData, TextColumnsIntoListsChecksAndPickers)
 {
-    db.Run("CREATE TABLE tbTextos (id int, tipo_id varchar(10), activo varchar(10), data_registo varchar(20))");
-    db.Run("INSERT INTO tbTextos VALUES (1, '2', '1', '12')");
-    db.Run("INSERT INTO tbTextos VALUES (2, 'dois', 'sim', 'ontem')");
+    db.Run("CREATE TABLE tbTesteTextos (id int, tipo_id varchar(10), activo varchar(10), data_registo varchar(20))");
+    db.Run("INSERT INTO tbTesteTextos VALUES (1, '2', '1', '12')");
+    db.Run("INSERT INTO tbTesteTextos VALUES (2, 'dois', 'sim', 'ontem')");
     struct frmTextos : ui::Form
     {
         frmTextos() : Form("frmTextos", "Textos", Rect{0, 0, 6000, 4000})
@@ -443,11 +429,11 @@ TEST_F(FormData, TextColumnsIntoListsChecksAndPickers)
         ui::CheckBox FXActivo{*this, "FXActivo", Rect{0, 400, 1500, 315}};
         ui::DTPicker FXData_Registo{*this, "FXData_Registo", Rect{0, 800, 1500, 315}};
     } textos;
-    EXPECT_EQ(LoadFormData(db.data, textos, "tbTextos", "id", Variant(1), nullptr, "FX"), "");
+    EXPECT_EQ(LoadFormData(db.data, textos, "tbTesteTextos", "id", Variant(1), nullptr, "FX"), "");
     EXPECT_EQ(textos.FXTipo_id.ListIndex(), 1);
     EXPECT_EQ(textos.FXActivo.Value(), ui::vbChecked);
     EXPECT_EQ(textos.FXData_Registo.Value(), Variant(core::NoDate)) << "12 is a number but no date";
-    EXPECT_EQ(LoadFormData(db.data, textos, "tbTextos", "id", Variant(2), nullptr, "FX"), "");
+    EXPECT_EQ(LoadFormData(db.data, textos, "tbTesteTextos", "id", Variant(2), nullptr, "FX"), "");
     EXPECT_EQ(textos.FXTipo_id.ListIndex(), -1);
     EXPECT_EQ(textos.FXActivo.Value(), ui::vbUnchecked);
     EXPECT_EQ(textos.FXData_Registo.Value(), Variant(core::NoDate));
@@ -458,7 +444,7 @@ TEST_F(FormData, FieldExistsOnlyOnAnOpenRecordset)
     EXPECT_FALSE(FieldExists(nullptr, "id"));
     db::Recordset rs;
     EXPECT_FALSE(FieldExists(&rs, "id"));
-    rs.Open("SELECT id, descrit FROM tbCores", db.Cn());
+    rs.Open("SELECT id, descrit FROM tbTesteCores", db.Cn());
     EXPECT_TRUE(FieldExists(&rs, "DESCRIT"));
     EXPECT_FALSE(FieldExists(&rs, "nome"));
 }
