@@ -158,7 +158,19 @@ void RecordsetState::CommitEdit()
 }
 
 // ------------------------------------------------------------------ recordset
-Recordset::Recordset() : s_(std::make_unique<RecordsetState>()) {}
+Recordset::Recordset() = default;
+
+RecordsetState& Recordset::S()
+{
+    if (!s_) s_ = std::make_unique<RecordsetState>();
+    return *s_;
+}
+
+const RecordsetState& Recordset::C() const
+{
+    static const RecordsetState closed;
+    return s_ ? *s_ : closed;
+}
 
 Recordset::Recordset(Connection& connection, const std::string& source, CursorTypeEnum cursorType,
                      LockTypeEnum lockType, long options)
@@ -175,14 +187,11 @@ Recordset::~Recordset()
     }
 }
 
-Recordset::Recordset(Recordset&& o) noexcept : s_(std::move(o.s_)) { o.s_ = std::make_unique<RecordsetState>(); }
+Recordset::Recordset(Recordset&& o) noexcept : s_(std::move(o.s_)) {}
 
 Recordset& Recordset::operator=(Recordset&& o) noexcept
 {
-    if (this != &o) {
-        s_ = std::move(o.s_);
-        o.s_ = std::make_unique<RecordsetState>();
-    }
+    if (this != &o) s_ = std::move(o.s_);
     return *this;
 }
 
@@ -190,16 +199,17 @@ Recordset Recordset::FromRows(const std::shared_ptr<ConnectionState>& connection
                               const std::string& source)
 {
     Recordset rs;
-    rs.s_->conn = connection;
-    rs.s_->source = source;
-    rs.s_->Attach(std::move(rows));
+    RecordsetState& s = rs.S();
+    s.conn = connection;
+    s.source = source;
+    s.Attach(std::move(rows));
     return rs;
 }
 
 void Recordset::Open(const std::string& source, Connection& connection, CursorTypeEnum cursorType,
                      LockTypeEnum lockType, long options)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     if (s.state == adStateOpen) RaiseDb(adErrObjectOpen);
     s.conn = connection.State_();
     Session& session = s.conn->Require();
@@ -218,7 +228,7 @@ void Recordset::Open(const std::string& source, Connection& connection, CursorTy
 
 void Recordset::Close()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     s.RequireOpen();
     s.editMode = adEditNone;
     s.state = adStateClosed;
@@ -227,11 +237,11 @@ void Recordset::Close()
     s.fields.Reset({});
 }
 
-long Recordset::State() const { return s_->state; }
+long Recordset::State() const { return C().state; }
 
 void Recordset::Requery()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     s.RequireOpen();
     if (s.editMode != adEditNone) RaiseDb(adErrIllegalOperation);
     Session& session = s.conn->Require();
@@ -248,7 +258,7 @@ void Recordset::Requery()
 
 bool Recordset::EOF() const
 {
-    const RecordsetState& s = *s_;
+    const RecordsetState& s = C();
     s.RequireOpen();
     if (s.editMode == adEditAdd) return false;
     return s.live == 0 || s.pos >= long(s.view.size());
@@ -256,7 +266,7 @@ bool Recordset::EOF() const
 
 bool Recordset::BOF() const
 {
-    const RecordsetState& s = *s_;
+    const RecordsetState& s = C();
     s.RequireOpen();
     if (s.editMode == adEditAdd) return false;
     return s.live == 0 || s.pos < 0;
@@ -273,7 +283,7 @@ void LeaveRow(RecordsetState& s)
 
 void Recordset::MoveFirst()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (s.live == 0) RaiseDb(adErrNoCurrentRecord);
     s.First();
@@ -281,7 +291,7 @@ void Recordset::MoveFirst()
 
 void Recordset::MoveLast()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (s.live == 0) RaiseDb(adErrNoCurrentRecord);
     s.Last();
@@ -289,7 +299,7 @@ void Recordset::MoveLast()
 
 void Recordset::MoveNext()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (EOF()) RaiseDb(adErrNoCurrentRecord);
     ++s.pos;
@@ -298,7 +308,7 @@ void Recordset::MoveNext()
 
 void Recordset::MovePrevious()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (BOF()) RaiseDb(adErrNoCurrentRecord);
     --s.pos;
@@ -307,7 +317,7 @@ void Recordset::MovePrevious()
 
 void Recordset::Move(long n, const core::Variant& start)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (!start.IsEmpty()) SetBookmark(start);
     if (n == 0) {
@@ -327,13 +337,13 @@ void Recordset::Move(long n, const core::Variant& start)
 
 long Recordset::RecordCount() const
 {
-    s_->RequireOpen();
-    return s_->live;
+    C().RequireOpen();
+    return C().live;
 }
 
 long Recordset::AbsolutePosition() const
 {
-    const RecordsetState& s = *s_;
+    const RecordsetState& s = C();
     s.RequireOpen();
     if (s.live == 0) return adPosUnknown;
     if (s.pos < 0) return adPosBOF;
@@ -346,7 +356,7 @@ long Recordset::AbsolutePosition() const
 
 void Recordset::SetAbsolutePosition(long position)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (position < 1 || position > s.live) RaiseDb(adErrInvalidArgument);
     long n = 0;
@@ -361,14 +371,14 @@ void Recordset::SetAbsolutePosition(long position)
 
 core::Variant Recordset::Bookmark() const
 {
-    const RecordsetState& s = *s_;
+    const RecordsetState& s = C();
     s.RequireOpen();
     return core::Variant(long(s.CurrentRow()) + 1);
 }
 
 void Recordset::SetBookmark(const core::Variant& bookmark)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (!bookmark.IsNumber()) RaiseDb(adErrInvalidArgument);
     const long row = long(bookmark.NumberValue()) - 1;
@@ -382,14 +392,14 @@ void Recordset::SetBookmark(const core::Variant& bookmark)
 
 Fields& Recordset::Fields()
 {
-    s_->RequireOpen();
+    S().RequireOpen();
     return s_->fields;
 }
 
 void Recordset::Find(const std::string& criteria, long skipRecords, SearchDirectionEnum direction,
                      const core::Variant& start)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     const Criteria c = Criteria::Parse(criteria);
     if (c.Clauses() != 1) RaiseDb(adErrInvalidArgument);
@@ -419,11 +429,11 @@ void Recordset::Find(const std::string& criteria, long skipRecords, SearchDirect
     s.pos = direction == adSearchForward ? n : -1;
 }
 
-const std::string& Recordset::Filter() const { return s_->filter; }
+const std::string& Recordset::Filter() const { return C().filter; }
 
 void Recordset::SetFilter(const core::Variant& criteria)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     std::string text;
     if (criteria.IsString()) text = criteria.StringRef();
@@ -434,11 +444,11 @@ void Recordset::SetFilter(const core::Variant& criteria)
     s.Rebuild();
 }
 
-const std::string& Recordset::Sort() const { return s_->sort; }
+const std::string& Recordset::Sort() const { return C().sort; }
 
 void Recordset::SetSort(const std::string& sort)
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     const std::string saved = s.sort;
     s.sort = sort;
@@ -453,7 +463,7 @@ void Recordset::SetSort(const std::string& sort)
 
 void Recordset::AddNew()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     LeaveRow(s);
     if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
     s.posBeforeAdd = s.pos;
@@ -464,7 +474,7 @@ void Recordset::AddNew()
 
 void Recordset::Update()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     s.RequireOpen();
     if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
     s.CommitEdit();
@@ -472,7 +482,7 @@ void Recordset::Update()
 
 void Recordset::CancelUpdate()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     s.RequireOpen();
     if (s.editMode == adEditAdd) s.pos = s.posBeforeAdd;
     s.editMode = adEditNone;
@@ -482,7 +492,7 @@ void Recordset::CancelUpdate()
 
 void Recordset::Delete()
 {
-    RecordsetState& s = *s_;
+    RecordsetState& s = S();
     s.RequireOpen();
     if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
     if (s.editMode == adEditAdd) {
@@ -499,12 +509,12 @@ void Recordset::Delete()
 
 long Recordset::EditMode() const
 {
-    s_->RequireOpen();
-    return s_->editMode;
+    C().RequireOpen();
+    return C().editMode;
 }
 
-CursorTypeEnum Recordset::CursorType() const { return s_->cursor; }
-LockTypeEnum Recordset::LockType() const { return s_->lock; }
-const std::string& Recordset::Source() const { return s_->source; }
+CursorTypeEnum Recordset::CursorType() const { return C().cursor; }
+LockTypeEnum Recordset::LockType() const { return C().lock; }
+const std::string& Recordset::Source() const { return C().source; }
 
 } // namespace db

@@ -91,7 +91,11 @@ public:
                               const std::string& source);
 
 private:
-    std::unique_ptr<RecordsetState> s_;
+    RecordsetState& S();
+    const RecordsetState& C() const;
+
+    std::unique_ptr<RecordsetState> s_; // none until opened
+
 };
 
 } // namespace db

@@ -47,6 +47,18 @@ void RowSet::TypeFromValues()
 }
 
 namespace {
+// Money read from storage is already at four decimals: the scaled value is then a whole number
+// within rounding noise and converts exactly; anything else takes the precise decimal rounding.
+core::Currency MoneyOf(double d)
+{
+    const double scaled = d * 10000.0;
+    if (std::fabs(scaled) < 9.0e15) {
+        const double r = std::nearbyint(scaled);
+        if (std::fabs(scaled - r) < 1e-6 * (1.0 + std::fabs(r) * 1e-9)) return core::Currency::FromRaw(static_cast<long long>(r));
+    }
+    return core::Currency::FromDouble(d);
+}
+
 double NumberOf(const RowSet& rs, const Cell& c, bool& ok)
 {
     ok = true;
@@ -93,14 +105,15 @@ core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
         if (c.kind == Cell::Integer) return core::Variant(static_cast<long long>(c.i));
         break;
     case adCurrency: {
+        if (c.kind == Cell::Integer) return core::Variant(core::Currency::FromRaw(c.i * 10000));
         const double d = NumberOf(rs, c, ok);
-        if (ok) return core::Variant(core::Currency::FromDouble(d));
+        if (ok) return core::Variant(MoneyOf(d));
         break;
     }
     case adNumeric: {
         const double d = NumberOf(rs, c, ok);
         if (!ok) break;
-        if (f.type.scale <= 4 && std::fabs(d) < 9.2e14) return core::Variant(core::Currency::FromDouble(d));
+        if (f.type.scale <= 4 && std::fabs(d) < 9.2e14) return core::Variant(MoneyOf(d));
         return core::Variant(d);
     }
     case adDouble: {

@@ -27,25 +27,26 @@ Translation Translator::Translate(std::string_view text, const TranslateOptions&
 {
     const int k = options.withRowId ? 1 : 0;
     TextMap& texts = byText_[k];
-    if (auto it = texts.find(text); it != texts.end()) return it->second;
+    if (auto it = texts.find(text); it != texts.end())
+        return Translation{it->second.tmpl, &it->second.literals, it->second.paramCount};
 
-    Tokenize(text, tokens_);
-    Translation tr;
-    tr.paramCount = tokens_.paramCount;
+    ScanShape(text, tokens_);
     ShapeMap& shapes = byShape_[k];
     auto sh = shapes.find(std::string_view(tokens_.shape));
     if (sh != shapes.end() && sh->second) {
-        tr.tmpl = sh->second;
-    } else {
-        auto tmpl = std::make_shared<const Template>(WriteBatch(text, tokens_, schema_, options));
-        if (shapes.size() >= capacity_) shapes.clear();
-        shapes[tokens_.shape] = tmpl->valueDependent ? nullptr : tmpl;
-        tr.tmpl = std::move(tmpl);
+        // Known shape, new values: nothing to build, and the text is not kept (its values rarely repeat).
+        return Translation{sh->second, &tokens_.literals, tokens_.paramCount};
     }
-    tr.literals = std::make_shared<const std::vector<Literal>>(std::move(tokens_.literals));
+    Tokenize(text, tokens_);
+    auto tmpl = std::make_shared<const Template>(WriteBatch(text, tokens_, schema_, options));
+    if (shapes.size() >= capacity_) shapes.clear();
+    shapes[tokens_.shape] = tmpl->valueDependent ? nullptr : tmpl;
     if (texts.size() >= capacity_) texts.clear();
-    texts.emplace(std::string(text), tr);
-    return tr;
+    Entry& e = texts[std::string(text)];
+    e.tmpl = std::move(tmpl);
+    e.literals = tokens_.literals;
+    e.paramCount = tokens_.paramCount;
+    return Translation{e.tmpl, &e.literals, e.paramCount};
 }
 
 } // namespace tsql

@@ -49,6 +49,7 @@ enum class BindConv : std::uint8_t { None, Integer, Bit, Exact, Float, DateTime,
 struct ParamRef {
     int literal = -1;  // index into the text's literals
     int external = -1; // index of a "?" parameter of the caller
+    int style = -1;    // DateTime: the literal holding the CONVERT style
     BindConv conv = BindConv::None;
     SqlType target;
 };
@@ -86,6 +87,9 @@ struct Step {
     std::string target;
     bool targetTemp = false;
     bool on = false;
+    // The engine's prepared statement for sql, kept by the session that runs this step.
+    mutable void* prepared = nullptr;
+    mutable unsigned preparedGeneration = 0;
 };
 
 struct Template {
@@ -93,9 +97,11 @@ struct Template {
     bool valueDependent = false; // a value was written into the SQL: usable for this exact text only
 };
 
+// A translated text: its steps and its values. The values stay valid until the translator's next
+// Translate or Clear.
 struct Translation {
     std::shared_ptr<const Template> tmpl;
-    std::shared_ptr<const std::vector<Literal>> literals;
+    const std::vector<Literal>* literals = nullptr;
     int paramCount = 0;
 };
 
@@ -121,7 +127,12 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
-    using TextMap = std::unordered_map<std::string, Translation, Hash, std::equal_to<>>;
+    struct Entry {
+        std::shared_ptr<const Template> tmpl;
+        std::vector<Literal> literals;
+        int paramCount = 0;
+    };
+    using TextMap = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
     // A null template: translations of this shape depend on their values.
     using ShapeMap = std::unordered_map<std::string, std::shared_ptr<const Template>, Hash, std::equal_to<>>;
 

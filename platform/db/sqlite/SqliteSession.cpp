@@ -126,7 +126,8 @@ std::string FitText(std::string s, const SqlType& target)
 SqliteSession::SqliteSession(const std::string& path, const ConnectionSettings& settings)
     : translator_(this), commandTimeout_(settings.commandTimeout)
 {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // One thread at a time uses a session (the asynchronous open hands it over once).
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -308,8 +309,18 @@ sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
     if (statements_.size() >= 512) {
         for (auto& [s, p] : statements_) sqlite3_finalize(p);
         statements_.clear();
+        ++generation_;
     }
     statements_.emplace(sql, st);
+    return st;
+}
+
+sqlite3_stmt* SqliteSession::Prepare(const Step& step)
+{
+    if (step.prepared && step.preparedGeneration == generation_) return static_cast<sqlite3_stmt*>(step.prepared);
+    sqlite3_stmt* st = Prepare(step.sql);
+    step.prepared = st;
+    step.preparedGeneration = generation_;
     return st;
 }
 
@@ -432,7 +443,13 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
             case BindConv::DateTime: {
                 Moment m;
                 if (l.kind == LitKind::String) {
-                    if (!ParseCanonical(l.s, m)) m = ParseDateTime(l.s, 0);
+                    // Already in the stored form: bound as it is.
+                    if (ParseCanonical(l.s, m)) {
+                        sqlite3_bind_text(st, idx, l.s.data(), int(l.s.size()), SQLITE_STATIC);
+                        break;
+                    }
+                    const int style = p.style >= 0 ? int((*tr.literals)[std::size_t(p.style)].i) : 0;
+                    m = ParseDateTime(l.s, style);
                 } else {
                     m = MomentFromDays(l.kind == LitKind::Int ? double(l.i) : l.d);
                 }
@@ -441,6 +458,13 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                 break;
             }
             case BindConv::Text: {
+                const bool pad = p.target.base == SqlBase::Char || p.target.base == SqlBase::NChar;
+                if (l.kind == LitKind::String && !pad &&
+                    (p.target.length <= 0 || l.s.size() <= std::size_t(p.target.length))) {
+                    // Fits as it is (bytes never fewer than characters).
+                    sqlite3_bind_text(st, idx, l.s.data(), int(l.s.size()), SQLITE_STATIC);
+                    break;
+                }
                 std::string t = l.kind == LitKind::String ? l.s : l.kind == LitKind::Int ? IntegerText(l.i) : l.s;
                 t = FitText(std::move(t), p.target);
                 sqlite3_bind_text(st, idx, t.data(), int(t.size()), SQLITE_TRANSIENT);
@@ -622,7 +646,7 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
                               "Cannot insert explicit value for identity column in table '" + step.insertTable +
                                   "' when IDENTITY_INSERT is set to OFF.",
                               544, currentText_);
-            sqlite3_stmt* st = Prepare(step.sql);
+            sqlite3_stmt* st = Prepare(step);
             Reset guard{st};
             Bind(st, step.params, tr, params);
             if (step.returnsRows) {
@@ -650,7 +674,7 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
         case StepKind::If: {
             bool yes;
             {
-                sqlite3_stmt* st = Prepare(step.sql);
+                sqlite3_stmt* st = Prepare(step);
                 Reset guard{st};
                 Bind(st, step.params, tr, params);
                 yes = StepChecked(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;

@@ -38,6 +38,7 @@ public:
 private:
     struct Stmt;
     sqlite3_stmt* Prepare(const std::string& sql);
+    sqlite3_stmt* Prepare(const tsql::Step& step);
     void Release(sqlite3_stmt* st);
     void Run(const std::vector<tsql::Step>& steps, const tsql::Translation& tr,
              const std::vector<core::Variant>& params, const std::function<void(std::unique_ptr<RowSet>)>& onRows,
@@ -61,6 +62,7 @@ private:
     SessionState state_;
     tsql::Translator translator_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    unsigned generation_ = 1; // changes whenever prepared statements are dropped
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
     std::set<std::string> identityInsert_;
     long commandTimeout_ = 30;

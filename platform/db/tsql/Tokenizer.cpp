@@ -3,20 +3,34 @@
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace db::tsql {
 
 namespace {
-inline bool IsWordStart(unsigned char c)
+enum : std::uint8_t { kSpace = 1, kWordStart = 2, kWord = 4, kDigit = 8 };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses()
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' || c >= 0x80;
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        std::uint8_t v = 0;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') v |= kSpace;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#' || c >= 0x80) v |= kWordStart | kWord;
+        if (c >= '0' && c <= '9') v |= kDigit | kWord;
+        if (c == '@' || c == '$') v |= kWord;
+        t[std::size_t(c)] = v;
+    }
+    return t;
 }
-inline bool IsWordChar(unsigned char c)
-{
-    return IsWordStart(c) || (c >= '0' && c <= '9') || c == '@' || c == '$';
-}
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+inline bool Is(char c, std::uint8_t cls) { return (kClasses[static_cast<unsigned char>(c)] & cls) != 0; }
+inline bool IsWordStart(unsigned char c) { return (kClasses[c] & kWordStart) != 0; }
+inline bool IsWordChar(unsigned char c) { return (kClasses[c] & kWord) != 0; }
+inline bool IsDigit(unsigned char c) { return (kClasses[c] & kDigit) != 0; }
 inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 // Sized types whose "(n)" is part of the type, not a value.
@@ -26,8 +40,32 @@ bool IsSizedType(std::string_view w)
                                                   "numeric", "dec",     "float",    "varbinary", "binary",
                                                   "datetime2", "time", "datetimeoffset"};
     for (auto t : kTypes)
-        if (EqualsNoCase(w, t)) return true;
+        if (t.size() == w.size() && EqualsNoCase(w, t)) return true;
     return false;
+}
+
+// Decimal text to double: exact for up to 15 digits (both parts are exact, one division rounds
+// once), the library otherwise.
+double DecimalValue(std::string_view text, std::string& scratch)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (char c : text) {
+        if (c == '.') {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || count >= 15) {
+            scratch.assign(text);
+            return std::strtod(scratch.c_str(), nullptr);
+        }
+        digits = digits * 10 + std::uint64_t(c - '0');
+        if (digits) ++count;
+        if (fraction >= 0) ++fraction;
+    }
+    return double(digits) / kPow10[fraction < 0 ? 0 : fraction];
 }
 
 [[noreturn]] void Unclosed(std::string_view rest)
@@ -48,24 +86,47 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 bool Token::Is(std::string_view word) const { return kind == TokKind::Word && EqualsNoCase(text, word); }
 
-void Tokenize(std::string_view s, TokenList& out)
+namespace {
+// keepTokens false: only the literals and the shape (enough to find a known translation).
+template <bool keepTokens> void Scan(std::string_view s, TokenList& out)
 {
     out.tokens.clear();
-    out.literals.clear();
+    // What the type-size rule needs of the three tokens before the current one (0 is the nearest),
+    // kept in scalars: copying a record per token costs more than the rest of the scan.
+    TokKind kind0 = TokKind::End, kind1 = TokKind::End;
+    char sym0 = 0, sym1 = 0, sym2 = 0;
+    std::string_view value0, value1;
+    bool literal0 = false, literal1 = false;
+    Token scratch;
+    std::size_t literalCount = 0;
+    // Literal slots are reused from one statement to the next, their texts' storage with them.
+    auto newLiteral = [&]() -> Literal& {
+        if (literalCount == out.literals.size()) out.literals.emplace_back();
+        Literal& l = out.literals[literalCount++];
+        l.i = 0;
+        l.d = 0;
+        l.s.clear();
+        return l;
+    };
     out.shape.clear();
     out.decoded.clear();
     out.paramCount = 0;
     out.tokens.reserve(s.size() / 4 + 4);
-    out.shape.reserve(s.size());
+    // The shape is written into a buffer that cannot overflow: a token of one character gives at
+    // most three bytes (a two-byte marker and a separator), a longer one at most its length plus one.
+    out.shape.resize(s.size() * 3 + 8);
+    char* shape = out.shape.data();
+    std::size_t shapeLen = 0;
     const std::size_t n = s.size();
     std::size_t i = 0;
     auto addShape = [&](std::string_view piece) {
-        if (!out.shape.empty()) out.shape += ' ';
-        out.shape += piece;
+        if (shapeLen) shape[shapeLen++] = ' ';
+        std::memcpy(shape + shapeLen, piece.data(), piece.size());
+        shapeLen += piece.size();
     };
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+        if (kClasses[c] & kSpace) {
             ++i;
             continue;
         }
@@ -88,7 +149,7 @@ void Tokenize(std::string_view s, TokenList& out)
             }
             continue;
         }
-        Token t;
+        Token& t = keepTokens ? out.tokens.emplace_back() : (scratch = Token(), scratch);
         t.pos = std::uint32_t(i);
         const std::size_t start = i;
         if ((c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'') {
@@ -126,11 +187,10 @@ void Tokenize(std::string_view s, TokenList& out)
             } else {
                 t.value = content;
             }
-            t.literal = int(out.literals.size());
-            Literal lit;
+            t.literal = int(literalCount);
+            Literal& lit = newLiteral();
             lit.kind = LitKind::String;
-            lit.s = std::string(t.value);
-            out.literals.push_back(std::move(lit));
+            lit.s.assign(t.value);
             t.text = s.substr(start, i - start);
             addShape(national ? "\x01N" : "\x01S");
         } else if (c == '[' || c == '"') {
@@ -186,41 +246,39 @@ void Tokenize(std::string_view s, TokenList& out)
             t.text = s.substr(start, i - start);
             t.value = t.text;
             Literal lit;
-            lit.s = std::string(t.text);
             if (exp) {
                 t.kind = TokKind::Float;
                 lit.kind = LitKind::Float;
-                lit.d = std::strtod(lit.s.c_str(), nullptr);
-            } else if (dot) {
-                t.kind = TokKind::Decimal;
+            } else if (dot || t.text.size() > 18) {
+                t.kind = dot ? TokKind::Decimal : TokKind::Number;
                 lit.kind = LitKind::Decimal;
-                lit.d = std::strtod(lit.s.c_str(), nullptr);
             } else {
                 t.kind = TokKind::Number;
-                if (t.text.size() > 18) {
-                    lit.kind = LitKind::Decimal;
-                    lit.d = std::strtod(lit.s.c_str(), nullptr);
-                } else {
-                    lit.kind = LitKind::Int;
-                    lit.i = std::strtoll(lit.s.c_str(), nullptr, 10);
-                }
+                lit.kind = LitKind::Int;
+                long long v = 0;
+                for (char ch : t.text) v = v * 10 + (ch - '0');
+                lit.i = v;
             }
             // The n of varchar(n) and the p, s of decimal(p, s) belong to the type.
-            const std::size_t k = out.tokens.size();
             bool typeSize = false;
-            if (t.kind == TokKind::Number && k >= 2 && out.tokens[k - 1].IsSymbol("(") &&
-                (out.tokens[k - 2].kind == TokKind::Word || out.tokens[k - 2].kind == TokKind::QuotedId) &&
-                IsSizedType(out.tokens[k - 2].value))
+            if (t.kind == TokKind::Number && sym0 == '(' &&
+                (kind1 == TokKind::Word || kind1 == TokKind::QuotedId) && IsSizedType(value1))
                 typeSize = true;
-            if (t.kind == TokKind::Number && k >= 3 && out.tokens[k - 1].IsSymbol(",") &&
-                out.tokens[k - 2].kind == TokKind::Number && out.tokens[k - 2].literal < 0 &&
-                out.tokens[k - 3].IsSymbol("("))
+            if (t.kind == TokKind::Number && sym0 == ',' && kind1 == TokKind::Number && !literal1 && sym2 == '(')
                 typeSize = true;
             if (typeSize) {
                 addShape(t.text);
             } else {
-                t.literal = int(out.literals.size());
-                out.literals.push_back(std::move(lit));
+                t.literal = int(literalCount);
+                Literal& slot = newLiteral();
+                slot.kind = lit.kind;
+                slot.i = lit.i;
+                if (lit.kind != LitKind::Int) {
+                    slot.s.assign(t.text);
+                    slot.d = lit.kind == LitKind::Decimal ? DecimalValue(t.text, slot.s)
+                                                          : std::strtod(slot.s.c_str(), nullptr);
+                    if (lit.kind == LitKind::Decimal) slot.s.assign(t.text);
+                }
                 addShape(t.kind == TokKind::Number ? "\x01I" : t.kind == TokKind::Decimal ? "\x01D" : "\x01F");
             }
         } else if (c == '@') {
@@ -257,12 +315,31 @@ void Tokenize(std::string_view s, TokenList& out)
             t.value = t.text;
             addShape(t.text);
         }
-        out.tokens.push_back(t);
+        sym2 = sym1;
+        sym1 = sym0;
+        sym0 = t.kind == TokKind::Symbol && t.text.size() == 1 ? t.text[0] : 0;
+        kind1 = kind0;
+        kind0 = t.kind;
+        value1 = value0;
+        value0 = t.value;
+        literal1 = literal0;
+        literal0 = t.literal >= 0;
+    }
+    if (!keepTokens) {
+        out.literals.resize(literalCount);
+        out.shape.resize(shapeLen);
+        return;
     }
     Token end;
     end.kind = TokKind::End;
     end.pos = std::uint32_t(n);
     out.tokens.push_back(end);
+    out.literals.resize(literalCount);
+    out.shape.resize(shapeLen);
 }
+} // namespace
+
+void Tokenize(std::string_view source, TokenList& out) { Scan<true>(source, out); }
+void ScanShape(std::string_view source, TokenList& out) { Scan<false>(source, out); }
 
 } // namespace db::tsql

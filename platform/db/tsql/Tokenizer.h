@@ -56,6 +56,8 @@ struct TokenList {
 
 // Throws DbError (102, "Unclosed quotation mark ...") on an unterminated text or name.
 void Tokenize(std::string_view source, TokenList& out);
+// The literals and the shape only (no tokens): enough to find the translation of a known shape.
+void ScanShape(std::string_view source, TokenList& out);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

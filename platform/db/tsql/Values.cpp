@@ -505,6 +505,15 @@ std::string IntegerText(long long v) { return std::to_string(v); }
 double RoundDecimal(double v, int decimals)
 {
     if (!std::isfinite(v)) return v;
+    // A value that already has no more decimals than asked for stays as it is.
+    if (decimals >= 0 && decimals <= 8) {
+        static constexpr double kPow[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const double scaled = v * kPow[decimals];
+        if (std::fabs(scaled) < 1e15) {
+            const double r = std::nearbyint(scaled);
+            if (std::fabs(scaled - r) < 1e-7) return v;
+        }
+    }
     core::DecimalDigits d = core::ShortestDigits(v);
     core::RoundDigits(d, decimals, core::RoundMode::HalfAwayFromZero);
     return core::DigitsToDouble(d);

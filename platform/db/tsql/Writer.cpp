@@ -586,6 +586,20 @@ private:
         if (to.base == SqlBase::Float || to.base == SqlBase::Real) return "tsql_to_float(" + s + ")";
         if (IsDateTime(to.base)) {
             if (Dt(a)) return s;
+            // A text literal with a literal style is read once, when bound.
+            const Expr& v = *e.args[0];
+            const Expr* st = e.hasStyle ? e.args[1].get() : nullptr;
+            if (!inline_ && v.kind == EK::Literal && v.litKind == LitKind::String && v.literal >= 0 &&
+                (!st || (st->kind == EK::Literal && st->litKind == LitKind::Int && st->literal >= 0))) {
+                if (params_) params_->resize(params_->size() - (st ? 2 : 1));
+                ParamRef p;
+                p.literal = v.literal;
+                p.style = st ? st->literal : -1;
+                p.conv = BindConv::DateTime;
+                p.target = Of(SqlBase::DateTime);
+                params_->push_back(p);
+                return "?" + std::to_string(params_->size());
+            }
             return "tsql_to_datetime(" + s + ", " + style + ")";
         }
         if (IsText(to.base)) {
