@@ -12,11 +12,13 @@
 #include <QCursor>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace ui {
 
@@ -25,6 +27,11 @@ using detail::Px;
 using detail::Tw;
 
 namespace {
+std::unordered_map<long, Form*>& Handles()
+{
+    static std::unordered_map<long, Form*> handles;
+    return handles;
+}
 constexpr int menuBarPx = 20;
 
 bool SameName(const std::string& a, const std::string& b)
@@ -109,12 +116,14 @@ Form::Form(std::string name, std::string caption, const Rect& rect)
     pal.setColor(QPalette::Window, detail::ToQColor(backColor_));
     client_->setPalette(pal);
     ApplyGeometry();
+    Handles()[hWnd_] = this;
     detail::FormCreated(this);
 }
 
 Form::~Form()
 {
     *alive_ = false;
+    Handles().erase(hWnd_);
     detail::FormDestroyed(this);
     delete window_;
 }
@@ -556,6 +565,31 @@ void Form::UpdateMenuBar()
     }
     bar->setVisible(any);
     ApplyGeometry();
+}
+
+Form* FormFromHandle(long hWnd)
+{
+    auto it = Handles().find(hWnd);
+    return it == Handles().end() ? nullptr : it->second;
+}
+
+bool SetParent(Form& window, long parentHandle)
+{
+    Form* parent = FormFromHandle(parentHandle);
+    if (!parent || parent == &window) return false;
+    window.owner_ = parent;
+    window.window_->winId();
+    parent->window_->winId();
+    if (window.window_->windowHandle() && parent->window_->windowHandle())
+        window.window_->windowHandle()->setTransientParent(parent->window_->windowHandle());
+    return true;
+}
+
+void ReleaseLater(std::shared_ptr<core::Object> object)
+{
+    if (!object) return;
+    detail::EnsureApplication();
+    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(object)]() mutable { held.reset(); });
 }
 
 } // namespace ui

@@ -120,6 +120,7 @@ private:
     friend class Menu;
     friend class detail::Bridge;
     friend class detail::FormWidget;
+    friend bool SetParent(Form& window, long parentHandle);
 
     void Register(Control* control);
     void Unregister(Control* control);
@@ -171,5 +172,14 @@ private:
 // The platform's Load and Unload statements.
 inline void Load(Form& form) { form.LoadForm(); }
 inline bool Unload(Form& form) { return form.UnloadForm(vbFormCode); }
+
+// The window of a handle (hWnd); nullptr when no window of the process has it.
+Form* FormFromHandle(long hWnd);
+// The platform's SetParent for a hidden owner window: from now on the window belongs to the window
+// of parentHandle and keeps what it owns in front of it. False when no window has that handle.
+bool SetParent(Form& window, long parentHandle);
+// Keeps the object until the window system next delivers events, so that a window can let go of
+// itself while one of its own events is running.
+void ReleaseLater(std::shared_ptr<core::Object> object);
 
 } // namespace ui

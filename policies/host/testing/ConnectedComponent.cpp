@@ -1,0 +1,67 @@
+#include "policies/host/testing/ConnectedComponent.h"
+
+#include "common/modCheckPermissions.h"
+#include "common/modEncriptSerial.h"
+#include "common/modParentsForm.h"
+#include "policies/host/Data.h"
+#include "policies/host/HostState.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace policies::testing {
+
+ConnectedComponent::ConnectedComponent(const std::string& userName) : user(userName)
+{
+    com::standins::RegisterStandIns();
+    Data.Reset();
+    HostState.Reset();
+    modCheckPermissions::State().Reset();
+    modParentsForm::State().Reset();
+    Data.strSQLMasterConnString = modEncriptSerial::EncriptSerial(database.ConnectionString(), Data.texts);
+    Data.SqlServer().Open(database.ConnectionString());
+    Data.strCurrentUser = user;
+    Data.bSQLConnected = true;
+    const long userId = Insert("INSERT INTO tbUsers (descrit, code) VALUES ('" + user + "', '" + UserCode + "')");
+    const long groupId = Insert(std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") + GroupCode +
+                                "')");
+    Execute("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + std::to_string(userId) + ", " +
+            std::to_string(groupId) + ", 1)");
+}
+
+ConnectedComponent::~ConnectedComponent()
+{
+    Data.Reset();
+    HostState.Reset();
+    modCheckPermissions::State().Reset();
+    modParentsForm::State().Reset();
+}
+
+void ConnectedComponent::Execute(const std::string& sql) { database.Connection().Execute(sql); }
+
+long ConnectedComponent::Insert(const std::string& sql)
+{
+    db::Recordset rs = database.Connection().Execute(sql + "\nSELECT @@Identity AS last");
+    return static_cast<long>(rs["last"].Value().NumberValue());
+}
+
+core::Variant ConnectedComponent::Scalar(const std::string& sql)
+{
+    db::Recordset rs = database.Connection().Execute(sql);
+    if (rs.State() != db::adStateOpen || rs.EOF()) return core::Variant();
+    return rs.Fields(0L).Value();
+}
+
+void ConnectedComponent::GrantContract(long apoliceMainId, const std::string& rights)
+{
+    Execute("INSERT INTO tbClientes_Rarireze_Permitions (apolice_main_id, user_code, group_code) VALUES (" +
+            std::to_string(apoliceMainId) + ", '" + UserCode + rights + "', '')");
+}
+
+void ConnectedComponent::GrantCreate()
+{
+    Execute(std::string("INSERT INTO tbClientes_Rarireze_Permitions_Criar_Groups (code, group_code, user_code) "
+                        "VALUES ('") +
+            GroupCode + "', '" + GroupCode + "1111', '')");
+}
+
+} // namespace policies::testing

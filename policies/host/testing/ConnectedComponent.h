@@ -1,0 +1,39 @@
+#pragma once
+// A fixture catalog with the policies component connected to it, as a host's SQLConnect leaves it:
+// the shared connection open under the service account, the scrambled string kept for the probe,
+// and the current user. The user gets a code and a group; rights are granted per test.
+#include "db/testing/TestDatabase.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/core/Variant.h"
+
+#include <string>
+
+namespace policies::testing {
+
+class ConnectedComponent
+{
+public:
+    explicit ConnectedComponent(const std::string& user = "ana");
+    ~ConnectedComponent();
+    ConnectedComponent(const ConnectedComponent&) = delete;
+    ConnectedComponent& operator=(const ConnectedComponent&) = delete;
+
+    // Runs a statement on a connection of its own (not the component's).
+    void Execute(const std::string& sql);
+    // Inserts one row and returns its identity.
+    long Insert(const std::string& sql);
+    // The first column of the first row; Empty when there is none.
+    core::Variant Scalar(const std::string& sql);
+
+    // The user's rights entry ("1111": open, change, remove, rights) on a contract.
+    void GrantContract(long apoliceMainId, const std::string& rights = "1111");
+    // The user's group may create contracts.
+    void GrantCreate();
+
+    dbschema::TestDatabase database;
+    const std::string user;
+    static constexpr const char* UserCode = "$0007";
+    static constexpr const char* GroupCode = "$0101";
+};
+
+} // namespace policies::testing

@@ -1,0 +1,184 @@
+#include "policies/policy_window/frmApolice.h"
+
+#include "common/modControls.h"
+#include "common/modData.h"
+#include "common/modParentsForm.h"
+#include "policies/host/Data.h"
+#include "policies/host/Trap.h"
+#include "policies/host/HostState.h"
+#include "platform/com/CallByName.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+using core::Variant;
+
+namespace policies {
+
+namespace {
+
+// The flag of a callback that reports that nothing was saved.
+constexpr long NoChangeCode = 20140928;
+
+} // namespace
+
+frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice", ui::Rect{0, 0, 7200, 3300})
+{
+    for (ui::TextBox* box : {&FXPremio_Simples, &FXPremio, &FXPremio_Total})
+        box->SetAlignment(ui::vbRightJustify);
+    Load = [this] { Form_Load(); };
+    Unload = [this](int& cancel) { Form_Unload(cancel); };
+}
+
+void frmApolice::Form_Load()
+{
+    self_ = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
+}
+
+void frmApolice::Fill()
+{
+    if (Working) return;
+    Working = true;
+    Trap(
+        "frmApolice", "Fill", false,
+        [&] {
+            if (!IsLoaded()) ui::Load(*this);
+            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+            filling_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{filling_};
+            db::Recordset rs(Data.SqlServer(),
+                             "SELECT premio_simples, premio, premio_total FROM tbClientes_Rarireze WHERE apolice_id=" +
+                                 modData::FormatSQLValue(Apolice_ID, 2));
+            const bool found = !rs.EOF();
+            modControls::SetControlValue(FXPremio_Simples, found ? rs["premio_simples"].Value() : Variant(), 4);
+            modControls::SetControlValue(FXPremio, found ? rs["premio"].Value() : Variant(), 4);
+            modControls::SetControlValue(FXPremio_Total, found ? rs["premio_total"].Value() : Variant(), 4);
+            return true;
+        },
+        [&] {
+            return "| apolice_id = " + std::to_string(Apolice_ID) + "| contacto_id = " + std::to_string(Contacto_ID);
+        });
+}
+
+bool frmApolice::Gravar()
+{
+    HasSaved = true;
+    // The window's own fields have no save of their own yet: the chain succeeds.
+    return true;
+}
+
+void frmApolice::SetChanged(bool value)
+{
+    if (filling_) return;
+    changed_ = value;
+}
+
+void frmApolice::RefreshContacto(long& ID)
+{
+    Trap(
+        "frmApolice", "RefreshContacto", false,
+        [&] {
+            const bool wasChanged = changed_;
+            auto chosen = [](ui::ComboBox& list) {
+                return list.ListIndex() < 0 ? std::string() : std::to_string(list.ItemData(list.ListIndex()));
+            };
+            FXEnvio_Contacto_ID.SetTag(chosen(FXEnvio_Contacto_ID));
+            FXEnvio_Morada_ID.SetTag(chosen(FXEnvio_Morada_ID));
+            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+            auto choose = [](ui::ComboBox& list) {
+                int found = -1;
+                if (!list.Tag().empty())
+                    for (int i = 0; i < list.ListCount() && found < 0; ++i)
+                        if (std::to_string(list.ItemData(i)) == list.Tag()) found = i;
+                if (list.ListIndex() != found) list.SetListIndex(found);
+            };
+            choose(FXEnvio_Contacto_ID);
+            choose(FXEnvio_Morada_ID);
+            SetChanged(false);
+            if (wasChanged) SetChanged(true);
+            return true;
+        },
+        [&] {
+            return "| apolice_id = " + std::to_string(Apolice_ID) + "| contacto_id = " + std::to_string(Contacto_ID) +
+                   "| ID = " + std::to_string(ID);
+        });
+}
+
+void frmApolice::Clear_Locals()
+{
+    Working = false;
+    IsNew = false;
+    Inactivos = false;
+    Force_Activate = false;
+    HasSaved = false;
+    OpenedRecibo_ID = 0;
+}
+
+void frmApolice::CallHostBack()
+{
+    if (!CallbackClass.IsObject() || CallbackClass.IsNothing()) return;
+    try {
+        Variant index = clCurrentIndex, object = clCurrentObject, related = clLast_Related_ID;
+        Variant id = OpenedRecibo_ID != 0 ? OpenedRecibo_ID : Apolice_ID;
+        if (clCurrentIndex == 0) {
+            if (!HasSaved) {
+                com::CallByName(CallbackClass, "RemoteKey", com::vbMethod, Variant(0L), Variant(NoChangeCode));
+            } else if (OpenedRecibo_ID != 0) {
+                com::CallByName(CallbackClass, "RemoteKey", com::vbMethod, id, Variant(1L));
+            } else {
+                com::CallByName(CallbackClass, "RemoteKey", com::vbMethod, id);
+            }
+        } else if (HasSaved) {
+            com::CallByName(CallbackClass, "RemoteActivate", com::vbMethod, id, index, object, related);
+        } else {
+            Variant none = 0L;
+            com::CallByName(CallbackClass, "RemoteActivate", com::vbMethod, none, com::Missing, com::Missing,
+                            com::Missing, Variant(NoChangeCode));
+        }
+    } catch (...) {
+        // The host's callback failing changes nothing here.
+    }
+}
+
+void frmApolice::Release(bool unloading)
+{
+    // The window no longer holds its opener: an instance the host has let go of can end.
+    MainClass = Variant();
+    CallbackClass = Variant();
+    if (unloading) {
+        if (frmParent) modParentsForm::SetToDeletion(frmParent);
+        ui::ReleaseLater(std::move(self_));
+    }
+}
+
+void frmApolice::Form_Unload(int& cancel)
+{
+    if (AbortExit) return;
+    if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) {
+        SetMousePointer(ui::vbDefault);
+        Clear_Locals();
+        Release(true);
+        return;
+    }
+    CallHostBack();
+    Clear_Locals();
+    std::string threadId;
+    try {
+        threadId = core::CStr(com::CallByName(MainClass, "Thread_ID", com::vbGet));
+    } catch (...) {
+    }
+    // The first window of the first instance of a class is only hidden, to be shown again.
+    if (!threadId.empty() &&
+        (threadId == HostState.FirstRarirezeThread || threadId == HostState.FirstRecibosThread)) {
+        cancel = 1;
+        Hide();
+        Release(false);
+        return;
+    }
+    Release(true);
+}
+
+} // namespace policies
