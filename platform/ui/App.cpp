@@ -1,5 +1,10 @@
 #include "platform/ui/App.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/detail/Bridge.h"
+
+#include <QApplication>
+
 #include <filesystem>
 
 namespace ui {
@@ -23,5 +28,12 @@ const std::string& AppObject::Title() const { return TitleStore(); }
 void AppObject::SetTitle(std::string title) const { TitleStore() = std::move(title); }
 std::string AppObject::Path() const { return Exe().parent_path().string(); }
 std::string AppObject::EXEName() const { return Exe().stem().string(); }
+
+void RunMessageLoop(const Form& mainWindow)
+{
+    detail::EnsureApplication();
+    while (mainWindow.IsLoaded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
 
 } // namespace ui

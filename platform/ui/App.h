@@ -4,6 +4,8 @@
 
 namespace ui {
 
+class Form;
+
 class AppObject
 {
 public:
@@ -15,5 +17,9 @@ public:
 };
 
 inline const AppObject App;
+
+// A program's message loop: waits for the window system's events and delivers them until the
+// window is unloaded.
+void RunMessageLoop(const Form& mainWindow);
 
 } // namespace ui

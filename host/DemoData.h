@@ -1,0 +1,19 @@
+#pragma once
+// The demo data set: the SQL files of db/demo, built into the program, in file-name order.
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct DemoFile
+{
+    std::string name; // "0001_configuracao"
+    std::string sql;  // batches separated by lines holding only GO
+};
+
+const std::vector<DemoFile>& DemoFiles();
+
+// The component libraries of this build (their full paths), which the demo registers.
+const std::vector<std::string>& ComponentLibraries();
+
+} // namespace host

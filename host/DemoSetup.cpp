@@ -1,0 +1,157 @@
+#include "host/DemoSetup.h"
+
+#include "common/modData.h"
+#include "common/modEncriptSerial.h"
+#include "db/Migrations.h"
+#include "db/ServerSetup.h"
+#include "host/ConnectionSettings.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Server.h"
+#include "platform/db/Transaction.h"
+#include "platform/winreg/LumenoHome.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace host {
+
+namespace {
+
+// Letters and digits only: the components join passwords into connection strings unquoted.
+std::string NewPassword()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::string password;
+    for (int i = 0; i < 24; ++i)
+        password += alphabet[pick(random)];
+    return password;
+}
+
+// The clear password of the demo administrator when the settings hold one that the server takes.
+std::string PasswordFromSettings()
+{
+    auto settings = ConnectionSettings::Read();
+    if (!settings || settings->dataSource != DemoDataSource || settings->user != DemoUser) return {};
+    std::string clear = modEncriptSerial::DencriptSerial(settings->password, HostTexts);
+    if (clear.empty() || !db::Server::VerifyLogin(db::ServerFolder(DemoDataSource), DemoUser, clear)) return {};
+    return clear;
+}
+
+std::string Plural(int n, const std::string& one, const std::string& many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+std::string DemoHome()
+{
+    const char* home = std::getenv("LUMENO_HOME");
+    if (home && *home) return home;
+    return winreg::LumenoHome() + "-demo";
+}
+
+int ApplyDemoData(db::Connection& cn, const std::vector<DemoFile>& files)
+{
+    // Which files a catalog has received is kept in the catalog itself, so that a file is never
+    // run twice and a new one reaches a catalog made before it existed.
+    cn.Execute("IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'tbDemo_Dados')"
+               " CREATE TABLE tbDemo_Dados (ficheiro varchar(200) NOT NULL PRIMARY KEY,"
+               " data_aplicacao datetime NOT NULL)");
+    std::vector<const DemoFile*> ordered;
+    for (const auto& f : files)
+        ordered.push_back(&f);
+    std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    int applied = 0;
+    for (const DemoFile* f : ordered) {
+        const std::string name = modData::FormatSQLValue(f->name, 4);
+        {
+            db::Recordset rs(cn, "SELECT ficheiro FROM tbDemo_Dados WHERE ficheiro = " + name);
+            if (!rs.EOF()) continue;
+        }
+        db::Transaction tx(cn, "host::ApplyDemoData");
+        try {
+            for (const auto& batch : dbschema::SplitBatches(f->sql))
+                cn.Execute(batch);
+            cn.Execute("INSERT INTO tbDemo_Dados (ficheiro, data_aplicacao) VALUES (" + name + ", GETDATE())");
+        } catch (const db::DbError& e) {
+            throw db::DbError(e.Number(), "Dados de demonstração " + f->name + ": " + e.Description(), e.NativeError(),
+                              e.Statement());
+        }
+        tx.Commit();
+        ++applied;
+    }
+    return applied;
+}
+
+DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const std::vector<DemoFile>& data)
+{
+    DemoReport report;
+    std::string& out = report.message;
+    try {
+        std::string password;
+        if (!db::Server::Exists(DemoDataSource)) {
+            password = NewPassword();
+            dbschema::CreateServer(DemoDataSource, {DemoCatalog}, DemoUser, password);
+            out += "Servidor de demonstração criado em " + db::ServerFolder(DemoDataSource) + ".\n";
+        } else {
+            password = PasswordFromSettings();
+            if (password.empty()) {
+                password = NewPassword();
+                db::Server::SetLogin(DemoDataSource, DemoUser, password, true);
+                out += "As definições de ligação não serviam: foi dada uma nova palavra-passe ao administrador da "
+                       "demonstração.\n";
+            }
+            if (db::FindCatalogFile(db::ServerFolder(DemoDataSource), DemoCatalog).empty())
+                dbschema::CreateCatalog(DemoDataSource, DemoCatalog, DemoUser, password);
+        }
+
+        ConnectionSettings settings{"False", DemoUser, modEncriptSerial::EncriptSerial(password, HostTexts),
+                                    DemoCatalog, DemoDataSource};
+        if (settings.password.empty() || !settings.Write()) {
+            out += "Não foi possível gravar as definições de ligação em " + std::string(SettingsKey) + ".\n";
+            return report;
+        }
+
+        db::Connection cn;
+        cn.Open(settings.ConnectionString());
+        const int migrations = dbschema::ApplyMigrations(cn);
+        if (migrations > 0) out += "Esquema actualizado: " + Plural(migrations, "migração", "migrações") + ".\n";
+        const int files = ApplyDemoData(cn, data);
+        if (files > 0)
+            out += "Dados de demonstração: " + Plural(files, "ficheiro aplicado", "ficheiros aplicados") + ".\n";
+        out += "Base de dados «" + std::string(DemoCatalog) + "» no servidor «" + DemoDataSource + "» (" +
+               db::ServerFolder(DemoDataSource) + ").\n";
+    } catch (const core::RuntimeError& e) {
+        out += "Não foi possível preparar a base de dados de demonstração: " + e.Description() + "\n";
+        return report;
+    } catch (const std::exception& e) {
+        out += "Não foi possível preparar a base de dados de demonstração: " + std::string(e.what()) + "\n";
+        return report;
+    }
+
+    // A component that can't be registered leaves its menu entries unavailable, nothing more.
+    for (const auto& library : componentLibraries) {
+        std::string why;
+        if (!std::filesystem::exists(library)) {
+            out += "Componente não encontrado (ainda não foi construído?): " + library + "\n";
+        } else if (com::RegisterServer(library, &why)) {
+            ++report.componentsRegistered;
+        } else {
+            out += why + "\n";
+        }
+    }
+    if (report.componentsRegistered > 0)
+        out += Plural(report.componentsRegistered, "componente registado", "componentes registados") + ".\n";
+    report.ok = true;
+    return report;
+}
+
+} // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+// The demo: an embedded server "Demo" with the catalog "Lumeno" built from the schema and filled
+// with the demo data set, the desktop's connection settings pointing at it, and the component
+// libraries of the build registered. Preparing it again brings it up to date and changes nothing
+// that is already in place.
+//
+// The administrator's password is drawn at random when the server is made and kept nowhere but
+// in the settings, scrambled. When the settings are lost the demo sets a new one.
+#include "host/DemoData.h"
+
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace host {
+
+inline constexpr const char* DemoDataSource = "Demo";
+inline constexpr const char* DemoCatalog = "Lumeno";
+inline constexpr const char* DemoUser = "sa";
+
+// $LUMENO_HOME when set; otherwise a home of the demo's own beside the default one
+// (".../lumeno-demo"), so that the demo never touches the settings of a real installation.
+std::string DemoHome();
+
+struct DemoReport
+{
+    bool ok = false;
+    // What was done, or why it failed, in Portuguese; one line per fact.
+    std::string message;
+    int componentsRegistered = 0;
+};
+
+DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
+                       const std::vector<DemoFile>& data = DemoFiles());
+
+// Runs the demo files the catalog has not received yet, each in its own transaction, and records
+// them in the catalog. Returns how many ran; a failing file is rolled back and raises db::DbError
+// naming it.
+int ApplyDemoData(db::Connection& connection, const std::vector<DemoFile>& files = DemoFiles());
+
+} // namespace host

@@ -1,0 +1,60 @@
+#include "host/Desktop.h"
+
+#include "host/DemoSetup.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/ui/App.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace host {
+
+namespace {
+void Usage(std::ostream& out)
+{
+    out << "Utilização: lumeno [--demo]\n"
+           "  --demo  cria (ou actualiza) a base de dados de demonstração e as definições de ligação e abre o\n"
+           "          ambiente de trabalho sobre ela. Sem LUMENO_HOME, a demonstração fica numa pasta sua\n"
+           "          ("
+        << DemoHome() << ").\n";
+}
+} // namespace
+
+Desktop::Desktop(std::optional<ConnectionSettings> settings) : session_(std::move(settings)), window_(session_) {}
+
+std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, int& exitCode)
+{
+    bool demo = false;
+    for (const auto& a : args) {
+        if (a == "--demo") {
+            demo = true;
+        } else if (a == "--help" || a == "-h") {
+            Usage(std::cout);
+            exitCode = 0;
+            return nullptr;
+        } else {
+            std::cerr << "lumeno: opção desconhecida: " << a << "\n";
+            Usage(std::cerr);
+            exitCode = 2;
+            return nullptr;
+        }
+    }
+    // Everything below reads $LUMENO_HOME anew: the demo's home must be in place first.
+    if (demo) setenv("LUMENO_HOME", DemoHome().c_str(), 1);
+    com::standins::RegisterStandIns();
+    ui::App.SetTitle("Lumeno");
+    if (demo) {
+        DemoReport report = PrepareDemo();
+        (report.ok ? std::cout : std::cerr) << report.message << std::flush;
+        if (!report.ok) {
+            exitCode = 1;
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Desktop> desktop(new Desktop(ConnectionSettings::Read()));
+    desktop->Window().Show();
+    exitCode = 0;
+    return desktop;
+}
+
+} // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+// What the program runs: reads its command line, prepares the demo when asked, opens the session
+// and shows the desktop window. The message loop is the caller's.
+//
+//   lumeno [--demo]
+#include "host/HostSession.h"
+#include "host/frmLumeno.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Desktop
+{
+public:
+    // nullptr when the program must end at once; exitCode then says how.
+    static std::unique_ptr<Desktop> Start(const std::vector<std::string>& args, int& exitCode);
+
+    HostSession& Session() { return session_; }
+    frmLumeno& Window() { return window_; }
+
+private:
+    explicit Desktop(std::optional<ConnectionSettings> settings);
+
+    HostSession session_;
+    frmLumeno window_;
+};
+
+} // namespace host

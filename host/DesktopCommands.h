@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's menu commands: which class each one creates and what it asks of it. A command
+// whose class is not registered tells the user so when chosen; adding a component's commands is
+// adding lines to the table.
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Request {
+    OpenRecord, // asks for a key, then ObjectOpen with it
+    NewRecord,  // NovoRegisto
+    Search,     // asks for a search key, then OpenSearch in selection mode
+};
+
+struct DesktopCommand
+{
+    std::string menu;    // caption of the top-level menu it belongs to
+    std::string name;    // the menu entry's name
+    std::string caption; // the menu entry's caption
+    std::string progId;
+    Request request = Request::OpenRecord;
+    std::string prompt; // what the key's input box asks
+};
+
+const std::vector<DesktopCommand>& DesktopCommands();
+
+// The caption without its access-key marks and closing dots: "Abrir apólice".
+std::string PlainCaption(const DesktopCommand& command);
+
+} // namespace host

@@ -1,0 +1,125 @@
+#include "host/HostSession.h"
+
+#include "host/HostCallback.h"
+#include "platform/com/CallByName.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComErrors.h"
+#include "platform/core/Conversions.h"
+
+namespace host {
+
+namespace {
+std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+} // namespace
+
+HostSession::HostSession(std::optional<ConnectionSettings> settings)
+    : settings_(std::move(settings)), callback_(std::make_shared<HostCallback>())
+{
+}
+
+HostSession::~HostSession() { ShutDown(); }
+
+core::Variant HostSession::CallbackObject() const { return core::Variant(callback_); }
+
+core::Variant HostSession::Instance(const DesktopCommand& command, std::string& message)
+{
+    auto found = instances_.find(command.progId);
+    if (found != instances_.end()) return found->second;
+    const std::string what = Quoted(PlainCaption(command));
+    if (!settings_) {
+        message = "Não há definições de ligação à base de dados neste computador, pelo que " + what +
+                  " não pode ser usado. Arranque o programa com «lumeno --demo» para usar a base de dados de "
+                  "demonstração.";
+        return core::Variant::Nothing();
+    }
+    core::Variant object;
+    try {
+        object = core::Variant(com::CreateObject(command.progId));
+    } catch (const core::RuntimeError& e) {
+        if (e.Number() == com::errCantCreateObject)
+            message = "O componente " + Quoted(command.progId) + " não está registado neste computador, pelo que " +
+                      what + " ainda não está disponível.";
+        else
+            message = "Não foi possível criar o componente " + Quoted(command.progId) + ": " + e.Description();
+        return core::Variant::Nothing();
+    }
+    // Every argument by reference, as the components expect.
+    core::Variant user = settings_->user, password = settings_->password;
+    core::Variant cnUser = settings_->user, cnPassword = settings_->password;
+    core::Variant catalog = settings_->initialCatalog, dataSource = settings_->dataSource;
+    bool connected = false;
+    try {
+        connected = core::CBool(com::CallByName(object, "SQLConnect", com::vbMethod, user, password, cnUser, cnPassword,
+                                                catalog, dataSource));
+    } catch (const core::RuntimeError& e) {
+        message = "O componente " + Quoted(command.progId) + " não aceitou a ligação: " + e.Description();
+        return core::Variant::Nothing();
+    }
+    if (!connected) {
+        message = "O componente " + Quoted(command.progId) + " não conseguiu ligar-se à base de dados " +
+                  Quoted(settings_->initialCatalog) + " no servidor " + Quoted(settings_->dataSource) + ".";
+        return core::Variant::Nothing();
+    }
+    instances_[command.progId] = object;
+    return object;
+}
+
+template <class Call> Outcome HostSession::Request(const DesktopCommand& command, Call&& call)
+{
+    Outcome outcome;
+    core::Variant object = Instance(command, outcome.text);
+    if (object.IsNothing()) return outcome;
+    try {
+        outcome.text = call(object);
+        outcome.ok = true;
+    } catch (const core::RuntimeError& e) {
+        outcome.text = Quoted(PlainCaption(command)) + " falhou: " + e.Description() + " (erro " +
+                       std::to_string(e.Number()) + ").";
+    }
+    return outcome;
+}
+
+Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
+{
+    return Request(command, [&](core::Variant& object) {
+        // The desktop keeps no list of its own: no recordset and no list position.
+        core::Variant tRs = core::Variant::Nothing(), pKey = key, tabela = "", strWhere = "", caller = CallbackObject();
+        com::CallByName(object, "ObjectOpen", com::vbMethod, tRs, pKey, tabela, strWhere, caller);
+        return PlainCaption(command) + ": pedido enviado para o registo " + std::to_string(key) + ".";
+    });
+}
+
+Outcome HostSession::NewRecord(const DesktopCommand& command)
+{
+    return Request(command, [&](core::Variant& object) {
+        core::Variant table = "", pKey, caller = CallbackObject();
+        com::CallByName(object, "NovoRegisto", com::vbMethod, table, pKey, com::Missing, caller);
+        return PlainCaption(command) + ": pedido enviado.";
+    });
+}
+
+Outcome HostSession::Search(const DesktopCommand& command, const std::string& searchKey)
+{
+    return Request(command, [&](core::Variant& object) {
+        // Selection mode: the call returns once the user has chosen a row or closed the search.
+        core::Variant entry = searchKey, browse = false, caller = CallbackObject();
+        core::Variant chosen = com::CallByName(object, "OpenSearch", com::vbMethod, entry, browse, com::Missing,
+                                               com::Missing, com::Missing, com::Missing, com::Missing, caller);
+        const std::string key = chosen.IsEmpty() || chosen.IsNull() ? std::string() : core::CStr(chosen);
+        if (key.empty()) return "Pesquisa " + Quoted(searchKey) + " fechada sem escolha.";
+        return "Pesquisa " + Quoted(searchKey) + ": escolhido o registo " + key + ".";
+    });
+}
+
+void HostSession::ShutDown()
+{
+    for (auto& [progId, object] : instances_) {
+        try {
+            com::CallByName(object, "ShutDown", com::vbMethod);
+        } catch (const core::RuntimeError&) {
+        }
+    }
+    instances_.clear();
+}
+
+} // namespace host

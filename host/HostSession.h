@@ -1,0 +1,58 @@
+#pragma once
+// What the desktop drives the components with: its connection values, its callback object and one
+// connected instance of each class it has used. A class is created by ProgID on first use and
+// connected with SQLConnect (the desktop's user doubles as the service account; both passwords go
+// scrambled, as the settings keep them); later requests reuse it. ShutDown releases them all.
+#include "host/ConnectionSettings.h"
+#include "host/DesktopCommands.h"
+#include "platform/core/Variant.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host {
+
+class HostCallback;
+
+// The end of a request: the status line's text, or the message the user must read.
+struct Outcome
+{
+    bool ok = false;
+    std::string text;
+};
+
+class HostSession
+{
+public:
+    explicit HostSession(std::optional<ConnectionSettings> settings);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    const std::optional<ConnectionSettings>& Settings() const { return settings_; }
+    const std::shared_ptr<HostCallback>& Callback() const { return callback_; }
+    core::Variant CallbackObject() const;
+
+    // The connected instance of the command's class, created on first use; Nothing with the
+    // reason in message when it can't be had.
+    core::Variant Instance(const DesktopCommand& command, std::string& message);
+
+    // The requests, on the instance of the command's class.
+    Outcome OpenRecord(const DesktopCommand& command, std::int32_t key);
+    Outcome NewRecord(const DesktopCommand& command);
+    Outcome Search(const DesktopCommand& command, const std::string& searchKey);
+
+    // ShutDown on every instance (its errors ignored), then releases them.
+    void ShutDown();
+
+private:
+    template <class Call> Outcome Request(const DesktopCommand& command, Call&& call);
+
+    std::optional<ConnectionSettings> settings_;
+    std::shared_ptr<HostCallback> callback_;
+    std::map<std::string, core::Variant> instances_; // by ProgID
+};
+
+} // namespace host

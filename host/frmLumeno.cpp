@@ -1,0 +1,155 @@
+#include "host/frmLumeno.h"
+
+#include "host/HostCallback.h"
+#include "host/HostSession.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/core/Format.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+// A key typed by the user: a whole number from 1 to the largest Long, or 0 when it is none.
+std::int32_t KeyOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const long long n = std::stoll(text);
+    return n <= 0x7FFFFFFF ? static_cast<std::int32_t>(n) : 0;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+frmLumeno::frmLumeno(HostSession& session)
+    : ui::Form("frmLumeno", "Lumeno", ui::Rect{0, 0, 10800, 7200}), session_(session)
+{
+    for (const DesktopCommand& command : DesktopCommands()) {
+        auto menu =
+            std::find_if(mnMenus.begin(), mnMenus.end(), [&](const auto& m) { return m->Caption() == command.menu; });
+        if (menu == mnMenus.end()) {
+            mnMenus.push_back(
+                std::make_unique<ui::Menu>(*this, "mnMenu" + std::to_string(mnMenus.size() + 1), command.menu));
+            menu = mnMenus.end() - 1;
+        }
+        mnComandos.push_back(std::make_unique<ui::Menu>(**menu, command.name, command.caption));
+        mnComandos.back()->Click = [this, &command] { RunCommand(command); };
+    }
+
+    imgLogo.SetPicture(ui::LoadPicture(ui::IconPath("client-32")));
+    ui::Font title;
+    title.size = 14;
+    title.bold = true;
+    lbTitulo.SetFont(title);
+    lbTitulo.SetBackStyle(0);
+    lbLigacao.SetBackStyle(0);
+    lbAjuda.SetBackStyle(0);
+
+    const auto& settings = session_.Settings();
+    if (settings) {
+        lbLigacao.SetCaption("Base de dados «" + settings->initialCatalog + "» no servidor «" + settings->dataSource +
+                             "», utilizador " + settings->user + ".");
+    } else {
+        lbLigacao.SetCaption("Sem definições de ligação à base de dados. Arranque o programa com «lumeno --demo» para "
+                             "usar a base de dados de demonstração.");
+    }
+    lbAjuda.SetCaption("Abra apólices e pesquisas pelos menus. O que os componentes comunicam ao fechar as suas "
+                       "janelas aparece na linha de estado.");
+
+    StatusBar1.AddPanel(-1, "estado", "Pronto.").SetAutoSize(ui::sbrSpring);
+    StatusBar1.AddPanel(-1, "utilizador", settings ? "Utilizador: " + settings->user : "Sem ligação").SetWidth(2400);
+
+    mnSair.Click = [this] { ui::Unload(*this); };
+    Resize = [this] { Form_Resize(); };
+    Form_Resize();
+    session_.Callback()->SetWindow(this);
+}
+
+frmLumeno::~frmLumeno() { session_.Callback()->SetWindow(nullptr); }
+
+void frmLumeno::Form_Resize()
+{
+    const double width = std::max(ScaleWidth(), 3000.0);
+    StatusBar1.Move(0, std::max(ScaleHeight() - StatusBar1.Height(), 0.0), width, StatusBar1.Height());
+    for (ui::Label* label : {&lbTitulo, &lbLigacao, &lbAjuda})
+        label->SetWidth(std::max(width - label->Left() - 240, 0.0));
+}
+
+void frmLumeno::ShowStatus(const std::string& text)
+{
+    StatusBar1.Panels("estado").SetText(core::Format(core::Variant(core::Now()), "Hh:Nn:Ss") + "  " + text);
+}
+
+const std::string& frmLumeno::StatusText() const { return StatusBar1.Panels("estado").Text(); }
+
+void frmLumeno::BringForward()
+{
+    if (WindowState() == ui::vbMinimized) SetWindowState(ui::vbNormal);
+    if (!Visible()) return;
+    ZOrder(0);
+    try {
+        SetFocus();
+    } catch (const core::RuntimeError&) {
+        // A window the system won't activate stays where it is.
+    }
+}
+
+ui::Menu* frmLumeno::CommandMenu(const std::string& name) const
+{
+    for (const auto& m : mnComandos)
+        if (m->Name() == name) return m.get();
+    return nullptr;
+}
+
+void frmLumeno::RunCommand(const DesktopCommand& command)
+{
+    const std::string title = PlainCaption(command);
+    std::string message;
+    // The class first: nobody is asked for a key that can't be used.
+    if (session_.Instance(command, message).IsNothing()) {
+        ui::MsgBox(message, ui::vbExclamation, title);
+        return;
+    }
+    Outcome outcome;
+    switch (command.request) {
+    case Request::OpenRecord: {
+        const std::string text = Trimmed(ui::InputBox(command.prompt, title));
+        if (text.empty()) return;
+        const std::int32_t key = KeyOf(text);
+        if (key == 0) {
+            ui::MsgBox("«" + text + "» não é um número de registo válido.", ui::vbExclamation, title);
+            return;
+        }
+        outcome = session_.OpenRecord(command, key);
+        break;
+    }
+    case Request::NewRecord:
+        outcome = session_.NewRecord(command);
+        break;
+    case Request::Search: {
+        const std::string key = Trimmed(ui::InputBox(command.prompt, title));
+        if (key.empty()) return;
+        outcome = session_.Search(command, key);
+        break;
+    }
+    }
+    if (outcome.ok)
+        ShowStatus(outcome.text);
+    else
+        ui::MsgBox(outcome.text, ui::vbExclamation, title);
+}
+
+} // namespace host

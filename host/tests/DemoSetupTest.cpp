@@ -1,0 +1,189 @@
+#include "host/DemoSetup.h"
+#include "common/modCheckPermissions.h"
+#include "common/modEncriptSerial.h"
+#include "common/modRegistry.h"
+#include "host/ConnectionSettings.h"
+#include "platform/com/Com.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace host;
+using core::Variant;
+
+namespace {
+
+std::vector<std::string> Column(const ConnectionSettings& settings, const std::string& sql)
+{
+    db::Connection cn;
+    cn.Open(settings.ConnectionString());
+    db::Recordset rs(cn, sql);
+    std::vector<std::string> out;
+    for (; !rs.EOF(); rs.MoveNext())
+        out.push_back(core::CStr(rs.Fields(0L).Value()));
+    return out;
+}
+
+std::string ClearPassword(const ConnectionSettings& settings)
+{
+    return modEncriptSerial::DencriptSerial(settings.password, HostTexts);
+}
+
+class DemoSetupTest : public ::testing::Test
+{
+protected:
+    winreg::TempHome home;
+    void SetUp() override { com::standins::RegisterStandIns(); }
+};
+
+TEST_F(DemoSetupTest, MakesTheCatalogAndTheSettingsWithARandomPasswordKeptOnlyScrambled)
+{
+    DemoReport report = PrepareDemo({});
+    ASSERT_TRUE(report.ok) << report.message;
+    auto settings = ConnectionSettings::Read();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->securityInfo, "False");
+    EXPECT_EQ(settings->user, "sa");
+    EXPECT_EQ(settings->initialCatalog, "Lumeno");
+    EXPECT_EQ(settings->dataSource, "Demo");
+    // Registry values, where Login reads them.
+    EXPECT_EQ(core::CStr(modRegistry::ValorString(SettingsKey, "dtDataSource")), "Demo");
+    EXPECT_EQ(core::CStr(modRegistry::ValorString(SettingsKey, "dtPassword")), settings->password);
+
+    const std::string clear = ClearPassword(*settings);
+    ASSERT_EQ(clear.size(), 24u);
+    EXPECT_NE(settings->password, clear);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(bytes.str().find(clear), std::string::npos) << "the clear password is in " << entry.path();
+    }
+
+    // The catalog has the schema and answers with the demo rows.
+    EXPECT_EQ(Column(*settings, "SELECT valor FROM tbConfig WHERE variavel = 'FXFontName' AND module_id = 3"),
+              std::vector<std::string>{"DejaVu Sans"});
+
+    // Another machine's demo gets another password.
+    winreg::TempHome other;
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    EXPECT_NE(ClearPassword(*ConnectionSettings::Read()), clear);
+}
+
+TEST_F(DemoSetupTest, PreparingAgainChangesNothingAndMendsLostSettings)
+{
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    const auto first = *ConnectionSettings::Read();
+    const std::string count = "SELECT COUNT(*) FROM tbConfig";
+    const auto rows = Column(first, count);
+
+    DemoReport again = PrepareDemo({});
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(ConnectionSettings::Read()->password, first.password);
+    EXPECT_EQ(Column(first, count), rows) << "the demo rows are not added twice";
+
+    // A shadow settings line would hide the registry from readers: it follows the new value.
+    ASSERT_TRUE(modRegistry::EnsureShadowStore());
+    ASSERT_TRUE(modRegistry::WriteShadow(SettingsKey, "dtUser", "outro"));
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    EXPECT_EQ(modRegistry::ReadShadow(SettingsKey, "dtUser"), "sa");
+    EXPECT_EQ(ConnectionSettings::Read()->user, "sa");
+
+    // The settings lost: the administrator gets a new password, which the settings keep.
+    ASSERT_TRUE(modRegistry::WriteShadow(SettingsKey, "dtUser", ""));
+    ASSERT_TRUE(modRegistry::EliminarChave(SettingsKey));
+    ASSERT_FALSE(ConnectionSettings::Read());
+    DemoReport mended = PrepareDemo({});
+    ASSERT_TRUE(mended.ok) << mended.message;
+    const auto now = *ConnectionSettings::Read();
+    EXPECT_NE(ClearPassword(now), ClearPassword(first));
+    EXPECT_EQ(Column(now, count), rows);
+}
+
+TEST_F(DemoSetupTest, DemoFilesRunOnceInNameOrderAndAFailingOneLeavesNothing)
+{
+    std::vector<DemoFile> files = {
+        {"0002_b", "INSERT INTO tbDefs (variavel, valor) VALUES ('b', '2')"},
+        {"0001_a", "INSERT INTO tbDefs (variavel, valor) VALUES ('a', '1')"},
+    };
+    ASSERT_TRUE(PrepareDemo({}, files).ok);
+    const std::string sql = "SELECT variavel FROM tbDefs ORDER BY def_id";
+    EXPECT_EQ(Column(*ConnectionSettings::Read(), sql), (std::vector<std::string>{"a", "b"}));
+
+    files.push_back({"0003_c", "INSERT INTO tbDefs (variavel, valor) VALUES ('c', '3')\nGO\n"
+                               "INSERT INTO tbNaoExiste (x) VALUES (1)"});
+    DemoReport failed = PrepareDemo({}, files);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.message.find("0003_c"), std::string::npos) << failed.message;
+    EXPECT_EQ(Column(*ConnectionSettings::Read(), sql), (std::vector<std::string>{"a", "b"}));
+
+    files.back().sql = "INSERT INTO tbDefs (variavel, valor) VALUES ('c', '3')";
+    ASSERT_TRUE(PrepareDemo({}, files).ok);
+    EXPECT_EQ(Column(*ConnectionSettings::Read(), sql), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
+{
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    const auto settings = *ConnectionSettings::Read();
+    ui::testkit::PromptScript prompts;
+    modSQLConnection::ConnectionState component{modErrors::PoliciesTexts};
+    component.strSQLMasterConnString = modEncriptSerial::EncriptSerial(settings.ConnectionString(), component.texts);
+    component.SqlServer().Open(settings.ConnectionString());
+    modCheckPermissions::State().Reset();
+
+    const struct
+    {
+        const char* user;
+        const char* right;
+        bool held;
+    } named[] = {
+        {"sa", "#0006", true},
+        {"sa", "#0076", true},
+        {"sa", "#0024", false},
+        {"ana.ferreira", "#0006", true},
+        {"ana.ferreira", "#0076", false},
+        {"rui", "#0006", false},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(modCheckPermissions::CheckSecurityPolicy(component, c.user, c.right), c.held)
+            << c.user << " " << c.right;
+
+    // Creating policies (contracts, right 4), and the rights a new one starts with.
+    EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "sa", 0, 5, 4));
+    EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", 0, 5, 4));
+    EXPECT_FALSE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", 0, 4, 4)) << "no new insurers";
+    std::string user = "sa", groups, users;
+    modCheckPermissions::GetDefaultPermitions(component, user, "tbClientes_Rarireze", groups, users);
+    EXPECT_EQ(groups, "$00011111$00021110");
+    groups.clear();
+    modCheckPermissions::GetDefaultPermitions(component, user, "Clientes", groups, users);
+    EXPECT_EQ(groups, "$00011111$00021110");
+    EXPECT_EQ(prompts.Shown().size(), 0u);
+    modCheckPermissions::State().Reset();
+}
+
+TEST_F(DemoSetupTest, RegistersTheComponentLibrariesOfTheBuild)
+{
+    const std::string missing = home.Path() + "/liblumeno_nao_construido.so";
+    DemoReport report = PrepareDemo({LUMENO_TEST_COMPONENT, missing}, {});
+    ASSERT_TRUE(report.ok) << report.message;
+    EXPECT_EQ(report.componentsRegistered, 1);
+    EXPECT_NE(report.message.find(missing), std::string::npos) << report.message;
+
+    Variant calculadora = com::CreateObject("LumenoTest.Calculadora");
+    Variant valor = 21;
+    com::CallByName(calculadora, "Dobrar", com::vbMethod, valor);
+    EXPECT_EQ(core::CLng(valor), 42);
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "host/frmLumeno.h"
+#include "host/DemoSetup.h"
+#include "host/Desktop.h"
+#include "host/HostCallback.h"
+#include "host/HostSession.h"
+#include "platform/com/Com.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace host;
+using core::Variant;
+using ui::testkit::PromptScript;
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// What the fake component classes received, call by call.
+struct Call
+{
+    std::string member;
+    std::vector<Variant> args; // Empty for a missing argument
+    std::vector<bool> missing;
+};
+std::vector<Call> calls;
+bool connectAnswer = true;
+Variant searchAnswer;
+
+std::vector<Call> CallsTo(const std::string& member)
+{
+    std::vector<Call> out;
+    for (const auto& c : calls)
+        if (c.member == member) out.push_back(c);
+    return out;
+}
+
+// A component class: SQLConnect answers connectAnswer, NovoRegisto writes 7 into PKey,
+// OpenSearch answers searchAnswer.
+class FakeClass : public com::Class<FakeClass>
+{
+public:
+    static const com::DispatchTable<FakeClass>& Members()
+    {
+        static const com::DispatchTable<FakeClass> table{
+            com::Method("SQLConnect", &FakeClass::SQLConnect), com::Method("ObjectOpen", &FakeClass::ObjectOpen),
+            com::Method("NovoRegisto", &FakeClass::NovoRegisto), com::Method("OpenSearch", &FakeClass::OpenSearch),
+            com::Method("ShutDown", &FakeClass::ShutDown)};
+        return table;
+    }
+    bool SQLConnect(com::Args& a) { return Record("SQLConnect", a), connectAnswer; }
+    void ObjectOpen(com::Args& a) { Record("ObjectOpen", a); }
+    void NovoRegisto(com::Args& a)
+    {
+        Record("NovoRegisto", a);
+        a[1] = 7;
+    }
+    Variant OpenSearch(com::Args& a) { return Record("OpenSearch", a), searchAnswer; }
+    void ShutDown(com::Args& a) { Record("ShutDown", a); }
+
+private:
+    static void Record(const std::string& member, com::Args& a)
+    {
+        Call c{member, {}, {}};
+        for (std::size_t i = 0; i < a.Count(); ++i) {
+            c.missing.push_back(a.IsMissing(i));
+            c.args.push_back(a.IsMissing(i) ? Variant() : a[i]);
+        }
+        calls.push_back(std::move(c));
+    }
+};
+
+class DesktopTest : public ::testing::Test
+{
+protected:
+    winreg::TempHome home;
+    void SetUp() override
+    {
+        calls.clear();
+        connectAnswer = true;
+        searchAnswer = Variant();
+        com::standins::RegisterStandIns();
+        DemoReport report = PrepareDemo({});
+        ASSERT_TRUE(report.ok) << report.message;
+    }
+    static com::Factory Fake()
+    {
+        return [] { return std::make_shared<FakeClass>(); };
+    }
+};
+
+TEST_F(DesktopTest, ACommandWithoutItsClassOrWithoutSettingsSaysWhyInPortuguese)
+{
+    const struct
+    {
+        bool settings;
+        const char* expected;
+    } cases[] = {
+        {true, "O componente «Rarireze_Lumn.Rarireze» não está registado neste computador, pelo que «Abrir apólice» "
+               "ainda não está disponível."},
+        {false, "Não há definições de ligação à base de dados neste computador"},
+    };
+    for (const auto& c : cases) {
+        HostSession session(c.settings ? ConnectionSettings::Read() : std::nullopt);
+        frmLumeno form(session);
+        PromptScript script;
+        script.AnswerMsgBox(ui::vbOK, c.expected);
+        form.CommandMenu("mnAbrirApolice")->Click();
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.Shown().size(), 1u) << "no key is asked for a command that can't run";
+        EXPECT_EQ(script.Shown()[0].title, "Abrir apólice");
+    }
+}
+
+TEST_F(DesktopTest, OpeningARecordConnectsTheClassOnceAndHandsItTheKeyAndTheCallback)
+{
+    com::ScopedClass fake("Rarireze_Lumn.Rarireze", Fake());
+    HostSession session(ConnectionSettings::Read());
+    frmLumeno form(session);
+    PromptScript script;
+    script.AnswerInputBox("12", "apolice_id")
+        .AnswerInputBox(" 13 ")
+        .AnswerInputBox("12a")
+        .AnswerMsgBox(ui::vbOK, "«12a» não é um número de registo válido.");
+    script.AnswerInputBox("");
+    for (int i = 0; i < 4; ++i)
+        form.CommandMenu("mnAbrirApolice")->Click();
+    EXPECT_EQ(script.Pending(), 0u);
+
+    auto connects = CallsTo("SQLConnect");
+    ASSERT_EQ(connects.size(), 1u);
+    const auto settings = *ConnectionSettings::Read();
+    const std::vector<std::string> expected = {"sa", settings.password, "sa", settings.password, "Lumeno", "Demo"};
+    ASSERT_EQ(connects[0].args.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(core::CStr(connects[0].args[i]), expected[i]) << i;
+
+    auto opens = CallsTo("ObjectOpen");
+    ASSERT_EQ(opens.size(), 2u);
+    EXPECT_TRUE(opens[0].args[0].IsNothing());
+    EXPECT_EQ(core::CLng(opens[0].args[1]), 12);
+    EXPECT_EQ(core::CLng(opens[1].args[1]), 13);
+    EXPECT_EQ(opens[0].args[4].ObjectValue(), session.Callback());
+    EXPECT_TRUE(EndsWith(form.StatusText(), "Abrir apólice: pedido enviado para o registo 13.")) << form.StatusText();
+
+    session.ShutDown();
+    EXPECT_EQ(CallsTo("ShutDown").size(), 1u);
+}
+
+TEST_F(DesktopTest, ARefusedConnectionIsShownAndTriedAgainNextTime)
+{
+    com::ScopedClass fake("Rarireze_Lumn.Rarireze", Fake());
+    HostSession session(ConnectionSettings::Read());
+    frmLumeno form(session);
+    PromptScript script;
+    connectAnswer = false;
+    script.AnswerMsgBox(ui::vbOK, "não conseguiu ligar-se à base de dados «Lumeno» no servidor «Demo»");
+    form.CommandMenu("mnNovaApolice")->Click();
+    EXPECT_TRUE(CallsTo("NovoRegisto").empty());
+
+    connectAnswer = true;
+    form.CommandMenu("mnNovaApolice")->Click();
+    EXPECT_EQ(CallsTo("SQLConnect").size(), 2u);
+    auto news = CallsTo("NovoRegisto");
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_TRUE(news[0].missing[2]) << "no client";
+    EXPECT_EQ(news[0].args[3].ObjectValue(), session.Callback());
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(DesktopTest, ASearchInSelectionModeShowsTheRowChosen)
+{
+    com::ScopedClass fake("ZB_Search.General", Fake());
+    HostSession session(ConnectionSettings::Read());
+    frmLumeno form(session);
+    PromptScript script;
+    searchAnswer = "42";
+    script.AnswerInputBox("CCC01", "Chave da pesquisa");
+    form.CommandMenu("mnPesquisar")->Click();
+    auto searches = CallsTo("OpenSearch");
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(core::CStr(searches[0].args[0]), "CCC01");
+    EXPECT_FALSE(core::CBool(searches[0].args[1])) << "selection mode";
+    EXPECT_EQ(searches[0].args[7].ObjectValue(), session.Callback());
+    EXPECT_TRUE(EndsWith(form.StatusText(), "Pesquisa «CCC01»: escolhido o registo 42.")) << form.StatusText();
+
+    searchAnswer = Variant();
+    script.AnswerInputBox("CCC01");
+    form.CommandMenu("mnPesquisar")->Click();
+    EXPECT_TRUE(EndsWith(form.StatusText(), "Pesquisa «CCC01» fechada sem escolha.")) << form.StatusText();
+}
+
+TEST_F(DesktopTest, CallbacksAreLoggedAndShownAndANonZeroFlagBringsTheWindowForward)
+{
+    HostSession session(ConnectionSettings::Read());
+    frmLumeno form(session);
+    form.Show();
+    com::standins::CallCapture capture;
+    const Variant caller = session.CallbackObject();
+    EXPECT_EQ(core::CLng(com::CallByName(caller, "hWnd", com::vbGet)), form.hWnd());
+
+    const struct
+    {
+        const char* member;
+        Variant id;
+        Variant flag; // Empty: left out
+        const char* status;
+        bool forward;
+    } cases[] = {
+        {"RemoteKey", 12, 0, "Registo 12 gravado.", false},
+        {"RemoteKey", 12, Variant(), "Registo 12 gravado.", false},
+        {"RemoteKey", 31, 1, "Recibo 31 gravado.", true},
+        {"RemoteKey", 0, 20140928, "Janela fechada sem gravar.", true},
+        {"RemoteKey", 5, "x", "Registo 5 gravado.", false},
+        {"RemoteActivate", 7, Variant(), "Registo 7 gravado (posição 3 da lista).", false},
+        {"RemoteActivate", 0, 20140928, "Janela fechada sem gravar.", true},
+    };
+    for (const auto& c : cases) {
+        form.SetWindowState(ui::vbMinimized);
+        Variant id = c.id, flag = c.flag, index = 3, object = 1, related = 9;
+        com::Args args;
+        args.AddRef(id);
+        if (std::string(c.member) == "RemoteActivate") {
+            args.AddRef(index);
+            args.AddRef(object);
+            args.AddRef(related);
+        }
+        if (!flag.IsEmpty()) args.AddRef(flag);
+        com::Invoke(caller, c.member, com::vbMethod, args);
+        EXPECT_TRUE(EndsWith(form.StatusText(), c.status)) << c.member << " " << form.StatusText();
+        EXPECT_EQ(form.WindowState(), c.forward ? ui::vbNormal : ui::vbMinimized) << c.member << " " << c.status;
+    }
+    EXPECT_EQ(capture.CallsTo("RemoteKey").size(), 5u);
+    auto activates = capture.CallsTo("RemoteActivate");
+    ASSERT_EQ(activates.size(), 2u);
+    EXPECT_EQ(activates[0].args, (std::vector<std::string>{"7", "3", "1", "9", "(omitido)"}));
+
+    std::ifstream log(home.Path() + "/logs/Lumeno.log");
+    int lines = 0;
+    for (std::string line; std::getline(log, line);)
+        ++lines;
+    EXPECT_EQ(lines, 7);
+}
+
+TEST_F(DesktopTest, StartsOnTheDemoDatabaseAndRendersTheDesktop)
+{
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    EXPECT_EQ(exitCode, 0);
+    frmLumeno& form = desktop->Window();
+    EXPECT_TRUE(form.Visible());
+
+    // The catalog of the demo answers, through the settings the desktop read.
+    const auto& settings = desktop->Session().Settings();
+    ASSERT_TRUE(settings);
+    db::Connection cn;
+    cn.Open(settings->ConnectionString());
+    db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM tbConfig WHERE module_id = 3");
+    EXPECT_EQ(core::CLng(rs["n"].Value()), 2);
+
+    Variant id = 12, flag = 0;
+    com::CallByName(desktop->Session().CallbackObject(), "RemoteKey", com::vbMethod, id, flag);
+    ui::testkit::ProcessEvents(50);
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    const std::string png = std::string(LUMENO_ARTIFACTS_DIR) + "/lumeno_demo.png";
+    EXPECT_TRUE(ui::testkit::SaveScreenshot(form, png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+TEST_F(DesktopTest, AnUnknownOptionEndsTheProgramWithItsUsage)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {{{"--demonstracao"}, 2}, {{"--help"}, 0}};
+    for (const auto& c : cases) {
+        int exitCode = -1;
+        EXPECT_FALSE(Desktop::Start(c.args, exitCode));
+        EXPECT_EQ(exitCode, c.exitCode);
+    }
+}
+
+} // namespace
