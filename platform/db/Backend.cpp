@@ -31,7 +31,7 @@ public:
         if (path.empty())
             throw DbError(errProviderFailure,
                           "Cannot open database \"" + catalog + "\" requested by the login. The login failed.", 4060);
-        return std::make_unique<sqlite::SqliteSession>(path, s);
+        return std::make_unique<sqlite::SqliteSession>(path, folder, s);
     }
 };
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <set>
@@ -184,6 +186,8 @@ void Server::Create(const std::string& dataSource)
     if (!fs::is_directory(folder, ec)) Fail("Não foi possível criar a pasta do servidor '" + folder + "'.");
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     Master m(folder, true, 15);
+    fs::permissions(folder + "/" + kMasterFile, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ec);
     m.Exec("PRAGMA journal_mode = WAL;"
            "CREATE TABLE IF NOT EXISTS syslogins (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
            " password_hash TEXT NOT NULL, is_admin INTEGER NOT NULL DEFAULT 0, created TEXT NOT NULL);");
@@ -209,6 +213,8 @@ void Server::CreateCatalog(const std::string& dataSource, const std::string& cat
     // Readers do not wait for writers, as on the shared server.
     sqlite3_exec(db, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
 }
 
 std::vector<std::string> Server::Catalogs(const std::string& dataSource)
@@ -289,6 +295,22 @@ bool Server::VerifyLogin(const std::string& folder, const std::string& login, co
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.keys.insert(key);
     return true;
+}
+
+const std::atomic<unsigned>& Server::SessionGeneration(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<std::atomic<unsigned>>> generations;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = generations[folder];
+    if (!slot) slot = std::make_unique<std::atomic<unsigned>>(0);
+    return *slot;
+}
+
+void Server::DropConnections(const std::string& dataSource)
+{
+    auto& g = const_cast<std::atomic<unsigned>&>(SessionGeneration(ServerFolder(dataSource)));
+    g.fetch_add(1);
 }
 
 } // namespace db

@@ -2,6 +2,7 @@
 // An embedded database server is a folder: each catalog is one database file in it, and its master
 // catalog holds the logins (name and a salted password hash). A Data Source is an absolute folder
 // path or a server name under $LUMENO_HOME/servers/.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     // True when the login exists and the password is its own.
     static bool VerifyLogin(const std::string& folder, const std::string& login, const std::string& password,
                             long timeoutSeconds = 15);
+    // Ends every session of this process on the server, as an administrator disconnecting users: the
+    // connections still read as open, their next statement fails with errProviderFailure and an
+    // open transaction is lost.
+    static void DropConnections(const std::string& dataSource);
+    // Changes each time DropConnections runs for the server folder.
+    static const std::atomic<unsigned>& SessionGeneration(const std::string& folder);
 };
 
 } // namespace db

@@ -6,6 +6,7 @@
 #include "platform/core/Utf8.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Server.h"
 #include "platform/db/tsql/Values.h"
 
 #include <sqlite3.h>
@@ -123,9 +124,11 @@ std::string FitText(std::string s, const SqlType& target)
 
 } // namespace
 
-SqliteSession::SqliteSession(const std::string& path, const ConnectionSettings& settings)
+SqliteSession::SqliteSession(const std::string& path, const std::string& serverFolder, const ConnectionSettings& settings)
     : translator_(this), commandTimeout_(settings.commandTimeout)
 {
+    serverGeneration_ = &Server::SessionGeneration(serverFolder);
+    generationAtOpen_ = serverGeneration_->load();
     // One thread at a time uses a session (the asynchronous open hands it over once).
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -160,6 +163,18 @@ SqliteSession::~SqliteSession()
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
+}
+
+void SqliteSession::RequireAlive()
+{
+    if (!dropped_ && serverGeneration_->load(std::memory_order_relaxed) == generationAtOpen_) return;
+    if (!dropped_) {
+        // The server ended this session: what it had not committed is lost with it.
+        dropped_ = true;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        state_.tranCount = 0;
+    }
+    throw DbError(errProviderFailure, "A ligação ao servidor de dados foi interrompida.", 0, currentText_);
 }
 
 int SqliteSession::Progress(void* self)
@@ -700,6 +715,7 @@ long SqliteSession::Execute(std::string_view text, const std::vector<core::Varia
                             const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
 {
     currentText_.assign(text);
+    RequireAlive();
     StartClock();
     struct Stop {
         bool& running;
@@ -721,6 +737,7 @@ long SqliteSession::Execute(std::string_view text, const std::vector<core::Varia
 
 void SqliteSession::BeginTrans()
 {
+    RequireAlive();
     if (state_.tranCount > 0) RaiseDb(errTransactionActive);
     ExecPlain("BEGIN IMMEDIATE");
     state_.tranCount = 1;
@@ -728,6 +745,7 @@ void SqliteSession::BeginTrans()
 
 void SqliteSession::CommitTrans()
 {
+    RequireAlive();
     if (state_.tranCount == 0 || sqlite3_get_autocommit(db_)) {
         state_.tranCount = 0;
         RaiseDb(errNoTransaction);
@@ -738,6 +756,7 @@ void SqliteSession::CommitTrans()
 
 void SqliteSession::RollbackTrans()
 {
+    RequireAlive();
     if (state_.tranCount == 0) RaiseDb(errNoTransaction);
     state_.tranCount = 0;
     if (!sqlite3_get_autocommit(db_)) ExecPlain("ROLLBACK");
@@ -745,6 +764,7 @@ void SqliteSession::RollbackTrans()
 
 std::int64_t SqliteSession::InsertRow(const std::string& table, bool temp, const ColumnValues& values)
 {
+    RequireAlive();
     auto info = FindTable(table, temp);
     if (!info) throw DbError(errServerRefused, "Invalid object name '" + table + "'.", 208);
     std::string cols, marks;
@@ -796,6 +816,7 @@ void BindRaw(sqlite3_stmt* st, int idx, const RawValue& v)
 bool SqliteSession::UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
                               const std::vector<std::pair<std::string, RawValue>>& originals)
 {
+    RequireAlive();
     auto info = FindTable(table, temp);
     if (!info) throw DbError(errServerRefused, "Invalid object name '" + table + "'.", 208);
     std::string sets;
@@ -826,6 +847,7 @@ bool SqliteSession::UpdateRow(const std::string& table, bool temp, std::int64_t 
 
 bool SqliteSession::DeleteRow(const std::string& table, bool temp, std::int64_t rowId)
 {
+    RequireAlive();
     auto info = FindTable(table, temp);
     if (!info) throw DbError(errServerRefused, "Invalid object name '" + table + "'.", 208);
     const std::string sql = "DELETE FROM " + TableSql(info->name, temp) + " WHERE rowid = ?";

@@ -4,6 +4,7 @@
 #include "platform/db/Translator.h"
 #include "platform/db/sqlite/Functions.h"
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <unordered_map>
@@ -16,7 +17,7 @@ namespace db::sqlite {
 class SqliteSession final : public Session, public SchemaProvider
 {
 public:
-    SqliteSession(const std::string& path, const ConnectionSettings& settings);
+    SqliteSession(const std::string& path, const std::string& serverFolder, const ConnectionSettings& settings);
     ~SqliteSession() override;
 
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
@@ -57,6 +58,7 @@ private:
     void BindVariant(sqlite3_stmt* st, int index, const core::Variant& v, const SqlType* target);
     bool IdentityInsertOn(const std::string& table) const;
     static int Progress(void* self);
+    void RequireAlive();
 
     sqlite3* db_ = nullptr;
     SessionState state_;
@@ -72,6 +74,9 @@ private:
     unsigned dataVersion_ = 0;
     int schemaVersion_ = 0;
     std::string currentText_;
+    const std::atomic<unsigned>* serverGeneration_ = nullptr;
+    unsigned generationAtOpen_ = 0;
+    bool dropped_ = false;
 };
 
 } // namespace db::sqlite

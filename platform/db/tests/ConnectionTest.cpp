@@ -284,3 +284,36 @@ TEST(Connection, StatementsThatDifferOnlyInValuesKeepTheirOwnValues)
     EXPECT_EQ(s.Rows("SELECT TOP 2 id FROM t ORDER BY 1"), "1\n2");
     EXPECT_EQ(s.Rows("SELECT TOP 1 id FROM t ORDER BY 1"), "1");
 }
+
+TEST(Connection, SharedTranslationsDoNotCarryOneStatementsValues)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (c varchar(3), n numeric(10,2), i int)");
+    s.cn.Execute("INSERT INTO t (c, n, i) VALUES ('a', 0, 0)");
+    s.cn.Execute("UPDATE t SET c = ISNULL(NULL, 'ab')");
+    EXPECT_NE(dbtest::ErrorOf(s.cn, "UPDATE t SET c = ISNULL(NULL, 'abcdef')").find("8152"), std::string::npos);
+    s.cn.Execute("UPDATE t SET n = 1.5 * 2");
+    s.cn.Execute("UPDATE t SET n = 1.5555 * 2");
+    EXPECT_EQ(s.Rows("SELECT c, n FROM t"), "ab|3.11");
+    s.cn.Execute("UPDATE t SET i = 1 + 1");
+    EXPECT_NE(dbtest::ErrorOf(s.cn, "UPDATE t SET i = 3000000000 + 1").find("8115"), std::string::npos);
+    EXPECT_EQ(dbtest::Show(s.Scalar("SELECT CAST(1.50 AS varchar)")), "String(\"1.5\")");
+    EXPECT_EQ(dbtest::Show(s.Scalar("SELECT CAST(2.125 AS varchar)")), "String(\"2.125\")");
+}
+
+TEST(Connection, ADroppedSessionFailsItsStatementsAndLosesItsTransaction)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (n int)");
+    s.cn.BeginTrans("Gravar");
+    s.cn.Execute("INSERT INTO t VALUES (1)");
+    db::Server::DropConnections("Teste");
+    EXPECT_EQ(s.cn.State(), db::adStateOpen);
+    const db::DbError e = ErrorOf([&] { s.cn.Execute("SELECT @@TRANCOUNT as valor"); });
+    EXPECT_EQ(e.Number(), db::errProviderFailure);
+    EXPECT_EQ(ErrorOf([&] { s.cn.CommitTrans(); }).Number(), db::errProviderFailure);
+    s.cn.Close();
+    s.cn.Open(s.ConnectionString());
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM t"), "0");
+    EXPECT_EQ(s.cn.TransactionCount(), 0);
+}

@@ -273,6 +273,11 @@ TEST_F(Recordsets, FilterAndSortChangeTheRowsShown)
 
 TEST_F(Recordsets, RequeryCloseAndStateFollowTheSource)
 {
+    db::Recordset edit(s.cn, "SELECT * FROM tbRecibos", db::adOpenKeyset, db::adLockOptimistic);
+    edit["premio"].SetValue(1);
+    EXPECT_EQ(ErrorNumber([&] { edit.Requery(); }), db::adErrIllegalOperation);
+    edit.CancelUpdate();
+
     db::Recordset rs(s.cn, "SELECT * FROM tbRecibos WHERE pago = 1");
     EXPECT_EQ(rs.State(), db::adStateOpen);
     EXPECT_EQ(rs.RecordCount(), 2);

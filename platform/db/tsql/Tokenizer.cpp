@@ -279,7 +279,12 @@ template <bool keepTokens> void Scan(std::string_view s, TokenList& out)
                                                           : std::strtod(slot.s.c_str(), nullptr);
                     if (lit.kind == LitKind::Decimal) slot.s.assign(t.text);
                 }
-                addShape(t.kind == TokKind::Number ? "\x01I" : t.kind == TokKind::Decimal ? "\x01D" : "\x01F");
+                const bool wide = lit.kind == LitKind::Int && (lit.i > 2147483647LL || lit.i < -2147483648LL);
+                addShape(t.kind == TokKind::Decimal || (t.kind == TokKind::Number && lit.kind == LitKind::Decimal)
+                             ? "\x01D"
+                         : t.kind == TokKind::Float ? "\x01F"
+                         : wide                     ? "\x01B"
+                                                    : "\x01I");
             }
         } else if (c == '@') {
             const bool sys = i + 1 < n && s[i + 1] == '@';

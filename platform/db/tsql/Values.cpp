@@ -533,7 +533,16 @@ std::string RealText(double v, SqlBase sourceType, int scale)
     case SqlBase::Money:
     case SqlBase::SmallMoney: return fixed(2);
     case SqlBase::Decimal:
-    case SqlBase::Numeric: return fixed(scale);
+    case SqlBase::Numeric:
+        if (scale < 0) { // a literal's scale: its shortest form
+            core::DecimalDigits d = core::ShortestDigits(v);
+            std::string s = d.negative && !d.IsZero() ? "-" : "";
+            s += core::IntegerPart(d);
+            const std::string f = core::FractionPart(d, 0);
+            if (!f.empty()) s += "." + f;
+            return s;
+        }
+        return fixed(scale);
     case SqlBase::Bit:
     case SqlBase::TinyInt:
     case SqlBase::SmallInt:

@@ -198,6 +198,9 @@ private:
     }
 
     // ------------------------------------------------------------ literals
+    // The type of a literal as far as its shape tells it: a translation is shared by every text of
+    // the same shape, so nothing here may depend on the literal's value (its length, its scale).
+    // Whole numbers beyond 32 bits have a shape of their own.
     SqlType LiteralType(const Expr& e) const
     {
         switch (e.litKind) {
@@ -207,16 +210,14 @@ private:
         }
         case LitKind::Decimal: {
             SqlType t = Of(SqlBase::Numeric);
-            const auto dot = e.raw.find('.');
-            t.scale = dot == std::string_view::npos ? 0 : int(e.raw.size() - dot - 1);
-            t.precision = int(e.raw.size()) - (dot == std::string_view::npos ? 0 : 1);
+            t.precision = 38;
+            t.scale = -1; // not known from the shape
             return t;
         }
         case LitKind::Float: return Of(SqlBase::Float);
         default: {
             const bool national = !e.raw.empty() && (e.raw[0] == 'N' || e.raw[0] == 'n');
-            const std::size_t len = e.literal >= 0 ? toks_.literals[std::size_t(e.literal)].s.size() : 0;
-            return Of(national ? SqlBase::NVarChar : SqlBase::VarChar, int(len));
+            return Of(national ? SqlBase::NVarChar : SqlBase::VarChar, 0);
         }
         }
     }
@@ -784,7 +785,7 @@ private:
         }
         if (IsExactMoney(to.base)) {
             const int scale = (to.base == SqlBase::Money || to.base == SqlBase::SmallMoney) ? 4 : to.scale;
-            if (IsInteger(from.base) || (from.base == to.base && from.scale <= scale)) return s;
+            if (IsInteger(from.base) || (from.base == to.base && from.scale >= 0 && from.scale <= scale)) return s;
             return "tsql_to_exact(" + s + ", " + std::to_string(scale) + ", " + name + ")";
         }
         if (to.base == SqlBase::Float || to.base == SqlBase::Real) return Num(from) ? s : "tsql_to_float(" + s + ")";
