@@ -168,8 +168,51 @@ TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
     groups.clear();
     modCheckPermissions::GetDefaultPermitions(component, user, "Clientes", groups, users);
     EXPECT_EQ(groups, "$00011111$00021110");
+
+    // Every demo contract opens for both groups; only the administrators may change its rights.
+    const auto contracts = Column(settings, "SELECT DISTINCT apolice_main_id FROM tbClientes_Rarireze");
+    ASSERT_EQ(contracts.size(), 5u);
+    for (const auto& id : contracts) {
+        EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "sa", std::stol(id), 5, 0)) << id;
+        EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 0)) << id;
+        EXPECT_FALSE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 3)) << id;
+    }
     EXPECT_EQ(prompts.Shown().size(), 0u);
     modCheckPermissions::State().Reset();
+}
+
+TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
+{
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    const auto settings = *ConnectionSettings::Read();
+    db::Connection cn;
+    cn.Open(settings.ConnectionString());
+
+    // A renewal belongs to its first term's contract.
+    EXPECT_EQ(Column(settings, "SELECT apolice_main_id - MIN(apolice_id) FROM tbClientes_Rarireze"
+                               " WHERE apolice_no = 'AU-2024-0001873' GROUP BY apolice_main_id"),
+              std::vector<std::string>{"0"});
+    // Each term's receipts add up to its premiums, and each payment to its receipt.
+    db::Recordset terms(
+        cn, "SELECT apolice_id, apolice_no, premio_total, fraccionamento FROM tbClientes_Rarireze"
+            " LEFT JOIN tbClientes_Rarireze_Formas_Pagamento"
+            " ON tbClientes_Rarireze.forma_pagamento_id = tbClientes_Rarireze_Formas_Pagamento.Forma_Pagamento_ID");
+    int count = 0;
+    for (; !terms.EOF(); terms.MoveNext(), ++count) {
+        const std::string id = core::CStr(terms["apolice_id"].Value());
+        db::Recordset receipts(cn, "SELECT premio_total FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " + id);
+        core::Currency sum;
+        int n = 0;
+        for (; !receipts.EOF(); receipts.MoveNext(), ++n)
+            sum = sum + receipts["premio_total"].Value().CurrencyValue();
+        EXPECT_EQ(sum, terms["premio_total"].Value().CurrencyValue()) << core::CStr(terms["apolice_no"].Value());
+        EXPECT_EQ(n, core::CLng(terms["fraccionamento"].Value())) << core::CStr(terms["apolice_no"].Value());
+    }
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(Column(settings,
+                     "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p"
+                     " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> r.premio_total"),
+              std::vector<std::string>{"0"});
 }
 
 TEST_F(DemoSetupTest, RegistersTheComponentLibrariesOfTheBuild)
