@@ -1028,6 +1028,39 @@ template <int What> void TypeInfo(sqlite3_context* ctx, int, sqlite3_value** arg
     }
 }
 
+// The declared type of a column, or for a computed column of a view the type its definition
+// recorded ("/*lumeno:types ...*/").
+void ColumnType(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::string declared = AsText(argv[2]);
+    if (!declared.empty() || sqlite3_value_type(argv[0]) == SQLITE_NULL) return ResultText(ctx, declared);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt* st = nullptr;
+    std::string type;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_schema WHERE name = ?1 AND type = 'view'", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        const std::string name = AsText(argv[0]);
+        sqlite3_bind_text(st, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string_view sql = text ? text : "";
+            const auto at = sql.rfind("/*lumeno:types ");
+            const auto end = at == std::string_view::npos ? at : sql.find("*/", at);
+            if (end != std::string_view::npos) {
+                std::string_view list = sql.substr(at + 15, end - at - 15);
+                for (long long i = sqlite3_value_int64(argv[1]); i > 0 && !list.empty(); --i) {
+                    const auto bar = list.find('|');
+                    list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
+                }
+                const std::string_view item = list.substr(0, list.find('|'));
+                if (item != "?") type = std::string(item);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    ResultText(ctx, type);
+}
+
 int Collate(void*, int na, const void* a, int nb, const void* b)
 {
     return CompareText(std::string_view(static_cast<const char*>(a), std::size_t(na)),
@@ -1097,6 +1130,7 @@ void RegisterFunctions(sqlite3* db, SessionState* state)
         {"tsql_rowcount", 0, RowCount, false},
         {"tsql_object_id", 1, ObjectId, false},
         {"tsql_objectproperty", 2, ObjectProperty, false},
+        {"tsql_coltype", 3, ColumnType, false},
         {"tsql_xtype", 1, TypeInfo<0>, true},
         {"tsql_typelength", 1, TypeInfo<1>, true},
         {"tsql_typeprec", 1, TypeInfo<2>, true},

@@ -53,12 +53,12 @@ CREATE TEMP VIEW IF NOT EXISTS sysobjects AS
          1, 0, NULL
   FROM temp.sqlite_schema WHERE type IN ('table', 'view') AND name LIKE '#%';
 CREATE TEMP VIEW IF NOT EXISTS syscolumns AS
-  SELECT o.rowid AS id, p.name COLLATE TSQL_CI AS name, tsql_xtype(p.type) AS xtype,
-         tsql_xtype(p.type) AS xusertype, tsql_typelength(p.type) AS length, tsql_typeprec(p.type) AS prec,
-         tsql_typescale(p.type) AS scale, p.cid + 1 AS colid, p.cid + 1 AS colorder,
-         (CASE WHEN p."notnull" THEN 0 ELSE 1 END) AS isnullable
-  FROM main.sqlite_schema AS o JOIN pragma_table_info(o.name, 'main') AS p
-  WHERE o.type IN ('table', 'view') AND o.name NOT LIKE 'sqlite!_%' ESCAPE '!';
+  SELECT id, name, tsql_xtype(type) AS xtype, tsql_xtype(type) AS xusertype, tsql_typelength(type) AS length,
+         tsql_typeprec(type) AS prec, tsql_typescale(type) AS scale, colid, colid AS colorder, isnullable
+  FROM (SELECT o.rowid AS id, p.name COLLATE TSQL_CI AS name, tsql_coltype(o.name, p.cid, p.type) AS type,
+               p.cid + 1 AS colid, (CASE WHEN p."notnull" THEN 0 ELSE 1 END) AS isnullable
+        FROM main.sqlite_schema AS o JOIN pragma_table_info(o.name, 'main') AS p
+        WHERE o.type IN ('table', 'view') AND o.name NOT LIKE 'sqlite!_%' ESCAPE '!');
 CREATE TEMP VIEW IF NOT EXISTS systypes AS
   SELECT column1 COLLATE TSQL_CI AS name, column2 AS xtype, column3 AS xusertype, column4 AS length,
          column5 AS prec, column6 AS scale
@@ -385,6 +385,28 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
         if (c.type.identity && sqlite3_column_int(st, 3) == 1) info->identity = int(info->columns.size());
         else c.type.identity = false;
         info->columns.push_back(std::move(c));
+    }
+    if (info->isView) {
+        // Types of computed columns, as the view's definition recorded them.
+        sqlite3_stmt* q = Prepare(std::string("SELECT sql FROM ") + schema + ".sqlite_schema WHERE name = ?1");
+        Reset g{q};
+        sqlite3_bind_text(q, 1, realName.data(), int(realName.size()), SQLITE_TRANSIENT);
+        if (StepChecked(q) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            const std::string_view sql = text ? text : "";
+            const auto at = sql.rfind("/*lumeno:types ");
+            const auto end = at == std::string_view::npos ? at : sql.find("*/", at);
+            if (end != std::string_view::npos) {
+                std::string_view list = sql.substr(at + 15, end - at - 15);
+                for (std::size_t i = 0; i < info->columns.size() && !list.empty(); ++i) {
+                    const auto bar = list.find('|');
+                    const std::string_view item = list.substr(0, bar);
+                    if (info->columns[i].type.base == SqlBase::Unknown && item != "?")
+                        info->columns[i].type = ParseDeclaredType(item);
+                    list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
+                }
+            }
+        }
     }
     tables_[key] = info;
     return info;

@@ -350,7 +350,7 @@ TEST_F(Tsql, CatalogueViewsShowColumnTypesAsTheServerNamesThem)
     EXPECT_EQ(s.Rows("SELECT syscolumns.name as campo, systypes.name as tipo FROM syscolumns LEFT JOIN sysobjects ON "
                      "syscolumns.id = sysobjects.id LEFT JOIN systypes ON systypes.xtype = syscolumns.xtype WHERE "
                      "sysobjects.name = 'vwTmpGetSelectFieldStruture01'"),
-              "nome|varchar\npremio|money\nano|NULL");
+              "nome|varchar\npremio|money\nano|int");
     EXPECT_EQ(Value("SELECT xtype FROM sysobjects WHERE name = 'tbPessoas'"), "String(\"U\")");
 }
 
@@ -388,4 +388,16 @@ TEST_F(Tsql, UnknownConstructsFailNamingThem)
     EXPECT_NE(Error("SELEC nome FROM tbPessoas").find("SELEC"), std::string::npos);
     EXPECT_NE(Error("SELECT nome FROM tbPessoas WHERE").find("Incorrect syntax near"), std::string::npos);
     EXPECT_NE(Error("SELECT nome FROM tbPessoas WHERE nome = 'a").find("Unclosed quotation mark"), std::string::npos);
+}
+
+TEST_F(Tsql, ComputedColumnsOfViewsKeepTheirTypes)
+{
+    s.cn.Execute("CREATE VIEW vwPremios AS SELECT pessoa_id, premio * 2 AS dobro, nome + ' ' + apelido AS completo,"
+                 " DATEADD(dd, 1, nascimento) AS seguinte FROM tbPessoas");
+    db::Recordset rs(s.cn, "SELECT dobro, completo, seguinte FROM vwPremios WHERE pessoa_id = 1");
+    EXPECT_EQ(rs["dobro"].Type(), db::adCurrency);
+    EXPECT_EQ(Show(rs["dobro"].Value()), "Currency(14)");
+    EXPECT_EQ(Show(rs["seguinte"].Value()), "Date(1980-06-01 00:00:00)");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM vwPremios WHERE seguinte = '1980-06-01'"), "Long(1)");
+    EXPECT_EQ(Value("SELECT completo + '!' FROM vwPremios WHERE completo = 'ANA SILVA'"), "String(\"Ana Silva!\")");
 }

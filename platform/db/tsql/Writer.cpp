@@ -1079,6 +1079,17 @@ private:
                 st.sql += ")";
             }
             st.sql += " AS " + GenQuery(*s.query, nullptr, qi, false);
+            // The engine keeps no type for a computed column of a view: the types seen here go along
+            // in the view's text, for the fields and the statements that read the view.
+            if (qi.complete && !qi.cols.empty()) {
+                st.sql += " /*lumeno:types ";
+                for (std::size_t i = 0; i < qi.cols.size(); ++i) {
+                    const SqlType& t = qi.cols[i].type;
+                    const bool known = t.base != SqlBase::Unknown && t.base != SqlBase::Null;
+                    st.sql += (i ? "|" : "") + (known ? TsqlTypeText(t) : std::string("?"));
+                }
+                st.sql += "*/";
+            }
             out.push_back(std::move(st));
             return;
         }
