@@ -24,12 +24,6 @@ namespace db {
 namespace {
 constexpr const char* kMasterFile = "master.db";
 
-std::string Env(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
 std::string Lower(std::string s)
 {
     for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -124,21 +118,6 @@ void RequireServer(const std::string& folder, const std::string& dataSource)
         Fail("O servidor de dados '" + dataSource + "' não existe ou não está acessível.");
 }
 } // namespace
-
-std::string LumenoHome()
-{
-    auto trim = [](std::string p) {
-        while (p.size() > 1 && p.back() == '/') p.pop_back();
-        return p;
-    };
-    if (std::string home = Env("LUMENO_HOME"); !home.empty()) return trim(home);
-    if (std::string data = Env("XDG_DATA_HOME"); !data.empty() && data.front() == '/') return trim(data) + "/lumeno";
-    std::string home = Env("HOME");
-    if (home.empty())
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    if (home.empty()) home = "/tmp";
-    return home + "/.local/share/lumeno";
-}
 
 std::string ServerFolder(const std::string& dataSource)
 {

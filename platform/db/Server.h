@@ -2,14 +2,15 @@
 // An embedded database server is a folder: each catalog is one database file in it, and its master
 // catalog holds the logins (name and a salted password hash). A Data Source is an absolute folder
 // path or a server name under $LUMENO_HOME/servers/.
+#include "platform/core/LumenoHome.h"
+
 #include <atomic>
 #include <string>
 #include <vector>
 
 namespace db {
 
-// $LUMENO_HOME, else $XDG_DATA_HOME/lumeno, else ~/.local/share/lumeno.
-std::string LumenoHome();
+using core::LumenoHome;
 
 // The folder of a Data Source. Throws DbError for a name that could leave the servers folder.
 std::string ServerFolder(const std::string& dataSource);
