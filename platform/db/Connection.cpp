@@ -48,7 +48,7 @@ ConnectionSettings Settings(const ConnectionState& st, const std::string& userId
         try {
             s.connectTimeout = std::stol(cs.Get("connect timeout"));
         } catch (...) {
-            throw DbError(-2147217805, "Format of the initialization string does not conform to the OLE DB specification.");
+            throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
         }
     }
     s.commandTimeout = st.commandTimeout;

@@ -46,7 +46,7 @@ std::string Canonical(const std::string& key)
 
 [[noreturn]] void BadFormat()
 {
-    throw DbError(kBadFormat, "Format of the initialization string does not conform to the OLE DB specification.");
+    throw DbError(kBadFormat, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
 }
 } // namespace
 
