@@ -62,7 +62,8 @@ TEST_F(OwnerWindows, NoOwnerForACallerWithoutANumericHandle)
         Variant(std::make_shared<Caller>(Variant("janela"))),
         Variant(std::make_shared<Caller>(Variant::Null())),
     };
-    for (const Variant& caller : callers) EXPECT_EQ(GetNewParent(caller), nullptr) << caller.ToDebugString();
+    for (const Variant& caller : callers)
+        EXPECT_EQ(GetNewParent(caller), nullptr) << caller.ToDebugString();
 }
 
 TEST_F(OwnerWindows, EachRequestMakesAHiddenChildOfTheCallersWindow)

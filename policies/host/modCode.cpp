@@ -1,14 +1,14 @@
 #include "policies/host/modCode.h"
 
 #include "common/modData.h"
-#include "policies/host/Data.h"
-#include "policies/host/Trap.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
+#include "policies/host/Data.h"
+#include "policies/host/Trap.h"
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -43,19 +43,17 @@ Variant GetServerDate()
 
 core::DateTime GetNextDate(core::DateTime date, long Months)
 {
-    return Trap(
-        "GetNextDate", "GetNextDate", core::ZeroDate,
-        [&] {
-            const core::CivilDateTime from = core::ToCivil(date);
-            // Counted in months from year 0, so any number of months lands on a real month.
-            const long long months = static_cast<long long>(from.year) * 12 + (from.month - 1) + Months;
-            const int year = static_cast<int>(months >= 0 ? months / 12 : (months - 11) / 12);
-            const int month = static_cast<int>(months - static_cast<long long>(year) * 12) + 1;
-            int day = from.day;
-            while (day > 28 && !core::IsValidCivilDate(year, month, day))
-                --day;
-            return core::DateSerial(year, month, day);
-        });
+    return Trap("GetNextDate", "GetNextDate", core::ZeroDate, [&] {
+        const core::CivilDateTime from = core::ToCivil(date);
+        // Counted in months from year 0, so any number of months lands on a real month.
+        const long long months = static_cast<long long>(from.year) * 12 + (from.month - 1) + Months;
+        const int year = static_cast<int>(months >= 0 ? months / 12 : (months - 11) / 12);
+        const int month = static_cast<int>(months - static_cast<long long>(year) * 12) + 1;
+        int day = from.day;
+        while (day > 28 && !core::IsValidCivilDate(year, month, day))
+            --day;
+        return core::DateSerial(year, month, day);
+    });
 }
 
 namespace {
@@ -90,8 +88,7 @@ std::string CopyLiteral(db::Field& field)
 
 } // namespace
 
-bool TransferirDados(const std::string& strSQL, const std::string& Tabela, bool Delete, long FirstField,
-                     long* newId)
+bool TransferirDados(const std::string& strSQL, const std::string& Tabela, bool Delete, long FirstField, long* newId)
 {
     return Trap("modCode", "TransferirDados", false, [&] {
         db::Recordset rs(Data.SqlServer(), strSQL, db::adOpenDynamic, db::adLockOptimistic, db::adCmdUnknown);
@@ -113,8 +110,8 @@ bool TransferirDados(const std::string& strSQL, const std::string& Tabela, bool 
                 // The id comes from this very insert, not from the highest id of the table, which
                 // another user's insert may have taken meanwhile.
                 db::Recordset last = Data.SqlServer().Execute(statement + "SELECT SCOPE_IDENTITY() AS last");
-                const Variant id = last.State() == db::adStateOpen && !last.EOF() ? last.Fields("last").Value()
-                                                                                   : Variant::Null();
+                const Variant id =
+                    last.State() == db::adStateOpen && !last.EOF() ? last.Fields("last").Value() : Variant::Null();
                 *newId = id.IsNull() ? 0 : core::CLng(id);
             } else {
                 Data.SqlServer().Execute(statement);

@@ -2,13 +2,13 @@
 #include "common/modCheckPermissions.h"
 #include "common/modData.h"
 #include "common/modErrors.h"
-#include "policies/host/Data.h"
-#include "policies/host/modCode.h"
-#include "policies/policy_window/frmApolice.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
+#include "policies/host/Data.h"
+#include "policies/host/modCode.h"
+#include "policies/policy_window/frmApolice.h"
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -53,8 +53,8 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
         Variant tipo = Variant::Null();
         long seguradora = 0;
         {
-            db::Recordset rs(cn, "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WHERE apolice_id = " +
-                                     id);
+            db::Recordset rs(
+                cn, "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WHERE apolice_id = " + id);
             // A term that is not there has nothing to cancel: its contract's other terms are left alone.
             if (rs.EOF()) return false;
             tipo = rs["tipo_id"].Value();
@@ -97,9 +97,10 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
                 result = changed > 0;
             }
         } else {
-            const bool go = Silent || ui::MsgBox("Pretende revalidar esta apólice?\n\r\n\rDepois de recuperada a apólice "
-                                                 "voltará a ficar de novo em vigor.",
-                                                 ui::vbQuestion + ui::vbYesNo, "Anulação de Apólices") == ui::vbYes;
+            const bool go =
+                Silent || ui::MsgBox("Pretende revalidar esta apólice?\n\r\n\rDepois de recuperada a apólice "
+                                     "voltará a ficar de novo em vigor.",
+                                     ui::vbQuestion + ui::vbYesNo, "Anulação de Apólices") == ui::vbYes;
             if (go && (!Frm || Frm->Gravar())) {
                 begin();
                 long changed = 0;
@@ -133,8 +134,8 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
         } catch (...) {
         }
         modErrors::ReportError(modErrors::PoliciesTexts, "ModCode", "AnularApolice", e.number, e.description,
-                               "| apolice_id = " + std::to_string(Apolice_ID) + "| contacto_id = " +
-                                   std::to_string(Contacto_ID) + " | Apolice_no = " + apoliceNo);
+                               "| apolice_id = " + std::to_string(Apolice_ID) +
+                                   "| contacto_id = " + std::to_string(Contacto_ID) + " | Apolice_no = " + apoliceNo);
         return result;
     }
 }

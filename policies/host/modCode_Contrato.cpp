@@ -1,16 +1,16 @@
 // The contract premium update.
 #include "common/modControls.h"
 #include "common/modData.h"
-#include "policies/host/Data.h"
-#include "policies/host/Trap.h"
-#include "policies/host/modCode.h"
-#include "policies/policy_window/frmApolice.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
+#include "policies/host/Data.h"
+#include "policies/host/Trap.h"
+#include "policies/host/modCode.h"
+#include "policies/policy_window/frmApolice.h"
 
 #include <cmath>
 
@@ -26,7 +26,8 @@ namespace {
 long RoundHalfEven(double value) { return static_cast<long>(std::nearbyint(value)); }
 
 // The three amounts a receipt carries, in order: simple, commercial, total.
-struct Amounts {
+struct Amounts
+{
     Currency value[3];
 };
 
@@ -55,10 +56,9 @@ void ActualizarContrato(long Apolice_ID, bool Silent, frmApolice* Frm)
                 db::Recordset rs(cn, "SELECT Forma_Pagamento_ID FROM tbClientes_Rarireze WHERE apolice_id=" + id);
                 const Variant forma = rs.EOF() ? Variant::Null() : rs["Forma_Pagamento_ID"].Value();
                 if (!forma.IsNull() && core::CLng(forma) != 0) {
-                    db::Recordset fr(cn,
-                                     "SELECT fraccionamento FROM tbClientes_Rarireze_Formas_Pagamento WHERE "
-                                     "Forma_Pagamento_ID=" +
-                                         FormatSQLValue(forma, 2));
+                    db::Recordset fr(cn, "SELECT fraccionamento FROM tbClientes_Rarireze_Formas_Pagamento WHERE "
+                                         "Forma_Pagamento_ID=" +
+                                             FormatSQLValue(forma, 2));
                     if (fr.EOF())
                         N = 0;
                     else if (!fr["fraccionamento"].IsNull())

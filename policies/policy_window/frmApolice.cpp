@@ -3,13 +3,13 @@
 #include "common/modControls.h"
 #include "common/modData.h"
 #include "common/modParentsForm.h"
-#include "policies/host/Data.h"
-#include "policies/host/Trap.h"
-#include "policies/host/HostState.h"
 #include "platform/com/CallByName.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/Data.h"
+#include "policies/host/HostState.h"
+#include "policies/host/Trap.h"
 
 using core::Variant;
 
@@ -30,9 +30,11 @@ frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice", ui::Rect{0, 0, 720
     Unload = [this](int& cancel) { Form_Unload(cancel); };
 }
 
-void frmApolice::Form_Load()
+void frmApolice::Form_Load() { KeepAlive(); }
+
+void frmApolice::KeepAlive()
 {
-    self_ = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
+    if (!self_) self_ = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
 }
 
 void frmApolice::Fill()
@@ -43,9 +45,11 @@ void frmApolice::Fill()
         "frmApolice", "Fill", false,
         [&] {
             if (!IsLoaded()) ui::Load(*this);
+            KeepAlive();
             if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
             filling_ = true;
-            struct Done {
+            struct Done
+            {
                 bool& flag;
                 ~Done() { flag = false; }
             } done{filling_};
@@ -145,13 +149,12 @@ void frmApolice::CallHostBack()
 
 void frmApolice::Release(bool unloading)
 {
-    // The window no longer holds its opener: an instance the host has let go of can end.
+    // The window no longer holds its opener: an instance the host has let go of can end. A hidden
+    // window lives on only while its opener holds it.
     MainClass = Variant();
     CallbackClass = Variant();
-    if (unloading) {
-        if (frmParent) modParentsForm::SetToDeletion(frmParent);
-        ui::ReleaseLater(std::move(self_));
-    }
+    if (unloading && frmParent) modParentsForm::SetToDeletion(frmParent);
+    ui::ReleaseLater(std::move(self_));
 }
 
 void frmApolice::Form_Unload(int& cancel)
@@ -171,8 +174,7 @@ void frmApolice::Form_Unload(int& cancel)
     } catch (...) {
     }
     // The first window of the first instance of a class is only hidden, to be shown again.
-    if (!threadId.empty() &&
-        (threadId == HostState.FirstRarirezeThread || threadId == HostState.FirstRecibosThread)) {
+    if (!threadId.empty() && (threadId == HostState.FirstRarirezeThread || threadId == HostState.FirstRecibosThread)) {
         cancel = 1;
         Hide();
         Release(false);

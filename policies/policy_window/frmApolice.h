@@ -76,10 +76,11 @@ private:
     void CallHostBack();
     // Lets go of everything the window holds for one opening.
     void Release(bool unloading);
+    // An open window keeps itself alive, as the window system keeps its open windows.
+    void KeepAlive();
 
     bool changed_ = false;
     bool filling_ = false;
-    // A loaded window keeps itself alive, as the window system keeps its open windows.
     std::shared_ptr<frmApolice> self_;
 };
 

@@ -3,27 +3,29 @@
 #include "common/modCheckPermissions.h"
 #include "common/modEncriptSerial.h"
 #include "common/modParentsForm.h"
-#include "policies/host/Data.h"
-#include "policies/host/HostState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/Data.h"
+#include "policies/host/HostState.h"
 
 namespace policies::testing {
 
-ConnectedComponent::ConnectedComponent(const std::string& userName) : user(userName)
+ConnectedComponent::ConnectedComponent(const std::string& userName, bool connect) : user(userName)
 {
     com::standins::RegisterStandIns();
     Data.Reset();
     HostState.Reset();
     modCheckPermissions::State().Reset();
     modParentsForm::State().Reset();
-    Data.strSQLMasterConnString = modEncriptSerial::EncriptSerial(database.ConnectionString(), Data.texts);
-    Data.SqlServer().Open(database.ConnectionString());
-    Data.strCurrentUser = user;
-    Data.bSQLConnected = true;
+    if (connect) {
+        Data.strSQLMasterConnString = modEncriptSerial::EncriptSerial(database.ConnectionString(), Data.texts);
+        Data.SqlServer().Open(database.ConnectionString());
+        Data.strCurrentUser = user;
+        Data.bSQLConnected = true;
+    }
     const long userId = Insert("INSERT INTO tbUsers (descrit, code) VALUES ('" + user + "', '" + UserCode + "')");
-    const long groupId = Insert(std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") + GroupCode +
-                                "')");
+    const long groupId =
+        Insert(std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") + GroupCode + "')");
     Execute("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + std::to_string(userId) + ", " +
             std::to_string(groupId) + ", 1)");
 }

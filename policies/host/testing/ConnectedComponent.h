@@ -13,7 +13,8 @@ namespace policies::testing {
 class ConnectedComponent
 {
 public:
-    explicit ConnectedComponent(const std::string& user = "ana");
+    // connect false leaves the component as a host finds it before SQLConnect.
+    explicit ConnectedComponent(const std::string& user = "ana", bool connect = true);
     ~ConnectedComponent();
     ConnectedComponent(const ConnectedComponent&) = delete;
     ConnectedComponent& operator=(const ConnectedComponent&) = delete;

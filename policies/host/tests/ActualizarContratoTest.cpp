@@ -1,10 +1,10 @@
 #include "policies/host/modCode.h"
 
-#include "policies/host/testing/ConnectedComponent.h"
-#include "policies/policy_window/frmApolice.h"
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "policies/host/testing/ConnectedComponent.h"
+#include "policies/policy_window/frmApolice.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,11 @@ protected:
     void Receipt(long term, int tipo, const std::string& inicio, const std::string& fim, const std::string& total,
                  const std::string& tipoPremio = "NULL")
     {
-        component.Execute("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, tipo_premio_id, premio_simples, "
-                          "premio_comercial, premio_total, data_inicio, data_fim, data_emissao) VALUES (" +
-                          std::to_string(term) + ", " + std::to_string(tipo) + ", " + tipoPremio + ", " + total +
-                          " * 0.5, " + total + " * 0.9, " + total + ", " + inicio + ", " + fim + ", " + inicio + ")");
+        component.Execute(
+            "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, tipo_premio_id, premio_simples, "
+            "premio_comercial, premio_total, data_inicio, data_fim, data_emissao) VALUES (" +
+            std::to_string(term) + ", " + std::to_string(tipo) + ", " + tipoPremio + ", " + total + " * 0.5, " + total +
+            " * 0.9, " + total + ", " + inicio + ", " + fim + ", " + inicio + ")");
     }
     std::string Premiums(long term)
     {
@@ -53,13 +54,13 @@ protected:
 TEST_F(PremiumUpdate, YearOfReceiptsExtrapolatedByFractioning)
 {
     const long monthly = Term(12);
-    const char* months[12][2] = {{"'2023-01-01'", "'2023-01-31'"}, {"'2023-02-01'", "'2023-02-28'"},
-                                 {"'2023-03-01'", "'2023-03-31'"}, {"'2023-04-01'", "'2023-04-30'"},
-                                 {"'2023-05-01'", "'2023-05-31'"}, {"'2023-06-01'", "'2023-06-30'"},
-                                 {"'2023-07-01'", "'2023-07-31'"}, {"'2023-08-01'", "'2023-08-31'"},
-                                 {"'2023-09-01'", "'2023-09-30'"}, {"'2023-10-01'", "'2023-10-31'"},
-                                 {"'2023-11-01'", "'2023-11-30'"}, {"'2023-12-01'", "'2023-12-31'"}};
-    for (const auto& m : months) Receipt(monthly, 1, m[0], m[1], "100");
+    const char* months[12][2] = {
+        {"'2023-01-01'", "'2023-01-31'"}, {"'2023-02-01'", "'2023-02-28'"}, {"'2023-03-01'", "'2023-03-31'"},
+        {"'2023-04-01'", "'2023-04-30'"}, {"'2023-05-01'", "'2023-05-31'"}, {"'2023-06-01'", "'2023-06-30'"},
+        {"'2023-07-01'", "'2023-07-31'"}, {"'2023-08-01'", "'2023-08-31'"}, {"'2023-09-01'", "'2023-09-30'"},
+        {"'2023-10-01'", "'2023-10-31'"}, {"'2023-11-01'", "'2023-11-30'"}, {"'2023-12-01'", "'2023-12-31'"}};
+    for (const auto& m : months)
+        Receipt(monthly, 1, m[0], m[1], "100");
 
     // Three months read, nine estimated: the day cap stops the tenth.
     const long threeMonths = Term(12);

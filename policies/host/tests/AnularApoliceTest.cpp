@@ -1,8 +1,5 @@
 #include "policies/host/modCode.h"
 
-#include "policies/host/Data.h"
-#include "policies/host/testing/ConnectedComponent.h"
-#include "policies/policy_window/frmApolice.h"
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -10,6 +7,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "policies/host/Data.h"
+#include "policies/host/testing/ConnectedComponent.h"
+#include "policies/policy_window/frmApolice.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ protected:
     }
     std::string Column(long term, const std::string& column)
     {
-        const Variant v = component.Scalar("SELECT " + column + " FROM tbClientes_Rarireze WHERE apolice_id = " +
-                                           std::to_string(term));
+        const Variant v = component.Scalar("SELECT " + column +
+                                           " FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term));
         if (v.IsNull()) return "Null";
         if (v.IsDate()) return core::Format(v, "yyyy-mm-dd Hh:Nn:Ss");
         if (v.IsBoolean()) return v.BoolValue() ? "1" : "0";
@@ -91,7 +91,8 @@ TEST_F(Cancellation, CancelsTheTermAndWritesTheContractAtItsInsurer)
 TEST_F(Cancellation, EffectiveDateByWhatTheTermHoldsAndWhatIsGiven)
 {
     const core::DateTime given = core::DateSerial(2023, 9, 1);
-    const struct {
+    const struct
+    {
         const char* name;
         bool useA2;
         core::DateTime efeito;
@@ -108,8 +109,9 @@ TEST_F(Cancellation, EffectiveDateByWhatTheTermHoldsAndWhatIsGiven)
     for (const auto& c : cases) {
         component.Execute("UPDATE tbClientes_Rarireze SET tipo_id = 2, anulacao_data = NULL WHERE apolice_id = " +
                           std::to_string(a1));
-        component.Execute("UPDATE tbClientes_Rarireze SET tipo_id = 2, anulacao_data = '2023-06-30' WHERE apolice_id = " +
-                          std::to_string(a2));
+        component.Execute(
+            "UPDATE tbClientes_Rarireze SET tipo_id = 2, anulacao_data = '2023-06-30' WHERE apolice_id = " +
+            std::to_string(a2));
         EXPECT_TRUE(Anular(c.useA2 ? a2 : a1, true, c.motivo, c.efeito)) << c.name;
         EXPECT_EQ(Column(a1, "anulacao_data"), c.a1Date) << c.name;
         EXPECT_EQ(Column(a2, "anulacao_data"), c.a2Date) << c.name;
@@ -150,8 +152,9 @@ TEST_F(Cancellation, NothingWrittenAnswersFalse)
     EXPECT_EQ(State(a1) + Column(a2, "anulacao_motivo"), before);
     EXPECT_EQ(Column(a3, "tipo_id"), "3");
     EXPECT_EQ(prompts.Shown().at(0).title, "Anulação de Apólices");
-    EXPECT_EQ(prompts.Shown().at(1).text,
-              "Pretende revalidar esta apólice?\n\r\n\rDepois de recuperada a apólice voltará a ficar de novo em vigor.");
+    EXPECT_EQ(
+        prompts.Shown().at(1).text,
+        "Pretende revalidar esta apólice?\n\r\n\rDepois de recuperada a apólice voltará a ficar de novo em vigor.");
 }
 
 TEST_F(Cancellation, WithoutTheChangeRightNothingIsWritten)
@@ -190,8 +193,9 @@ TEST_F(Cancellation, TheCallersTransactionIsLeftToTheCaller)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].args[2], "ModCode");
     EXPECT_EQ(reports[0].args[3], "AnularApolice");
-    EXPECT_NE(reports[0].args[4].find("| apolice_id = " + std::to_string(a1) + "| contacto_id = 12 | Apolice_no = AP-3"),
-              std::string::npos)
+    EXPECT_NE(
+        reports[0].args[4].find("| apolice_id = " + std::to_string(a1) + "| contacto_id = 12 | Apolice_no = AP-3"),
+        std::string::npos)
         << reports[0].args[4];
 }
 

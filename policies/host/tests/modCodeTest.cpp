@@ -1,7 +1,5 @@
 #include "policies/host/modCode.h"
 
-#include "policies/host/Data.h"
-#include "policies/host/testing/ConnectedComponent.h"
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -9,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "policies/host/Data.h"
+#include "policies/host/testing/ConnectedComponent.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -50,23 +50,21 @@ TEST_F(SharedHelpers, GetServerDateIsTheServersClockOrEmptyWhenClosed)
 
 TEST(GetNextDate, StepsMonthsAndKeepsToTheTargetMonth)
 {
-    const struct {
+    const struct
+    {
         core::CivilDateTime from;
         long months;
         const char* to;
     } cases[] = {
-        {{2023, 1, 31}, 1, "28-02-2023"},
-        {{2024, 1, 31}, 1, "29-02-2024"},
-        {{2023, 11, 30}, 3, "29-02-2024"},
-        {{2023, 3, 31}, 1, "30-04-2023"},
-        {{2023, 5, 15, 10, 30}, 12, "15-05-2024"},
-        {{2023, 12, 31}, 12, "31-12-2024"},
-        {{2023, 12, 31}, 1, "31-01-2024"},
-        {{2023, 8, 17, 23, 59, 59}, 0, "17-08-2023"},
+        {{2023, 1, 31}, 1, "28-02-2023"},          {{2024, 1, 31}, 1, "29-02-2024"},
+        {{2023, 11, 30}, 3, "29-02-2024"},         {{2023, 3, 31}, 1, "30-04-2023"},
+        {{2023, 5, 15, 10, 30}, 12, "15-05-2024"}, {{2023, 12, 31}, 12, "31-12-2024"},
+        {{2023, 12, 31}, 1, "31-01-2024"},         {{2023, 8, 17, 23, 59, 59}, 0, "17-08-2023"},
     };
     for (const auto& c : cases) {
         const core::DateTime next = GetNextDate(core::FromCivil(c.from), c.months);
-        EXPECT_EQ(core::Format(Variant(next), "dd-mm-yyyy"), c.to) << c.from.day << "-" << c.from.month << " +" << c.months;
+        EXPECT_EQ(core::Format(Variant(next), "dd-mm-yyyy"), c.to)
+            << c.from.day << "-" << c.from.month << " +" << c.months;
         EXPECT_EQ(next.Serial(), std::floor(next.Serial())) << "midnight";
     }
     // Outside 0 to 12 it still answers.
@@ -86,7 +84,8 @@ TEST_F(SharedHelpers, TransferirDadosCopiesATermWithItsContractAndANewId)
                                 "tbClientes_Rarireze", false, 1, &newId));
     EXPECT_EQ(newId, first + 1);
     const std::string copy = " FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(newId);
-    const struct {
+    const struct
+    {
         const char* column;
         std::string value;
     } expected[] = {
@@ -94,8 +93,8 @@ TEST_F(SharedHelpers, TransferirDadosCopiesATermWithItsContractAndANewId)
         {"apolice_master_id", "9"},
         {"contacto_id", "12"},
         {"apolice_no", "AP-1"},
-        {"proposta_no", "Null"},     // a blank text arrives as null
-        {"data_contrato", "Null"},   // the "no date" as well
+        {"proposta_no", "Null"},   // a blank text arrives as null
+        {"data_contrato", "Null"}, // the "no date" as well
         {"data_inicio", "01-01-2023"},
         {"premio_total", "1234,5"},
         {"nvigor", "True"},
@@ -106,8 +105,8 @@ TEST_F(SharedHelpers, TransferirDadosCopiesATermWithItsContractAndANewId)
     for (const auto& e : expected)
         EXPECT_EQ(Show(component.Scalar(std::string("SELECT ") + e.column + copy)), e.value) << e.column;
 
-    EXPECT_TRUE(TransferirDados("SELECT * FROM tbClientes_Rarireze WHERE apolice_id=999", "tbClientes_Rarireze",
-                                false, 1));
+    EXPECT_TRUE(
+        TransferirDados("SELECT * FROM tbClientes_Rarireze WHERE apolice_id=999", "tbClientes_Rarireze", false, 1));
     EXPECT_EQ(Show(component.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze")), "2");
     EXPECT_TRUE(capture.CallsTo("Report").empty());
 }

@@ -1,0 +1,23 @@
+#include "policies/lifecycle/frmApoliceNova.h"
+
+#include "common/modParentsForm.h"
+
+namespace policies {
+
+frmApoliceNova::frmApoliceNova() : ui::Form("frmApoliceNova", "Novo Contrato de Apólice", ui::Rect{0, 0, 6840, 2250})
+{
+    Command5.Click = [this] { ui::Unload(*this); };
+    Unload = [this](int& cancel) { Form_Unload(cancel); };
+}
+
+void frmApoliceNova::Form_Unload(int&)
+{
+    // Kept through its own unload: letting go of its opener may end the opener, and with it the
+    // opener's reference to this window.
+    ui::ReleaseLater(weak_from_this().lock());
+    MainClass = core::Variant();
+    CallbackClass = core::Variant();
+    if (frmParent) modParentsForm::SetToDeletion(frmParent);
+}
+
+} // namespace policies
