@@ -6,10 +6,12 @@ const std::vector<DesktopCommand>& DesktopCommands()
 {
     static const std::vector<DesktopCommand> commands = {
         {"&Apólices", "mnAbrirApolice", "&Abrir apólice...", "Rarireze_Lumn.Rarireze", Request::OpenRecord,
-         "Número da anuidade da apólice a abrir (apolice_id):"},
-        {"&Apólices", "mnNovaApolice", "&Nova apólice...", "Rarireze_Lumn.Rarireze", Request::NewRecord, ""},
+         "Número da anuidade da apólice a abrir (apolice_id):", "tbClientes_Rarireze", "apolice_id"},
+        {"&Apólices", "mnNovaApolice", "&Nova apólice...", "Rarireze_Lumn.Rarireze", Request::NewRecord, "", "", ""},
+        {"&Apólices", "mnAbrirPagamento", "Abrir &pagamento...", "Rarireze_Lumn.Pagamentos", Request::OpenRecord,
+         "Número do pagamento a abrir (p_pagamento_id):", "tbClientes_Rarireze_Recibos_Pagamentos", "p_pagamento_id"},
         {"&Pesquisas", "mnPesquisar", "&Abrir pesquisa...", "ZB_Search.General", Request::Search,
-         "Chave da pesquisa a abrir (por exemplo CCC01, a pesquisa de contactos):"},
+         "Chave da pesquisa a abrir (por exemplo CCC01, a pesquisa de contactos):", "", ""},
     };
     return commands;
 }

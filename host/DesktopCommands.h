@@ -8,7 +8,7 @@
 namespace host {
 
 enum class Request {
-    OpenRecord, // asks for a key, then ObjectOpen with it
+    OpenRecord, // asks for a key, then ObjectOpen with it and the key's row as the desktop's list
     NewRecord,  // NovoRegisto
     Search,     // asks for a search key, then OpenSearch in selection mode
 };
@@ -21,6 +21,9 @@ struct DesktopCommand
     std::string progId;
     Request request = Request::OpenRecord;
     std::string prompt; // what the key's input box asks
+    // OpenRecord: where the key's row is read from.
+    std::string table;
+    std::string keyField;
 };
 
 const std::vector<DesktopCommand>& DesktopCommands();

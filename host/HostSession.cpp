@@ -1,10 +1,13 @@
 #include "host/HostSession.h"
 
+#include "common/modData.h"
 #include "host/HostCallback.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComErrors.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetObject.h"
 
 namespace host {
 
@@ -79,11 +82,29 @@ template <class Call> Outcome HostSession::Request(const DesktopCommand& command
     return outcome;
 }
 
+db::Connection& HostSession::Connection()
+{
+    if (connection_.State() == db::adStateClosed) connection_.Open(settings_->ConnectionString());
+    return connection_;
+}
+
 Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
 {
+    Outcome outcome;
+    if (Instance(command, outcome.text).IsNothing()) return outcome;
+    // The desktop's list holds the key's row alone; it keeps no list position.
+    core::Variant tRs;
+    try {
+        db::Recordset rs(Connection(), "SELECT * FROM " + command.table + " WHERE " + command.keyField + " = " +
+                                           modData::FormatSQLValue(key, 2));
+        if (rs.EOF()) return {false, "Não existe o registo " + std::to_string(key) + " em " + command.table + "."};
+        tRs = std::make_shared<db::RecordsetObject>(std::move(rs));
+    } catch (const core::RuntimeError& e) {
+        return {false, "Não foi possível ler o registo " + std::to_string(key) + " de " + command.table + ": " +
+                           e.Description()};
+    }
     return Request(command, [&](core::Variant& object) {
-        // The desktop keeps no list of its own: no recordset and no list position.
-        core::Variant tRs = core::Variant::Nothing(), pKey = key, tabela = "", strWhere = "", caller = CallbackObject();
+        core::Variant pKey = key, tabela = "", strWhere = "", caller = CallbackObject();
         com::CallByName(object, "ObjectOpen", com::vbMethod, tRs, pKey, tabela, strWhere, caller);
         return PlainCaption(command) + ": pedido enviado para o registo " + std::to_string(key) + ".";
     });

@@ -7,6 +7,8 @@
 #include "host/DesktopCommands.h"
 #include "platform/core/Variant.h"
 
+#include "platform/db/Connection.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,7 +52,11 @@ public:
 private:
     template <class Call> Outcome Request(const DesktopCommand& command, Call&& call);
 
+    // The desktop's own connection, for the lists it hands over; opened on first use.
+    db::Connection& Connection();
+
     std::optional<ConnectionSettings> settings_;
+    db::Connection connection_;
     std::shared_ptr<HostCallback> callback_;
     std::map<std::string, core::Variant> instances_; // by ProgID
 };

@@ -8,6 +8,9 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RecordsetObject.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
@@ -123,39 +126,55 @@ TEST_F(DesktopTest, ACommandWithoutItsClassOrWithoutSettingsSaysWhyInPortuguese)
     }
 }
 
-TEST_F(DesktopTest, OpeningARecordConnectsTheClassOnceAndHandsItTheKeyAndTheCallback)
+TEST_F(DesktopTest, OpeningARecordConnectsTheClassOnceAndHandsItTheRowTheKeyAndTheCallback)
 {
-    com::ScopedClass fake("Rarireze_Lumn.Rarireze", Fake());
-    HostSession session(ConnectionSettings::Read());
-    frmLumeno form(session);
-    PromptScript script;
-    script.AnswerInputBox("12", "apolice_id")
-        .AnswerInputBox(" 13 ")
-        .AnswerInputBox("12a")
-        .AnswerMsgBox(ui::vbOK, "«12a» não é um número de registo válido.");
-    script.AnswerInputBox("");
-    for (int i = 0; i < 4; ++i)
-        form.CommandMenu("mnAbrirApolice")->Click();
-    EXPECT_EQ(script.Pending(), 0u);
+    const struct
+    {
+        const char* menu;
+        const char* progId;
+        const char* keyField;
+    } commands[] = {
+        {"mnAbrirApolice", "Rarireze_Lumn.Rarireze", "apolice_id"},
+        {"mnAbrirPagamento", "Rarireze_Lumn.Pagamentos", "p_pagamento_id"},
+    };
+    for (const auto& command : commands) {
+        calls.clear();
+        com::ScopedClass fake(command.progId, Fake());
+        HostSession session(ConnectionSettings::Read());
+        frmLumeno form(session);
+        PromptScript script;
+        script.AnswerInputBox("2", command.keyField).AnswerInputBox(" 3 ").AnswerInputBox("12a");
+        script.AnswerMsgBox(ui::vbOK, "«12a» não é um número de registo válido.");
+        script.AnswerInputBox("9999").AnswerMsgBox(ui::vbOK, "Não existe o registo 9999 em ");
+        script.AnswerInputBox("");
+        for (int i = 0; i < 5; ++i)
+            form.CommandMenu(command.menu)->Click();
+        EXPECT_EQ(script.Pending(), 0u);
 
-    auto connects = CallsTo("SQLConnect");
-    ASSERT_EQ(connects.size(), 1u);
-    const auto settings = *ConnectionSettings::Read();
-    const std::vector<std::string> expected = {"sa", settings.password, "sa", settings.password, "Lumeno", "Demo"};
-    ASSERT_EQ(connects[0].args.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(core::CStr(connects[0].args[i]), expected[i]) << i;
+        auto connects = CallsTo("SQLConnect");
+        ASSERT_EQ(connects.size(), 1u);
+        const auto settings = *ConnectionSettings::Read();
+        const std::vector<std::string> expected = {"sa", settings.password, "sa", settings.password, "Lumeno", "Demo"};
+        ASSERT_EQ(connects[0].args.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(core::CStr(connects[0].args[i]), expected[i]) << i;
 
-    auto opens = CallsTo("ObjectOpen");
-    ASSERT_EQ(opens.size(), 2u);
-    EXPECT_TRUE(opens[0].args[0].IsNothing());
-    EXPECT_EQ(core::CLng(opens[0].args[1]), 12);
-    EXPECT_EQ(core::CLng(opens[1].args[1]), 13);
-    EXPECT_EQ(opens[0].args[4].ObjectValue(), session.Callback());
-    EXPECT_TRUE(EndsWith(form.StatusText(), "Abrir apólice: pedido enviado para o registo 13.")) << form.StatusText();
+        auto opens = CallsTo("ObjectOpen");
+        ASSERT_EQ(opens.size(), 2u) << command.menu;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(core::CLng(opens[i].args[1]), i + 2);
+            auto list = opens[i].args[0].ObjectAs<db::RecordsetObject>();
+            ASSERT_TRUE(list) << "the desktop's list goes as a recordset";
+            list->Get().MoveFirst();
+            EXPECT_EQ(list->Get().RecordCount(), 1);
+            EXPECT_EQ(core::CLng(list->Get()[command.keyField].Value()), i + 2);
+            EXPECT_EQ(opens[i].args[4].ObjectValue(), session.Callback());
+        }
+        EXPECT_TRUE(EndsWith(form.StatusText(), ": pedido enviado para o registo 3.")) << form.StatusText();
 
-    session.ShutDown();
-    EXPECT_EQ(CallsTo("ShutDown").size(), 1u);
+        session.ShutDown();
+        EXPECT_EQ(CallsTo("ShutDown").size(), 1u);
+    }
 }
 
 TEST_F(DesktopTest, ARefusedConnectionIsShownAndTriedAgainNextTime)
@@ -277,6 +296,36 @@ TEST_F(DesktopTest, StartsOnTheDemoDatabaseAndRendersTheDesktop)
     const std::string png = std::string(LUMENO_ARTIFACTS_DIR) + "/lumeno_demo.png";
     EXPECT_TRUE(ui::testkit::SaveScreenshot(form, png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+TEST_F(DesktopTest, TheDemoPolicyOpensInThePoliciesComponentWhoseWindowReportsItsClosing)
+{
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    frmLumeno& form = desktop->Window();
+    const auto& settings = *desktop->Session().Settings();
+    db::Connection cn;
+    cn.Open(settings.ConnectionString());
+    db::Recordset term(cn,
+                       "SELECT MIN(apolice_id) AS id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2024-0001873'");
+    const std::string id = core::CStr(term["id"].Value());
+
+    com::standins::CallCapture reports;
+    PromptScript script;
+    script.AnswerInputBox(id);
+    form.CommandMenu("mnAbrirApolice")->Click();
+    EXPECT_TRUE(EndsWith(form.StatusText(), "pedido enviado para o registo " + id + ".")) << form.StatusText();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* opened = ui::Screen.ActiveForm();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Name(), "frmApolice");
+    EXPECT_TRUE(reports.CallsTo("Report").empty());
+
+    ui::testkit::CloseWindow(*opened);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_TRUE(EndsWith(form.StatusText(), "Janela fechada sem gravar.")) << form.StatusText();
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 TEST_F(DesktopTest, AnUnknownOptionEndsTheProgramWithItsUsage)
