@@ -241,6 +241,9 @@ std::string TextSQLValue(const std::string& text, const std::string& tag, Contro
 // The locale's decimal separator for what the user typed with either.
 std::string WithLocaleSeparator(const std::string& text)
 {
+    // Both signs: a number with grouping (as the field shows it), read the way the literal reads it,
+    // so that 1.234,5 is not turned into the unreadable 1,234,5.
+    if (text.find(',') != std::string::npos && text.find('.') != std::string::npos) return LocaleNumberText(text);
     if (GetDecimalSeparator() != ",") return ReplaceChar(Variant(text), ",", ".");
     return ReplaceChar(Variant(text), ".", ",");
 }

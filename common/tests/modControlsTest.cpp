@@ -161,12 +161,16 @@ TEST_F(ModControls, WhatTheUserTypedBecomesTheRawValueAndTheDisplayOnLeaving)
         {cftAmount, "1.5", "1,50", "1,5", "1.5"},
         {cftAmount, "abc", "0,00", "0", "0"},
         {cftAmount, "-234,5", "-234,50", "-234,5", "-234.5"},
+        // Typed as the field shows it: the thousands point is grouping, not a second decimal sign.
+        {cftAmount, "1.234,5", "1.234,50", "1234,5", "1234.5"},
+        {cftEuro, "-1.234.567,25", "€ -1.234.567,25", "-1234567,25", "-1234567.25"},
         {cftEuro, "1234,5", "€ 1.234,50", "1234,5", "1234.5"},
         {cftEuro, "-3", "€ -3,00", "-3", "-3"},
         {cftPercent, "15", "15,00 %", "0,15", "0.15"},
         {cftPercent, "x", "0,00 %", "0", "0"},
         {cftWholeNumber, "2,5", "2", "2", "2"},
         {cftWholeNumber, "3,5", "4", "4", "4"},
+        {cftWholeNumber, "1.234,5", "1234", "1234", "1234"},
         {cftEuro3, "1,25", "€ 1,250", "1,25", "1.25"},
         {cftNumber3, "-2,5", "-2,500", "-2,5", "-2.5"},
         {cftEuro4, "3", "€ 3,0000", "3", "3"},
@@ -197,17 +201,21 @@ TEST_F(ModControls, LeavingTakesEitherDecimalSignUnderAPointLocale)
     EXPECT_EQ(form.FXPremio.Tag(), "1.5");
     EXPECT_EQ(form.FXPremio.Text(), "1.50");
     EXPECT_EQ(GetControlSQLValue(form.FXPremio, cftAmount), "1.5");
+    form.FXPremio.SetText("1,234.5");
+    ControlLostFocus(form.FXPremio, cftAmount);
+    EXPECT_EQ(form.FXPremio.Tag(), "1234.5");
+    EXPECT_EQ(GetControlSQLValue(form.FXPremio, cftAmount), "1234.5");
 }
 
 TEST_F(ModControls, AWholeNumberThatCannotBeConvertedShowsTheErrorAndKeepsTheField)
 {
     form.FXPremio.SetTag("7");
-    form.FXPremio.SetText("1.234,5");
+    form.FXPremio.SetText("3000000000");
     script.AnswerMsgBox(ui::vbOK);
     ControlLostFocus(form.FXPremio, cftWholeNumber);
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].buttons, ui::vbOKOnly);
-    EXPECT_EQ(form.FXPremio.Text(), "1.234,5");
+    EXPECT_EQ(form.FXPremio.Text(), "3000000000");
     EXPECT_EQ(form.FXPremio.Tag(), "7");
 }
 
