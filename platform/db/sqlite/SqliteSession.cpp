@@ -296,7 +296,10 @@ int SqliteSession::SchemaVersion()
 void SqliteSession::SchemaChanged()
 {
     tables_.clear();
-    translator_.Clear();
+    if (running_)
+        clearPending_ = true;
+    else
+        translator_.Clear();
 }
 
 void SqliteSession::CheckOtherWriters()
@@ -753,6 +756,18 @@ long SqliteSession::Execute(std::string_view text, const std::vector<core::Varia
         throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
     }
     long affected = 0;
+    struct Running {
+        SqliteSession& s;
+        ~Running()
+        {
+            s.running_ = false;
+            if (s.clearPending_) {
+                s.clearPending_ = false;
+                s.translator_.Clear();
+            }
+        }
+    } running{*this};
+    running_ = true;
     Run(tr.tmpl->steps, tr, parameters, onRows, affected);
     return affected;
 }

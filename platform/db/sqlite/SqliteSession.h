@@ -77,6 +77,9 @@ private:
     const std::atomic<unsigned>* serverGeneration_ = nullptr;
     unsigned generationAtOpen_ = 0;
     bool dropped_ = false;
+    // A running batch still reads the values of its translation: the cache is cleared after it.
+    bool running_ = false;
+    bool clearPending_ = false;
 };
 
 } // namespace db::sqlite

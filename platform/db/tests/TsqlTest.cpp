@@ -325,6 +325,10 @@ TEST_F(Tsql, JoinedUpdatesDeletesTemporaryTablesAndViews)
     EXPECT_EQ(s.Rows("SELECT COUNT(*), SUM(premio) FROM #tmp"), "2|27");
     EXPECT_EQ(Value("SELECT nascimento FROM #tmp WHERE nome = 'ANA'"), "Date(1980-05-31 00:00:00)");
     s.cn.Execute("DROP TABLE #tmp");
+    // Values of the statement stay its own after the catalog changes under it.
+    s.cn.Execute("SELECT pessoa_id, nome INTO #um FROM tbPessoas WHERE nome = 'Ana' AND pessoa_id = 1");
+    EXPECT_EQ(s.Rows("SELECT pessoa_id, nome FROM #um"), "1|Ana");
+    EXPECT_EQ(s.Rows("DROP TABLE #um; SELECT nome FROM tbPessoas WHERE pessoa_id = 2 AND apelido = 'Sá'"), "álvaro");
 
     const std::string drop = "if exists (SELECT * FROM dbo.sysobjects WHERE id = object_id(N'[dbo].[vwAtivos]') and "
                              "OBJECTPROPERTY(id, N'IsView') = 1) drop view [dbo].[vwAtivos]";
