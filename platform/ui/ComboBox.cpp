@@ -258,6 +258,17 @@ void ComboBox::SetDropDownWidth(double twips)
     combo_->view()->setMinimumWidth(twips > 0 ? detail::Px(twips) : 0);
 }
 
+void ComboBox::ShowDropDown(bool show)
+{
+    if (!show) {
+        combo_->hidePopup();
+        return;
+    }
+    if (combo_->isVisible()) combo_->showPopup();
+}
+
+bool ComboBox::DroppedDown() const { return combo_->view()->isVisible(); }
+
 void ComboBox::SetVisibleRows(int rows)
 {
     visibleRows_ = rows;

@@ -54,6 +54,9 @@ public:
     // Drop-down list: width in twips (0 = the box's width) and number of visible rows.
     double DropDownWidth() const { return dropDownWidth_; }
     void SetDropDownWidth(double twips);
+    // Drops the list down (raising DropDown) or closes it; a hidden or locked box stays closed.
+    void ShowDropDown(bool show);
+    bool DroppedDown() const;
     int VisibleRows() const { return visibleRows_; }
     void SetVisibleRows(int rows);
     // Heights in pixels of one list entry and of the selection field.

@@ -140,6 +140,7 @@ void AutoCompletarCombo(ui::ComboBox& Combo, int& KeyAscii)
         } else {
             return 0;
         }
+        Combo.ShowDropDown(true);
         const long typed = static_cast<long>(core::Len(s));
         const int found = Combo.FindString(s);
         if (found < 0) {

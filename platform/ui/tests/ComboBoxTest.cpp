@@ -134,3 +134,20 @@ TEST(ComboBox, FindStringMatchesPrefixIgnoringCaseAndWraps)
     EXPECT_EQ(form.FXMotivo.FindStringExact("ZURIQUE"), 0);
     EXPECT_EQ(form.FXMotivo.FindStringExact("Zur"), -1);
 }
+
+TEST(ComboBox, ShowDropDownFromCodeOpensTheListAndRaisesDropDown)
+{
+    testkit::PromptScript script;
+    frmCombos form;
+    Fill(form.FXMotivo);
+    int dropDowns = 0;
+    form.FXMotivo.DropDown = [&] { ++dropDowns; };
+    form.FXMotivo.ShowDropDown(true); // not shown yet: stays closed
+    EXPECT_FALSE(form.FXMotivo.DroppedDown());
+    form.Show();
+    form.FXMotivo.ShowDropDown(true);
+    EXPECT_TRUE(form.FXMotivo.DroppedDown());
+    EXPECT_EQ(dropDowns, 1);
+    form.FXMotivo.ShowDropDown(false);
+    EXPECT_FALSE(form.FXMotivo.DroppedDown());
+}
