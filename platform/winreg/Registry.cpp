@@ -181,6 +181,9 @@ LONG Modify(State& s, const std::function<LONG(Hive&)>& change)
             return ERROR_CANTWRITE;
         }
     }
+    // Under the lock the file is read again whatever the cache says: a rewrite by another process
+    // can leave the same inode, size and time, and a change made on a stale tree loses it.
+    s.cacheValid = false;
     LONG result = Load(s);
     if (result == ERROR_SUCCESS) {
         result = change(s.hive);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +232,34 @@ TEST_F(RegistryTest, ChangesOfOtherProcessesAreSeenAndNoneIsLost)
     while (RegEnumValue(key, count, name, &type, data) == ERROR_SUCCESS) ++count;
     EXPECT_EQ(count, DWORD(1 + kWriters * kValues));
     EXPECT_EQ(FileText(HivePath()).find(".tmp"), std::string::npos);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, AWriterStartsFromTheFileNotFromWhatItReadBefore)
+{
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Shared");
+    ASSERT_EQ(SetString(key, "Servidor", "AAAA"), ERROR_SUCCESS);
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    ASSERT_EQ(Query(key, "Servidor", type, data), ERROR_SUCCESS);
+
+    // Another process rewrites the file; the new version happens to look like the old one (a freed
+    // inode reused, the same size, the same clock tick).
+    struct stat before {};
+    ASSERT_EQ(::stat(HivePath().c_str(), &before), 0);
+    std::string text = FileText(HivePath());
+    const size_t at = text.find("AAAA");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 4, "BBBB");
+    {
+        std::fstream out(HivePath(), std::ios::in | std::ios::out | std::ios::binary);
+        out.write(text.data(), std::streamsize(text.size()));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, HivePath().c_str(), times, 0), 0);
+
+    ASSERT_EQ(SetString(key, "Porta", "1433"), ERROR_SUCCESS);
+    EXPECT_NE(FileText(HivePath()).find("BBBB"), std::string::npos) << "the other process's value was lost";
     RegCloseKey(key);
 }
 
