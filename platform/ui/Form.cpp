@@ -124,6 +124,9 @@ Form::~Form()
 {
     *alive_ = false;
     Handles().erase(hWnd_);
+    // The windows this one owned may live on: they must not reach it any more.
+    for (auto& [handle, form] : Handles())
+        if (form->owner_ == this) form->owner_ = nullptr;
     detail::FormDestroyed(this);
     delete window_;
 }

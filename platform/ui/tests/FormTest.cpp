@@ -145,6 +145,26 @@ TEST(FormLifecycle, QueryUnloadAndUnloadCanCancel)
     EXPECT_EQ(modes, (std::vector<int>{vbFormCode, vbFormControlMenu, vbFormCode, vbFormControlMenu}));
 }
 
+TEST(FormLifecycle, AWindowOutlivingItsOwnerForgetsIt)
+{
+    testkit::PromptScript script;
+    frmSample owned, parented;
+    {
+        frmSample owner;
+        owner.Show();
+        owned.Show(vbModeless, &owner);
+        owned.Hide();
+        ASSERT_TRUE(SetParent(parented, owner.hWnd()));
+        ASSERT_EQ(owned.Owner(), &owner);
+    }
+    EXPECT_EQ(owned.Owner(), nullptr);
+    EXPECT_EQ(parented.Owner(), nullptr);
+    owned.Show();
+    parented.Show();
+    EXPECT_TRUE(owned.Visible());
+    EXPECT_TRUE(parented.Visible());
+}
+
 TEST(FormControls, KeptInCreationOrderAndFoundByName)
 {
     frmSample form;
