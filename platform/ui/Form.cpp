@@ -284,9 +284,8 @@ void Form::Move(double left, double top, double width, double height)
 void Form::SetWindowState(int state)
 {
     if (state == windowState_) return;
-    static Rect restored;
     const int previous = windowState_;
-    if (previous == vbNormal) restored = rect_;
+    if (previous == vbNormal) restored_ = rect_;
     windowState_ = state;
     settingGeometry_ = true;
     if (state == vbMaximized) {
@@ -296,7 +295,7 @@ void Form::SetWindowState(int state)
     } else if (state == vbMinimized) {
         if (visible_) window_->showMinimized();
     } else {
-        if (previous == vbMaximized) rect_ = restored;
+        rect_ = restored_;
         if (visible_) window_->showNormal();
     }
     settingGeometry_ = false;

@@ -142,6 +142,8 @@ private:
     std::string name_;
     std::string caption_;
     Rect rect_;
+    // The normal placement, kept while the window is maximized or minimized.
+    Rect restored_;
     int windowState_ = vbNormal;
     int borderStyle_ = vbSizable;
     bool visible_ = false;

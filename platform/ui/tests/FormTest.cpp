@@ -103,6 +103,28 @@ TEST(FormResize, MinimizedRaisesResizeAndKeepsTheSize)
     EXPECT_EQ(form.Width(), 12015);
 }
 
+TEST(FormResize, NormalStateBringsBackTheWindowsOwnPlacement)
+{
+    testkit::PromptScript script;
+    frmSample first, second;
+    second.Move(300, 450, 6000, 4500);
+    first.SetWindowState(vbMaximized);
+    second.SetWindowState(vbMaximized);
+    first.SetWindowState(vbNormal);
+    EXPECT_EQ(first.Left(), 1920);
+    EXPECT_EQ(first.Top(), 1860);
+    EXPECT_EQ(first.Width(), 12015);
+    EXPECT_EQ(first.Height(), 9615);
+
+    // Maximized, then minimized, then back to normal.
+    second.SetWindowState(vbMinimized);
+    second.SetWindowState(vbNormal);
+    EXPECT_EQ(second.Left(), 300);
+    EXPECT_EQ(second.Top(), 450);
+    EXPECT_EQ(second.Width(), 6000);
+    EXPECT_EQ(second.Height(), 4500);
+}
+
 TEST(FormLifecycle, ShowRaisesLoadResizeActivateThenFocusOnce)
 {
     testkit::PromptScript script;
