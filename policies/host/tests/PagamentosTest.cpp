@@ -96,6 +96,27 @@ TEST_F(PaymentRequests, ObjectOpenShowsThePaymentAndWaitsUntilItIsClosed)
     EXPECT_TRUE(capture.CallsTo("Report").empty());
 }
 
+TEST_F(PaymentRequests, AHostWithoutAWindowGetsThePaymentWithoutOwner)
+{
+    Variant key = 1L;
+    hostWindow.After(30, [&] { ui::testkit::CloseWindow(*Window()); });
+    CallByName(pagamentos, "Registo", vbMethod, list, key, "", "", caller);
+    ui::testkit::ProcessEvents(5); // the owner window handed back is gone now
+
+    // The next request comes without a caller: the payment is owned by nothing, not by a released owner.
+    const ui::Form* owner = reinterpret_cast<const ui::Form*>(1);
+    bool shown = false;
+    hostWindow.After(30, [&] {
+        shown = Window()->Visible();
+        owner = Window()->Owner();
+        ui::testkit::CloseWindow(*Window());
+    });
+    CallByName(pagamentos, "Registo", vbMethod, list, key, "", "");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_TRUE(capture.CallsTo("Report").empty());
+}
+
 TEST_F(PaymentRequests, NothingShownWithoutThePaymentOrTheRight)
 {
     Variant absent = 3L;

@@ -276,6 +276,33 @@ TEST_F(HostRequests, NewPoliciesNeverTakeAWindowThatShowsAnotherRecord)
     EXPECT_EQ(second->Contacto_ID, 14);
 }
 
+TEST_F(HostRequests, AWindowOnceOwnedIsShownWithoutOwnerForACallerWithoutAWindow)
+{
+    ASSERT_TRUE(Connect(rarireze));
+    Variant client = 12L;
+    CallByName(rarireze, "NovoFastRegisto", vbMethod, client, caller);
+    const auto policy = Window(rarireze);
+    ASSERT_TRUE(policy && policy->Owner());
+    ui::testkit::CloseWindow(*policy);
+    Variant fresh = Variant();
+    CallByName(rarireze, "NovoRegisto", vbMethod, "", fresh, 0L, caller);
+    const auto wizard = Of(rarireze).NewContractWindow();
+    ASSERT_TRUE(wizard && wizard->Owner());
+    ui::testkit::CloseWindow(*wizard);
+    CloseAll(); // the owner windows handed back are gone now
+
+    // A host without a window: each window is shown owned by nothing, not by a released owner.
+    client = 14L;
+    CallByName(rarireze, "NovoFastRegisto", vbMethod, client);
+    ASSERT_TRUE(Window(rarireze)->Visible());
+    EXPECT_EQ(Window(rarireze)->Owner(), nullptr);
+    EXPECT_EQ(Window(rarireze)->Contacto_ID, 14);
+    CallByName(rarireze, "NovoRegisto", vbMethod, "", fresh, 0L);
+    ASSERT_TRUE(Of(rarireze).NewContractWindow()->Visible());
+    EXPECT_EQ(Of(rarireze).NewContractWindow()->Owner(), nullptr);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(HostRequests, ObjectNewJudgesOnItsOwnArguments)
 {
     ASSERT_TRUE(Connect(rarireze));
