@@ -67,11 +67,16 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
 
         const std::string contract = " WHERE apolice_main_id = " + FormatSQLValue(Apolice_Main_ID, 2) +
                                      " AND seguradora_id = " + FormatSQLValue(seguradora, 2);
+        // Only a transaction begun here is committed here; a caller's is the caller's to end.
+        bool began = false;
         auto begin = [&] {
-            if (!IgnoreTransactions && !InTransaction()) cn.BeginTrans("AnularApolice");
+            if (!IgnoreTransactions && !InTransaction()) {
+                cn.BeginTrans("AnularApolice");
+                began = true;
+            }
         };
         auto commit = [&] {
-            if (!IgnoreTransactions && InTransaction()) cn.CommitTrans();
+            if (began && InTransaction()) cn.CommitTrans();
         };
 
         if (!cancelled) {

@@ -176,6 +176,13 @@ TEST_F(Cancellation, TheCallersTransactionIsLeftToTheCaller)
     Data.SqlServer().RollbackTrans();
     EXPECT_EQ(State(a1), "2/0");
 
+    // Not told of it, it still commits only a transaction it began itself.
+    Data.SqlServer().BeginTrans("frmApolice");
+    EXPECT_TRUE(Anular(a1));
+    EXPECT_EQ(Data.SqlServer().TransactionCount(), 1) << "the caller's, not committed here";
+    Data.SqlServer().RollbackTrans();
+    EXPECT_EQ(State(a1), "2/0");
+
     // An error rolls the caller's transaction back with it, and is reported with the term.
     // A term table without the cancellation columns: the cancellation fails after its first write.
     component.Execute("DROP TABLE tbClientes_Rarireze");
