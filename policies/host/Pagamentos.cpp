@@ -103,13 +103,9 @@ void Pagamentos::Open(const char*, Variant& tRs, Variant& PKey, com::Optional& C
         return;
     }
 
-    const Variant caller = CallerObject(Caller);
-    modParentsForm::ClearParentsCache();
-    std::shared_ptr<frmMainChilds> owner = modParentsForm::GetNewParent(caller);
-    // A window can't lose the owner an earlier request gave it: without an owner now, a new one.
-    if (!window_ || (!owner && window_->Owner() && !window_->IsLoaded())) window_ = std::make_shared<frmDetalhes>();
     // A request made while the held window is still open gets a window of its own, so that neither
     // shows, or saves over, the other's payment.
+    if (!window_) window_ = std::make_shared<frmDetalhes>();
     std::shared_ptr<frmDetalhes> window = window_->IsLoaded() ? std::make_shared<frmDetalhes>() : window_;
     frmDetalhes& w = *window;
     w.Inactivos = false;
@@ -121,8 +117,10 @@ void Pagamentos::Open(const char*, Variant& tRs, Variant& PKey, com::Optional& C
     w.clCurrentIndex = listPosition ? listPosition[0] : 0;
     w.clCurrentObject = listPosition ? listPosition[1] : 0;
     w.clLast_Related_ID = listPosition ? listPosition[2] : 0;
+    const Variant caller = CallerObject(Caller);
     w.CallbackClass = caller;
-    w.frmParent = std::move(owner);
+    modParentsForm::ClearParentsCache();
+    w.frmParent = modParentsForm::GetNewParent(caller);
     w.Show(ui::vbModeless, w.frmParent.get());
     while (w.Visible()) {
         ui::DoEvents();

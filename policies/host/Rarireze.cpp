@@ -54,13 +54,6 @@ bool MasterGiven(const com::Optional& PKey, long& master)
     return true;
 }
 
-// The owner window of a request: a new hidden window inside the caller's window, or none.
-std::shared_ptr<frmMainChilds> NewOwner(const Variant& caller)
-{
-    modParentsForm::ClearParentsCache();
-    return modParentsForm::GetNewParent(caller);
-}
-
 } // namespace
 
 const com::DispatchTable<Rarireze>& Rarireze::Members()
@@ -124,16 +117,14 @@ void Rarireze::TakeTicket()
     keys_.push_back(threadId_);
 }
 
-std::shared_ptr<frmApolice> Rarireze::FreePolicyWindow(bool owned)
+std::shared_ptr<frmApolice> Rarireze::FreePolicyWindow()
 {
-    // A window that still shows (or is loading) a record is never given another one, nor is a
-    // window an earlier request gave an owner to a request without one: it can't lose that owner.
-    if (policyWindow_ && !policyWindow_->Visible() && !policyWindow_->Working && (owned || !policyWindow_->Owner()))
-        return policyWindow_;
+    // A window that still shows (or is loading) a record is never given another one.
+    if (policyWindow_ && !policyWindow_->Visible() && !policyWindow_->Working) return policyWindow_;
     return std::make_shared<frmApolice>();
 }
 
-void Rarireze::ShowPolicyWindow(const Variant& caller, std::shared_ptr<frmMainChilds> owner, const long* listPosition)
+void Rarireze::ShowPolicyWindow(const Variant& caller, const long* listPosition)
 {
     frmApolice& w = *policyWindow_;
     w.MainClass = Variant(shared_from_this());
@@ -144,16 +135,15 @@ void Rarireze::ShowPolicyWindow(const Variant& caller, std::shared_ptr<frmMainCh
     w.clCurrentObject = listPosition ? listPosition[1] : 0;
     w.clLast_Related_ID = listPosition ? listPosition[2] : 0;
     w.AbortExit = true;
-    w.frmParent = std::move(owner);
+    modParentsForm::ClearParentsCache();
+    w.frmParent = modParentsForm::GetNewParent(caller);
     w.Show(ui::vbModeless, w.frmParent.get());
     w.AbortExit = false;
 }
 
 void Rarireze::ShowNewContract(const Variant& caller, const long* listPosition)
 {
-    std::shared_ptr<frmMainChilds> owner = NewOwner(caller);
-    if (!newContractWindow_ || newContractWindow_->Visible() || (!owner && newContractWindow_->Owner()))
-        newContractWindow_ = std::make_shared<frmApoliceNova>();
+    if (!newContractWindow_ || newContractWindow_->Visible()) newContractWindow_ = std::make_shared<frmApoliceNova>();
     frmApoliceNova& w = *newContractWindow_;
     w.MainClass = Variant(shared_from_this());
     w.CallbackClass = caller;
@@ -162,7 +152,8 @@ void Rarireze::ShowNewContract(const Variant& caller, const long* listPosition)
     w.clCurrentIndex = listPosition ? listPosition[0] : 0;
     w.clCurrentObject = listPosition ? listPosition[1] : 0;
     w.clLast_Related_ID = listPosition ? listPosition[2] : 0;
-    w.frmParent = std::move(owner);
+    modParentsForm::ClearParentsCache();
+    w.frmParent = modParentsForm::GetNewParent(caller);
     w.Show(ui::vbModeless, w.frmParent.get());
 }
 
@@ -179,13 +170,12 @@ void Rarireze::OpenTerm(long apoliceId, bool inactivos, const Variant& caller, c
     w.Force_Activate = true;
     ui::Load(w);
     w.Fill();
-    ShowPolicyWindow(caller, NewOwner(caller), listPosition);
+    ShowPolicyWindow(caller, listPosition);
 }
 
 void Rarireze::OpenNewPolicy(long contactoId, long masterId, bool subPolicy, const Variant& caller)
 {
-    std::shared_ptr<frmMainChilds> owner = NewOwner(caller);
-    policyWindow_ = FreePolicyWindow(owner != nullptr);
+    policyWindow_ = FreePolicyWindow();
     frmApolice& w = *policyWindow_;
     w.IsNew = true;
     w.OpenWithCliente = false;
@@ -195,7 +185,7 @@ void Rarireze::OpenNewPolicy(long contactoId, long masterId, bool subPolicy, con
     w.Force_Activate = true;
     if (subPolicy) w.Apolice_Master_ID = masterId;
     w.Fill();
-    ShowPolicyWindow(caller, std::move(owner), nullptr);
+    ShowPolicyWindow(caller, nullptr);
 }
 
 void Rarireze::ObjectOpen(Variant& tRs, Variant& PKey, com::Optional Tabela, com::Optional StrWhere,

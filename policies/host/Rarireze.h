@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class frmMainChilds;
-
 namespace policies {
 
 class frmApolice;
@@ -56,12 +54,10 @@ private:
     // A new policy (or sub-policy) of a client, for NovoFastRegisto and ObjectNew.
     void OpenNewPolicy(long contactoId, long masterId, bool subPolicy, const core::Variant& caller);
     void ShowNewContract(const core::Variant& caller, const long* listPosition);
-    void ShowPolicyWindow(const core::Variant& caller, std::shared_ptr<frmMainChilds> owner,
-                          const long* listPosition);
+    void ShowPolicyWindow(const core::Variant& caller, const long* listPosition);
     void TakeTicket();
-    // The held policy window when it shows no record now and can take this request's owner (or
-    // lack of one), else a new one.
-    std::shared_ptr<frmApolice> FreePolicyWindow(bool owned);
+    // The held policy window when it shows no record now, else a new one.
+    std::shared_ptr<frmApolice> FreePolicyWindow();
 
     std::string threadId_;
     std::vector<std::string> keys_;
