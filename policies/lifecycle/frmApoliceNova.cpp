@@ -7,6 +7,7 @@ namespace policies {
 frmApoliceNova::frmApoliceNova() : ui::Form("frmApoliceNova", "Novo Contrato de Apólice", ui::Rect{0, 0, 6840, 2250})
 {
     Command5.Click = [this] { ui::Unload(*this); };
+    Load = [this] { self_ = std::dynamic_pointer_cast<frmApoliceNova>(weak_from_this().lock()); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
 }
 
@@ -15,6 +16,7 @@ void frmApoliceNova::Form_Unload(int&)
     // Kept through its own unload: letting go of its opener may end the opener, and with it the
     // opener's reference to this window.
     ui::ReleaseLater(weak_from_this().lock());
+    self_.reset();
     MainClass = core::Variant();
     CallbackClass = core::Variant();
     if (frmParent) modParentsForm::SetToDeletion(frmParent);

@@ -29,6 +29,9 @@ public:
 
 private:
     void Form_Unload(int& cancel);
+
+    // An open wizard keeps itself alive, as the window system keeps its open windows.
+    std::shared_ptr<frmApoliceNova> self_;
 };
 
 } // namespace policies

@@ -362,6 +362,30 @@ TEST_F(HostRequests, NovoRegistoShowsTheWizardAndHandsBackTheMaster)
     EXPECT_EQ(core::CLng(text), 21);
 }
 
+TEST_F(HostRequests, ShutDownLeavesTheShownWindowsOpen)
+{
+    ASSERT_TRUE(Connect(rarireze));
+    ObjectOpen(rarireze, Variant(term));
+    Variant fresh = Variant();
+    CallByName(rarireze, "NovoRegisto", vbMethod, "", fresh, 0L, caller);
+    std::weak_ptr<frmApolice> policy = Window(rarireze);
+    std::weak_ptr<frmApoliceNova> wizard = Of(rarireze).NewContractWindow();
+
+    CallByName(rarireze, "ShutDown", vbMethod);
+    CloseAll();
+    EXPECT_FALSE(Window(rarireze));
+    EXPECT_FALSE(Of(rarireze).NewContractWindow());
+    ASSERT_FALSE(policy.expired());
+    EXPECT_TRUE(policy.lock()->Visible());
+    ASSERT_FALSE(wizard.expired()) << "the wizard stays open and keeps working";
+    EXPECT_TRUE(wizard.lock()->Visible());
+
+    ui::testkit::CloseWindow(*wizard.lock());
+    CloseAll();
+    EXPECT_TRUE(wizard.expired()) << "closed, it goes away";
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(HostRequests, RemoteKeyRefreshesTheVisibleWindowsOfEveryRegisteredInstance)
 {
     ASSERT_TRUE(Connect(rarireze));
