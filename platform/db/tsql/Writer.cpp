@@ -1327,6 +1327,16 @@ private:
         bool inFrom = false;
     };
 
+    // The changed table as a source of the statement's own scope.
+    static Source TargetSource(const TargetRef& tr, std::shared_ptr<const TableInfo> info)
+    {
+        Source src;
+        src.alias = tr.table.name;
+        src.table = tr.table.name;
+        src.info = std::move(info);
+        return src;
+    }
+
     TargetRef ResolveTarget(const Stmt& s)
     {
         TargetRef t;
@@ -1368,11 +1378,7 @@ private:
         const std::string target = tr.table.Sql();
         if (s.from.empty()) {
             Scope sc;
-            Source src;
-            src.alias = tr.table.name;
-            src.table = tr.table.name;
-            src.info = info;
-            sc.sources.push_back(src);
+            sc.sources.push_back(TargetSource(tr, info));
             st.sql = "UPDATE " + target + " SET ";
             for (std::size_t i = 0; i < sets.size(); ++i) {
                 if (i) st.sql += ", ";
@@ -1387,11 +1393,7 @@ private:
             Scope sc;
             std::string from;
             if (!tr.inFrom) {
-                Source src;
-                src.alias = tr.table.name;
-                src.table = tr.table.name;
-                src.info = info;
-                sc.sources.push_back(src);
+                sc.sources.push_back(TargetSource(tr, info));
                 from = target + ", ";
             }
             FromClause(s.from, sc, from);
@@ -1423,11 +1425,7 @@ private:
         const std::string target = tr.table.Sql();
         if (s.from.empty()) {
             Scope sc;
-            Source src;
-            src.alias = tr.table.name;
-            src.table = tr.table.name;
-            src.info = info;
-            sc.sources.push_back(src);
+            sc.sources.push_back(TargetSource(tr, info));
             st.sql = "DELETE FROM " + target;
             if (s.where) {
                 SqlType wt;
@@ -1437,11 +1435,7 @@ private:
             Scope sc;
             std::string from;
             if (!tr.inFrom) {
-                Source src;
-                src.alias = tr.table.name;
-                src.table = tr.table.name;
-                src.info = info;
-                sc.sources.push_back(src);
+                sc.sources.push_back(TargetSource(tr, info));
                 from = target + ", ";
             }
             FromClause(s.from, sc, from);
