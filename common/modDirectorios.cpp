@@ -1,7 +1,7 @@
 #include "common/modDirectorios.h"
 
 #include "platform/core/Strings.h"
-#include "platform/winreg/SpecialFolders.h"
+#include "platform/winreg/ShellFolders.h"
 
 namespace modDirectorios {
 

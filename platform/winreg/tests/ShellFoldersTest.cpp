@@ -1,4 +1,4 @@
-#include "platform/winreg/SpecialFolders.h"
+#include "platform/winreg/ShellFolders.h"
 
 #include "platform/winreg/LumenoHome.h"
 #include "platform/winreg/testing/TempHome.h"
@@ -44,7 +44,7 @@ TEST(LumenoHome, EnvironmentChoosesTheFolder)
     EXPECT_EQ(LumenoHome(), "/home/maria/.local/share/lumeno");
 }
 
-TEST(SpecialFolders, MachineFoldersLiveUnderLumenoHome)
+TEST(ShellFolders, MachineFoldersLiveUnderLumenoHome)
 {
     TempHome home;
     const std::string h = home.Path();
@@ -66,7 +66,7 @@ TEST(SpecialFolders, MachineFoldersLiveUnderLumenoHome)
     }
 }
 
-TEST(SpecialFolders, TempFolderEndsWithSeparator)
+TEST(ShellFolders, TempFolderEndsWithSeparator)
 {
     {
         ScopedEnv tmp("TMPDIR", "/var/tmp/");
@@ -76,7 +76,7 @@ TEST(SpecialFolders, TempFolderEndsWithSeparator)
     EXPECT_EQ(GetTempFolder(), "/tmp/");
 }
 
-TEST(SpecialFolders, DesktopFollowsTheUserDirsFile)
+TEST(ShellFolders, DesktopFollowsTheUserDirsFile)
 {
     TempHome home;
     ScopedEnv desktop("LUMENO_DESKTOP", nullptr);

@@ -1,4 +1,4 @@
-#include "platform/winreg/SpecialFolders.h"
+#include "platform/winreg/ShellFolders.h"
 
 #include "platform/winreg/LumenoHome.h"
 
