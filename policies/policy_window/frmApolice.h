@@ -676,8 +676,6 @@ private:
 public:
     // Shows the contract's mediation transfer in its box and tooltip; writes nothing.
     void Fill_Transferencia();
-    // A child window closed (Coa: which one): the window is usable again.
-    void Reactivate(long Coa, ui::Form* ObjR);
     // Opens the insured-risk window on the term shown ("(ver risco)").
     void FXRisco_Label2_Click();
     // The menu-bar toolbar: each button pops up its menu of the menu form under it.
@@ -703,6 +701,20 @@ private:
     // The window's own cancellation dialog, loaded afresh on every opening.
     std::shared_ptr<frmApoliceAnular> anularDialog_;
     int numberWired_ = WireNumber();
+
+    // ---- Histories, amendment list, coverage toolbar and the callbacks from other windows
+    // (frmApolice_Histories.cpp, frmApolice_Callbacks.cpp) ----
+public:
+    // The history windows of the contract shown, modeless and owned by this window.
+    void OpenHistoricoRecibos();
+    void OpenHistoricoRenovacoes();
+    void OpenHistoricoActas();
+    void OpenHistoricoSuspensoes();
+    // A child window closed (Coa: which one): the window is usable again.
+    void Reactivate(long Coa, ui::Form* ObjR);
+
+    // ---- Main toolbar and the windows it opens (frmApolice_Toolbar*.cpp) ----
+public:
 
     // ---- Shell: resize layout, closing, tabs, start-up timers, premium chart (frmApolice_Layout,
     // frmApolice_Close, frmApolice_Tabs, frmApolice_Timers, frmApolice_Chart) ----

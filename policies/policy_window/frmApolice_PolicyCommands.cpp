@@ -164,13 +164,6 @@ void frmApolice::FXRisco_Label2_Click()
     if (!done) SetMousePointer(ui::vbDefault);
 }
 
-void frmApolice::Reactivate(long Coa, ui::Form* ObjR)
-{
-    (void)Coa;
-    (void)ObjR;
-    SetEnabled(true);
-}
-
 void frmApolice::Toolbar2_ButtonClick(ui::ToolbarButton& Button)
 {
     Trap(

@@ -154,23 +154,6 @@ bool frmApolice::Gravar_Coberturas()
     return SavePartsOf().Gravar_Coberturas(*this);
 }
 
-void frmApolice::Toolbar1_ButtonClick(ui::ToolbarButton& Button)
-{
-    Trap(
-        "frmApolice", "Toolbar1_ButtonClick", false,
-        [&] {
-            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
-            if (Button.Key() == "btGravar") {
-                // The field being edited finishes its own handling (and marks its section) first.
-                if (Visible() && Frame5.Visible() && TabStrip2.VisibleInWindow()) TabStrip2.SetFocus();
-                ui::DoEvents();
-                Gravar();
-            }
-            return true;
-        },
-        [&] { return ErrorText(); });
-}
-
 // ---- Notices ----
 
 void frmApolice::ShowNotice(const std::string& title, const std::string& text)
