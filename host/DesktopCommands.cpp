@@ -12,6 +12,7 @@ const std::vector<DesktopCommand>& DesktopCommands()
          "Número do pagamento a abrir (p_pagamento_id):", "tbClientes_Rarireze_Recibos_Pagamentos", "p_pagamento_id"},
         {"&Apólices", "mnAbrirRecibo", "Abrir &recibo...", "Rarireze_Lumn.Recibos", Request::OpenRecord,
          "Número do recibo a abrir (recibo_id):", "tbClientes_Rarireze_Recibos", "recibo_id"},
+        {"&Apólices", "mnNovoRecibo", "Novo r&ecibo...", "Rarireze_Lumn.Recibos", Request::NewRecord, "", "", ""},
         {"&Apólices", "mnAbrirBem", "Abrir &objecto seguro...", "Rarireze_Lumn.Bens", Request::OpenRecord,
          "Número do objecto seguro a abrir (apolice_link_id):", "tbClientes_Rarireze_Bem_Links", "apolice_link_id"},
         {"&Apólices", "mnAbrirActa", "Abrir a&cta...", "Rarireze_Lumn.Actas", Request::OpenRecord,
