@@ -180,27 +180,6 @@ void frmPesquisar::Form_Load()
         Menus->MainForm = this;
         ui::Load(*Menus);
 
-        // The menu entries run the window's handlers.
-        const std::pair<ui::Menu*, void (frmPesquisar::*)()> handlers[] = {
-            {&Menus->mnRegisto, &frmPesquisar::mnRegisto_Click},
-            {&Menus->mnNovoRegisto, &frmPesquisar::mnNovoRegisto_Click},
-            {&Menus->mnRestringuir, &frmPesquisar::mnRestringuir_Click},
-            {&Menus->mnLimpar, &frmPesquisar::mnLimpar_Click},
-            {&Menus->mnImprimir, &frmPesquisar::mnImprimir_Click},
-            {&Menus->mnSair, &frmPesquisar::mnSair_Click},
-            {&Menus->mnExpandirListagem, &frmPesquisar::mnExpandirListagem_Click},
-            {&Menus->mnIgual, &frmPesquisar::mnIgual_Click},
-            {&Menus->mnDiferente, &frmPesquisar::mnDiferente_Click},
-            {&Menus->mnE, &frmPesquisar::mne_Click},
-            {&Menus->mnou, &frmPesquisar::mnou_Click},
-            {&Menus->mnQualquer_Parte, &frmPesquisar::mnQualquer_Parte_Click},
-            {&Menus->mnParte_Inicial, &frmPesquisar::mnParte_Inicial_Click},
-            {&Menus->mnParte_Final, &frmPesquisar::mnParte_Final_Click},
-            {&Menus->mnInteiro, &frmPesquisar::mnInteiro_Click},
-        };
-        for (const auto& [entry, handler] : handlers)
-            entry->Click = [this, handler = handler] { (this->*handler)(); };
-
         Tlista = std::make_unique<Lista>(Data);
         Tlista->Erro = [this] { Tlista_Erro(); };
 
@@ -257,7 +236,5 @@ void frmPesquisar::OpcoesPesquisa(bool Visible)
         bOptionsVisible = Visible;
     });
 }
-
-void frmPesquisar::mnExpandirListagem_Click() {}
 
 } // namespace search

@@ -449,6 +449,28 @@ private:
 public:
     // ---- (end of the window as a window) ----
 
+    // ---- the menus' commands (frmPesquisar_Commands*.cpp) ----
+    void mnRefrescar_Click();
+    // The check-mark options: each turns its own mark over.
+    void mnIgnorar_Click();
+    void mnSelect_Click();
+    void mnLimparAuto_Click();
+    void mnAutoExpandir_Click();
+    void mnOpcoesPesquisa_Click();
+    // The layout editors, each a new window owned by this one and shown without blocking.
+    void mnParametros_Click();
+    void mnCampos_Listagem_Click();
+    void mnDefinir_Campos_Click();
+    void mnEditarImpressao_Click();
+    // Deletes the user's settings of the loaded search and loads its initial ones.
+    void mnRepor_Click();
+    void mnAjuda_Click();
+    // The print preview of the list.
+    void mnVisualizar_Click();
+    // The editors opened from the menus, while they live.
+    std::vector<std::weak_ptr<ui::Form>> OpenEditors;
+    // ---- (end of the menus' commands) ----
+
 private:
     // A listing that the list's error 3219 started runs no further one.
     int relistingDepth_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/Menu.h"
 
 #include <string>
+#include <vector>
 
 namespace search {
 
@@ -20,6 +21,14 @@ public:
 
     // The entry of that name; nullptr when there is none.
     ui::Menu* Item(const std::string& name);
+
+    // Each entry runs one handler of MainForm; with no MainForm it does nothing.
+    struct Forward
+    {
+        const char* entry;
+        void (frmPesquisar::*handler)();
+    };
+    static const std::vector<Forward>& ForwardingTable();
 
     ui::Menu mnMenu{*this, "mnMenu", "Menu"};
     ui::Menu mnFicheiro{mnMenu, "mnFicheiro", "&Opções de Ficheiro"};

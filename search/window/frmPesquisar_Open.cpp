@@ -16,8 +16,8 @@ void frmPesquisar::ExpandirListagem(bool /*Expand*/)
     Trap(FormName, "ExpandirListagem", [&] {
         // Decided by where the list stands, whatever the caller asks.
         const bool expanded = ListView1.Top() == ImageCurrent_Item.Top() + ListView1_FrameHeader.Height();
-        ui::Control* const panel[] = {&List2,      &List2_Top,   &List2_Bottom,      &List2_Left,
-                                      &List2_Right, &Parametros, &ImageTopBar,      &ImageCurrent_Item,
+        ui::Control* const panel[] = {&List2,           &List2_Top,          &List2_Bottom, &List2_Left,
+                                      &List2_Right,     &Parametros,         &ImageTopBar,  &ImageCurrent_Item,
                                       &FXCurrent_Label, &ImageCentralDivider};
         if (expanded) {
             ListView1_FrameHeader.SetTop(ImageCentralDivider.Top() + ImageCentralDivider.Height());
@@ -37,6 +37,8 @@ void frmPesquisar::ExpandirListagem(bool /*Expand*/)
         }
         ui::DoEvents();
         ui::DoEvents();
+        // The sort arrow back in its place inside the strip.
+        ListView1_Sorted.SetTop(150);
     });
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// The print preview of a search's list: the rows of the list as an HTML page made from the
+// component's template, shown in the browser's print preview. So far it holds what comes before
+// the page: the preview values, the default files and the two messages. The whole preview is a
+// service: a PreviewService, while it lives, takes every call in its place.
+#include "platform/core/DateTime.h"
+
+#include <functional>
+#include <string>
+
+namespace ui {
+class ListView;
+}
+
+namespace modPrint {
+
+// The values of the last preview, set by every call, also by one that ends with a message.
+struct PreviewValues
+{
+    std::string Title;
+    std::string Subtitle;
+    std::string BottomTitle;
+    long Count = 0;
+    core::DateTime Data_Inicio;
+    core::DateTime Data_Fim;
+};
+const PreviewValues& Values();
+
+// Every argument by reference: an empty TemplateFile becomes "DesktopMainPrint.html" in the
+// component's folder, an empty OutputFile "Print.html" in the temporary folder. Zero dates mean
+// no period; an empty total text means no such total.
+void PrintPreview(ui::ListView& List, std::string& Title, std::string& Subtitle, std::string& BottomTitle, long& Count,
+                  core::DateTime& Data_Inicio, core::DateTime& Data_Fim, std::string& Total1, std::string& Total2,
+                  std::string& Total3, std::string& OutputFile, std::string& TemplateFile);
+
+// A preview in place of this module's, handed the same twelve arguments.
+using Preview =
+    std::function<void(ui::ListView& List, std::string& Title, std::string& Subtitle, std::string& BottomTitle,
+                       long& Count, core::DateTime& Data_Inicio, core::DateTime& Data_Fim, std::string& Total1,
+                       std::string& Total2, std::string& Total3, std::string& OutputFile, std::string& TemplateFile)>;
+
+class PreviewService
+{
+public:
+    explicit PreviewService(Preview preview);
+    ~PreviewService();
+    PreviewService(const PreviewService&) = delete;
+    PreviewService& operator=(const PreviewService&) = delete;
+
+private:
+    Preview previous_;
+};
+
+} // namespace modPrint
