@@ -48,23 +48,6 @@ General::~General()
     Trap("General", "Class_Terminate", [&] { ShutDown(); });
 }
 
-Variant General::AppShow(com::Optional, com::Optional, com::Optional, com::Optional, com::Optional, com::Optional,
-                         com::Optional)
-{
-    return Variant();
-}
-
-Variant General::GetRecordset(com::Optional, com::Optional, com::Optional, com::Optional, com::Optional)
-{
-    return Variant::Nothing();
-}
-
-Variant General::AppLoad(Variant&, com::Optional, com::Optional, com::Optional, com::Optional, com::Optional,
-                         com::Optional)
-{
-    return Variant(false);
-}
-
 bool General::Login(com::Optional extUser, com::Optional extPassword)
 {
     return Trap("General", "Login", false, [&] { return search::Login(TextOr(extUser, ""), TextOr(extPassword, "")); });

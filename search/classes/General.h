@@ -4,7 +4,9 @@
 // entry points), opens searches and shuts it down. The connection is module-wide: the first
 // instance that connects serves every other one.
 #include "platform/com/DispatchTable.h"
+#include "search/component/RegistryConnection.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,21 @@ public:
 private:
     // The window of the instance, created on first use.
     std::shared_ptr<frmPesquisar> SearchWindow();
+
+    // How OpenSearch and AppShow differ in the window set-up they share.
+    struct WindowSetUp
+    {
+        bool smallWindow = false;                        // what the definition's loading is told
+        bool expandCommand = false;                      // an expanding call also runs the window's expand command
+        std::function<void(frmPesquisar&)> callerValues; // the caller's callback and list position
+    };
+    // The resets, the caller's values, the criteria combos, the definition, the search options, the
+    // table combo and the stored defaults of tbPesquisas, with their first listing.
+    void SetUpWindow(const std::shared_ptr<frmPesquisar>& w, com::Optional& RegistryEntry, com::Optional& overRegisto,
+                     com::Optional& oClass, com::Optional& oTable, com::Optional& oStrWhere, com::Optional& oHideMenus,
+                     com::Optional& oExpandir, const WindowSetUp& how, const EntrySteps& steps);
+    // The connection preparation of the registry-bound entry points.
+    EntryInstance Instance() { return {bSQLConnectionGiven, bLoginTested, lngTimeout}; }
 
     std::shared_ptr<frmPesquisar> window_;
 };

@@ -1,6 +1,7 @@
 // OpenSearch: a stored search opened in the instance's window for a caller, in browse mode (the
 // window stays open, rows open in viewers) or in selection mode (the call returns the key chosen).
 #include "search/classes/General.h"
+#include "search/classes/General_Args.h"
 
 #include "common/Lista.h"
 #include "common/modData.h"
@@ -15,30 +16,9 @@
 #include "search/window/frmPesquisar_Menus.h"
 
 using core::Variant;
+using namespace search::args;
 
 namespace search {
-
-namespace {
-
-bool Given(const com::Optional& value) { return !value.IsMissing(); }
-
-std::string TextOf(const com::Optional& value)
-{
-    const Variant& v = value.Value();
-    return v.IsEmpty() || v.IsNull() ? std::string() : core::CStr(v);
-}
-
-// "= True": a Boolean True or -1.
-bool IsTrue(const Variant& value)
-{
-    if (value.IsEmpty() || value.IsNull() || value.IsObject()) return false;
-    if (value.VarType() != core::vbBoolean && !core::IsNumeric(value)) return false;
-    return core::CDbl(value) == -1;
-}
-
-long LongOr0(const com::Optional& value) { return Given(value) ? core::CLng(value.Value()) : 0; }
-
-} // namespace
 
 std::shared_ptr<frmPesquisar> General::SearchWindow()
 {
@@ -58,21 +38,19 @@ static bool ListingFromFrom(const std::string& lastSql, std::string& out)
     return true;
 }
 
-Variant General::OpenSearch(com::Optional RegistryEntry, com::Optional overRegisto, com::Optional oClass,
-                            com::Optional oTable, com::Optional oStrWhere, com::Optional oHideMenus,
-                            com::Optional oExpandir, com::Optional Caller, com::Optional clCurrentIndex,
-                            com::Optional clCurrentObject, com::Optional clLast_Related_ID)
+void General::SetUpWindow(const std::shared_ptr<frmPesquisar>& w, com::Optional& RegistryEntry,
+                          com::Optional& overRegisto, com::Optional& oClass, com::Optional& oTable,
+                          com::Optional& oStrWhere, com::Optional& oHideMenus, com::Optional& oExpandir,
+                          const WindowSetUp& how, const EntrySteps& steps)
 {
-    // 1.
-    Variant result;
-    if (!Data.bSQLConnected) return result;
-    Trap("General", "OpenSearch", [&] {
-        // 2. The call holds the window until it returns, whatever happens to the instance meanwhile.
-        const std::shared_ptr<frmPesquisar> w = SearchWindow();
+    // 2.
+    steps([&] {
         w->strWhere.clear();
         w->PForcedWhere.clear();
         w->PInicialTable.clear();
-        // 3.
+    });
+    // 3.
+    steps([&] {
         if (Given(RegistryEntry)) {
             const std::string entry = TextOf(RegistryEntry);
             if (!entry.empty() && entry != w->PRegistryEntry()) w->SetPRegistryEntry(entry);
@@ -85,10 +63,14 @@ Variant General::OpenSearch(com::Optional RegistryEntry, com::Optional overRegis
         w->prpHideMenus = Given(oHideMenus) ? oHideMenus.Value() : Variant(false);
         if (Given(oTable) && !TextOf(oTable).empty()) w->PInicialTable = TextOf(oTable);
         if (Given(oStrWhere) && !TextOf(oStrWhere).empty()) w->PForcedWhere = TextOf(oStrWhere);
-        // 4.
+    });
+    // 4.
+    steps([&] {
         w->PViewType = 0;
         w->Working = true;
-        // 5.
+    });
+    // 5.
+    steps([&] {
         if (!w->IsLoaded()) ui::Load(*w);
         if (w->Combo2.ListCount() == 0)
             for (const char* t : {"Igual", "Diferente"})
@@ -99,63 +81,95 @@ Variant General::OpenSearch(com::Optional RegistryEntry, com::Optional overRegis
         if (w->Combo4.ListCount() == 0)
             for (const char* t : {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"})
                 w->Combo4.AddItem(t);
-        // 6.
-        w->PRegistryEntry_FillOptions(true);
-        // 7.
-        const bool expand = Given(oExpandir) && IsTrue(oExpandir.Value());
-        if (expand) w->PViewType = -1;
-        // 8.
-        w->CallbackClass = Given(Caller) ? Caller.Value() : Variant::Nothing();
-        w->clCurrentIndex = LongOr0(clCurrentIndex);
-        w->clCurrentObject = LongOr0(clCurrentObject);
-        w->clLast_Related_ID = LongOr0(clLast_Related_ID);
+    });
+    // 6.
+    steps([&] { w->PRegistryEntry_FillOptions(how.smallWindow); });
+    // 7.
+    steps([&] {
+        if (Given(oExpandir) && IsTrue(oExpandir.Value())) {
+            w->PViewType = -1;
+            if (how.expandCommand) w->mnExpandirListagem_Click();
+        }
+    });
+    // 8.
+    steps([&] {
+        if (how.callerValues) how.callerValues(*w);
         if (!w->Menus->mnOpcoesPesquisa.Checked()) w->OpcoesPesquisa(false);
-        // 9.
+    });
+    // 9.
+    steps([&] {
         if (!w->PInicialTable.empty()) {
             w->Combo5.SetText(w->PInicialTable);
             w->Combo5.SetLocked(true);
         } else {
             w->Combo5.SetLocked(false);
         }
-        // 10.
+    });
+    // 10.
+    steps([&] {
         const auto list = [&] { w->Listar(false, 0, ""); };
         if (!w->PInicialTable.empty()) {
             if (w->PViewType != 0) list();
-        } else {
-            db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbPesquisas WHERE chave = " +
-                                                   modData::FormatSQLValue(Variant(w->PRegistryEntry()), 4));
-            if (!rs.EOF() && !rs["use_defaults"].Value().IsNull()) {
-                const Variant where = rs["defaultwhere"].Value();
-                if (core::CDbl(rs["use_defaults"].Value()) == 0) {
-                    if (w->PViewType != 0) list();
-                } else if (where.IsNull()) {
-                } else if (core::CStr(where).empty() || core::IsNumeric(where)) {
-                    if ((core::CLng(w->prpHideMenus) & w->PViewType) != 0) list();
-                } else {
-                    w->Command3.SetEnabled(true);
-                    w->Command8.SetEnabled(true);
-                    w->Menus->mnRefrescar.SetEnabled(true);
-                    w->Menus->mnLimpar.SetEnabled(true);
-                    const std::string condition = core::CStr(where);
-                    if (!w->PForcedWhere.empty() && IsTrue(w->prpHideMenus))
-                        w->strWhere.clear();
-                    else if (w->strWhere.empty())
-                        w->strWhere = " " + condition;
-                    else
-                        w->strWhere += " AND " + condition;
-                    const Variant table = rs["DefaultTable"].Value();
-                    if (!table.IsNull() && !core::CStr(table).empty() && w->Combo5.Text() != core::CStr(table)) {
-                        w->Combo5.SetText(core::CStr(table));
-                        w->Combo5.SetLocked(false);
-                    }
-                    rs.Close();
-                    list();
-                }
-            }
-            if (rs.State() == db::adStateOpen) rs.Close();
+            return;
         }
+        db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbPesquisas WHERE chave = " +
+                                               modData::FormatSQLValue(Variant(w->PRegistryEntry()), 4));
+        if (!rs.EOF() && !rs["use_defaults"].Value().IsNull()) {
+            const Variant where = rs["defaultwhere"].Value();
+            if (core::CDbl(rs["use_defaults"].Value()) == 0) {
+                if (w->PViewType != 0) list();
+            } else if (where.IsNull()) {
+            } else if (core::CStr(where).empty() || core::IsNumeric(where)) {
+                if ((core::CLng(w->prpHideMenus) & w->PViewType) != 0) list();
+            } else {
+                w->Command3.SetEnabled(true);
+                w->Command8.SetEnabled(true);
+                w->Menus->mnRefrescar.SetEnabled(true);
+                w->Menus->mnLimpar.SetEnabled(true);
+                const std::string condition = core::CStr(where);
+                if (!w->PForcedWhere.empty() && IsTrue(w->prpHideMenus))
+                    w->strWhere.clear();
+                else if (w->strWhere.empty())
+                    w->strWhere = " " + condition;
+                else
+                    w->strWhere += " AND " + condition;
+                const Variant table = rs["DefaultTable"].Value();
+                if (!table.IsNull() && !core::CStr(table).empty() && w->Combo5.Text() != core::CStr(table)) {
+                    w->Combo5.SetText(core::CStr(table));
+                    w->Combo5.SetLocked(false);
+                }
+                rs.Close();
+                list();
+            }
+        }
+        if (rs.State() == db::adStateOpen) rs.Close();
+    });
+}
+
+Variant General::OpenSearch(com::Optional RegistryEntry, com::Optional overRegisto, com::Optional oClass,
+                            com::Optional oTable, com::Optional oStrWhere, com::Optional oHideMenus,
+                            com::Optional oExpandir, com::Optional Caller, com::Optional clCurrentIndex,
+                            com::Optional clCurrentObject, com::Optional clLast_Related_ID)
+{
+    // 1.
+    Variant result;
+    if (!Data.bSQLConnected) return result;
+    Trap("General", "OpenSearch", [&] {
+        // 2. The call holds the window until it returns, whatever happens to the instance meanwhile.
+        const std::shared_ptr<frmPesquisar> w = SearchWindow();
+        // 2 to 10.
+        WindowSetUp how;
+        how.smallWindow = true;
+        how.callerValues = [&](frmPesquisar& window) {
+            window.CallbackClass = Given(Caller) ? Caller.Value() : Variant::Nothing();
+            window.clCurrentIndex = LongOr0(clCurrentIndex);
+            window.clCurrentObject = LongOr0(clCurrentObject);
+            window.clLast_Related_ID = LongOr0(clLast_Related_ID);
+        };
+        SetUpWindow(w, RegistryEntry, overRegisto, oClass, oTable, oStrWhere, oHideMenus, oExpandir, how, EntrySteps());
+        const bool expand = Given(oExpandir) && IsTrue(oExpandir.Value());
         // 11.
-        if (expand && (!Given(oStrWhere) || !TextOf(oStrWhere).empty())) list();
+        if (expand && (!Given(oStrWhere) || !TextOf(oStrWhere).empty())) w->Listar(false, 0, "");
         // 12. The caller's window owns the search; one without a numeric hwnd reuses the last.
         ui::Form* owner = dynamic_cast<ui::Form*>(Data.gMainChilds.get());
         if (Given(Caller) && Caller.Value().IsObject()) {

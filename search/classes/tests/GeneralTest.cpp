@@ -72,8 +72,7 @@ TEST_F(GeneralTest, TheMembersAnswerByNameAndEveryOneOfTheSearchEntriesItsFailur
     EXPECT_TRUE(com::CallByName(general, "OpenSearch", com::vbMethod, key, browse).IsEmpty());
     EXPECT_TRUE(com::CallByName(general, "AppShow", com::vbMethod, key).IsEmpty());
     EXPECT_TRUE(com::CallByName(general, "GetRecordset", com::vbMethod, key).IsNothing());
-    const Variant loaded = com::CallByName(general, "AppLoad", com::vbMethod, key);
-    EXPECT_TRUE(loaded.IsBoolean() && !core::CBool(loaded));
+    EXPECT_TRUE(com::CallByName(general, "AppLoad", com::vbMethod, key).IsEmpty()) << "not connected: empty";
     EXPECT_THROW(com::CallByName(general, "AppLoad", com::vbMethod), core::RuntimeError) << "RegistryEntry is required";
 }
 
