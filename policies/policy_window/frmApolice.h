@@ -6,6 +6,7 @@
 // holder's caption (frmApolice_Descrit), the design (frmApolice_Design) and the pages
 // (frmApolice_Tabs).
 #include "common/frmMainChilds.h"
+#include "platform/com/Dispatch.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
@@ -45,8 +46,9 @@ namespace policies {
 
 class frmApolice_Menus;
 class frmApoliceAnular;
+class frmCobertura;
 
-class frmApolice : public ui::Form
+class frmApolice : public ui::Form, public com::Dispatch
 {
 public:
     frmApolice();
@@ -703,15 +705,49 @@ private:
     int numberWired_ = WireNumber();
 
     // ---- Histories, amendment list, coverage toolbar and the callbacks from other windows
-    // (frmApolice_Histories.cpp, frmApolice_Callbacks.cpp) ----
+    // (frmApolice_Histories.cpp, frmApolice_Amendments.cpp, frmApolice_Callbacks.cpp) ----
 public:
-    // The history windows of the contract shown, modeless and owned by this window.
+    // The history windows of the contract shown, modeless and owned by this window. A term with no
+    // row opens none.
     void OpenHistoricoRecibos();
     void OpenHistoricoRenovacoes();
     void OpenHistoricoActas();
     void OpenHistoricoSuspensoes();
-    // A child window closed (Coa: which one): the window is usable again.
+    // A child window closed (Coa: which one): the window is usable again, and the amendments (1) or
+    // the receipt list in front (6) are rebuilt.
     void Reactivate(long Coa, ui::Form* ObjR);
+    // A window that has this one as its callback object closed: the window comes forward, and with
+    // flag 0 a master's sub-policy list shown is refilled with the policy ID selected.
+    void RemoteKey(core::Variant& ID, long flag = 0);
+    // The notification pop-up's answer to a notice this window raised.
+    void RetornoZBNotify(core::Variant& Retorno, const std::string& ProcedureCode);
+    // The document and communication panes changed: the pending-matters caption is recounted.
+    void ucVxArqDoc1_Change();
+    void ucVxComm1_Change();
+    // The row of a list selected when a child window was opened from it (0: none); Reactivate selects
+    // it again. The panes' collection links keep it in Recibos.CobrancaIndex, so both are one.
+    long& ReselectIndex = Recibos.CobrancaIndex;
+    // The amendment list's toolbar, its rows and the coverage toolbar.
+    void Toolbar3_ButtonClick(ui::ToolbarButton& Button);
+    void Abrir_Acta();
+    void ListView6_BeforeLabelEdit(int& Cancel);
+    void ListView6_DblClick();
+    void Toolbar4_ButtonClick(ui::ToolbarButton& Button);
+    // Called by name by child windows, the host and the notification pop-up.
+    core::Variant Invoke(std::string_view name, com::VbCallType kind, com::Args& args) override;
+    bool Supports(std::string_view name) const override;
+
+private:
+    // The contract (apolice_main_id) of the term shown, read from its row; False when the term has
+    // no row or the probe failed.
+    bool HistoryContract(long& contract);
+    // The id in the key of the selected row of the receipt list in front; 0 when there is none.
+    long HistoryReceipt();
+    void DeleteActa();
+    // The coverage dialog last opened from this window.
+    std::shared_ptr<frmCobertura> frmCobertura_;
+    int WireAmendments();
+    int amendmentsWired_ = WireAmendments();
 
     // ---- Main toolbar and the windows it opens (frmApolice_Toolbar*.cpp) ----
 public:

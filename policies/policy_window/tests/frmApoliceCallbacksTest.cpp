@@ -1,0 +1,416 @@
+// What reaches the policy window from its amendment and coverage toolbars and from other windows:
+// new, open and delete of amendments, the coverage dialog, Reactivate, RemoteKey and the
+// notification pop-up's answers.
+#include "policies/policy_window/tests/CallbacksFixture.h"
+
+#include "platform/com/CallByName.h"
+#include "policies/agents/frmComissionistas.h"
+#include "policies/amendments/frmActas.h"
+#include "policies/coverages/frmCobertura.h"
+
+#include <optional>
+
+using namespace policies;
+using core::Variant;
+namespace tk = ui::testkit;
+
+namespace {
+
+constexpr long NoChangeCode = 20140928;
+
+class Callbacks : public policies::testing::CallbacksFixture
+{
+protected:
+    // A term whose contract grants the user the rights given (open, change, remove, rights).
+    long TermWithRights(const std::string& rights)
+    {
+        const long id = Term(", apolice_no", ", 'AU-7'", -1);
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                          std::to_string(id));
+        component.GrantContract(id, rights);
+        return id;
+    }
+    void ClickToolbar3(const std::string& key) { window->Toolbar3_ButtonClick(window->Toolbar3.Buttons()(key)); }
+    long Actas(long term) { return Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Actas WHERE apolice_id = " + std::to_string(term)); }
+    std::string ActasCaption() { return window->TabStrip1.Tabs()("tabActas").Caption(); }
+};
+
+// ---- Amendments ----
+
+TEST_F(Callbacks, NewAmendmentNeedsTheChangeRightOnTheContract)
+{
+    const long term = TermWithRights("1011");
+    Show(term);
+    EXPECT_FALSE(window->Toolbar3.Buttons()("btNova").Enabled());
+    prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar esta apólice, contacte o administrador do sistema "
+                                   "para que este lhe estabeleça as permissões necessárias.");
+    ClickToolbar3("btNova");
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
+    EXPECT_EQ(prompts.Shown().back().buttons, ui::vbCritical | ui::vbSystemModal);
+    EXPECT_EQ(Actas(term), 0) << "no amendment row is created";
+    EXPECT_FALSE(Opened("frmActas"));
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Callbacks, NewAmendmentOpensTheAmendmentWindowAndItsClosingRebuildsTheList)
+{
+    const long term = Term(", apolice_no", ", 'AU-8'");
+    Acta(term);
+    Show(term);
+    window->Fill_Actas();
+    ASSERT_EQ(window->ListView6.ListItems().Count(), 1);
+    tk::ClickButton(window->Toolbar3, "btNova");
+    auto* acta = dynamic_cast<frmActas*>(Opened("frmActas"));
+    ASSERT_TRUE(acta);
+    EXPECT_EQ(acta->Owner(), window.get());
+    EXPECT_EQ(acta->Apolice_ID, term);
+    EXPECT_EQ(acta->Contacto_ID, 1);
+    EXPECT_EQ(acta->Username, window->Username);
+    EXPECT_EQ(Actas(term), 2) << "the amendment window created its row as it loaded";
+    const long created = acta->Acta_ID;
+    EXPECT_NE(created, 0);
+    EXPECT_TRUE(window->Enabled());
+
+    // Its closing calls Reactivate by name: the list and the caption are rebuilt, no row is selected.
+    window->ListView6.ListItems()(1).SetSelected(true);
+    window->ListView6.SetSelectedItem(nullptr);
+    ui::Unload(*acta);
+    EXPECT_EQ(Keys(window->ListView6).back(), "#" + std::to_string(created));
+    EXPECT_EQ(window->ListView6.ListItems().Count(), 2);
+    EXPECT_EQ(SelectedIndex(window->ListView6), 0);
+    EXPECT_NE(ActasCaption().find("2"), std::string::npos) << ActasCaption();
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Callbacks, AnOpenedAmendmentsRowIsSelectedAgainWhenItsWindowCloses)
+{
+    const long term = Term(", apolice_no", ", 'AU-9'");
+    std::vector<long> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(Acta(term));
+    Show(term);
+    OuterTab("tabActas");
+    window->Fill_Actas();
+    window->ListView6.ListItems()(3).SetSelected(true);
+    tk::ClickButton(window->Toolbar3, "btAbrir");
+    auto* acta = dynamic_cast<frmActas*>(Opened("frmActas"));
+    ASSERT_TRUE(acta);
+    EXPECT_EQ(acta->Acta_ID, ids[2]);
+    EXPECT_FALSE(acta->IsNew);
+    EXPECT_EQ(acta->Owner(), window.get());
+    EXPECT_EQ(window->ReselectIndex, 3);
+    EXPECT_EQ(Actas(term), 4) << "opening creates nothing";
+
+    // Meanwhile the user selects another row and an amendment is added elsewhere.
+    window->ListView6.ListItems()(1).SetSelected(true);
+    Acta(term);
+    ui::Unload(*acta);
+    EXPECT_EQ(window->ListView6.ListItems().Count(), 5);
+    EXPECT_EQ(SelectedIndex(window->ListView6), 3);
+    EXPECT_EQ(window->ReselectIndex, 0);
+
+    // A double click opens the selected row the same way.
+    window->ListView6.ListItems()(2).SetSelected(true);
+    window->ListView6_DblClick();
+    acta = dynamic_cast<frmActas*>(Opened("frmActas"));
+    ASSERT_TRUE(acta);
+    EXPECT_EQ(acta->Acta_ID, ids[1]);
+    EXPECT_EQ(window->ReselectIndex, 2);
+    ui::Unload(*acta);
+
+    int cancel = 0;
+    window->ListView6.BeforeLabelEdit(cancel);
+    EXPECT_NE(cancel, 0) << "row captions are not edited in place";
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Callbacks, OpenOnAnEmptyListOrAnOddRowOpensNothing)
+{
+    const long term = Term(", apolice_no", ", 'AU-10'");
+    Show(term);
+    window->Fill_Actas();
+    ClickToolbar3("btAbrir");
+    window->ListView6_DblClick();
+    EXPECT_FALSE(Opened("frmActas"));
+    EXPECT_TRUE(capture.Reports().empty()) << "an empty list is no error";
+
+    // A row whose key is not "#" and a number is reported and opens nothing.
+    window->ListView6.ListItems().Add(-1, "#x1", "?").SetSelected(true);
+    window->ListView6_DblClick();
+    EXPECT_FALSE(Opened("frmActas"));
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "Abrir_Acta");
+    EXPECT_EQ(window->ReselectIndex, 0);
+}
+
+TEST_F(Callbacks, DeletingAnAmendmentAsksByItsIdAndRemovesOnlyIt)
+{
+    const long term = Term(", apolice_no", ", 'AU-11'");
+    const long emptyTerm = Term(", apolice_no", ", 'AU-12'");
+    component.Execute("SET IDENTITY_INSERT tbClientes_Rarireze_Actas ON");
+    for (long id : {56, 57, 58})
+        component.Execute("INSERT INTO tbClientes_Rarireze_Actas (acta_id, apolice_id, contacto_id, estado_id) VALUES (" +
+                          std::to_string(id) + ", " + std::to_string(term) + ", 1, 1)");
+    component.Execute("SET IDENTITY_INSERT tbClientes_Rarireze_Actas OFF");
+
+    // Without "#0033" even an empty list is refused.
+    Show(emptyTerm);
+    window->Fill_Actas();
+    prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para eliminar actas , contacte o administrador do sistema "
+                                   "para que este lhe estabeleça as permissões necessárias.");
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
+    EXPECT_EQ(prompts.Shown().back().buttons, ui::vbCritical | ui::vbSystemModal);
+
+    Grant("#0033");
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(prompts.Shown().size(), 1u) << "with the right, an empty list asks nothing";
+
+    window->AbortExit = true;
+    ui::Unload(*window);
+    window = std::make_shared<frmApolice>();
+    Show(term);
+    OuterTab("tabActas");
+    window->Fill_Actas();
+    ASSERT_EQ(Keys(window->ListView6), (std::vector<std::string>{"#56", "#57", "#58"}));
+    ui::ListItem& row = window->ListView6.ListItems()(2);
+    // The number column is only shown text: the key names the amendment.
+    row.SetSubItems(3, "58");
+    row.SetSelected(true);
+
+    prompts.AnswerMsgBox(ui::vbNo, "Deseja apagar a acta nº57?");
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(prompts.Shown().back().title, "Actas");
+    EXPECT_EQ(prompts.Shown().back().buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(Actas(term), 3) << "No leaves the database";
+    EXPECT_EQ(window->ListView6.ListItems().Count(), 3) << "and the list";
+
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja apagar a acta nº57?");
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Actas WHERE acta_id IN (56, 58)"), 2);
+    EXPECT_EQ(Actas(term), 2);
+    EXPECT_EQ(Keys(window->ListView6), (std::vector<std::string>{"#56", "#58"}));
+    EXPECT_EQ(window->TabStrip1.SelectedItem()->Key(), "tabActas");
+    EXPECT_NE(ActasCaption().find("2"), std::string::npos) << ActasCaption();
+    EXPECT_EQ(core::CLng(component.Scalar("SELECT @@TRANCOUNT as valor")), 0);
+    EXPECT_TRUE(capture.Reports().empty());
+
+    // A row whose key is not "#" and a number is reported before anything is asked.
+    window->ListView6.ListItems().Add(-1, "#5 OR 1=1", "?").SetSelected(true);
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(Actas(term), 2);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "Toolbar3_ButtonClick");
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(Callbacks, DeletingAnAmendmentNeedsTheChangeRightOnTheContract)
+{
+    Grant("#0033");
+    const long term = TermWithRights("1011");
+    Acta(term);
+    Show(term);
+    window->Fill_Actas();
+    window->ListView6.ListItems()(1).SetSelected(true);
+    prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar esta apólice");
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
+    EXPECT_EQ(Actas(term), 1);
+    EXPECT_EQ(window->ListView6.ListItems().Count(), 1);
+}
+
+TEST_F(Callbacks, TheCoverageToolbarOpensANewCoverageOfTheTermShown)
+{
+    const long term = Term(", apolice_no", ", 'AU-13'");
+    Show(term);
+    InnerTab("tabCoberturas");
+    window->SetCobert_Changed(true);
+    tk::ClickButton(window->Toolbar4, "btAdicionar");
+    auto* dialog = dynamic_cast<frmCobertura*>(Opened("frmCobertura"));
+    ASSERT_TRUE(dialog) << "even with unsaved coverage changes";
+    EXPECT_EQ(dialog->Apolice_ID, term);
+    EXPECT_EQ(dialog->ID, 0);
+    EXPECT_EQ(dialog->Main.lock(), window);
+    EXPECT_EQ(dialog->Owner(), window.get());
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_TRUE(window->Cobert_Changed());
+    ui::Unload(*dialog);
+}
+
+// ---- Reactivate ----
+
+TEST_F(Callbacks, ReactivateEnablesTheWindowAndRebuildsWhatItsCodeSays)
+{
+    const long term = Term(", apolice_no", ", 'AU-14'");
+    Acta(term);
+    Receipt(term, 1, "P-1");
+    Receipt(term, 1, "P-2");
+    Show(term);
+    const struct
+    {
+        long code;
+        const char* tab;
+        bool actas, premiums;
+    } cases[] = {
+        {1, "tabPremios", true, false},     {6, "tabPremios", false, true},  {6, "tabCoberturas", false, false},
+        {2, "tabPremios", false, false},    {3, "tabPremios", false, false}, {4, "tabPremios", false, false},
+        {5, "tabPremios", false, false},    {7, "tabPremios", false, false}, {8, "tabPremios", false, false},
+        {9, "tabPremios", false, false},    {10, "tabPremios", false, false}, {0, "tabPremios", false, false},
+        {99, "tabPremios", false, false},
+    };
+    for (const auto& c : cases) {
+        InnerTab(c.tab);
+        window->Fill_Actas();
+        window->Fill_Recibos();
+        window->ListView6.SetSelectedItem(nullptr);
+        window->ListView1.SetSelectedItem(nullptr);
+        const int actas = window->ListView6.ListItems().Count();
+        const int premiums = window->ListView1.ListItems().Count();
+        // Rows added elsewhere show only in a rebuilt list.
+        Acta(term);
+        Receipt(term, 1, "P-" + std::to_string(premiums + 1));
+        window->ReselectIndex = 2;
+        window->SetEnabled(false);
+
+        window->Reactivate(c.code, nullptr);
+        EXPECT_TRUE(window->Enabled()) << c.code;
+        EXPECT_EQ(window->ListView6.ListItems().Count(), actas + (c.actas ? 1 : 0)) << c.code << " " << c.tab;
+        EXPECT_EQ(window->ListView1.ListItems().Count(), premiums + (c.premiums ? 1 : 0)) << c.code << " " << c.tab;
+        const bool reselected = c.actas || c.premiums;
+        EXPECT_EQ(window->ReselectIndex, reselected ? 0 : 2) << c.code << " " << c.tab;
+        EXPECT_EQ(SelectedIndex(window->ListView6), c.actas ? 2 : 0) << c.code;
+        EXPECT_EQ(SelectedIndex(window->ListView1), c.premiums ? 2 : 0) << c.code;
+        if (c.premiums) {
+            EXPECT_EQ(window->RcRecibo_No.Text(), window->ListView1.ListItems()(2).SubItems(1)) << "row 2 is shown";
+            EXPECT_FALSE(window->Recibo_Changed());
+        }
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Callbacks, ReactivateWithARowBeyondTheRebuiltListFailsToItsCallerEnabled)
+{
+    const long term = Term(", apolice_no", ", 'AU-15'");
+    Acta(term);
+    Show(term);
+    window->ReselectIndex = 7;
+    window->SetEnabled(false);
+    EXPECT_ANY_THROW(window->Reactivate(1, nullptr));
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(window->ReselectIndex, 7);
+    EXPECT_EQ(window->ListView6.ListItems().Count(), 1);
+}
+
+// ---- RemoteKey ----
+
+TEST_F(Callbacks, RemoteKeyRefillsAShownSubPolicyListAndOtherwiseOnlyBringsTheWindowForward)
+{
+    const long master = Term(", ramo_id, apolice_no", ", 0, 'M-1'");
+    const long sub1 = Term(", apolice_master_id, apolice_no", ", " + std::to_string(master) + ", 'M-1/1'");
+    const long sub2 = Term(", apolice_master_id, apolice_no", ", " + std::to_string(master) + ", 'M-1/2'");
+    Show(master);
+    bool hasTab = false;
+    for (int i = 1; i <= window->TabStrip1.Tabs().Count(); ++i)
+        hasTab = hasTab || window->TabStrip1.Tabs()(i).Key() == "subrarireze";
+    ASSERT_TRUE(hasTab) << "a multi-branch master shows its sub-policies tab";
+    const std::string k1 = "#" + std::to_string(sub1), k2 = "#" + std::to_string(sub2);
+    const struct
+    {
+        const char* what;
+        const char* outerTab;
+        bool isNew;
+        Variant id;
+        std::optional<long> flag; // nullopt: left out
+        std::vector<std::string> rows;
+        int selected;
+    } cases[] = {
+        {"another outer tab", "tabApolice", false, Variant(sub1), 0L, {}, 0},
+        {"the sub-policies tab, flag left out", "subrarireze", false, Variant(sub2), std::nullopt, {k1, k2}, 2},
+        {"the sub-policies tab, flag 0", "subrarireze", false, Variant(sub1), 0L, {k1, k2}, 1},
+        {"nothing saved", "subrarireze", false, Variant(0L), NoChangeCode, {}, 0},
+        {"a window opened to create a policy", "subrarireze", true, Variant(sub1), 0L, {}, 0},
+    };
+    for (const auto& c : cases) {
+        OuterTab(c.outerTab);
+        window->ListView4.ListItems().Clear();
+        window->IsNew = c.isNew;
+        Variant self = Variant(std::static_pointer_cast<core::Object>(window));
+        Variant id = c.id;
+        // As the sub-policy windows call it: by name, on their callback object.
+        if (c.flag)
+            com::CallByName(self, "RemoteKey", com::vbMethod, id, Variant(*c.flag));
+        else
+            com::CallByName(self, "RemoteKey", com::vbMethod, id);
+        window->IsNew = false;
+        EXPECT_EQ(Keys(window->ListView4), c.rows) << c.what;
+        EXPECT_EQ(SelectedIndex(window->ListView4), c.selected) << c.what;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+
+    // An id that is not a number is reported under RemoteKey with its description alone.
+    Variant bad = std::string("abc");
+    window->RemoteKey(bad, 0);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "RemoteKey");
+    EXPECT_EQ(capture.Reports()[0].text.find("Error Number"), std::string::npos) << capture.Reports()[0].text;
+}
+
+TEST_F(Callbacks, RemoteKeyBringsForwardOnlyAVisibleEnabledWindow)
+{
+    const long term = Term(", apolice_no", ", 'AU-16'");
+    Show(term);
+    tk::ClickButton(window->Toolbar4, "btAdicionar");
+    ui::Form* front = Opened("frmCobertura");
+    ASSERT_TRUE(front);
+
+    Variant none = 0L;
+    window->SetEnabled(false);
+    window->RemoteKey(none, NoChangeCode);
+    tk::ProcessEvents(20);
+    EXPECT_EQ(ui::Screen.ActiveForm(), front) << "a disabled window stays behind";
+    EXPECT_FALSE(window->Enabled());
+
+    window->SetEnabled(true);
+    window->RemoteKey(none, NoChangeCode);
+    tk::ProcessEvents(20);
+    EXPECT_EQ(ui::Screen.ActiveForm(), window.get());
+    ui::Unload(*front);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// ---- The notification pop-up ----
+
+TEST_F(Callbacks, RetornoZBNotifyRunsTheCodeItWasGivenExactly)
+{
+    Grant("#0039");
+    const long term = Term(", apolice_no", ", 'AU-17'");
+    Show(term);
+    const struct
+    {
+        const char* code;
+        const char* outerTab; // the outer tab in front afterwards
+        const char* opened;   // a window opened, or nullptr
+    } cases[] = {
+        {"SeeActas", "tabActas", nullptr},
+        {"SeeAssuntos", "tabAssuntos", nullptr},
+        {"seeactas", "tabApolice", nullptr},
+        {"SeeSaldos", "tabApolice", nullptr},
+        {"", "tabApolice", nullptr},
+        {"AbrirComissionistas", "tabApolice", "frmComissionistas"},
+    };
+    Variant self = Variant(std::static_pointer_cast<core::Object>(window));
+    for (const auto& c : cases) {
+        OuterTab("tabApolice");
+        Variant retorno = 1L, code = std::string(c.code);
+        com::CallByName(self, "RetornoZBNotify", com::vbMethod, retorno, code);
+        EXPECT_EQ(window->TabStrip1.SelectedItem()->Key(), c.outerTab) << c.code;
+        ui::Form* front = Opened(c.opened ? c.opened : "");
+        if (c.opened) {
+            ASSERT_TRUE(front) << c.code;
+            ui::Unload(*front);
+        }
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+} // namespace
