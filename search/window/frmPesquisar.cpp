@@ -128,10 +128,6 @@ void frmPesquisar::Design()
     NumberFim.LostFocus = [this] { NumberFim_LostFocus(); };
     List2.KeyUp = [this](int&, int) { CtrlDown = false; };
     List2.KeyDown = [this](int& key, int shift) { KeyEvents(key, shift); };
-    ListView1.KeyUp = [this](int&, int) { CtrlDown = false; };
-    ListView1.KeyDown = [this](int& key, int shift) { KeyEvents(key, shift); };
-    ListView1.GotFocus = [this] { ListHasFocus = true; };
-    ListView1.LostFocus = [this] { ListHasFocus = false; };
     // The search button lists at once.
     FXProcurar.MouseDown = [this](int, int, double, double) {
         if (!Command10.Enabled()) return;

@@ -11,6 +11,7 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/FlatScrollBar.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Image.h"
@@ -108,7 +109,7 @@ public:
     // scroll bar, the layout switch, the criteria entry and the working state.
     void ListView1_ClearHeaders();
     void ListView1_FillHeaders();
-    void ScrollBar_Set(ui::ListView& ListV, ui::HScrollBar& FScrollBar);
+    void ScrollBar_Set(ui::ListView& ListV, ui::FlatScrollBar& FScrollBar);
     void mnExpandirListagem_Click();
     void Sair();
 
@@ -283,7 +284,7 @@ public:
 
     ui::ImageList ImageList1{*this, "ImageList1"};
     ui::ListView ListView1{*this, "ListView1", ui::Rect{90, 4935, 17310, 4930}};
-    ui::HScrollBar FlatScrollBar1{*this, "FlatScrollBar1", ui::Rect{90, 9585, 17025, 255}};
+    ui::FlatScrollBar FlatScrollBar1{*this, "FlatScrollBar1", ui::Rect{90, 9585, 17025, 255}};
 
     // The totals footer, the first total at the right.
     ui::Image DSUM3_Separator{*this, "DSUM3_Separator", ui::Rect{6555, 9895, 30, 330}};

@@ -300,7 +300,7 @@ void frmPesquisar::ListView1_ColumnClick(ui::ColumnHeader& ColumnHeader)
 
 // ---- the column drag ----
 
-void frmPesquisar::ColumnBar_Over_MouseDown(int /*Index*/, int /*Button*/, int /*Shift*/, double X, double /*Y*/)
+void frmPesquisar::ColumnBar_Over_MouseDown(int Index, int /*Button*/, int /*Shift*/, double X, double /*Y*/)
 {
     Trap(FormName, "ColumnBar_Over_MouseDown", [&] {
         // 1.
@@ -316,7 +316,9 @@ void frmPesquisar::ColumnBar_Over_MouseDown(int /*Index*/, int /*Button*/, int /
             ui::Image& handle = ColumnBar_Over(k);
             bar.SetVisible(false);
             caption.SetVisible(false);
-            handle.SetVisible(false);
+            // The pressed handle stays shown: hiding it would end the pointer's capture, and the
+            // drag would get no further moves.
+            if (k != Index) handle.SetVisible(false);
             PlaceOnEdge(bar, W, B, HeaderOrigin);
             PlaceOnEdge(handle, W, B, HeaderOrigin);
             caption.SetWidth(NonNegative(W - 105));
@@ -395,7 +397,7 @@ void frmPesquisar::ColumnBar_Over_MouseUp(int Index, int /*Button*/, int /*Shift
 
 // ---- the flat scroll bar ----
 
-void frmPesquisar::ScrollBar_Set(ui::ListView& ListV, ui::HScrollBar& FScrollBar)
+void frmPesquisar::ScrollBar_Set(ui::ListView& ListV, ui::FlatScrollBar& FScrollBar)
 {
     Trap(FormName, "ScrollBar_Set", [&] {
         try {
@@ -453,8 +455,9 @@ void frmPesquisar::FlatScrollBar1_Scroll()
         if (O == HeaderScrollOffset) return;
         // 3.
         MoveHeader(O - HeaderScrollOffset, 0);
-        // 4.
-        ListView1.ScrollPixels(static_cast<int>(RoundEven((O - HeaderScrollOffset) / TwipsPerPixel)), 0);
+        // 4. The list goes to the offset's own pixel from where it actually stands: sending the
+        // rounded difference of offsets lets small steps round to nothing while the strip moves.
+        ListView1.ScrollPixels(static_cast<int>(RoundEven(O / TwipsPerPixel)) - ListView1.HScrollInfo().pos, 0);
         // 5.
         HeaderScrollOffset = O;
     });

@@ -6,11 +6,13 @@
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "search/component/Data.h"
 #include "search/window/frmPesquisar_Menus.h"
 #include "search/window/tests/SearchCatalog.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -224,6 +226,46 @@ TEST_F(SearchHeader, DraggingABarWidensItsColumn)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(SearchHeader, ABarDraggedWithThePointerWidensItsColumn)
+{
+    Columns({1000, 1500, 2000});
+    ui::testkit::ProcessEvents(5);
+    auto width = [&](int c) { return w->ListView1.ColumnHeaders()(c).Width(); };
+    ui::Image& handle = w->ColumnBar_Over(1);
+    const double y = handle.Height() / 2;
+
+    // Passing over the handle with no button down moves nothing.
+    ui::testkit::MoveTo(handle, 30, y);
+    ui::testkit::MoveTo(handle, 330, y);
+    EXPECT_EQ(width(2), 1500);
+    EXPECT_EQ(BarLeft(1), 2507);
+
+    // Pressed on the handle and pulled 40 pixels right: the column is 600 twips wider, the bars and
+    // captions right of it follow, and the handle stands on its bar once let go.
+    ui::testkit::Drag(handle, 30, y, 600, 0);
+    EXPECT_EQ(width(2), 2100);
+    EXPECT_EQ(width(1), 1000);
+    EXPECT_EQ(width(3), 2000);
+    EXPECT_EQ(BarLeft(1), 2507 + 600);
+    EXPECT_EQ(BarLeft(2), 4507 + 600);
+    EXPECT_EQ(w->ListView1_Texto(2).Left(), 2590 + 600);
+    EXPECT_EQ(w->ListView1_Texto(1).Width(), 2100 - 105);
+    EXPECT_EQ(w->ColumnBar_Over(1).Left(), BarLeft(1));
+    EXPECT_EQ(w->ColumnBar_Over(2).Left(), BarLeft(2));
+    EXPECT_TRUE(w->ColumnBar_Over(1).Visible());
+
+    // Pulled far left, the bar stops 120 twips from the one before it and comes back with the
+    // pointer from where it stopped: -3000 is refused whole, the way back adds 450.
+    ui::testkit::PressAt(handle, 30, y);
+    ui::testkit::MoveTo(handle, 30 - 3000, y);
+    EXPECT_EQ(width(2), 2100);
+    ui::testkit::MoveTo(handle, 30 - 2550, y);
+    ui::testkit::ReleaseAt(handle, 30 - 2550, y);
+    EXPECT_EQ(width(2), 2550);
+    EXPECT_EQ(BarLeft(2), 4507 + 1050);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(SearchHeader, CaptionsHoverPressSortAndOpenTheColumnMenu)
 {
     w->Listar(false, 0, "");
@@ -317,6 +359,25 @@ TEST_F(SearchHeader, TheFlatScrollBarMovesListAndStripTogether)
     EXPECT_EQ(w->FlatScrollBar1.Max(), max);
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].procedure, "ScrollBar_Set");
+}
+
+TEST_F(SearchHeader, SmallScrollStepsKeepListAndStripTogether)
+{
+    Columns({9000, 9000, 9000});
+    w->ScrollBar_Set(w->ListView1, w->FlatScrollBar1);
+    ASSERT_TRUE(w->FlatScrollBar1.Visible());
+    // Each step moves the strip about 5.5 twips, a third of a pixel: the list keeps up all the same.
+    for (int value = 1; value <= 12; ++value) {
+        w->FlatScrollBar1.SetValue(value);
+        EXPECT_LE(std::abs(w->HeaderScrollOffset - w->ListView1.HScrollInfo().pos * 15), 7) << value;
+    }
+    EXPECT_GT(w->ListView1.HScrollInfo().pos, 0);
+    for (int value = 11; value >= 0; --value) {
+        w->FlatScrollBar1.SetValue(value);
+        EXPECT_LE(std::abs(w->HeaderScrollOffset - w->ListView1.HScrollInfo().pos * 15), 7) << value;
+    }
+    EXPECT_EQ(w->ListView1.HScrollInfo().pos, 0);
+    EXPECT_EQ(w->HeaderScrollOffset, 0);
 }
 
 TEST_F(SearchHeader, ScreenshotOfTheSortedListWithItsScrollBar)
