@@ -31,7 +31,10 @@ protected:
         return id;
     }
     void ClickToolbar3(const std::string& key) { window->Toolbar3_ButtonClick(window->Toolbar3.Buttons()(key)); }
-    long Actas(long term) { return Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Actas WHERE apolice_id = " + std::to_string(term)); }
+    long Actas(long term)
+    {
+        return Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Actas WHERE apolice_id = " + std::to_string(term));
+    }
     std::string ActasCaption() { return window->TabStrip1.Tabs()("tabActas").Caption(); }
 };
 
@@ -149,8 +152,9 @@ TEST_F(Callbacks, DeletingAnAmendmentAsksByItsIdAndRemovesOnlyIt)
     const long emptyTerm = Term(", apolice_no", ", 'AU-12'");
     component.Execute("SET IDENTITY_INSERT tbClientes_Rarireze_Actas ON");
     for (long id : {56, 57, 58})
-        component.Execute("INSERT INTO tbClientes_Rarireze_Actas (acta_id, apolice_id, contacto_id, estado_id) VALUES (" +
-                          std::to_string(id) + ", " + std::to_string(term) + ", 1, 1)");
+        component.Execute(
+            "INSERT INTO tbClientes_Rarireze_Actas (acta_id, apolice_id, contacto_id, estado_id) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(term) + ", 1, 1)");
     component.Execute("SET IDENTITY_INSERT tbClientes_Rarireze_Actas OFF");
 
     // Without "#0033" even an empty list is refused.
@@ -252,10 +256,10 @@ TEST_F(Callbacks, ReactivateEnablesTheWindowAndRebuildsWhatItsCodeSays)
         const char* tab;
         bool actas, premiums;
     } cases[] = {
-        {1, "tabPremios", true, false},     {6, "tabPremios", false, true},  {6, "tabCoberturas", false, false},
-        {2, "tabPremios", false, false},    {3, "tabPremios", false, false}, {4, "tabPremios", false, false},
-        {5, "tabPremios", false, false},    {7, "tabPremios", false, false}, {8, "tabPremios", false, false},
-        {9, "tabPremios", false, false},    {10, "tabPremios", false, false}, {0, "tabPremios", false, false},
+        {1, "tabPremios", true, false},   {6, "tabPremios", false, true},   {6, "tabCoberturas", false, false},
+        {2, "tabPremios", false, false},  {3, "tabPremios", false, false},  {4, "tabPremios", false, false},
+        {5, "tabPremios", false, false},  {7, "tabPremios", false, false},  {8, "tabPremios", false, false},
+        {9, "tabPremios", false, false},  {10, "tabPremios", false, false}, {0, "tabPremios", false, false},
         {99, "tabPremios", false, false},
     };
     for (const auto& c : cases) {
@@ -391,12 +395,9 @@ TEST_F(Callbacks, RetornoZBNotifyRunsTheCodeItWasGivenExactly)
         const char* outerTab; // the outer tab in front afterwards
         const char* opened;   // a window opened, or nullptr
     } cases[] = {
-        {"SeeActas", "tabActas", nullptr},
-        {"SeeAssuntos", "tabAssuntos", nullptr},
-        {"seeactas", "tabApolice", nullptr},
-        {"SeeSaldos", "tabApolice", nullptr},
-        {"", "tabApolice", nullptr},
-        {"AbrirComissionistas", "tabApolice", "frmComissionistas"},
+        {"SeeActas", "tabActas", nullptr},   {"SeeAssuntos", "tabAssuntos", nullptr},
+        {"seeactas", "tabApolice", nullptr}, {"SeeSaldos", "tabApolice", nullptr},
+        {"", "tabApolice", nullptr},         {"AbrirComissionistas", "tabApolice", "frmComissionistas"},
     };
     Variant self = Variant(std::static_pointer_cast<core::Object>(window));
     for (const auto& c : cases) {
