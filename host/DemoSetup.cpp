@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -63,6 +65,62 @@ bool WriteSearchDataServer()
     // A shadow settings line would hide the registry value from readers.
     if (!modRegistry::ReadShadow(searchKey, "DataServer").empty())
         ok = modRegistry::WriteShadow(searchKey, "DataServer", "Lumeno") && ok;
+    return ok;
+}
+
+// The demo receipts search bound to its registry entry: the connection values of the settings, its
+// defaults and, beside the search component, the file they are imported again from. The defaults
+// are written when the entry is new, with Status 1 so that the first search imports the file.
+bool WriteRegistrySearch(const ConnectionSettings& settings, const std::vector<std::string>& componentLibraries)
+{
+    const std::string entry = "LUMENO_REC";
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY\\" + entry;
+    const std::string where = "(premio_total > 0)", table = "Recibos";
+    std::string path = key;
+    const std::uint32_t root = modRegistry::FormatarChave(path);
+    winreg::HKEY hkey = 0;
+    if (root == 0 || winreg::RegCreateKey(root, path, &hkey) != winreg::ERROR_SUCCESS) return false;
+    bool ok = true;
+    const auto text = [&](const std::string& name, const std::string& value) {
+        const auto data = winreg::StringData(value);
+        ok = winreg::RegSetValueEx(hkey, name, 0, winreg::REG_SZ, data.data(), winreg::DWORD(data.size())) ==
+                 winreg::ERROR_SUCCESS &&
+             ok;
+    };
+    text("dtSecurityInfo", settings.securityInfo);
+    text("dtUser", settings.user);
+    text("dtPassword", settings.password);
+    text("dtInitialCatalog", settings.initialCatalog);
+    text("dtDataSource", settings.dataSource);
+    if (modRegistry::ValorDWORD(key, "Use Defaults").IsNull()) {
+        const std::uint32_t on = 1;
+        ok = winreg::RegSetValueEx(hkey, "Use Defaults", 0, winreg::REG_DWORD,
+                                   reinterpret_cast<const std::uint8_t*>(&on), 4) == winreg::ERROR_SUCCESS &&
+             ok;
+        text("DefaultWhere", where);
+        text("DefaultTable", table);
+        text("Status", "1");
+    }
+    winreg::RegCloseKey(hkey);
+
+    for (const auto& library : componentLibraries) {
+        const std::filesystem::path file(library);
+        if (file.filename().string().find("ZB_Search") == std::string::npos) continue;
+        const std::filesystem::path folder = file.parent_path() / "Registry";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::filesystem::path target = folder / (entry + ".reg"),
+                                    scratch = folder / (entry + ".reg." + std::to_string(::getpid()) + ".tmp");
+        {
+            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+            out << "Windows Registry Editor Version 5.00\r\n\r\n[" << key << "]\r\n\"Use Defaults\"=dword:00000001\r\n"
+                << "\"DefaultWhere\"=\"" << where << "\"\r\n\"DefaultTable\"=\"" << table << "\"\r\n\r\n[" << key
+                << "\\DEFAULTS\\List]\r\n\"recibo_no\"=dword:00000640\r\n";
+            ok = static_cast<bool>(out) && ok;
+        }
+        std::filesystem::rename(scratch, target, error);
+        ok = !error && ok;
+    }
     return ok;
 }
 
@@ -171,6 +229,8 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
         }
         if (!WriteSearchDataServer())
             out += "Não foi possível indicar à pesquisa onde estão as definições de ligação.\n";
+        if (!WriteRegistrySearch(settings, componentLibraries))
+            out += "Não foi possível gravar no registo a pesquisa de recibos e as suas predefinições.\n";
 
         db::Connection cn;
         cn.Open(settings.ConnectionString());

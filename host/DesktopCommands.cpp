@@ -26,6 +26,8 @@ const std::vector<DesktopCommand>& DesktopCommands()
          "", "", "LUMENO_APL", "Rarireze_Lumn.Rarireze"},
         {"&Pesquisas", "mnPesquisaRecibos", "Pesquisa de &recibos", "ZB_Search.General", Request::BrowseSearch, "", "",
          "", "LUMENO_REC", "Rarireze_Lumn.Recibos"},
+        {"&Pesquisas", "mnPesquisaRecibosRegisto", "Recibos pelo re&gisto...", "ZB_Search.General",
+         Request::RegistrySearch, "", "", "", "LUMENO_REC"},
         {"&Ferramentas", "mnLerDefinicao", "&Ler definição…", "ZB_Registry.General", Request::ReadSetting, "", "", ""},
         {"&Contactos", "mnDadosBancarios", "&Dados bancários…", "VxInfBanco.ucVxInfBanco", Request::Pane, "", "", ""},
     };

@@ -15,6 +15,7 @@ enum class Request {
     ReadSetting, // asks a key, a value name and a default; shows what the settings server answers
     Pane,        // shows a window embedding the class's control for the demo contact
     PaymentPlan, // asks for a receipt's key, then Registo with its client, the key and its insurer
+    RegistrySearch, // GetRecordset of the command's search, bound to its registry entry; tells the rows
 };
 
 struct DesktopCommand
@@ -28,7 +29,7 @@ struct DesktopCommand
     // OpenRecord, PaymentPlan: where the key's row is read from.
     std::string table;
     std::string keyField;
-    // BrowseSearch: the search's key and the class its rows open in.
+    // BrowseSearch: the search's key and the class its rows open in; RegistrySearch: the key.
     std::string searchKey = {};
     std::string viewerClass = {};
 };

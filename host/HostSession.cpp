@@ -27,7 +27,8 @@ core::Variant HostSession::CallbackObject() const { return core::Variant(callbac
 namespace {
 bool IsSearch(const DesktopCommand& command)
 {
-    return command.request == Request::Search || command.request == Request::BrowseSearch;
+    return command.request == Request::Search || command.request == Request::BrowseSearch ||
+           command.request == Request::RegistrySearch;
 }
 std::string InstanceKey(const DesktopCommand& command)
 {
@@ -193,6 +194,19 @@ Outcome HostSession::BrowseSearch(const DesktopCommand& command)
         com::CallByName(object, "OpenSearch", com::vbMethod, entry, browse, viewer, com::Missing, com::Missing,
                         com::Missing, com::Missing, caller);
         return PlainCaption(command) + " aberta.";
+    });
+}
+
+Outcome HostSession::RegistrySearch(const DesktopCommand& command)
+{
+    return Request(command, [&](core::Variant& object) {
+        core::Variant entry = command.searchKey;
+        const core::Variant chosen = com::CallByName(object, "GetRecordset", com::vbMethod, entry);
+        auto list = chosen.ObjectAs<db::RecordsetObject>();
+        if (!list) return "Pesquisa " + Quoted(command.searchKey) + " fechada sem escolha.";
+        const long rows = list->Get().State() == db::adStateOpen ? list->Get().RecordCount() : 0;
+        return "Pesquisa " + Quoted(command.searchKey) + ": o recordset devolvido tem " + std::to_string(rows) +
+               (rows == 1 ? " linha." : " linhas.");
     });
 }
 

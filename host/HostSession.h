@@ -51,6 +51,10 @@ public:
     Outcome Search(const DesktopCommand& command, const std::string& searchKey);
     // OpenSearch of the command's search in browse mode: returns once the search window is shown.
     Outcome BrowseSearch(const DesktopCommand& command);
+    // GetRecordset of the command's search, with its registry entry's connection and defaults:
+    // returns once the user has chosen a row or closed the search, telling how many rows the
+    // returned recordset holds.
+    Outcome RegistrySearch(const DesktopCommand& command);
     // Connects the search component as the desktop starts (SQLConnect, then Login as the same
     // user), so that windows that only log in before a search find it connected. False when the
     // component can't be had.

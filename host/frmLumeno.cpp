@@ -170,6 +170,9 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
     case Request::BrowseSearch:
         outcome = session_.BrowseSearch(command);
         break;
+    case Request::RegistrySearch:
+        outcome = session_.RegistrySearch(command);
+        break;
     case Request::ReadSetting:
         return; // answered above
     case Request::Pane:

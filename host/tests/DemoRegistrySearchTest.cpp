@@ -1,0 +1,101 @@
+// From the demo desktop, the receipts search bound to its registry entry: its defaults are imported
+// again and applied, the user picks a row and the desktop tells how many rows came back.
+#include "common/modRegistry.h"
+#include "host/Desktop.h"
+#include "host/HostSession.h"
+#include "host/frmLumeno.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace host;
+using core::Variant;
+
+namespace {
+
+const std::string Entry = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY\\LUMENO_REC";
+
+// Looks for the search window from the message loop while the desktop's command waits on it.
+class Watch : public ui::Form
+{
+public:
+    explicit Watch(std::function<bool()> action) : ui::Form("frmWatch", "", ui::Rect{0, 0, 1500, 900}), action_(action)
+    {
+        ui::Load(*this);
+        Timer.Tick = [this] {
+            if (action_ && action_()) {
+                Timer.SetInterval(0);
+                action_ = nullptr;
+            }
+        };
+        Timer.SetInterval(50);
+    }
+    ui::Timer Timer{*this, "Timer", 0};
+
+private:
+    std::function<bool()> action_;
+};
+
+TEST(DemoRegistrySearch, TheRegistryBoundReceiptsSearchHandsBackItsRecordset)
+{
+    winreg::TempHome home;
+    com::standins::RegisterStandIns();
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    frmLumeno& form = desktop->Window();
+    db::Connection cn;
+    cn.Open(desktop->Session().Settings()->ConnectionString());
+    db::Recordset count(cn, "SELECT COUNT(*) FROM vwClientes_Recibos WHERE premio_total > 0");
+    const long expected = core::CLng(count.Fields(0L).Value());
+    db::Recordset all(cn, "SELECT COUNT(*) FROM vwClientes_Recibos");
+    ASSERT_GT(expected, 1);
+    ASSERT_LT(expected, core::CLng(all.Fields(0L).Value())) << "the condition leaves receipts out";
+    EXPECT_EQ(core::CStr(modRegistry::ObterValorString(Entry, "Status", Variant::Null(), false)), "1");
+    ui::testkit::PromptScript script;
+
+    long listed = -1;
+    std::string table;
+    int attempts = 0;
+    Watch watch([&] {
+        ui::Form* search = ui::Screen.ActiveForm();
+        if (!search || search->Name() != "frmPesquisar" || !search->Visible()) return ++attempts > 200;
+        auto& list = dynamic_cast<ui::ListView&>(*search->FindControl("ListView1"));
+        listed = list.ListItems().Count();
+        table = dynamic_cast<ui::ComboBox&>(*search->FindControl("Combo5")).Text();
+        if (listed == 0) {
+            ui::testkit::CloseWindow(*search);
+            return true;
+        }
+        list.SetSelectedItem(&list.ListItems()(1));
+        list.DblClick();
+        return true;
+    });
+    ASSERT_TRUE(form.CommandMenu("mnPesquisaRecibosRegisto"));
+    form.CommandMenu("mnPesquisaRecibosRegisto")->Click();
+
+    // The defaults file was imported again; the entry's condition listed the search at once.
+    EXPECT_EQ(core::CStr(modRegistry::ObterValorString(Entry, "Status", Variant::Null(), false)), "0");
+    EXPECT_FALSE(modRegistry::ValorDWORD(Entry + "\\DEFAULTS\\List", "recibo_no").IsNull());
+    EXPECT_EQ(table, "Recibos");
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(form.StatusText().ends_with("Pesquisa «LUMENO_REC»: o recordset devolvido tem " +
+                                            std::to_string(expected) + " linhas."))
+        << form.StatusText();
+    desktop->Session().ShutDown();
+}
+
+} // namespace
