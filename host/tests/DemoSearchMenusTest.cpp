@@ -1,0 +1,119 @@
+// From the demo desktop, a user of the policies search chooses how the next criterion matches,
+// expands the list and resets the search's settings through the options menu, and sees the
+// search's initial columns again.
+#include "host/Desktop.h"
+#include "host/HostSession.h"
+#include "host/frmLumeno.h"
+#include "platform/com/CallByName.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace host;
+using core::Variant;
+
+namespace {
+
+template <class T> T& Control(ui::Form& form, const std::string& name)
+{
+    return dynamic_cast<T&>(*form.FindControl(name));
+}
+
+// The list's columns that are columns of the search, by field, in the list's order.
+std::vector<std::string> Columns(ui::Form& search, const std::vector<std::string>& fields)
+{
+    std::vector<std::string> shown;
+    auto& list = Control<ui::ListView>(search, "ListView1");
+    for (int i = 1; i <= list.ColumnHeaders().Count(); ++i) {
+        const std::string key = list.ColumnHeaders()(i).Key();
+        if (std::find(fields.begin(), fields.end(), key) != fields.end()) shown.push_back(key);
+    }
+    return shown;
+}
+
+TEST(DemoSearchMenus, MatchModeExpandedListAndResetFromTheOptionsMenu)
+{
+    winreg::TempHome home;
+    com::standins::RegisterStandIns();
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    frmLumeno& form = desktop->Window();
+    db::Connection cn;
+    cn.Open(desktop->Session().Settings()->ConnectionString());
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+
+    // The search's initial columns, and the desktop user's own layout of two of them.
+    std::vector<std::string> initial;
+    {
+        db::Recordset rs(cn, "SELECT l.descrit FROM tbPesquisas_List l INNER JOIN tbPesquisas p ON p.pesquisa_id = "
+                             "l.pesquisa_id WHERE p.chave = 'LUMENO_APL' ORDER BY l.id");
+        for (; !rs.EOF(); rs.MoveNext())
+            initial.push_back(core::CStr(rs["descrit"].Value()));
+    }
+    ASSERT_GT(initial.size(), 2u);
+    const std::string user = desktop->Session().Settings()->user;
+    const std::string own[] = {"premio_total", "apolice_no"};
+    for (int i = 0; i < 2; ++i)
+        cn.Execute("INSERT INTO tbPesquisas_List_UserDefaults (id, pesquisa_id, descrit, user_descrit) SELECT " +
+                   std::to_string(i) + ", pesquisa_id, '" + own[i] + "', '" + user +
+                   "' FROM tbPesquisas WHERE chave = 'LUMENO_APL'");
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    auto& list = Control<ui::ListView>(*search, "ListView1");
+    ASSERT_GT(list.ListItems().Count(), 0);
+    EXPECT_EQ(Columns(*search, initial), (std::vector<std::string>{"premio_total", "apolice_no"}));
+
+    // "Parte Inicial" from the options menu of the title bar.
+    auto& opcoes = Control<ui::Control>(*search, "FXOpcoes");
+    script.ChoosePopup("mnO", "mnParte_Inicial");
+    ui::testkit::Click(opcoes);
+    ui::testkit::ProcessEvents(20);
+    EXPECT_EQ(Control<ui::ComboBox>(*search, "Combo4").Text(), "Parte Inicial");
+
+    // The list expanded: it takes the place of the search fields.
+    script.ChoosePopup("mnO", "mnExpandirListagem");
+    ui::testkit::Click(opcoes);
+    ui::testkit::ProcessEvents(20);
+    EXPECT_EQ(list.Top(), Control<ui::Control>(*search, "ImageCurrent_Item").Top() + 315);
+    EXPECT_FALSE(Control<ui::Control>(*search, "Parametros").Visible());
+
+    // The search's settings reset: the user's layout is gone and the list shows the initial columns.
+    script.ChoosePopup("mnO", "mnRepor");
+    script.AnswerMsgBox(ui::vbOK, "As definições iniciais da pesquisa foram repostas com sucesso.");
+    ui::testkit::Click(opcoes);
+    ui::testkit::ProcessEvents(20);
+    {
+        db::Recordset rs(cn,
+                         "SELECT COUNT(*) AS n FROM tbPesquisas_List_UserDefaults WHERE user_descrit = '" + user + "'");
+        EXPECT_EQ(core::CLng(rs["n"].Value()), 0);
+    }
+    Variant refresh = false, all = 0L, order = "";
+    com::CallByName(Variant(search->shared_from_this()), "Listar", com::vbMethod, refresh, all, order);
+    EXPECT_GT(list.ListItems().Count(), 0);
+    EXPECT_EQ(Columns(*search, initial), initial);
+    EXPECT_TRUE(reports.Reports().empty());
+
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+    desktop->Session().ShutDown();
+}
+
+} // namespace
