@@ -409,7 +409,13 @@ void frmPesquisar::ScrollBar_Set(ui::ListView& ListV, ui::FlatScrollBar& FScroll
                 return;
             }
             // 3. A range beyond 16 bits fails before the bar changes.
-            const int max = Int16(info.max), page = Int16(info.page), value = Int16(info.pos), min = Int16(info.min);
+            const int max = Int16(info.max), page = Int16(info.page), min = Int16(info.min);
+            // The scroll handler reads the value as a share of the scrollable width: the list's
+            // position is given in that share, so a fit while scrolled leaves the list where it is.
+            const long span = ScrollBar_GetTrueWidth(ListV) - RoundEven(ListV.Width());
+            int value = Int16(info.pos);
+            if (span > 0 && max > min)
+                value = static_cast<int>(std::clamp(RoundEven(info.pos * TwipsPerPixel * max / span), long{min}, long{max}));
             FScrollBar.SetMax(max);
             FScrollBar.SetLargeChange(page);
             FScrollBar.SetValue(value);
@@ -419,6 +425,9 @@ void frmPesquisar::ScrollBar_Set(ui::ListView& ListV, ui::FlatScrollBar& FScroll
             FScrollBar.SetHeight(TwipsPerPixel * ui::GetSystemMetrics(ui::SM_CYHSCROLL));
             FScrollBar.SetWidth(NonNegative(ListV.Width() - TwipsPerPixel * ui::GetSystemMetrics(ui::SM_CXVSCROLL)));
             FScrollBar.SetTop(ListV.Top() + ListV.Height() - FScrollBar.Height());
+            // In front of the list's own scroll bar, which it covers: a click there would scroll
+            // the list alone.
+            FScrollBar.ZOrder(0);
             FScrollBar.SetVisible(true);
         } catch (...) {
             SetMousePointer(ui::vbDefault);

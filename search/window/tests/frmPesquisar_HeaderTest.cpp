@@ -372,6 +372,15 @@ TEST_F(SearchHeader, SmallScrollStepsKeepListAndStripTogether)
         EXPECT_LE(std::abs(w->HeaderScrollOffset - w->ListView1.HScrollInfo().pos * 15), 7) << value;
     }
     EXPECT_GT(w->ListView1.HScrollInfo().pos, 0);
+
+    // Fitted again while scrolled, as a listing does: the list stays, the bar's box with it.
+    w->FlatScrollBar1.SetValue(250);
+    ASSERT_EQ(w->ListView1.HScrollInfo().pos, 92);
+    w->ScrollBar_Set(w->ListView1, w->FlatScrollBar1);
+    EXPECT_EQ(w->ListView1.HScrollInfo().pos, 92);
+    EXPECT_LE(std::abs(w->HeaderScrollOffset - 92 * 15), 7);
+    EXPECT_NEAR(w->FlatScrollBar1.Value(), 250, 4);
+
     for (int value = 11; value >= 0; --value) {
         w->FlatScrollBar1.SetValue(value);
         EXPECT_LE(std::abs(w->HeaderScrollOffset - w->ListView1.HScrollInfo().pos * 15), 7) << value;
