@@ -234,17 +234,19 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
              dbschema::CreateServer("Outro", {"Lumeno"}, "servico", ServicePassword);
              db::Server::SetLogin("Outro", "ana", AnaPassword, false);
              SetString(K, "dtDataSource", "Teste");
-             Variant ds = "Outro", cat = "Lumeno", sec = false, provider = "SQLOLEDB.1", timeout = 30;
+             Variant ds = "Outro", cat = "Lumeno", sec = false, provider = "SQLOLEDB", timeout = 30;
              ASSERT_TRUE(
                  core::CBool(com::CallByName(object, "SQLConnection", com::vbMethod, ds, cat, sec, provider, timeout)));
          },
          true, true,
          [&] {
              EXPECT_EQ(general->lngTimeout, 30);
+             EXPECT_EQ(Data.gProvider, "SQLOLEDB");
              EXPECT_EQ(Data.strSQLDataSource, "Outro");
              EXPECT_EQ(network.Opens("ana@Outro"), 1) << "the test login, on the given server";
              EXPECT_EQ(Keyword(Data.SqlServer(), "Data Source"), "Outro");
              EXPECT_EQ(Keyword(Data.SqlServer(), "Connect Timeout"), "30");
+             EXPECT_EQ(Keyword(Data.SqlServer(), "Provider"), "SQLOLEDB");
              EXPECT_TRUE(Open(Data.SqlServer_Prints()));
          }},
         {"after SQLConnect alone: the test login has no user and fails",
@@ -353,6 +355,9 @@ TEST_F(RegistryBound, AppLoadTestsEveryTimeAndAppShowAfterItReportsInsteadOfPass
     SetString(K, "dtInitialCatalog", "Lumeno");
     EXPECT_TRUE(Call(object, "AppLoad", {&entryArg}).IsEmpty());
     EXPECT_EQ(Data.strSQLSecurityInfo, "True");
+    // The entry's service password stays scrambled in memory.
+    EXPECT_NE(Data.strSQLPassword, ServicePassword);
+    EXPECT_EQ(Restored(Data.strSQLPassword), ServicePassword);
     EXPECT_EQ(network.Opens("ana@Teste"), 2);
     EXPECT_EQ(core::CLng(W()->OnClick_Action), 0) << "omitted: selection mode";
     EXPECT_EQ(W()->PViewType, 0);
