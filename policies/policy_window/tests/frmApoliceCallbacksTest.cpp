@@ -3,10 +3,14 @@
 // notification pop-up's answers.
 #include "policies/policy_window/tests/CallbacksFixture.h"
 
+#include "db/testing/ForwardingSession.h"
 #include "platform/com/CallByName.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "policies/agents/frmComissionistas.h"
 #include "policies/amendments/frmActas.h"
 #include "policies/coverages/frmCobertura.h"
+#include "policies/host/Data.h"
 
 #include <optional>
 
@@ -17,6 +21,29 @@ namespace tk = ui::testkit;
 namespace {
 
 constexpr long NoChangeCode = 20140928;
+
+// Watches the amendment deletes: the transactions open when one runs, and refuses it on request.
+struct DeleteWatch
+{
+    std::vector<int> transactions;
+    bool refuse = false;
+};
+DeleteWatch deleteWatch;
+
+class WatchingSession : public dbschema::ForwardingSession
+{
+public:
+    using ForwardingSession::ForwardingSession;
+    long Execute(std::string_view text, const std::vector<Variant>& p,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (text.find("DELETE FROM tbClientes_Rarireze_Actas") != std::string_view::npos) {
+            deleteWatch.transactions.push_back(TransactionCount());
+            if (deleteWatch.refuse) throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
+        }
+        return ForwardingSession::Execute(text, p, onRows, forUpdate);
+    }
+};
 
 class Callbacks : public policies::testing::CallbacksFixture
 {
@@ -206,6 +233,42 @@ TEST_F(Callbacks, DeletingAnAmendmentAsksByItsIdAndRemovesOnlyIt)
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].procedure, "Toolbar3_ButtonClick");
     EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(Callbacks, DeletingAnAmendmentRunsInATransactionAndAFailureLeavesAll)
+{
+    Grant("#0033");
+    const long term = Term(", apolice_no", ", 'AU-18'");
+    const long first = Acta(term);
+    const long second = Acta(term);
+    deleteWatch = {};
+    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+        return std::unique_ptr<db::Session>(std::make_unique<WatchingSession>(engine.Open(settings)));
+    });
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    Show(term);
+    OuterTab("tabActas");
+    window->Fill_Actas();
+
+    deleteWatch.refuse = true;
+    window->ListView6.ListItems()(1).SetSelected(true);
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja apagar a acta nº" + std::to_string(first) + "?");
+    ClickToolbar3("btApagar");
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "Toolbar3_ButtonClick");
+    EXPECT_EQ(Actas(term), 2);
+    EXPECT_EQ(Keys(window->ListView6),
+              (std::vector<std::string>{"#" + std::to_string(first), "#" + std::to_string(second)}));
+    EXPECT_EQ(Data.SqlServer().TransactionCount(), 0) << "rolled back";
+
+    deleteWatch.refuse = false;
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja apagar a acta nº" + std::to_string(first) + "?");
+    ClickToolbar3("btApagar");
+    EXPECT_EQ(Actas(term), 1);
+    EXPECT_EQ(deleteWatch.transactions, (std::vector<int>{1, 1})) << "each delete inside a transaction of its own";
+    EXPECT_EQ(Data.SqlServer().TransactionCount(), 0);
+    EXPECT_EQ(capture.Reports().size(), 1u);
 }
 
 TEST_F(Callbacks, DeletingAnAmendmentNeedsTheChangeRightOnTheContract)
