@@ -17,6 +17,8 @@ void RegisterStandIns()
                        [] { return std::make_shared<NotificationPopup>(); }});
         RegisterClass({SettlementViewer::ProgId, SettlementViewer::ClassId,
                        [] { return std::make_shared<SettlementViewer>(); }});
+        RegisterClass({ClientCardViewer::ProgId, ClientCardViewer::ClassId,
+                       [] { return std::make_shared<ClientCardViewer>(); }});
     });
 }
 

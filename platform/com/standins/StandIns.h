@@ -3,6 +3,7 @@
 // "ErrorReporting.General", "ProgressBar.General" and "Root_Lumn.General", and the notification
 // pop-up by its class id. The host (and any program or test that runs component code) registers
 // them once at start.
+#include "platform/com/standins/ClientCardViewer.h"
 #include "platform/com/standins/ErrorReporting.h"
 #include "platform/com/standins/NotificationPopup.h"
 #include "platform/com/standins/ProgressBar.h"

@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in for the clients component's client card viewer, created by its class id: logs each log-in
+// and each contact it is asked to show to $LUMENO_HOME/logs/ClientCardViewer.log (never the
+// password), and tells the user in a message that the card cannot be shown on this machine.
+#include "platform/com/DispatchTable.h"
+
+#include <string>
+
+namespace com::standins {
+
+class ClientCardViewer : public Class<ClientCardViewer>
+{
+public:
+    static constexpr const char* ProgId = "ClientCardViewer";
+    static constexpr const char* ClassId = "{56841911-0E4A-48CF-878B-9999C24077B2}";
+    static constexpr const char* InterfaceId = "{FC3A5E49-A873-4841-B7A6-0BE6F1D18CF5}";
+    const char* ClassName() const override { return "ClientCardViewer"; }
+    static const DispatchTable<ClientCardViewer>& Members();
+
+    bool Login(core::Variant& user, core::Variant& password);
+    // Shows the card of the contact `id` (by reference) of the record set, for the caller.
+    void Registo(core::Variant& recordset, core::Variant& id, const core::Variant& table, const core::Variant& sql,
+                 const core::Variant& caller);
+
+    // The title and the text of the message the stand-in shows for a contact.
+    static constexpr const char* MessageTitle = "Ficha do Cliente";
+    static std::string MessageText(const std::string& contactoId);
+};
+
+} // namespace com::standins
