@@ -751,6 +751,32 @@ private:
 
     // ---- Main toolbar and the windows it opens (frmApolice_Toolbar*.cpp) ----
 public:
+    // A drop-down item of the main toolbar: the histories and the prints by kind.
+    void Toolbar1_ButtonMenuClick(ui::ButtonMenu& ButtonMenu);
+    // Prints the receipts of one kind (0 premiums, 1 refunds, 2 claims); for now only the probe runs.
+    void Imprimir(long Tipo);
+    // The procedure a main-toolbar button runs with that inner tab in front (index from 1 and key);
+    // "" when the button does nothing there.
+    static std::string Toolbar1Procedure(const std::string& key, int innerTabIndex, const std::string& innerTabKey);
+    // The finder is about to reload the window on the policy it found: a new term nobody saved is
+    // removed first, with its contract's rights, in one transaction. False when that failed.
+    bool ApoliceEncontrada();
+    // The clients component's card viewer.
+    static constexpr const char* ClientCardClassId = "{56841911-0E4A-48CF-878B-9999C24077B2}";
+    // The main toolbar's pictures, by the buttons' image numbers (16: the save button with unsaved work).
+    ui::ImageList ToolbarImages{*this, "ToolbarImages", 16, 16};
+
+private:
+    struct Toolbar1Route;
+    static const std::vector<Toolbar1Route>& Toolbar1Routes();
+    // What each button runs beyond a procedure of its own.
+    void ToolbarAvisos();
+    void ToolbarCartas();
+    void ToolbarCliente();
+    void ToolbarProcurar();
+    void ToolbarSair();
+    int WireToolbar();
+    int toolbarWired_ = WireToolbar();
 
     // ---- Shell: resize layout, closing, tabs, start-up timers, premium chart (frmApolice_Layout,
     // frmApolice_Close, frmApolice_Tabs, frmApolice_Timers, frmApolice_Chart) ----

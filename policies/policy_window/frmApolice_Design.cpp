@@ -115,30 +115,72 @@ void frmApolice::Design()
     Images(ImageList10, {"scan", "document"});
     Images(ImageList11, {"new", "find", "open"});
     Images(ImageList2, {"new", "open", "delete", "risk"});
-    Toolbar1.SetImageList(&ImageList1);
+    // The main toolbar's pictures by its image numbers; 9, 13 to 15, 17 and 20 are not shown.
+    Images(ToolbarImages, {"save", "renew", "cancel", "new", "payments", "convert", "return", "delete", "check",
+                           "risk-new", "letters", "erase", "document", "document", "document", "warning", "open",
+                           "history", "exit", "document", "risk", "find", "client", "print"});
+    Toolbar1.SetImageList(&ToolbarImages);
     Toolbar1.SetStyle(ui::tbrFlat);
+    // The buttons the window's own wiring added go: the toolbar is laid out here, in its order.
     auto& bt = Toolbar1.Buttons();
-    bt.Add(-1, "btGravar", "Gravar", ui::tbrDefault, 1).SetToolTipText("Gravar as alterações");
-    bt.Add(-1, "btRenovar", "Renovar", ui::tbrDefault, 2);
-    bt.Add(-1, "btAnular", "Anular", ui::tbrDefault, 3);
-    bt.Add(-1, "btCliente", "Cliente", ui::tbrDefault, 4).SetToolTipText("Abrir a ficha do cliente");
+    bt.Clear();
+    bt.Add(-1, "btGravar", "    Gravar    ", ui::tbrDefault, 1).SetToolTipText("Gravar os dados da apólice");
+    bt.Add(-1, "btRenovar", "Renovar", ui::tbrDefault, 2).SetToolTipText("Renovar a apólice");
+    bt.Add(-1, "btAnular", "Anular", ui::tbrDefault, 3).SetToolTipText("Anular a apólice");
     bt.Add(-1, "btBarRecibos", "", ui::tbrSeparator);
-    bt.Add(-1, "btNovo", "Novo", ui::tbrDefault, 5).SetToolTipText("Novo recibo de prémio, estorno ou sinistro");
-    bt.Add(-1, "btPagamentos", "Cobrança", ui::tbrDefault, 6);
-    bt.Add(-1, "btConverter", "Converter", ui::tbrDefault, 7);
-    bt.Add(-1, "btDevolver", "Devolver", ui::tbrDefault, 8);
-    bt.Add(-1, "btEliminar", "Eliminar", ui::tbrDefault, 9);
-    auto& imprimir = bt.Add(-1, "btImprimir", "Imprimir", ui::tbrDropdown, 10);
-    imprimir.AddButtonMenu(-1, "btmnRecibos", "Histórico de Recibos");
-    imprimir.AddButtonMenu(-1, "btmnRenovacoes", "Histórico das Renovações");
-    imprimir.AddButtonMenu(-1, "btmnActas", "Histórico das Alterações");
-    imprimir.AddButtonMenu(-1, "btmnSuspensoes", "Histórico das Suspensões");
+    bt.Add(-1, "btNovo", "Novo", ui::tbrDefault, 4).SetToolTipText("Novo recibo de prémio, estorno ou sinistro");
+    bt.Add(-1, "btPagamentos", "Cobrança", ui::tbrDefault, 5).SetToolTipText("Plano de Pagamentos do Cliente (recibo)");
+    bt.Add(-1, "btConverter", "Converter", ui::tbrDefault, 6)
+        .SetToolTipText("Converter recibo provisório ou antecipado em recibo normal");
+    bt.Add(-1, "btDevolver", "Devolver", ui::tbrDefault, 7)
+        .SetToolTipText("Devolver à companhia o recibo de prémio, estorno ou sinistro");
+    bt.Add(-1, "btEliminar", "Eliminar", ui::tbrDefault, 8)
+        .SetToolTipText("Eliminar registo de recibo de prémio, estorno ou sinistro");
+    bt.Add(-1, "btBarBens", "", ui::tbrSeparator).SetVisible(false);
+    auto& novoBem = bt.Add(-1, "btNovoBem", "Novo Risco", ui::tbrDropdown, 10);
+    novoBem.SetToolTipText("Registar um novo Bem Segurado");
+    novoBem.SetVisible(false);
+    novoBem.AddButtonMenu(-1, "btInserirAutomovel", "Inserir Automóvel");
+    novoBem.AddButtonMenu(-1, "btInserirMoto", "Inserir Moto");
+    novoBem.AddButtonMenu(-1, "btInserirBarco", "Inserir Embarcação");
+    novoBem.AddButtonMenu(-1, "btInserirImovel", "Inserir Imóvel");
+    novoBem.AddButtonMenu(-1, "btInserirPessoa", "Inserir Pessoa");
+    novoBem.AddButtonMenu(-1, "btInserirOutro", "Inserir Outro");
+    auto& eliminarBem = bt.Add(-1, "btEliminarBem", "Eliminar", ui::tbrDefault, 11);
+    eliminarBem.SetToolTipText("Eliminar o registo de bem segurado");
+    eliminarBem.SetVisible(false);
+    bt.Add(-1, "", "", ui::tbrSeparator);
+    // A plain button: its print items are not offered.
+    auto& imprimir = bt.Add(-1, "btImprimir", "Avisos", ui::tbrDefault, 24);
+    imprimir.SetToolTipText("Impressões");
+    imprimir.AddButtonMenu(-1, "printApolice", "Impressões da Apólice").SetEnabled(false);
+    imprimir.AddButtonMenu(-1, "", "-");
+    imprimir.AddButtonMenu(-1, "printPremios", "Impressões dos Recibos de Prémios");
+    imprimir.AddButtonMenu(-1, "printEstornos", "Impressões dos Recibos de Estornos");
+    imprimir.AddButtonMenu(-1, "printSinistros", "Impressões dos Recibos de Sinistros");
     bt.Add(-1, "btCartas", "Cartas", ui::tbrDefault, 11);
     bt.Add(-1, "btImprimir_bar", "", ui::tbrSeparator);
-    bt.Add(-1, "btApagar", "Apagar", ui::tbrDefault, 12);
-    bt("btCliente").SetEnabled(false);
+    bt.Add(-1, "btApagar", "Apagar", ui::tbrDefault, 12).SetToolTipText("Remover o registo da apólice");
+    bt.Add(-1, "btCliente", "Cliente", ui::tbrDefault, 23).SetToolTipText("Ver ficha do cliente");
+    bt.Add(-1, "btRisco", "Risco", ui::tbrDefault, 21);
+    auto& historico = bt.Add(-1, "btHistorico", "Histórico", ui::tbrDropdown, 18);
+    historico.SetToolTipText("Histórico desta Apólice");
+    historico.AddButtonMenu(-1, "btmnRecibos", "Histórico de Recibos");
+    historico.AddButtonMenu(-1, "btmnRenovacoes", "Histórico das Renovações");
+    historico.AddButtonMenu(-1, "btmnSuspensoes", "Histórico de Suspenções");
+    bt.Add(-1, "btProcurar", "Procurar", ui::tbrDefault, 22);
+    bt.Add(-1, "", "", ui::tbrSeparator);
+    bt.Add(-1, "btSair", "Sair", ui::tbrDefault, 19).SetToolTipText("Fechar a janela da apólice");
+    // The menu-bar toolbar: one button for each menu of the menu form, no pictures.
     Toolbar2.SetImageList(&ImageList2);
-    Toolbar2.Buttons().Add(-1, "mnBens", "Bens Seguros", ui::tbrDefault, 4);
+    auto& menus = Toolbar2.Buttons();
+    menus.Clear();
+    menus.Add(-1, "mnRarireze", "&Apólices ");
+    menus.Add(-1, "mnPremios", "&Prémios  ");
+    menus.Add(-1, "mnEstornos", "&Estornos");
+    menus.Add(-1, "mnSinistros", "&Sinistros");
+    menus.Add(-1, "mnBens", "&Bens    ").SetVisible(false);
+    menus.Add(-1, "mnAjuda", "&Ajuda    ");
     Toolbar3.SetImageList(&ImageList2);
     Toolbar3.SetTextAlignment(ui::tbrTextAlignRight);
     Toolbar3.Buttons().Add(-1, "btNova", "Nova", ui::tbrDefault, 1);
