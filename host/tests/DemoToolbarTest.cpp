@@ -1,0 +1,220 @@
+// From the demo desktop, a user goes through every button of a policy window's main toolbar and the
+// menus of its menu-bar toolbar, and closes the window with its close button.
+#include "host/Desktop.h"
+#include "host/HostSession.h"
+#include "host/frmLumeno.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PopupScreenshot.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace host;
+namespace tk = ui::testkit;
+
+namespace {
+
+// The prompt script that keeps where each popup opened and pictures the policy menu the first time.
+class MenuBarScript : public tk::PromptScript
+{
+public:
+    std::string path;
+    bool taken = false;
+    std::vector<std::string> popups;
+    ui::Menu* PopupMenu(ui::Form& owner, ui::Menu& menu, int flags, double x, double y, ui::Menu* def) override
+    {
+        popups.push_back(menu.Name());
+        if (!taken && menu.Name() == "mnFicheiro") taken = tk::SavePopupScreenshot(owner, menu, x, y, path);
+        return PromptScript::PopupMenu(owner, menu, flags, x, y, def);
+    }
+};
+
+class DemoToolbar : public ::testing::Test
+{
+protected:
+    winreg::TempHome home;
+    int exitCode = -1;
+    std::unique_ptr<Desktop> desktop;
+    com::standins::testkit::ErrorCapture reports;
+    MenuBarScript script;
+    ui::Form* window = nullptr;
+    // The policy window lives on until the test has looked at it closed.
+    std::shared_ptr<core::Object> held;
+    ui::Toolbar* toolbar = nullptr;
+
+    void SetUp() override
+    {
+        com::standins::RegisterStandIns();
+        desktop = Desktop::Start({"--demo"}, exitCode);
+        ASSERT_TRUE(desktop);
+        script.path = std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_menu_apolices.png";
+        // The demo's administrators hold the restrictions that hide most of the toolbar; this one not.
+        Execute("UPDATE tbSecurityPolicies SET users_groups = NULL WHERE code IN ('#0072', '#0073', '#0075', '#0076', "
+                "'#0085', '#0086', '#0087')");
+    }
+    void Execute(const std::string& sql)
+    {
+        db::Connection cn;
+        cn.Open(desktop->Session().Settings()->ConnectionString());
+        cn.Execute(sql);
+    }
+    std::string Scalar(const std::string& sql)
+    {
+        db::Connection cn;
+        cn.Open(desktop->Session().Settings()->ConnectionString());
+        db::Recordset rs(cn, sql);
+        return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
+    }
+    // Opens the term of that policy number from the desktop's command.
+    void Open(const std::string& apoliceNo)
+    {
+        script.AnswerInputBox(Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = '" + apoliceNo + "'"));
+        desktop->Window().CommandMenu("mnAbrirApolice")->Click();
+        tk::ProcessEvents(50);
+        window = ui::Screen.ActiveForm();
+        ASSERT_TRUE(window && window->Name() == "frmApolice" && window->Visible());
+        held = window->weak_from_this().lock();
+        toolbar = dynamic_cast<ui::Toolbar*>(window->FindControl("Toolbar1"));
+        ASSERT_TRUE(toolbar);
+    }
+    // Presses a main-toolbar button; the name of the window in front afterwards.
+    std::string Press(const std::string& key)
+    {
+        tk::ClickButton(*toolbar, key);
+        tk::ProcessEvents(50);
+        ui::Form* front = ui::Screen.ActiveForm();
+        return front ? front->Name() : std::string();
+    }
+    // Closes the window in front when it is the one named, and comes back to the policy window.
+    void CloseFront(const std::string& name)
+    {
+        ui::Form* front = ui::Screen.ActiveForm();
+        ASSERT_TRUE(front && front->Name() == name) << name;
+        tk::CloseWindow(*front);
+        tk::ProcessEvents(20);
+        window->SetFocus();
+        tk::ProcessEvents(20);
+    }
+};
+
+TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
+{
+    Open("SA-2024-010044");
+    auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
+    auto* premios = dynamic_cast<ui::ListView*>(window->FindControl("ListView1"));
+    ASSERT_TRUE(tabs && premios);
+    ASSERT_GT(premios->ListItems().Count(), 0);
+
+    // Save with nothing changed: no question, the clean picture stays.
+    EXPECT_EQ(Press("btGravar"), "frmApolice");
+    EXPECT_EQ(toolbar->Buttons()("btGravar").Image(), 1);
+
+    // The notices, the letters and the finder open beside the window.
+    EXPECT_EQ(Press("btImprimir"), "frmApoliceAvisos");
+    CloseFront("frmApoliceAvisos");
+    EXPECT_EQ(Press("btCartas"), "frmImpressoes");
+    CloseFront("frmImpressoes");
+    EXPECT_EQ(Press("btProcurar"), "frmApoliceProcurar");
+    CloseFront("frmApoliceProcurar");
+
+    // The client card is an outside viewer: its stand-in says so.
+    script.AnswerMsgBox(ui::vbOK, "A ficha do cliente nº ");
+    Press("btCliente");
+    EXPECT_EQ(script.Pending(), 0u);
+
+    // The insured risks of the term.
+    EXPECT_EQ(Press("btRisco"), "frmRisco");
+    CloseFront("frmRisco");
+
+    // Deleting the policy asks first; No keeps it.
+    script.AnswerMsgBox(ui::vbNo, "Deseja apagar a apólice nº ");
+    Press("btApagar");
+    EXPECT_EQ(script.Pending(), 0u);
+
+    // The receipt commands act on the receipt selected in the tab in front.
+    tk::ClickItem(*premios, premios->ListItems()(1));
+    tk::ProcessEvents(20);
+    // Collection opens the receipt's payment plan, owned by the window.
+    EXPECT_EQ(Press("btPagamentos"), "frmPlanoPag");
+    CloseFront("frmPlanoPag");
+    // Converting, returning and deleting the receipt each ask first; No leaves it as it was.
+    const std::string receipts = "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 1";
+    const std::string before = Scalar(receipts);
+    for (const auto& [key, question] :
+         {std::pair{"btConverter", "Deseja converter este recibo para recibo normal?"},
+          std::pair{"btDevolver", "Deseja devolver o recibo de prémio nº "},
+          std::pair{"btEliminar", "Deseja apagar o Prémio com número de série: "}}) {
+        script.AnswerMsgBox(ui::vbNo, question);
+        EXPECT_EQ(Press(key), "frmApolice") << key;
+        EXPECT_EQ(script.Pending(), 0u) << key;
+    }
+    EXPECT_EQ(Scalar(receipts), before);
+    EXPECT_TRUE(window->Enabled());
+
+    // Cancelling and the receipts history open beside the window.
+    EXPECT_EQ(Press("btAnular"), "frmApoliceAnular");
+    CloseFront("frmApoliceAnular");
+    EXPECT_EQ(Press("btHistorico"), "frmHistoricoRecibos");
+    CloseFront("frmHistoricoRecibos");
+    // The renewal dialog is not part of this desktop yet: the button leaves the window usable.
+    EXPECT_EQ(Press("btRenovar"), "frmApolice");
+    EXPECT_TRUE(window->Enabled());
+
+    // A new premium receipt on the premium tab; the finder then asks about it, and No drops it.
+    const int rows = premios->ListItems().Count();
+    Press("btNovo");
+    ASSERT_EQ(premios->ListItems().Count(), rows + 1);
+    EXPECT_EQ(premios->ListItems()(rows + 1).Key(), "") << "the new receipt's row";
+    script.AnswerMsgBox(ui::vbNo, "Foram feitas alterações ao recibo de prémio.");
+    EXPECT_EQ(Press("btProcurar"), "frmApoliceProcurar");
+    EXPECT_EQ(script.Pending(), 0u);
+    CloseFront("frmApoliceProcurar");
+
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST_F(DemoToolbar, TheMenuBarOpensEachMenuUnderItsButtonAndTheCloseButtonClosesTheWindow)
+{
+    Open("SA-2024-010044");
+    auto* bar = dynamic_cast<ui::Toolbar*>(window->FindControl("Toolbar2"));
+    ASSERT_TRUE(bar);
+    auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
+    ASSERT_TRUE(tabs);
+    // The receipt menus follow the inner tab in front.
+    for (const auto& [tab, key, menu] : {std::tuple{1, "mnRarireze", "mnFicheiro"}, std::tuple{1, "mnPremios", "mnRecibos"},
+                                         std::tuple{2, "mnEstornos", "mnEstornos"},
+                                         std::tuple{3, "mnSinistros", "mnSinistros"}}) {
+        tk::ClickTab(*tabs, tab);
+        tk::ProcessEvents(20);
+        script.ChoosePopup(menu, "");
+        tk::ClickButton(*bar, key);
+        tk::ProcessEvents(20);
+    }
+    tk::ClickButton(*bar, "mnAjuda");
+    EXPECT_EQ(script.popups, (std::vector<std::string>{"mnFicheiro", "mnRecibos", "mnEstornos", "mnSinistros"}));
+    EXPECT_TRUE(script.taken) << "the policy menu's picture";
+    EXPECT_EQ(script.Pending(), 0u);
+
+    // Closing through the owner window the desktop's request gave it.
+    Press("btSair");
+    tk::ProcessEvents(100);
+    EXPECT_FALSE(window->IsLoaded());
+    EXPECT_NE(ui::Screen.ActiveForm(), window);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+} // namespace
