@@ -550,3 +550,41 @@ TEST_F(MainToolbar, MenuBarPopupsOpenUnderTheirButtonsAfterAResize)
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }
+
+TEST_F(MainToolbar, DropDownItemsOpenTheirHistoriesAndThePrintItemsOnlyProbe)
+{
+    Show(Term());
+    // The amendments history has no item on the toolbar; an item of that key still reaches it.
+    auto& historico = window->Toolbar1.Buttons()("btHistorico");
+    historico.AddButtonMenu(-1, "btmnActas", "Histórico de Actas");
+    historico.AddButtonMenu(-1, "btmnOutro", "Outro");
+    const struct
+    {
+        const char* button;
+        const char* item;
+        const char* opens; // "" for none
+    } cases[] = {
+        {"btHistorico", "btmnRecibos", "frmHistoricoRecibos"},
+        {"btHistorico", "btmnRenovacoes", "frmHistoricoRenovacoes"},
+        {"btHistorico", "btmnActas", "frmHistoricoActas"},
+        {"btHistorico", "btmnSuspensoes", "frmHistoricoSuspensoes"},
+        {"btImprimir", "printPremios", ""},
+        {"btImprimir", "printEstornos", ""},
+        {"btImprimir", "printSinistros", ""},
+        {"btHistorico", "btmnOutro", ""},
+    };
+    for (const auto& c : cases) {
+        window->SetFocus();
+        tk::ProcessEvents(20);
+        window->Toolbar1_ButtonMenuClick(window->Toolbar1.Buttons()(c.button).ButtonMenus(c.item));
+        ui::Form* front = OpenedOne<ui::Form>(*c.opens ? c.opens : "frmApolice");
+        ASSERT_TRUE(front) << c.item;
+        if (*c.opens) {
+            EXPECT_EQ(front->Owner(), window.get()) << c.item;
+            ui::Unload(*front);
+        }
+        EXPECT_TRUE(window->Enabled()) << c.item;
+    }
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_TRUE(capture.Reports().empty());
+}
