@@ -82,7 +82,8 @@ protected:
     // Opens the term of that policy number from the desktop's command.
     void Open(const std::string& apoliceNo)
     {
-        script.AnswerInputBox(Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = '" + apoliceNo + "'"));
+        script.AnswerInputBox(
+            Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = '" + apoliceNo + "'"));
         desktop->Window().CommandMenu("mnAbrirApolice")->Click();
         tk::ProcessEvents(50);
         window = ui::Screen.ActiveForm();
@@ -154,10 +155,9 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
     // Converting, returning and deleting the receipt each ask first; No leaves it as it was.
     const std::string receipts = "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 1";
     const std::string before = Scalar(receipts);
-    for (const auto& [key, question] :
-         {std::pair{"btConverter", "Deseja converter este recibo para recibo normal?"},
-          std::pair{"btDevolver", "Deseja devolver o recibo de prémio nº "},
-          std::pair{"btEliminar", "Deseja apagar o Prémio com número de série: "}}) {
+    for (const auto& [key, question] : {std::pair{"btConverter", "Deseja converter este recibo para recibo normal?"},
+                                        std::pair{"btDevolver", "Deseja devolver o recibo de prémio nº "},
+                                        std::pair{"btEliminar", "Deseja apagar o Prémio com número de série: "}}) {
         script.AnswerMsgBox(ui::vbNo, question);
         EXPECT_EQ(Press(key), "frmApolice") << key;
         EXPECT_EQ(script.Pending(), 0u) << key;
@@ -195,9 +195,9 @@ TEST_F(DemoToolbar, TheMenuBarOpensEachMenuUnderItsButtonAndTheCloseButtonCloses
     auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
     ASSERT_TRUE(tabs);
     // The receipt menus follow the inner tab in front.
-    for (const auto& [tab, key, menu] : {std::tuple{1, "mnRarireze", "mnFicheiro"}, std::tuple{1, "mnPremios", "mnRecibos"},
-                                         std::tuple{2, "mnEstornos", "mnEstornos"},
-                                         std::tuple{3, "mnSinistros", "mnSinistros"}}) {
+    for (const auto& [tab, key, menu] :
+         {std::tuple{1, "mnRarireze", "mnFicheiro"}, std::tuple{1, "mnPremios", "mnRecibos"},
+          std::tuple{2, "mnEstornos", "mnEstornos"}, std::tuple{3, "mnSinistros", "mnSinistros"}}) {
         tk::ClickTab(*tabs, tab);
         tk::ProcessEvents(20);
         script.ChoosePopup(menu, "");

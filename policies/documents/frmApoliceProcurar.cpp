@@ -5,7 +5,8 @@
 
 namespace policies {
 
-frmApoliceProcurar::frmApoliceProcurar() : ui::Form("frmApoliceProcurar", "Procurar Apólice", ui::Rect{0, 0, 6240, 2400})
+frmApoliceProcurar::frmApoliceProcurar()
+    : ui::Form("frmApoliceProcurar", "Procurar Apólice", ui::Rect{0, 0, 6240, 2400})
 {
     Load = [this] { self_ = weak_from_this().lock(); };
     Unload = [this](int&) {

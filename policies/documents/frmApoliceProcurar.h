@@ -29,8 +29,9 @@ public:
     // let go of the term it shows.
     bool Abrir(long Apolice_ID);
 
-    ui::Label Label1{*this, "Label1", ui::Rect{240, 240, 5400, 255}, "Procurar uma apólice pelo número, proposta, "
-                                                                      "recibo ou objecto seguro."};
+    ui::Label Label1{*this, "Label1", ui::Rect{240, 240, 5400, 255},
+                     "Procurar uma apólice pelo número, proposta, "
+                     "recibo ou objecto seguro."};
 
 private:
     std::shared_ptr<core::Object> self_;

@@ -31,7 +31,8 @@ long RowId(const ui::ListItem* row)
 {
     if (!row || row->Key().size() < 2) return 0;
     const std::string digits = row->Key().substr(1);
-    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
         return 0;
     return std::stol(digits);
 }
@@ -70,23 +71,26 @@ const std::vector<frmApolice::Toolbar1Route>& frmApolice::Toolbar1Routes()
     using R = Toolbar1Route;
     static const std::vector<R> routes{
         {"btRisco", R::AnyTab, {{{"FXRisco_Label2_Click", [](frmApolice& w) { w.FXRisco_Label2_Click(); }}}}},
-        {"btGravar", R::AnyTab, {{{"Gravar", [](frmApolice& w) {
-                                       // The field being edited finishes its own handling (and marks its
-                                       // section) first.
-                                       if (w.Visible() && w.Frame5.Visible() && w.TabStrip2.VisibleInWindow())
-                                           w.TabStrip2.SetFocus();
-                                       ui::DoEvents();
-                                       w.Gravar();
-                                   }}}}},
+        {"btGravar",
+         R::AnyTab,
+         {{{"Gravar",
+            [](frmApolice& w) {
+                // The field being edited finishes its own handling (and marks its section) first.
+                if (w.Visible() && w.Frame5.Visible() && w.TabStrip2.VisibleInWindow()) w.TabStrip2.SetFocus();
+                ui::DoEvents();
+                w.Gravar();
+            }}}}},
         {"btRenovar", R::AnyTab, {{{"mnRenovar_Click", [](frmApolice& w) { w.mnRenovar_Click(); }}}}},
         {"btAnular", R::AnyTab, {{{"mnAnular_Click", [](frmApolice& w) { w.mnAnular_Click(); }}}}},
         {"btApagar", R::AnyTab, {{{"mnEliminarApolice_Click", [](frmApolice& w) { w.mnEliminarApolice_Click(); }}}}},
-        {"btNovo", R::ByTabIndex,
+        {"btNovo",
+         R::ByTabIndex,
          {{{"mnCriarPremio_Click", [](frmApolice& w) { w.mnCriarPremio_Click(); }},
            {"mnEstorno_Click", [](frmApolice& w) { w.mnEstorno_Click(); }},
            {"mnRegistarSinistro_Click", [](frmApolice& w) { w.mnRegistarSinistro_Click(); }}}}},
         // The collection links of the three panes.
-        {"btPagamentos", R::ByTabKey,
+        {"btPagamentos",
+         R::ByTabKey,
          {{{"Label98_Click",
             [](frmApolice& w) {
                 if (w.Recibos.Label98_Click)
@@ -97,11 +101,13 @@ const std::vector<frmApolice::Toolbar1Route>& frmApolice::Toolbar1Routes()
            {"Label6_Click", [](frmApolice& w) { w.Label6.Click(); }},
            {"Label1_Click", [](frmApolice& w) { w.Label1_Click(); }}}}},
         {"btConverter", R::ByTabIndex, {{{"mnConverter_Click", [](frmApolice& w) { w.mnConverter_Click(); }}, {}, {}}}},
-        {"btDevolver", R::ByTabIndex,
+        {"btDevolver",
+         R::ByTabIndex,
          {{{"mnDevolverRecibo_Click", [](frmApolice& w) { w.mnDevolverRecibo_Click(); }},
            {"mnDevolverEstorno_Click", [](frmApolice& w) { w.mnDevolverEstorno_Click(); }},
            {"mnDevolverSinistro_Click", [](frmApolice& w) { w.mnDevolverSinistro_Click(); }}}}},
-        {"btEliminar", R::ByTabIndex,
+        {"btEliminar",
+         R::ByTabIndex,
          {{{"mnEliminarRegisto_Click", [](frmApolice& w) { w.mnEliminarRegisto_Click(); }},
            {"mnEliminarEstorno_Click", [](frmApolice& w) { w.mnEliminarEstorno_Click(); }},
            {"mnEliminarSinistro_Click", [](frmApolice& w) { w.mnEliminarSinistro_Click(); }}}}},
@@ -118,7 +124,8 @@ const std::vector<frmApolice::Toolbar1Route>& frmApolice::Toolbar1Routes()
 namespace {
 
 // The route's target with that inner tab in front; nullptr when the button does nothing there.
-template <class Route> auto RouteTarget(const Route& route, int tabIndex, const std::string& tabKey) -> decltype(&route.targets[0])
+template <class Route>
+auto RouteTarget(const Route& route, int tabIndex, const std::string& tabKey) -> decltype(&route.targets[0])
 {
     int at = 0;
     if (route.scope == Route::ByTabIndex) at = ReceiptTabByIndex(tabIndex);
@@ -178,13 +185,20 @@ void frmApolice::Toolbar1_ButtonMenuClick(ui::ButtonMenu& ButtonMenu)
     Trap(
         "frmApolice", "Toolbar1_ButtonMenuClick", false,
         [&] {
-            if (key == "btmnRecibos") OpenHistoricoRecibos();
-            else if (key == "btmnRenovacoes") OpenHistoricoRenovacoes();
-            else if (key == "btmnActas") OpenHistoricoActas();
-            else if (key == "btmnSuspensoes") OpenHistoricoSuspensoes();
-            else if (key == "printPremios") Imprimir(0);
-            else if (key == "printEstornos") Imprimir(1);
-            else if (key == "printSinistros") Imprimir(2);
+            if (key == "btmnRecibos")
+                OpenHistoricoRecibos();
+            else if (key == "btmnRenovacoes")
+                OpenHistoricoRenovacoes();
+            else if (key == "btmnActas")
+                OpenHistoricoActas();
+            else if (key == "btmnSuspensoes")
+                OpenHistoricoSuspensoes();
+            else if (key == "printPremios")
+                Imprimir(0);
+            else if (key == "printEstornos")
+                Imprimir(1);
+            else if (key == "printSinistros")
+                Imprimir(2);
             return true;
         },
         [&] { return ErrorText(); });
@@ -215,10 +229,17 @@ void frmApolice::ToolbarAvisos()
     ui::ListView* list = nullptr;
     const ui::Tab* tab = TabStrip2.SelectedItem();
     switch (ReceiptTabByKey(tab ? tab->Key() : std::string())) {
-    case 0: list = &ListView1; break;
-    case 1: list = &ListView3; break;
-    case 2: list = &ListView5; break;
-    default: break;
+    case 0:
+        list = &ListView1;
+        break;
+    case 1:
+        list = &ListView3;
+        break;
+    case 2:
+        list = &ListView5;
+        break;
+    default:
+        break;
     }
     // A receipt typed but not saved yet, or no row selected, filters on none.
     if (list && list->ListItems().Count() > 0) avisos->Recibo_ID = RowId(list->SelectedItem());
@@ -289,8 +310,8 @@ void frmApolice::ToolbarProcurar()
     for (const Section& s : sections) {
         // Asked only while still set: a save for an earlier answer may have cleared it.
         if (!(this->*s.get)()) continue;
-        const int answer = ui::MsgBox(std::string(s.line) + "\n\r\n\r" + QuestionTail,
-                                      ui::vbQuestion + ui::vbYesNoCancel, Caption());
+        const int answer =
+            ui::MsgBox(std::string(s.line) + "\n\r\n\r" + QuestionTail, ui::vbQuestion + ui::vbYesNoCancel, Caption());
         if (answer == ui::vbCancel) return;
         if (answer == ui::vbYes) {
             // A save that did not go through keeps its work in the window, which the finder would

@@ -8,6 +8,7 @@
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -118,13 +119,15 @@ TEST(Toolbar1Procedure, EachKeyReachesItsProcedureWithEachInnerTabInFront)
         const char* key;
         std::array<const char*, 5> byTab;
     } cases[] = {
-        {"btRisco", {"FXRisco_Label2_Click", "FXRisco_Label2_Click", "FXRisco_Label2_Click", "FXRisco_Label2_Click",
-                     "FXRisco_Label2_Click"}},
+        {"btRisco",
+         {"FXRisco_Label2_Click", "FXRisco_Label2_Click", "FXRisco_Label2_Click", "FXRisco_Label2_Click",
+          "FXRisco_Label2_Click"}},
         {"btGravar", {"Gravar", "Gravar", "Gravar", "Gravar", "Gravar"}},
         {"btRenovar", {"mnRenovar_Click", "mnRenovar_Click", "mnRenovar_Click", "mnRenovar_Click", "mnRenovar_Click"}},
         {"btAnular", {"mnAnular_Click", "mnAnular_Click", "mnAnular_Click", "mnAnular_Click", "mnAnular_Click"}},
-        {"btApagar", {"mnEliminarApolice_Click", "mnEliminarApolice_Click", "mnEliminarApolice_Click",
-                      "mnEliminarApolice_Click", "mnEliminarApolice_Click"}},
+        {"btApagar",
+         {"mnEliminarApolice_Click", "mnEliminarApolice_Click", "mnEliminarApolice_Click", "mnEliminarApolice_Click",
+          "mnEliminarApolice_Click"}},
         {"btNovo", {"mnCriarPremio_Click", "mnEstorno_Click", "mnRegistarSinistro_Click", "", ""}},
         {"btPagamentos", {"Label98_Click", "Label6_Click", "Label1_Click", "", ""}},
         {"btConverter", {"mnConverter_Click", "", "", "", ""}},
@@ -133,8 +136,9 @@ TEST(Toolbar1Procedure, EachKeyReachesItsProcedureWithEachInnerTabInFront)
         {"btImprimir", {"Avisos", "Avisos", "Avisos", "Avisos", "Avisos"}},
         {"btCartas", {"Cartas", "Cartas", "Cartas", "Cartas", "Cartas"}},
         {"btCliente", {"Cliente", "Cliente", "Cliente", "Cliente", "Cliente"}},
-        {"btHistorico", {"OpenHistoricoRecibos", "OpenHistoricoRecibos", "OpenHistoricoRecibos",
-                         "OpenHistoricoRecibos", "OpenHistoricoRecibos"}},
+        {"btHistorico",
+         {"OpenHistoricoRecibos", "OpenHistoricoRecibos", "OpenHistoricoRecibos", "OpenHistoricoRecibos",
+          "OpenHistoricoRecibos"}},
         {"btProcurar", {"Procurar", "Procurar", "Procurar", "Procurar", "Procurar"}},
         {"btSair", {"Sair", "Sair", "Sair", "Sair", "Sair"}},
         // The risk buttons, separators and unknown keys run nothing.
@@ -168,19 +172,44 @@ TEST_F(MainToolbar, TheButtonsAreDesignedInTheirOrderWithTheirCaptionsTipsPictur
         {"btBarRecibos", "", "", 0, ui::tbrSeparator, true, {}},
         {"btNovo", "Novo", "Novo recibo de prémio, estorno ou sinistro", 4, ui::tbrDefault, true, {}},
         {"btPagamentos", "Cobrança", "Plano de Pagamentos do Cliente (recibo)", 5, ui::tbrDefault, true, {}},
-        {"btConverter", "Converter", "Converter recibo provisório ou antecipado em recibo normal", 6, ui::tbrDefault,
-         true, {}},
-        {"btDevolver", "Devolver", "Devolver à companhia o recibo de prémio, estorno ou sinistro", 7, ui::tbrDefault,
-         true, {}},
-        {"btEliminar", "Eliminar", "Eliminar registo de recibo de prémio, estorno ou sinistro", 8, ui::tbrDefault, true,
+        {"btConverter",
+         "Converter",
+         "Converter recibo provisório ou antecipado em recibo normal",
+         6,
+         ui::tbrDefault,
+         true,
+         {}},
+        {"btDevolver",
+         "Devolver",
+         "Devolver à companhia o recibo de prémio, estorno ou sinistro",
+         7,
+         ui::tbrDefault,
+         true,
+         {}},
+        {"btEliminar",
+         "Eliminar",
+         "Eliminar registo de recibo de prémio, estorno ou sinistro",
+         8,
+         ui::tbrDefault,
+         true,
          {}},
         {"btBarBens", "", "", 0, ui::tbrSeparator, false, {}},
-        {"btNovoBem", "Novo Risco", "Registar um novo Bem Segurado", 10, ui::tbrDropdown, false,
+        {"btNovoBem",
+         "Novo Risco",
+         "Registar um novo Bem Segurado",
+         10,
+         ui::tbrDropdown,
+         false,
          {"btInserirAutomovel|Inserir Automóvel", "btInserirMoto|Inserir Moto", "btInserirBarco|Inserir Embarcação",
           "btInserirImovel|Inserir Imóvel", "btInserirPessoa|Inserir Pessoa", "btInserirOutro|Inserir Outro"}},
         {"btEliminarBem", "Eliminar", "Eliminar o registo de bem segurado", 11, ui::tbrDefault, false, {}},
         {"", "", "", 0, ui::tbrSeparator, true, {}},
-        {"btImprimir", "Avisos", "Impressões", 24, ui::tbrDefault, true,
+        {"btImprimir",
+         "Avisos",
+         "Impressões",
+         24,
+         ui::tbrDefault,
+         true,
          {"printApolice|Impressões da Apólice", "|-", "printPremios|Impressões dos Recibos de Prémios",
           "printEstornos|Impressões dos Recibos de Estornos", "printSinistros|Impressões dos Recibos de Sinistros"}},
         {"btCartas", "Cartas", "", 11, ui::tbrDefault, true, {}},
@@ -188,7 +217,12 @@ TEST_F(MainToolbar, TheButtonsAreDesignedInTheirOrderWithTheirCaptionsTipsPictur
         {"btApagar", "Apagar", "Remover o registo da apólice", 12, ui::tbrDefault, true, {}},
         {"btCliente", "Cliente", "Ver ficha do cliente", 23, ui::tbrDefault, true, {}},
         {"btRisco", "Risco", "", 21, ui::tbrDefault, true, {}},
-        {"btHistorico", "Histórico", "Histórico desta Apólice", 18, ui::tbrDropdown, true,
+        {"btHistorico",
+         "Histórico",
+         "Histórico desta Apólice",
+         18,
+         ui::tbrDropdown,
+         true,
          {"btmnRecibos|Histórico de Recibos", "btmnRenovacoes|Histórico das Renovações",
           "btmnSuspensoes|Histórico de Suspenções"}},
         {"btProcurar", "Procurar", "", 22, ui::tbrDefault, true, {}},
@@ -219,9 +253,9 @@ TEST_F(MainToolbar, TheButtonsAreDesignedInTheirOrderWithTheirCaptionsTipsPictur
         const char* key;
         const char* caption;
         bool visible;
-    } menus[] = {{"mnRarireze", "&Apólices ", true},  {"mnPremios", "&Prémios  ", true},
-                 {"mnEstornos", "&Estornos", true},    {"mnSinistros", "&Sinistros", true},
-                 {"mnBens", "&Bens    ", false},       {"mnAjuda", "&Ajuda    ", true}};
+    } menus[] = {{"mnRarireze", "&Apólices ", true}, {"mnPremios", "&Prémios  ", true},
+                 {"mnEstornos", "&Estornos", true},  {"mnSinistros", "&Sinistros", true},
+                 {"mnBens", "&Bens    ", false},     {"mnAjuda", "&Ajuda    ", true}};
     auto& bar = window->Toolbar2.Buttons();
     ASSERT_EQ(bar.Count(), int(std::size(menus)));
     for (int i = 1; i <= bar.Count(); ++i) {
@@ -359,8 +393,14 @@ TEST_F(MainToolbar, TheFinderAsksAboutEachChangedSectionInOrderAndOpensWithTheWi
     } cases[] = {
         {"nothing changed", false, false, false, {}, true, false, false},
         {"No to every section", true, false, true, {{ui::vbNo, term}, {ui::vbNo, cobert}}, true, false, false},
-        {"Cancel on the second keeps the first answer", true, false, true, {{ui::vbNo, term}, {ui::vbCancel, cobert}},
-         false, false, true},
+        {"Cancel on the second keeps the first answer",
+         true,
+         false,
+         true,
+         {{ui::vbNo, term}, {ui::vbCancel, cobert}},
+         false,
+         false,
+         true},
         {"Cancel on the first", true, false, true, {{ui::vbCancel, term}}, false, true, true},
     };
     const long id = Term(", apolice_no", ", 'AP-1'");
@@ -529,8 +569,11 @@ TEST_F(MainToolbar, MenuBarPopupsOpenUnderTheirButtonsAfterAResize)
     {
         const char* key;
         const char* menu;
-    } cases[] = {{"mnRarireze", "mnFicheiro"}, {"mnPremios", "mnRecibos"}, {"mnEstornos", "mnEstornos"},
-                 {"mnSinistros", "mnSinistros"}, {"mnAjuda", ""}};
+    } cases[] = {{"mnRarireze", "mnFicheiro"},
+                 {"mnPremios", "mnRecibos"},
+                 {"mnEstornos", "mnEstornos"},
+                 {"mnSinistros", "mnSinistros"},
+                 {"mnAjuda", ""}};
     for (const auto& c : cases) {
         prompts.places.clear();
         if (*c.menu) prompts.ChoosePopup(c.menu, "");
@@ -544,7 +587,8 @@ TEST_F(MainToolbar, MenuBarPopupsOpenUnderTheirButtonsAfterAResize)
         EXPECT_EQ(prompts.places[0].menu, c.menu);
         // At the button's left edge, over the lower part of the button (the toolbar's own top is not
         // counted), from where the frame is now.
-        EXPECT_DOUBLE_EQ(prompts.places[0].x, window->Frame15.Left() + window->Toolbar2.Left() + button.Left()) << c.key;
+        EXPECT_DOUBLE_EQ(prompts.places[0].x, window->Frame15.Left() + window->Toolbar2.Left() + button.Left())
+            << c.key;
         EXPECT_DOUBLE_EQ(prompts.places[0].y, window->Frame15.Top() + button.Top() + button.Height()) << c.key;
     }
     EXPECT_EQ(prompts.Pending(), 0u);
@@ -587,4 +631,17 @@ TEST_F(MainToolbar, DropDownItemsOpenTheirHistoriesAndThePrintItemsOnlyProbe)
     }
     EXPECT_TRUE(prompts.Shown().empty());
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(MainToolbar, AnErrorInTheClickIsReportedUnderItsNameAndLeavesTheWindowUsable)
+{
+    Show(Term());
+    InnerTab(1);
+    window->Recibos.Label98_Click = [] { core::Raise(91); };
+    window->SetEnabled(false);
+    Press("btPagamentos");
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "Toolbar1_ButtonClick");
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(window->MousePointer(), ui::vbDefault);
 }
