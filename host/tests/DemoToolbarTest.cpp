@@ -212,7 +212,8 @@ TEST_F(DemoToolbar, TheMenuBarOpensEachMenuUnderItsButtonAndTheCloseButtonCloses
     // Closing through the owner window the desktop's request gave it.
     Press("btSair");
     tk::ProcessEvents(100);
-    EXPECT_FALSE(window->IsLoaded());
+    // Gone from the screen (the first window a class opened is only hidden, to be shown again).
+    EXPECT_FALSE(window->Visible());
     EXPECT_NE(ui::Screen.ActiveForm(), window);
     EXPECT_TRUE(reports.Reports().empty());
 }
