@@ -89,7 +89,7 @@ void frmApolice::ApplyEmptyListCommands(int which)
 {
     for (const auto& c : policy_window::EmptyListCommands(ListOf(which))) {
         if (c.menuItem) {
-            if (ui::Menu* item = menus_->Item(c.name)) item->SetEnabled(c.enabled);
+            if (ui::Menu* item = menus_ ? menus_->Item(c.name) : nullptr) item->SetEnabled(c.enabled);
         } else {
             Toolbar1.Buttons()(c.name).SetEnabled(c.enabled);
         }
@@ -347,7 +347,7 @@ void frmApolice::ShowListPane(int which, long Index)
             for (const auto& c : policy_window::EmptyListCommands(kind)) {
                 if (c.enabled) continue;
                 if (c.menuItem) {
-                    if (ui::Menu* item = menus_->Item(c.name)) item->SetEnabled(true);
+                    if (ui::Menu* item = menus_ ? menus_->Item(c.name) : nullptr) item->SetEnabled(true);
                 } else {
                     Toolbar1.Buttons()(c.name).SetEnabled(true);
                 }
