@@ -82,9 +82,9 @@ frmReciboNovo::frmReciboNovo() : ui::Form(FormName, "Novo Recibo", ui::Rect{0, 0
     ListView1.SetHideSelection(false);
     ListView1.SetLabelEdit(ui::lvwManual);
     ListView1.SetSmallIcons(&ImageList1);
-    ListView1.ColumnHeaders().Add(-1, "", "Nº Apolice", 2800);
-    ListView1.ColumnHeaders().Add(-1, "", "Ramo", 2000);
-    ListView1.ColumnHeaders().Add(-1, "", "Seguradora", 2100);
+    ListView1.ColumnHeaders().Add(-1, "", "Nº Apolice", 3300);
+    ListView1.ColumnHeaders().Add(-1, "", "Ramo", 1700);
+    ListView1.ColumnHeaders().Add(-1, "", "Seguradora", 1900);
     // The policy's client, read back when a row is chosen; not shown.
     ListView1.ColumnHeaders().Add(-1, "", "", 0);
     Command3.SetEnabled(false);
@@ -173,17 +173,15 @@ void frmReciboNovo::FillApolices(const std::string& sql)
 {
     db::Recordset rs(Data.SqlServer(), sql);
     for (; !rs.EOF(); rs.MoveNext()) {
-        ui::ListItem& item =
-            ListView1.ListItems().Add(-1, "#" + core::CStr(rs["apolice_id"].Value()),
-                                      core::CStr(rs["apolice_no_descrit"].ValueOr(Variant(""))), 0, 1);
+        ui::ListItem& item = ListView1.ListItems().Add(-1, "#" + core::CStr(rs["apolice_id"].Value()),
+                                                       core::CStr(rs["apolice_no_descrit"].ValueOr(Variant(""))), 0, 1);
         item.SetSubItems(1, TextOrBlank(rs["ramo"].Value()));
         item.SetSubItems(2, TextOrBlank(rs["seguradora"].Value()));
         item.SetSubItems(3, TextOrBlank(rs["cliente"].Value()));
         const Variant contacto = rs["contacto_id"].Value();
         item.SetTag(contacto.IsNull() ? std::string() : core::CStr(contacto));
     }
-    if (ListView1.ListItems().Count() > 0 && !ListView1.SelectedItem())
-        ListView1.ListItems()(1).SetSelected(true);
+    if (ListView1.ListItems().Count() > 0 && !ListView1.SelectedItem()) ListView1.ListItems()(1).SetSelected(true);
 }
 
 void frmReciboNovo::FXCliente_ID_LostFocus()
@@ -339,8 +337,7 @@ void frmReciboNovo::Command3_Click()
                                                    modData::FormatSQLValue(apoliceId, 2));
             if (!rs.EOF()) contrato = core::CLng(rs["apolice_main_id"].ValueOr(0L));
         }
-        if (!modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser, contrato, ContractObject,
-                                                      OpenRight)) {
+        if (!modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser, contrato, ContractObject, OpenRight)) {
             restorePointer();
             RefuseOpen();
             return;

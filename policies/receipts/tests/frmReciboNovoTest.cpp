@@ -1,13 +1,13 @@
 // The new-receipt wizard, headless: the client search with none, one or several matches (the
 // picker), the policy-number search, the rule of "&Finalizar", the total box, Finalizar handing its
 // choices to a policy window that starts the receipt, and the entry cycle.
+#include "policies/receipts/frmReciboNovo.h"
 #include "ReceiptFixture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/HostState.h"
 #include "policies/policy_window/frmApolice.h"
-#include "policies/receipts/frmReciboNovo.h"
 #include "policies/receipts/frmReciboNovo_Cliente.h"
 
 #include <functional>
@@ -61,10 +61,10 @@ protected:
     }
     long Term(long contacto, const std::string& numero, bool granted)
     {
-        const long id = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
-                                         "data_inicio, data_termo, nvigor) VALUES (" +
-                                         S(contacto) + ", " + S(insurer) + ", '" + numero +
-                                         "', '2025-01-01', '2025-12-31', 0)");
+        const long id =
+            component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
+                             "data_inicio, data_termo, nvigor) VALUES (" +
+                             S(contacto) + ", " + S(insurer) + ", '" + numero + "', '2025-01-01', '2025-12-31', 0)");
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + S(id));
         if (granted) component.GrantContract(id);
         return id;
@@ -227,8 +227,8 @@ TEST_F(Wizard, FinalizarNeedsAClientATermAndANumberWhateverTheKindAndTotal)
         const char* numero;
         bool enabled;
     } cases[] = {
-        {"12", true, "R-1", true},   {"0", true, "R-1", false},  {"", true, "R-1", false},
-        {"12", false, "R-1", false}, {"12", true, "", false},    {"0", false, "", false},
+        {"12", true, "R-1", true},   {"0", true, "R-1", false}, {"", true, "R-1", false},
+        {"12", false, "R-1", false}, {"12", true, "", false},   {"0", false, "", false},
     };
     for (const auto& c : cases) {
         for (const char* total : {"0", "12,5", "abc"}) {
@@ -413,6 +413,43 @@ TEST_F(Wizard, ClosingThePolicyWindowBringsAFreshWizardAndCancellingEndsTheCycle
     ui::testkit::ProcessEvents(10);
     EXPECT_EQ(ui::Screen.ActiveForm(), nullptr);
     EXPECT_TRUE(owner.expired());
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+TEST_F(Wizard, AWizardEndedByCancelarOrItsCloseBoxEndsTheCycle)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(frmReciboNovo&)> end;
+    } cases[] = {
+        {"Cancelar", [](frmReciboNovo& w) { ui::testkit::Click(w.Command2); }},
+        {"close box", [](frmReciboNovo& w) { ui::testkit::CloseWindow(w); }},
+    };
+    for (const auto& c : cases) {
+        parent = std::make_shared<frmMainChilds>();
+        frmReciboNovo& first = Open();
+        Enter(first.FXCliente_ID, "O'Neil");
+        first.FXRecibo_No.SetText("C-1");
+        ui::testkit::Click(first.Command3);
+        ui::testkit::ProcessEvents(10);
+        auto* p = dynamic_cast<frmApolice*>(ui::Screen.ActiveForm());
+        ASSERT_TRUE(p) << c.how;
+        // Left untouched: the window closes without a prompt.
+        p->SetRecibo_Changed(false);
+        ui::testkit::CloseWindow(*p);
+        ui::testkit::ProcessEvents(10);
+        auto* next = dynamic_cast<frmReciboNovo*>(ui::Screen.ActiveForm());
+        ASSERT_TRUE(next) << c.how;
+
+        std::weak_ptr<frmMainChilds> owner = parent;
+        parent.reset();
+        c.end(*next);
+        ui::testkit::ProcessEvents(10);
+        EXPECT_EQ(ui::Screen.ActiveForm(), nullptr) << c.how;
+        EXPECT_TRUE(owner.expired()) << c.how;
+    }
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
