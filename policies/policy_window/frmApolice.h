@@ -761,6 +761,9 @@ public:
     // The finder is about to reload the window on the policy it found: a new term nobody saved is
     // removed first, with its contract's rights, in one transaction. False when that failed.
     bool ApoliceEncontrada();
+    // The refund pane's collection link: the selected refund's payment plan, which the "Cobrança"
+    // button also opens on the refunds tab.
+    void Label6_Click();
     // The clients component's card viewer.
     static constexpr const char* ClientCardClassId = "{56841911-0E4A-48CF-878B-9999C24077B2}";
     // The main toolbar's pictures, by the buttons' image numbers (16: the save button with unsaved work).

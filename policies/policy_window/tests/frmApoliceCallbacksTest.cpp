@@ -11,7 +11,9 @@
 #include "policies/amendments/frmActas.h"
 #include "policies/coverages/frmCobertura.h"
 #include "policies/host/Data.h"
+#include "policies/payments/frmPlanoPag.h"
 
+#include <functional>
 #include <optional>
 
 using namespace policies;
@@ -310,47 +312,71 @@ TEST_F(Callbacks, ReactivateEnablesTheWindowAndRebuildsWhatItsCodeSays)
 {
     const long term = Term(", apolice_no", ", 'AU-14'");
     Acta(term);
-    Receipt(term, 1, "P-1");
-    Receipt(term, 1, "P-2");
+    // Two receipts of each kind: 1 premium, 3 refund, 5 claim.
+    for (int tipo : {1, 3, 5})
+        for (int n = 1; n <= 2; ++n)
+            Receipt(term, tipo, std::to_string(tipo) + "-" + std::to_string(n));
     Show(term);
+    struct Pane
+    {
+        ui::ListView* list;
+        int tipo;
+        void (frmApolice::*fill)();
+        ui::TextBox* number; // the pane's number box, showing the row shown
+        bool (frmApolice::*changed)() const;
+    };
+    const Pane actas{&window->ListView6, 0, &frmApolice::Fill_Actas, nullptr, nullptr};
+    const Pane premiums{&window->ListView1, 1, &frmApolice::Fill_Recibos, &window->RcRecibo_No,
+                        &frmApolice::Recibo_Changed};
+    const Pane refunds{&window->ListView3, 3, &frmApolice::Fill_Estornos, &window->EsRecibo_No,
+                       &frmApolice::Estorno_Changed};
+    const Pane claims{&window->ListView5, 5, &frmApolice::Fill_Sinistros, &window->SnRecibo_No,
+                      &frmApolice::Sinistro_Changed};
+    const Pane* const panes[] = {&actas, &premiums, &refunds, &claims};
     const struct
     {
         long code;
         const char* tab;
-        bool actas, premiums;
+        const Pane* rebuilt; // nullptr: nothing
     } cases[] = {
-        {1, "tabPremios", true, false},   {6, "tabPremios", false, true},   {6, "tabCoberturas", false, false},
-        {2, "tabPremios", false, false},  {3, "tabPremios", false, false},  {4, "tabPremios", false, false},
-        {5, "tabPremios", false, false},  {7, "tabPremios", false, false},  {8, "tabPremios", false, false},
-        {9, "tabPremios", false, false},  {10, "tabPremios", false, false}, {0, "tabPremios", false, false},
-        {99, "tabPremios", false, false},
+        {1, "tabPremios", &actas},    {6, "tabPremios", &premiums},  {6, "tabEstornos", &refunds},
+        {6, "tabSinistros", &claims}, {6, "tabCoberturas", nullptr}, {6, "tabOutros", nullptr},
+        {2, "tabPremios", nullptr},   {3, "tabPremios", nullptr},    {4, "tabPremios", nullptr},
+        {5, "tabPremios", nullptr},   {7, "tabPremios", nullptr},    {8, "tabPremios", nullptr},
+        {9, "tabPremios", nullptr},   {10, "tabPremios", nullptr},   {0, "tabPremios", nullptr},
+        {99, "tabPremios", nullptr},
     };
+    int added = 0;
     for (const auto& c : cases) {
         InnerTab(c.tab);
-        window->Fill_Actas();
-        window->Fill_Recibos();
-        window->ListView6.SetSelectedItem(nullptr);
-        window->ListView1.SetSelectedItem(nullptr);
-        const int actas = window->ListView6.ListItems().Count();
-        const int premiums = window->ListView1.ListItems().Count();
+        std::vector<int> before;
+        for (const Pane* p : panes) {
+            ((*window).*p->fill)();
+            p->list->SetSelectedItem(nullptr);
+            before.push_back(p->list->ListItems().Count());
+        }
         // Rows added elsewhere show only in a rebuilt list.
+        ++added;
         Acta(term);
-        Receipt(term, 1, "P-" + std::to_string(premiums + 1));
+        for (int tipo : {1, 3, 5})
+            Receipt(term, tipo, std::to_string(tipo) + "-x" + std::to_string(added));
         window->ReselectIndex = 2;
         window->SetEnabled(false);
 
         window->Reactivate(c.code, nullptr);
-        EXPECT_TRUE(window->Enabled()) << c.code;
-        EXPECT_EQ(window->ListView6.ListItems().Count(), actas + (c.actas ? 1 : 0)) << c.code << " " << c.tab;
-        EXPECT_EQ(window->ListView1.ListItems().Count(), premiums + (c.premiums ? 1 : 0)) << c.code << " " << c.tab;
-        const bool reselected = c.actas || c.premiums;
-        EXPECT_EQ(window->ReselectIndex, reselected ? 0 : 2) << c.code << " " << c.tab;
-        EXPECT_EQ(SelectedIndex(window->ListView6), c.actas ? 2 : 0) << c.code;
-        EXPECT_EQ(SelectedIndex(window->ListView1), c.premiums ? 2 : 0) << c.code;
-        if (c.premiums) {
-            EXPECT_EQ(window->RcRecibo_No.Text(), window->ListView1.ListItems()(2).SubItems(1)) << "row 2 is shown";
-            EXPECT_FALSE(window->Recibo_Changed());
+        const std::string what = std::to_string(c.code) + " on " + c.tab;
+        EXPECT_TRUE(window->Enabled()) << what;
+        for (size_t i = 0; i < std::size(panes); ++i) {
+            const Pane* p = panes[i];
+            const bool rebuilt = p == c.rebuilt;
+            EXPECT_EQ(p->list->ListItems().Count(), before[i] + (rebuilt ? 1 : 0)) << what << ", list " << p->tipo;
+            EXPECT_EQ(SelectedIndex(*p->list), rebuilt ? 2 : 0) << what << ", list " << p->tipo;
+            if (rebuilt && p->number) {
+                EXPECT_EQ(p->number->Text(), p->list->ListItems()(2).SubItems(1)) << what << ": row 2 is shown";
+                EXPECT_FALSE(((*window).*p->changed)()) << what;
+            }
         }
+        EXPECT_EQ(window->ReselectIndex, c.rebuilt ? 0 : 2) << what;
     }
     EXPECT_TRUE(capture.Reports().empty());
 }
@@ -366,6 +392,97 @@ TEST_F(Callbacks, ReactivateWithARowBeyondTheRebuiltListFailsToItsCallerEnabled)
     EXPECT_TRUE(window->Enabled());
     EXPECT_EQ(window->ReselectIndex, 7);
     EXPECT_EQ(window->ListView6.ListItems().Count(), 1);
+}
+
+// ---- The refund pane's collection link ----
+
+TEST_F(Callbacks, TheRefundCollectionOpensTheSelectedRefundsPlanAndItsClosingSelectsTheRowAgain)
+{
+    Grant("#0014");
+    const long term = Term(", apolice_no", ", 'AU-19'");
+    Receipt(term, 3, "E-1");
+    const long refund = Receipt(term, 3, "E-2");
+    Show(term);
+    InnerTab("tabEstornos");
+    // The toolbar's collection button on the refunds tab, then the pane's own link.
+    const std::function<void()> clicks[] = {
+        [&] { window->Toolbar1_ButtonClick(window->Toolbar1.Buttons()("btPagamentos")); },
+        [&] { window->Label6.Click(); },
+    };
+    for (const auto& click : clicks) {
+        window->Fill_Estornos();
+        window->ListView3.ListItems()(2).SetSelected(true);
+        click();
+        auto* plano = dynamic_cast<frmPlanoPag*>(Opened("frmPlanoPag"));
+        ASSERT_TRUE(plano);
+        EXPECT_EQ(plano->Recibo_ID, refund);
+        EXPECT_EQ(plano->Contacto_ID, 1);
+        EXPECT_EQ(plano->Owner(), window.get());
+        EXPECT_FALSE(window->Enabled()) << "until the plan closes";
+        EXPECT_EQ(window->ReselectIndex, 2);
+
+        window->ListView3.ListItems()(1).SetSelected(true);
+        tk::CloseWindow(*plano);
+        tk::ProcessEvents(20);
+        EXPECT_TRUE(window->Enabled());
+        EXPECT_EQ(SelectedIndex(window->ListView3), 2) << "the refund whose plan was open";
+        EXPECT_EQ(window->EsRecibo_No.Text(), "E-2");
+        EXPECT_EQ(window->ReselectIndex, 0);
+    }
+    EXPECT_EQ(window->MousePointer(), ui::vbDefault);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Callbacks, TheRefundCollectionNeedsItsRightASavedRefundAndNoUnsavedRefundChanges)
+{
+    const long term = Term(", apolice_no", ", 'AU-20'");
+    Receipt(term, 3, "E-1");
+    Show(term);
+    InnerTab("tabEstornos");
+    const struct
+    {
+        const char* what;
+        bool right;
+        bool changed;
+        const char* key;     // of the selected row
+        const char* message; // "" for none
+    } cases[] = {
+        {"without the right", false, false, nullptr,
+         "Não tem permissões para alterar cobranças de recibos, contacte o administrador do sistema para que este lhe "
+         "estabeleça as permissões necessárias."},
+        {"with unsaved refund changes", true, true, nullptr,
+         "Tem de primeiro gravar as alterações para poder processar cobranças."},
+        {"a refund typed but not saved", true, false, "", ""},
+    };
+    bool granted = false;
+    for (const auto& c : cases) {
+        if (c.right && !granted) {
+            Grant("#0014");
+            granted = true;
+        }
+        window->Fill_Estornos();
+        if (c.key)
+            window->ListView3.ListItems().Add(-1, c.key, "novo").SetSelected(true);
+        else
+            window->ListView3.ListItems()(1).SetSelected(true);
+        if (c.changed) {
+            window->SetEstorno_Changed(true);
+            ASSERT_TRUE(window->Estorno_Changed()) << c.what;
+        }
+        const size_t shown = prompts.Shown().size();
+        if (*c.message) prompts.AnswerMsgBox(ui::vbOK, c.message);
+        window->Label6.Click();
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_EQ(prompts.Shown().size() - shown, *c.message ? 1u : 0u) << c.what;
+        if (*c.message) {
+            EXPECT_EQ(prompts.Shown().back().title, c.right ? window->Caption() : "Sistema de Segurança") << c.what;
+        }
+        EXPECT_FALSE(Opened("frmPlanoPag")) << c.what;
+        EXPECT_TRUE(window->Enabled()) << c.what;
+        EXPECT_EQ(window->ReselectIndex, 0) << c.what;
+        window->SetEstorno_Changed(false);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 // ---- RemoteKey ----
@@ -442,6 +559,31 @@ TEST_F(Callbacks, RemoteKeyBringsForwardOnlyAVisibleEnabledWindow)
     tk::ProcessEvents(20);
     EXPECT_EQ(ui::Screen.ActiveForm(), window.get());
     ui::Unload(*front);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// ---- The suite panes' change events ----
+
+TEST_F(Callbacks, ADocumentOrCommunicationChangeRecountsThePendingMatters)
+{
+    const long term = Term(", apolice_no", ", 'AU-21'");
+    Show(term);
+    const struct
+    {
+        const char* pane;
+        void (frmApolice::*change)();
+    } cases[] = {{"ucVxArqDoc1", &frmApolice::ucVxArqDoc1_Change}, {"ucVxComm1", &frmApolice::ucVxComm1_Change}};
+    int open = 0;
+    for (const auto& c : cases) {
+        // A matter opened elsewhere shows only once a pane reports a change.
+        component.Execute("INSERT INTO tbContactos_Comunicacoes (contacto_id, related_id, estado_id) VALUES (1, " +
+                          std::to_string(term) + ", 1)");
+        ++open;
+        ((*window).*c.change)();
+        EXPECT_EQ(window->TabStrip1.Tabs()("tabAssuntos").Caption(),
+                  "Assuntos Pendentes (" + std::to_string(open) + ")")
+            << c.pane;
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 

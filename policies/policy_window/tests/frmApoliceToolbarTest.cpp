@@ -5,10 +5,13 @@
 #include "policies/policy_window/frmApolice_Menus.h"
 
 #include "common/frmMainChilds.h"
+#include "db/testing/ForwardingSession.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -42,6 +45,21 @@ public:
     {
         places.push_back({menu.Name(), x, y});
         return PromptScript::PopupMenu(owner, menu, flags, x, y, def);
+    }
+};
+
+// Refuses the removal of a term's row while asked to; every other statement goes through.
+bool refuseTermDelete = false;
+class TermDeleteRefusal : public dbschema::ForwardingSession
+{
+public:
+    using ForwardingSession::ForwardingSession;
+    long Execute(std::string_view text, const std::vector<Variant>& p,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (refuseTermDelete && text.find("DELETE FROM tbClientes_Rarireze WHERE") != std::string_view::npos)
+            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
+        return ForwardingSession::Execute(text, p, onRows, forUpdate);
     }
 };
 
@@ -511,6 +529,78 @@ TEST_F(MainToolbar, ANewTermIsRemovedWithItsRightsOnlyOnceTheFinderReloadsTheWin
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(other)), 1);
     }
     EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(MainToolbar, ANewTermWhoseRemovalFailsKeepsItsRightsAndTheWindowOnIt)
+{
+    component.GrantCreate();
+    const long other = Term(", apolice_no", ", 'AP-4'");
+    component.Execute("INSERT INTO tbContadores (proposta_no) VALUES (41)");
+    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+        return std::unique_ptr<db::Session>(std::make_unique<TermDeleteRefusal>(engine.Open(settings)));
+    });
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    window->Contacto_ID = 1;
+    window->NovaApolice_Seguradora_ID = 101;
+    window->IsNew = true;
+    Show(0);
+    const long created = window->Apolice_ID;
+    const std::string contract = std::to_string(window->Apolice_Main_ID);
+    const auto rights = [&] {
+        return Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id = " + contract);
+    };
+    const long rightsBefore = rights();
+    ASSERT_GT(rightsBefore, 0);
+    Press("btProcurar");
+    auto* finder = OpenedOne<frmApoliceProcurar>("frmApoliceProcurar");
+    ASSERT_TRUE(finder);
+
+    refuseTermDelete = true;
+    EXPECT_FALSE(finder->Abrir(other));
+    refuseTermDelete = false;
+    // The rights went in the same transaction as the refused row: both stay, and so does the window.
+    EXPECT_EQ(rights(), rightsBefore);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(created)), 1);
+    EXPECT_EQ(Data.SqlServer().TransactionCount(), 0);
+    EXPECT_EQ(window->Apolice_ID, created);
+    EXPECT_TRUE(window->IsNew);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "ApoliceEncontrada");
+
+    // The user tries again, and the finder goes on.
+    ASSERT_TRUE(finder->Abrir(other));
+    EXPECT_EQ(rights(), 0);
+    EXPECT_EQ(window->Apolice_ID, other);
+    EXPECT_FALSE(window->IsNew);
+}
+
+TEST_F(MainToolbar, RenewSaysSoWithoutARenewalDialogAndOtherwiseHandsItTheTermDisabled)
+{
+    Show(Term());
+    struct Reset
+    {
+        ~Reset() { frmApolice::ChildDialogsOf() = {}; }
+    } reset;
+    frmApolice::ChildDialogsOf().Renovacao = nullptr;
+    prompts.AnswerMsgBox(ui::vbOK, "A apólice não pode ser renovada neste posto: o diálogo de renovação não está "
+                                   "instalado.");
+    Press("btRenovar");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].title, window->Caption());
+    EXPECT_TRUE(window->Enabled());
+
+    long given = 0;
+    frmApolice::ChildDialogsOf().Renovacao = [&](frmApolice&, long apolice) { given = apolice; };
+    Press("btRenovar");
+    EXPECT_EQ(given, window->Apolice_ID);
+    EXPECT_FALSE(window->Enabled()) << "until the dialog's Reactivate";
+    window->Reactivate(7, nullptr);
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(window->MousePointer(), ui::vbDefault);
     EXPECT_TRUE(capture.Reports().empty());
 }
 
