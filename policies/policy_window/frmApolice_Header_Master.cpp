@@ -148,12 +148,13 @@ void frmApolice::CheckMasterID()
             Lock(FXComercial_id, true);
             Lock(FXExecutivo_Id, true);
             Lock(FXOrigem_ID, true);
-            // The two history items hang from whichever toolbar button carries them.
+            // The two history items hang from whichever toolbar button carries them; the arrow then
+            // offers the suspensions only.
             for (int i = 1; i <= Toolbar1.Buttons().Count(); ++i) {
                 auto& button = Toolbar1.Buttons()(i);
                 for (int m = 1; m <= button.ButtonMenuCount(); ++m) {
                     auto& item = button.ButtonMenus(m);
-                    if (item.Key() == "btmnRecibos" || item.Key() == "btmnRenovacoes") item.SetEnabled(false);
+                    if (item.Key() == "btmnRecibos" || item.Key() == "btmnRenovacoes") item.SetVisible(false);
                 }
             }
             Lock(FXBalcao_ID, true);

@@ -125,6 +125,32 @@ TEST_F(Histories, TheReceiptsHistoryGetsTheSelectedReceiptOfTheListInFront)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(Histories, ASubPoliciesArrowOffersOnlyTheSuspensionsAndTheButtonStillTheReceipts)
+{
+    const long master = Term(", ramo_id, apolice_no", ", 0, 'M-2'");
+    const long sub = Term(", apolice_master_id, apolice_no", ", " + std::to_string(master) + ", 'M-2/1'");
+    Show(sub);
+    auto& historico = window->Toolbar1.Buttons()("btHistorico");
+    // Hidden, not greyed: the arrow's menu lists the suspensions alone.
+    std::vector<std::string> offered;
+    for (int m = 1; m <= historico.ButtonMenuCount(); ++m)
+        if (historico.ButtonMenus(m).Visible()) offered.push_back(historico.ButtonMenus(m).Key());
+    EXPECT_EQ(offered, (std::vector<std::string>{"btmnSuspensoes"}));
+
+    tk::ChooseButtonMenu(window->Toolbar1, "btHistorico", "btmnSuspensoes");
+    auto* suspensoes = dynamic_cast<frmHistoricoSuspensoes*>(Opened("frmHistoricoSuspensoes"));
+    ASSERT_TRUE(suspensoes);
+    EXPECT_EQ(suspensoes->Apolice_Main_ID, sub);
+    ui::Unload(*suspensoes);
+
+    tk::ClickButton(window->Toolbar1, "btHistorico");
+    auto* recibos = dynamic_cast<frmHistoricoRecibos*>(Opened("frmHistoricoRecibos"));
+    ASSERT_TRUE(recibos);
+    EXPECT_EQ(recibos->Apolice_Main_ID, sub);
+    ui::Unload(*recibos);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Histories, ATermWithNoRowOpensNothingAndSaysNothing)
 {
     const long term = Term(", apolice_no", ", 'AU-3'");
