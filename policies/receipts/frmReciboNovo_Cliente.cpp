@@ -5,7 +5,8 @@
 
 namespace policies {
 
-frmReciboNovo_Cliente::frmReciboNovo_Cliente() : ui::Form("frmReciboNovo_Cliente", "Clientes", ui::Rect{0, 0, 8370, 4575})
+frmReciboNovo_Cliente::frmReciboNovo_Cliente()
+    : ui::Form("frmReciboNovo_Cliente", "Clientes", ui::Rect{0, 0, 8370, 4575})
 {
     SetBorderStyle(ui::vbFixedDouble);
     Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
