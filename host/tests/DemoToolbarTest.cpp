@@ -13,6 +13,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PopupScreenshot.h"
@@ -170,8 +171,10 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
     CloseFront("frmApoliceAnular");
     EXPECT_EQ(Press("btHistorico"), "frmHistoricoRecibos");
     CloseFront("frmHistoricoRecibos");
-    // The renewal dialog is not part of this desktop yet: the button leaves the window usable.
+    // The renewal dialog is not part of this desktop yet: the button says so and leaves the window usable.
+    script.AnswerMsgBox(ui::vbOK, "A apólice não pode ser renovada neste posto");
     EXPECT_EQ(Press("btRenovar"), "frmApolice");
+    EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(window->Enabled());
 
     // A new premium receipt on the premium tab; the finder then asks about it, and No drops it.
@@ -184,6 +187,38 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
     EXPECT_EQ(script.Pending(), 0u);
     CloseFront("frmApoliceProcurar");
 
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST_F(DemoToolbar, TheCollectionButtonOpensThePlanOfTheRefundOrClaimReceiptSelected)
+{
+    Open("AU-2025-0004410");
+    auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
+    ASSERT_TRUE(tabs);
+    const struct
+    {
+        int tab;
+        const char* list;
+        const char* receipt;
+    } cases[] = {{2, "ListView3", "E-2026-0031"}, {3, "ListView5", "I-2026-0051"}};
+    for (const auto& c : cases) {
+        tk::ClickTab(*tabs, c.tab);
+        tk::ProcessEvents(20);
+        auto* list = dynamic_cast<ui::ListView*>(window->FindControl(c.list));
+        ASSERT_TRUE(list);
+        const std::string key = "#" + Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" +
+                                             std::string(c.receipt) + "'");
+        ASSERT_TRUE(list->ListItems().Exists(key)) << c.receipt;
+        tk::ClickItem(*list, list->ListItems()(key));
+        tk::ProcessEvents(20);
+        ASSERT_EQ(Press("btPagamentos"), "frmPlanoPag") << c.receipt;
+        auto* numero = dynamic_cast<ui::TextBox*>(ui::Screen.ActiveForm()->FindControl("FXRecibo_No"));
+        ASSERT_TRUE(numero);
+        EXPECT_EQ(numero->Text(), c.receipt) << "the plan of the receipt selected";
+        CloseFront("frmPlanoPag");
+        EXPECT_TRUE(window->Enabled()) << c.receipt;
+    }
+    EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
 }
 
