@@ -5,6 +5,7 @@
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
 #include "platform/com/standins/StandIns.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -66,6 +67,15 @@ TEST(DemoRegistrySearch, TheRegistryBoundReceiptsSearchHandsBackItsRecordset)
     ASSERT_LT(expected, core::CLng(all.Fields(0L).Value())) << "the condition leaves receipts out";
     EXPECT_EQ(core::CStr(modRegistry::ObterValorString(Entry, "Status", Variant::Null(), false)), "1");
     ui::testkit::PromptScript script;
+    com::standins::testkit::ErrorCapture reports;
+    // The desktop user's stored options of the search.
+    const auto storedOptions = [&] {
+        db::Recordset rs(cn, "SELECT COUNT(*) FROM tbPesquisas_UserDefaults u INNER JOIN tbPesquisas p ON "
+                             "p.pesquisa_id = u.pesquisa_id WHERE p.chave = 'LUMENO_REC' AND u.user_descrit = '" +
+                                 desktop->Session().Settings()->user + "'");
+        return core::CLng(rs.Fields(0L).Value());
+    };
+    ASSERT_EQ(storedOptions(), 0);
 
     long listed = -1;
     std::string table;
@@ -95,6 +105,11 @@ TEST(DemoRegistrySearch, TheRegistryBoundReceiptsSearchHandsBackItsRecordset)
     EXPECT_TRUE(form.StatusText().ends_with("Pesquisa «LUMENO_REC»: o recordset devolvido tem " +
                                             std::to_string(expected) + " linhas."))
         << form.StatusText();
+    // From opening to closing, the search reports nothing: its row icons are found beside the
+    // component, so its options load, and the closing window stores them as the user's.
+    for (const auto& r : reports.Reports())
+        ADD_FAILURE() << r.object << "." << r.procedure << ": " << r.text;
+    EXPECT_EQ(storedOptions(), 1);
     desktop->Session().ShutDown();
 }
 

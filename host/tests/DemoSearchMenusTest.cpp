@@ -111,8 +111,10 @@ TEST(DemoSearchMenus, MatchModeExpandedListAndResetFromTheOptionsMenu)
     EXPECT_EQ(Columns(*search, initial), initial);
     EXPECT_TRUE(reports.Reports().empty());
 
+    // Closed after the reset, the window reports nothing.
     ui::testkit::CloseWindow(*search);
     ui::testkit::ProcessEvents(50);
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
     desktop->Session().ShutDown();
 }
 
