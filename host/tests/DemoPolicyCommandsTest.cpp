@@ -100,13 +100,20 @@ TEST_F(DemoPolicyCommands, AUserDeletesARejectedProposalAndCannotOpenItAgain)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
-// Waits for the policy window's load step to run twice on one instance: the reload in place fails in
-// Form_Load when the user's rights removed outer tabs on the first load.
-TEST_F(DemoPolicyCommands, DISABLED_AUserPutsAProposalBackInForceAndFindsItInForceOnReopening)
+TEST_F(DemoPolicyCommands, AUserPutsAProposalBackInForceAndFindsItInForceOnReopening)
 {
+    // The restriction that keeps the demo's administrators from deleting also hides this command.
+    Execute("UPDATE tbSecurityPolicies SET users_groups = NULL WHERE code = '#0076'");
+    // The first window a class opens is only hidden when it closes; a later one unloads, so the
+    // command reloads it in place through its load step.
+    ui::Form* first = Open(Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE proposta_no = 'PR-25-0044'"));
+    ASSERT_TRUE(first);
+    ui::testkit::CloseWindow(*first);
+    ui::testkit::ProcessEvents(50);
     const std::string id = Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE proposta_no = 'PR-25-0120'");
     ui::Form* window = Open(id);
     ASSERT_TRUE(window);
+    ASSERT_NE(window, first);
     EXPECT_EQ(Caption(*window), "Proposta de Apólice (Não está em vigor)");
     PolicyCommand(*window, "mnConverterVigor", "Deseja converter esta apólice para o estado em vigor?");
     EXPECT_EQ(script.Pending(), 0u);

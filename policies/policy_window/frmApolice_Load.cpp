@@ -21,6 +21,8 @@
 #include "policies/policy_window/logic/PolicyWindowLogic.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using core::Variant;
 
@@ -102,6 +104,53 @@ struct WatchedBatch
     bool Lost() const { return Data.bSQLTransactionLost; }
 };
 
+// The outer tabs as the window's design builds them (the same for every policy window), taken from
+// the first window loaded, before its rights removed any.
+class DesignedTabs
+{
+public:
+    explicit DesignedTabs(ui::TabStrip& strip)
+    {
+        for (int i = 1; i <= strip.Tabs().Count(); ++i) {
+            const ui::Tab& t = strip.Tabs()(i);
+            tabs_.push_back({t.Key(), t.Caption(), t.Image()});
+        }
+    }
+    // Puts the strip back to the design, its first tab selected without a Click; True when it
+    // differed in its tabs or in the tab selected (captions are simply set back).
+    bool Restore(ui::TabStrip& strip) const
+    {
+        bool same = strip.Tabs().Count() == static_cast<int>(tabs_.size());
+        for (size_t i = 0; same && i < tabs_.size(); ++i)
+            same = strip.Tabs()(static_cast<int>(i) + 1).Key() == tabs_[i].key;
+        const ui::Tab* selected = strip.SelectedItem();
+        same = same && (tabs_.empty() || (selected && selected->Index() == 1));
+        if (same) {
+            for (size_t i = 0; i < tabs_.size(); ++i)
+                strip.Tabs()(static_cast<int>(i) + 1).SetCaption(tabs_[i].caption);
+            return false;
+        }
+        strip.Tabs().Clear();
+        for (const Designed& t : tabs_)
+            strip.Tabs().Add(-1, t.key, t.caption, t.image);
+        return true;
+    }
+
+private:
+    struct Designed
+    {
+        std::string key, caption;
+        int image = 0;
+    };
+    std::vector<Designed> tabs_;
+};
+
+const DesignedTabs& DesignedOuterTabs(ui::TabStrip& strip)
+{
+    static const DesignedTabs designed(strip);
+    return designed;
+}
+
 } // namespace
 
 void frmApolice::Form_Load()
@@ -115,10 +164,17 @@ void frmApolice::Form_Load()
             LastHeight = static_cast<long>(core::Round(Height(), 0));
             modControls::ApplyFontFromConfig(Data, this);
             if (modControls::State().fontName.empty()) modControls::State().fontName = "MS Sans Serif";
+            // A window loaded again on the same instance (a reload in place) starts, as a window
+            // loaded afresh does, from its designed tabs; the rights then remove what they hide.
+            if (DesignedOuterTabs(TabStrip1).Restore(TabStrip1)) {
+                ShowOuterPage("tabApolice");
+                SetOuterButtons(true);
+                lastOuterTab_ = "tabApolice";
+            }
             if (modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0064"))
-                TabStrip1.Tabs().Remove(5);
+                TabStrip1.Tabs().Remove("permissoes");
             if (modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0059"))
-                TabStrip1.Tabs().Remove(4);
+                TabStrip1.Tabs().Remove("tabDocumentos");
             // The placement the window had when it was last closed; the screen's default when
             // there is none.
             const Variant left = modRegistry::ObterValorDWORD(PlacementKey, "Left");

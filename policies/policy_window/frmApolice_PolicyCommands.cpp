@@ -47,6 +47,20 @@ long Count(const std::string& sql)
     return rs.EOF() ? 0 : core::CLng(rs["num"].ValueOr(0L));
 }
 
+// Keeps the menu form alive while one of its entries runs a command that unloads the window: the
+// unload lets go of the form, which then goes once the event loop turns.
+class MenusHold
+{
+public:
+    explicit MenusHold(std::shared_ptr<frmApolice_Menus> menus) : menus_(std::move(menus)) {}
+    MenusHold(const MenusHold&) = delete;
+    MenusHold& operator=(const MenusHold&) = delete;
+    ~MenusHold() { ui::ReleaseLater(std::move(menus_)); }
+
+private:
+    std::shared_ptr<frmApolice_Menus> menus_;
+};
+
 } // namespace
 
 // ---- Dialogs ----
@@ -192,6 +206,7 @@ void frmApolice::mnEstornos_Click() {}
 
 void frmApolice::mnFechar_Click()
 {
+    const MenusHold hold(menus_);
     Trap(
         "frmApolice", "mnFechar_Click", false, [&] { return ui::Unload(*this), true; }, [&] { return ErrorText(); });
 }
@@ -200,6 +215,7 @@ void frmApolice::mnFechar_Click()
 
 void frmApolice::mnConverterVigor_Click()
 {
+    const MenusHold hold(menus_);
     Trap(
         "frmApolice", "mnConverterVigor_Click", false,
         [&] {
@@ -255,6 +271,7 @@ void frmApolice::mnConverterVigor_Click()
 
 void frmApolice::mnEliminarApolice_Click()
 {
+    const MenusHold hold(menus_);
     Trap(
         "frmApolice", "mnEliminarApolice_Click", false,
         [&] {

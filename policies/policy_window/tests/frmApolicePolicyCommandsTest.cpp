@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace policies;
 using core::Variant;
 namespace tk = ui::testkit;
@@ -32,6 +35,9 @@ namespace {
 
 // Fails the statements that hold a fragment, as a server refusing them would.
 std::string failing;
+// Once, just before the first statement that holds the fragment, another user's write.
+std::string meanwhileAt;
+std::function<void()> meanwhile;
 
 class FailingSession : public dbschema::ForwardingSession
 {
@@ -42,6 +48,10 @@ public:
     {
         if (!failing.empty() && text.find(failing) != std::string_view::npos)
             throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
+        if (!meanwhileAt.empty() && text.find(meanwhileAt) != std::string_view::npos) {
+            meanwhileAt.clear();
+            std::exchange(meanwhile, nullptr)();
+        }
         return ForwardingSession::Execute(text, p, onRows, forUpdate);
     }
 };
@@ -58,6 +68,7 @@ protected:
     void SetUp() override
     {
         failing.clear();
+        meanwhileAt.clear();
         component.Execute("SET IDENTITY_INSERT tbContactos ON");
         for (const auto& [id, name] : std::initializer_list<std::pair<int, const char*>>{
                  {1, "Maria Santos"}, {101, "Atlântida Seguros"}, {102, "Lusa Previdente"}, {201, "Ana Ferreira"}})
@@ -179,11 +190,11 @@ TEST_F(Commands, DuplicateNumberIsWarnedPerInsurerAndKept)
         bool insurerSelected;
         bool warned;
     } cases[] = {
-        {"AU-101", true, true},  // another contract of the same insurer
-        {"LP-7", true, false},   // another insurer's contract
-        {"LP-7", false, true},   // no insurer chosen: any other contract
-        {"AU-5", true, false},   // only the contract's own terms
-        {"AU101", true, false},  // separators are kept
+        {"AU-101", true, true}, // another contract of the same insurer
+        {"LP-7", true, false},  // another insurer's contract
+        {"LP-7", false, true},  // no insurer chosen: any other contract
+        {"AU-5", true, false},  // only the contract's own terms
+        {"AU101", true, false}, // separators are kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.number) + (c.insurerSelected ? " with insurer" : " without insurer"));
@@ -300,33 +311,118 @@ TEST_F(Commands, UnverifyingWithoutTheChangeRightIsRefused)
     EXPECT_EQ(Column(id, "apolice_verified"), "True");
 }
 
+// One click on the verification box per case, on a contract of its own.
+TEST_F(Commands, VerificationWritesAndToolTipsByCase)
+{
+    const std::string verified = ", apolice_verified, apolice_verified_by, apolice_verified_date";
+    const std::string bySa = ", 1, 'sa', '2024-03-04 11:20:00'";
+    const std::string own = "(own)"; // "Verificado por <user> (<server date>)."
+    const std::string any = "(any)";
+    const struct
+    {
+        const char* name;
+        std::string columns, values;
+        bool verifiedMeanwhile; // by sa, after the window loaded
+        int answer;             // to the one prompt; 0 for none
+        const char* prompt;
+        const char* title;
+        int box;
+        const char *stored, *by;
+        std::string tip;
+        bool saved;
+    } cases[] = {
+        {"a proposal", "", "", false, ui::vbOK, "Não pode verificar o contrato sem converter esta proposta em apólice.",
+         "Verificação de Contratos", 0, "False", "NULL", "", false},
+        {"blanks for a number", ", apolice_no", ", '   '", false, ui::vbOK,
+         "Não pode verificar o contrato sem converter esta proposta em apólice.", "Verificação de Contratos", 0,
+         "False", "NULL", "", false},
+        {"a numbered contract", ", apolice_no", ", 'AU-1'", false, 0, "", "", 1, "True", nullptr, own, true},
+        {"verified meanwhile by another user", ", apolice_no", ", 'AU-1'", true, 0, "", "", 1, "True", "sa",
+         "Verificado por sa (04-03-2024 11:20).|", true},
+        {"un-verifying, No", ", apolice_no" + verified, ", 'AU-1'" + bySa, false, ui::vbNo,
+         "Tem a certeza que pretende remover a verificação deste contrato?", "Verificação de Contrato", 1, "True", "sa",
+         any, false},
+        {"un-verifying, Yes", ", apolice_no" + verified, ", 'AU-1'" + bySa, false, ui::vbYes,
+         "Tem a certeza que pretende remover a verificação deste contrato?", "Verificação de Contrato", 0, "False",
+         "NULL", "", false},
+        {"un-verifying a proposal", ", apolice_no" + verified, ", ' '" + bySa, false, ui::vbOK,
+         "Não pode alterar as verificações deste contrato sem converter esta proposta em apólice.",
+         "Sistema de Segurança", 1, "True", "sa", any, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = Term(c.columns, c.values);
+        Show(id);
+        if (c.verifiedMeanwhile)
+            component.Execute("UPDATE tbClientes_Rarireze SET apolice_verified = 1, apolice_verified_by = 'sa', "
+                              "apolice_verified_date = '2024-03-04 11:20:00' WHERE apolice_id = " +
+                              std::to_string(id));
+        window->HasSaved = false;
+        const size_t before = prompts.Shown().size();
+        if (c.answer) prompts.AnswerMsgBox(c.answer, c.prompt);
+        tk::Click(window->FXApolice_Verified);
+        ASSERT_EQ(prompts.Shown().size() - before, c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(prompts.Shown().back().text, c.prompt);
+            EXPECT_EQ(prompts.Shown().back().title, c.title);
+        }
+        EXPECT_EQ(window->FXApolice_Verified.Value(), c.box);
+        EXPECT_EQ(Column(id, "apolice_verified"), c.stored);
+        EXPECT_EQ(Column(id, "apolice_verified_by"), c.by ? c.by : component.user);
+        const std::string tip = window->FXApolice_Verified.ToolTipText();
+        if (c.tip == own) {
+            EXPECT_EQ(tip.rfind("Verificado por " + component.user + " (", 0), 0u) << tip;
+            EXPECT_EQ(tip.substr(tip.size() - 2), ").") << tip;
+        } else if (c.tip != any) {
+            EXPECT_EQ(tip, c.tip);
+        }
+        EXPECT_EQ(window->HasSaved, c.saved);
+        EXPECT_FALSE(window->Changed());
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Commands, DateBoxesMarkClearAndRefuse)
 {
-    const long id = Term(", data_inicio, data_termo, data_envio_cliente, data_reprovacao, tipo_id, anulacao_data",
-                         ", '2025-01-01', '2025-12-31', '2025-01-03', '2025-01-04', 3, '2025-06-30'");
+    const long id =
+        Term(", data_inicio, data_termo, data_contrato, data_envio_cliente, data_reprovacao, tipo_id, anulacao_data",
+             ", '2025-01-01', '2025-12-31', '2025-01-02', '2025-01-03', '2025-01-04', 3, '2025-06-30'");
     Show(id);
     EXPECT_FALSE(window->Changed()) << "loading marks nothing";
     const struct
     {
         ui::MaskEdBox* box;
+        int caret; // 10: after the last digit, so the key's own editing leaves a date a date
         int shift;
+        bool locked;
         std::string after;
     } deletes[] = {
-        {&window->FXData_Envio_Cliente, 0, "__-__-____"},
-        {&window->FXData_Reprovacao, 0, "__-__-____"},
-        {&window->FXAnulacao_Data, 0, "01-01-1900"},
-        {&window->FXAnulacao_Data, 0, "01-01-1900"},
+        // Cleared on key down, before the key's own editing, wherever the caret.
+        {&window->FXData_Envio_Cliente, 0, 0, false, "__-__-____"},
+        {&window->FXData_Reprovacao, 10, 0, false, "__-__-____"},
+        // Shift held, or a locked box: nothing.
+        {&window->FXData_Contrato, 10, ui::vbShiftMask, false, "02-01-2025"},
+        {&window->FXData_Contrato, 10, 0, true, "02-01-2025"},
+        // The cancellation date becomes the no-date date, once.
+        {&window->FXAnulacao_Data, 10, 0, false, "01-01-1900"},
+        {&window->FXAnulacao_Data, 10, 0, false, "01-01-1900"},
+        // Cleared on key up, only when the text is still a date then.
+        {&window->FXData_Inicio, 10, 0, false, "__-__-____"},
+        {&window->FXData_Termo, 0, 0, false, "_1-12-2025"},
     };
     for (const auto& d : deletes) {
-        SCOPED_TRACE(d.box->Name());
+        SCOPED_TRACE(d.box->Name() + " caret " + std::to_string(d.caret) + (d.shift ? " shift" : "") +
+                     (d.locked ? " locked" : ""));
         tk::FocusTo(*d.box);
-        // The caret after the last digit: the key's own editing leaves a date a date.
+        d.box->SetLocked(d.locked);
         d.box->SetSelLength(0);
-        d.box->SetSelStart(10);
+        d.box->SetSelStart(d.caret);
         tk::PressKey(*d.box, ui::vbKeyDelete, d.shift);
         EXPECT_EQ(d.box->Text(), d.after);
+        d.box->SetLocked(false);
     }
     EXPECT_TRUE(window->Changed());
+    window->FXData_Termo.SetText("31-12-2025"); // what the key's own editing took, before leaving
 
     // Leaving with text that is no date keeps the focus there, with the message; blank is accepted.
     const struct
@@ -401,19 +497,27 @@ TEST_F(Commands, MediationTransferIsWrittenForTheWholeContract)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
-// Off until the reset runs again behind the closing prompts, which now ask before the window lets go.
-TEST_F(Commands, DISABLED_ClosingResetsTheWindowsState)
+// Closed by its close box, the window asks about what is unsaved and then forgets the term, the
+// per-term and per-pane state and the header's lists; it can be filled again on the same instance,
+// its load step running a second time.
+TEST_F(Commands, ClosingResetsTheWindowsState)
 {
-    const long id = Term(", apolice_no", ", 'AU-1'");
+    // Both restricted tabs removed on the first load, so the second load finds them gone.
+    Grant("#0064");
+    Grant("#0059");
+    const long id = Term(", apolice_no, tipo_id, nvigor", ", 'AU-1', 3, 1");
     Show(id);
+    ASSERT_TRUE(window->PolicyCancelled());
+    ASSERT_TRUE(window->NotInForce());
+    ASSERT_GT(window->FXSeguradora_ID.ListCount(), 0);
     window->HasSaved = true;
-    window->IsNew = true;
     window->Inactivos = true;
     window->Force_Activate = true;
     window->OpenInRecibo = 9;
     window->RcNew = window->EsNew = window->SnNew = true;
     window->RcNew_Tipo = 2;
     window->CurrentRecibo_ID = 4;
+    window->LastInnerTab = "tabEstornos";
     window->NovoRecibo_No = "R-1";
     window->NovoRecibo_Tipo_ID = 1;
     window->NovoRecibo_Premio_Total = 10;
@@ -422,7 +526,20 @@ TEST_F(Commands, DISABLED_ClosingResetsTheWindowsState)
     for (ui::ComboBox* combo :
          {&window->EsMotivo_Estorno, &window->SnMotivo_Sinistro, &window->FXMotivo_Devolucao, &window->FXOrigem_ID})
         combo->AddItem("x");
-    ui::Unload(*window);
+
+    // Cancel at the question keeps everything; No lets the window go.
+    prompts.AnswerMsgBox(ui::vbCancel, "Foram feitas alterações às coberturas desta apólice.");
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(20);
+    ASSERT_TRUE(window->IsLoaded());
+    EXPECT_EQ(window->Apolice_ID, id);
+    EXPECT_TRUE(window->Working);
+    EXPECT_TRUE(window->RcNew);
+    prompts.AnswerMsgBox(ui::vbNo, "Foram feitas alterações às coberturas desta apólice.");
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(20);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_FALSE(window->IsLoaded());
 
     const struct
     {
@@ -433,7 +550,6 @@ TEST_F(Commands, DISABLED_ClosingResetsTheWindowsState)
         {"Contacto_ID", std::to_string(window->Contacto_ID), "0"},
         {"Inactivos", std::to_string(window->Inactivos), "0"},
         {"Username", window->Username, ""},
-        {"IsNew", std::to_string(window->IsNew), "0"},
         {"Force_Activate", std::to_string(window->Force_Activate), "0"},
         {"OpenInRecibo", std::to_string(window->OpenInRecibo), "0"},
         {"TermCancelled", std::to_string(window->PolicyCancelled()), "0"},
@@ -442,19 +558,21 @@ TEST_F(Commands, DISABLED_ClosingResetsTheWindowsState)
         {"NewPremiumKind", std::to_string(window->RcNew_Tipo), "0"},
         {"NewRefundPending", std::to_string(window->EsNew), "0"},
         {"NewClaimPending", std::to_string(window->SnNew), "0"},
-        {"Changed", std::to_string(window->Changed()), "0"},
-        {"Recibo_Changed", std::to_string(window->Recibo_Changed()), "0"},
-        {"Estorno_Changed", std::to_string(window->Estorno_Changed()), "0"},
-        {"Sinistro_Changed", std::to_string(window->Sinistro_Changed()), "0"},
         {"ShownReciboID", std::to_string(window->CurrentRecibo_ID), "0"},
         {"LastTabKey", window->LastInnerTab, "0"},
-        {"NewPolicyCreated", std::to_string(window->NewPolicyCreated()), "0"},
-        {"Cobert_Changed", std::to_string(window->Cobert_Changed()), "0"},
         {"Working", std::to_string(window->Working), "0"},
         {"NovoRecibo_No", window->NovoRecibo_No, ""},
         {"NovoRecibo_Tipo_ID", std::to_string(window->NovoRecibo_Tipo_ID), "0"},
         {"NovoRecibo_Premio_Total", std::to_string(window->NovoRecibo_Premio_Total == 0), "1"},
         {"NovaApolice_Seguradora_ID", std::to_string(window->NovaApolice_Seguradora_ID), "0"},
+        // Also cleared by the answers (No) or never set by an existing term's load.
+        {"IsNew", std::to_string(window->IsNew), "0"},
+        {"Changed", std::to_string(window->Changed()), "0"},
+        {"Recibo_Changed", std::to_string(window->Recibo_Changed()), "0"},
+        {"Estorno_Changed", std::to_string(window->Estorno_Changed()), "0"},
+        {"Sinistro_Changed", std::to_string(window->Sinistro_Changed()), "0"},
+        {"Cobert_Changed", std::to_string(window->Cobert_Changed()), "0"},
+        {"NewPolicyCreated", std::to_string(window->NewPolicyCreated()), "0"},
         // Left as they were.
         {"HasSaved", std::to_string(window->HasSaved), "1"},
         {"Apolice_Main_ID", std::to_string(window->Apolice_Main_ID), std::to_string(id)},
@@ -468,10 +586,17 @@ TEST_F(Commands, DISABLED_ClosingResetsTheWindowsState)
         EXPECT_EQ(combo->ListCount(), 0) << combo->Name();
     EXPECT_EQ(window->FXOrigem_ID.ListCount(), 1) << "the other lists keep their entries";
 
-    // Filled again on the same instance.
+    // Filled again on the same instance: its load step starts from the designed tabs, and the
+    // rights remove the same two again.
     window->Apolice_ID = id;
+    window->Username = component.user;
     ASSERT_TRUE(window->Fill());
     EXPECT_EQ(window->FXapolice_no.Text(), "AU-1");
+    EXPECT_TRUE(window->PolicyCancelled());
+    std::string keys;
+    for (int i = 1; i <= window->TabStrip1.Tabs().Count(); ++i)
+        keys += window->TabStrip1.Tabs()(i).Key() + " ";
+    EXPECT_EQ(keys, "tabApolice tabActas tabAssuntos ");
     EXPECT_TRUE(capture.Reports().empty());
 }
 
@@ -597,13 +722,57 @@ TEST_F(Commands, DeletingATermTakesItsRowsAndTheContractsWhenItIsTheLast)
     window->mnEliminarApolice_Click();
     EXPECT_EQ(rows(middle, first), (std::vector<long>{1, 1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_main_id = " + std::to_string(first)), 2);
+
+    // The last term left of a contract whose first term went before: the documents filed under the
+    // contract go with it.
+    window = std::make_shared<frmApolice>();
+    const long head = Term(", apolice_no, data_inicio", ", 'AU-10', '2023-01-01'");
+    const long last = Term(", apolice_no, data_inicio", ", 'AU-10', '2024-01-01'", head);
+    component.Execute("DELETE FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(head));
+    hang(last, head);
+    Show(last);
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja apagar a apólice nº AU-10");
+    window->mnEliminarApolice_Click();
+    EXPECT_EQ(rows(last, head), (std::vector<long>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(Commands, DeletingCountsAgainInsideItsTransaction)
+{
+    const long id = Term(", apolice_no", ", 'AU-6'");
+    component.Execute("INSERT INTO tbClientes_Rarireze_Obs (apolice_id, descrit) VALUES (" + std::to_string(id) +
+                      ", 'nota')");
+    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+        return std::unique_ptr<db::Session>(std::make_unique<FailingSession>(engine.Open(settings)));
+    });
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    Show(id);
+    // Another user enters a receipt on the term once the checks before the transaction passed it.
+    meanwhileAt = "FROM tbClientes_Sinistros";
+    meanwhile = [&] {
+        component.Execute("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id) VALUES (" +
+                          std::to_string(id) + ", 1)");
+    };
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja apagar a apólice nº AU-6");
+    prompts.AnswerMsgBox(ui::vbOK, "recibos registados");
+    window->mnEliminarApolice_Click();
+    EXPECT_TRUE(meanwhileAt.empty()) << "the receipt was entered";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(prompts.Shown().back().title, window->Caption());
+    EXPECT_EQ(Column(id, "apolice_no"), "AU-6");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Obs WHERE apolice_id = " + std::to_string(id)), 1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id = " + std::to_string(id)), 1);
+    EXPECT_TRUE(window->IsLoaded());
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Commands, PuttingATermBackInForce)
 {
     const char* latestOnly = "Só pode converter para apólice em vigor a última apólice do histórico de renovações.";
     const long older = Term(", apolice_no, tipo_id, nvigor, data_inicio", ", 'AU-1', 1, 1, '2023-01-01'");
-    Term(", apolice_no, tipo_id, nvigor, data_inicio", ", 'AU-1', 2, 1, '2024-01-01'", older);
+    const long latest = Term(", apolice_no, tipo_id, nvigor, data_inicio", ", 'AU-1', 2, 1, '2024-01-01'", older);
     const struct
     {
         const char* name;
@@ -615,6 +784,9 @@ TEST_F(Commands, PuttingATermBackInForce)
         {"rejected proposal", Term(", tipo_id, nvigor", ", 5, 1"), {"Deseja converter", latestOnly}, ""},
         {"suspended", Term(", tipo_id, nvigor", ", 6, 1"), {"Deseja converter", latestOnly}, ""},
         {"older term of a renewed contract", older, {"Deseja converter", latestOnly}, ""},
+        // Loaded without a state, the term is not taken for a cancelled one; the view holds no row
+        // for it, so it is refused all the same.
+        {"no state", Term(", nvigor", ", 1"), {"Deseja converter", latestOnly}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -640,39 +812,56 @@ TEST_F(Commands, PuttingATermBackInForce)
     Show(locked);
     prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar (ou gravar) este registo");
     window->mnConverterVigor_Click();
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
     EXPECT_EQ(Column(locked, "nvigor"), "True");
+
+    // The latest term of the renewed contract goes back in force; the older one stays out.
+    Show(latest);
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja converter esta apólice para o estado em vigor?");
+    window->mnConverterVigor_Click();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Column(latest, "nvigor"), "False");
+    EXPECT_EQ(Column(older, "nvigor"), "True");
+    EXPECT_EQ(window->Apolice_ID, latest);
+    EXPECT_FALSE(window->NotInForce());
     EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Commands, PutInForceWritesOnlyOnceTheWindowLetsGoAndReloads)
 {
+    Grant("#0064");
     const long id = Term(", apolice_no, tipo_id, nvigor", ", 'AU-2', 2, 1");
     Show(id);
     EXPECT_NE(window->Descrit2.Caption().find("(Não está em vigor)"), std::string::npos);
     EXPECT_TRUE(window->Menus()->mnConverterVigor.Enabled());
+    window->HasSaved = true;
 
-    // An unload that does not go through (a Cancel at a save question) writes nothing.
-    window->Unload = [](int& cancel) { cancel = 1; };
+    // A Cancel at the closing question keeps the window as it was and writes nothing.
+    window->SetChanged(true);
     prompts.AnswerMsgBox(ui::vbYes, "Deseja converter esta apólice para o estado em vigor?");
+    prompts.AnswerMsgBox(ui::vbCancel, "Foram feitas alterações a esta apólice.");
     window->mnConverterVigor_Click();
     EXPECT_EQ(Column(id, "nvigor"), "True");
     EXPECT_TRUE(window->IsLoaded());
-    window->Unload = [](int&) {};
-    ui::Unload(*window);
+    EXPECT_TRUE(window->Changed());
+    EXPECT_NE(window->Descrit2.Caption().find("(Não está em vigor)"), std::string::npos);
 
-    window = std::make_shared<frmApolice>();
-    Show(id);
-    window->HasSaved = true;
+    // No lets the window go: the term is written in force and the same window loads it again,
+    // through its load step.
     prompts.AnswerMsgBox(ui::vbYes, "Deseja converter esta apólice para o estado em vigor?");
+    prompts.AnswerMsgBox(ui::vbNo, "Foram feitas alterações a esta apólice.");
     window->mnConverterVigor_Click();
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(Column(id, "nvigor"), "False");
     EXPECT_EQ(Column(id, "tipo_id"), "2") << "only the force state changes";
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(window->Apolice_ID, id);
     EXPECT_EQ(window->Username, component.user);
+    EXPECT_FALSE(window->Changed());
     EXPECT_EQ(window->Descrit2.Caption().find("(Não está em vigor)"), std::string::npos) << window->Descrit2.Caption();
     EXPECT_FALSE(window->Menus()->mnConverterVigor.Enabled());
     EXPECT_TRUE(window->HasSaved) << "kept through the reload";
+    EXPECT_EQ(window->TabStrip1.Tabs().Count(), 4) << "the rights tab removed once more";
     EXPECT_TRUE(capture.Reports().empty());
 }
 
