@@ -68,14 +68,14 @@ protected:
 
 TEST_F(SearchHeader, TheListsOwnEvents)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int button;
         bool popup;
     };
-    const Case clicks[] = {{"left", ui::vbLeftButton, false},
-                           {"right", ui::vbRightButton, true},
-                           {"middle", ui::vbMiddleButton, false}};
+    const Case clicks[] = {
+        {"left", ui::vbLeftButton, false}, {"right", ui::vbRightButton, true}, {"middle", ui::vbMiddleButton, false}};
     for (const Case& c : clicks) {
         const size_t before = prompts.Shown().size();
         if (c.popup) prompts.ChoosePopup("mnFicheiro", "");
@@ -89,13 +89,23 @@ TEST_F(SearchHeader, TheListsOwnEvents)
     w->ListView1.BeforeLabelEdit(cancel);
     EXPECT_NE(cancel, 0);
 
-    // Any key released in the list ends a Ctrl shortcut.
+    // Keys pressed in the list are the window's shortcuts: Ctrl+E expands the listing.
+    int ctrl = 17, e = 'E';
+    w->ListView1.KeyDown(ctrl, ui::vbCtrlMask);
+    w->ListView1.KeyDown(e, ui::vbCtrlMask);
+    EXPECT_EQ(w->ListView1.Top(), 1095);
+    // Any key released in the list ends a Ctrl shortcut: E again needs Ctrl pressed again.
     for (int key : {17, 65, 13}) {
         w->CtrlDown = true;
         int code = key;
         w->ListView1.KeyUp(code, 0);
         EXPECT_FALSE(w->CtrlDown) << key;
     }
+    w->ListView1.KeyDown(e, ui::vbCtrlMask);
+    EXPECT_EQ(w->ListView1.Top(), 1095);
+    w->ListView1.KeyDown(ctrl, ui::vbCtrlMask);
+    w->ListView1.KeyDown(e, ui::vbCtrlMask);
+    EXPECT_EQ(w->ListView1.Top(), 4920) << "the normal layout again";
 
     // The focus decides whether Enter picks or searches.
     w->ListView1.SetFocus();
@@ -118,7 +128,8 @@ TEST_F(SearchHeader, PlacesBarsHandlesCaptionsAndPictures)
 {
     ASSERT_EQ(w->HeaderOrigin, 45);
     Columns({1000, 1500, 2000});
-    struct Expected {
+    struct Expected
+    {
         double bar, captionLeft, captionWidth, pictureLeft, pictureWidth;
     };
     // Column 1's caption and pictures keep their Lefts; its pictures are W - 15 wide when built.
@@ -175,7 +186,8 @@ TEST_F(SearchHeader, DraggingABarWidensItsColumn)
     handle(1).MouseDown(ui::vbLeftButton, 0, 30, 10);
     EXPECT_EQ(w->DragX, 30);
     EXPECT_EQ(w->ListView1_Over(0).Width(), 970) << "W - 30 once a drag begins";
-    struct Step {
+    struct Step
+    {
         double x, bar1, bar2, caption3, width2;
     };
     const Step steps[] = {
