@@ -11,6 +11,7 @@
 #include "policies/amendments/frmActas.h"
 #include "policies/coverages/frmCobertura.h"
 #include "policies/host/Data.h"
+#include "policies/ledger/frmPOCMovimentos.h"
 #include "policies/payments/frmPlanoPag.h"
 
 #include <functional>
@@ -559,6 +560,47 @@ TEST_F(Callbacks, RemoteKeyBringsForwardOnlyAVisibleEnabledWindow)
     tk::ProcessEvents(20);
     EXPECT_EQ(ui::Screen.ActiveForm(), window.get());
     ui::Unload(*front);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// ---- The postings of the selected receipt ----
+
+TEST_F(Callbacks, ThePostingsOpenForTheReceiptSelectedInThePaneShown)
+{
+    const long term = Term(", apolice_no", ", 'AU-22'");
+    const long premium = Receipt(term, 1, "P-1");
+    const long refund = Receipt(term, 3, "E-1");
+    const long claim = Receipt(term, 5, "S-1");
+    Show(term);
+    const struct
+    {
+        const char* tab;
+        ui::ListView* list;
+        long id;
+    } cases[] = {
+        {"tabPremios", &window->ListView1, premium},
+        {"tabEstornos", &window->ListView3, refund},
+        {"tabSinistros", &window->ListView5, claim},
+    };
+    for (const auto& c : cases) {
+        InnerTab(c.tab);
+        window->Fill_Recibos();
+        window->Fill_Estornos();
+        window->Fill_Sinistros();
+        for (ui::ListView* list : {&window->ListView1, &window->ListView3, &window->ListView5})
+            list->ListItems()(1).SetSelected(true);
+        window->ShowPOCMovimentos();
+        auto* postings = dynamic_cast<frmPOCMovimentos*>(Opened("frmPOCMovimentos"));
+        ASSERT_TRUE(postings) << c.tab;
+        EXPECT_EQ(postings->Related_ID, c.id) << c.tab;
+        EXPECT_EQ(postings->Owner(), window.get()) << c.tab;
+        ui::Unload(*postings);
+
+        // A receipt typed but not saved has no postings.
+        c.list->ListItems().Add(-1, "", "novo").SetSelected(true);
+        window->ShowPOCMovimentos();
+        EXPECT_FALSE(Opened("frmPOCMovimentos")) << c.tab;
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 
