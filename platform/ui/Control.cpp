@@ -73,6 +73,7 @@ void Control::Attach(QWidget* widget)
     QWidget* parent = container_ ? container_->ChildArea() : form_->ClientWidget();
     widget->setParent(parent);
     Bridge::Register(widget, this);
+    if (Windowless()) StackInLayer(true);
     Bridge::InstallFilter(widget);
     QObject::connect(widget, &QObject::destroyed, [this, widget] {
         if (widget_ == widget) widget_ = nullptr;
@@ -278,8 +279,27 @@ void Control::SetFocus()
 
 void Control::ZOrder(int position)
 {
-    if (!widget_) return;
-    if (position == 0)
+    if (widget_) StackInLayer(position == 0);
+}
+
+void Control::StackInLayer(bool front)
+{
+    QWidget* parent = widget_->parentWidget();
+    QWidget* lowestWindowed = nullptr;
+    if (parent) {
+        for (QObject* child : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            const Control* c = w && w != widget_ ? Bridge::ControlOf(w) : nullptr;
+            if (c && c->widget_ == w && !c->Windowless()) {
+                lowestWindowed = w;
+                break;
+            }
+        }
+    }
+    // Qt stacks siblings in creation order: the windowless layer is kept below the windowed one.
+    if (Windowless() == front && lowestWindowed)
+        widget_->stackUnder(lowestWindowed);
+    else if (front || !Windowless())
         widget_->raise();
     else
         widget_->lower();

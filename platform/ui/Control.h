@@ -108,6 +108,9 @@ public:
     long hWnd() const { return hWnd_; }
     // Whether the control can hold the keyboard focus at all.
     virtual bool Focusable() const { return false; }
+    // Labels, images and lines have no window of their own: their container draws them, beneath
+    // every windowed control in it, whatever order they were created or brought to the front in.
+    virtual bool Windowless() const { return false; }
 
     Event<void()> Click;
     Event<void()> DblClick;
@@ -167,6 +170,8 @@ private:
 
     bool HandleKey(QEvent* event);
     bool HandleMouse(QWidget* widget, QEvent* event);
+    // Front or back of the control's own layer of its container (windowless or windowed).
+    void StackInLayer(bool front);
 
     Form* form_;
     Control* container_;

@@ -10,6 +10,7 @@ namespace ui {
 class Image : public Control
 {
 public:
+    bool Windowless() const override { return true; }
     Image(Place place, std::string name, const Rect& rect);
     Image(const Image& model, int index);
 

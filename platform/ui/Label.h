@@ -8,6 +8,7 @@ namespace ui {
 class Label : public Control
 {
 public:
+    bool Windowless() const override { return true; }
     Label(Place place, std::string name, const Rect& rect, std::string caption = {});
     Label(const Label& model, int index);
 

@@ -9,6 +9,7 @@ class Line : public Control
 {
 public:
     Line(ui::Place place, std::string name, double x1, double y1, double x2, double y2);
+    bool Windowless() const override { return true; }
 
     double X1() const { return x1_; }
     double Y1() const { return y1_; }
