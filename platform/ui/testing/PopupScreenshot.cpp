@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 
 namespace ui::testkit {
 
@@ -27,8 +28,18 @@ bool SavePopupScreenshot(Form& owner, Menu& menu, double x, double y, const std:
     const QPixmap drawn = popup.grab();
     popup.close();
     {
+        // A menu that runs past the window's edge, as one opened at the far right does, widens
+        // the picture so the whole menu shows beside the window.
+        const QRect whole = shot.rect().united(QRect(at, drawn.size()));
+        if (whole != shot.rect()) {
+            QPixmap wider(whole.size());
+            wider.fill(Qt::white);
+            QPainter painter(&wider);
+            painter.drawPixmap(-whole.topLeft(), shot);
+            shot = wider;
+        }
         QPainter painter(&shot);
-        painter.drawPixmap(at, drawn);
+        painter.drawPixmap(at - whole.topLeft(), drawn);
     }
     const QFileInfo info(detail::Q(path));
     QDir().mkpath(info.absolutePath());
