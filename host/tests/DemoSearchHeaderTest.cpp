@@ -29,7 +29,8 @@ using namespace host;
 namespace {
 
 // The search window's list and the parts of its drawn header, as the window shows them.
-struct SearchWindow {
+struct SearchWindow
+{
     ui::Form& form;
 
     ui::ListView& List() const { return dynamic_cast<ui::ListView&>(*form.FindControl("ListView1")); }
@@ -130,12 +131,17 @@ TEST(DemoSearchHeader, SortWidenAndScrollKeepTheHeaderOverItsColumns)
     const double barInset = s.Bar(0).Left() - s.Width(1);
     ExpectHeaderOverColumns(s, inset, barInset, "listed");
 
-    // The client column's bar pulled 600 pixels right: the column is 9000 twips wider.
+    // The client column's bar pulled right until the columns reach 200 pixels past the list, whatever
+    // width the window took from the screen.
     const double clientWidth = s.Width(client);
+    double columns = 0;
+    for (int c = 1; c <= s.Columns(); ++c)
+        columns += s.Width(c);
+    const double widen = 15 * std::ceil((s.List().Width() - columns + 3000) / 15);
     ui::Image& handle = s.Handle(client - 1);
-    ui::testkit::Drag(handle, handle.Width() / 2, handle.Height() / 2, 9000, 0, 6);
+    ui::testkit::Drag(handle, handle.Width() / 2, handle.Height() / 2, widen, 0, 6);
     ui::testkit::ProcessEvents(20);
-    EXPECT_EQ(s.Width(client), clientWidth + 9000);
+    EXPECT_EQ(s.Width(client), clientWidth + widen);
     ExpectHeaderOverColumns(s, inset, barInset, "widened");
 
     // A click on the start date's caption lists the rows by that date, the arrow on the caption; the
@@ -151,7 +157,7 @@ TEST(DemoSearchHeader, SortWidenAndScrollKeepTheHeaderOverItsColumns)
     const ui::Label& sorted = s.Caption(start - 1);
     EXPECT_GT(s.Arrow().Left(), sorted.Left());
     EXPECT_LT(s.Arrow().Left(), sorted.Left() + sorted.Width());
-    EXPECT_EQ(s.Width(client), clientWidth + 9000);
+    EXPECT_EQ(s.Width(client), clientWidth + widen);
     ASSERT_TRUE(s.ScrollBar().Visible());
     ExpectHeaderOverColumns(s, inset, barInset, "sorted");
 
@@ -172,6 +178,8 @@ TEST(DemoSearchHeader, SortWidenAndScrollKeepTheHeaderOverItsColumns)
     // While scrolled: a bar dragged and the list sorted again keep list and header where they are.
     ui::Image& startHandle = s.Handle(start - 1);
     const double startWidth = s.Width(start);
+    ASSERT_LT(startHandle.Left() + startHandle.Width(), s.form.FindControl("ListView1_FrameHeader")->Width())
+        << "the start date's bar in sight";
     ui::testkit::Drag(startHandle, startHandle.Width() / 2, startHandle.Height() / 2, 300, 0);
     EXPECT_EQ(s.Width(start), startWidth + 300);
     ExpectHeaderOverColumns(s, inset, barInset, "widened while scrolled");
