@@ -2,7 +2,6 @@
 // the windows it opens (notices, letters, the client card, the finder) and the close button.
 #include "policies/policy_window/frmApolice.h"
 
-#include "common/modCheckPermissions.h"
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
 #include "platform/com/CallByName.h"
@@ -16,7 +15,6 @@
 #include "policies/documents/frmImpressoes.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
-#include "policies/payments/frmPlanoPag.h"
 #include "policies/receipts/Gravar_Recibos.h"
 
 #include <algorithm>
@@ -50,8 +48,6 @@ int ReceiptTabByKey(const std::string& key)
 }
 
 const char* const QuestionTail = "Deseja gravar as alterações efectuadas?";
-const char* const NoRenewalDialog =
-    "A apólice não pode ser renovada neste posto: o diálogo de renovação não está instalado.";
 
 } // namespace
 
@@ -84,18 +80,7 @@ const std::vector<frmApolice::Toolbar1Route>& frmApolice::Toolbar1Routes()
                 ui::DoEvents();
                 w.Gravar();
             }}}}},
-        {"btRenovar",
-         R::AnyTab,
-         {{{"mnRenovar_Click",
-            [](frmApolice& w) {
-                // The renewal dialog comes with its own module; without it the command would end
-                // without a word.
-                if (!ChildDialogsOf().Renovacao) {
-                    ui::MsgBox(NoRenewalDialog, ui::vbInformation, w.Caption());
-                    return;
-                }
-                w.mnRenovar_Click();
-            }}}}},
+        {"btRenovar", R::AnyTab, {{{"mnRenovar_Click", [](frmApolice& w) { w.mnRenovar_Click(); }}}}},
         {"btAnular", R::AnyTab, {{{"mnAnular_Click", [](frmApolice& w) { w.mnAnular_Click(); }}}}},
         {"btApagar", R::AnyTab, {{{"mnEliminarApolice_Click", [](frmApolice& w) { w.mnEliminarApolice_Click(); }}}}},
         {"btNovo",
@@ -361,43 +346,7 @@ bool frmApolice::ApoliceEncontrada()
         [&] { return ErrorText(); });
 }
 
-void frmApolice::Label6_Click()
-{
-    Trap(
-        "frmApolice", "Label6_Click", false,
-        [&] {
-            if (!CommandProbe()) return false;
-            if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0014")) {
-                ui::MsgBox("Não tem permissões para alterar cobranças de recibos, contacte o administrador do sistema "
-                           "para que este lhe estabeleça as permissões necessárias.",
-                           ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
-                return false;
-            }
-            if (Estorno_Changed()) {
-                ui::MsgBox("Tem de primeiro gravar as alterações para poder processar cobranças.", ui::vbInformation,
-                           Caption());
-                return false;
-            }
-            // A refund typed but not saved yet has no plan.
-            ui::ListItem* row = ListView3.SelectedItem();
-            const long id = RowId(row);
-            if (id == 0) return false;
-            auto plano = std::make_shared<frmPlanoPag>();
-            plano->Contacto_ID = Contacto_ID;
-            plano->Recibo_ID = id;
-            plano->Username = Username;
-            plano->Seguradora_ID =
-                FXSeguradora_ID.ListIndex() < 0 ? 0 : FXSeguradora_ID.ItemData(FXSeguradora_ID.ListIndex());
-            plano->OwnerForm = Variant(weak_from_this().lock());
-            // Reactivate (code 6) enables the window again and selects this row once the plan closes.
-            ReselectIndex = row->Index();
-            Recibos.PlanoPag = plano;
-            plano->Show(ui::vbModeless, this);
-            SetEnabled(false);
-            return true;
-        },
-        [&] { return ErrorText(); });
-}
+void frmApolice::Label6_Click() { CollectionLink(*this, modRecibos::ReceiptKind::Estorno); }
 
 void frmApolice::ToolbarSair()
 {

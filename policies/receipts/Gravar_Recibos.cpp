@@ -377,35 +377,77 @@ bool Gravar_Sinistros(frmApolice& w)
     return true;
 }
 
-void Label98_Click(frmApolice& w)
+namespace {
+
+// What each pane's collection link checks before it opens the plan, and the list it opens it from.
+struct CollectionPane
 {
-    Trap("frmApolice", "Label98_Click", [&] {
-        if (!modSQLConnection::SQLCheckConnection(Data, &w).empty()) return;
-        if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0008")) {
-            ui::MsgBox("Não tem permissões para alterar a cobrança de recibos, contacte o administrador do sistema para "
-                       "que este lhe estabeleça as permissões necessárias.",
-                       ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
-            return;
-        }
-        w.SetMousePointer(ui::vbHourglass);
-        if (w.RcChanged) {
-            ui::MsgBox("Tem de gravar as alterações primeiro para poder processar cobranças.", ui::vbInformation,
-                       w.Caption());
-        } else {
-            ui::ListItem* row = w.ListView1.SelectedItem();
+    const char* procedure;
+    const char* right;
+    const char* refusal;
+    const char* unsaved;
+    bool (frmApolice::*changed)() const;
+    ui::ListView frmApolice::*list;
+};
+
+const CollectionPane& CollectionPaneOf(ReceiptKind kind)
+{
+    static const char* const refusal0014 = "Não tem permissões para alterar cobranças de recibos, contacte o "
+                                           "administrador do sistema para que este lhe estabeleça as permissões "
+                                           "necessárias.";
+    static const char* const unsaved0014 = "Tem de primeiro gravar as alterações para poder processar cobranças.";
+    static const CollectionPane panes[] = {
+        {"Label98_Click", "#0008",
+         "Não tem permissões para alterar a cobrança de recibos, contacte o administrador do sistema para que este "
+         "lhe estabeleça as permissões necessárias.",
+         "Tem de gravar as alterações primeiro para poder processar cobranças.", &frmApolice::Recibo_Changed,
+         &frmApolice::ListView1},
+        {"Label6_Click", "#0014", refusal0014, unsaved0014, &frmApolice::Estorno_Changed, &frmApolice::ListView3},
+        {"Label1_Click", "#0014", refusal0014, unsaved0014, &frmApolice::Sinistro_Changed, &frmApolice::ListView5},
+    };
+    return panes[kind == ReceiptKind::Premio ? 0 : kind == ReceiptKind::Estorno ? 1 : 2];
+}
+
+} // namespace
+
+void CollectionLink(frmApolice& w, ReceiptKind kind)
+{
+    const CollectionPane& link = CollectionPaneOf(kind);
+    Trap(
+        "frmApolice", link.procedure, false,
+        [&] {
+            if (!modSQLConnection::SQLCheckConnection(Data, &w).empty()) return false;
+            if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, link.right)) {
+                ui::MsgBox(link.refusal, ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
+                return false;
+            }
+            w.SetMousePointer(ui::vbHourglass);
+            if ((w.*link.changed)()) {
+                ui::MsgBox(link.unsaved, ui::vbInformation, w.Caption());
+                return false;
+            }
+            // A receipt typed but not saved yet has no plan.
+            ui::ListItem* row = (w.*link.list).SelectedItem();
+            const long id = KeyId(row);
+            if (id == 0) return false;
             auto plano = std::make_shared<frmPlanoPag>();
             plano->Contacto_ID = w.Contacto_ID;
-            plano->Recibo_ID = KeyId(row);
+            plano->Recibo_ID = id;
             plano->Username = w.Username;
             plano->Seguradora_ID = Chosen(w.FXSeguradora_ID, 0);
             plano->OwnerForm = Variant(w.weak_from_this().lock());
-            w.Recibos.CobrancaIndex = row ? row->Index() : 0;
+            // Reactivate (code 6) enables the window again and selects this row once the plan closes.
+            w.ReselectIndex = row->Index();
             w.Recibos.PlanoPag = plano;
             plano->Show(ui::vbModeless, &w);
-        }
-        w.SetMousePointer(ui::vbDefault);
-    });
+            w.SetEnabled(false);
+            return true;
+        },
+        ErrorText(w));
+    w.SetMousePointer(ui::vbDefault);
 }
+
+void Label98_Click(frmApolice& w) { CollectionLink(w, ReceiptKind::Premio); }
 
 void ProcessProvisorio(frmApolice& w)
 {

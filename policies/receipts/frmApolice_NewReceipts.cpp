@@ -632,8 +632,14 @@ void frmApolice::mnRenovar_Click()
                        "para que este lhe estabeleça as permissões necessárias.");
                 return false;
             }
+            // The renewal dialog comes with its own module; the menu, the toolbar and the save chain
+            // all say so when this workstation lacks it.
             const auto& open = ChildDialogsOf().Renovacao;
-            if (!open) return false;
+            if (!open) {
+                ui::MsgBox("A apólice não pode ser renovada neste posto: o diálogo de renovação não está instalado.",
+                           ui::vbInformation, Caption());
+                return false;
+            }
             SetEnabled(false);
             open(*this, Apolice_ID);
             opened = true;

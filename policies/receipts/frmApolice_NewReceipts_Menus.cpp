@@ -1,6 +1,5 @@
 // The receipt lists' popup menus, the "Clique aqui" of the empty panes, the claim pane's collection
 // link, and the menu targets that have no module of their own yet.
-#include "common/modCheckPermissions.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Recordset.h"
@@ -8,9 +7,9 @@
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/ledger/frmPOCMovimentos.h"
-#include "policies/payments/frmPlanoPag.h"
 #include "policies/policy_window/frmApolice.h"
 #include "policies/policy_window/frmApolice_Menus.h"
+#include "policies/receipts/Gravar_Recibos.h"
 
 using core::Variant;
 
@@ -123,37 +122,7 @@ void frmApolice::Label44_Click()
 
 bool frmApolice::CommandProbe() { return modSQLConnection::SQLCheckConnection(Data, this).empty(); }
 
-void frmApolice::Label1_Click()
-{
-    Trap(
-        "frmApolice", "Label1_Click", false,
-        [&] {
-            if (!CommandProbe()) return false;
-            if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0014")) {
-                ui::MsgBox("Não tem permissões para alterar cobranças de recibos, contacte o administrador do sistema "
-                           "para que este lhe estabeleça as permissões necessárias.",
-                           ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
-                return false;
-            }
-            if (Recibos.SnChanged) {
-                ui::MsgBox("Tem de primeiro gravar as alterações para poder processar cobranças.", ui::vbInformation,
-                           Caption());
-                return false;
-            }
-            ui::ListItem* row = ListView5.SelectedItem();
-            if (KeyId(row) == 0) return false;
-            auto plano = std::make_shared<frmPlanoPag>();
-            plano->Contacto_ID = Contacto_ID;
-            plano->Recibo_ID = KeyId(row);
-            plano->Username = Username;
-            plano->Seguradora_ID =
-                FXSeguradora_ID.ListIndex() < 0 ? 0 : FXSeguradora_ID.ItemData(FXSeguradora_ID.ListIndex());
-            plano->OwnerForm = Variant(weak_from_this().lock());
-            plano->Show(ui::vbModeless, this);
-            return true;
-        },
-        [&] { return ErrorText(); });
-}
+void frmApolice::Label1_Click() { CollectionLink(*this, modRecibos::ReceiptKind::Sinistro); }
 
 void frmApolice::ShowPOCMovimentos()
 {
