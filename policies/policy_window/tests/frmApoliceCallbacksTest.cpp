@@ -15,6 +15,7 @@
 #include "policies/payments/frmPlanoPag.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace policies;
@@ -395,93 +396,134 @@ TEST_F(Callbacks, ReactivateWithARowBeyondTheRebuiltListFailsToItsCallerEnabled)
     EXPECT_EQ(window->ListView6.ListItems().Count(), 1);
 }
 
-// ---- The refund pane's collection link ----
+// ---- The panes' collection links ----
 
-TEST_F(Callbacks, TheRefundCollectionOpensTheSelectedRefundsPlanAndItsClosingSelectsTheRowAgain)
+// A receipt pane's collection link, the checks it makes and the row it selects again.
+struct CollectionPane
 {
+    const char* tab;
+    int tipo;
+    const char* right;
+    ui::ListView frmApolice::*list;
+    ui::Label frmApolice::*link;
+    ui::TextBox frmApolice::*number;
+    void (frmApolice::*fill)();
+    void (frmApolice::*setChanged)(bool);
+    void (frmApolice::*menu)(); // the menu's "&Cobrança do Recibo"; the refund menu has none
+    const char* refusal;
+    const char* unsaved;
+};
+const char* const Refusal0014 = "Não tem permissões para alterar cobranças de recibos, contacte o administrador do "
+                                "sistema para que este lhe estabeleça as permissões necessárias.";
+const char* const Unsaved0014 = "Tem de primeiro gravar as alterações para poder processar cobranças.";
+const CollectionPane CollectionPanes[] = {
+    {"tabPremios", 1, "#0008", &frmApolice::ListView1, &frmApolice::Label98, &frmApolice::RcRecibo_No,
+     &frmApolice::Fill_Recibos, &frmApolice::SetRecibo_Changed, &frmApolice::mnPlanoPagamentos_Click,
+     "Não tem permissões para alterar a cobrança de recibos, contacte o administrador do sistema para que este lhe "
+     "estabeleça as permissões necessárias.",
+     "Tem de gravar as alterações primeiro para poder processar cobranças."},
+    {"tabEstornos", 3, "#0014", &frmApolice::ListView3, &frmApolice::Label6, &frmApolice::EsRecibo_No,
+     &frmApolice::Fill_Estornos, &frmApolice::SetEstorno_Changed, nullptr, Refusal0014, Unsaved0014},
+    {"tabSinistros", 5, "#0014", &frmApolice::ListView5, &frmApolice::Label1, &frmApolice::SnRecibo_No,
+     &frmApolice::Fill_Sinistros, &frmApolice::SetSinistro_Changed, &frmApolice::mnReembolsosPagamentos_Click,
+     Refusal0014, Unsaved0014},
+};
+
+TEST_F(Callbacks, ACollectionOpensTheSelectedReceiptsPlanAndItsClosingSelectsTheRowAgain)
+{
+    Grant("#0008");
     Grant("#0014");
     const long term = Term(", apolice_no", ", 'AU-19'");
-    Receipt(term, 3, "E-1");
-    const long refund = Receipt(term, 3, "E-2");
-    Show(term);
-    InnerTab("tabEstornos");
-    // The toolbar's collection button on the refunds tab, then the pane's own link.
-    const std::function<void()> clicks[] = {
-        [&] { window->Toolbar1_ButtonClick(window->Toolbar1.Buttons()("btPagamentos")); },
-        [&] { window->Label6.Click(); },
-    };
-    for (const auto& click : clicks) {
-        window->Fill_Estornos();
-        window->ListView3.ListItems()(2).SetSelected(true);
-        click();
-        auto* plano = dynamic_cast<frmPlanoPag*>(Opened("frmPlanoPag"));
-        ASSERT_TRUE(plano);
-        EXPECT_EQ(plano->Recibo_ID, refund);
-        EXPECT_EQ(plano->Contacto_ID, 1);
-        EXPECT_EQ(plano->Owner(), window.get());
-        EXPECT_FALSE(window->Enabled()) << "until the plan closes";
-        EXPECT_EQ(window->ReselectIndex, 2);
-
-        window->ListView3.ListItems()(1).SetSelected(true);
-        tk::CloseWindow(*plano);
-        tk::ProcessEvents(20);
-        EXPECT_TRUE(window->Enabled());
-        EXPECT_EQ(SelectedIndex(window->ListView3), 2) << "the refund whose plan was open";
-        EXPECT_EQ(window->EsRecibo_No.Text(), "E-2");
-        EXPECT_EQ(window->ReselectIndex, 0);
+    std::map<int, long> second; // by kind
+    for (const CollectionPane& p : CollectionPanes) {
+        Receipt(term, p.tipo, std::to_string(p.tipo) + "-1");
+        second[p.tipo] = Receipt(term, p.tipo, std::to_string(p.tipo) + "-2");
     }
-    EXPECT_EQ(window->MousePointer(), ui::vbDefault);
+    Show(term);
+    for (const CollectionPane& p : CollectionPanes) {
+        InnerTab(p.tab);
+        ui::ListView& list = (*window).*p.list;
+        // The toolbar's collection button, the pane's own link and the menu's entry.
+        std::vector<std::function<void()>> clicks = {
+            [&] { window->Toolbar1_ButtonClick(window->Toolbar1.Buttons()("btPagamentos")); },
+            [&] { ((*window).*p.link).Click(); },
+        };
+        if (p.menu) clicks.push_back([&] { ((*window).*p.menu)(); });
+        for (size_t i = 0; i < clicks.size(); ++i) {
+            const std::string what = std::string(p.tab) + ", click " + std::to_string(i);
+            ((*window).*p.fill)();
+            list.ListItems()(2).SetSelected(true);
+            clicks[i]();
+            auto* plano = dynamic_cast<frmPlanoPag*>(Opened("frmPlanoPag"));
+            ASSERT_TRUE(plano) << what;
+            EXPECT_EQ(plano->Recibo_ID, second[p.tipo]) << what;
+            EXPECT_EQ(plano->Contacto_ID, 1) << what;
+            EXPECT_EQ(plano->Owner(), window.get()) << what;
+            EXPECT_FALSE(window->Enabled()) << what << ": until the plan closes";
+            EXPECT_EQ(window->ReselectIndex, 2) << what;
+            EXPECT_EQ(window->MousePointer(), ui::vbDefault) << what;
+
+            list.ListItems()(1).SetSelected(true);
+            tk::CloseWindow(*plano);
+            tk::ProcessEvents(20);
+            EXPECT_TRUE(window->Enabled()) << what;
+            EXPECT_EQ(SelectedIndex(list), 2) << what << ": the receipt whose plan was open";
+            EXPECT_EQ(((*window).*p.number).Text(), std::to_string(p.tipo) + "-2") << what;
+            EXPECT_EQ(window->ReselectIndex, 0) << what;
+        }
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 
-TEST_F(Callbacks, TheRefundCollectionNeedsItsRightASavedRefundAndNoUnsavedRefundChanges)
+TEST_F(Callbacks, ACollectionNeedsItsRightASavedReceiptAndNoUnsavedChangesInItsPane)
 {
     const long term = Term(", apolice_no", ", 'AU-20'");
-    Receipt(term, 3, "E-1");
+    for (const CollectionPane& p : CollectionPanes)
+        Receipt(term, p.tipo, std::to_string(p.tipo) + "-1");
     Show(term);
-    InnerTab("tabEstornos");
     const struct
     {
         const char* what;
         bool right;
         bool changed;
-        const char* key;     // of the selected row
-        const char* message; // "" for none
+        const char* key; // of the selected row; nullptr: the saved receipt
     } cases[] = {
-        {"without the right", false, false, nullptr,
-         "Não tem permissões para alterar cobranças de recibos, contacte o administrador do sistema para que este lhe "
-         "estabeleça as permissões necessárias."},
-        {"with unsaved refund changes", true, true, nullptr,
-         "Tem de primeiro gravar as alterações para poder processar cobranças."},
-        {"a refund typed but not saved", true, false, "", ""},
+        {"without the right", false, false, nullptr},
+        {"with unsaved changes in the pane", true, true, nullptr},
+        {"a receipt typed but not saved", true, false, ""},
     };
     bool granted = false;
     for (const auto& c : cases) {
         if (c.right && !granted) {
+            Grant("#0008");
             Grant("#0014");
             granted = true;
         }
-        window->Fill_Estornos();
-        if (c.key)
-            window->ListView3.ListItems().Add(-1, c.key, "novo").SetSelected(true);
-        else
-            window->ListView3.ListItems()(1).SetSelected(true);
-        if (c.changed) {
-            window->SetEstorno_Changed(true);
-            ASSERT_TRUE(window->Estorno_Changed()) << c.what;
+        for (const CollectionPane& p : CollectionPanes) {
+            const std::string what = std::string(c.what) + " on " + p.tab;
+            InnerTab(p.tab);
+            ui::ListView& list = (*window).*p.list;
+            ((*window).*p.fill)();
+            if (c.key)
+                list.ListItems().Add(-1, c.key, "novo").SetSelected(true);
+            else
+                list.ListItems()(1).SetSelected(true);
+            if (c.changed) ((*window).*p.setChanged)(true);
+            const char* message = !c.right ? p.refusal : c.changed ? p.unsaved : "";
+            const size_t shown = prompts.Shown().size();
+            if (*message) prompts.AnswerMsgBox(ui::vbOK, message);
+            ((*window).*p.link).Click();
+            EXPECT_EQ(prompts.Pending(), 0u) << what;
+            EXPECT_EQ(prompts.Shown().size() - shown, *message ? 1u : 0u) << what;
+            if (*message) {
+                EXPECT_EQ(prompts.Shown().back().title, c.right ? window->Caption() : "Sistema de Segurança") << what;
+            }
+            EXPECT_FALSE(Opened("frmPlanoPag")) << what;
+            EXPECT_TRUE(window->Enabled()) << what;
+            EXPECT_EQ(window->ReselectIndex, 0) << what;
+            EXPECT_EQ(window->MousePointer(), ui::vbDefault) << what;
+            ((*window).*p.setChanged)(false);
         }
-        const size_t shown = prompts.Shown().size();
-        if (*c.message) prompts.AnswerMsgBox(ui::vbOK, c.message);
-        window->Label6.Click();
-        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
-        EXPECT_EQ(prompts.Shown().size() - shown, *c.message ? 1u : 0u) << c.what;
-        if (*c.message) {
-            EXPECT_EQ(prompts.Shown().back().title, c.right ? window->Caption() : "Sistema de Segurança") << c.what;
-        }
-        EXPECT_FALSE(Opened("frmPlanoPag")) << c.what;
-        EXPECT_TRUE(window->Enabled()) << c.what;
-        EXPECT_EQ(window->ReselectIndex, 0) << c.what;
-        window->SetEstorno_Changed(false);
     }
     EXPECT_TRUE(capture.Reports().empty());
 }

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace policies;
 using core::Variant;
 namespace tk = ui::testkit;
@@ -583,24 +585,37 @@ TEST_F(MainToolbar, RenewSaysSoWithoutARenewalDialogAndOtherwiseHandsItTheTermDi
     {
         ~Reset() { frmApolice::ChildDialogsOf() = {}; }
     } reset;
-    frmApolice::ChildDialogsOf().Renovacao = nullptr;
-    prompts.AnswerMsgBox(ui::vbOK, "A apólice não pode ser renovada neste posto: o diálogo de renovação não está "
-                                   "instalado.");
-    Press("btRenovar");
-    EXPECT_EQ(prompts.Pending(), 0u);
-    ASSERT_EQ(prompts.Shown().size(), 1u);
-    EXPECT_EQ(prompts.Shown()[0].title, window->Caption());
-    EXPECT_TRUE(window->Enabled());
+    ASSERT_TRUE(window->Menus());
+    // The toolbar's button and the menu's "&Renovar Apólice" alike.
+    const struct
+    {
+        const char* path;
+        std::function<void()> click;
+    } paths[] = {
+        {"btRenovar", [&] { Press("btRenovar"); }},
+        {"mnRenovar", [&] { window->Menus()->mnRenovar.Click(); }},
+    };
+    for (const auto& p : paths) {
+        frmApolice::ChildDialogsOf().Renovacao = nullptr;
+        const size_t shown = prompts.Shown().size();
+        prompts.AnswerMsgBox(ui::vbOK, "A apólice não pode ser renovada neste posto: o diálogo de renovação não está "
+                                       "instalado.");
+        p.click();
+        EXPECT_EQ(prompts.Pending(), 0u) << p.path;
+        ASSERT_EQ(prompts.Shown().size(), shown + 1) << p.path;
+        EXPECT_EQ(prompts.Shown().back().title, window->Caption()) << p.path;
+        EXPECT_TRUE(window->Enabled()) << p.path;
 
-    long given = 0;
-    frmApolice::ChildDialogsOf().Renovacao = [&](frmApolice&, long apolice) { given = apolice; };
-    Press("btRenovar");
-    EXPECT_EQ(given, window->Apolice_ID);
-    EXPECT_FALSE(window->Enabled()) << "until the dialog's Reactivate";
-    window->Reactivate(7, nullptr);
-    EXPECT_TRUE(window->Enabled());
-    EXPECT_EQ(prompts.Shown().size(), 1u);
-    EXPECT_EQ(window->MousePointer(), ui::vbDefault);
+        long given = 0;
+        frmApolice::ChildDialogsOf().Renovacao = [&](frmApolice&, long apolice) { given = apolice; };
+        p.click();
+        EXPECT_EQ(given, window->Apolice_ID) << p.path;
+        EXPECT_FALSE(window->Enabled()) << p.path << ": until the dialog's Reactivate";
+        window->Reactivate(7, nullptr);
+        EXPECT_TRUE(window->Enabled()) << p.path;
+        EXPECT_EQ(prompts.Shown().size(), shown + 1) << p.path;
+        EXPECT_EQ(window->MousePointer(), ui::vbDefault) << p.path;
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 

@@ -251,6 +251,14 @@ TEST_F(ReceiptPanesInWindow, TheCreditWindowOpensWithTheExcessAndTheCollectionLi
     prompts.AnswerMsgBox(ui::vbOK, "Tem de gravar as alterações primeiro para poder processar cobranças.");
     Label98_Click(w);
     w.RcChanged = false;
+    // A premium typed but not saved yet has no plan.
+    ui::ListItem& typed = w.ListView1.ListItems().Add(-1, "", "novo");
+    w.ListView1.SetSelectedItem(&typed);
+    Label98_Click(w);
+    EXPECT_TRUE(w.Recibos.PlanoPag.expired());
+    EXPECT_TRUE(w.Enabled());
+    w.ListView1.ListItems().Remove(typed.Index());
+    w.ListView1.SetSelectedItem(&w.ListView1.ListItems()(1));
     Label98_Click(w);
     EXPECT_EQ(prompts.Pending(), 0u);
     auto plano = std::dynamic_pointer_cast<frmPlanoPag>(w.Recibos.PlanoPag.lock());
@@ -261,7 +269,10 @@ TEST_F(ReceiptPanesInWindow, TheCreditWindowOpensWithTheExcessAndTheCollectionLi
     EXPECT_EQ(plano->Seguradora_ID, insurer);
     EXPECT_EQ(plano->Username, "ana");
     EXPECT_EQ(w.Recibos.CobrancaIndex, 1);
+    EXPECT_FALSE(w.Enabled()) << "until the plan closes";
+    EXPECT_EQ(w.MousePointer(), ui::vbDefault);
     ui::Unload(*plano);
+    EXPECT_TRUE(w.Enabled()) << "the plan's closing enables the window again";
 }
 
 TEST_F(ReceiptPanesInWindow, ClaimReceiptOfAReimbursementRow)
