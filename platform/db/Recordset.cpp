@@ -36,7 +36,8 @@ void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
     rows = std::move(rs);
     deleted.assign(rows->rows, 0);
     std::deque<Field> f;
-    for (std::size_t i = 0; i < rows->fields.size(); ++i) f.emplace_back(this, i, rows->fields[i].name);
+    for (std::size_t i = 0; i < rows->fields.size(); ++i)
+        f.emplace_back(this, i, rows->fields[i].name);
     fields.Reset(std::move(f));
     editMode = adEditNone;
     state = adStateOpen;
@@ -92,26 +93,30 @@ void RecordsetState::FetchBlock()
     }
     // Read-only: nothing deleted, no filter or sort while rows are pending.
     deleted.resize(rows->rows, 0);
-    for (std::size_t r = from; r < rows->rows; ++r) view.push_back(std::uint32_t(r));
+    for (std::size_t r = from; r < rows->rows; ++r)
+        view.push_back(std::uint32_t(r));
     live = long(view.size());
     if (!more) Finish();
 }
 
 bool RecordsetState::Reach(long index)
 {
-    while (index >= long(view.size()) && (pending || fetchError)) FetchBlock();
+    while (index >= long(view.size()) && (pending || fetchError))
+        FetchBlock();
     return index < long(view.size());
 }
 
 void RecordsetState::FetchAll()
 {
-    while (pending || fetchError) FetchBlock();
+    while (pending || fetchError)
+        FetchBlock();
 }
 
 void RecordsetState::FetchAllQuietly()
 {
     try {
-        while (pending) FetchBlock();
+        while (pending)
+            FetchBlock();
     } catch (const DbError& e) {
         fetchError = std::make_unique<DbError>(e);
     } catch (...) {
@@ -133,13 +138,15 @@ void RecordsetState::Finish()
 void RecordsetState::First()
 {
     pos = 0;
-    while (pos < long(view.size()) && deleted[view[std::size_t(pos)]]) ++pos;
+    while (pos < long(view.size()) && deleted[view[std::size_t(pos)]])
+        ++pos;
 }
 
 void RecordsetState::Last()
 {
     pos = long(view.size()) - 1;
-    while (pos >= 0 && deleted[view[std::size_t(pos)]]) --pos;
+    while (pos >= 0 && deleted[view[std::size_t(pos)]])
+        --pos;
 }
 
 void RecordsetState::Rebuild()
@@ -164,18 +171,22 @@ void RecordsetState::Rebuild()
             std::size_t comma = sort.find(',', i);
             std::string part = sort.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
             i = comma == std::string::npos ? sort.size() : comma + 1;
-            while (!part.empty() && part.front() == ' ') part.erase(0, 1);
-            while (!part.empty() && part.back() == ' ') part.pop_back();
+            while (!part.empty() && part.front() == ' ')
+                part.erase(0, 1);
+            while (!part.empty() && part.back() == ' ')
+                part.pop_back();
             if (part.empty()) continue;
             bool desc = false;
             const auto sp = part.rfind(' ');
             if (sp != std::string::npos) {
                 std::string dir = part.substr(sp + 1);
-                for (auto& c : dir) c = char(std::toupper(static_cast<unsigned char>(c)));
+                for (auto& c : dir)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
                 if (dir == "DESC" || dir == "ASC") {
                     desc = dir == "DESC";
                     part.resize(sp);
-                    while (!part.empty() && part.back() == ' ') part.pop_back();
+                    while (!part.empty() && part.back() == ' ')
+                        part.pop_back();
                 }
             }
             if (part.size() > 2 && part.front() == '[' && part.back() == ']') part = part.substr(1, part.size() - 2);
@@ -211,7 +222,8 @@ void RecordsetState::CommitEdit()
         }
     auto refresh = [&](std::uint32_t row, std::int64_t rowId) {
         auto fresh = session.ReadRow(rows->baseTable, rows->baseTemp, columns, rowId);
-        for (std::size_t i = 0; i < rows->fields.size(); ++i) rows->At(row, i) = Cell();
+        for (std::size_t i = 0; i < rows->fields.size(); ++i)
+            rows->At(row, i) = Cell();
         if (fresh->rows == 0) return;
         for (std::size_t k = 0; k < columnFields.size(); ++k) {
             Cell c = fresh->At(0, k);
@@ -310,8 +322,8 @@ void Recordset::Open(const std::string& source, Connection& connection, CursorTy
     if (s.lock == adLockReadOnly && s.filter.empty() && s.sort.empty() && s.Stream(s.conn->Before(text), text)) return;
     std::unique_ptr<RowSet> last;
     s.conn->Before(text);
-    session.Execute(text, {}, [&](std::unique_ptr<RowSet> rows) { last = std::move(rows); },
-                    s.lock != adLockReadOnly);
+    session.Execute(
+        text, {}, [&](std::unique_ptr<RowSet> rows) { last = std::move(rows); }, s.lock != adLockReadOnly);
     // A statement without rows leaves the recordset closed.
     if (last) s.Attach(std::move(last));
 }
@@ -343,7 +355,8 @@ void Recordset::Requery()
     Session& session = s.conn->Before(text);
     if (s.lock == adLockReadOnly && s.filter.empty() && s.sort.empty() && s.Stream(session, text)) return;
     std::unique_ptr<RowSet> last;
-    session.Execute(text, {}, [&](std::unique_ptr<RowSet> rows) { last = std::move(rows); }, s.lock != adLockReadOnly);
+    session.Execute(
+        text, {}, [&](std::unique_ptr<RowSet> rows) { last = std::move(rows); }, s.lock != adLockReadOnly);
     if (!last) {
         Close();
         return;
@@ -401,7 +414,8 @@ void Recordset::MoveNext()
     LeaveRow(s);
     if (EOF()) RaiseDb(adErrNoCurrentRecord);
     ++s.pos;
-    while (s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]]) ++s.pos;
+    while (s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]])
+        ++s.pos;
     s.Reach(s.pos);
 }
 
@@ -411,7 +425,8 @@ void Recordset::MovePrevious()
     LeaveRow(s);
     if (BOF()) RaiseDb(adErrNoCurrentRecord);
     --s.pos;
-    while (s.pos >= 0 && s.deleted[s.view[std::size_t(s.pos)]]) --s.pos;
+    while (s.pos >= 0 && s.deleted[s.view[std::size_t(s.pos)]])
+        --s.pos;
 }
 
 void Recordset::Move(long n, const core::Variant& start)
@@ -428,7 +443,8 @@ void Recordset::Move(long n, const core::Variant& start)
     for (long k = 0; k != n; k += step) {
         s.pos += step;
         if (step > 0) s.Reach(s.pos);
-        while (s.pos >= 0 && s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]]) s.pos += step;
+        while (s.pos >= 0 && s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]])
+            s.pos += step;
         if (s.pos < 0 || s.pos >= long(s.view.size())) break;
     }
     if (s.pos < 0) s.pos = -1;
@@ -446,6 +462,22 @@ bool Recordset::Fetched() const
 {
     C().RequireOpen();
     return !C().pending;
+}
+
+bool Recordset::HasRow(long position)
+{
+    RecordsetState& s = S();
+    s.RequireOpen();
+    return position >= 1 && s.Reach(position - 1);
+}
+
+core::Variant Recordset::ValueAt(long position, long field)
+{
+    RecordsetState& s = S();
+    s.RequireOpen();
+    if (position < 1 || !s.Reach(position - 1)) RaiseDb(adErrNoCurrentRecord);
+    if (field < 0 || field >= long(s.rows->fields.size())) RaiseDb(adErrItemNotFound);
+    return s.ValueAt(s.view[std::size_t(position - 1)], std::size_t(field));
 }
 
 long Recordset::AbsolutePosition() const
@@ -550,7 +582,8 @@ void Recordset::SetFilter(const core::Variant& criteria)
     RecordsetState& s = S();
     LeaveRow(s);
     std::string text;
-    if (criteria.IsString()) text = criteria.StringRef();
+    if (criteria.IsString())
+        text = criteria.StringRef();
     else if (!(criteria.IsNumber() && criteria.NumberValue() == double(adFilterNone)) && !criteria.IsEmpty())
         RaiseDb(adErrInvalidArgument);
     if (!text.empty()) Criteria::Parse(text); // refuse bad criteria before changing anything

@@ -58,6 +58,11 @@ public:
     // Whether every row of the statement has been fetched (a read-only recordset fetches its rows
     // in blocks as it moves; RecordCount, MoveLast, Find, Filter and Sort fetch the rest).
     bool Fetched() const;
+    // Row position (1-based, in the recordset's order) read without moving the current row, fetching
+    // up to it when needed: false when the statement has no such row. A list reads the rows it draws so.
+    bool HasRow(long position);
+    // The value of field (0-based) in row position; raises 3021 when there is no such row.
+    core::Variant ValueAt(long position, long field);
     // 1-based; adPosBOF, adPosEOF or adPosUnknown when there is no current row.
     long AbsolutePosition() const;
     void SetAbsolutePosition(long position);
@@ -100,7 +105,6 @@ private:
     const RecordsetState& C() const;
 
     std::unique_ptr<RecordsetState> s_; // none until opened
-
 };
 
 } // namespace db

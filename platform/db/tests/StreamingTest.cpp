@@ -53,7 +53,8 @@ protected:
 TEST_F(Streaming, AReadOnlyRecordsetReadsEveryRowInOrderAndCountsThemAll)
 {
     db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
-    for (int i = 0; i < 10; ++i) rs.MoveNext();
+    for (int i = 0; i < 10; ++i)
+        rs.MoveNext();
     // The count fetches the rest without moving.
     EXPECT_EQ(rs.RecordCount(), kRows);
     EXPECT_EQ(rs.AbsolutePosition(), 11);
@@ -82,13 +83,15 @@ TEST_F(Streaming, AReadOnlyRecordsetReadsEveryRowInOrderAndCountsThemAll)
 
 TEST_F(Streaming, OtherStatementsOnTheConnectionWhileARecordsetReads)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void(db::Connection&)> run;
         // What another connection then reads, as "count|sum".
         const char* seen;
     } cases[] = {
-        {"write to the listed table", [](db::Connection& cn) { cn.Execute("UPDATE tbRecibos SET premio = 0 WHERE recibo_id > 4000"); },
+        {"write to the listed table",
+         [](db::Connection& cn) { cn.Execute("UPDATE tbRecibos SET premio = 0 WHERE recibo_id > 4000"); },
          "5000|8003000"},
         {"transaction begun and committed",
          [](db::Connection& cn) {
@@ -114,7 +117,8 @@ TEST_F(Streaming, OtherStatementsOnTheConnectionWhileARecordsetReads)
         SCOPED_TRACE(c.name);
         Rebuild();
         db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
-        for (int i = 0; i < 10; ++i) rs.MoveNext();
+        for (int i = 0; i < 10; ++i)
+            rs.MoveNext();
         c.run(s.cn);
         // The written rows are there for everyone at once, not when the reader ends.
         db::Connection other(s.ConnectionString());
@@ -131,5 +135,23 @@ TEST_F(Streaming, RowsPendingWhenTheConnectionClosesStayReadable)
     db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
     rs.MoveNext();
     s.cn.Close();
+    EXPECT_EQ(CheckRest(rs, 2), "");
+}
+
+TEST_F(Streaming, ARowReadByPositionLeavesTheCurrentRowWhereItStands)
+{
+    db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
+    rs.MoveNext();
+    // Beyond the first fetch: fetched up to that row, nothing moved, the rest still pending.
+    ASSERT_TRUE(rs.HasRow(kRows - 1));
+    EXPECT_EQ(Plain(rs.ValueAt(kRows - 1, 1)), std::to_string(kRows - 1) + ".25");
+    EXPECT_EQ(long(rs.ValueAt(1, 0).NumberValue()), 1);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    EXPECT_FALSE(rs.Fetched());
+    EXPECT_FALSE(rs.HasRow(kRows + 1));
+    EXPECT_FALSE(rs.HasRow(0));
+    EXPECT_TRUE(rs.Fetched());
+    EXPECT_EQ(ErrorOf([&] { rs.ValueAt(kRows + 1, 0); }), 3021);
+    EXPECT_EQ(ErrorOf([&] { rs.ValueAt(1, 2); }), 3265);
     EXPECT_EQ(CheckRest(rs, 2), "");
 }
