@@ -3,11 +3,15 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/ListViewOwnerData.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -137,7 +141,8 @@ void ColumnHeaderCollection::Clear()
 void ColumnHeaderCollection::Renumber()
 {
     int i = 1;
-    for (auto& c : columns_) c->index_ = i++;
+    for (auto& c : columns_)
+        c->index_ = i++;
 }
 
 // ---- rows
@@ -169,6 +174,7 @@ void ListItem::SetSubItems(int index, std::string text)
     CheckSubIndex(index);
     if (sub_.size() < size_t(index)) sub_.resize(size_t(index));
     sub_[size_t(index - 1)].text = std::move(text);
+    if (owner_ && owner_->ownerData_) return Show();
     // Only this cell's text changes: the rest of the row stays as drawn (a list of hundreds of rows
     // with dozens of sub-items fills without redrawing each row once per sub-item).
     if (!owner_ || !item_) return;
@@ -194,7 +200,7 @@ Color ListItem::SubItemForeColor(int index) const
 {
     CheckSubIndex(index);
     return size_t(index) <= sub_.size() && sub_[size_t(index - 1)].foreColor >= 0 ? sub_[size_t(index - 1)].foreColor
-                                                                                   : owner_->ForeColor();
+                                                                                  : owner_->ForeColor();
 }
 
 void ListItem::SetSubItemForeColor(int index, Color color)
@@ -217,10 +223,23 @@ void ListItem::SetToolTipText(std::string text)
     Show();
 }
 
-bool ListItem::Selected() const { return item_ && item_->isSelected(); }
+bool ListItem::Selected() const
+{
+    if (owner_ && owner_->ownerData_ && owner_->ownerView_)
+        return owner_->ownerView_->selectionModel()->isRowSelected(index_ - 1, QModelIndex());
+    return item_ && item_->isSelected();
+}
 
 void ListItem::SetSelected(bool selected)
 {
+    if (owner_ && owner_->ownerData_) {
+        if (selected && !owner_->MultiSelect()) return owner_->SetSelectedItem(this);
+        Control::ProgrammaticScope scope(*owner_);
+        owner_->ownerView_->selectionModel()->select(
+            owner_->ownerModel_->index(index_ - 1, 0),
+            (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+        return;
+    }
     if (!owner_ || !item_) return;
     Control::ProgrammaticScope scope(*owner_);
     if (selected && !owner_->MultiSelect())
@@ -249,11 +268,17 @@ void ListItem::SetForeColor(Color color)
 
 void ListItem::EnsureVisible()
 {
+    if (owner_ && owner_->ownerData_) return owner_->ownerView_->scrollTo(owner_->ownerModel_->index(index_ - 1, 0));
     if (owner_ && item_) owner_->tree_->scrollToItem(item_);
 }
 
 ListItem& ListItemCollection::Add(int index, const std::string& key, const std::string& text, int icon, int smallIcon)
 {
+    // A list whose rows come from a source takes none from here; without a source it holds its own again.
+    if (owner_.ownerData_) {
+        if (owner_.source_) core::Raise(core::errInvalidProcedureCall);
+        owner_.LeaveOwnerData();
+    }
     if (index != -1 && (index < 1 || index > Count() + 1)) OutOfBounds();
     if (!key.empty() && byKey_.count(key)) KeyNotUnique();
     auto item = std::make_unique<ListItem>();
@@ -284,12 +309,18 @@ ListItem& ListItemCollection::Add(int index, const std::string& key, const std::
 
 ListItem& ListItemCollection::operator()(int index) const
 {
+    if (owner_.ownerData_) return Made(index);
     if (index < 1 || index > Count()) OutOfBounds();
     return *items_[size_t(index - 1)];
 }
 
 ListItem& ListItemCollection::operator()(const std::string& key) const
 {
+    if (owner_.ownerData_) {
+        const int row = owner_.source_ && !key.empty() ? owner_.source_->Find(key) : 0;
+        if (row < 1) NotFound();
+        return Made(row);
+    }
     auto it = byKey_.find(key);
     if (it == byKey_.end()) NotFound();
     return *it->second;
@@ -298,6 +329,20 @@ ListItem& ListItemCollection::operator()(const std::string& key) const
 void ListItemCollection::Remove(int index)
 {
     if (index < 1 || index > Count()) OutOfBounds();
+    if (owner_.ownerData_) {
+        // The items made for later rows move up with their rows.
+        made_.erase(index);
+        std::map<int, std::unique_ptr<ListItem>> moved;
+        for (auto& [row, item] : made_) {
+            const int to = row > index ? row - 1 : row;
+            item->index_ = to;
+            moved.emplace(to, std::move(item));
+        }
+        made_ = std::move(moved);
+        Control::ProgrammaticScope scope(owner_);
+        owner_.ownerModel_->RemoveRow(index);
+        return;
+    }
     auto& item = items_[size_t(index - 1)];
     if (!item->key_.empty()) byKey_.erase(item->key_);
     {
@@ -313,6 +358,12 @@ void ListItemCollection::Remove(const std::string& key) { Remove((*this)(key).In
 void ListItemCollection::Clear()
 {
     Control::ProgrammaticScope scope(owner_);
+    if (owner_.ownerData_) {
+        made_.clear();
+        owner_.source_ = nullptr;
+        owner_.ownerModel_->Reset();
+        return;
+    }
     owner_.tree_->clear();
     items_.clear();
     byKey_.clear();
@@ -321,7 +372,8 @@ void ListItemCollection::Clear()
 void ListItemCollection::Renumber()
 {
     int i = 1;
-    for (auto& item : items_) item->index_ = i++;
+    for (auto& item : items_)
+        item->index_ = i++;
 }
 
 // ---- the list view
@@ -358,12 +410,28 @@ ListView::ListView(Place place, std::string name, const Rect& rect)
 
 ListView::~ListView()
 {
+    source_ = nullptr;
     // The rows' Qt items go with the widget; the collections only hold pointers to them.
-    for (auto& item : items_.items_) item->item_ = nullptr;
+    for (auto& item : items_.items_)
+        item->item_ = nullptr;
+    // The control deletes the view on show; the other one goes here, while this list can still
+    // answer its events.
+    if (ownerData_)
+        delete tree_;
+    else
+        delete ownerView_;
 }
 
 void ListView::ApplyOptions()
 {
+    if (ownerView_) {
+        ownerView_->horizontalHeader()->setVisible(!(view_ != lvwReport || hideColumnHeaders_));
+        ownerView_->horizontalHeader()->setSectionsClickable(headerButtons_);
+        ownerView_->setSelectionMode(multiSelect_ ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::SingleSelection);
+        ownerView_->setShowGrid(gridLines_);
+        ownerView_->viewport()->update();
+    }
     tree_->setHeaderHidden(view_ != lvwReport || hideColumnHeaders_);
     tree_->header()->setSectionsClickable(headerButtons_);
     tree_->setSelectionMode(multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -377,13 +445,20 @@ void ListView::ApplyFont()
 {
     Control::ApplyFont();
     if (!tree_) return;
-    for (auto& item : items_.items_) SyncItem(*item);
+    for (auto& item : items_.items_)
+        SyncItem(*item);
 }
 
 void ListView::SyncColumns()
 {
     if (!tree_) return;
     ProgrammaticScope scope(*this);
+    if (ownerData_) {
+        ownerModel_->ColumnsChanged();
+        for (int i = 0; i < columns_.Count(); ++i)
+            ownerView_->horizontalHeader()->resizeSection(i, detail::Px(columns_(i + 1).width_));
+        return;
+    }
     const int n = std::max(1, columns_.Count());
     tree_->setColumnCount(n);
     QTreeWidgetItem* header = tree_->headerItem();
@@ -401,11 +476,17 @@ void ListView::SyncColumns()
 
 void ListView::SyncAllItems()
 {
-    for (auto& item : items_.items_) SyncItem(*item);
+    if (ownerData_) return;
+    for (auto& item : items_.items_)
+        SyncItem(*item);
 }
 
 void ListView::SyncItem(ListItem& item)
 {
+    if (ownerData_) {
+        if (ownerModel_) ownerModel_->RowChanged(item.index_);
+        return;
+    }
     if (!item.item_) return;
     ProgrammaticScope scope(*this);
     QTreeWidgetItem* q = item.item_;
@@ -445,7 +526,8 @@ ListItem* ListView::ItemOf(QTreeWidgetItem* q) const
     if (!q) return nullptr;
     auto* item = reinterpret_cast<ListItem*>(q->data(0, kItemRole).value<quintptr>());
     // Only an item still in the list counts.
-    if (item && item->index_ >= 1 && item->index_ <= items_.Count() && items_.items_[size_t(item->index_ - 1)].get() == item)
+    if (item && item->index_ >= 1 && item->index_ <= items_.Count() &&
+        items_.items_[size_t(item->index_ - 1)].get() == item)
         return item;
     return nullptr;
 }
@@ -488,6 +570,7 @@ bool ListView::OnBeginEdit()
 
 void ListView::StartLabelEdit()
 {
+    if (ownerData_) return;
     if (ListItem* item = SelectedItem()) tree_->editItem(item->item_, 0);
 }
 
@@ -499,6 +582,16 @@ void ListView::SetView(int view)
 
 ListItem* ListView::SelectedItem() const
 {
+    if (ownerData_) {
+        QItemSelectionModel* selection = ownerView_->selectionModel();
+        const QModelIndex current = selection->currentIndex();
+        int row = current.isValid() && selection->isRowSelected(current.row(), QModelIndex()) ? current.row() + 1 : 0;
+        if (row == 0) {
+            const auto rows = selection->selectedRows();
+            if (!rows.isEmpty()) row = rows.first().row() + 1;
+        }
+        return row >= 1 && row <= items_.Count() ? &items_(row) : nullptr;
+    }
     QTreeWidgetItem* current = tree_->currentItem();
     if (current && current->isSelected()) return ItemOf(current);
     const auto selected = tree_->selectedItems();
@@ -508,6 +601,16 @@ ListItem* ListView::SelectedItem() const
 void ListView::SetSelectedItem(ListItem* item)
 {
     ProgrammaticScope scope(*this);
+    if (ownerData_) {
+        if (!item) {
+            ownerView_->clearSelection();
+            ownerView_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            return;
+        }
+        ownerView_->selectionModel()->setCurrentIndex(ownerModel_->index(item->index_ - 1, 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
     if (!item) {
         tree_->clearSelection();
         tree_->setCurrentItem(nullptr);
@@ -519,6 +622,11 @@ void ListView::SetSelectedItem(ListItem* item)
 
 ListItem* ListView::HitTest(double x, double y) const
 {
+    if (ownerData_) {
+        const QPoint p = ownerView_->viewport()->mapFrom(ownerView_, QPoint(detail::Px(x), detail::Px(y)));
+        const QModelIndex index = ownerView_->indexAt(p);
+        return index.isValid() ? &items_(index.row() + 1) : nullptr;
+    }
     const QPoint p = tree_->viewport()->mapFrom(tree_, QPoint(detail::Px(x), detail::Px(y)));
     return ItemOf(tree_->itemAt(p));
 }
@@ -541,6 +649,8 @@ int ListView::SortedPosition(const ListItem& item) const
 
 void ListView::SortNow()
 {
+    // A source keeps its rows in its own order.
+    if (ownerData_) return;
     if (!sorted_ || items_.items_.empty()) return;
     auto keyOf = [this](const ListItem& i) {
         if (sortKey_ == 0) return Q(i.text_);
@@ -554,10 +664,14 @@ void ListView::SortNow()
     ProgrammaticScope scope(*this);
     QTreeWidgetItem* current = tree_->currentItem();
     std::vector<bool> selected;
-    for (auto& item : items_.items_) selected.push_back(item->item_->isSelected());
-    while (tree_->topLevelItemCount() > 0) tree_->takeTopLevelItem(0);
-    for (auto& item : items_.items_) tree_->addTopLevelItem(item->item_);
-    for (size_t i = 0; i < items_.items_.size(); ++i) items_.items_[i]->item_->setSelected(selected[i]);
+    for (auto& item : items_.items_)
+        selected.push_back(item->item_->isSelected());
+    while (tree_->topLevelItemCount() > 0)
+        tree_->takeTopLevelItem(0);
+    for (auto& item : items_.items_)
+        tree_->addTopLevelItem(item->item_);
+    for (size_t i = 0; i < items_.items_.size(); ++i)
+        items_.items_[i]->item_->setSelected(selected[i]);
     if (current) tree_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
 }
 
@@ -608,7 +722,8 @@ void ListView::SetMultiSelect(bool value)
 void ListView::SetCheckboxes(bool value)
 {
     checkboxes_ = value;
-    for (auto& item : items_.items_) SyncItem(*item);
+    for (auto& item : items_.items_)
+        SyncItem(*item);
 }
 
 void ListView::SetHeaderButtons(bool value)
@@ -621,11 +736,16 @@ void ListView::SetSmallIcons(ImageList* images)
 {
     smallIcons_ = images;
     if (images) tree_->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
-    for (auto& item : items_.items_) SyncItem(*item);
+    if (images && ownerView_) ownerView_->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
+    if (ownerModel_) ownerModel_->IconsChanged();
+    for (auto& item : items_.items_)
+        SyncItem(*item);
 }
 
 bool ListView::OnWidgetEvent(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && ownerView_ && watched == ownerView_->viewport())
+        return OnOwnerDataRelease(watched, event);
     if (event->type() != QEvent::MouseButtonRelease || !tree_ || watched != tree_->viewport())
         return Control::OnWidgetEvent(watched, event);
     QPointer<QTreeWidget> tree(tree_);
@@ -637,6 +757,316 @@ bool ListView::OnWidgetEvent(QObject* watched, QEvent* event)
     // A MouseUp handler that chose or added a row (a popup command) keeps its choice: the view
     // would otherwise apply, on this release, the selection it deferred from a press on a selected row.
     return tree->currentItem() != current || tree->selectedItems() != selected || tree->topLevelItemCount() != count;
+}
+
+} // namespace ui
+
+// ---- owner-data mode: rows asked of a row source when drawn or read
+
+namespace ui {
+
+namespace detail {
+
+int OwnerDataModel::SourceRows() const { return owner_.source_ ? owner_.source_->RowCount() : 0; }
+
+QVariant OwnerDataModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_) return {};
+    const int row = index.row() + 1;
+    const int c = index.column();
+    const auto& made = owner_.items_.made_;
+    const auto it = made.find(row);
+    const ListItem* item = it == made.end() ? nullptr : it->second.get();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (item) {
+            if (c == 0) return Q(item->text_);
+            return size_t(c) <= item->sub_.size() ? Q(item->sub_[size_t(c - 1)].text) : QString();
+        }
+        return owner_.source_ ? Q(owner_.source_->Text(row, c)) : QString();
+    case Qt::DecorationRole: {
+        if (c != 0 || !owner_.smallIcons_) return {};
+        const int image = item ? item->smallIcon_ : owner_.source_ ? owner_.source_->SmallIcon(row) : 0;
+        if (image == 0) return {};
+        auto icon = icons_.find(image);
+        if (icon == icons_.end()) icon = icons_.emplace(image, ToIcon(owner_.smallIcons_->PictureAt(image))).first;
+        return icon->second;
+    }
+    case Qt::FontRole: {
+        if (!item) return {};
+        const bool bold = c == 0 ? item->bold_ : size_t(c) <= item->sub_.size() && item->sub_[size_t(c - 1)].bold;
+        if (!bold) return {};
+        QFont f = ToQFont(owner_.Font());
+        f.setBold(true);
+        return f;
+    }
+    case Qt::ForegroundRole: {
+        Color color = -1;
+        if (item)
+            color = c == 0                           ? item->foreColor_
+                    : size_t(c) <= item->sub_.size() ? item->sub_[size_t(c - 1)].foreColor
+                                                     : -1;
+        return ToQColor(color >= 0 ? color : owner_.ForeColor());
+    }
+    case Qt::TextAlignmentRole: {
+        const int alignment =
+            c == 0 || c >= owner_.columns_.Count() ? vbLeftJustify : owner_.columns_(c + 1).alignment_;
+        return QVariant::fromValue(ToQtAlignment(alignment));
+    }
+    case Qt::ToolTipRole:
+        if (item && !item->toolTipText_.empty()) return Q(item->toolTipText_);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant OwnerDataModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= owner_.columns_.Count()) return {};
+    const ColumnHeader& column = owner_.columns_(section + 1);
+    if (role == Qt::DisplayRole) return Q(column.text_);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(ToQtAlignment(section == 0 ? vbLeftJustify : column.alignment_));
+    return {};
+}
+
+void OwnerDataModel::Reset()
+{
+    beginResetModel();
+    rows_ = SourceRows();
+    columns_ = std::max(1, owner_.columns_.Count());
+    endResetModel();
+}
+
+void OwnerDataModel::Appended()
+{
+    const int n = SourceRows();
+    if (n < rows_) return Reset();
+    if (n == rows_) return;
+    beginInsertRows(QModelIndex(), rows_, n - 1);
+    rows_ = n;
+    endInsertRows();
+}
+
+void OwnerDataModel::RowChanged(int row)
+{
+    if (row < 1 || row > rows_) return;
+    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, columns_ - 1));
+}
+
+void OwnerDataModel::RemoveRow(int row)
+{
+    beginRemoveRows(QModelIndex(), row - 1, row - 1);
+    owner_.source_->RemoveRow(row);
+    rows_ = SourceRows();
+    endRemoveRows();
+}
+
+void OwnerDataModel::ColumnsChanged()
+{
+    const int n = std::max(1, owner_.columns_.Count());
+    if (n != columns_) {
+        if (n > columns_) {
+            beginInsertColumns(QModelIndex(), columns_, n - 1);
+            columns_ = n;
+            endInsertColumns();
+        } else {
+            beginRemoveColumns(QModelIndex(), n, columns_ - 1);
+            columns_ = n;
+            endRemoveColumns();
+        }
+    }
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+    if (rows_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+}
+
+void OwnerDataModel::IconsChanged()
+{
+    icons_.clear();
+    if (rows_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, 0));
+}
+
+OwnerDataView::OwnerDataView(ui::ListView& owner) : owner_(owner)
+{
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FitRowHeight();
+}
+
+void OwnerDataView::FitRowHeight()
+{
+    // As high as a row of the list that holds its own items.
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height() + 4, iconSize().height() + 2));
+}
+
+void OwnerDataView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitRowHeight();
+}
+
+QModelIndex OwnerDataView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QAbstractItemModel* rows = model();
+    const int last = rows ? rows->rowCount() - 1 : -1;
+    switch (action) {
+    case MoveHome:
+        return last >= 0 ? rows->index(0, 0) : QModelIndex();
+    case MoveEnd:
+        return last >= 0 ? rows->index(last, 0) : QModelIndex();
+    case MoveLeft:
+    case MoveRight: {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (action == MoveLeft ? -bar->singleStep() : bar->singleStep()));
+        return currentIndex();
+    }
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+}
+
+} // namespace detail
+
+// ---- the list view's side
+
+int ListItemCollection::Count() const
+{
+    if (owner_.ownerData_) return owner_.source_ ? owner_.source_->RowCount() : 0;
+    return static_cast<int>(items_.size());
+}
+
+bool ListItemCollection::Exists(const std::string& key) const
+{
+    if (owner_.ownerData_) return owner_.source_ && !key.empty() && owner_.source_->Find(key) > 0;
+    return byKey_.count(key) != 0;
+}
+
+ListItem& ListItemCollection::Made(int index) const
+{
+    if (index < 1 || index > Count()) core::Raise(core::errIndexOutOfBounds);
+    auto& slot = made_[index];
+    if (!slot) {
+        ListRowSource& source = *owner_.source_;
+        auto item = std::make_unique<ListItem>();
+        item->owner_ = &owner_;
+        item->index_ = index;
+        item->key_ = source.Key(index);
+        item->text_ = source.Text(index, 0);
+        const int columns = owner_.columns_.Count();
+        for (int c = 1; c < columns; ++c)
+            item->sub_.push_back({source.Text(index, c)});
+        item->smallIcon_ = source.SmallIcon(index);
+        slot = std::move(item);
+    }
+    return *slot;
+}
+
+void ListView::EnterOwnerData()
+{
+    if (ownerData_) return;
+    items_.Clear();
+    if (!ownerView_) {
+        ownerView_ = new detail::OwnerDataView(*this);
+        ownerModel_ = new detail::OwnerDataModel(*this);
+        ownerModel_->setParent(ownerView_);
+        ownerView_->setModel(ownerModel_);
+        QObject::connect(ownerView_, &QAbstractItemView::pressed,
+                         [this](const QModelIndex& index) { OnRowPressed(index.row() + 1); });
+        QObject::connect(ownerView_->horizontalHeader(), &QHeaderView::sectionClicked, [this](int section) {
+            if (headerButtons_ && section >= 0 && section < columns_.Count()) ColumnClick(columns_(section + 1));
+        });
+        QObject::connect(ownerView_->horizontalHeader(), &QHeaderView::sectionResized,
+                         [this](int section, int, int size) {
+                             if (!Programmatic() && section >= 0 && section < columns_.Count())
+                                 columns_(section + 1).width_ = detail::Tw(size);
+                         });
+    }
+    const bool focused = tree_->hasFocus();
+    ownerData_ = true;
+    tree_->hide();
+    Attach(ownerView_);
+    Watch(ownerView_->viewport());
+    ApplyOptions();
+    SyncColumns();
+    ownerModel_->Reset();
+    if (focused) ownerView_->setFocus();
+}
+
+void ListView::LeaveOwnerData()
+{
+    if (!ownerData_) return;
+    const bool focused = ownerView_->hasFocus();
+    items_.Clear();
+    ownerData_ = false;
+    ownerView_->hide();
+    Attach(tree_);
+    ApplyOptions();
+    SyncColumns();
+    if (focused) tree_->setFocus();
+}
+
+void ListView::SetRowSource(ListRowSource* source)
+{
+    EnterOwnerData();
+    ProgrammaticScope scope(*this);
+    items_.made_.clear();
+    source_ = source;
+    if (source) source->list_ = alive_;
+    ownerModel_->Reset();
+}
+
+void ListView::ForgetSource(ListRowSource* source)
+{
+    if (source_ != source) return;
+    ProgrammaticScope scope(*this);
+    items_.made_.clear();
+    source_ = nullptr;
+    if (ownerModel_) ownerModel_->Reset();
+}
+
+ListRowSource::~ListRowSource()
+{
+    if (auto list = list_.lock()) (*list)->ForgetSource(this);
+}
+
+void ListView::RowsAppended()
+{
+    if (!ownerData_ || !ownerModel_) return;
+    ProgrammaticScope scope(*this);
+    ownerModel_->Appended();
+}
+
+bool ListView::OnOwnerDataRelease(QObject* watched, QEvent* event)
+{
+    // As for a list with its own items: a MouseUp handler's choice of row stands.
+    QPointer<QAbstractItemView> view(ownerView_);
+    const QPersistentModelIndex current = view->currentIndex();
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    const int count = view->model()->rowCount();
+    const bool handled = Control::OnWidgetEvent(watched, event);
+    if (handled || !view) return true;
+    return QModelIndex(current) != view->currentIndex() || view->selectionModel()->selectedRows() != selected ||
+           view->model()->rowCount() != count;
+}
+
+void ListView::OnRowPressed(int row)
+{
+    if (!(QApplication::mouseButtons() & Qt::LeftButton)) return;
+    if (!ownerData_ || row < 1 || row > items_.Count()) return;
+    ItemClick(items_.Made(row));
 }
 
 } // namespace ui

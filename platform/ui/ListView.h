@@ -2,6 +2,7 @@
 // The list view in report view: column headers, rows keyed "1234#", sub-items, icons, sorting.
 // Columns and rows count from 1; keys are unique (a duplicate raises 35602).
 #include "platform/ui/Control.h"
+#include "platform/ui/ListRowSource.h"
 
 #include <map>
 #include <memory>
@@ -16,7 +17,9 @@ class ImageList;
 class ListView;
 namespace detail {
 class ListViewWidget;
-}
+class OwnerDataView;
+class OwnerDataModel;
+} // namespace detail
 
 class ColumnHeader
 {
@@ -37,6 +40,7 @@ public:
 private:
     friend class ListView;
     friend class ColumnHeaderCollection;
+    friend class detail::OwnerDataModel;
     ListView* owner_ = nullptr;
     std::string key_;
     int index_ = 0;
@@ -106,7 +110,9 @@ public:
 private:
     friend class ListView;
     friend class ListItemCollection;
-    struct Cell {
+    friend class detail::OwnerDataModel;
+    struct Cell
+    {
         std::string text;
         bool bold = false;
         Color foreColor = -1;
@@ -137,20 +143,24 @@ public:
                   int smallIcon = 0);
     ListItem& operator()(int index) const;
     ListItem& operator()(const std::string& key) const;
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const;
     // Whether a row carries the key.
-    bool Exists(const std::string& key) const { return byKey_.count(key) != 0; }
+    bool Exists(const std::string& key) const;
     void Remove(int index);
     void Remove(const std::string& key);
     void Clear();
 
 private:
     friend class ListView;
+    friend class detail::OwnerDataModel;
     explicit ListItemCollection(ListView& owner) : owner_(owner) {}
     void Renumber();
+    // Owner-data mode: the item of a source row, made on first request and kept while the row is listed.
+    ListItem& Made(int index) const;
     ListView& owner_;
     std::vector<std::unique_ptr<ListItem>> items_;
     std::map<std::string, ListItem*> byKey_;
+    mutable std::map<int, std::unique_ptr<ListItem>> made_;
 };
 
 class ListView : public Control
@@ -201,12 +211,25 @@ public:
     ImageList* Icons() const { return icons_; }
     void SetIcons(ImageList* images) { icons_ = images; }
 
+    // Owner-data mode: the rows come from source, which the list asks for the rows it draws and the
+    // items a caller reads (ListItems(i), by key, SelectedItem); an item is made when asked for and
+    // what a caller sets on it (text, sub-items, icon) stays until the list is cleared. Adding items
+    // is refused while a source is set; ListItems().Clear() drops the source. nullptr with no rows.
+    void SetRowSource(ListRowSource* source);
+    ListRowSource* RowSource() const { return source_; }
+    bool OwnerData() const { return ownerData_; }
+    // Leaves owner-data mode (the list then holds its own items again, none at first).
+    void LeaveOwnerData();
+    // The source has listed more rows at its end.
+    void RowsAppended();
+
     // Starts editing the selected row's text (LabelEdit manual).
     void StartLabelEdit();
 
     // The horizontal scroll state in pixels as the window system reports it: Min..Max spans the
     // whole content (Max is its width less one), Page is the visible width (ListViewScroll.cpp).
-    struct ScrollInfo {
+    struct ScrollInfo
+    {
         int min = 0;
         int max = 0;
         int page = 0;
@@ -236,7 +259,16 @@ private:
     friend class ListItemCollection;
     friend class detail::ListViewWidget;
 
+    friend class ListRowSource;
+    friend class detail::OwnerDataModel;
+    friend class detail::OwnerDataView;
+
     void SyncColumns();
+    // Owner-data mode: the table view over the source takes the tree's place.
+    void EnterOwnerData();
+    void ForgetSource(ListRowSource* source);
+    void OnRowPressed(int row);
+    bool OnOwnerDataRelease(QObject* watched, QEvent* event);
     void SyncItem(ListItem& item);
     void SyncAllItems();
     void SortNow();
@@ -248,6 +280,12 @@ private:
     bool OnBeginEdit();
 
     detail::ListViewWidget* tree_ = nullptr;
+    detail::OwnerDataView* ownerView_ = nullptr;
+    detail::OwnerDataModel* ownerModel_ = nullptr;
+    ListRowSource* source_ = nullptr;
+    // Lets a source that goes first tell whether this list is still there.
+    std::shared_ptr<ListView*> alive_ = std::make_shared<ListView*>(this);
+    bool ownerData_ = false;
     ColumnHeaderCollection columns_;
     ListItemCollection items_;
     int view_ = lvwReport;

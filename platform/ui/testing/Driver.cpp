@@ -13,9 +13,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace ui::testkit {
 
@@ -96,22 +97,26 @@ void ChooseItem(ComboBox& combo, int index)
 
 void ClickItem(ListView& list, ListItem& item, int button)
 {
-    auto* tree = static_cast<QTreeWidget*>(WidgetFor(list));
+    // The list's view holds its own items or draws the rows of a source (owner-data): a row is its index either way.
+    auto* tree = static_cast<QAbstractItemView*>(WidgetFor(list));
     Activate(tree);
-    QTreeWidgetItem* q = nullptr;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0) == detail::Q(item.Text()) && i == item.Index() - 1) q = tree->topLevelItem(i);
-    if (!q) q = tree->topLevelItem(item.Index() - 1);
-    tree->scrollToItem(q);
-    const QRect r = tree->visualItemRect(q);
-    const Qt::MouseButton b = button == vbRightButton ? Qt::RightButton : button == vbMiddleButton ? Qt::MiddleButton : Qt::LeftButton;
+    const QModelIndex q = tree->model()->index(item.Index() - 1, 0);
+    tree->scrollTo(q);
+    const QRect r = tree->visualRect(q);
+    const Qt::MouseButton b = button == vbRightButton    ? Qt::RightButton
+                              : button == vbMiddleButton ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
     QTest::mouseClick(tree->viewport(), b, Qt::NoModifier, QPoint(r.left() + 4, r.center().y()));
 }
 
 void ClickColumnHeader(ListView& list, int column)
 {
-    auto* tree = static_cast<QTreeWidget*>(WidgetFor(list));
-    QHeaderView* header = tree->header();
+    QWidget* view = WidgetFor(list);
+    QHeaderView* header = nullptr;
+    if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    else if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
     const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
 }

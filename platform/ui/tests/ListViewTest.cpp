@@ -1,21 +1,26 @@
+#include "platform/ui/ListView.h"
 #include "platform/core/Errors.h"
 #include "platform/core/testing/ErrorOf.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 using core::testkit::ErrorOf;
 
 using namespace ui;
 
 namespace {
-struct frmLista : Form {
+struct frmLista : Form
+{
     frmLista() : Form("frmLista", "Recibos", Rect{0, 0, 9000, 6000})
     {
         ListView1.ColumnHeaders().Add(-1, "recibo_no", "Recibo", 1500);
@@ -81,7 +86,8 @@ TEST(ListView, SortingByKeyRenumbersTheRows)
     list.SetSorted(true);
     auto keys = [&] {
         std::string out;
-        for (int i = 1; i <= list.ListItems().Count(); ++i) out += list.ListItems()(i).Key();
+        for (int i = 1; i <= list.ListItems().Count(); ++i)
+            out += list.ListItems()(i).Key();
         return out;
     };
     EXPECT_EQ(keys(), "3#1#2#");
@@ -180,4 +186,154 @@ TEST(ListView, IconsComeFromTheImageListByIndex)
     form.ListView1.SetSmallIcons(&images);
     ListItem& row = form.ListView1.ListItems().Add(-1, "1#", "A", 0, 2);
     EXPECT_EQ(row.SmallIcon(), 2);
+}
+
+namespace {
+// Rows made up from their number, counting what the list asks for.
+struct NumberedRows : ListRowSource
+{
+    int count = 0;
+    mutable long asked = 0;
+    std::vector<int> removed; // rows dropped so far, by their number
+    std::vector<int> ids;     // the id at each row
+    explicit NumberedRows(int n) { Grow(n); }
+    void Grow(int n)
+    {
+        for (int i = count + 1; i <= n; ++i)
+            ids.push_back(i);
+        count = n;
+    }
+    int RowCount() const override { return int(ids.size()); }
+    std::string Key(int row) const override { return std::to_string(ids[size_t(row - 1)]) + "#"; }
+    std::string Text(int row, int column) const override
+    {
+        ++asked;
+        const int id = ids[size_t(row - 1)];
+        return column == 0 ? "R" + std::to_string(id) : "c" + std::to_string(column) + "-" + std::to_string(id);
+    }
+    int Find(const std::string& key) const override
+    {
+        const int id = std::atoi(key.c_str());
+        const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+        return it != ids.end() && *it == id && key == std::to_string(id) + "#" ? int(it - ids.begin()) + 1 : 0;
+    }
+    void RemoveRow(int row) override
+    {
+        removed.push_back(ids[size_t(row - 1)]);
+        ids.erase(ids.begin() + (row - 1));
+    }
+};
+} // namespace
+
+TEST(ListView, OwnerDataRowsComeFromTheSourceWhenAsked)
+{
+    frmLista form;
+    auto& list = form.ListView1;
+    NumberedRows rows(100000);
+    list.SetRowSource(&rows);
+    Load(form);
+    form.Show();
+    DoEvents();
+    EXPECT_TRUE(list.OwnerData());
+    EXPECT_EQ(list.ListItems().Count(), 100000);
+    // Only the rows drawn were asked for.
+    EXPECT_GT(rows.asked, 0);
+    EXPECT_LT(rows.asked, 3000);
+
+    ListItem& last = list.ListItems()(100000);
+    EXPECT_EQ(last.Key(), "100000#");
+    EXPECT_EQ(last.Text(), "R100000");
+    EXPECT_EQ(last.SubItems(2), "c2-100000");
+    EXPECT_EQ(&list.ListItems()("100000#"), &last) << "an item once made stays the row's item";
+    EXPECT_EQ(list.ListItems()("99999#").Index(), 99999);
+    EXPECT_FALSE(list.ListItems().Exists("0#"));
+    EXPECT_EQ(ErrorOf([&] { list.ListItems()("0#"); }), core::errElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { list.ListItems()(100001); }), core::errIndexOutOfBounds);
+    EXPECT_EQ(ErrorOf([&] { list.ListItems().Add(-1, "x#", "x"); }), core::errInvalidProcedureCall);
+
+    // Selection and scrolling reach the end of the list.
+    list.SetSelectedItem(&list.ListItems()(99990));
+    list.ListItems()(99990).EnsureVisible();
+    DoEvents();
+    ASSERT_NE(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.SelectedItem()->Key(), "99990#");
+    EXPECT_TRUE(list.ListItems()(99990).Selected());
+    ListItem* shown = list.HitTest(600, 600);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->Index(), 99900);
+
+    // End and Home go to the last and first row, as in a list with its own items.
+    testkit::PressKey(list, vbKeyEnd);
+    ASSERT_NE(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.SelectedItem()->Index(), 100000);
+    testkit::PressKey(list, vbKeyHome);
+    EXPECT_EQ(list.SelectedItem()->Index(), 1);
+
+    // What a caller sets on an item is what the list shows and gives back.
+    last.SetText("mudado");
+    last.SetSubItems(1, "outro");
+    EXPECT_EQ(list.ListItems()(100000).Text(), "mudado");
+    EXPECT_EQ(list.ListItems()("100000#").SubItems(1), "outro");
+
+    // A click raises ItemClick with the row's item and selects it.
+    std::string clicked;
+    list.ItemClick = [&](ListItem& item) { clicked = item.Key(); };
+    testkit::ClickItem(list, list.ListItems()(99995));
+    EXPECT_EQ(clicked, "99995#");
+    EXPECT_EQ(list.SelectedItem()->Key(), "99995#");
+
+    // A removed row leaves the source; the rows after it move up, their items with them.
+    list.ListItems().Remove("50#");
+    EXPECT_EQ(rows.removed, std::vector<int>{50});
+    EXPECT_EQ(list.ListItems().Count(), 99999);
+    EXPECT_EQ(list.ListItems()(50).Key(), "51#");
+    EXPECT_EQ(last.Index(), 99999);
+    EXPECT_EQ(list.ListItems()(99999).Text(), "mudado");
+
+    // Rows the source lists later are there once it says so.
+    rows.Grow(100010);
+    list.RowsAppended();
+    EXPECT_EQ(list.ListItems().Count(), 100009);
+    EXPECT_EQ(list.ListItems()(100009).Key(), "100010#");
+
+    // Clear drops the source; an added row makes the list hold its own items again.
+    list.ListItems().Clear();
+    EXPECT_EQ(list.RowSource(), nullptr);
+    EXPECT_EQ(list.ListItems().Count(), 0);
+    list.ListItems().Add(-1, "1#", "own");
+    EXPECT_FALSE(list.OwnerData());
+    EXPECT_EQ(list.ListItems()(1).Text(), "own");
+}
+
+TEST(ListView, OwnerDataKeepsTheColumnsAndHorizontalScrollOfAListWithItsOwnItems)
+{
+    frmLista own, owner;
+    for (frmLista* f : {&own, &owner}) {
+        f->ListView1.ColumnHeaders().Add(-1, "wide", "Largo", 9000);
+        Load(*f);
+        f->Show();
+    }
+    Row(own.ListView1, "1", "A1", "01-01-2015", "10,00");
+    NumberedRows rows(1);
+    owner.ListView1.SetRowSource(&rows);
+    DoEvents();
+    const auto a = own.ListView1.HScrollInfo();
+    const auto b = owner.ListView1.HScrollInfo();
+    // The content spans the columns' widths, in either mode.
+    EXPECT_EQ(b.max + 1, std::lround((1500 + 1200 + 1300 + 9000) / 15.0));
+    EXPECT_EQ(b.max, a.max);
+    EXPECT_EQ(b.page, a.page);
+    owner.ListView1.ScrollPixels(40, 0);
+    EXPECT_EQ(owner.ListView1.HScrollInfo().pos, 40);
+    EXPECT_EQ(owner.ListView1.ColumnHeaders()(4).Width(), 9000);
+
+    // A source that goes first leaves an empty list behind.
+    {
+        NumberedRows brief(5);
+        owner.ListView1.SetRowSource(&brief);
+        EXPECT_EQ(owner.ListView1.ListItems().Count(), 5);
+    }
+    EXPECT_EQ(owner.ListView1.ListItems().Count(), 0);
+    owner.ListView1.Refresh();
+    DoEvents();
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The owner-data list: a table view over a model that asks the list view's row source for the rows
+// it draws, so a list of a million rows costs the source's storage and nothing per row here.
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QTableView>
+
+#include <map>
+
+namespace ui {
+class ListView;
+}
+
+namespace ui::detail {
+
+class OwnerDataModel : public QAbstractTableModel
+{
+public:
+    explicit OwnerDataModel(ui::ListView& owner) : owner_(owner) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+    // Takes the rows and columns as they now stand.
+    void Reset();
+    // The source listed more rows at its end.
+    void Appended();
+    void RowChanged(int row);
+    // Removes row (from 1) from the source, between the view's notices.
+    void RemoveRow(int row);
+    void ColumnsChanged();
+    void IconsChanged();
+
+private:
+    int SourceRows() const;
+    ui::ListView& owner_;
+    int rows_ = 0;
+    int columns_ = 1;
+    mutable std::map<int, QIcon> icons_;
+};
+
+class OwnerDataView : public QTableView
+{
+public:
+    explicit OwnerDataView(ui::ListView& owner);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    // The keys move as in the list with its own items: Home and End to the first and last row,
+    // left and right scroll sideways.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void FitRowHeight();
+    ui::ListView& owner_;
+};
+
+} // namespace ui::detail
