@@ -12,8 +12,10 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Timer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 
 using namespace core;
 
@@ -34,7 +36,10 @@ constexpr auto sliceTime = std::chrono::milliseconds(30);
 
 Lista::Lista(modSQLConnection::ConnectionState& data) : data_(data) {}
 
-Lista::~Lista() = default;
+Lista::~Lista()
+{
+    if (fillTask_) fillTask_->Stop();
+}
 
 const std::shared_ptr<db::Recordset>& Lista::Recordset()
 {
@@ -72,15 +77,15 @@ void Lista::Clear()
 
 void Lista::EmptyList()
 {
+    ClearRows();
     list_->ListItems().Clear();
     list_->SetView(ui::lvwIcon);
 }
 
 std::string Lista::TransEmpty(const Variant& valor)
 {
-    return Trap("Lista", "TransEmpty", std::string(), [&]() -> std::string {
-        return valor.IsNull() ? std::string(" ") : CStr(valor);
-    });
+    return Trap("Lista", "TransEmpty", std::string(),
+                [&]() -> std::string { return valor.IsNull() ? std::string(" ") : CStr(valor); });
 }
 
 int Lista::CountHeaders() const
@@ -110,10 +115,131 @@ bool Lista::BuildColumns()
 
 std::string Lista::CellText(db::Recordset& rs, const Header& header)
 {
-    const Variant value = rs[header.field].Value();
+    return CellText(rs[header.field].Value(), header);
+}
+
+std::string Lista::CellText(const Variant& value, const Header& header)
+{
     // Dates and numbers pass through their regional text, as the format reads them back from it.
     const std::string text = value.IsNull() ? std::string(" ") : CStr(value);
     return header.format.empty() ? text : Format(Variant(text), header.format);
+}
+
+// ---- the rows the list view draws
+
+std::string Lista::KeyAt(std::uint32_t position) const
+{
+    return CStr(listed_->ValueAt(long(position), keyColumn_)) + "#";
+}
+
+std::string Lista::Key(int row) const
+{
+    if (row < 1 || size_t(row) > rows_.size() || !listed_) return {};
+    try {
+        return KeyAt(rows_[size_t(row - 1)]);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string Lista::Text(int row, int column) const
+{
+    if (row < 1 || size_t(row) > rows_.size() || column < 0 || column >= headerCount_ ||
+        size_t(column) >= headerColumns_.size() || !listed_)
+        return {};
+    try {
+        return CellText(listed_->ValueAt(long(rows_[size_t(row - 1)]), headerColumns_[size_t(column)]),
+                        headers_[size_t(column)]);
+    } catch (...) {
+        // A recordset closed or moved on by a new listing draws nothing until the list is filled again.
+        return {};
+    }
+}
+
+int Lista::SmallIcon(int row) const
+{
+    if (!fillIcons_ || row < 1 || size_t(row) > rows_.size() || !listed_) return 0;
+    try {
+        const long position = long(rows_[size_t(row - 1)]);
+        for (size_t i = 0; i < conditionColumns_.size(); ++i) {
+            const Condition& c = conditions_[i];
+            const Variant same = Compare(listed_->ValueAt(position, conditionColumns_[i]), c.value);
+            if (!same.IsNull() && same.NumberValue() == 0) return int(c.imageIndex);
+        }
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool Lista::PositionOf(const std::string& key, std::uint32_t& position) const
+{
+    if (!listed_) return false;
+    try {
+        if (auto it = keys_.find(std::hash<std::string>{}(key)); it != keys_.end() && KeyAt(it->second) == key) {
+            position = it->second;
+            return true;
+        }
+    } catch (...) {
+        return false;
+    }
+    if (auto it = keysApart_.find(key); it != keysApart_.end()) {
+        position = it->second;
+        return true;
+    }
+    return false;
+}
+
+int Lista::Find(const std::string& key) const
+{
+    std::uint32_t position = 0;
+    if (!PositionOf(key, position)) return 0;
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), position);
+    return it != rows_.end() && *it == position ? int(it - rows_.begin()) + 1 : 0;
+}
+
+void Lista::RemoveRow(int row)
+{
+    if (row < 1 || size_t(row) > rows_.size()) return;
+    const std::uint32_t position = rows_[size_t(row - 1)];
+    rows_.erase(rows_.begin() + (row - 1));
+    try {
+        const std::string key = KeyAt(position);
+        if (auto it = keys_.find(std::hash<std::string>{}(key)); it != keys_.end() && it->second == position)
+            keys_.erase(it);
+        else
+            keysApart_.erase(key);
+    } catch (...) {
+    }
+}
+
+void Lista::ClearRows()
+{
+    // Swapped out so that a long list gives its memory back.
+    std::vector<std::uint32_t>().swap(rows_);
+    std::unordered_map<std::size_t, std::uint32_t>().swap(keys_);
+    keysApart_.clear();
+    listed_.reset();
+}
+
+void Lista::ResolveFields(db::Recordset& records)
+{
+    db::Fields& fields = records.Fields();
+    auto column = [&](const std::string& name) {
+        const long i = fields.IndexOf(name);
+        if (i < 0) Raise(errItemNotFound);
+        return i;
+    };
+    keyColumn_ = column(keyField_);
+    // Every row shows the first slot's field, even with no column to show it in.
+    if (headerCount_ == 0) column(headers_[0].field);
+    headerColumns_.assign(size_t(headerCount_), 0);
+    for (int i = 0; i < headerCount_; ++i)
+        headerColumns_[size_t(i)] = column(headers_[size_t(i)].field);
+    conditionColumns_.assign(size_t(std::clamp(conditionsCount_, 0L, long(MaxSlots))), 0);
+    if (fillIcons_)
+        for (size_t i = 0; i < conditionColumns_.size(); ++i)
+            conditionColumns_[i] = column(conditions_[i].field);
 }
 
 long Lista::MatchingImage(db::Recordset& rs)
@@ -157,10 +283,14 @@ void Lista::Fill(std::shared_ptr<db::Recordset> rs, bool refresh)
         if (rs) recordset_ = std::move(rs);
         db::Recordset& records = *Recordset();
         records.MoveFirst();
+        ResolveFields(records);
 
         list.SetView(ui::lvwReport);
         itemsCount_ = 0;
+        ClearRows();
         list.ListItems().Clear();
+        listed_ = recordset_;
+        list.SetRowSource(this);
     } catch (...) {
         FillFailed();
         return;
@@ -182,55 +312,51 @@ bool Lista::FillSlice(long limit)
 {
     if (!filling_) return false;
     try {
-        db::Recordset& records = *Recordset();
         // A new listing closed the recordset: this fill has nothing more to list.
-        if (records.State() != db::adStateOpen) {
+        if (!listed_ || listed_->State() != db::adStateOpen) {
             StopFill();
             return false;
         }
+        db::Recordset& records = *listed_;
         ui::ListView& list = ListOrRaise();
         bool ended = false;
-        // Someone else moved the recordset between slices (a reader, the totals): back to where the
-        // fill was; nothing is left when those rows are gone.
-        if (fillPassed_ > 0 && records.AbsolutePosition() != fillPassed_ + 1) {
+        // The fill reads the rows by position: whoever moves the recordset meanwhile (a reader, the
+        // totals) does not disturb it.
+        for (long n = 0; n < limit; ++n) {
+            const long position = fillPassed_ + 1;
             try {
-                records.SetAbsolutePosition(fillPassed_ + 1);
-            } catch (const RuntimeError&) {
-                ended = true;
-            }
-        }
-        for (long n = 0; !ended && n < limit && !records.EOF(); ++n) {
-            const Variant key = records[keyField_].Value();
-            if (!key.IsNull()) {
-                const std::string text = CellText(records, headers_[0]);
-                long icon = 0;
-                if (fillIcons_) {
-                    icon = MatchingImage(records);
-                    if (icon == 0) icon = 1;
+                if (!records.HasRow(position)) {
+                    ended = true;
+                    break;
                 }
-                ui::ListItem* item = nullptr;
-                try {
-                    item = &list.ListItems().Add(-1, CStr(key) + "#", text, 0, int(icon));
-                } catch (const RuntimeError& e) {
-                    if (e.Number() != errListKeyNotUnique) throw;
-                }
-                if (item) {
-                    for (int i = 1; i < headerCount_; ++i)
-                        item->SetSubItems(i, CellText(records, headers_[size_t(i)]));
-                    ++itemsCount_;
-                }
-            }
-            ++fillPassed_;
-            try {
-                records.MoveNext();
             } catch (const RuntimeError& e) {
                 if (e.Number() != E_FAIL) throw;
                 ended = true;
                 break;
             }
+            const Variant key = records.ValueAt(position, keyColumn_);
+            ++fillPassed_;
+            if (key.IsNull()) continue;
+            // A key listed already keeps its first row.
+            const std::string text = CStr(key) + "#";
+            const auto pos = std::uint32_t(position);
+            auto [it, added] = keys_.try_emplace(std::hash<std::string>{}(text), pos);
+            if (!added && (KeyAt(it->second) == text || !keysApart_.try_emplace(text, pos).second)) continue;
+            rows_.push_back(pos);
         }
-        if (!ended && !records.EOF()) return true;
+        itemsCount_ = long(rows_.size());
+        list.RowsAppended();
+        if (!ended) return true;
         filling_ = false;
+        // As a fill that walked the records, it leaves the recordset past its last row.
+        if (fillPassed_ > 0) {
+            try {
+                records.MoveLast();
+                records.MoveNext();
+            } catch (const RuntimeError&) {
+                // The statement failed past the rows listed: the list keeps them as it stands.
+            }
+        }
         list.SetToolTipText("Estão listados " + std::to_string(list.ListItems().Count()) + " registos.");
     } catch (...) {
         filling_ = false;

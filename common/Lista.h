@@ -3,12 +3,19 @@
 // caption, width, alignment, format), a key field that identifies each row ("1234#"), and icon
 // conditions that pick each row's icon from the record's values. Every failure is trapped here:
 // reported, kept in ErrorNumber/ErrorDescription where the operation says so, and announced by Erro.
+// The list view draws the rows in owner-data mode: a listed row is its position in the recordset,
+// whose compact rows it reads when drawn, so a list costs a few bytes a row besides the recordset.
 #include "platform/core/Variant.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/ListRowSource.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace db {
 class Recordset;
@@ -23,14 +30,14 @@ namespace modSQLConnection {
 struct ConnectionState;
 }
 
-class Lista
+class Lista : private ui::ListRowSource
 {
 public:
     static constexpr int MaxSlots = 100;
 
     // data: the component's connection state, whose shared connection Refresh by key reads over.
     explicit Lista(modSQLConnection::ConnectionState& data);
-    ~Lista();
+    ~Lista() override;
     Lista(const Lista&) = delete;
     Lista& operator=(const Lista&) = delete;
 
@@ -94,6 +101,14 @@ public:
     ui::Event<void()> Erro;
 
 private:
+    // The rows the list view draws.
+    int RowCount() const override { return int(rows_.size()); }
+    std::string Key(int row) const override;
+    std::string Text(int row, int column) const override;
+    int SmallIcon(int row) const override;
+    int Find(const std::string& key) const override;
+    void RemoveRow(int row) override;
+
     struct Header
     {
         std::string field;
@@ -116,6 +131,12 @@ private:
     bool WriteHeader(const char* procedure, long index, const std::string& field, const std::string& label, long size,
                      long align, const std::string& format);
     std::string CellText(db::Recordset& rs, const Header& header);
+    static std::string CellText(const core::Variant& value, const Header& header);
+    // The key of the listed recordset's row at position (1-based).
+    std::string KeyAt(std::uint32_t position) const;
+    bool PositionOf(const std::string& key, std::uint32_t& position) const;
+    void ResolveFields(db::Recordset& records);
+    void ClearRows();
     // The image of the first condition the current record meets; 0 when none does.
     long MatchingImage(db::Recordset& rs);
     void RewriteRow(ui::ListItem& item, db::Recordset& rs, int headerCount);
@@ -141,6 +162,15 @@ private:
     long fillPassed_ = 0; // records the fill has passed
     bool fillIcons_ = false;
     std::unique_ptr<ui::IdleTask> fillTask_;
+    // The recordset the rows are listed from, and the position of each listed row in it (ascending).
+    std::shared_ptr<db::Recordset> listed_;
+    std::vector<std::uint32_t> rows_;
+    // Key hash to position; keys whose hash another key holds are kept apart by text.
+    std::unordered_map<std::size_t, std::uint32_t> keys_;
+    std::map<std::string, std::uint32_t> keysApart_;
+    long keyColumn_ = -1;
+    std::vector<long> headerColumns_;
+    std::vector<long> conditionColumns_;
 
     std::array<Header, MaxSlots> headers_;
     int nextHeader_ = 0;
