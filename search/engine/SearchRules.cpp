@@ -200,6 +200,19 @@ std::string ListSQL(const std::string& tableSql, const std::string& where, const
     return modGeneral_Module::GetValid(tableSql, where) + orderText;
 }
 
+std::string TotalsSQL(const std::string& tableSql, const std::string& where, const std::string (&fields)[3])
+{
+    std::string sums;
+    for (const std::string& field : fields) {
+        if (Trim(field).empty()) continue;
+        const std::string name = modData::SQLIdentifier(field);
+        sums += (sums.empty() ? "SELECT SUM(" : ", SUM(") + name + ") AS " + name;
+    }
+    if (sums.empty()) return "";
+    // No row at all when the query lists none, as a walk over no rows finds nothing to total.
+    return sums + " FROM (" + ListSQL(tableSql, where, "") + ") AS zbTotais HAVING COUNT(*) > 0";
+}
+
 std::string LastSQL(const std::string& simpleTable, const std::string& columnList, const std::string& tableSql,
                     const std::string& where, const std::string& orderText)
 {

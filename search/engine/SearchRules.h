@@ -65,6 +65,10 @@ bool IsSingleCondition(const std::string& condition);
 
 // The statement listed: the table SQL with the condition (on each part of a union) and the order.
 std::string ListSQL(const std::string& tableSql, const std::string& where, const std::string& orderText);
+// The totals of a listing in one row: the sum of each non-blank total field over the listed query
+// (without its order), each named after its field; no row when the query lists none. Empty when
+// every field is blank.
+std::string TotalsSQL(const std::string& tableSql, const std::string& where, const std::string (&fields)[3]);
 // The SQL handed to the viewers: for a simple table the column list over the table, else the
 // list query.
 std::string LastSQL(const std::string& simpleTable, const std::string& columnList, const std::string& tableSql,

@@ -12,11 +12,12 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Constants.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Prompts.h"
 #include "search/component/Data.h"
 #include "search/engine/SearchRules.h"
 #include "search/window/frmPesquisar_Menus.h"
-#include "platform/ui/Prompts.h"
 
+#include <memory>
 #include <vector>
 
 using namespace core;
@@ -43,7 +44,11 @@ void frmPesquisar::Listar(bool Refresh, long /*All*/, const std::string& OrderBy
         // 1.
         Command8.SetEnabled(true);
         Command3.SetEnabled(true);
-        // 2.
+        // 2. The list draws its rows from rsList: the selected row's key (step 13) is read while
+        // they are still there.
+        std::string selectedKey;
+        if (ListView1.ListItems().Count() > 0 && ListView1.SelectedItem())
+            selectedKey = ListView1.SelectedItem()->Key();
         if (rsList->State() == db::adStateOpen) rsList->Close();
         db::Recordset rs;
         // 3.
@@ -123,10 +128,7 @@ void frmPesquisar::Listar(bool Refresh, long /*All*/, const std::string& OrderBy
         }
         // 12.
         SaveDefaults_ColumnsWidth();
-        // 13.
-        std::string selectedKey;
-        if (ListView1.ListItems().Count() > 0 && ListView1.SelectedItem())
-            selectedKey = ListView1.SelectedItem()->Key();
+        // 13. (read at step 2)
         // 14.
         if (!Refresh) {
             ListView1.ListItems().Clear();
@@ -219,15 +221,23 @@ void frmPesquisar::Listar(bool Refresh, long /*All*/, const std::string& OrderBy
             ListView1.Refresh();
         } catch (...) {
         }
+        // The totals of a long listing, once its first screen is drawn: the engine sums the listed
+        // query into one row, which GetTotais shows as it would show the sums of a walk. Without a
+        // total field nothing is walked.
         if (!totalsFirst) {
-            bool anyTotal = false;
-            for (int n = 1; n <= 3; ++n)
-                anyTotal = anyTotal || !Trim(DSumField(n)).empty();
-            if (anyTotal) {
-                db::Recordset totals(Data.SqlServer(), rsList->Source());
-                GetTotais(totals);
-            } else {
+            const std::string fields[3] = {strDSumField1, strDSumField2, strDSumField3};
+            const std::string sums = SearchRules::TotalsSQL(tableSql, where, fields);
+            if (sums.empty()) {
                 GetTotais(*rsList);
+            } else {
+                std::unique_ptr<db::Recordset> totals;
+                try {
+                    totals = std::make_unique<db::Recordset>(Data.SqlServer(), sums);
+                } catch (const RuntimeError&) {
+                    // A query the engine cannot sum as a whole (columns of one name) is walked instead.
+                    totals = std::make_unique<db::Recordset>(Data.SqlServer(), rsList->Source());
+                }
+                GetTotais(*totals);
             }
         }
     });

@@ -225,11 +225,18 @@ void frmPesquisar::RemoteKey(Variant& ID, com::Optional /*flag*/)
                 // The key condition on each part of a union, as the listing applies its criteria.
                 const std::string condition = " WHERE (" + Tlista->Key_Field() + "=" + IdLiteral(ID) + ")";
                 Tlista->Refresh(-1, SearchRules::ListSQL(tableSql, condition, ""), IdText(ID));
+                // The totals over the listing's query as it now stands, summed by the engine: the
+                // list's own recordset, whose rows the list draws, is not read again under it.
                 try {
-                    const auto& recordset = Tlista->Recordset();
-                    recordset->Requery();
-                    if (!recordset->EOF()) recordset->MoveFirst();
-                    GetTotais(*recordset);
+                    const std::string fields[3] = {strDSumField1, strDSumField2, strDSumField3};
+                    const std::string sums = SearchRules::TotalsSQL(
+                        tableSql, SearchRules::WhereClause(strWhere, PForcedWhere), fields);
+                    if (sums.empty()) {
+                        GetTotais(*Tlista->Recordset());
+                    } else {
+                        db::Recordset totals(Data.SqlServer(), sums);
+                        GetTotais(totals);
+                    }
                 } catch (...) {
                 }
             }
