@@ -1,7 +1,8 @@
 // The receipts search over a million receipts (50,000 terms, 20,000 clients, 8 insurers), listed by
 // the result list as the search window lists it: from the search command to the first screen in the
 // list, to the three totals shown, the longest wait of the message loop while the list fills, and
-// the memory of the process once the list is complete.
+// the memory of the process once the list is complete. The totals are one row of sums over the
+// listed query, as the search window takes them for a long list.
 //
 // The catalog is made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes (a stamp of both lies beside it). Targets: first screen under 100 ms, totals
@@ -60,9 +61,11 @@ std::string Stamp()
     // FNV-1a over every schema file and the generator's version.
     std::uint64_t h = 1469598103934665603ull;
     auto add = [&](const std::string& s) {
-        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        for (unsigned char c : s)
+            h = (h ^ c) * 1099511628211ull;
     };
-    for (const auto& m : dbschema::SchemaMigrations()) add(std::to_string(m.version) + m.name + m.sql);
+    for (const auto& m : dbschema::SchemaMigrations())
+        add(std::to_string(m.version) + m.name + m.sql);
     add(GeneratorVersion);
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
@@ -102,7 +105,8 @@ void Generate(const std::string& file)
     };
     prepare("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (?1, ?2)");
     for (long i = 1; i <= Clients + Insurers; ++i) {
-        const std::string name = i <= Clients ? "Cliente " + std::to_string(i) : "Seguradora " + std::to_string(i - Clients);
+        const std::string name =
+            i <= Clients ? "Cliente " + std::to_string(i) : "Seguradora " + std::to_string(i - Clients);
         sqlite3_bind_int64(st, 1, i);
         sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
         step();
@@ -113,7 +117,8 @@ void Generate(const std::string& file)
         sqlite3_bind_text(st, 2, ("S" + std::to_string(k)).c_str(), -1, SQLITE_TRANSIENT);
         step();
     }
-    prepare("INSERT INTO tbClientes_Rarireze (apolice_id, contacto_id, seguradora_id, apolice_no) VALUES (?1, ?2, ?3, ?4)");
+    prepare(
+        "INSERT INTO tbClientes_Rarireze (apolice_id, contacto_id, seguradora_id, apolice_no) VALUES (?1, ?2, ?3, ?4)");
     for (long t = 1; t <= Terms; ++t) {
         sqlite3_bind_int64(st, 1, t);
         sqlite3_bind_int64(st, 2, 1 + (t * 7) % Clients);
@@ -202,22 +207,34 @@ void Search(benchmark::State& state, const std::string& where)
         Lista lista{data};
         lista.SetList(&form.ListView1);
         lista.SetKey_Field("recibo_id");
-        const char* columns[] = {"recibo_no", "apolice_no", "nome_union", "data_inicio", "data_fim",
-                                 "premio_simples", "premio_comercial", "premio_total"};
-        for (const char* c : columns) lista.AddHeader(c);
+        const char* columns[] = {"recibo_no", "apolice_no",     "nome_union",       "data_inicio",
+                                 "data_fim",  "premio_simples", "premio_comercial", "premio_total"};
+        for (const char* c : columns)
+            lista.AddHeader(c);
 
-        // The search command: the list query, the first screen, then the totals over the query read apart.
+        // The search command: the list query, the first screen drawn, then the totals as the search
+        // window takes them for a long list: one row of sums over the listed query.
         const auto start = Clock::now();
         auto rs = std::make_shared<db::Recordset>();
         rs->Open(sql, data.SqlServer());
         lista.Fill(rs);
-        ui::DoEvents();
+        form.ListView1.Refresh();
         const auto firstScreen = Clock::now();
         if (form.ListView1.ListItems().Count() < 40) state.SkipWithError("fewer than 40 rows on the first screen");
 
-        core::Variant totals[3] = {core::Variant(0L), core::Variant(0L), core::Variant(0L)};
-        const char* sums[] = {"premio_total", "premio_comercial", "premio_simples"};
-        double longestGap = 0;
+        std::string totals[3];
+        {
+            db::Recordset sums(data.SqlServer(),
+                               "SELECT SUM([premio_total]) AS [premio_total], SUM([premio_comercial]) AS "
+                               "[premio_comercial], SUM([premio_simples]) AS [premio_simples] FROM (" +
+                                   TableSql + where + ") AS zbTotais HAVING COUNT(*) > 0");
+            for (long n = 0; n < 3 && !sums.EOF(); ++n)
+                totals[n] = core::CStr(sums.Fields(n).Value());
+        }
+        const auto totalsShown = Clock::now();
+        // The sums hold the message loop while the engine adds them up.
+        double longestGap = Ms(totalsShown - firstScreen);
+        const double totalsWait = longestGap;
         auto last = Clock::now();
         auto yield = [&] {
             const auto now = Clock::now();
@@ -226,29 +243,20 @@ void Search(benchmark::State& state, const std::string& where)
             last = Clock::now();
             longestGap = std::max(longestGap, Ms(last - now));
         };
-        {
-            db::Recordset walk(data.SqlServer(), sql);
-            long walked = 0;
-            for (; !walk.EOF(); walk.MoveNext()) {
-                if (++walked % 5000 == 0) yield();
-                for (int n = 0; n < 3; ++n) {
-                    const core::Variant v = walk[sums[n]].Value();
-                    if (!v.IsNull()) totals[n] = totals[n] + v;
-                }
-            }
-        }
-        const auto totalsShown = Clock::now();
-        while (lista.Filling()) yield();
+        while (lista.Filling())
+            yield();
         const auto complete = Clock::now();
 
         state.counters["first_screen_ms"] = Ms(firstScreen - start);
         state.counters["totals_ms"] = Ms(totalsShown - start);
         state.counters["list_complete_ms"] = Ms(complete - start);
         state.counters["longest_wait_ms"] = longestGap;
+        state.counters["totals_wait_ms"] = totalsWait;
         state.counters["rows"] = double(lista.ItemsCount());
         state.counters["peak_MB"] = double(PeakKilobytes()) / 1024.0;
-        state.SetLabel("total " + core::CStr(totals[0]) + "; targets: first screen < 100 ms, totals < 1000 ms, "
-                                                           "longest wait < 100 ms");
+        state.SetLabel("total " + totals[0] +
+                       "; targets: first screen < 100 ms, totals < 1000 ms, "
+                       "longest wait < 100 ms");
     }
 }
 
