@@ -4,6 +4,7 @@
 #include "platform/db/SqlType.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,8 @@ class RowSet
 {
 public:
     std::vector<FieldMeta> fields;
-    std::vector<Cell> cells; // row after row
+    // Row after row, in blocks: a long result grows without moving the rows it already holds.
+    std::deque<Cell> cells;
     std::string arena;
     std::size_t rows = 0;
     // Updatable results: the row id of each row in its base table.
