@@ -29,24 +29,31 @@ using core::Variant;
 
 namespace {
 
-// Runs an action once from the message loop, while a command waits for its window.
+// Runs an action from the message loop, while a command waits for its window, until the action
+// says it is done: the window may take a while to come up on a busy machine.
 class Soon : public ui::Form
 {
 public:
     Soon() : ui::Form("frmSoon", "", ui::Rect{0, 0, 1500, 900}) { ui::Load(*this); }
-    void After(long milliseconds, std::function<void()> action)
+    void Until(long milliseconds, std::function<bool()> action)
     {
         action_ = std::move(action);
-        Timer.Tick = [this] {
+        tries_ = 0;
+        Timer.Tick = [this, milliseconds] {
+            // Stopped while the action runs, which may wait on windows of its own.
             Timer.SetInterval(0);
-            if (action_) action_();
+            if (!action_ || action_() || ++tries_ > 400)
+                action_ = nullptr;
+            else
+                Timer.SetInterval(milliseconds);
         };
         Timer.SetInterval(milliseconds);
     }
     ui::Timer Timer{*this, "Timer", 0};
 
 private:
-    std::function<void()> action_;
+    std::function<bool()> action_;
+    int tries_ = 0;
 };
 
 // The user's answers: the policy window's question whether to save is answered No whenever it comes.
@@ -72,11 +79,12 @@ void DoubleClickRow(ui::Form& search, const std::string& key = {})
 }
 
 // In the selection-mode search in front: lists it when it shows nothing, then picks the first row
-// by a double click. The row's item key, "" when there was no search window.
-std::string PickFirst()
+// by a double click. False while that search is not in front yet (the browse search open before
+// it does not count); key: the row's item key, "" when the search listed nothing and was closed.
+bool PickFirst(std::string& key, const ui::Form* browse)
 {
     ui::Form* contacts = ui::Screen.ActiveForm();
-    if (!contacts || contacts->Name() != "frmPesquisar") return "";
+    if (!contacts || contacts == browse || contacts->Name() != "frmPesquisar" || !contacts->Visible()) return false;
     ui::ListView& list = List(*contacts);
     if (list.ListItems().Count() == 0) {
         // The first of the search's tables, as the user would choose it.
@@ -87,11 +95,12 @@ std::string PickFirst()
     }
     if (list.ListItems().Count() == 0) {
         ui::testkit::CloseWindow(*contacts);
-        return "";
+        key.clear();
+        return true;
     }
-    const std::string key = list.ListItems()(1).Key();
+    key = list.ListItems()(1).Key();
     DoubleClickRow(*contacts);
-    return key;
+    return true;
 }
 
 TEST(DemoSearch, BrowseOpenRefreshAndPick)
@@ -150,7 +159,7 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     // "Abrir pesquisa" in selection mode returns the chosen contact.
     script.AnswerInputBox("CCC01");
     std::string chosen;
-    soon.After(100, [&] { chosen = PickFirst(); });
+    soon.Until(50, [&] { return PickFirst(chosen, search); });
     form.CommandMenu("mnPesquisar")->Click();
     ASSERT_FALSE(chosen.empty());
     EXPECT_TRUE(form.StatusText().ends_with("escolhido o registo " + chosen.substr(0, chosen.size() - 1) + "."))
@@ -169,7 +178,7 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     auto* holder = policy->FindControl("FXTomador_id");
     ASSERT_TRUE(holderBar && holder);
     std::string holderPick;
-    soon.After(100, [&] { holderPick = PickFirst(); });
+    soon.Until(50, [&] { return PickFirst(holderPick, search); });
     ui::testkit::ClickButton(*holderBar, "btProcurar");
     ASSERT_FALSE(holderPick.empty());
     EXPECT_EQ(holder->Tag(), holderPick.substr(0, holderPick.size() - 1));
