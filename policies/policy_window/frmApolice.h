@@ -212,7 +212,8 @@ public:
     ui::MaskEdBox RcData_Vencimento{Frame2, "RcData_Vencimento", ui::Rect{1290, 825, 1650, 285}, "##-##-####"};
     ui::MaskEdBox RcData_Resolucao{Frame2, "RcData_Resolucao", ui::Rect{1290, 1125, 1650, 285}, "##-##-####"};
     ui::MaskEdBox RcData_Inicio{Frame2, "RcData_Inicio", ui::Rect{1290, 1725, 1650, 285}, "##-##-####"};
-    ui::TextBox rcSerie{Frame2, "rcSerie", ui::Rect{2400, 225, 540, 285}};
+    // Holds the shown receipt's id in its Tag; it keeps to the pane's right end, above the rows.
+    ui::Label rcSerie{Frame2, "rcSerie", ui::Rect{4980, 0, 1080, 195}, "Nº de Série:"};
     ui::TextBox RcPremio_Simples{Frame2, "RcPremio_Simples", ui::Rect{4290, 225, 1740, 285}};
     ui::TextBox RcPremio_Comercial{Frame2, "RcPremio_Comercial", ui::Rect{4290, 525, 1740, 285}};
     ui::TextBox RcPremio_Total{Frame2, "RcPremio_Total", ui::Rect{4290, 825, 1740, 285}};

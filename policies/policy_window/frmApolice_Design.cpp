@@ -29,21 +29,24 @@ void DocumentButton(ui::Toolbar& bar, ui::ImageList& images, const char* tip)
     bar.Buttons().Add(-1, "btDocumento", "", ui::tbrDefault, 1).SetToolTipText(tip);
 }
 
+// Gives a control the span from left to right, in twips.
+void Span(ui::Control& c, double left, double right) { c.Move(left, c.Top(), right - left, c.Height()); }
+
 } // namespace
 
 void frmApolice::Design()
 {
-    Label.Create(0, Frame11, ui::Rect{90, 660, 840, 255}, "Comercial:");
-    Label.Create(1, Frame11, ui::Rect{90, 300, 840, 255}, "Simples:");
-    Label.Create(2, Frame11, ui::Rect{90, 1020, 840, 255}, "Total:");
+    Label.Create(0, Frame11, ui::Rect{60, 660, 960, 255}, "Comercial:");
+    Label.Create(1, Frame11, ui::Rect{60, 300, 960, 255}, "Simples:");
+    Label.Create(2, Frame11, ui::Rect{60, 1020, 960, 255}, "Total:");
     Label.Create(3, Frame8, ui::Rect{90, 300, 840, 255}, "Duração:");
     Label.Create(4, Frame8, ui::Rect{90, 660, 840, 255}, "Início:");
     Label.Create(5, Frame8, ui::Rect{90, 1020, 840, 255}, "Termo:");
-    Label.Create(6, Frame1, ui::Rect{60, 195, 1180, 255}, "Seguradora:");
-    Label.Create(7, Frame1, ui::Rect{60, 525, 1180, 255}, "Nº Proposta:");
-    Label.Create(8, Frame1, ui::Rect{60, 855, 1180, 255}, "Nº Apólice:");
-    Label.Create(9, Frame1, ui::Rect{60, 1185, 1180, 255}, "Ramo:");
-    Label.Create(10, Frame1, ui::Rect{60, 1515, 1180, 255}, "Produto:");
+    Label.Create(6, Frame1, ui::Rect{60, 195, 1080, 255}, "Seguradora:");
+    Label.Create(7, Frame1, ui::Rect{60, 525, 1080, 255}, "Nº Proposta:");
+    Label.Create(8, Frame1, ui::Rect{60, 855, 1080, 255}, "Nº Apólice:");
+    Label.Create(9, Frame1, ui::Rect{60, 1185, 1080, 255}, "Ramo:");
+    Label.Create(10, Frame1, ui::Rect{60, 1515, 1080, 255}, "Produto:");
     Label.Create(11, Frame1, ui::Rect{3400, 1515, 900, 255}, "Comercial:");
     Label.Create(12, Frame1, ui::Rect{6760, 1515, 700, 255}, "Gestor:");
     Label.Create(13, Frame4, ui::Rect{90, 300, 840, 255}, "Forma:");
@@ -60,53 +63,70 @@ void frmApolice::Design()
     Label.Create(27, Frame_Devolucao, ui::Rect{1640, 270, 700, 255}, "Motivo:");
     Label.Create(28, Frame2, ui::Rect{120, 1470, 1150, 255}, "Período:");
     Label.Create(29, Frame2, ui::Rect{120, 2070, 1150, 255}, "Comissões:");
-    Label.Create(30, Frame2, ui::Rect{3060, 270, 1200, 255}, "Prémio Simples:");
-    Label.Create(31, Frame2, ui::Rect{3060, 870, 1200, 255}, "Prémio Total:");
+    Label.Create(30, Frame2, ui::Rect{3060, 270, 1650, 255}, "Prémio Simples:");
+    Label.Create(31, Frame2, ui::Rect{3060, 870, 1650, 255}, "Prémio Total:");
     Label.Create(32, Frame3, ui::Rect{120, 2070, 1150, 255}, "Comissões:");
     Label.Create(33, Frame3, ui::Rect{120, 570, 1150, 255}, "Emissão:");
     Label.Create(34, Frame3, ui::Rect{120, 270, 1150, 255}, "Estorno Nº:");
     Label.Create(35, Frame3, ui::Rect{120, 870, 1150, 255}, "Guia Nº:");
     Label.Create(36, Frame_Obs, ui::Rect{120, 495, 1300, 255}, "NIB:");
-    Label.Create(37, Frame3, ui::Rect{3060, 270, 1200, 255}, "Prémio Simples:");
-    Label.Create(38, Frame3, ui::Rect{3060, 570, 1200, 255}, "Prémio Comercial:");
-    Label.Create(39, Frame3, ui::Rect{3060, 870, 1200, 255}, "Prémio Total:");
+    Label.Create(37, Frame3, ui::Rect{3060, 270, 1650, 255}, "Prémio Simples:");
+    Label.Create(38, Frame3, ui::Rect{3060, 570, 1650, 255}, "Prémio Comercial:");
+    Label.Create(39, Frame3, ui::Rect{3060, 870, 1650, 255}, "Prémio Total:");
     Label.Create(40, Frame3, ui::Rect{120, 1170, 1150, 255}, "Motivo:");
     Label.Create(41, Frame3, ui::Rect{120, 2370, 1150, 255}, "Corretagem:");
     Label.Create(42, Frame3, ui::Rect{120, 2670, 1150, 255}, "Mediação:");
     Label.Create(43, Frame3, ui::Rect{120, 2970, 1150, 255}, "Cobrança:");
     Label.Create(44, Frame3, ui::Rect{120, 3270, 1150, 255}, "TOTAL:");
-    Label.Create(45, Frame3, ui::Rect{3060, 2370, 1200, 255}, "Percentagem:");
-    Label.Create(46, Frame3, ui::Rect{3060, 2670, 1200, 255}, "Percentagem:");
-    Label.Create(47, Frame3, ui::Rect{3060, 2970, 1200, 255}, "Percentagem:");
+    Label.Create(45, Frame3, ui::Rect{3060, 2370, 1650, 255}, "Percentagem:");
+    Label.Create(46, Frame3, ui::Rect{3060, 2670, 1650, 255}, "Percentagem:");
+    Label.Create(47, Frame3, ui::Rect{3060, 2970, 1650, 255}, "Percentagem:");
     Label.Create(48, Frame10, ui::Rect{120, 270, 1150, 255}, "Emissão:");
     Label.Create(49, Frame10, ui::Rect{120, 650, 1150, 255}, "Recibo Nº:");
     Label.Create(50, Frame10, ui::Rect{120, 1030, 1150, 255}, "Guia Nº:");
     Label.Create(51, Frame9, ui::Rect{120, 855, 1300, 255}, "Pessoa Segura:");
-    Label.Create(55, Frame2, ui::Rect{3060, 1170, 1200, 255}, "Guia Nº:");
+    Label.Create(55, Frame2, ui::Rect{3060, 1170, 1650, 255}, "Guia Nº:");
     Label.Create(56, Frame2, ui::Rect{120, 270, 1150, 255}, "Recibo Nº:");
     Label.Create(57, Frame2, ui::Rect{120, 570, 1150, 255}, "Emissão:");
     Label.Create(58, Frame2, ui::Rect{120, 870, 1150, 255}, "Vencimento:");
     Label.Create(59, Frame2, ui::Rect{120, 1170, 1150, 255}, "Resolução:");
     Label.Create(60, Frame2, ui::Rect{120, 1770, 1150, 255}, "Início:");
-    Label.Create(61, Frame2, ui::Rect{3060, 1770, 1200, 255}, "Fim:");
+    Label.Create(61, Frame2, ui::Rect{3060, 1770, 1650, 255}, "Fim:");
     Label.Create(62, Frame2, ui::Rect{120, 2370, 1150, 255}, "Corretagem:");
     Label.Create(63, Frame2, ui::Rect{120, 2670, 1150, 255}, "Mediação:");
     Label.Create(64, Frame2, ui::Rect{120, 2970, 1150, 255}, "Cobrança:");
     Label.Create(65, Frame2, ui::Rect{120, 3270, 1150, 255}, "TOTAL:");
-    Label.Create(66, Frame2, ui::Rect{3060, 2370, 1200, 255}, "Percentagem:");
-    Label.Create(67, Frame2, ui::Rect{3060, 2670, 1200, 255}, "Percentagem:");
-    Label.Create(68, Frame2, ui::Rect{3060, 2970, 1200, 255}, "Percentagem:");
-    Label.Create(69, Frame2, ui::Rect{3060, 570, 1200, 255}, "Prémio Comercial:");
+    Label.Create(66, Frame2, ui::Rect{3060, 2370, 1650, 255}, "Percentagem:");
+    Label.Create(67, Frame2, ui::Rect{3060, 2670, 1650, 255}, "Percentagem:");
+    Label.Create(68, Frame2, ui::Rect{3060, 2970, 1650, 255}, "Percentagem:");
+    Label.Create(69, Frame2, ui::Rect{3060, 570, 1650, 255}, "Prémio Comercial:");
     Label.Create(70, Frame_Obs, ui::Rect{120, 165, 1300, 255}, "Angariador:");
     Label.Create(71, Frame16, ui::Rect{120, 300, 900, 255}, "Data:");
     Label.Create(73, Frame10, ui::Rect{120, 2170, 1150, 255}, "Processo:");
     Label.Create(74, Frame9, ui::Rect{120, 1875, 1300, 255}, "Morada:");
     Label.Create(75, Frame9, ui::Rect{120, 1365, 1300, 255}, "Enviar para:");
     Label.Create(76, Frame3, ui::Rect{120, 1470, 1150, 255}, "Período:");
-    Label.Create(77, Frame3, ui::Rect{3060, 1770, 1200, 255}, "Fim:");
+    Label.Create(77, Frame3, ui::Rect{3060, 1770, 1650, 255}, "Fim:");
     Label.Create(52, Frame12, ui::Rect{120, 990, 1150, 255}, "Código:");
     Label.Create(53, Frame12, ui::Rect{120, 630, 1150, 255}, "Descrição:");
     Label.Create(54, Frame12, ui::Rect{120, 270, 1150, 255}, "Tipo:");
+
+    // The captions here are drawn in a wider font than the window was first laid out for. The header's
+    // fields start nearer their captions and end where their document buttons still stand clear of
+    // the term box; the premium box's fields and the receipt panes' right column start further right,
+    // keeping their right ends, so that every caption shows whole.
+    Span(FXSeguradora_ID, 1170, FXSeguradora_ID.Left() + FXSeguradora_ID.Width());
+    const double fieldEnd = Frame8.Left() - 60 - Toolbar10.Width() - 120;
+    for (ui::Control* field :
+         std::initializer_list<ui::Control*>{&FXProposta_No, &FXapolice_no, &FXRamo_id, &FXProduto_id})
+        Span(*field, 1170, fieldEnd);
+    for (ui::TextBox* amount : {&FXPremio_Simples, &FXPremio, &FXPremio_Total})
+        Span(*amount, 1050, amount->Left() + amount->Width());
+    for (ui::Control* field : std::initializer_list<ui::Control*>{
+             &RcPremio_Simples, &RcPremio_Comercial, &RcPremio_Total, &RcGuia_No, &RcData_Fim, &RcComissao_cr_Perc,
+             &RcComissao_m_Perc, &RcComissao_c_Perc, &RcPorLiquidar, &EsPremio_Simples, &EsPremio_Comercial,
+             &EsPremio_Total, &EsData_Fim, &EsComissao_cr_Perc, &EsComissao_m_Perc, &EsComissao_c_Perc})
+        Span(*field, 4740, field->Left() + field->Width());
 
     // Toolbar1: image 1 is the clean save button, 16 the unsaved one. The amendment list shares the
     // list: 12 pending, 13 sent (and any other state), 14 resolved, 18 cancelled.
@@ -206,6 +226,9 @@ void frmApolice::Design()
     DocumentButton(Toolbar7, ImageList10, "Digitalização do recibo de prémio");
     DocumentButton(Toolbar8, ImageList10, "Digitalização do recibo de indemnização");
     DocumentButton(Toolbar9, ImageList10, "Digitalização do recibo de estorno");
+    // The panes' scan buttons stand on the receipt number's row: no taller than a row.
+    for (ui::Toolbar* scan : {&Toolbar7, &Toolbar9})
+        scan->SetHeight(300);
 
     // Receipt state pictures, in the order of the state codes: ten premium states, five each for
     // refunds, indemnities and reimbursements.

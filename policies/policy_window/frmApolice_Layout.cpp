@@ -4,6 +4,7 @@
 
 #include "policies/host/Trap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace policies {
@@ -32,6 +33,23 @@ Target Parse(const std::string& name)
     }
     t.control = rest;
     return t;
+}
+
+// The width up to the end of the last visible button that fits whole in the given width.
+double WholeButtonsWidth(ui::Toolbar& bar, double width)
+{
+    double end = 0;
+    bool cut = false;
+    for (int i = 1; i <= bar.Buttons().Count(); ++i) {
+        const ui::ToolbarButton& b = bar.Buttons()(i);
+        if (!b.Visible() || b.Style() == ui::tbrSeparator) continue;
+        const double right = b.Left() + b.Width();
+        if (right <= width)
+            end = std::max(end, right);
+        else
+            cut = true;
+    }
+    return cut && end > 0 ? end : width;
 }
 
 } // namespace
@@ -88,6 +106,13 @@ void frmApolice::Form_Resize()
                     // The risk caption sizes itself to its text; the link beside it follows its end.
                     FXRisco_Label1.Move(box.left, box.top, FXRisco_Label1.Width(), FXRisco_Label1.Height());
                     FXRisco_Label2.SetLeft(FXRisco_Label1.Left() + FXRisco_Label1.Width() + 150);
+                } else if (c == &Toolbar1) {
+                    // A button the toolbar's width would cut in two is left out of sight with the
+                    // buttons after it: the toolbar ends at the last button that shows whole.
+                    const double width = WholeButtonsWidth(Toolbar1, box.width);
+                    if (c->Left() != box.left || c->Top() != box.top || c->Width() != width ||
+                        c->Height() != box.height)
+                        c->Move(box.left, box.top, width, box.height);
                 } else if (c->Left() != box.left || c->Top() != box.top || c->Width() != box.width ||
                            c->Height() != box.height) {
                     c->Move(box.left, box.top, box.width, box.height);

@@ -109,6 +109,16 @@ Step Columns(std::vector<Column> columns, double dw)
     };
 }
 
+// A receipt pane's scan button stands on the receipt number's row, just right of its box.
+Step Beside(std::string button, std::string field)
+{
+    return [button, field](Boxes& boxes) {
+        Box* t = Find(boxes, button);
+        Box* f = Find(boxes, field);
+        if (t && f) t->top = f->top, t->left = f->left + f->width + 60;
+    };
+}
+
 Step CopyTop(std::string to, std::string from)
 {
     return [to, from](Boxes& boxes) {
@@ -289,7 +299,7 @@ std::vector<Region> Regions(double dw)
                   {{L(64)}, "", Down(11)},
                   {{L(65)}, "", Down(12)},
                   {{"Label31", "Label98"}, "", Down(13)}},
-                 {CopyTop("Toolbar7", "RcRecibo_No")}});
+                 {Beside("Toolbar7", "RcRecibo_No")}});
     // The refunds page and its pane.
     r.push_back({{{{"Frame_Estornos"}, "e", "e o2 r2"},
                   {{"ListView3", "ListView3_Frame"}, "e r3", "e r2"},
@@ -337,7 +347,7 @@ std::vector<Region> Regions(double dw)
                   {{L(43)}, "", Down(11)},
                   {{L(44)}, "", Down(12)},
                   {{"Label6", "EsLabel_Devolucao"}, "", Down(13)}},
-                 {CopyTop("Toolbar9", "EsRecibo_No")}});
+                 {Beside("Toolbar9", "EsRecibo_No")}});
     // The claim receipts page and its pane.
     r.push_back({{{{"Frame_Sinistros"}, "e", "e o2 r2"},
                   {{"ListView5", "ListView5_Frame"}, "e r3", "e r2"},

@@ -216,3 +216,19 @@ TEST(PolicyWindowLayout, AFunctionOfTheSizeThatNeverGoesBelowZero)
         EXPECT_GE(box.height, 0) << name;
     }
 }
+
+TEST(PolicyWindowLayout, ScanButtonsStandOnTheReceiptNumbersRowJustRightOfItsBox)
+{
+    const Boxes design = Design({{"RcRecibo_No", {1290, 225, 1080, 285}},
+                                 {"EsRecibo_No", {1290, 225, 1080, 285}},
+                                 {"Toolbar7", {5640, 3780, 420, 300}},
+                                 {"Toolbar9", {5640, 3780, 420, 300}}});
+    for (const double dw : {-600.0, 0.0, 3345.0}) {
+        const Boxes laid = PolicyWindowLayout(design, DesignWidth + dw, DesignHeight + 280);
+        for (const auto& [button, number] : {std::pair{"Toolbar7", "RcRecibo_No"}, std::pair{"Toolbar9", "EsRecibo_No"}}) {
+            const Box& n = laid.at(number);
+            EXPECT_EQ(laid.at(button).top, n.top) << button << " " << dw;
+            EXPECT_EQ(laid.at(button).left, n.left + n.width + 60) << button << " " << dw;
+        }
+    }
+}

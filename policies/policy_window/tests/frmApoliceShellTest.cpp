@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 using namespace policies;
 namespace tk = ui::testkit;
@@ -137,6 +138,89 @@ TEST_F(Shell, ResizingTwiceToTheSameSizeGivesTheSameLayout)
     EXPECT_EQ(window->ListView1.ColumnHeaders()(2).Width(), width);
     window->Move(0, 0, 3000, 2000);
     EXPECT_GE(window->Frame2.Width(), 0);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+namespace {
+
+// The width a caption takes on one line in the label's own font.
+double CaptionWidth(const ui::Label& label)
+{
+    ui::Form host("frmMedida", "", ui::Rect{0, 0, 6000, 1000});
+    ui::Label probe(host, "probe", ui::Rect{0, 0, 100, 100}, "");
+    probe.SetFontName(label.FontName());
+    probe.SetFontSize(label.FontSize());
+    probe.SetFontBold(label.FontBold());
+    probe.SetWordWrap(false);
+    probe.SetAutoSize(true);
+    probe.SetCaption(label.Caption());
+    return probe.Width();
+}
+
+bool Overlap(const ui::Control& a, const ui::Control& b)
+{
+    return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() && a.Top() < b.Top() + b.Height() &&
+           b.Top() < a.Top() + a.Height();
+}
+
+} // namespace
+
+TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
+{
+    Open(FleetTerm());
+    window->ShowRecibo(1);
+    auto& w = *window;
+    for (const bool maximised : {false, true}) {
+        if (maximised)
+            w.SetWindowState(ui::vbMaximized);
+        else
+            w.Move(0, 0, 1024 * 15, 768 * 15);
+        tk::ProcessEvents(50);
+        const std::string size = maximised ? "maximised" : "1024x768";
+        // Each caption fits its label on one line and ends before the box beside it.
+        const std::pair<ui::Label*, ui::Control*> captions[] = {
+            {&w.Label(30), &w.RcPremio_Simples},   {&w.Label(69), &w.RcPremio_Comercial},
+            {&w.Label(31), &w.RcPremio_Total},     {&w.Label(37), &w.EsPremio_Simples},
+            {&w.Label(38), &w.EsPremio_Comercial}, {&w.Label(0), &w.FXPremio},
+            {&w.Label(1), &w.FXPremio_Simples},    {&w.Label(7), &w.FXProposta_No},
+            {&w.Label(10), &w.FXProduto_id},       {&w.Label(11), &w.FXComercial_id}};
+        for (const auto& [label, box] : captions) {
+            const double needed = CaptionWidth(*label);
+            EXPECT_LE(needed, label->Width()) << size << ": " << label->Caption() << " wraps";
+            EXPECT_LE(label->Left() + needed, box->Left()) << size << ": " << label->Caption() << " runs under its box";
+        }
+        // The document buttons stand between their fields and the term box.
+        for (ui::Toolbar* button : {&w.Toolbar10, &w.Toolbar11, &w.Toolbar12, &w.Toolbar13})
+            EXPECT_LE(button->Left() + button->Width(), w.Frame8.Left()) << size << ": " << button->Name();
+        // The scan buttons stand on the receipt number's row, clear of the boxes and captions.
+        for (const auto& [button, number, caption, amount, below] :
+             {std::tuple<ui::Toolbar*, ui::Control*, ui::Control*, ui::Control*, ui::Control*>{
+                  &w.Toolbar7, &w.RcRecibo_No, &w.Label(30), &w.RcPremio_Simples, &w.RcData_Emissao},
+              {&w.Toolbar9, &w.EsRecibo_No, &w.Label(37), &w.EsPremio_Simples, &w.EsData_Emissao}}) {
+            EXPECT_EQ(button->Top(), number->Top()) << size << ": " << button->Name();
+            EXPECT_GE(button->Left(), number->Left() + number->Width()) << size << ": " << button->Name();
+            EXPECT_LE(button->Left() + button->Width(), caption->Left()) << size << ": " << button->Name();
+            EXPECT_FALSE(Overlap(*button, *amount)) << size << ": " << button->Name();
+            EXPECT_FALSE(Overlap(*button, *below)) << size << ": " << button->Name();
+        }
+        // No main toolbar button is cut by the toolbar's end, and the toolbar ends inside its frame.
+        const double end = w.Toolbar1.Width();
+        int whole = 0;
+        for (int i = 1; i <= w.Toolbar1.Buttons().Count(); ++i) {
+            const ui::ToolbarButton& b = w.Toolbar1.Buttons()(i);
+            if (!b.Visible() || b.Style() == ui::tbrSeparator) continue;
+            EXPECT_FALSE(b.Left() < end && b.Left() + b.Width() > end) << size << ": " << b.Key() << " is cut";
+            if (b.Left() + b.Width() <= end) ++whole;
+        }
+        EXPECT_GE(whole, 5) << size;
+        EXPECT_LE(w.Toolbar1.Left() + end, w.Frame14.Width()) << size;
+        // The receipt's series label shows its caption whole above the first row, inside the pane.
+        EXPECT_EQ(w.rcSerie.Caption(), "Nº de Série:");
+        EXPECT_LE(CaptionWidth(w.rcSerie), w.rcSerie.Width()) << size;
+        EXPECT_LE(w.rcSerie.Left() + w.rcSerie.Width(), w.Frame2.Width()) << size;
+        EXPECT_LE(w.rcSerie.Top() + w.rcSerie.Height(), w.RcPremio_Simples.Top()) << size;
+        EXPECT_LE(w.rcSerie.Top() + w.rcSerie.Height(), w.Label(30).Top()) << size;
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 
