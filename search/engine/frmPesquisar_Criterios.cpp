@@ -11,6 +11,7 @@
 #include "platform/ui/Prompts.h"
 #include "search/component/Data.h"
 #include "search/component/Trap.h"
+#include "search/engine/ListingTotals.h"
 #include "search/window/frmPesquisar_Menus.h"
 
 using namespace core;
@@ -140,6 +141,8 @@ void frmPesquisar::Command3_Click()
                 box->SetTag("0");
             }
         }
+        // Totals still being summed belong to the listing cleared here.
+        if (Totals) Totals->Discard();
         for (int n = 1; n <= 3; ++n)
             if (DSumLabel(n).Visible())
                 DSumLabel(n).SetCaption(DSumLabel(n).Tag() + " " + Format(Variant(0L), DSumFormat(n)));

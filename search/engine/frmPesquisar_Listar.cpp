@@ -10,10 +10,12 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Constants.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "search/component/Data.h"
+#include "search/engine/ListingTotals.h"
 #include "search/engine/SearchRules.h"
 #include "search/window/frmPesquisar_Menus.h"
 
@@ -50,6 +52,9 @@ void frmPesquisar::Listar(bool Refresh, long /*All*/, const std::string& OrderBy
         if (ListView1.ListItems().Count() > 0 && ListView1.SelectedItem())
             selectedKey = ListView1.SelectedItem()->Key();
         if (rsList->State() == db::adStateOpen) rsList->Close();
+        // Totals still being summed belong to the listing this one replaces.
+        if (!Totals) Totals = std::make_shared<ListingTotals>();
+        Totals->Discard();
         db::Recordset rs;
         // 3.
         if (!Probe(this)) return;
@@ -222,22 +227,23 @@ void frmPesquisar::Listar(bool Refresh, long /*All*/, const std::string& OrderBy
         } catch (...) {
         }
         // The totals of a long listing, once its first screen is drawn: the engine sums the listed
-        // query into one row, which GetTotais shows as it would show the sums of a walk. Without a
-        // total field nothing is walked.
+        // query into one row on a connection of its own, and GetTotais shows that row from the
+        // message loop as it would show the sums of a walk. Without a total field nothing is walked.
         if (!totalsFirst) {
             const std::string fields[3] = {strDSumField1, strDSumField2, strDSumField3};
             const std::string sums = SearchRules::TotalsSQL(tableSql, where, fields);
             if (sums.empty()) {
                 GetTotais(*rsList);
             } else {
-                std::unique_ptr<db::Recordset> totals;
-                try {
-                    totals = std::make_unique<db::Recordset>(Data.SqlServer(), sums);
-                } catch (const RuntimeError&) {
-                    // A query the engine cannot sum as a whole (columns of one name) is walked instead.
-                    totals = std::make_unique<db::Recordset>(Data.SqlServer(), rsList->Source());
-                }
-                GetTotais(*totals);
+                Totals->Start(
+                    Data.SqlServer().ConnectionString(), sums, [this](db::Recordset& row) { GetTotais(row); },
+                    [this, source = rsList->Source()] {
+                        // A query the engine cannot sum as a whole (columns of one name) is walked.
+                        Trap(FormName, "GetTotais", [&] {
+                            db::Recordset walked(Data.SqlServer(), source);
+                            GetTotais(walked);
+                        });
+                    });
             }
         }
     });

@@ -37,6 +37,7 @@ class Recordset;
 namespace search {
 
 class frmPesquisar_Menus;
+class ListingTotals;
 
 class frmPesquisar : public ui::Form, public com::Dispatch
 {
@@ -80,6 +81,8 @@ public:
     std::shared_ptr<db::Recordset> rsList;
     core::Variant varDSumTotal1, varDSumTotal2, varDSumTotal3;
     std::unique_ptr<Lista> Tlista;
+    // The totals of a long listing while the engine sums them apart (frmPesquisar_Listar.cpp).
+    std::shared_ptr<ListingTotals> Totals;
     std::shared_ptr<frmPesquisar_Menus> Menus;
 
     // ---- the search definition (frmPesquisar_Definicao.cpp) ----

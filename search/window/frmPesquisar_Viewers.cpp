@@ -13,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "search/component/Data.h"
+#include "search/engine/ListingTotals.h"
 #include "search/engine/SearchRules.h"
 
 using core::Variant;
@@ -227,6 +228,8 @@ void frmPesquisar::RemoteKey(Variant& ID, com::Optional /*flag*/)
                 Tlista->Refresh(-1, SearchRules::ListSQL(tableSql, condition, ""), IdText(ID));
                 // The totals over the listing's query as it now stands, summed by the engine: the
                 // list's own recordset, whose rows the list draws, is not read again under it.
+                // Sums of the listing still coming in are older than these.
+                if (Totals) Totals->Discard();
                 try {
                     const std::string fields[3] = {strDSumField1, strDSumField2, strDSumField3};
                     const std::string sums = SearchRules::TotalsSQL(

@@ -14,10 +14,12 @@
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "search/component/Data.h"
+#include "search/engine/ListingTotals.h"
 #include "search/print/modPrint.h"
 #include "search/window/frmPesquisar_Menus.h"
 #include "search/window/tests/SearchCatalog.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -110,12 +112,15 @@ TEST_F(SearchLongList, TheFirstScreenAndTheTotalsComeBeforeTheRestOfTheRows)
 {
     auto w = Shown();
     w->Listar(false, 0, "");
-    // The fill still runs: the first rows are there, and the totals over every row.
+    // The fill still runs: the first rows are there, and the engine sums every row apart; the
+    // totals come in through the message loop.
     ASSERT_TRUE(w->Tlista->Filling());
     EXPECT_GE(w->ListView1.ListItems().Count(), 40);
     EXPECT_LT(w->Tlista->ItemsCount(), kRows);
     EXPECT_EQ(w->ListView1.ListItems()(1).Key(), "1#");
     EXPECT_EQ(w->ListView1.ListItems()(1).Text(), Number(1));
+    ASSERT_TRUE(w->Totals && w->Totals->Pending());
+    ui::WaitWhile([&] { return w->Totals->Pending(); });
     EXPECT_EQ(Shown(*w), Walked());
     EXPECT_TRUE(w->DSUM3_Label.Visible());
 
@@ -202,6 +207,26 @@ TEST_F(SearchLongList, ReadersOfTheListWhileItFillsSeeItWhole)
         ASSERT_TRUE(w->Tlista->Filling());
         c.read(*this, *w);
     }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(SearchLongList, ANewerListingDropsTheTotalsStillBeingSummed)
+{
+    auto w = Shown();
+    w->Listar(false, 0, "");
+    ASSERT_TRUE(w->Totals->Pending());
+    // One receipt, read whole at its opening and totalled at once.
+    w->strWhere = " (recibo_no = '" + Number(7) + "')";
+    w->Listar(false, 0, "");
+    EXPECT_FALSE(w->Totals->Pending());
+    EXPECT_EQ(w->Tlista->ItemsCount(), 1);
+    const auto narrow = Shown(*w);
+    EXPECT_NE(narrow, Walked());
+    // Time for the first listing's sums to come in, were they still wanted.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until)
+        ui::DoEvents();
+    EXPECT_EQ(Shown(*w), narrow);
     EXPECT_TRUE(capture.Reports().empty());
 }
 
