@@ -2,7 +2,8 @@
 // the result list as the search window lists it: from the search command to the first screen in the
 // list, to the three totals shown, the longest wait of the message loop while the list fills, and
 // the memory of the process once the list is complete. The totals are one row of sums over the
-// listed query, as the search window takes them for a long list.
+// listed query, summed on a connection of their own while the list fills, as the search window
+// takes them for a long list.
 //
 // The catalog is made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes (a stamp of both lies beside it). Targets: first screen under 100 ms, totals
@@ -19,6 +20,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Prompts.h"
+#include "search/engine/ListingTotals.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -203,6 +205,7 @@ void Search(benchmark::State& state, const std::string& where)
     ui::Load(form);
     form.Show();
     const std::string sql = TableSql + where + OrderText;
+    search::ListingTotals sums;
     for (auto _ : state) {
         Lista lista{data};
         lista.SetList(&form.ListView1);
@@ -222,20 +225,25 @@ void Search(benchmark::State& state, const std::string& where)
         const auto firstScreen = Clock::now();
         if (form.ListView1.ListItems().Count() < 40) state.SkipWithError("fewer than 40 rows on the first screen");
 
+        // The totals, summed on a connection of their own and shown from the message loop.
         std::string totals[3];
-        {
-            db::Recordset sums(data.SqlServer(),
-                               "SELECT SUM([premio_total]) AS [premio_total], SUM([premio_comercial]) AS "
-                               "[premio_comercial], SUM([premio_simples]) AS [premio_simples] FROM (" +
-                                   TableSql + where + ") AS zbTotais HAVING COUNT(*) > 0");
-            for (long n = 0; n < 3 && !sums.EOF(); ++n)
-                totals[n] = core::CStr(sums.Fields(n).Value());
-        }
-        const auto totalsShown = Clock::now();
-        // The sums hold the message loop while the engine adds them up.
-        double longestGap = Ms(totalsShown - firstScreen);
-        const double totalsWait = longestGap;
-        auto last = Clock::now();
+        Clock::time_point totalsShown{};
+        sums.Start(
+            cs,
+            "SELECT SUM([premio_total]) AS [premio_total], SUM([premio_comercial]) AS [premio_comercial], "
+            "SUM([premio_simples]) AS [premio_simples] FROM (" +
+                TableSql + where + ") AS zbTotais HAVING COUNT(*) > 0",
+            [&](db::Recordset& row) {
+                for (long n = 0; n < 3 && !row.EOF(); ++n)
+                    totals[n] = core::CStr(row.Fields(n).Value());
+                totalsShown = Clock::now();
+            },
+            [&] {
+                state.SkipWithError("the totals could not be summed apart");
+                totalsShown = Clock::now();
+            });
+        double longestGap = 0;
+        auto last = firstScreen;
         auto yield = [&] {
             const auto now = Clock::now();
             longestGap = std::max(longestGap, Ms(now - last));
@@ -243,15 +251,17 @@ void Search(benchmark::State& state, const std::string& where)
             last = Clock::now();
             longestGap = std::max(longestGap, Ms(last - now));
         };
-        while (lista.Filling())
+        Clock::time_point complete{};
+        while (lista.Filling() || sums.Pending()) {
             yield();
-        const auto complete = Clock::now();
+            if (complete == Clock::time_point{} && !lista.Filling()) complete = Clock::now();
+        }
+        if (complete == Clock::time_point{}) complete = Clock::now();
 
         state.counters["first_screen_ms"] = Ms(firstScreen - start);
         state.counters["totals_ms"] = Ms(totalsShown - start);
         state.counters["list_complete_ms"] = Ms(complete - start);
         state.counters["longest_wait_ms"] = longestGap;
-        state.counters["totals_wait_ms"] = totalsWait;
         state.counters["rows"] = double(lista.ItemsCount());
         state.counters["peak_MB"] = double(PeakKilobytes()) / 1024.0;
         state.SetLabel("total " + totals[0] +
