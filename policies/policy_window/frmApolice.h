@@ -212,8 +212,10 @@ public:
     ui::MaskEdBox RcData_Vencimento{Frame2, "RcData_Vencimento", ui::Rect{1290, 825, 1650, 285}, "##-##-####"};
     ui::MaskEdBox RcData_Resolucao{Frame2, "RcData_Resolucao", ui::Rect{1290, 1125, 1650, 285}, "##-##-####"};
     ui::MaskEdBox RcData_Inicio{Frame2, "RcData_Inicio", ui::Rect{1290, 1725, 1650, 285}, "##-##-####"};
-    // Holds the shown receipt's id in its Tag; it keeps to the pane's right end, above the rows.
-    ui::Label rcSerie{Frame2, "rcSerie", ui::Rect{4980, 0, 1080, 195}, "Nº de Série:"};
+    // The receipt panes' series labels (rcSerie, EsSerie, SnSerie) share one place: the pane's right
+    // end, above the rows. Each holds the shown receipt's id in its Tag.
+    static constexpr ui::Rect SerieBox{4980, 0, 1080, 195};
+    ui::Label rcSerie{Frame2, "rcSerie", SerieBox, "Nº de Série:"};
     ui::TextBox RcPremio_Simples{Frame2, "RcPremio_Simples", ui::Rect{4290, 225, 1740, 285}};
     ui::TextBox RcPremio_Comercial{Frame2, "RcPremio_Comercial", ui::Rect{4290, 525, 1740, 285}};
     ui::TextBox RcPremio_Total{Frame2, "RcPremio_Total", ui::Rect{4290, 825, 1740, 285}};
@@ -247,7 +249,7 @@ public:
     ui::MaskEdBox EsData_Emissao{Frame3, "EsData_Emissao", ui::Rect{1290, 525, 1650, 285}, "##-##-####"};
     ui::TextBox EsGuia_No{Frame3, "EsGuia_No", ui::Rect{1290, 825, 1650, 285}};
     ui::MaskEdBox EsData_Inicio{Frame3, "EsData_Inicio", ui::Rect{1290, 1725, 1650, 285}, "##-##-####"};
-    ui::TextBox EsSerie{Frame3, "EsSerie", ui::Rect{2400, 225, 540, 285}};
+    ui::Label EsSerie{Frame3, "EsSerie", SerieBox, "Nº de Série:"};
     ui::ComboBox EsMotivo_Estorno{Frame3, "EsMotivo_Estorno", ui::Rect{1290, 1125, 4740, 315}, ui::vbComboDropdown};
     ui::TextBox EsPremio_Simples{Frame3, "EsPremio_Simples", ui::Rect{4290, 225, 1740, 285}};
     ui::TextBox EsPremio_Comercial{Frame3, "EsPremio_Comercial", ui::Rect{4290, 525, 1740, 285}};
@@ -284,7 +286,7 @@ public:
     ui::Label Label_Valor{Frame10, "Label_Valor", ui::Rect{120, 1790, 1150, 255}, "Valor:"};
     ui::TextBox SnValor{Frame10, "SnValor", ui::Rect{1290, 1745, 1650, 285}};
     ui::ComboBox SnProcessoNo{Frame10, "SnProcessoNo", ui::Rect{1290, 2125, 3300, 315}, ui::vbComboDropdownList};
-    ui::TextBox SnSerie{Frame10, "SnSerie", ui::Rect{3060, 605, 540, 285}};
+    ui::Label SnSerie{Frame10, "SnSerie", SerieBox, "Nº de Série:"};
     ui::Label SnLabel_Devolucao{Frame10, "SnLabel_Devolucao", ui::Rect{120, 3570, 1700, 255}, "Cobrança do recibo:"};
     ui::Label Label1{Frame10, "Label1", ui::Rect{1920, 3570, 1000, 255}, "Clique aqui"};
     ui::CheckBox SnRecibo_Verified{Frame10, "SnRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificado (sistema)"};

@@ -233,9 +233,20 @@ void frmApolice::ShowListPane(int which, long Index)
         "frmApolice", names[which], false,
         [&] {
             const ReceiptList kind = ListOf(which);
-            ui::ListView& list = kind == ReceiptList::Premios    ? ListView1
-                                 : kind == ReceiptList::Estornos ? ListView3
-                                                                 : ListView5;
+            // What every pane has alike: its list, its frame, its series label, its scan button and
+            // whether it holds a receipt not yet saved.
+            struct Pane
+            {
+                ui::ListView& list;
+                ui::Frame& frame;
+                ui::Label& serie;
+                ui::Toolbar& scan;
+                bool fresh;
+            };
+            const Pane pane = kind == ReceiptList::Premios    ? Pane{ListView1, Frame2, rcSerie, Toolbar7, RcNew}
+                              : kind == ReceiptList::Estornos ? Pane{ListView3, Frame3, EsSerie, Toolbar9, EsNew}
+                                                              : Pane{ListView5, Frame10, SnSerie, Toolbar8, SnNew};
+            ui::ListView& list = pane.list;
             if (Index < 1 || Index > list.ListItems().Count()) return false;
             ui::ListItem& row = list.ListItems()(static_cast<int>(Index));
             const auto sub = [&](int i) { return row.SubItems(i); };
@@ -296,8 +307,6 @@ void frmApolice::ShowListPane(int which, long Index)
                 amount(RcPremio_Comercial, 24);
                 check(RcRecibo_Verified, 30);
                 check(RcRecibo_Comercial_Verified, 33);
-                document(Toolbar7);
-                Frame2.SetVisible(true);
                 break;
             case ReceiptList::Estornos:
                 text(EsRecibo_No, 1);
@@ -318,8 +327,6 @@ void frmApolice::ShowListPane(int which, long Index)
                 date(EsData_Fim, 29);
                 check(EsRecibo_Verified, 30);
                 check(EsRecibo_Comercial_Verified, 33);
-                document(Toolbar9);
-                Frame3.SetVisible(true);
                 break;
             case ReceiptList::Sinistros:
                 date(SnData_Emissao, 3);
@@ -329,10 +336,13 @@ void frmApolice::ShowListPane(int which, long Index)
                 SnMotivo_Sinistro.SetText(sub(9) == "  " ? "" : sub(9));
                 check(SnRecibo_Verified, 30);
                 check(SnRecibo_Comercial_Verified, 33);
-                document(Toolbar8);
-                Frame10.SetVisible(true);
                 break;
             }
+            // The series label carries the receipt's id; a receipt not yet saved has none to show.
+            pane.serie.SetTag(std::to_string(CurrentRecibo_ID));
+            pane.serie.SetVisible(!pane.fresh);
+            document(pane.scan);
+            pane.frame.SetVisible(true);
             if (kind != ReceiptList::Sinistros) PercentageLockOnShow(*this, kind == ReceiptList::Estornos, false);
             // The pane takes the place of the hints shown while the list had nothing to show.
             ShowListHints(which, false);

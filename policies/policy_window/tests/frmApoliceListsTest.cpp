@@ -187,6 +187,59 @@ TEST_F(PolicyLists, RefundAndClaimListsKeepTheirKindsAndOrder)
     EXPECT_FALSE(menus.mnPOCSinistros.Enabled());
 }
 
+TEST_F(PolicyLists, EachPanesSeriesLabelCarriesTheShownReceiptsIdAndHidesForANewOne)
+{
+    const long term = Term();
+    auto& w = *window;
+    const struct
+    {
+        const char* pane;
+        long id;
+        void (frmApolice::*fill)();
+        void (frmApolice::*show)(long);
+        ui::ListView& list;
+        ui::Label& serie;
+        ui::Frame& frame;
+        bool& fresh;
+    } panes[] = {
+        {"premium", Receipt(term, "recibo_no, tipo_id, data_inicio", "'P-1', 1, '2024-01-01'"),
+         &frmApolice::Fill_Recibos, &frmApolice::ShowRecibo, w.ListView1, w.rcSerie, w.Frame2, w.RcNew},
+        {"refund", Receipt(term, "recibo_no, tipo_id, data_emissao", "'E-1', 3, '2024-02-01'"),
+         &frmApolice::Fill_Estornos, &frmApolice::ShowEstorno, w.ListView3, w.EsSerie, w.Frame3, w.EsNew},
+        {"claim", Receipt(term, "recibo_no, tipo_id, data_inicio", "'S-1', 9, '2024-03-01'"),
+         &frmApolice::Fill_Sinistros, &frmApolice::ShowSinistro, w.ListView5, w.SnSerie, w.Frame10, w.SnNew},
+    };
+    ASSERT_TRUE(Open(term));
+    for (const auto& p : panes) {
+        (w.*p.fill)();
+        ASSERT_EQ(p.list.ListItems().Count(), 1) << p.pane;
+        EXPECT_EQ(p.serie.Caption(), "Nº de Série:") << p.pane;
+        EXPECT_EQ(p.serie.Left(), w.rcSerie.Left()) << p.pane << ": the panes share one place for it";
+        EXPECT_LE(p.serie.Left() + p.serie.Width(), p.frame.Width()) << p.pane;
+
+        p.serie.SetVisible(false);
+        (w.*p.show)(1);
+        EXPECT_EQ(p.serie.Tag(), std::to_string(p.id)) << p.pane;
+        EXPECT_TRUE(p.serie.Visible()) << p.pane;
+
+        // A receipt not yet saved: a keyless row in its list while the pane is marked new.
+        ui::ListItem& row = p.list.ListItems().Add(-1, {}, "novo", 0, 1);
+        row.SetTag(p.list.ListItems()(1).Tag());
+        p.fresh = true;
+        (w.*p.show)(2);
+        EXPECT_EQ(p.serie.Tag(), "0") << p.pane;
+        EXPECT_FALSE(p.serie.Visible()) << p.pane;
+
+        // Back on the saved row, the label shows again with its id.
+        p.fresh = false;
+        (w.*p.show)(1);
+        EXPECT_EQ(p.serie.Tag(), std::to_string(p.id)) << p.pane;
+        EXPECT_TRUE(p.serie.Visible()) << p.pane;
+        p.list.ListItems().Remove(2);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(PolicyLists, ARebuildAsksBeforeDroppingAReceiptBeingTyped)
 {
     const long term = Term();
@@ -410,6 +463,8 @@ TEST_F(DemoLists, EveryStateOfEveryListShowsWithAScreenshot)
 
     window->TabStrip2.Tabs()("tabEstornos").SetSelected(true);
     EXPECT_EQ(Icons(window->ListView3), (std::vector<int>{11, 12, 13, 14, 15}));
+    ui::testkit::ProcessEvents(50);
+    EXPECT_TRUE(ui::testkit::SaveScreenshot(*window, dir + "frmApolice_estornos.png"));
     window->TabStrip2.Tabs()("tabSinistros").SetSelected(true);
     EXPECT_EQ(Icons(window->ListView5), (std::vector<int>{16, 17, 21, 18, 22, 19, 20, 23, 24, 25}));
     ui::testkit::ProcessEvents(50);
