@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 using namespace core;
 
@@ -172,12 +174,107 @@ int Lista::SmallIcon(int row) const
     }
 }
 
+void Lista::KeyTable::Free::operator()(Slot* slots) const { std::free(slots); }
+
+std::size_t Lista::KeyTable::Table::Home(std::size_t hash) const
+{
+    // Fibonacci hashing spreads the hash over the table's bits.
+    return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+const Lista::KeyTable::Slot* Lista::KeyTable::Table::Find(std::size_t hash) const
+{
+    if (size == 0) return nullptr;
+    const std::size_t mask = size - 1;
+    for (std::size_t i = Home(hash); slots[i].used; i = (i + 1) & mask)
+        if (slots[i].hash == hash) return &slots[i];
+    return nullptr;
+}
+
+Lista::KeyTable::Slot& Lista::KeyTable::Table::Place(std::size_t hash)
+{
+    const std::size_t mask = size - 1;
+    std::size_t i = Home(hash);
+    while (slots[i].used)
+        i = (i + 1) & mask;
+    return slots[i];
+}
+
+const std::uint32_t* Lista::KeyTable::Find(std::size_t hash) const
+{
+    if (const Slot* slot = table_.Find(hash)) return &slot->position;
+    if (const Slot* slot = old_.Find(hash)) return &slot->position;
+    return nullptr;
+}
+
+bool Lista::KeyTable::TryAdd(std::size_t hash, std::uint32_t position, std::uint32_t& held)
+{
+    if (const std::uint32_t* there = Find(hash)) {
+        held = *there;
+        return false;
+    }
+    // At most seven slots in ten used, so a probe stays short; by the time the new table is that
+    // full, every slot of the old one has been copied (four a key, of half as many).
+    if ((count_ + 1) * 10 > table_.size * 7) {
+        Migrate(old_.size);
+        old_ = std::move(table_);
+        moved_ = 0;
+        table_.bits = old_.bits == 0 ? 10 : old_.bits + 1;
+        table_.size = std::size_t(1) << table_.bits;
+        table_.slots.reset(static_cast<Slot*>(std::calloc(table_.size, sizeof(Slot))));
+        if (!table_.slots) throw std::bad_alloc();
+    }
+    Migrate(4);
+    table_.Place(hash) = {hash, position, true};
+    ++count_;
+    held = position;
+    return true;
+}
+
+void Lista::KeyTable::Migrate(std::size_t slots)
+{
+    for (; slots > 0 && moved_ < old_.size; --slots, ++moved_) {
+        const Slot& slot = old_.slots[moved_];
+        if (slot.used) table_.Place(slot.hash) = slot;
+    }
+    if (old_.size > 0 && moved_ >= old_.size) {
+        old_ = Table();
+        moved_ = 0;
+    }
+}
+
+void Lista::KeyTable::Erase(std::size_t hash)
+{
+    // A removal moves slots about: the old table is copied out first.
+    Migrate(old_.size);
+    if (table_.size == 0) return;
+    const std::size_t mask = table_.size - 1;
+    Slot* slots = table_.slots.get();
+    std::size_t i = table_.Home(hash);
+    for (; slots[i].used; i = (i + 1) & mask)
+        if (slots[i].hash == hash) break;
+    if (!slots[i].used) return;
+    slots[i].used = false;
+    --count_;
+    // The slots after it move back over the gap, so no probe stops short of its key.
+    for (std::size_t j = (i + 1) & mask; slots[j].used; j = (j + 1) & mask) {
+        const std::size_t home = table_.Home(slots[j].hash);
+        const bool stays = i < j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        slots[i] = slots[j];
+        slots[j].used = false;
+        i = j;
+    }
+}
+
+void Lista::KeyTable::Clear() { *this = KeyTable(); }
+
 bool Lista::PositionOf(const std::string& key, std::uint32_t& position) const
 {
     if (!listed_) return false;
     try {
-        if (auto it = keys_.find(std::hash<std::string>{}(key)); it != keys_.end() && KeyAt(it->second) == key) {
-            position = it->second;
+        if (const std::uint32_t* held = keys_.Find(std::hash<std::string>{}(key)); held && KeyAt(*held) == key) {
+            position = *held;
             return true;
         }
     } catch (...) {
@@ -205,8 +302,9 @@ void Lista::RemoveRow(int row)
     rows_.erase(rows_.begin() + (row - 1));
     try {
         const std::string key = KeyAt(position);
-        if (auto it = keys_.find(std::hash<std::string>{}(key)); it != keys_.end() && it->second == position)
-            keys_.erase(it);
+        const std::size_t hash = std::hash<std::string>{}(key);
+        if (const std::uint32_t* held = keys_.Find(hash); held && *held == position)
+            keys_.Erase(hash);
         else
             keysApart_.erase(key);
     } catch (...) {
@@ -217,7 +315,7 @@ void Lista::ClearRows()
 {
     // Swapped out so that a long list gives its memory back.
     std::vector<std::uint32_t>().swap(rows_);
-    std::unordered_map<std::size_t, std::uint32_t>().swap(keys_);
+    keys_.Clear();
     keysApart_.clear();
     listed_.reset();
 }
@@ -340,8 +438,9 @@ bool Lista::FillSlice(long limit)
             // A key listed already keeps its first row.
             const std::string text = CStr(key) + "#";
             const auto pos = std::uint32_t(position);
-            auto [it, added] = keys_.try_emplace(std::hash<std::string>{}(text), pos);
-            if (!added && (KeyAt(it->second) == text || !keysApart_.try_emplace(text, pos).second)) continue;
+            std::uint32_t held = 0;
+            const bool added = keys_.TryAdd(std::hash<std::string>{}(text), pos, held);
+            if (!added && (KeyAt(held) == text || !keysApart_.try_emplace(text, pos).second)) continue;
             rows_.push_back(pos);
         }
         itemsCount_ = long(rows_.size());

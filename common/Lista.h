@@ -165,8 +165,52 @@ private:
     // The recordset the rows are listed from, and the position of each listed row in it (ascending).
     std::shared_ptr<db::Recordset> listed_;
     std::vector<std::uint32_t> rows_;
+    // Key hash to position in flat tables: a table grows into one twice its size a few slots at a
+    // time as keys are added, so a list of a million keys never holds the message loop to grow it.
+    class KeyTable
+    {
+    public:
+        const std::uint32_t* Find(std::size_t hash) const;
+        // Adds position under hash; when hash is there already, false and what it holds.
+        bool TryAdd(std::size_t hash, std::uint32_t position, std::uint32_t& held);
+        void Erase(std::size_t hash);
+        // Gives the memory back.
+        void Clear();
+        std::size_t Size() const { return count_; }
+
+    private:
+        // All zero bytes is an empty slot.
+        struct Slot
+        {
+            std::size_t hash;
+            std::uint32_t position;
+            bool used;
+        };
+        struct Free
+        {
+            void operator()(Slot* slots) const;
+        };
+        struct Table
+        {
+            // Zeroed by the system as its pages are first touched, so a new table costs nothing
+            // up front.
+            std::unique_ptr<Slot[], Free> slots;
+            std::size_t size = 0;
+            int bits = 0;
+            std::size_t Home(std::size_t hash) const;
+            const Slot* Find(std::size_t hash) const;
+            Slot& Place(std::size_t hash);
+        };
+        // Copies a few slots of the table being outgrown.
+        void Migrate(std::size_t slots);
+        Table table_;
+        // The table being outgrown, read until every slot before moved_ is copied.
+        Table old_;
+        std::size_t moved_ = 0;
+        std::size_t count_ = 0;
+    };
     // Key hash to position; keys whose hash another key holds are kept apart by text.
-    std::unordered_map<std::size_t, std::uint32_t> keys_;
+    KeyTable keys_;
     std::map<std::string, std::uint32_t> keysApart_;
     long keyColumn_ = -1;
     std::vector<long> headerColumns_;
