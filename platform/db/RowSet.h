@@ -1,5 +1,5 @@
 #pragma once
-// The rows a statement returned, kept compactly: one 16-byte cell per value, texts in one buffer.
+// The rows a statement returned, kept compactly: one 16-byte cell per value, texts in chunks.
 #include "platform/core/Variant.h"
 #include "platform/db/SqlType.h"
 
@@ -30,6 +30,31 @@ struct RawValue {
     std::string s;
 };
 
+// Texts one after another in chunks that never move, so a long result grows without copying the
+// texts it already holds. A text is found by its chunk (high half) and place in it (low half).
+class TextArena {
+public:
+    std::uint64_t Append(std::string_view s)
+    {
+        if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < s.size()) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(s.size() > kChunk ? s.size() : kChunk);
+        }
+        std::string& chunk = chunks_.back();
+        const std::uint64_t at = (std::uint64_t(chunks_.size() - 1) << 32) | chunk.size();
+        chunk.append(s);
+        return at;
+    }
+    std::string_view View(std::uint64_t at, std::uint32_t len) const
+    {
+        return std::string_view(chunks_[std::size_t(at >> 32)].data() + (at & 0xffffffffu), len);
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t(1) << 20;
+    std::vector<std::string> chunks_;
+};
+
 struct FieldMeta {
     std::string name;
     SqlType type; // Unknown for a computed column typed from its values
@@ -44,7 +69,7 @@ public:
     std::vector<FieldMeta> fields;
     // Row after row, in blocks: a long result grows without moving the rows it already holds.
     std::deque<Cell> cells;
-    std::string arena;
+    TextArena arena;
     std::size_t rows = 0;
     // Updatable results: the row id of each row in its base table.
     std::vector<std::int64_t> rowIds;
@@ -55,13 +80,12 @@ public:
 
     const Cell& At(std::size_t row, std::size_t col) const { return cells[row * fields.size() + col]; }
     Cell& At(std::size_t row, std::size_t col) { return cells[row * fields.size() + col]; }
-    std::string_view TextOf(const Cell& c) const { return std::string_view(arena.data() + c.off, c.len); }
+    std::string_view TextOf(const Cell& c) const { return arena.View(c.off, c.len); }
     void SetText(Cell& c, std::string_view s, Cell::Kind kind = Cell::Text)
     {
         c.kind = kind;
-        c.off = arena.size();
+        c.off = arena.Append(s);
         c.len = std::uint32_t(s.size());
-        arena.append(s);
     }
     RawValue Raw(const Cell& c) const;
     // Sets the type of each field that the engine could not type from its values (first non-null value).
