@@ -204,6 +204,9 @@ void Search(benchmark::State& state, const std::string& where)
     frmBench form;
     ui::Load(form);
     form.Show();
+    // The window is on screen, drawn once, before the search command.
+    for (int n = 0; n < 20; ++n)
+        ui::DoEvents();
     const std::string sql = TableSql + where + OrderText;
     search::ListingTotals sums;
     for (auto _ : state) {
