@@ -127,6 +127,13 @@ void frmApolice::Design()
              &RcComissao_m_Perc, &RcComissao_c_Perc, &RcPorLiquidar, &EsPremio_Simples, &EsPremio_Comercial,
              &EsPremio_Total, &EsData_Fim, &EsComissao_cr_Perc, &EsComissao_m_Perc, &EsComissao_c_Perc})
         Span(*field, 4740, field->Left() + field->Width());
+    // The refund pane's collection caption is the longest of the three: it and its link move right.
+    Span(EsLabel_Devolucao, EsLabel_Devolucao.Left(), 2000);
+    Span(Label6, 2040, 3040);
+    // A returned receipt's details take the place of the pane's settlement row: in front of the pane,
+    // starting below its collection caption.
+    Frame_Devolucao.SetTop(Frame_Devolucao.Top() + 120);
+    Frame_Devolucao.ZOrder(0);
 
     // Toolbar1: image 1 is the clean save button, 16 the unsaved one. The amendment list shares the
     // list: 12 pending, 13 sent (and any other state), 14 resolved, 18 cancelled.
@@ -227,7 +234,7 @@ void frmApolice::Design()
     DocumentButton(Toolbar8, ImageList10, "Digitalização do recibo de indemnização");
     DocumentButton(Toolbar9, ImageList10, "Digitalização do recibo de estorno");
     // The panes' scan buttons stand on the receipt number's row: no taller than a row.
-    for (ui::Toolbar* scan : {&Toolbar7, &Toolbar9})
+    for (ui::Toolbar* scan : {&Toolbar7, &Toolbar8, &Toolbar9})
         scan->SetHeight(300);
 
     // Receipt state pictures, in the order of the state codes: ten premium states, five each for

@@ -373,7 +373,7 @@ std::vector<Region> Regions(double dw)
                   {{"Label_Valor"}, "", Down(6, 22)},
                   {{L(73)}, "", Down(7, 22)},
                   {{"SnLabel_Devolucao", "Label1"}, "", Down(13)}},
-                 {CopyTop("Toolbar8", "SnData_Emissao")}});
+                 {Beside("Toolbar8", "SnRecibo_No")}});
     // Coverages, the other data, and the outer pages of rights, pending matters and sub-policies.
     r.push_back({{{{"Frame_Coberturas"}, "e", "e o2 r2"},
                   {{"Label3"}, "m o2 r3 *2", ""},

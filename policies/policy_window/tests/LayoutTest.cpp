@@ -113,7 +113,7 @@ TEST(PolicyWindowLayout, WidthAndHeightChangesOfOnePass)
             {"SnLabel_Devolucao", 0, 120, 0, 0}},
            "280 taller");
     EXPECT_EQ(taller.at("Toolbar9").top, taller.at("EsRecibo_No").top);
-    EXPECT_EQ(taller.at("Toolbar8").top, taller.at("SnData_Emissao").top);
+    EXPECT_EQ(taller.at("Toolbar8").top, taller.at("SnRecibo_No").top);
     Expect(design, PolicyWindowLayout(design, DesignWidth, DesignHeight + 14),
            {{"EsRecibo_No", 0, 0, 0, 0}, {"SnData_Emissao", 0, 1, 0, 0}, {"SnProcessoNo", 0, 6, 0, 0}, {"Frame3", 0, 0, 0, 7}},
            "14 taller");
@@ -219,13 +219,18 @@ TEST(PolicyWindowLayout, AFunctionOfTheSizeThatNeverGoesBelowZero)
 
 TEST(PolicyWindowLayout, ScanButtonsStandOnTheReceiptNumbersRowJustRightOfItsBox)
 {
+    // The claim pane's number stands on its second row, under the emission date.
     const Boxes design = Design({{"RcRecibo_No", {1290, 225, 1080, 285}},
                                  {"EsRecibo_No", {1290, 225, 1080, 285}},
+                                 {"SnData_Emissao", {1290, 225, 1650, 285}},
+                                 {"SnRecibo_No", {1290, 605, 1650, 285}},
                                  {"Toolbar7", {5640, 3780, 420, 300}},
+                                 {"Toolbar8", {5640, 3780, 420, 300}},
                                  {"Toolbar9", {5640, 3780, 420, 300}}});
     for (const double dw : {-600.0, 0.0, 3345.0}) {
         const Boxes laid = PolicyWindowLayout(design, DesignWidth + dw, DesignHeight + 280);
-        for (const auto& [button, number] : {std::pair{"Toolbar7", "RcRecibo_No"}, std::pair{"Toolbar9", "EsRecibo_No"}}) {
+        for (const auto& [button, number] : {std::pair{"Toolbar7", "RcRecibo_No"}, std::pair{"Toolbar8", "SnRecibo_No"},
+                                             std::pair{"Toolbar9", "EsRecibo_No"}}) {
             const Box& n = laid.at(number);
             EXPECT_EQ(laid.at(button).top, n.top) << button << " " << dw;
             EXPECT_EQ(laid.at(button).left, n.left + n.width + 60) << button << " " << dw;

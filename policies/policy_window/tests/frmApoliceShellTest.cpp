@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
@@ -143,8 +144,8 @@ TEST_F(Shell, ResizingTwiceToTheSameSizeGivesTheSameLayout)
 
 namespace {
 
-// The width a caption takes on one line in the label's own font.
-double CaptionWidth(const ui::Label& label)
+// The size a caption takes on one line in the label's own font.
+std::pair<double, double> CaptionSize(const ui::Label& label)
 {
     ui::Form host("frmMedida", "", ui::Rect{0, 0, 6000, 1000});
     ui::Label probe(host, "probe", ui::Rect{0, 0, 100, 100}, "");
@@ -154,8 +155,10 @@ double CaptionWidth(const ui::Label& label)
     probe.SetWordWrap(false);
     probe.SetAutoSize(true);
     probe.SetCaption(label.Caption());
-    return probe.Width();
+    return {probe.Width(), probe.Height()};
 }
+
+double CaptionWidth(const ui::Label& label) { return CaptionSize(label).first; }
 
 bool Overlap(const ui::Control& a, const ui::Control& b)
 {
@@ -170,6 +173,7 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
     Open(FleetTerm());
     window->ShowRecibo(1);
     auto& w = *window;
+    w.Frame_Devolucao.SetVisible(true);
     for (const bool maximised : {false, true}) {
         if (maximised)
             w.SetWindowState(ui::vbMaximized);
@@ -183,7 +187,9 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
             {&w.Label(31), &w.RcPremio_Total},     {&w.Label(37), &w.EsPremio_Simples},
             {&w.Label(38), &w.EsPremio_Comercial}, {&w.Label(0), &w.FXPremio},
             {&w.Label(1), &w.FXPremio_Simples},    {&w.Label(7), &w.FXProposta_No},
-            {&w.Label(10), &w.FXProduto_id},       {&w.Label(11), &w.FXComercial_id}};
+            {&w.Label(10), &w.FXProduto_id},       {&w.Label(11), &w.FXComercial_id},
+            {&w.Label31, &w.Label98},              {&w.EsLabel_Devolucao, &w.Label6},
+            {&w.SnLabel_Devolucao, &w.Label1},     {&w.Label6, &w.EsRecibo_Comercial_Verified}};
         for (const auto& [label, box] : captions) {
             const double needed = CaptionWidth(*label);
             EXPECT_LE(needed, label->Width()) << size << ": " << label->Caption() << " wraps";
@@ -202,6 +208,23 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
             EXPECT_LE(button->Left() + button->Width(), caption->Left()) << size << ": " << button->Name();
             EXPECT_FALSE(Overlap(*button, *amount)) << size << ": " << button->Name();
             EXPECT_FALSE(Overlap(*button, *below)) << size << ": " << button->Name();
+        }
+        // The claim pane's number is its second row, under the emission date.
+        EXPECT_EQ(w.Toolbar8.Top(), w.SnRecibo_No.Top()) << size;
+        EXPECT_GE(w.Toolbar8.Left(), w.SnRecibo_No.Left() + w.SnRecibo_No.Width()) << size;
+        EXPECT_LE(w.Toolbar8.Height(), 300) << size;
+        for (const ui::Control* row : std::initializer_list<const ui::Control*>{&w.SnData_Emissao, &w.SnGuia_No})
+            EXPECT_FALSE(Overlap(w.Toolbar8, *row)) << size << ": " << row->Name();
+        // A returned receipt's details stand whole in front of the pane, below its collection caption
+        // and inside the page.
+        const double caption = w.Frame_Estornos.Top() + w.Frame3.Top() + w.EsLabel_Devolucao.Top();
+        EXPECT_GE(w.Frame_Devolucao.Top(), caption + CaptionSize(w.EsLabel_Devolucao).second) << size;
+        EXPECT_LE(w.Frame_Devolucao.Top() + w.Frame_Devolucao.Height(),
+                  w.Frame_Estornos.Top() + w.Frame_Estornos.Height())
+            << size;
+        for (ui::Control* field : std::initializer_list<ui::Control*>{&w.FXData_Devolucao, &w.FXMotivo_Devolucao}) {
+            tk::ClickAt(*field, field->Width() / 2, field->Height() / 2);
+            EXPECT_EQ(w.ActiveControl(), field) << size << ": a click on " << field->Name() << " lands behind it";
         }
         // No main toolbar button is cut by the toolbar's end, and the toolbar ends inside its frame.
         const double end = w.Toolbar1.Width();
