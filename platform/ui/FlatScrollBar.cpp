@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/ScrollBarRange.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,12 +31,15 @@ protected:
         }
         QStyleOptionSlider opt;
         initStyleOption(&opt);
-        auto place = [&](QStyle::SubControl sc) { return style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, this); };
+        auto place = [&](QStyle::SubControl sc) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, this);
+        };
         const QPalette& pal = palette();
         QPainter p(this);
         p.fillRect(rect(), pal.color(QPalette::Window).lighter(104));
         const bool horizontal = orientation() == Qt::Horizontal;
-        const QStyle::SubControls pressed = isSliderDown() ? QStyle::SubControls(QStyle::SC_ScrollBarSlider) : opt.activeSubControls;
+        const QStyle::SubControls pressed =
+            isSliderDown() ? QStyle::SubControls(QStyle::SC_ScrollBarSlider) : opt.activeSubControls;
         const QColor button = pal.color(QPalette::Button);
         const QColor ink = isEnabled() ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Mid);
         for (QStyle::SubControl sc : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
@@ -63,7 +67,8 @@ protected:
         }
         if (isEnabled() && maximum() > minimum()) {
             const QRect box = place(QStyle::SC_ScrollBarSlider);
-            p.fillRect(box, pressed.testFlag(QStyle::SC_ScrollBarSlider) ? pal.color(QPalette::Mid) : button.darker(112));
+            p.fillRect(box,
+                       pressed.testFlag(QStyle::SC_ScrollBarSlider) ? pal.color(QPalette::Mid) : button.darker(112));
         }
     }
 };
@@ -74,10 +79,9 @@ FlatScrollBar::FlatScrollBar(Place place, std::string name, const Rect& rect, in
     : Control(place, std::move(name), rect, "FlatScrollBar"), orientation_(orientation)
 {
     bar_ = new FlatBar(orientation == cc2OrientationVertical ? Qt::Vertical : Qt::Horizontal);
-    QObject::connect(bar_, &QScrollBar::valueChanged, [this](int v) {
+    QObject::connect(bar_, &QScrollBar::valueChanged, [this](int position) {
         if (Programmatic()) return;
-        // Qt runs low to high; a bar whose Min exceeds its Max runs the other way.
-        value_ = min_ <= max_ ? v : min_ + max_ - v;
+        value_ = detail::BarPosition(position, min_, max_);
         if (bar_->isSliderDown())
             Scroll();
         else
@@ -97,10 +101,7 @@ int FlatScrollBar::Checked(int value)
 void FlatScrollBar::Show()
 {
     ProgrammaticScope scope(*this);
-    bar_->setRange(std::min(min_, max_), std::max(min_, max_));
-    bar_->setSingleStep(smallChange_);
-    bar_->setPageStep(largeChange_);
-    bar_->setValue(min_ <= max_ ? value_ : min_ + max_ - value_);
+    detail::ShowRange(*bar_, min_, max_, value_, smallChange_, largeChange_);
     static_cast<FlatBar*>(bar_)->flat = appearance_ == fsbFlat;
     bar_->update();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/ScrollBarRange.h"
 
 #include <QScrollBar>
 
@@ -13,10 +14,9 @@ ScrollBar::ScrollBar(Place place, std::string name, const Rect& rect, const char
     : Control(place, std::move(name), rect, className)
 {
     bar_ = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal);
-    QObject::connect(bar_, &QScrollBar::valueChanged, [this](int v) {
+    QObject::connect(bar_, &QScrollBar::valueChanged, [this](int position) {
         if (Programmatic()) return;
-        // Qt runs low to high; a bar whose Min exceeds its Max runs the other way.
-        value_ = min_ <= max_ ? v : min_ + max_ - v;
+        value_ = detail::BarPosition(position, min_, max_);
         if (bar_->isSliderDown())
             Scroll();
         else
@@ -30,10 +30,7 @@ ScrollBar::ScrollBar(Place place, std::string name, const Rect& rect, const char
 void ScrollBar::Show()
 {
     ProgrammaticScope scope(*this);
-    bar_->setRange(std::min(min_, max_), std::max(min_, max_));
-    bar_->setSingleStep(smallChange_);
-    bar_->setPageStep(largeChange_);
-    bar_->setValue(min_ <= max_ ? value_ : min_ + max_ - value_);
+    detail::ShowRange(*bar_, min_, max_, value_, smallChange_, largeChange_);
 }
 
 void ScrollBar::SetMin(int value)
