@@ -3,7 +3,9 @@
 // list, to the three totals shown, the longest wait of the message loop while the list fills, and
 // the memory of the process once the list is complete. The totals are one row of sums over the
 // listed query, summed on a connection of their own while the list fills, as the search window
-// takes them for a long list.
+// takes them for a long list. The insurer's receipts are listed twice: with the criterion as a test
+// on each receipt's term (the engine walks the order index and stops at a screen) and as a list of
+// the insurer's terms (the engine reads the insurer's 125,000 receipts and sorts them first).
 //
 // The catalog is made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes (a stamp of both lies beside it). Targets: first screen under 100 ms, totals
@@ -54,8 +56,14 @@ const std::string TableSql =
     "r.comissao_m_perc, r.comissao_c, r.comissao_c_perc, r.comissao_cr, r.comissao_cr_perc FROM vwClientes_Recibos r "
     "LEFT JOIN tbContactos c ON c.contacto_id = r.contacto_id";
 const std::string OrderText = " ORDER BY data_inicio, recibo_no";
-// An insurer is a contact: the third one follows the clients.
+// An insurer is a contact: the third one follows the clients. Written as a test on each receipt's
+// term, the criterion lets the engine walk the receipts in their listed order and stop at a screen;
+// written as a list of the insurer's terms, it reads every matching receipt and sorts them before
+// the first row (kept as a second case, for comparison).
 const std::string InsurerWhere =
+    " WHERE (EXISTS (SELECT 1 FROM tbClientes_Rarireze t WHERE t.apolice_id = r.apolice_id "
+    "AND t.seguradora_id = 20003))";
+const std::string InsurerTermsWhere =
     " WHERE (r.apolice_id IN (SELECT apolice_id FROM tbClientes_Rarireze WHERE seguradora_id = 20003))";
 
 std::string Stamp()
@@ -275,8 +283,10 @@ void Search(benchmark::State& state, const std::string& where)
 
 void NoCriterion(benchmark::State& state) { Search(state, ""); }
 void OneInsurer(benchmark::State& state) { Search(state, InsurerWhere); }
+void OneInsurerByItsTerms(benchmark::State& state) { Search(state, InsurerTermsWhere); }
 
 BENCHMARK(NoCriterion)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OneInsurer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OneInsurerByItsTerms)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
