@@ -2,6 +2,7 @@
 
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
+#include "platform/db/sqlite/Functions.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -39,6 +40,7 @@ struct Master {
     {
         const std::string path = folder + "/" + kMasterFile;
         const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+        sqlite::ConfigureEngine();
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close(db);
@@ -185,6 +187,7 @@ void Server::CreateCatalog(const std::string& dataSource, const std::string& cat
     if (!FindCatalogFile(folder, catalog).empty()) Fail("A base de dados '" + catalog + "' já existe.");
     const std::string path = CatalogFile(folder, catalog);
     sqlite3* db = nullptr;
+    sqlite::ConfigureEngine();
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         Fail("Não foi possível criar a base de dados '" + catalog + "'.");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 namespace db::sqlite {
@@ -1355,6 +1356,16 @@ int Collate(void*, int na, const void* a, int nb, const void* b)
 }
 
 } // namespace
+
+void ConfigureEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // No memory statistics: they take one lock of the whole process on every allocation, and
+        // a connection summing in a worker thread would stall the window's own reads on it.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
+}
 
 void RegisterFunctions(sqlite3* db, SessionState* state)
 {

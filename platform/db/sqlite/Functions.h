@@ -19,4 +19,7 @@ struct SessionState {
 
 void RegisterFunctions(sqlite3* db, SessionState* state);
 
+// Settings of the engine for the whole process, made once before its first connection opens.
+void ConfigureEngine();
+
 } // namespace db::sqlite

@@ -35,8 +35,7 @@ std::string Quote(std::string_view id)
 std::string Lower(std::string_view s)
 {
     std::string r(s);
-    for (auto& c : r)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 
@@ -74,8 +73,7 @@ CREATE TEMP VIEW IF NOT EXISTS systypes AS
                ('nvarchar', 231, 231, 8000, 0, 0), ('nchar', 239, 239, 8000, 0, 0), ('sysname', 231, 256, 256, 0, 0));
 )SQL";
 
-struct Reset
-{
+struct Reset {
     sqlite3_stmt* st;
     ~Reset()
     {
@@ -102,15 +100,11 @@ void RangeCheck(long long v, SqlBase base)
 {
     long long lo = INT_MIN, hi = INT_MAX;
     const char* name = "int";
-    if (base == SqlBase::TinyInt)
-        lo = 0, hi = 255, name = "tinyint";
-    else if (base == SqlBase::SmallInt)
-        lo = -32768, hi = 32767, name = "smallint";
-    else if (base == SqlBase::BigInt)
-        return;
+    if (base == SqlBase::TinyInt) lo = 0, hi = 255, name = "tinyint";
+    else if (base == SqlBase::SmallInt) lo = -32768, hi = 32767, name = "smallint";
+    else if (base == SqlBase::BigInt) return;
     if (v < lo || v > hi)
-        throw ConversionError(8115, std::string("Arithmetic overflow error converting expression to data type ") +
-                                        name + ".");
+        throw ConversionError(8115, std::string("Arithmetic overflow error converting expression to data type ") + name + ".");
 }
 
 std::string FitText(std::string s, const SqlType& target)
@@ -131,13 +125,13 @@ std::string FitText(std::string s, const SqlType& target)
 
 } // namespace
 
-SqliteSession::SqliteSession(const std::string& path, const std::string& serverFolder,
-                             const ConnectionSettings& settings)
+SqliteSession::SqliteSession(const std::string& path, const std::string& serverFolder, const ConnectionSettings& settings)
     : translator_(this), commandTimeout_(settings.commandTimeout)
 {
     serverGeneration_ = &Server::SessionGeneration(serverFolder);
     generationAtOpen_ = serverGeneration_->load();
     // One thread at a time uses a session (the asynchronous open hands it over once).
+    ConfigureEngine();
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -171,8 +165,7 @@ SqliteSession::SqliteSession(const std::string& path, const std::string& serverF
 namespace {
 // The declared types earlier builds gave money and decimals ("money real", "decimal real(10,2)"),
 // and what they are now.
-struct LegacyColumn
-{
+struct LegacyColumn {
     std::string name;
     SqlType type;
 };
@@ -190,9 +183,8 @@ void SqliteSession::ConvertFloatingExactColumns()
 {
     std::vector<std::pair<std::string, std::string>> tables;
     {
-        sqlite3_stmt* st =
-            Prepare("SELECT name, sql FROM main.sqlite_schema WHERE type = 'table' AND"
-                    " (sql LIKE '%money real%' OR sql LIKE '%decimal real(%' OR sql LIKE '%numeric real(%')");
+        sqlite3_stmt* st = Prepare("SELECT name, sql FROM main.sqlite_schema WHERE type = 'table' AND"
+                                   " (sql LIKE '%money real%' OR sql LIKE '%decimal real(%' OR sql LIKE '%numeric real(%')");
         Reset guard{st};
         while (StepChecked(st) == SQLITE_ROW)
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
@@ -219,8 +211,7 @@ void SqliteSession::ConvertFloatingExactColumns()
             for (const char* base : {"smallmoney", "money", "decimal", "numeric"}) {
                 const std::string from = std::string(base) + " real";
                 for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
-                    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
-                        continue;
+                    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
                     SqlType t = ParseDeclaredType(std::string_view(text).substr(at));
                     const std::string now = EngineDeclaredType(t);
                     std::size_t end = at + from.size();
@@ -230,8 +221,8 @@ void SqliteSession::ConvertFloatingExactColumns()
             }
             sqlite3_stmt* up = nullptr;
             ExecPlain("PRAGMA writable_schema = ON");
-            if (sqlite3_prepare_v2(db_, "UPDATE main.sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2", -1,
-                                   &up, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db_, "UPDATE main.sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2", -1, &up,
+                                   nullptr) != SQLITE_OK)
                 Raise(sqlite3_errcode(db_));
             sqlite3_bind_text(up, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(up, 2, name.data(), int(name.size()), SQLITE_TRANSIENT);
@@ -247,10 +238,7 @@ void SqliteSession::ConvertFloatingExactColumns()
             for (const auto& c : cols)
                 sets += (sets.empty() ? "" : ", ") + Quote(c.name) + " = tsql_xlegacy(" + Quote(c.name) + ", " +
                         std::to_string(ExactScale(c.type)) + ", " + std::to_string(ExactPrecision(c.type)) + ", " +
-                        std::to_string(c.type.base == SqlBase::Money        ? 1
-                                       : c.type.base == SqlBase::SmallMoney ? 2
-                                                                            : 0) +
-                        ")";
+                        std::to_string(c.type.base == SqlBase::Money ? 1 : c.type.base == SqlBase::SmallMoney ? 2 : 0) + ")";
             ExecPlain("UPDATE " + TableSql(name, false) + " SET " + sets);
         }
         ExecPlain("COMMIT");
@@ -263,8 +251,7 @@ void SqliteSession::ConvertFloatingExactColumns()
 
 SqliteSession::~SqliteSession()
 {
-    for (auto& [sql, st] : statements_)
-        sqlite3_finalize(st);
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     if (db_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -343,9 +330,7 @@ void SqliteSession::Raise(int rc)
             break;
         case SQLITE_CONSTRAINT_NOTNULL: {
             n = 515;
-            std::string col = msg.rfind("NOT NULL constraint failed: ", 0) == 0
-                                  ? AfterPrefix(msg, "NOT NULL constraint failed: ")
-                                  : msg;
+            std::string col = msg.rfind("NOT NULL constraint failed: ", 0) == 0 ? AfterPrefix(msg, "NOT NULL constraint failed: ") : msg;
             const auto dot = col.find('.');
             std::string table = dot == std::string::npos ? std::string() : col.substr(0, dot);
             if (dot != std::string::npos) col = col.substr(dot + 1);
@@ -353,19 +338,13 @@ void SqliteSession::Raise(int rc)
                    "'; column does not allow nulls.";
             break;
         }
-        case SQLITE_CONSTRAINT_FOREIGNKEY:
-            text = "The statement conflicted with a FOREIGN KEY constraint.";
-            break;
-        case SQLITE_CONSTRAINT_CHECK:
-            text = "The statement conflicted with a CHECK constraint. (" + msg + ")";
-            break;
-        default:
-            break;
+        case SQLITE_CONSTRAINT_FOREIGNKEY: text = "The statement conflicted with a FOREIGN KEY constraint."; break;
+        case SQLITE_CONSTRAINT_CHECK: text = "The statement conflicted with a CHECK constraint. (" + msg + ")"; break;
+        default: break;
         }
         throw DbError(errIntegrityViolation, text, n, currentText_);
     }
-    struct Map
-    {
+    struct Map {
         const char* prefix;
         long native;
         const char* before;
@@ -375,10 +354,8 @@ void SqliteSession::Raise(int rc)
         {"no such table: ", 208, "Invalid object name '", "'."},
         {"no such column: ", 207, "Invalid column name '", "'."},
         {"ambiguous column name: ", 209, "Ambiguous column name '", "'."},
-        {"no such view: ", 3701, "Cannot drop the view '",
-         "', because it does not exist or you do not have permission."},
-        {"no such index: ", 3701, "Cannot drop the index '",
-         "', because it does not exist or you do not have permission."},
+        {"no such view: ", 3701, "Cannot drop the view '", "', because it does not exist or you do not have permission."},
+        {"no such index: ", 3701, "Cannot drop the index '", "', because it does not exist or you do not have permission."},
     };
     for (const auto& m : kMaps)
         if (msg.rfind(m.prefix, 0) == 0)
@@ -462,8 +439,7 @@ sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
         Raise(rc);
     }
     if (statements_.size() >= 512) {
-        for (auto& [s, p] : statements_)
-            sqlite3_finalize(p);
+        for (auto& [s, p] : statements_) sqlite3_finalize(p);
         statements_.clear();
         ++generation_;
     }
@@ -495,8 +471,7 @@ std::int64_t SqliteSession::IdentityShift(const std::string& table, bool temp)
     if (auto it = identityBelowOne_.find(key); it != identityBelowOne_.end() && !it->second) return 0;
     std::int64_t seq = 0;
     {
-        sqlite3_stmt* q =
-            Prepare(std::string("SELECT seq FROM ") + (temp ? "temp" : "main") + ".sqlite_sequence WHERE name = ?1");
+        sqlite3_stmt* q = Prepare(std::string("SELECT seq FROM ") + (temp ? "temp" : "main") + ".sqlite_sequence WHERE name = ?1");
         Reset guard{q};
         sqlite3_bind_text(q, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
         if (StepChecked(q) == SQLITE_ROW) seq = sqlite3_column_int64(q, 0);
@@ -519,9 +494,8 @@ void SqliteSession::ShiftNewIdentities(const std::string& table, bool temp, std:
         sqlite3_bind_int64(u, 1, shift);
         StepChecked(u);
     }
-    sqlite3_stmt* q =
-        Prepare(std::string("UPDATE ") + (temp ? "temp" : "main") +
-                ".sqlite_sequence SET seq = (SELECT max(rowid) FROM " + TableSql(table, temp) + ") WHERE name = ?1");
+    sqlite3_stmt* q = Prepare(std::string("UPDATE ") + (temp ? "temp" : "main") + ".sqlite_sequence SET seq = (SELECT max(rowid) FROM " +
+                              TableSql(table, temp) + ") WHERE name = ?1");
     Reset guard{q};
     sqlite3_bind_text(q, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
     StepChecked(q);
@@ -563,10 +537,8 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
         const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         c.type = ParseDeclaredType(decl ? decl : "");
         c.notNull = sqlite3_column_int(st, 2) != 0;
-        if (c.type.identity && sqlite3_column_int(st, 3) == 1)
-            info->identity = int(info->columns.size());
-        else
-            c.type.identity = false;
+        if (c.type.identity && sqlite3_column_int(st, 3) == 1) info->identity = int(info->columns.size());
+        else c.type.identity = false;
         info->columns.push_back(std::move(c));
     }
     if (info->isView) {
@@ -620,44 +592,31 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                 break;
             case BindConv::Integer: {
                 long long v;
-                if (l.kind == LitKind::Int)
-                    v = l.i;
-                else if (l.kind == LitKind::String)
-                    v = TextToInteger(l.s, TsqlTypeName(p.target.base).c_str());
-                else
-                    v = static_cast<long long>(std::trunc(l.Number()));
+                if (l.kind == LitKind::Int) v = l.i;
+                else if (l.kind == LitKind::String) v = TextToInteger(l.s, TsqlTypeName(p.target.base).c_str());
+                else v = static_cast<long long>(std::trunc(l.Number()));
                 RangeCheck(v, p.target.base);
                 sqlite3_bind_int64(st, idx, v);
                 break;
             }
             case BindConv::Bit: {
                 bool b;
-                if (l.kind == LitKind::Int)
-                    b = l.i != 0;
-                else if (l.kind != LitKind::String)
-                    b = l.Number() != 0;
+                if (l.kind == LitKind::Int) b = l.i != 0;
+                else if (l.kind != LitKind::String) b = l.Number() != 0;
                 else {
                     const std::string u = core::UCase(core::Trim(l.s));
                     double d;
-                    if (u == "TRUE")
-                        b = true;
-                    else if (u == "FALSE")
-                        b = false;
-                    else if (TryTextToNumber(l.s, d))
-                        b = d != 0;
-                    else
-                        throw ConversionError(245, ConversionFailedText(l.s, "bit"));
+                    if (u == "TRUE") b = true;
+                    else if (u == "FALSE") b = false;
+                    else if (TryTextToNumber(l.s, d)) b = d != 0;
+                    else throw ConversionError(245, ConversionFailedText(l.s, "bit"));
                 }
                 sqlite3_bind_int(st, idx, b ? 1 : 0);
                 break;
             }
-            case BindConv::Exact:
-                BindExact(st, idx, ExactOfLiteral(l, p.target, p.negate), p.target);
-                break;
+            case BindConv::Exact: BindExact(st, idx, ExactOfLiteral(l, p.target, p.negate), p.target); break;
             case BindConv::Float: {
-                double v = l.kind == LitKind::Int      ? double(l.i)
-                           : l.kind == LitKind::String ? TextToNumber(l.s, "float")
-                                                       : l.Number();
+                double v = l.kind == LitKind::Int ? double(l.i) : l.kind == LitKind::String ? TextToNumber(l.s, "float") : l.Number();
                 sqlite3_bind_double(st, idx, v);
                 break;
             }
@@ -710,18 +669,15 @@ Exact ExactOfVariant(const core::Variant& v, const SqlType& t)
         CheckExactRange(x, t);
         return x;
     }
-    case core::vbBoolean:
-        return ExactOfInteger(v.BoolValue() ? -1 : 0, t);
+    case core::vbBoolean: return ExactOfInteger(v.BoolValue() ? -1 : 0, t);
     case core::vbByte:
     case core::vbInteger:
-    case core::vbLong:
-        return ExactOfInteger(static_cast<long long>(v.NumberValue()), t);
+    case core::vbLong: return ExactOfInteger(static_cast<long long>(v.NumberValue()), t);
     case core::vbString: {
         // Texts as the user's locale writes numbers ("1.234,50").
         return ExactOfDouble(core::CDbl(v), t);
     }
-    default:
-        return ExactOfDouble(core::CDbl(v), t);
+    default: return ExactOfDouble(core::CDbl(v), t);
     }
 }
 } // namespace
@@ -750,8 +706,7 @@ void SqliteSession::BindVariant(sqlite3_stmt* st, int idx, const core::Variant& 
             if (t.base == SqlBase::Bit) {
                 sqlite3_bind_int(st, idx, core::CBool(v) ? 1 : 0);
             } else if (IsInteger(t.base)) {
-                long long n =
-                    v.IsBoolean() ? (v.BoolValue() ? -1 : 0) : static_cast<long long>(std::nearbyint(core::CDbl(v)));
+                long long n = v.IsBoolean() ? (v.BoolValue() ? -1 : 0) : static_cast<long long>(std::nearbyint(core::CDbl(v)));
                 RangeCheck(n, t.base);
                 sqlite3_bind_int64(st, idx, n);
             } else if (IsExactMoney(t.base)) {
@@ -774,21 +729,13 @@ void SqliteSession::BindVariant(sqlite3_stmt* st, int idx, const core::Variant& 
         throw;
     }
     switch (v.VarType()) {
-    case core::vbBoolean:
-        sqlite3_bind_int(st, idx, v.BoolValue() ? 1 : 0);
-        break;
+    case core::vbBoolean: sqlite3_bind_int(st, idx, v.BoolValue() ? 1 : 0); break;
     case core::vbByte:
     case core::vbInteger:
-    case core::vbLong:
-        sqlite3_bind_int64(st, idx, static_cast<long long>(v.NumberValue()));
-        break;
+    case core::vbLong: sqlite3_bind_int64(st, idx, static_cast<long long>(v.NumberValue())); break;
     case core::vbSingle:
-    case core::vbDouble:
-        sqlite3_bind_double(st, idx, v.NumberValue());
-        break;
-    case core::vbCurrency:
-        sqlite3_bind_double(st, idx, v.CurrencyValue().ToDouble());
-        break;
+    case core::vbDouble: sqlite3_bind_double(st, idx, v.NumberValue()); break;
+    case core::vbCurrency: sqlite3_bind_double(st, idx, v.CurrencyValue().ToDouble()); break;
     case core::vbDate: {
         const std::string s = CanonicalText(MomentFromSerial(v.DateValue().Serial()));
         sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
@@ -876,8 +823,7 @@ bool SqliteSession::FetchRows(sqlite3_stmt* st, RowSet& out, int rowIdCol, std::
                             Cell::Blob);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             rs->cells.push_back(c);
         }
@@ -951,8 +897,8 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
         sqlite3_finalize(st);
         Raise(rc);
     }
-    auto cursor =
-        std::make_unique<StreamCursor>(*this, st, currentText_, tr.literals ? *tr.literals : std::vector<Literal>{});
+    auto cursor = std::make_unique<StreamCursor>(*this, st, currentText_,
+                                                 tr.literals ? *tr.literals : std::vector<Literal>{});
     if (!sqlite3_stmt_readonly(st)) return nullptr;
     Translation own = tr;
     own.literals = &cursor->Literals();
@@ -1032,19 +978,15 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
                 if (onRows) onRows(std::move(rows));
             } else {
                 // The rows and their move to the seed stand or fall together.
-                struct Savepoint
-                {
+                struct Savepoint {
                     sqlite3* db;
                     bool open;
                     ~Savepoint()
                     {
-                        if (open)
-                            sqlite3_exec(db, "ROLLBACK TO lumeno_identity; RELEASE lumeno_identity", nullptr, nullptr,
-                                         nullptr);
+                        if (open) sqlite3_exec(db, "ROLLBACK TO lumeno_identity; RELEASE lumeno_identity", nullptr, nullptr, nullptr);
                     }
                 } savepoint{db_, shift < 0 && sqlite3_get_autocommit(db_) != 0};
-                if (savepoint.open &&
-                    sqlite3_exec(db_, "SAVEPOINT lumeno_identity", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                if (savepoint.open && sqlite3_exec(db_, "SAVEPOINT lumeno_identity", nullptr, nullptr, nullptr) != SQLITE_OK) {
                     savepoint.open = false;
                     Raise(sqlite3_errcode(db_));
                 }
@@ -1085,21 +1027,11 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
             Run(yes ? step.thenSteps : step.elseSteps, tr, params, onRows, affected);
             break;
         }
-        case StepKind::BeginTran:
-            TextBegin();
-            break;
-        case StepKind::CommitTran:
-            TextCommit();
-            break;
-        case StepKind::RollbackTran:
-            TextRollback(step.target);
-            break;
-        case StepKind::SaveTran:
-            TextSave(step.target);
-            break;
-        case StepKind::SelectInto:
-            SelectInto(step, tr, params);
-            break;
+        case StepKind::BeginTran: TextBegin(); break;
+        case StepKind::CommitTran: TextCommit(); break;
+        case StepKind::RollbackTran: TextRollback(step.target); break;
+        case StepKind::SaveTran: TextSave(step.target); break;
+        case StepKind::SelectInto: SelectInto(step, tr, params); break;
         case StepKind::Deferred: {
             // Names as the statements before this one left the catalog.
             if (clearPending_) {
@@ -1114,8 +1046,7 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
             }
             std::vector<core::Variant> own;
             for (int k = 0; k < step.paramCount; ++k)
-                if (std::size_t(step.firstParam + k) < params.size())
-                    own.push_back(params[std::size_t(step.firstParam + k)]);
+                if (std::size_t(step.firstParam + k) < params.size()) own.push_back(params[std::size_t(step.firstParam + k)]);
             const std::shared_ptr<const Template> keep = inner.tmpl;
             Run(keep->steps, inner, own, onRows, affected);
             break;
@@ -1145,8 +1076,7 @@ long SqliteSession::Execute(std::string_view text, const std::vector<core::Varia
         throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
     }
     long affected = 0;
-    struct Running
-    {
+    struct Running {
         SqliteSession& s;
         ~Running()
         {
@@ -1198,8 +1128,8 @@ void SqliteSession::TextRollback(const std::string& savepoint)
     RequireAlive();
     if (state_.tranCount == 0 || sqlite3_get_autocommit(db_)) {
         state_.tranCount = 0;
-        throw DbError(errServerRefused, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.",
-                      3903, currentText_);
+        throw DbError(errServerRefused, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3903,
+                      currentText_);
     }
     if (!savepoint.empty() && savepoints_.count(Lower(savepoint))) {
         // Back to the point; the transaction and its count go on.
@@ -1268,15 +1198,14 @@ std::int64_t SqliteSession::InsertRow(const std::string& table, bool temp, const
         marks += targets.empty() ? "?" : ", ?";
         targets.push_back(c);
     }
-    const std::string sql =
-        targets.empty() ? "INSERT INTO " + TableSql(info->name, temp) + " DEFAULT VALUES"
-                        : "INSERT INTO " + TableSql(info->name, temp) + " (" + cols + ") VALUES (" + marks + ")";
+    const std::string sql = targets.empty() ? "INSERT INTO " + TableSql(info->name, temp) + " DEFAULT VALUES"
+                                            : "INSERT INTO " + TableSql(info->name, temp) + " (" + cols + ") VALUES (" +
+                                                  marks + ")";
     currentText_ = sql;
     StartClock();
     sqlite3_stmt* st = Prepare(sql);
     Reset guard{st};
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        BindVariant(st, int(i) + 1, values[i].second, &targets[i]->type);
+    for (std::size_t i = 0; i < targets.size(); ++i) BindVariant(st, int(i) + 1, values[i].second, &targets[i]->type);
     StepChecked(st);
     clockRunning_ = false;
     const std::int64_t rowId = sqlite3_last_insert_rowid(db_);
@@ -1291,21 +1220,11 @@ namespace {
 void BindRaw(sqlite3_stmt* st, int idx, const RawValue& v)
 {
     switch (v.kind) {
-    case Cell::Integer:
-        sqlite3_bind_int64(st, idx, v.i);
-        break;
-    case Cell::Real:
-        sqlite3_bind_double(st, idx, v.d);
-        break;
-    case Cell::Text:
-        sqlite3_bind_text(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT);
-        break;
-    case Cell::Blob:
-        sqlite3_bind_blob(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT);
-        break;
-    default:
-        sqlite3_bind_null(st, idx);
-        break;
+    case Cell::Integer: sqlite3_bind_int64(st, idx, v.i); break;
+    case Cell::Real: sqlite3_bind_double(st, idx, v.d); break;
+    case Cell::Text: sqlite3_bind_text(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+    case Cell::Blob: sqlite3_bind_blob(st, idx, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+    default: sqlite3_bind_null(st, idx); break;
     }
 }
 } // namespace
@@ -1322,25 +1241,21 @@ bool SqliteSession::UpdateRow(const std::string& table, bool temp, std::int64_t 
         int idx = -1;
         const ColumnInfo* c = info->Find(name, &idx);
         if (!c) throw DbError(errServerRefused, "Invalid column name '" + name + "'.", 207);
-        if (idx == info->identity)
-            throw DbError(errServerRefused, "Cannot update identity column '" + c->name + "'.", 8102);
+        if (idx == info->identity) throw DbError(errServerRefused, "Cannot update identity column '" + c->name + "'.", 8102);
         sets += (targets.empty() ? "" : ", ") + Quote(c->name) + " = ?";
         targets.push_back(c);
     }
     if (targets.empty()) return true;
     std::string sql = "UPDATE " + TableSql(info->name, temp) + " SET " + sets + " WHERE rowid = ?";
-    for (const auto& o : originals)
-        sql += " AND " + Quote(o.first) + " IS ?";
+    for (const auto& o : originals) sql += " AND " + Quote(o.first) + " IS ?";
     currentText_ = sql;
     StartClock();
     sqlite3_stmt* st = Prepare(sql);
     Reset guard{st};
     int idx = 1;
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        BindVariant(st, idx++, values[i].second, &targets[i]->type);
+    for (std::size_t i = 0; i < targets.size(); ++i) BindVariant(st, idx++, values[i].second, &targets[i]->type);
     sqlite3_bind_int64(st, idx++, rowId);
-    for (const auto& o : originals)
-        BindRaw(st, idx++, o.second);
+    for (const auto& o : originals) BindRaw(st, idx++, o.second);
     StepChecked(st);
     clockRunning_ = false;
     return sqlite3_changes(db_) > 0;
@@ -1366,8 +1281,7 @@ std::unique_ptr<RowSet> SqliteSession::ReadRow(const std::string& table, bool te
                                                const std::vector<std::string>& columns, std::int64_t rowId)
 {
     std::string cols;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        cols += (i ? ", " : "") + Quote(columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) cols += (i ? ", " : "") + Quote(columns[i]);
     if (cols.empty()) cols = "*";
     const std::string sql = "SELECT " + cols + " FROM " + TableSql(table, temp) + " WHERE rowid = ?";
     currentText_ = sql;
