@@ -46,8 +46,10 @@ void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
 
 // ------------------------------------------------------------------ streaming
 namespace {
-// Rows fetched at a time: a small result is whole at its opening, a large one fills as it is read.
-constexpr std::size_t kBlockRows = 1000;
+// Rows fetched at the opening: a small result is whole at once. A large one fills as it is read, a
+// short block at a time, so a reader that yields between rows (a list filling) never waits long.
+constexpr std::size_t kOpenRows = 1000;
+constexpr std::size_t kBlockRows = 250;
 } // namespace
 
 RecordsetState::~RecordsetState() { Finish(); }
@@ -63,7 +65,7 @@ bool RecordsetState::Stream(Session& session, const std::string& text)
     conn->streams.push_back(this);
     try {
         Attach(std::move(rows));
-        FetchBlock();
+        FetchBlock(kOpenRows);
     } catch (...) {
         Finish();
         state = adStateClosed;
@@ -73,7 +75,7 @@ bool RecordsetState::Stream(Session& session, const std::string& text)
     return true;
 }
 
-void RecordsetState::FetchBlock()
+void RecordsetState::FetchBlock(std::size_t count)
 {
     if (!pending) {
         if (fetchError) {
@@ -86,7 +88,7 @@ void RecordsetState::FetchBlock()
     const std::size_t from = rows->rows;
     bool more;
     try {
-        more = pending->Fetch(*rows, kBlockRows);
+        more = pending->Fetch(*rows, count);
     } catch (...) {
         Finish();
         throw;
@@ -102,21 +104,21 @@ void RecordsetState::FetchBlock()
 bool RecordsetState::Reach(long index)
 {
     while (index >= long(view.size()) && (pending || fetchError))
-        FetchBlock();
+        FetchBlock(kBlockRows);
     return index < long(view.size());
 }
 
 void RecordsetState::FetchAll()
 {
     while (pending || fetchError)
-        FetchBlock();
+        FetchBlock(kBlockRows);
 }
 
 void RecordsetState::FetchAllQuietly()
 {
     try {
         while (pending)
-            FetchBlock();
+            FetchBlock(kBlockRows);
     } catch (const DbError& e) {
         fetchError = std::make_unique<DbError>(e);
     } catch (...) {

@@ -50,7 +50,7 @@ struct RecordsetState {
     bool Stream(Session& session, const std::string& text);
     // Fetches until row index (of the view) exists or the statement ends; false when it does not.
     bool Reach(long index);
-    void FetchBlock();
+    void FetchBlock(std::size_t count);
     // Fetches the rest and finishes the statement.
     void FetchAll();
     // The same for another statement's sake: a failure is kept for the reader, not raised.
