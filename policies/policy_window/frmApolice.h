@@ -630,6 +630,11 @@ private:
     int WireNewReceipts();
     // The pane's unsaved edits before a new receipt clears it: False when the user keeps them.
     bool PaneMayBeCleared(bool changed, const char* line, const std::function<bool()>& stillChanged);
+    // The start every new receipt shares: the connection, the pane's right (refused with its text),
+    // then, when asked, the pane's unsaved edits; False when the command ends there.
+    bool NewReceiptMayStart(const char* right, const char* refusal, bool& paneNew, const std::function<bool()>& changed,
+                            const char* line, ui::ListView& list, bool askAboutEdits);
+    bool NewPremiumMayStart(bool askAboutEdits);
     // The claim commands, one procedure for both kinds.
     void NovoSinistro(bool reembolso);
     // The months one new premium receipt covers, from the payment form; False (with a message for an

@@ -103,6 +103,35 @@ frmApolice::ChildDialogs& frmApolice::ChildDialogsOf()
     return dialogs;
 }
 
+namespace {
+
+// A new receipt the user declined to save leaves its list with its pane's edits.
+void DropKeylessRows(ui::ListView& list)
+{
+    for (int i = list.ListItems().Count(); i >= 1; --i)
+        if (list.ListItems()(i).Key().empty()) list.ListItems().Remove(i);
+}
+
+} // namespace
+
+bool frmApolice::NewReceiptMayStart(const char* right, const char* refusal, bool& paneNew,
+                                    const std::function<bool()>& changed, const char* line, ui::ListView& list,
+                                    bool askAboutEdits)
+{
+    if (!Probe(this)) return false;
+    if (!Granted(right)) {
+        Refuse(refusal);
+        return false;
+    }
+    if (!askAboutEdits) return true;
+    // Edits the user made in the pane are not dropped without asking; a new row left unsaved before
+    // leaves the list.
+    const bool wasNew = paneNew;
+    if (!PaneMayBeCleared(changed(), line, changed)) return false;
+    if (wasNew && paneNew) DropKeylessRows(list);
+    return true;
+}
+
 bool frmApolice::PaneMayBeCleared(bool changed, const char* line, const std::function<bool()>& stillChanged)
 {
     if (!changed) return true;
@@ -116,39 +145,23 @@ bool frmApolice::PaneMayBeCleared(bool changed, const char* line, const std::fun
     return true;
 }
 
-namespace {
-
-// A new receipt the user declined to save leaves its list with its pane's edits.
-void DropKeylessRows(ui::ListView& list)
-{
-    for (int i = list.ListItems().Count(); i >= 1; --i)
-        if (list.ListItems()(i).Key().empty()) list.ListItems().Remove(i);
-}
-
-} // namespace
-
 // ---- New premium receipt ----
+
+bool frmApolice::NewPremiumMayStart(bool askAboutEdits)
+{
+    return NewReceiptMayStart("#0006",
+                              "Não tem permissões para criar ou alterar recibos de prémios, contacte o administrador "
+                              "do sistema para que este lhe estabeleça as permissões necessárias.",
+                              RcNew, [&] { return RcChanged || Recibos.Recibo_Changed_Devolucao; },
+                              "Foram feitas alterações ao recibo de prémio.", ListView1, askAboutEdits);
+}
 
 void frmApolice::mnCriarPremio_Click()
 {
     Trap(
         "frmApolice", "mnCriarPremio_Click", false,
         [&] {
-            if (!Probe(this)) return false;
-            if (!Granted("#0006")) {
-                Refuse("Não tem permissões para criar ou alterar recibos de prémios, contacte o administrador do "
-                       "sistema para que este lhe estabeleça as permissões necessárias.");
-                return false;
-            }
-            // Edits the user made in the pane are not dropped without asking.
-            if (!NewRec_InProgress) {
-                const bool wasNew = RcNew;
-                if (!PaneMayBeCleared(RcChanged || Recibos.Recibo_Changed_Devolucao,
-                                      "Foram feitas alterações ao recibo de prémio.",
-                                      [&] { return RcChanged || Recibos.Recibo_Changed_Devolucao; }))
-                    return false;
-                if (wasNew && RcNew) DropKeylessRows(ListView1);
-            }
+            if (!NewPremiumMayStart(!NewRec_InProgress)) return false;
             RcNew = true;
             RcNew_Tipo = 1;
             PaneFill filling(Recibos.ShowInProgress);
@@ -298,18 +311,7 @@ void frmApolice::mnPremioAntecipado_Click()
     Trap(
         "frmApolice", "mnPremioAntecipado_Click", false,
         [&] {
-            if (!Probe(this)) return false;
-            if (!Granted("#0006")) {
-                Refuse("Não tem permissões para criar ou alterar recibos de prémios, contacte o administrador do "
-                       "sistema para que este lhe estabeleça as permissões necessárias.");
-                return false;
-            }
-            const bool wasNew = RcNew;
-            if (!PaneMayBeCleared(RcChanged || Recibos.Recibo_Changed_Devolucao,
-                                  "Foram feitas alterações ao recibo de prémio.",
-                                  [&] { return RcChanged || Recibos.Recibo_Changed_Devolucao; }))
-                return false;
-            if (wasNew && RcNew) DropKeylessRows(ListView1);
+            if (!NewPremiumMayStart(true)) return false;
             RcNew = true;
             RcNew_Tipo = 2;
             PaneFill filling(Recibos.ShowInProgress);
@@ -378,20 +380,12 @@ void frmApolice::mnEstorno_Click()
     Trap(
         "frmApolice", "mnEstorno_Click", false,
         [&] {
-            if (!Probe(this)) return false;
-            if (!Granted("#0006")) {
-                Refuse("Não tem permissões para criar ou alterar recibos de estorno, contacte o administrador do "
-                       "sistema para que este lhe estabeleça as permissões necessárias.");
+            if (!NewReceiptMayStart("#0006",
+                                    "Não tem permissões para criar ou alterar recibos de estorno, contacte o "
+                                    "administrador do sistema para que este lhe estabeleça as permissões necessárias.",
+                                    EsNew, [&] { return EsChanged || Recibos.Estorno_Changed_Devolucao; },
+                                    "Foram feitas alterações ao registo de estornos.", ListView3, !NewRec_InProgress))
                 return false;
-            }
-            if (!NewRec_InProgress) {
-                const bool wasNew = EsNew;
-                if (!PaneMayBeCleared(EsChanged || Recibos.Estorno_Changed_Devolucao,
-                                      "Foram feitas alterações ao registo de estornos.",
-                                      [&] { return EsChanged || Recibos.Estorno_Changed_Devolucao; }))
-                    return false;
-                if (wasNew && EsNew) DropKeylessRows(ListView3);
-            }
             EsNew = true;
             PaneFill filling(Recibos.ShowInProgress);
             Frame3.SetVisible(true);
@@ -490,18 +484,12 @@ void frmApolice::NovoSinistro(bool reembolso)
     Trap(
         "frmApolice", reembolso ? "mnReembolso_Click" : "mnRegistarSinistro_Click", false,
         [&] {
-            if (!Probe(this)) return false;
-            if (!Granted("#0012")) {
-                Refuse("Não tem permissões para criar ou alterar recibos de indemnização, contacte o administrador "
-                       "do sistema para que este lhe estabeleça as permissões necessárias.");
+            if (!NewReceiptMayStart("#0012",
+                                    "Não tem permissões para criar ou alterar recibos de indemnização, contacte o "
+                                    "administrador do sistema para que este lhe estabeleça as permissões necessárias.",
+                                    SnNew, [&] { return Recibos.SnChanged || Recibos.Sinistro_Changed_Devolucao; },
+                                    "Foram feitas alterações ao registo de sinistros.", ListView5, true))
                 return false;
-            }
-            const bool wasNew = SnNew;
-            if (!PaneMayBeCleared(Recibos.SnChanged || Recibos.Sinistro_Changed_Devolucao,
-                                  "Foram feitas alterações ao registo de sinistros.",
-                                  [&] { return Recibos.SnChanged || Recibos.Sinistro_Changed_Devolucao; }))
-                return false;
-            if (wasNew && SnNew) DropKeylessRows(ListView5);
             SnNew = true;
             PaneFill filling(Recibos.ShowInProgress);
             Frame10.SetVisible(true);
