@@ -584,6 +584,30 @@ void VerifyOnReceipt(frmApolice& w, ui::CheckBox& box, ui::ListItem& row, long r
 
 std::string GuideLineTooltip() { return "Verificado por " + Data.strCurrentUser + " (" + Stamp(Variant(core::Now())) + ")."; }
 
+// Removes a verification (columns prefix…verified, _by, _date) from the receipt when its row carries
+// one, else from the receipt's control-guide line; False when neither holds it.
+bool RemoveVerification(frmApolice& w, ui::CheckBox& box, ui::ListItem& row, long reciboId, const std::string& prefix,
+                        int firstSubItem)
+{
+    if (NotBlankNorZero(SubItem(row, firstSubItem))) {
+        Execute("UPDATE tbClientes_Rarireze_Recibos SET " + prefix + "verified = 0, " + prefix + "verified_by = null, " +
+                prefix + "verified_date = null WHERE recibo_id = " + modData::FormatSQLValue(Variant(reciboId), 2));
+        box.SetToolTipText("");
+        for (int i = firstSubItem; i <= firstSubItem + 2; ++i)
+            SetSubItem(row, i, "");
+        w.HasSaved = true;
+        return true;
+    }
+    const long line = FirstLine("SELECT guia_detail_id FROM tbGuias_Details WHERE recibo_id = " +
+                                std::to_string(w.CurrentRecibo_ID));
+    if (line == 0) return false;
+    Execute("UPDATE tbGuias_Details SET " + prefix + "verified = 0, " + prefix + "verified_by = null, " + prefix +
+            "verified_date = null WHERE guia_detail_id = " + std::to_string(line));
+    box.SetToolTipText("");
+    w.HasSaved = true;
+    return true;
+}
+
 void SystemVerifiedClick(frmApolice& w, const VerificationPane& v)
 {
     if (w.Recibos.SettingCheckBox || w.Recibos.ShowInProgress) return;
@@ -684,26 +708,7 @@ void SystemVerifiedClick(frmApolice& w, const VerificationPane& v)
                 return done = true;
             }
             if (!v.clearingProbeFirst && !Probe(w)) return false;
-            if (NotBlankNorZero(SubItem(row, 30))) {
-                Execute("UPDATE tbClientes_Rarireze_Recibos SET recibo_verified = 0, recibo_verified_by = null, "
-                        "recibo_verified_date = null WHERE recibo_id = " +
-                        modData::FormatSQLValue(Variant(reciboId), 2));
-                v.system.SetToolTipText("");
-                for (int i = 30; i <= 32; ++i) SetSubItem(row, i, "");
-                w.HasSaved = true;
-                return done = true;
-            }
-            const long line = FirstLine("SELECT guia_detail_id FROM tbGuias_Details WHERE recibo_id = " +
-                                        std::to_string(w.CurrentRecibo_ID));
-            if (line == 0) {
-                restore();
-                return done = true;
-            }
-            Execute("UPDATE tbGuias_Details SET recibo_verified = 0, recibo_verified_by = null, recibo_verified_date = "
-                    "null WHERE guia_detail_id = " +
-                    std::to_string(line));
-            v.system.SetToolTipText("");
-            w.HasSaved = true;
+            if (!RemoveVerification(w, v.system, row, reciboId, "recibo_", 30)) restore();
             return done = true;
         },
         Details(w));
@@ -782,26 +787,7 @@ void CommercialVerifiedClick(frmApolice& w, const VerificationPane& v)
                 return done = true;
             }
             if (!Probe(w)) return false;
-            if (NotBlankNorZero(SubItem(row, 33))) {
-                Execute("UPDATE tbClientes_Rarireze_Recibos SET recibo_comercial_verified = 0, "
-                        "recibo_comercial_verified_by = null, recibo_comercial_verified_date = null WHERE recibo_id = " +
-                        modData::FormatSQLValue(Variant(reciboId), 2));
-                v.commercial.SetToolTipText("");
-                for (int i = 33; i <= 35; ++i) SetSubItem(row, i, "");
-                w.HasSaved = true;
-                return done = true;
-            }
-            const long line = FirstLine("SELECT guia_detail_id FROM tbGuias_Details WHERE recibo_id = " +
-                                        std::to_string(w.CurrentRecibo_ID));
-            if (line == 0) {
-                restore();
-                return done = true;
-            }
-            Execute("UPDATE tbGuias_Details SET recibo_comercial_verified = 0, recibo_comercial_verified_by = null, "
-                    "recibo_comercial_verified_date = null WHERE guia_detail_id = " +
-                    std::to_string(line));
-            v.commercial.SetToolTipText("");
-            w.HasSaved = true;
+            if (!RemoveVerification(w, v.commercial, row, reciboId, "recibo_comercial_", 33)) restore();
             return done = true;
         },
         Details(w));
