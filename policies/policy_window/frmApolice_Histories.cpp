@@ -47,9 +47,14 @@ bool frmApolice::HistoryContract(long& contract)
 
 long frmApolice::HistoryReceipt()
 {
+    // The list of the receipt tab in front, known by its key: a sub-policy has no receipt tabs, and
+    // whatever stands first there is not the premiums.
     const ui::Tab* tab = TabStrip2.SelectedItem();
-    const int index = tab ? tab->Index() : 0;
-    ui::ListView* list = index == 1 ? &ListView1 : index == 2 ? &ListView3 : index == 3 ? &ListView5 : nullptr;
+    const std::string key = tab ? tab->Key() : "";
+    ui::ListView* list = key == "tabPremios"     ? &ListView1
+                         : key == "tabEstornos"  ? &ListView3
+                         : key == "tabSinistros" ? &ListView5
+                                                 : nullptr;
     if (!list || list->ListItems().Count() == 0) return 0;
     return ReceiptKeyId(list->SelectedItem());
 }

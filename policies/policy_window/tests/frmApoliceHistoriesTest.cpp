@@ -143,10 +143,14 @@ TEST_F(Histories, ASubPoliciesArrowOffersOnlyTheSuspensionsAndTheButtonStillTheR
     EXPECT_EQ(suspensoes->Apolice_Main_ID, sub);
     ui::Unload(*suspensoes);
 
+    // The premium list stays behind, hidden, whatever it holds: the tab in front is no receipt tab.
+    ASSERT_NE(window->TabStrip2.SelectedItem()->Key(), "tabPremios");
+    window->ListView1.ListItems().Add(-1, "#77", "escondido").SetSelected(true);
     tk::ClickButton(window->Toolbar1, "btHistorico");
     auto* recibos = dynamic_cast<frmHistoricoRecibos*>(Opened("frmHistoricoRecibos"));
     ASSERT_TRUE(recibos);
     EXPECT_EQ(recibos->Apolice_Main_ID, sub);
+    EXPECT_EQ(recibos->Recibo_ID, 0);
     ui::Unload(*recibos);
     EXPECT_TRUE(capture.Reports().empty());
 }
