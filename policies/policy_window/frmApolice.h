@@ -818,6 +818,9 @@ private:
     layout::Boxes layoutDesign_;
     void CaptureLayoutDesign();
     ui::Control* LayoutControl(const std::string& name, int& column) const;
+    // The main toolbar's room at the last layout, and its width fitted to the buttons shown.
+    double toolbar1Room_ = 0;
+    void FitToolbar1();
     int WireShell();
     void ShowOuterPage(const std::string& key);
     void SetOuterButtons(bool receipts);

@@ -54,6 +54,15 @@ double WholeButtonsWidth(ui::Toolbar& bar, double width)
 
 } // namespace
 
+void frmApolice::FitToolbar1()
+{
+    // A button the toolbar's room would cut in two is left out of sight with the buttons after it:
+    // the toolbar ends at the last button that shows whole, whichever buttons the tabs show.
+    if (toolbar1Room_ <= 0) return;
+    const double width = WholeButtonsWidth(Toolbar1, toolbar1Room_);
+    if (Toolbar1.Width() != width) Toolbar1.SetWidth(width);
+}
+
 ui::Control* frmApolice::LayoutControl(const std::string& name, int& column) const
 {
     const Target t = Parse(name);
@@ -107,12 +116,10 @@ void frmApolice::Form_Resize()
                     FXRisco_Label1.Move(box.left, box.top, FXRisco_Label1.Width(), FXRisco_Label1.Height());
                     FXRisco_Label2.SetLeft(FXRisco_Label1.Left() + FXRisco_Label1.Width() + 150);
                 } else if (c == &Toolbar1) {
-                    // A button the toolbar's width would cut in two is left out of sight with the
-                    // buttons after it: the toolbar ends at the last button that shows whole.
-                    const double width = WholeButtonsWidth(Toolbar1, box.width);
-                    if (c->Left() != box.left || c->Top() != box.top || c->Width() != width ||
-                        c->Height() != box.height)
-                        c->Move(box.left, box.top, width, box.height);
+                    toolbar1Room_ = box.width;
+                    if (c->Left() != box.left || c->Top() != box.top || c->Height() != box.height)
+                        c->Move(box.left, box.top, c->Width(), box.height);
+                    FitToolbar1();
                 } else if (c->Left() != box.left || c->Top() != box.top || c->Width() != box.width ||
                            c->Height() != box.height) {
                     c->Move(box.left, box.top, box.width, box.height);

@@ -98,6 +98,7 @@ void frmApolice::SetOuterButtons(bool receipts)
         if (HasButton(Toolbar1, key)) Toolbar1.Buttons()(key).SetVisible(receipts);
     for (const char* key : RiskButtons)
         if (HasButton(Toolbar1, key)) Toolbar1.Buttons()(key).SetVisible(false);
+    FitToolbar1();
 }
 
 void frmApolice::EnableAlwaysButtons()

@@ -226,17 +226,30 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
             tk::ClickAt(*field, field->Width() / 2, field->Height() / 2);
             EXPECT_EQ(w.ActiveControl(), field) << size << ": a click on " << field->Name() << " lands behind it";
         }
-        // No main toolbar button is cut by the toolbar's end, and the toolbar ends inside its frame.
-        const double end = w.Toolbar1.Width();
-        int whole = 0;
-        for (int i = 1; i <= w.Toolbar1.Buttons().Count(); ++i) {
-            const ui::ToolbarButton& b = w.Toolbar1.Buttons()(i);
-            if (!b.Visible() || b.Style() == ui::tbrSeparator) continue;
-            EXPECT_FALSE(b.Left() < end && b.Left() + b.Width() > end) << size << ": " << b.Key() << " is cut";
-            if (b.Left() + b.Width() <= end) ++whole;
+        // No main toolbar button is cut by the toolbar's end, whichever outer tab shows its buttons,
+        // and every button that fits shows; the toolbar ends inside its frame.
+        for (const char* tab : {"tabActas", "tabApolice"}) {
+            w.TabStrip1.Tabs()(tab).SetSelected(true);
+            tk::ProcessEvents(20);
+            const double end = w.Toolbar1.Width();
+            const double room = w.Frame14.Width() - w.Toolbar1.Left();
+            int whole = 0;
+            bool firstHidden = true;
+            for (int i = 1; i <= w.Toolbar1.Buttons().Count(); ++i) {
+                const ui::ToolbarButton& b = w.Toolbar1.Buttons()(i);
+                if (!b.Visible() || b.Style() == ui::tbrSeparator) continue;
+                EXPECT_FALSE(b.Left() < end && b.Left() + b.Width() > end)
+                    << size << ", " << tab << ": " << b.Key() << " is cut";
+                if (b.Left() + b.Width() <= end) {
+                    ++whole;
+                } else if (firstHidden) {
+                    firstHidden = false;
+                    EXPECT_GT(b.Left() + b.Width(), room) << size << ", " << tab << ": " << b.Key() << " would fit";
+                }
+            }
+            EXPECT_GE(whole, 5) << size << ", " << tab;
+            EXPECT_LE(end, room) << size << ", " << tab;
         }
-        EXPECT_GE(whole, 5) << size;
-        EXPECT_LE(w.Toolbar1.Left() + end, w.Frame14.Width()) << size;
         // The receipt's series label shows its caption whole above the first row, inside the pane.
         EXPECT_EQ(w.rcSerie.Caption(), "Nº de Série:");
         EXPECT_LE(CaptionWidth(w.rcSerie), w.rcSerie.Width()) << size;
