@@ -25,9 +25,11 @@ void Frame::SetBorderStyle(int style)
 {
     borderStyle_ = style;
     box_->setFlat(style == 0);
-    // The platform's frame: a thin line with the caption set into it at the top left.
-    box_->setStyleSheet(style == 0 ? "QGroupBox { border: none; margin-top: 0; }"
-                                   : "QGroupBox { border: 1px solid #A0A0A0; border-radius: 2px; margin-top: 7px; }"
+    // The platform's frame: a thin line with the caption set into it at the top left. It is opaque:
+    // what lies behind it does not show through.
+    box_->setStyleSheet(style == 0 ? "QGroupBox { border: none; margin-top: 0; background-color: palette(window); }"
+                                   : "QGroupBox { border: 1px solid #A0A0A0; border-radius: 2px; margin-top: 7px; "
+                                     "background-color: palette(window); }"
                                      "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }");
     box_->setTitle(style ? detail::Q(caption_) : QString());
 }

@@ -58,6 +58,27 @@ TEST(Stacking, ACaptionWidenedOverABoxLeavesTheBoxTextShowing)
         << "the caption still shows where nothing covers it";
 }
 
+TEST(Stacking, AFrameInFrontHidesWhatLiesBehindIt)
+{
+    frmTeste form;
+    ui::Frame pane{form, "Frame3", ui::Rect{0, 0, 8000, 3000}, "Detalhes:"};
+    ui::Label behind{pane, "Label41", ui::Rect{120, 1800, 2000, 255}, "Liquidação:"};
+    behind.SetBackColor(ui::RGB(255, 0, 0));
+    // A sibling of the pane laid over the caption, with and without its border.
+    for (const int border : {1, 0}) {
+        ui::Frame front{form, "Frame_Devolucao", ui::Rect{60, 1500, 6000, 900}, "Devolução:"};
+        front.SetBorderStyle(border);
+        front.ZOrder(0);
+        form.Show();
+        QApplication::processEvents();
+        QWidget* window = Bridge::WidgetOf(pane)->parentWidget();
+        const QRect caption = Bridge::WidgetOf(behind)->geometry().translated(Bridge::WidgetOf(pane)->pos());
+        const QImage shot = window->grab().toImage();
+        EXPECT_NE(shot.pixelColor(caption.center()).name().toStdString(), "#ff0000")
+            << "border " << border << ": the caption shows through the frame in front";
+    }
+}
+
 TEST(Stacking, WindowlessControlsStayBeneathWindowedOnes)
 {
     using Make = std::function<std::unique_ptr<ui::Control>(ui::Frame&)>;
