@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -20,29 +21,22 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
 TEST(DemoHistories, TheHistoryButtonOpensTheReceiptsAndRenewalsOfTheContractBesideThePolicy)
 {
-    winreg::TempHome home;
-    int exitCode = -1;
-    com::standins::RegisterStandIns();
-    std::unique_ptr<Desktop> desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
     com::standins::testkit::ErrorCapture reports;
     ui::testkit::PromptScript script;
-    db::Connection cn;
-    cn.Open(desktop->Session().Settings()->ConnectionString());
-    const auto scalar = [&](const std::string& sql) {
-        db::Recordset rs(cn, sql);
-        return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
-    };
+    const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
     const std::string term = scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
                                     "'AU-2024-0001873' ORDER BY data_inicio DESC");
     const std::string id = scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2025000003'");
     script.AnswerInputBox(term);
-    desktop->Window().CommandMenu("mnAbrirApolice")->Click();
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
     ui::testkit::ProcessEvents(50);
     ui::Form* window = ui::Screen.ActiveForm();
     ASSERT_TRUE(window && window->Name() == "frmApolice");

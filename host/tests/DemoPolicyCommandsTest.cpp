@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
@@ -38,19 +40,8 @@ protected:
         desktop = Desktop::Start({"--demo"}, exitCode);
         ASSERT_TRUE(desktop);
     }
-    void Execute(const std::string& sql)
-    {
-        db::Connection cn;
-        cn.Open(desktop->Session().Settings()->ConnectionString());
-        cn.Execute(sql);
-    }
-    std::string Scalar(const std::string& sql)
-    {
-        db::Connection cn;
-        cn.Open(desktop->Session().Settings()->ConnectionString());
-        db::Recordset rs(cn, sql);
-        return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
-    }
+    void Execute(const std::string& sql) { DemoExecute(*desktop, sql); }
+    std::string Scalar(const std::string& sql) { return DemoScalar(*desktop, sql); }
     // Opens the term from the desktop's command; nullptr when no policy window came up.
     ui::Form* Open(const std::string& id, const std::string& message = {})
     {

@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
@@ -178,13 +180,10 @@ void RefundAndClaim(Desktop& desktop)
 // One desktop for the whole story: the component keeps the connection its first desktop made.
 TEST(DemoReceipts, AUserChangesStoredReceiptsRefundsAndClaimReceiptsAndSeesThemRepostedAndListed)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    PremiumReceipt(*desktop);
-    RefundAndClaim(*desktop);
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    PremiumReceipt(*demo.desktop);
+    RefundAndClaim(*demo.desktop);
 }
 
 } // namespace

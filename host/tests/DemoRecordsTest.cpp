@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
@@ -46,18 +48,10 @@ private:
 
 TEST(DemoRecords, EachKindOpensFromTheMenuInItsWindow)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& form = desktop->Window();
-    db::Connection cn;
-    cn.Open(desktop->Session().Settings()->ConnectionString());
-    auto scalar = [&](const std::string& sql) {
-        db::Recordset rs(cn, sql);
-        return core::CStr(rs.Fields()[0].Value());
-    };
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
     const struct
     {
         const char* command;

@@ -4,6 +4,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 using core::Variant;
 
 namespace {
@@ -52,14 +54,11 @@ private:
 
 TEST(DemoRegistrySearch, TheRegistryBoundReceiptsSearchHandsBackItsRecordset)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& form = desktop->Window();
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
     db::Connection cn;
-    cn.Open(desktop->Session().Settings()->ConnectionString());
+    cn.Open(demo.desktop->Session().Settings()->ConnectionString());
     db::Recordset count(cn, "SELECT COUNT(*) FROM vwClientes_Recibos WHERE premio_total > 0");
     const long expected = core::CLng(count.Fields(0L).Value());
     db::Recordset all(cn, "SELECT COUNT(*) FROM vwClientes_Recibos");
@@ -72,7 +71,7 @@ TEST(DemoRegistrySearch, TheRegistryBoundReceiptsSearchHandsBackItsRecordset)
     const auto storedOptions = [&] {
         db::Recordset rs(cn, "SELECT COUNT(*) FROM tbPesquisas_UserDefaults u INNER JOIN tbPesquisas p ON "
                              "p.pesquisa_id = u.pesquisa_id WHERE p.chave = 'LUMENO_REC' AND u.user_descrit = '" +
-                                 desktop->Session().Settings()->user + "'");
+                                 demo.desktop->Session().Settings()->user + "'");
         return core::CLng(rs.Fields(0L).Value());
     };
     ASSERT_EQ(storedOptions(), 0);
@@ -110,7 +109,7 @@ TEST(DemoRegistrySearch, TheRegistryBoundReceiptsSearchHandsBackItsRecordset)
     for (const auto& r : reports.Reports())
         ADD_FAILURE() << r.object << "." << r.procedure << ": " << r.text;
     EXPECT_EQ(storedOptions(), 1);
-    desktop->Session().ShutDown();
+    demo.desktop->Session().ShutDown();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -19,23 +20,16 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
 TEST(DemoSave, AUserEditsAPolicysNumberAndPremiumSavesAndSeesThemOnReopening)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& form = desktop->Window();
-    db::Connection cn;
-    cn.Open(desktop->Session().Settings()->ConnectionString());
-    const auto scalar = [&](const std::string& sql) {
-        db::Recordset rs(cn, sql);
-        return core::CStr(rs.Fields()[0].Value());
-    };
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
     const std::string id = scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
                                   "'AU-2024-0001873' ORDER BY data_inicio DESC");
     com::standins::testkit::ErrorCapture reports;

@@ -4,6 +4,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/FlatScrollBar.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
@@ -106,12 +108,9 @@ bool DatesAscend(const SearchWindow& s, int c)
 
 TEST(DemoSearchHeader, SortWidenAndScrollKeepTheHeaderOverItsColumns)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& desk = desktop->Window();
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
     com::standins::testkit::ErrorCapture reports;
     ui::testkit::PromptScript script;
 
@@ -201,7 +200,7 @@ TEST(DemoSearchHeader, SortWidenAndScrollKeepTheHeaderOverItsColumns)
     }
     ui::testkit::CloseWindow(s.form);
     ui::testkit::ProcessEvents(20);
-    desktop->Session().ShutDown();
+    demo.desktop->Session().ShutDown();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 using core::Variant;
 
 namespace {
@@ -46,14 +48,11 @@ std::vector<std::string> Columns(ui::Form& search, const std::vector<std::string
 
 TEST(DemoSearchMenus, MatchModeExpandedListAndResetFromTheOptionsMenu)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& form = desktop->Window();
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
     db::Connection cn;
-    cn.Open(desktop->Session().Settings()->ConnectionString());
+    cn.Open(demo.desktop->Session().Settings()->ConnectionString());
     com::standins::testkit::ErrorCapture reports;
     ui::testkit::PromptScript script;
 
@@ -66,7 +65,7 @@ TEST(DemoSearchMenus, MatchModeExpandedListAndResetFromTheOptionsMenu)
             initial.push_back(core::CStr(rs["descrit"].Value()));
     }
     ASSERT_GT(initial.size(), 2u);
-    const std::string user = desktop->Session().Settings()->user;
+    const std::string user = demo.desktop->Session().Settings()->user;
     const std::string own[] = {"premio_total", "apolice_no"};
     for (int i = 0; i < 2; ++i)
         cn.Execute("INSERT INTO tbPesquisas_List_UserDefaults (id, pesquisa_id, descrit, user_descrit) SELECT " +
@@ -115,7 +114,7 @@ TEST(DemoSearchMenus, MatchModeExpandedListAndResetFromTheOptionsMenu)
     ui::testkit::CloseWindow(*search);
     ui::testkit::ProcessEvents(50);
     EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
-    desktop->Session().ShutDown();
+    demo.desktop->Session().ShutDown();
 }
 
 } // namespace

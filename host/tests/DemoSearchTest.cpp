@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 using core::Variant;
 
 namespace {
@@ -105,18 +107,10 @@ bool PickFirst(std::string& key, const ui::Form* browse)
 
 TEST(DemoSearch, BrowseOpenRefreshAndPick)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& form = desktop->Window();
-    db::Connection cn;
-    cn.Open(desktop->Session().Settings()->ConnectionString());
-    auto scalar = [&](const std::string& sql) {
-        db::Recordset rs(cn, sql);
-        return core::CStr(rs.Fields()[0].Value());
-    };
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
     com::standins::testkit::ErrorCapture reports;
     DesktopScript script;
 
@@ -148,7 +142,7 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     Soon soon;
 
     // A saved premium shows in the listed row once the viewer reports it.
-    cn.Execute("UPDATE tbClientes_Rarireze SET premio_total = 4321.5 WHERE apolice_id = " + id);
+    demo.Execute("UPDATE tbClientes_Rarireze SET premio_total = 4321.5 WHERE apolice_id = " + id);
     Variant key = core::CLng(Variant(id)), flag = 0L;
     com::CallByName(Variant(search->shared_from_this()), "RemoteKey", com::vbMethod, key, flag);
     bool shown = false;
@@ -188,7 +182,7 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     // The desktop's browse searches are still connected.
     form.CommandMenu("mnPesquisaRecibos")->Click();
     EXPECT_TRUE(form.StatusText().ends_with("Pesquisa de recibos aberta.")) << form.StatusText();
-    desktop->Session().ShutDown();
+    demo.desktop->Session().ShutDown();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -25,6 +26,7 @@
 #include <tuple>
 
 using namespace host;
+using namespace host::testing;
 namespace tk = ui::testkit;
 
 namespace {
@@ -67,19 +69,8 @@ protected:
         Execute("UPDATE tbSecurityPolicies SET users_groups = NULL WHERE code IN ('#0072', '#0073', '#0075', '#0076', "
                 "'#0085', '#0086', '#0087')");
     }
-    void Execute(const std::string& sql)
-    {
-        db::Connection cn;
-        cn.Open(desktop->Session().Settings()->ConnectionString());
-        cn.Execute(sql);
-    }
-    std::string Scalar(const std::string& sql)
-    {
-        db::Connection cn;
-        cn.Open(desktop->Session().Settings()->ConnectionString());
-        db::Recordset rs(cn, sql);
-        return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
-    }
+    void Execute(const std::string& sql) { DemoExecute(*desktop, sql); }
+    std::string Scalar(const std::string& sql) { return DemoScalar(*desktop, sql); }
     // Opens the term of that policy number from the desktop's command.
     void Open(const std::string& apoliceNo)
     {

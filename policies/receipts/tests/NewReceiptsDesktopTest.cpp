@@ -3,6 +3,7 @@
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace host;
+using namespace host::testing;
 
 namespace {
 
@@ -44,18 +46,10 @@ public:
 
 TEST(NewReceiptsDesktop, AUserCreatesEachKindOfReceiptFromThePopupMenusSavesItAndSeesItListed)
 {
-    winreg::TempHome home;
-    com::standins::RegisterStandIns();
-    int exitCode = -1;
-    auto desktop = Desktop::Start({"--demo"}, exitCode);
-    ASSERT_TRUE(desktop);
-    frmLumeno& form = desktop->Window();
-    const auto scalar = [&](const std::string& sql) {
-        db::Connection cn;
-        cn.Open(desktop->Session().Settings()->ConnectionString());
-        db::Recordset rs(cn, sql);
-        return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
-    };
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
     const std::string term = scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'SA-2024-010044'");
     com::standins::testkit::ErrorCapture reports;
     PictureOfThePopup script;

@@ -1,0 +1,51 @@
+#pragma once
+// The desktop as a user starts it on the demo database (lumeno --demo), in a home of its own with
+// the stand-ins of the outside components registered, and what a test reads and writes beside it on
+// a connection of its own.
+#include "host/Desktop.h"
+#include "host/HostSession.h"
+#include "host/frmLumeno.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/winreg/testing/TempHome.h"
+
+#include <memory>
+#include <string>
+
+namespace host::testing {
+
+// The first value of the first row, "(none)" when no row comes back.
+inline std::string DemoScalar(Desktop& desktop, const std::string& sql)
+{
+    db::Connection cn;
+    cn.Open(desktop.Session().Settings()->ConnectionString());
+    db::Recordset rs(cn, sql);
+    return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
+}
+
+inline void DemoExecute(Desktop& desktop, const std::string& sql)
+{
+    db::Connection cn;
+    cn.Open(desktop.Session().Settings()->ConnectionString());
+    cn.Execute(sql);
+}
+
+struct DemoDesktop
+{
+    winreg::TempHome home;
+    int exitCode = -1;
+    std::unique_ptr<Desktop> desktop;
+
+    DemoDesktop()
+    {
+        com::standins::RegisterStandIns();
+        desktop = Desktop::Start({"--demo"}, exitCode);
+    }
+    frmLumeno& Window() const { return desktop->Window(); }
+    std::string Scalar(const std::string& sql) const { return DemoScalar(*desktop, sql); }
+    void Execute(const std::string& sql) const { DemoExecute(*desktop, sql); }
+};
+
+} // namespace host::testing
