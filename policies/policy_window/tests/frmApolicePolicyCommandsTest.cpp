@@ -2,6 +2,7 @@
 // window's reset and the policy commands, driven as a user does on a fixture database.
 #include "policies/policy_window/frmApolice.h"
 #include "policies/policy_window/frmApolice_Menus.h"
+#include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -57,72 +58,24 @@ public:
 };
 
 // The client 1, insurers 101 and 102, a commission agent 201.
-class Commands : public ::testing::Test
+class Commands : public policies::testing::PolicyWindowFixture<>
 {
 protected:
-    policies::testing::ConnectedComponent component;
-    com::standins::testkit::ErrorCapture capture;
-    tk::PromptScript prompts;
-    std::shared_ptr<frmApolice> window = std::make_shared<frmApolice>();
-
     void SetUp() override
     {
         failing.clear();
         meanwhileAt.clear();
-        component.Execute("SET IDENTITY_INSERT tbContactos ON");
-        for (const auto& [id, name] : std::initializer_list<std::pair<int, const char*>>{
-                 {1, "Maria Santos"}, {101, "Atlântida Seguros"}, {102, "Lusa Previdente"}, {201, "Ana Ferreira"}})
-            component.Execute("INSERT INTO tbContactos (contacto_id, nome_union, genero_id) VALUES (" +
-                              std::to_string(id) + ", '" + name + "', 2)");
-        component.Execute("SET IDENTITY_INSERT tbContactos OFF");
-        component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
-        component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (102)");
+        Contacts({{1, "Maria Santos"}, {101, "Atlântida Seguros"}, {102, "Lusa Previdente"}, {201, "Ana Ferreira"}},
+                 {101, 102});
         component.Insert("INSERT INTO tbClientes_Rarireze_Motivos_Reprovacao (descrit) VALUES ('Risco agravado')");
         component.Insert(
             "INSERT INTO tbClientes_Rarireze_Motivos_Reprovacao (descrit) VALUES ('Documentação incompleta')");
-    }
-    void TearDown() override
-    {
-        if (window->IsLoaded()) {
-            window->AbortExit = true;
-            ui::Unload(*window);
-        }
-    }
-
-    // A term of client 1 with insurer 101, a contract of its own unless main is given.
-    long Term(const std::string& columns = "", const std::string& values = "", long main = 0)
-    {
-        const long id = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id" + columns +
-                                         ") VALUES (1, 101" + values + ")");
-        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " +
-                          (main ? std::to_string(main) : std::string("apolice_id")) +
-                          " WHERE apolice_id = " + std::to_string(id));
-        if (!main) component.GrantContract(id);
-        return id;
-    }
-    void Show(long id)
-    {
-        window->Working = false;
-        window->Apolice_ID = id;
-        window->Username = component.user;
-        ASSERT_TRUE(window->Fill());
-        window->Show();
-        tk::ProcessEvents(20);
-        for (ui::Timer* t : {&window->Timer1, &window->Timer2, &window->Timer3})
-            t->SetEnabled(false);
-        window->SetChanged(false);
     }
     std::string Column(long id, const std::string& column)
     {
         const Variant v =
             component.Scalar("SELECT " + column + " FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(id));
         return v.IsNull() ? "NULL" : core::CStr(v);
-    }
-    long Count(const std::string& sql) { return core::CLng(component.Scalar(sql)); }
-    void Grant(const std::string& right)
-    {
-        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + right +
-                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
     }
     void TypeInto(ui::Control& box, const std::string& text)
     {

@@ -22,6 +22,7 @@
 #include "policies/documents/frmImpressoes.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,54 +67,14 @@ public:
 };
 
 // The client 1 and the insurer 101.
-class MainToolbar : public ::testing::Test
+class MainToolbar : public policies::testing::PolicyWindowFixture<PopupPlaces>
 {
 protected:
-    policies::testing::ConnectedComponent component;
-    com::standins::testkit::ErrorCapture capture;
-    PopupPlaces prompts;
-    std::shared_ptr<frmApolice> window = std::make_shared<frmApolice>();
-
     void SetUp() override
     {
         com::standins::RegisterStandIns();
-        component.Execute("SET IDENTITY_INSERT tbContactos ON");
-        component.Execute("INSERT INTO tbContactos (contacto_id, nome_union, genero_id) VALUES (1, 'Maria Santos', 2)");
-        component.Execute("INSERT INTO tbContactos (contacto_id, nome_union, genero_id) VALUES (101, 'Atlântida', 2)");
-        component.Execute("SET IDENTITY_INSERT tbContactos OFF");
-        component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
+        Contacts({{1, "Maria Santos"}, {101, "Atlântida"}}, {101});
     }
-    void TearDown() override
-    {
-        if (window->IsLoaded()) {
-            window->AbortExit = true;
-            ui::Unload(*window);
-        }
-    }
-
-    // A term of client 1 with insurer 101, a contract of its own.
-    long Term(const std::string& columns = "", const std::string& values = "", bool grant = true)
-    {
-        const long id = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id" + columns +
-                                         ") VALUES (1, 101" + values + ")");
-        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
-                          std::to_string(id));
-        if (grant) component.GrantContract(id);
-        return id;
-    }
-    void Show(long id)
-    {
-        window->Working = false;
-        window->Apolice_ID = id;
-        window->Username = component.user;
-        ASSERT_TRUE(window->Fill());
-        window->Show();
-        tk::ProcessEvents(20);
-        for (ui::Timer* t : {&window->Timer1, &window->Timer2, &window->Timer3})
-            t->SetEnabled(false);
-        window->SetChanged(false);
-    }
-    long Count(const std::string& sql) { return core::CLng(component.Scalar(sql)); }
     void InnerTab(int index) { window->TabStrip2.SetSelectedItem(window->TabStrip2.Tabs()(index)); }
     void Press(const std::string& key)
     {
@@ -467,7 +428,7 @@ TEST_F(MainToolbar, TheFinderAsksAboutEachChangedSectionInOrderAndOpensWithTheWi
 TEST_F(MainToolbar, AYesWhoseSaveFailsEndsTheFinderCommand)
 {
     // The user may open the contract but not change it: the save refuses.
-    const long id = Term(", apolice_no", ", 'AP-2'", false);
+    const long id = Term(", apolice_no", ", 'AP-2'", 0, false);
     component.GrantContract(id, "1000");
     Show(id);
     window->SetChanged(true);
