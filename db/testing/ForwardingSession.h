@@ -2,9 +2,11 @@
 // A session that hands every call to the engine's own session, and a scope that puts a wrapping
 // backend in front of the provider while it lives: test doubles override only the calls they watch.
 #include "platform/db/Backend.h"
+#include "platform/db/DbError.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace dbschema {
@@ -47,6 +49,27 @@ protected:
 
 private:
     std::unique_ptr<db::Session> inner_;
+};
+
+// Refuses, as a server would, every statement that holds the fragment (the caller's text, read at
+// each statement; nothing is refused while it is empty).
+class RefusingSession : public ForwardingSession
+{
+public:
+    RefusingSession(std::unique_ptr<db::Session> inner, const std::string& fragment)
+        : ForwardingSession(std::move(inner)), fragment_(fragment)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (!fragment_.empty() && text.find(fragment_) != std::string_view::npos)
+            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
+        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+
+private:
+    const std::string& fragment_;
 };
 
 // While it lives, every connection the provider opens is opened by wrap, which is handed the engine.

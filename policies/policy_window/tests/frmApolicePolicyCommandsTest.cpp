@@ -40,20 +40,19 @@ std::string failing;
 std::string meanwhileAt;
 std::function<void()> meanwhile;
 
-class FailingSession : public dbschema::ForwardingSession
+class FailingSession : public dbschema::RefusingSession
 {
 public:
-    using ForwardingSession::ForwardingSession;
+    explicit FailingSession(std::unique_ptr<db::Session> inner) : RefusingSession(std::move(inner), failing) {}
     long Execute(std::string_view text, const std::vector<Variant>& p,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
-        if (!failing.empty() && text.find(failing) != std::string_view::npos)
-            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
-        if (!meanwhileAt.empty() && text.find(meanwhileAt) != std::string_view::npos) {
+        if (!meanwhileAt.empty() && text.find(meanwhileAt) != std::string_view::npos &&
+            (failing.empty() || text.find(failing) == std::string_view::npos)) {
             meanwhileAt.clear();
             std::exchange(meanwhile, nullptr)();
         }
-        return ForwardingSession::Execute(text, p, onRows, forUpdate);
+        return RefusingSession::Execute(text, p, onRows, forUpdate);
     }
 };
 

@@ -42,25 +42,12 @@ TEST(ReporDefinicoesSQL, SevenDeletesOfOneUsersRowsOfOneSearchInOrder)
 // Fails the statements that hold a fragment, as a server refusing them would.
 std::string failing;
 
-class FailingSession : public dbschema::ForwardingSession
-{
-public:
-    using ForwardingSession::ForwardingSession;
-    long Execute(std::string_view text, const std::vector<Variant>& p,
-                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
-    {
-        if (!failing.empty() && text.find(failing) != std::string_view::npos)
-            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
-        return ForwardingSession::Execute(text, p, onRows, forUpdate);
-    }
-};
-
 class ResetTest : public ::testing::Test
 {
 protected:
     dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
-                                       std::make_unique<FailingSession>(engine.Open(settings)));
+                                       std::make_unique<dbschema::RefusingSession>(engine.Open(settings), failing));
                                }};
     dbschema::TestDatabase database;
     db::Connection cn;

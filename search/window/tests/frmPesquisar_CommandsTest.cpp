@@ -43,19 +43,6 @@ using Handler = void (frmPesquisar::*)();
 // Fails the statements that hold a fragment, as a server refusing them would.
 std::string failing;
 
-class FailingSession : public dbschema::ForwardingSession
-{
-public:
-    using ForwardingSession::ForwardingSession;
-    long Execute(std::string_view text, const std::vector<Variant>& p,
-                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
-    {
-        if (!failing.empty() && text.find(failing) != std::string_view::npos)
-            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
-        return ForwardingSession::Execute(text, p, onRows, forUpdate);
-    }
-};
-
 const char* const UserTables[] = {
     "tbPesquisas_Fields_UserDefaults",
     "tbPesquisas_List_Order_UserDefaults",
@@ -445,7 +432,7 @@ TEST_F(Commands, EachResetEntryRemovesTheUsersRowsOfTheSearchAndLoadsItsInitialS
 TEST_F(Commands, AFailureAtAnyDeleteLeavesEveryRowOfTheUserAndIsReported)
 {
     dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
-        return std::unique_ptr<db::Session>(std::make_unique<FailingSession>(engine.Open(settings)));
+        return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), failing));
     });
     OwnRows("carla");
     for (const char* table : UserTables) {
@@ -464,7 +451,7 @@ TEST_F(Commands, AFailureAtAnyDeleteLeavesEveryRowOfTheUserAndIsReported)
 TEST_F(Commands, InsideACallersTransactionTheResetLeavesItOpen)
 {
     dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
-        return std::unique_ptr<db::Session>(std::make_unique<FailingSession>(engine.Open(settings)));
+        return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), failing));
     });
     OwnRows("carla");
     auto w = Loaded();
