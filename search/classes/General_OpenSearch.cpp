@@ -72,15 +72,7 @@ void General::SetUpWindow(const std::shared_ptr<frmPesquisar>& w, com::Optional&
     // 5.
     steps([&] {
         if (!w->IsLoaded()) ui::Load(*w);
-        if (w->Combo2.ListCount() == 0)
-            for (const char* t : {"Igual", "Diferente"})
-                w->Combo2.AddItem(t);
-        if (w->Combo3.ListCount() == 0)
-            for (const char* t : {"e", "ou"})
-                w->Combo3.AddItem(t);
-        if (w->Combo4.ListCount() == 0)
-            for (const char* t : {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"})
-                w->Combo4.AddItem(t);
+        w->FillCriterionCombos(false);
     });
     // 6.
     steps([&] { w->PRegistryEntry_FillOptions(how.smallWindow); });

@@ -187,18 +187,7 @@ Variant General::GetRecordset(com::Optional RegistryEntry, com::Optional oTable,
         // 9. Filled afresh, also when the window was used before.
         steps([&] {
             if (!w->IsLoaded()) ui::Load(*w);
-            const struct
-            {
-                ui::ComboBox& combo;
-                std::initializer_list<const char*> items;
-            } combos[] = {{w->Combo2, {"Igual", "Diferente"}},
-                          {w->Combo3, {"e", "ou"}},
-                          {w->Combo4, {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"}}};
-            for (const auto& c : combos) {
-                if (c.combo.ListCount() > 0) c.combo.Clear();
-                for (const char* item : c.items)
-                    c.combo.AddItem(item);
-            }
+            w->FillCriterionCombos(true);
         });
         // 10.
         steps([&] { w->PRegistryEntry_FillOptions(false); });

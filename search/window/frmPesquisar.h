@@ -91,6 +91,9 @@ public:
     void SetPHideMenus(const core::Variant& hide);
     core::Variant PHideMenus();
     void PRegistryEntry_FillOptions(bool SmallWindow = false);
+    // The criterion boxes' lists (comparison, grouping, match): each filled when empty, or all
+    // cleared and filled afresh.
+    void FillCriterionCombos(bool afresh);
 
     // ---- listing (frmPesquisar_Listar.cpp) ----
     void Listar(bool Refresh, long All, const std::string& OrderByCommand);

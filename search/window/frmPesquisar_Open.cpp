@@ -5,11 +5,32 @@
 #include "platform/ui/Prompts.h"
 #include "search/component/Trap.h"
 
+#include <initializer_list>
+
 namespace search {
 
 namespace {
 constexpr const char* FormName = "frmPesquisar";
 } // namespace
+
+void frmPesquisar::FillCriterionCombos(bool afresh)
+{
+    const struct
+    {
+        ui::ComboBox& combo;
+        std::initializer_list<const char*> items;
+    } combos[] = {{Combo2, {"Igual", "Diferente"}},
+                  {Combo3, {"e", "ou"}},
+                  {Combo4, {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"}}};
+    for (const auto& c : combos) {
+        if (c.combo.ListCount() > 0) {
+            if (!afresh) continue;
+            c.combo.Clear();
+        }
+        for (const char* item : c.items)
+            c.combo.AddItem(item);
+    }
+}
 
 void frmPesquisar::ExpandirListagem(bool /*Expand*/)
 {

@@ -53,12 +53,7 @@ protected:
         auto w = std::make_unique<frmPesquisar>();
         w->OnClick_Action = mode;
         ui::Load(*w);
-        for (const char* t : {"Igual", "Diferente"})
-            w->Combo2.AddItem(t);
-        for (const char* t : {"e", "ou"})
-            w->Combo3.AddItem(t);
-        for (const char* t : {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"})
-            w->Combo4.AddItem(t);
+        w->FillCriterionCombos(false);
         return w;
     }
     static std::vector<std::string> Fields(frmPesquisar& w)

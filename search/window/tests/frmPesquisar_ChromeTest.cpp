@@ -84,12 +84,7 @@ protected:
         w = std::make_unique<frmPesquisar>();
         w->OnClick_Action = mode;
         ui::Load(*w);
-        for (const char* t : {"Igual", "Diferente"})
-            w->Combo2.AddItem(t);
-        for (const char* t : {"e", "ou"})
-            w->Combo3.AddItem(t);
-        for (const char* t : {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"})
-            w->Combo4.AddItem(t);
+        w->FillCriterionCombos(false);
         w->SetPRegistryEntry("LUMENO_APL");
         w->PRegistryEntry_FillOptions(false);
         w->Move(600, 600, 17460, 10275);

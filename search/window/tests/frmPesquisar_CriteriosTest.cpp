@@ -121,12 +121,7 @@ protected:
         auto w = std::make_unique<frmPesquisar>();
         w->OnClick_Action = Variant(true);
         ui::Load(*w);
-        for (const char* t : {"Igual", "Diferente"})
-            w->Combo2.AddItem(t);
-        for (const char* t : {"e", "ou"})
-            w->Combo3.AddItem(t);
-        for (const char* t : {"Qualquer Parte", "Parte Inicial", "Parte Final", "Inteiro"})
-            w->Combo4.AddItem(t);
+        w->FillCriterionCombos(false);
         w->SetPRegistryEntry(key);
         w->PRegistryEntry_FillOptions(false);
         return w;
