@@ -7,6 +7,7 @@
 #include "db/ServerSetup.h"
 #include "host/ConnectionSettings.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/Registration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -16,6 +17,7 @@
 #include "platform/winreg/Registry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,32 @@ bool RegisterProgram(const std::string& program, std::string* why)
 }
 } // namespace
 
+ComponentsReport RegisterComponents(const std::vector<std::string>& componentLibraries)
+{
+    // A component that can't be registered leaves its menu entries unavailable, nothing more.
+    ComponentsReport report;
+    for (const auto& library : componentLibraries) {
+        std::string why;
+        char resolved[PATH_MAX];
+        if (!::realpath(library.c_str(), resolved)) {
+            report.message += "Componente não encontrado (ainda não foi construído?): " + library + "\n";
+            continue;
+        }
+        const std::string path = resolved;
+        if (com::RegistrationCurrent(path)) {
+            ++report.inPlace;
+        } else if (!path.ends_with(".so") ? RegisterProgram(path, &why) : com::RegisterServer(path, &why)) {
+            ++report.inPlace;
+            ++report.registered;
+        } else {
+            report.message += why + "\n";
+        }
+    }
+    if (report.registered > 0)
+        report.message += Plural(report.registered, "componente registado", "componentes registados") + ".\n";
+    return report;
+}
+
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const std::vector<DemoFile>& data)
 {
     DemoReport report;
@@ -258,19 +286,9 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
         return report;
     }
 
-    // A component that can't be registered leaves its menu entries unavailable, nothing more.
-    for (const auto& library : componentLibraries) {
-        std::string why;
-        if (!std::filesystem::exists(library)) {
-            out += "Componente não encontrado (ainda não foi construído?): " + library + "\n";
-        } else if (!library.ends_with(".so") ? RegisterProgram(library, &why) : com::RegisterServer(library, &why)) {
-            ++report.componentsRegistered;
-        } else {
-            out += why + "\n";
-        }
-    }
-    if (report.componentsRegistered > 0)
-        out += Plural(report.componentsRegistered, "componente registado", "componentes registados") + ".\n";
+    const ComponentsReport components = RegisterComponents(componentLibraries);
+    out += components.message;
+    report.componentsRegistered = components.inPlace;
     report.ok = true;
     return report;
 }

@@ -32,8 +32,20 @@ struct DemoReport
     bool ok = false;
     // What was done, or why it failed, in Portuguese; one line per fact.
     std::string message;
-    int componentsRegistered = 0;
+    int componentsRegistered = 0; // registered now or already current
 };
+
+struct ComponentsReport
+{
+    int inPlace = 0;    // registered now or already current
+    int registered = 0; // registered now
+    // What was registered and what failed, in Portuguese; one line per fact.
+    std::string message;
+};
+
+// Registers, for the current $LUMENO_HOME, each component library or server program of the list
+// whose registration is missing or out of date (com/Registration.h); a current one is left alone.
+ComponentsReport RegisterComponents(const std::vector<std::string>& componentLibraries = ComponentLibraries());
 
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
                        const std::vector<DemoFile>& data = DemoFiles());

@@ -50,6 +50,9 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
             exitCode = 1;
             return nullptr;
         }
+    } else {
+        // The components of this build serve this home, as the demo's do.
+        std::cout << RegisterComponents().message << std::flush;
     }
     std::unique_ptr<Desktop> desktop(new Desktop(ConnectionSettings::Read()));
     // The searches are connected from the start: the policy windows only log in before theirs.

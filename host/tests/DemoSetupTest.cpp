@@ -4,7 +4,9 @@
 #include "common/modRegistry.h"
 #include "host/ConnectionSettings.h"
 #include "platform/com/Com.h"
+#include "platform/com/LocalServer.h"
 #include "platform/com/standins/StandIns.h"
+#include "platform/com/testing/PrivateBus.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +15,8 @@
 #include "platform/winreg/Registry.h"
 #include "platform/winreg/testing/TempHome.h"
 
+#include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -275,5 +279,52 @@ TEST_F(DemoSetupTest, RegistersTheComponentLibrariesOfTheBuild)
     com::CallByName(calculadora, "Dobrar", com::vbMethod, valor);
     EXPECT_EQ(core::CLng(valor), 42);
 }
+
+TEST_F(DemoSetupTest, RegistersAComponentOnlyWhenItsRegistrationIsMissingOrOutOfDate)
+{
+    // A copy of its own, so that changing the file disturbs no other test.
+    const std::string library = home.Path() + "/liblumeno_copia.so";
+    std::filesystem::copy_file(LUMENO_TEST_COMPONENT, library);
+    const auto registered = [&] {
+        ComponentsReport report = RegisterComponents({library});
+        EXPECT_EQ(report.inPlace, 1) << report.message;
+        return report.registered;
+    };
+    EXPECT_EQ(registered(), 1) << "never registered";
+    EXPECT_EQ(registered(), 0) << "current";
+    ASSERT_EQ(winreg::RegDeleteKey(winreg::HKEY_CLASSES_ROOT, "LumenoTest.Calculadora\\CLSID"), winreg::ERROR_SUCCESS);
+    EXPECT_EQ(registered(), 1) << "a class key removed";
+    EXPECT_EQ(registered(), 0);
+    std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) + std::chrono::seconds(5));
+    EXPECT_EQ(registered(), 1) << "the library rebuilt";
+    EXPECT_EQ(registered(), 0);
+    Variant calculadora = com::CreateObject("LumenoTest.Calculadora");
+    Variant valor = 4;
+    com::CallByName(calculadora, "Dobrar", com::vbMethod, valor);
+    EXPECT_EQ(core::CLng(valor), 8);
+}
+
+#ifdef LUMENO_REGISTRY_SERVER
+TEST_F(DemoSetupTest, TheSettingsServerRegisteredByHandIsCurrentAndItsLostActivationFileIsWrittenAgain)
+{
+    com::testing::PrivateBus bus;
+    ASSERT_EQ(com::testing::RunProgram({LUMENO_REGISTRY_SERVER, "--regserver"}), 0);
+    ComponentsReport report = RegisterComponents({LUMENO_REGISTRY_SERVER});
+    EXPECT_EQ(report.inPlace, 1) << report.message;
+    EXPECT_EQ(report.registered, 0) << report.message;
+
+    char resolved[PATH_MAX];
+    ASSERT_TRUE(::realpath(LUMENO_REGISTRY_SERVER, resolved));
+    const std::string activation = com::LocalServerActivation(resolved).path;
+    ASSERT_TRUE(std::filesystem::remove(activation));
+    report = RegisterComponents({LUMENO_REGISTRY_SERVER});
+    EXPECT_EQ(report.registered, 1) << report.message;
+    EXPECT_TRUE(std::filesystem::exists(activation));
+    EXPECT_EQ(RegisterComponents({LUMENO_REGISTRY_SERVER}).registered, 0);
+    // The server is reached through the registration.
+    Variant general = com::CreateObject("ZB_Registry.General");
+    EXPECT_TRUE(general.IsObject());
+}
+#endif
 
 } // namespace

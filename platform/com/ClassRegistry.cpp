@@ -1,4 +1,5 @@
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/Registration.h"
 
 #include "platform/com/ComErrors.h"
 #include "platform/com/DispatchTable.h"
@@ -258,6 +259,8 @@ bool RegisterServer(const std::string& libraryPath, std::string* message, std::v
             ok = false;
         }
     }
+    // A stamp that cannot be written only makes the next start register again.
+    if (ok) RecordRegistration(absolute, "InprocServer32", registrar.classes);
     if (message) *message = why;
     if (ok && registered) *registered = registrar.classes;
     return ok;

@@ -35,6 +35,13 @@ std::string LocalServerBusName(const std::string& program, const std::string& ho
 // bus's own folder $XDG_DATA_HOME/dbus-1/services (~/.local/share/dbus-1/services).
 std::string LocalServerServicesFolder();
 
+// The activation file --regserver writes for a program in the current home: where, and its text.
+struct LocalServerActivationFile
+{
+    std::string path, text;
+};
+LocalServerActivationFile LocalServerActivation(const std::string& program);
+
 // The activator CreateObject uses for LocalServer32 classes: asks the program's server in the
 // current home for a new object of the class and returns its stand-in. Raises 429 when the server
 // cannot be reached or refuses the class.

@@ -4,6 +4,7 @@
 #include "platform/com/ComErrors.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/LocalServer.h"
+#include "platform/com/Registration.h"
 #include "platform/core/Errors.h"
 #include "platform/core/LumenoHome.h"
 #include "platform/core/Utf8.h"
@@ -91,6 +92,18 @@ void RemoveStaleActivationFiles(const std::string& program, const std::string& k
     }
 }
 
+} // namespace
+
+LocalServerActivationFile LocalServerActivation(const std::string& program)
+{
+    const std::string absoluteHome = AbsoluteHome();
+    const std::string busName = LocalServerBusName(program, absoluteHome);
+    return {ServiceFile(busName), "[D-BUS Service]\nName=" + busName + "\nExec=" + Quoted(program) + " " +
+                                      Quoted("--home=" + absoluteHome) + "\n"};
+}
+
+namespace {
+
 int RegisterClasses(const std::vector<ClassInfo>& classes)
 {
     const std::string program = ProgramPath();
@@ -110,15 +123,14 @@ int RegisterClasses(const std::vector<ClassInfo>& classes)
                       << "\n";
             return 1;
         }
-    const std::string busName = LocalServerBusName(program, absoluteHome);
+    const LocalServerActivationFile activation = LocalServerActivation(program);
     std::error_code ec;
     std::filesystem::create_directories(LocalServerServicesFolder(), ec);
-    const std::string file = ServiceFile(busName);
+    const std::string file = activation.path;
     const std::string temp = file + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << "[D-BUS Service]\nName=" << busName << "\nExec=" << Quoted(program) << " "
-            << Quoted("--home=" + absoluteHome) << "\n";
+        out << activation.text;
         if (!out.flush()) {
             std::cerr << "Não foi possível escrever " << temp << ".\n";
             return 1;
@@ -130,6 +142,10 @@ int RegisterClasses(const std::vector<ClassInfo>& classes)
         return 1;
     }
     RemoveStaleActivationFiles(program, file);
+    if (!RecordRegistration(program, "LocalServer32", classes)) {
+        std::cerr << "Não foi possível gravar o registo de " << program << ": " << winreg::HivePath() << "\n";
+        return 1;
+    }
     return 0;
 }
 
