@@ -4,6 +4,7 @@
 // a connection of its own.
 #include "host/Desktop.h"
 #include "host/HostSession.h"
+#include "db/testing/BalancedBooks.h"
 #include "host/frmLumeno.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Conversions.h"
@@ -46,6 +47,13 @@ struct DemoDesktop
     frmLumeno& Window() const { return desktop->Window(); }
     std::string Scalar(const std::string& sql) const { return DemoScalar(*desktop, sql); }
     void Execute(const std::string& sql) const { DemoExecute(*desktop, sql); }
+    // The demo catalog's books balance (on a connection of the test's own).
+    void ExpectBalancedBooks() const
+    {
+        db::Connection cn;
+        cn.Open(desktop->Session().Settings()->ConnectionString());
+        dbschema::ExpectBalancedBooks(cn);
+    }
 };
 
 } // namespace host::testing

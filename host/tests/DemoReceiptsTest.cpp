@@ -184,6 +184,7 @@ TEST(DemoReceipts, AUserChangesStoredReceiptsRefundsAndClaimReceiptsAndSeesThemR
     ASSERT_TRUE(demo.desktop);
     PremiumReceipt(*demo.desktop);
     RefundAndClaim(*demo.desktop);
+    demo.ExpectBalancedBooks();
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "ReceiptFixture.h"
 
+#include "db/testing/BalancedBooks.h"
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 
-#include <map>
 
 namespace receiptstest {
 
@@ -143,31 +143,7 @@ std::string ReceiptFixture::Books()
     return out;
 }
 
-void ReceiptFixture::ExpectBalancedBooks()
-{
-    std::map<long, std::pair<Currency, Currency>> entries;
-    {
-        db::Recordset rs(policies::Data.SqlServer(),
-                         "SELECT lancamento_id, debito, credito FROM tbPOC_Lancamentos_Details");
-        for (; !rs.EOF(); rs.MoveNext()) {
-            auto& e = entries[core::CLng(rs["lancamento_id"].Value())];
-            e.first += core::CCur(rs["debito"].Value());
-            e.second += core::CCur(rs["credito"].Value());
-        }
-    }
-    for (const auto& [id, e] : entries)
-        EXPECT_EQ(e.first, e.second) << "entry " << id;
-    EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), long(entries.size()));
-    db::Recordset rs(policies::Data.SqlServer(),
-                     "SELECT contacto_id, tdebitos, tcreditos FROM tbContactos_Totais_Acumulados");
-    for (; !rs.EOF(); rs.MoveNext()) {
-        const std::string id = S(core::CLng(rs["contacto_id"].Value()));
-        EXPECT_EQ(core::CCur(rs["tdebitos"].Value()),
-                  Money("SELECT COALESCE(SUM(debito), 0) FROM tbContactos_ContasCorrentes WHERE contacto_id = " + id));
-        EXPECT_EQ(core::CCur(rs["tcreditos"].Value()),
-                  Money("SELECT COALESCE(SUM(credito), 0) FROM tbContactos_ContasCorrentes WHERE contacto_id = " + id));
-    }
-}
+void ReceiptFixture::ExpectBalancedBooks() { dbschema::ExpectBalancedBooks(policies::Data.SqlServer()); }
 
 std::string ReceiptFixture::Legs(long recibo_id)
 {
