@@ -8,6 +8,7 @@
 #include "host/ConnectionSettings.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Registration.h"
+#include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -52,6 +53,34 @@ std::string PasswordFromSettings()
     std::string clear = modEncriptSerial::DencriptSerial(settings->password, HostTexts);
     if (clear.empty() || !db::Server::VerifyLogin(db::ServerFolder(DemoDataSource), DemoUser, clear)) return {};
     return clear;
+}
+
+// The demo viewer's login: the password the settings keep when the server takes it, else a new
+// one, kept in the settings before the server takes it (as the administrator's).
+bool EnsureViewerLogin(std::string& out)
+{
+    const core::Variant kept = modRegistry::ObterValorString(DemoLoginsKey, DemoViewer);
+    if (!kept.IsNull() && !kept.IsEmpty()) {
+        const std::string clear = modEncriptSerial::DencriptSerial(core::CStr(kept), HostTexts);
+        if (!clear.empty() && db::Server::VerifyLogin(db::ServerFolder(DemoDataSource), DemoViewer, clear)) return true;
+    }
+    const std::string fresh = NewPassword();
+    const std::string scrambled = modEncriptSerial::EncriptSerial(fresh, HostTexts);
+    std::string path = DemoLoginsKey;
+    const std::uint32_t root = modRegistry::FormatarChave(path);
+    winreg::HKEY key = 0;
+    if (scrambled.empty() || root == 0 || winreg::RegCreateKey(root, path, &key) != winreg::ERROR_SUCCESS) {
+        out += "Não foi possível gravar a palavra-passe do utilizador «" + std::string(DemoViewer) + "».\n";
+        return false;
+    }
+    winreg::RegCloseKey(key);
+    if (!modRegistry::DefinirValorString(DemoLoginsKey, DemoViewer, scrambled, true)) {
+        out += "Não foi possível gravar a palavra-passe do utilizador «" + std::string(DemoViewer) + "».\n";
+        return false;
+    }
+    db::Server::SetLogin(DemoDataSource, DemoViewer, fresh, false);
+    out += "Utilizador de demonstração «" + std::string(DemoViewer) + "» criado.\n";
+    return true;
 }
 
 // The search component reads its service login below the key "DataServer" names: the desktop's.
@@ -215,6 +244,18 @@ ComponentsReport RegisterComponents(const std::vector<std::string>& componentLib
     return report;
 }
 
+std::optional<ConnectionSettings> DemoSettingsFor(const std::string& login)
+{
+    auto settings = ConnectionSettings::Read();
+    if (!settings || login == settings->user) return settings;
+    if (login != DemoViewer) return std::nullopt;
+    const core::Variant kept = modRegistry::ObterValorString(DemoLoginsKey, DemoViewer);
+    if (kept.IsNull() || kept.IsEmpty()) return std::nullopt;
+    settings->user = login;
+    settings->password = core::CStr(kept);
+    return settings;
+}
+
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const std::vector<DemoFile>& data)
 {
     DemoReport report;
@@ -273,6 +314,7 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
             accounting.Open(dbschema::ConnectionStringFor(DemoDataSource, DemoAccountingCatalog, DemoUser, password));
             dbschema::ApplyMigrations(accounting, dbschema::AccountingMigrations());
         }
+        EnsureViewerLogin(out);
         const int files = ApplyDemoData(cn, data);
         if (files > 0)
             out += "Dados de demonstração: " + Plural(files, "ficheiro aplicado", "ficheiros aplicados") + ".\n";

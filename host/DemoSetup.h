@@ -6,7 +6,10 @@
 //
 // The administrator's password is drawn at random when the server is made and kept nowhere but
 // in the settings, scrambled. When the settings are lost the demo sets a new one.
+#include "host/ConnectionSettings.h"
 #include "host/DemoData.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -20,6 +23,10 @@ namespace host {
 inline constexpr const char* DemoDataSource = "Demo";
 inline constexpr const char* DemoCatalog = "Lumeno";
 inline constexpr const char* DemoUser = "sa";
+// A second demo login, in a group that holds a realistic set of restrictions; its password is
+// drawn and kept as the administrator's, under DemoLoginsKey.
+inline constexpr const char* DemoViewer = "consulta";
+inline constexpr const char* DemoLoginsKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\LumenoDemo";
 // The accounting product's own database, a second catalog of the demo server.
 inline constexpr const char* DemoAccountingCatalog = "Tivane";
 
@@ -46,6 +53,10 @@ struct ComponentsReport
 // Registers, for the current $LUMENO_HOME, each component library or server program of the list
 // whose registration is missing or out of date (com/Registration.h); a current one is left alone.
 ComponentsReport RegisterComponents(const std::vector<std::string>& componentLibraries = ComponentLibraries());
+
+// The desktop's settings for a demo login: the administrator's as stored, or the same server and
+// catalog under another demo login with its own password; nullopt for a login the demo does not have.
+std::optional<ConnectionSettings> DemoSettingsFor(const std::string& login);
 
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
                        const std::vector<DemoFile>& data = DemoFiles());

@@ -12,11 +12,14 @@ namespace host {
 namespace {
 void Usage(std::ostream& out)
 {
-    out << "Utilização: lumeno [--demo]\n"
+    out << "Utilização: lumeno [--demo [--user UTILIZADOR]]\n"
            "  --demo  cria (ou actualiza) a base de dados de demonstração e as definições de ligação e abre o\n"
            "          ambiente de trabalho sobre ela. Sem LUMENO_HOME, a demonstração fica numa pasta sua\n"
            "          ("
-        << DemoHome() << ").\n";
+        << DemoHome()
+        << ").\n"
+           "  --user  entra na demonstração como outro utilizador: «"
+        << DemoViewer << "» vê as restrições de um utilizador de consulta.\n";
 }
 } // namespace
 
@@ -25,9 +28,13 @@ Desktop::Desktop(std::optional<ConnectionSettings> settings) : session_(std::mov
 std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, int& exitCode)
 {
     bool demo = false;
-    for (const auto& a : args) {
+    std::string user;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--demo") {
             demo = true;
+        } else if (a == "--user" && i + 1 < args.size()) {
+            user = args[++i];
         } else if (a == "--help" || a == "-h") {
             Usage(std::cout);
             exitCode = 0;
@@ -38,6 +45,12 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
             exitCode = 2;
             return nullptr;
         }
+    }
+    if (!user.empty() && !demo) {
+        std::cerr << "lumeno: --user só serve com --demo\n";
+        Usage(std::cerr);
+        exitCode = 2;
+        return nullptr;
     }
     // Everything below reads $LUMENO_HOME anew: the demo's home must be in place first.
     if (demo) setenv("LUMENO_HOME", DemoHome().c_str(), 1);
@@ -54,7 +67,16 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
         // The components of this build serve this home, as the demo's do.
         std::cout << RegisterComponents().message << std::flush;
     }
-    std::unique_ptr<Desktop> desktop(new Desktop(ConnectionSettings::Read()));
+    std::optional<ConnectionSettings> settings = ConnectionSettings::Read();
+    if (!user.empty()) {
+        settings = DemoSettingsFor(user);
+        if (!settings) {
+            std::cerr << "lumeno: a demonstração não tem o utilizador «" << user << "».\n";
+            exitCode = 2;
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
     // The searches are connected from the start: the policy windows only log in before theirs.
     if (desktop->Session().Settings()) desktop->Session().ConnectSearch();
     desktop->Window().Show();

@@ -2,7 +2,7 @@
 // What the program runs: reads its command line, prepares the demo when asked, opens the session
 // and shows the desktop window. The message loop is the caller's.
 //
-//   lumeno [--demo]
+//   lumeno [--demo [--user consulta]]
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host::testing {
 
@@ -39,10 +40,10 @@ struct DemoDesktop
     int exitCode = -1;
     std::unique_ptr<Desktop> desktop;
 
-    DemoDesktop()
+    explicit DemoDesktop(const std::vector<std::string>& args = {"--demo"})
     {
         com::standins::RegisterStandIns();
-        desktop = Desktop::Start({"--demo"}, exitCode);
+        desktop = Desktop::Start(args, exitCode);
     }
     frmLumeno& Window() const { return desktop->Window(); }
     std::string Scalar(const std::string& sql) const { return DemoScalar(*desktop, sql); }

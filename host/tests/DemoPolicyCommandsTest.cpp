@@ -72,8 +72,6 @@ protected:
 
 TEST_F(DemoPolicyCommands, AUserDeletesARejectedProposalAndCannotOpenItAgain)
 {
-    // The demo's administrators are kept from deleting policies ("#0076"); this one is not.
-    Execute("UPDATE tbSecurityPolicies SET users_groups = NULL WHERE code = '#0076'");
     const std::string id = Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE proposta_no = 'PR-25-0098'");
     ASSERT_EQ(Scalar("SELECT COUNT(*) FROM tbArquivo_Documental WHERE related_id = " + id), "1");
     ui::Form* window = Open(id);
@@ -93,8 +91,6 @@ TEST_F(DemoPolicyCommands, AUserDeletesARejectedProposalAndCannotOpenItAgain)
 
 TEST_F(DemoPolicyCommands, AUserPutsAProposalBackInForceAndFindsItInForceOnReopening)
 {
-    // The restriction that keeps the demo's administrators from deleting also hides this command.
-    Execute("UPDATE tbSecurityPolicies SET users_groups = NULL WHERE code = '#0076'");
     // The first window a class opens is only hidden when it closes; a later one unloads, so the
     // command reloads it in place through its load step.
     ui::Form* first = Open(Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE proposta_no = 'PR-25-0044'"));

@@ -195,10 +195,16 @@ TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
         bool held;
     } named[] = {
         {"sa", "#0006", true},
-        {"sa", "#0076", true},
+        {"sa", "#0082", true},
         {"sa", "#0024", false},
+        {"sa", "#0076", false},
+        {"sa", "#0064", false},
         {"ana.ferreira", "#0006", true},
         {"ana.ferreira", "#0076", false},
+        {"consulta", "#0006", false},
+        {"consulta", "#0076", true},
+        {"consulta", "#0064", true},
+        {"consulta", "#0075", false},
         {"rui", "#0006", false},
     };
     for (const auto& c : named)
@@ -223,6 +229,8 @@ TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "sa", std::stol(id), 5, 0)) << id;
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 0)) << id;
         EXPECT_FALSE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 3)) << id;
+        EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "consulta", std::stol(id), 5, 0)) << id;
+        EXPECT_FALSE(modCheckPermissions::CheckObjectSecurity(component, "consulta", std::stol(id), 5, 1)) << id;
     }
     EXPECT_EQ(prompts.Shown().size(), 0u);
 }

@@ -65,9 +65,6 @@ protected:
         desktop = Desktop::Start({"--demo"}, exitCode);
         ASSERT_TRUE(desktop);
         script.path = std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_menu_apolices.png";
-        // The demo's administrators hold the restrictions that hide most of the toolbar; this one not.
-        Execute("UPDATE tbSecurityPolicies SET users_groups = NULL WHERE code IN ('#0072', '#0073', '#0075', '#0076', "
-                "'#0085', '#0086', '#0087')");
     }
     void Execute(const std::string& sql) { DemoExecute(*desktop, sql); }
     std::string Scalar(const std::string& sql) { return DemoScalar(*desktop, sql); }

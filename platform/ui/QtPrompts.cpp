@@ -6,6 +6,7 @@
 #include "platform/ui/detail/Bridge.h"
 #include "platform/ui/detail/FileDialog.h"
 #include "platform/ui/detail/MenuBuilder.h"
+#include "platform/ui/detail/PortugueseTexts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -34,6 +35,23 @@ void RefuseHeadless(const char* kind, const std::string& text)
     std::fflush(stderr);
     std::abort();
 }
+
+} // namespace
+
+namespace detail {
+std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
+{
+    QInputDialog dialog;
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(defaultText));
+    dialog.setOkButtonText(QString::fromUtf8(InputBoxOk));
+    dialog.setCancelButtonText(QString::fromUtf8(InputBoxCancel));
+    return dialog.exec() == QDialog::Accepted ? S(dialog.textValue()) : std::string();
+}
+} // namespace detail
+
+namespace {
 
 class QtPrompts : public Prompts
 {
@@ -91,9 +109,7 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override
     {
         RefuseHeadless("InputBox", prompt);
-        bool ok = false;
-        QString text = QInputDialog::getText(nullptr, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-        return ok ? S(text) : std::string();
+        return detail::RunInputBox(prompt, title, defaultText);
     }
 
     std::string OpenFileName(FileDialogOptions& o) override

@@ -1,5 +1,7 @@
 #include "platform/ui/detail/Bridge.h"
 
+#include "platform/ui/detail/PortugueseTexts.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -61,6 +63,7 @@ void EnsureApplication()
     auto* app = new QApplication(argc, argv);
     // Month and day names as the users read them.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    QCoreApplication::installTranslator(new PortugueseTexts(app));
     if (auto* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
     app->setFont(ToQFont(Font{}));
     app->setQuitOnLastWindowClosed(false);

@@ -11,4 +11,8 @@ namespace ui::detail {
 // default one; an existing file is confirmed only when the flags ask for it (OFN_OVERWRITEPROMPT).
 std::string RunFileDialog(FileDialogOptions& request, bool save);
 
+// The input box: prompt, title and default text; "" when cancelled. Its buttons read "OK" and
+// "Cancelar", as the message boxes' do.
+std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText);
+
 } // namespace ui::detail
