@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using dbschema::Migration;
 
 TEST(Migrations, SchemaFilesAreNumberedInOrder)
@@ -61,6 +63,62 @@ TEST(Migrations, AFailingFileLeavesNothingBehindAndNamesItself)
     db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM sysobjects WHERE name = 'tbMeia'");
     EXPECT_EQ(rs["n"].Value().NumberValue(), 0);
     EXPECT_EQ(cn.TransactionCount(), 0);
+}
+
+// Receipts of the plan kinds collected at the brokerage with their one instalment get the plan of
+// that instalment; refunds, indemnities, receipts collected at the insurer, plans of several
+// instalments and plans already written keep what they had.
+TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    const struct
+    {
+        const char* name;
+        int tipo, p_directo, instalments;
+        const char* pp_num; // as stored before
+        const char* after;  // pp_num pp_valor pp_prestacao_min
+    } cases[] = {
+        {"premium", 1, 0, 1, "null", "1 45 45"},
+        {"advance", 2, 0, 1, "null", "1 45 45"},
+        {"provisional", 4, 0, 1, "null", "1 45 45"},
+        {"reimbursement", 9, 0, 1, "null", "1 45 45"},
+        {"refund", 3, 0, 1, "null", "- 0 -"},
+        {"indemnity", 5, 0, 1, "null", "- 0 -"},
+        {"returned refund", 7, 0, 1, "null", "- 0 -"},
+        {"returned indemnity", 8, 0, 1, "null", "- 0 -"},
+        {"at the insurer", 1, 1, 1, "null", "- 0 -"},
+        {"two instalments", 1, 0, 2, "null", "- 0 -"},
+        {"no instalment", 9, 0, 0, "null", "- 0 -"},
+        {"a plan of its own", 1, 0, 1, "3", "3 0 -"},
+    };
+    std::vector<long> ids;
+    for (const auto& c : cases) {
+        cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, p_directo, premio_total, pp_valor, pp_num) "
+                   "VALUES (" +
+                   std::to_string(c.tipo) + ", " + std::to_string(c.p_directo) + ", 45, 0, " + c.pp_num + ")");
+        db::Recordset id(cn, "SELECT @@Identity AS last");
+        ids.push_back(long(id["last"].Value().NumberValue()));
+        for (int i = 0; i < c.instalments; ++i)
+            cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor) VALUES (" +
+                       std::to_string(ids.back()) + ", " + (c.instalments == 1 ? "45" : "22.5") + ")");
+    }
+    const auto& all = dbschema::SchemaMigrations();
+    const auto plans = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 210; });
+    ASSERT_NE(plans, all.end());
+    for (const auto& batch : dbschema::SplitBatches(plans->sql))
+        cn.Execute(batch);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        db::Recordset rs(cn, "SELECT pp_num, pp_valor, pp_prestacao_min FROM tbClientes_Rarireze_Recibos WHERE "
+                             "recibo_id = " +
+                                 std::to_string(ids[i]));
+        std::string got;
+        for (const char* column : {"pp_num", "pp_valor", "pp_prestacao_min"}) {
+            const core::Variant v = rs[column].Value();
+            got += (got.empty() ? "" : " ") + (v.IsNull() ? std::string("-") : std::to_string(long(v.NumberValue())));
+        }
+        EXPECT_EQ(got, cases[i].after) << cases[i].name;
+    }
 }
 
 TEST(ServerSetup, CreatesCatalogsWithTheSchemaAndAnAdministrator)

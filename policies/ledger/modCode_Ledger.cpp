@@ -351,25 +351,166 @@ bool WriteInContasCorrentes(long Contacto_ID, long Tipo_ID, long Related_ID, Cur
 
 void BeginPostingEvent() { PendingPosting.Reset(); }
 
-bool PostMovement(const Movement& movement)
+namespace {
+
+// The legs of one movement, each with its own description (a changed total's reversal keeps the
+// stored number), in the caller's transaction or one of its own.
+bool PostLegs(long Tipo_ID, long Related_ID, const std::vector<MovementLeg>& legs,
+              const std::vector<std::string>& descrits)
 {
     BeginPostingEvent();
     const bool ok = Trap("modCode", "PostMovement", false, [&]() -> bool {
         db::Transaction tx(Data.SqlServer(), db::Transaction::JoinOrBegin, "modCode::PostMovement");
-        for (const MovementLeg& leg : movement.Legs)
-            if (!WriteInContasCorrentes(leg.Contacto_ID, movement.Tipo_ID, movement.Related_ID, leg.Debito,
-                                        leg.Credito, movement.Descrit))
+        for (std::size_t i = 0; i < legs.size(); ++i)
+            if (!WriteInContasCorrentes(legs[i].Contacto_ID, Tipo_ID, Related_ID, legs[i].Debito, legs[i].Credito,
+                                        descrits[i]))
                 return false;
         if (PendingPosting.InProgress)
             core::Raise(core::errInvalidProcedureCall,
-                        "O movimento do tipo " + std::to_string(movement.Tipo_ID) + " tem " +
-                            std::to_string(movement.Legs.size()) + " partes e o tipo pede " +
-                            std::to_string(PendingPosting.LegsExpected) + ".");
+                        "O movimento do tipo " + std::to_string(Tipo_ID) + " tem " + std::to_string(legs.size()) +
+                            " partes e o tipo pede " + std::to_string(PendingPosting.LegsExpected) + ".");
         tx.Commit();
         return true;
     });
     if (!ok) PendingPosting.Reset();
     return ok;
+}
+
+// 2, or 4 for a type with second accounts; 0 when the type has no row.
+int LegsOfType(long Tipo_ID)
+{
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT * FROM tbContactos_ContasCorrentes_Tipos WHERE tipo_id=" + Number(Variant(Tipo_ID)));
+    if (rs.EOF()) return 0;
+    for (const char* column : {"contacto1_debito_2", "contacto1_credito_2", "contacto2_debito_2", "contacto2_credito_2"})
+        if (Counts(rs, column)) return 4;
+    return 2;
+}
+
+// The pair that posts `amount` between the client and a counterpart, the client debited when
+// clientDebit.
+std::vector<MovementLeg> Pair(long client, long other, Currency amount, bool clientDebit)
+{
+    const Currency zero;
+    if (clientDebit) return {{client, amount, zero}, {other, zero, amount}};
+    return {{client, zero, amount}, {other, amount, zero}};
+}
+
+// The mirror of what a counterpart holds (debits less credits): the client debited by what the
+// counterpart was debited.
+std::vector<MovementLeg> Mirror(long client, long other, Currency saldo)
+{
+    return saldo > Currency() ? Pair(client, other, saldo, true) : Pair(client, other, -saldo, false);
+}
+
+bool PostPairs(long Tipo_ID, long Recibo_ID, const std::vector<std::vector<MovementLeg>>& pairs,
+               const std::string& Descrit)
+{
+    for (const std::vector<MovementLeg>& legs : pairs)
+        if (!PostLegs(Tipo_ID, Recibo_ID, legs, {Descrit, Descrit})) return false;
+    return true;
+}
+
+} // namespace
+
+bool PostMovement(const Movement& movement)
+{
+    return PostLegs(movement.Tipo_ID, movement.Related_ID, movement.Legs,
+                    std::vector<std::string>(movement.Legs.size(), movement.Descrit));
+}
+
+bool CarriesReceiptAmount(long Tipo_ID)
+{
+    switch (Tipo_ID) {
+    case 1: case 2: case 3: case 11: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+    case 25: case 26: case 27: case 37: case 38: case 39: case 40: case 78:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ReceiptPosition PostedPosition(long Recibo_ID)
+{
+    std::string codes;
+    for (long tipo = 1; tipo <= 78; ++tipo)
+        if (CarriesReceiptAmount(tipo)) codes += (codes.empty() ? "" : ", ") + std::to_string(tipo);
+    ReceiptPosition position;
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT contacto_id, SUM(debito) AS debitos, SUM(credito) AS creditos FROM "
+                     "tbContactos_ContasCorrentes WHERE related_id = " +
+                         Number(Variant(Recibo_ID)) + " AND tipo_id IN (" + codes + ") GROUP BY contacto_id");
+    for (; !rs.EOF(); rs.MoveNext()) {
+        position.Posted = true;
+        const Currency saldo = core::CCur(rs["debitos"].ValueOr(Variant(Currency()))) -
+                               core::CCur(rs["creditos"].ValueOr(Variant(Currency())));
+        if (saldo != Currency()) position.Saldos[core::CLng(rs["contacto_id"].ValueOr(Variant(0L)))] = saldo;
+    }
+    return position;
+}
+
+std::vector<std::vector<MovementLeg>> ReversingPairs(long Recibo_ID, const ReversalBasis& basis)
+{
+    const ReceiptPosition position = PostedPosition(Recibo_ID);
+    std::vector<std::vector<MovementLeg>> pairs;
+    if (!position.Posted) {
+        if (basis.Seguradora_ID == 0)
+            core::Raise(core::errInvalidProcedureCall, "A anuidade do recibo não tem seguradora.");
+        pairs.push_back(Pair(basis.Contacto_ID, basis.Seguradora_ID, basis.Valor, !basis.ClientCredit));
+        return pairs;
+    }
+    for (const auto& [contacto, saldo] : position.Saldos)
+        if (contacto != basis.Contacto_ID) pairs.push_back(Mirror(basis.Contacto_ID, contacto, saldo));
+    return pairs;
+}
+
+bool ReverseReceipt(long Tipo_ID, long Recibo_ID, const std::string& Descrit, const ReversalBasis& basis)
+{
+    return PostPairs(Tipo_ID, Recibo_ID, ReversingPairs(Recibo_ID, basis), Descrit);
+}
+
+bool MoveReceiptLegs(long Anulacao_Tipo_ID, long Emissao_Tipo_ID, long Recibo_ID, const std::string& Descrit,
+                     long Contacto_ID, long Seguradora_ID)
+{
+    const ReceiptPosition position = PostedPosition(Recibo_ID);
+    std::vector<std::vector<MovementLeg>> away;
+    Currency moved; // what the other insurers held, debits less credits
+    for (const auto& [contacto, saldo] : position.Saldos) {
+        if (contacto == Contacto_ID || contacto == Seguradora_ID) continue;
+        away.push_back(Mirror(Contacto_ID, contacto, saldo));
+        moved += saldo;
+    }
+    if (!PostPairs(Anulacao_Tipo_ID, Recibo_ID, away, Descrit)) return false;
+    if (moved == Currency()) return true;
+    // The new insurer takes the side the others held; the client's own balance is unchanged.
+    const std::vector<MovementLeg> legs = moved > Currency() ? Pair(Contacto_ID, Seguradora_ID, moved, false)
+                                                             : Pair(Contacto_ID, Seguradora_ID, -moved, true);
+    return PostLegs(Emissao_Tipo_ID, Recibo_ID, legs, {Descrit, Descrit});
+}
+
+bool PostReceiptChange(const ReceiptChange& c)
+{
+    const long client = c.Basis.Contacto_ID;
+    if (c.Anulacao_Tipo_ID != 0 &&
+        !MoveReceiptLegs(c.Anulacao_Tipo_ID, c.Emissao_Tipo_ID, c.Recibo_ID, c.DescritAntes, client, c.Seguradora_ID))
+        return false;
+    const std::vector<std::vector<MovementLeg>> reversal = ReversingPairs(c.Recibo_ID, c.Basis);
+    // The new amount goes the other way round from the reversal.
+    const std::vector<MovementLeg> fresh = Pair(client, c.Seguradora_ID, c.Valor, c.Basis.ClientCredit);
+    if (LegsOfType(c.Tipo_ID) != 4) {
+        if (!PostPairs(c.Tipo_ID, c.Recibo_ID, reversal, c.DescritAntes)) return false;
+        return PostLegs(c.Tipo_ID, c.Recibo_ID, fresh, {c.DescritDepois, c.DescritDepois});
+    }
+    // One entry of four lines holds one client and one insurer.
+    if (reversal.empty() && c.Emissao_Tipo_ID != 0)
+        return PostLegs(c.Emissao_Tipo_ID, c.Recibo_ID, fresh, {c.DescritDepois, c.DescritDepois});
+    if (reversal.size() != 1 || reversal[0][1].Contacto_ID != c.Seguradora_ID)
+        core::Raise(core::errInvalidProcedureCall, "O recibo " + std::to_string(c.Recibo_ID) +
+                                                       " tem movimentos noutra seguradora que não podem ser alterados "
+                                                       "num só lançamento.");
+    std::vector<MovementLeg> legs = reversal[0];
+    legs.insert(legs.end(), fresh.begin(), fresh.end());
+    return PostLegs(c.Tipo_ID, c.Recibo_ID, legs, {c.DescritAntes, c.DescritAntes, c.DescritDepois, c.DescritDepois});
 }
 
 } // namespace policies::modCode

@@ -11,6 +11,8 @@
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/host/modCode.h"
+#include "policies/receipts/logic/ReceiptRemoval.h"
+#include "policies/receipts/logic/ReceiptSave.h"
 
 namespace policies::modRecibos {
 
@@ -116,10 +118,8 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                         ++paid;
                 }
             }
-            for (long id : unpaid) {
-                cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + Id(id));
-                cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id=" + Id(id));
-            }
+            for (long id : unpaid)
+                RemoveReceipt(id);
             const std::string user = modData::FormatSQLValue(Variant(term.Username), 4);
             for (const ProvisionalReceipt& r : series) {
                 auto money = [](Currency c) { return Number(Variant(c)); };
@@ -144,11 +144,13 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                     if (rs.State() == db::adStateOpen && !rs.EOF()) id = core::CLng(rs["last"].ValueOr(Variant(0L)));
                 }
                 if (id == 0) core::Raise(core::errNoCurrentRecord, "O recibo provisório não devolveu o seu número.");
-                if (term.p_directo == 0)
+                if (term.p_directo == 0) {
                     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, "
                                "modo_pag_id, valor) VALUES (" +
                                Id(id) + ", " + Id(term.Contacto_ID) + ", " + DateSql(r.Inicio) + ", 1, " +
                                money(r.Premio_Total) + ")");
+                    WriteSinglePlan(id, r.Premio_Total, r.Inicio, 1);
+                }
             }
             tx.Commit();
             kept = paid;

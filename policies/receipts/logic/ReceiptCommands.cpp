@@ -15,6 +15,7 @@
 #include "policies/host/Trap.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
+#include "policies/receipts/logic/ReceiptRemoval.h"
 
 namespace policies::modRecibos {
 
@@ -59,6 +60,7 @@ struct StoredRow
 {
     bool found = false;
     long tipo_id = 0; // 0 for a Null kind
+    long contacto_id = 0, apolice_id = 0;
     std::string recibo_no;
     Currency premio_total;
     Variant pcontas, pp_valor, p_directo, created_date;
@@ -71,6 +73,8 @@ StoredRow ReadRow(long id)
     if (rs.EOF()) return row;
     row.found = true;
     row.tipo_id = core::CLng(rs["tipo_id"].ValueOr(Variant(0L)));
+    row.contacto_id = core::CLng(rs["contacto_id"].ValueOr(Variant(0L)));
+    row.apolice_id = core::CLng(rs["apolice_id"].ValueOr(Variant(0L)));
     const Variant no = rs["recibo_no"].Value();
     row.recibo_no = no.IsNull() ? std::string() : core::CStr(no);
     row.premio_total = core::CCur(rs["premio_total"].ValueOr(Variant(Currency())));
@@ -103,23 +107,29 @@ bool PostsFor(ReceiptKind kind, long tipo_id)
     return tipo_id == 5 || tipo_id == 9;
 }
 
-// The client leg and the insurer leg of one movement, in the caller's transaction. The description
-// is plain text: the ledger quotes it, so a typed or imported number cannot reach the SQL.
-bool PostLegs(const CommandContext& c, long tipo, bool clientCredit, long recibo_id, const std::string& recibo_no,
-              Currency amount)
+// The insurer of a term (its contact), 0 when it has none.
+long TermInsurer(long apolice_id)
 {
-    // The insurer combo without a choice has no item data to read.
-    if (c.Seguradora_ID == 0) core::Raise(381, "Invalid property array index");
-    const Currency zero;
-    modCode::Movement m;
-    m.Tipo_ID = tipo;
-    m.Related_ID = recibo_id;
-    m.Descrit = PostingText(recibo_no, c.Apolice_No);
-    if (clientCredit)
-        m.Legs = {{c.Contacto_ID, zero, amount}, {c.Seguradora_ID, amount, zero}};
-    else
-        m.Legs = {{c.Contacto_ID, amount, zero}, {c.Seguradora_ID, zero, amount}};
-    return modCode::PostMovement(m);
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT seguradora_id FROM tbClientes_Rarireze WHERE apolice_id = " + Id(apolice_id));
+    return rs.EOF() ? 0 : core::CLng(rs["seguradora_id"].ValueOr(Variant(0L)));
+}
+
+// The client of a stored receipt: its own, or the window's when the row has none.
+long Client(const CommandContext& c, const StoredRow& row) { return row.contacto_id ? row.contacto_id : c.Contacto_ID; }
+
+// The reversing legs of a stored receipt, in the caller's transaction: the mirror of what was
+// posted for it, whoever holds it now; the stored client, amount and term's insurer when nothing
+// was. The description is plain text: the ledger quotes it, so a typed or imported number cannot
+// reach the SQL.
+bool ReverseLegs(const CommandContext& c, const LegPlan& legs, long recibo_id, const StoredRow& row)
+{
+    modCode::ReversalBasis basis;
+    basis.Contacto_ID = Client(c, row);
+    basis.Seguradora_ID = TermInsurer(row.apolice_id);
+    basis.Valor = row.premio_total;
+    basis.ClientCredit = legs.ClientCredit;
+    return modCode::ReverseReceipt(legs.Tipo_ID, recibo_id, PostingText(row.recibo_no, c.Apolice_No), basis);
 }
 
 bool ContractUpdate(const CommandContext& c, long apolice_id)
@@ -282,7 +292,7 @@ CommandResult Devolver(ReceiptKind kind, const CommandContext& c)
                 "Não é possível eliminar este recibo porque já foi registado o pagamento ao cliente.";
             if (kind == ReceiptKind::Estorno && paidOut) return Info(paidOutText), false;
             if (kind == ReceiptKind::Sinistro) {
-                if (row.tipo_id == 9) {
+                if (row.tipo_id == 9 || row.tipo_id == 10) {
                     if (PaidInstalments(id) > 0) return Info(paid, c.Caption), false;
                 } else if (paidOut) {
                     return Info(paidOutText), false;
@@ -293,8 +303,7 @@ CommandResult Devolver(ReceiptKind kind, const CommandContext& c)
         // One unit of work: the legs, the kind change and the contract's premiums.
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, ReturnProcedure(kind));
         if (row.found && IsZero(row.p_directo) && PostsFor(kind, row.tipo_id)) {
-            const LegPlan legs = ReturnLegs(row.tipo_id);
-            if (!PostLegs(c, legs.Tipo_ID, legs.ClientCredit, id, row.recibo_no, row.premio_total)) return false;
+            if (!ReverseLegs(c, ReturnLegs(row.tipo_id), id, row)) return false;
         }
         switch (kind) {
         case ReceiptKind::Premio:
@@ -391,7 +400,9 @@ CommandResult Eliminar(ReceiptKind kind, const CommandContext& c)
                             "cliente."),
                        false;
             if (kind == ReceiptKind::Sinistro) {
-                if (row.tipo_id == 9) {
+                // A reimbursement, returned or not, is collected from the client in instalments; its
+                // pp_valor is its plan, not a payment made.
+                if (row.tipo_id == 9 || row.tipo_id == 10) {
                     if (!Probe()) return false;
                     if (PaidInstalments(id) > 0)
                         return Info("Não é possível devolver este recibo porque o cliente já realizou pagamentos.",
@@ -413,14 +424,9 @@ CommandResult Eliminar(ReceiptKind kind, const CommandContext& c)
         // One unit of work: the legs, the receipt with every row that hangs on it, the premiums.
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, DeleteProcedure(kind));
         if (row.found && IsZero(row.p_directo) && PostsFor(kind, row.tipo_id)) {
-            const LegPlan legs = DeleteLegs(row.tipo_id);
-            if (!PostLegs(c, legs.Tipo_ID, legs.ClientCredit, id, row.recibo_no, row.premio_total)) return false;
+            if (!ReverseLegs(c, DeleteLegs(row.tipo_id), id, row)) return false;
         }
-        // The control-guide lines go back to unmatched, so the number can be matched again.
-        cn.Execute("UPDATE tbGuias_Details SET recibo_id = NULL WHERE recibo_id = " + Id(id));
-        cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + Id(id));
-        cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(id));
-        cn.Execute("DELETE FROM tbMailling_Details WHERE tipo_id<>2 and tipo_id<>6 AND related_id = " + Id(id));
+        RemoveReceipt(id);
         if (!ContractUpdate(c, c.Apolice_ID)) return false;
         tx.Commit();
         r.Recibo_ID = id;
@@ -456,7 +462,17 @@ CommandResult Converter(const CommandContext& c)
         // One unit of work: the stored total posted under the new number, and the row made normal.
         db::Connection& cn = Data.SqlServer();
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, "mnConverter_Click");
-        if (IsZero(row.p_directo) && !PostLegs(c, 1, false, id, number, row.premio_total)) return false;
+        if (IsZero(row.p_directo)) {
+            // First legs, not a reversal: against the insurer of the receipt's own term.
+            const long insurer = TermInsurer(row.apolice_id);
+            if (insurer == 0) core::Raise(core::errInvalidProcedureCall, "A anuidade do recibo não tem seguradora.");
+            modCode::Movement m;
+            m.Tipo_ID = 1;
+            m.Related_ID = id;
+            m.Descrit = PostingText(number, c.Apolice_No);
+            m.Legs = {{Client(c, row), row.premio_total, Currency()}, {insurer, Currency(), row.premio_total}};
+            if (!modCode::PostMovement(m)) return false;
+        }
         long affected = 0;
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET recibo_no = " + modData::FormatSQLValue(Variant(number), 3) +
                        ", recibo_no_converted = " + modData::FormatSQLValue(Variant(ConvertedNumber(number)), 3) +
@@ -491,10 +507,22 @@ CommandResult Transferir(ReceiptKind kind, const CommandContext& c, const std::s
         if (settlePending && !settlePending()) return false;
         if (!Probe()) return false;
 
-        // One unit of work: the receipt's term and the premiums of both terms.
+        // One unit of work: the receipt's term, its legs moved to the target's insurer, and the
+        // premiums of both terms.
         db::Connection& cn = Data.SqlServer();
+        const StoredRow row = ReadRow(id);
+        const long targetInsurer = TermInsurer(target);
+        if (row.found && targetInsurer == 0 && !modCode::PostedPosition(id).Saldos.empty())
+            return Info("Não é possível transferir este recibo para uma anuidade sem seguradora.", title), false;
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, procedure);
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) + " WHERE recibo_id = " + Id(id));
+        if (row.found && targetInsurer != 0) {
+            const KindCodes codes = CodesOfKind(row.tipo_id);
+            if (codes.Anulacao != 0 &&
+                !modCode::MoveReceiptLegs(codes.Anulacao, codes.Emissao, id, PostingText(row.recibo_no, c.Apolice_No),
+                                          Client(c, row), targetInsurer))
+                return false;
+        }
         if (!ContractUpdate(c, c.Apolice_ID) || !ContractUpdate(c, target)) return false;
         tx.Commit();
         r.Recibo_ID = id;

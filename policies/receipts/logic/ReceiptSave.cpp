@@ -235,6 +235,14 @@ bool Post(long tipo, long related, const std::vector<Leg>& legs)
     return true;
 }
 
+// The insurer of a term (its contact), 0 when it has none.
+long TermInsurer(long apolice_id)
+{
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT seguradora_id FROM tbClientes_Rarireze WHERE apolice_id = " + Id(apolice_id));
+    return rs.EOF() ? 0 : core::CLng(rs["seguradora_id"].ValueOr(Variant(0L)));
+}
+
 long Identity(db::Connection& cn, const std::string& insert)
 {
     db::Recordset rs = cn.Execute(insert + "SELECT @@Identity as last");
@@ -328,9 +336,7 @@ long WriteNew(ReceiptKind kind, const ReceiptValues& v, bool& contractDue)
                    "valor) VALUES ( " +
                    Id(id) + ", " + Id(v.Contacto_ID) + ", " + DateSql(v.Data_Vencimento) + " , " + Id(v.Modo_Pag) +
                    "," + Money(total) + ")");
-        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor=" + Money(total) +
-                   ", pp_num=1, pp_prestacao_min=" + Money(total) + ", pp_data_inicio=" + DateSql(v.Data_Vencimento) +
-                   ", pp_modo_pag = " + Id(v.Modo_Pag) + " WHERE recibo_id =" + Id(id));
+        WriteSinglePlan(id, total, v.Data_Vencimento, v.Modo_Pag);
         return id;
     }
     case ReceiptKind::Estorno: {
@@ -352,6 +358,9 @@ long WriteNew(ReceiptKind kind, const ReceiptValues& v, bool& contractDue)
     cn.Execute(std::string("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos") +
                " (recibo_id, contacto_id, data, modo_pag_id, valor) VALUES ( " + Id(id) + ", " + Id(v.Contacto_ID) +
                ", " + DateSql(v.Data_Emissao) + ", 1, " + Money(total) + ")");
+    // The client pays a reimbursement as a premium: a plan of one instalment, so that a change of
+    // its amount is followed by the instalment.
+    WriteSinglePlan(id, total, v.Data_Emissao, 1);
     return id;
 }
 
@@ -429,15 +438,33 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
     const std::string newText = PostingText(v.Recibo_No, v.Apolice_No);
     const Currency total = v.Premio_Total, zero;
     const bool changed = total != stored;
-    const long client = v.Contacto_ID, insurer = v.Seguradora_ID;
+    const long storedClient = core::CLng(row["contacto_id"].ValueOr(Variant(0L)));
+    const long apolice = core::CLng(row["apolice_id"].ValueOr(Variant(0L)));
+    // A changed total reverses what was posted for the receipt and posts the new total against the
+    // insurer of the receipt's own term.
+    const auto repost = [&](bool clientCredit) {
+        modCode::ReceiptChange change;
+        const KindCodes codes = CodesOfKind(tipo);
+        change.Tipo_ID = codes.Alteracao;
+        change.Recibo_ID = v.Recibo_ID;
+        change.DescritAntes = oldText;
+        change.DescritDepois = newText;
+        change.Basis.Contacto_ID = storedClient ? storedClient : v.Contacto_ID;
+        const long termInsurer = TermInsurer(apolice);
+        change.Basis.Seguradora_ID = termInsurer ? termInsurer : v.Seguradora_ID;
+        change.Basis.Valor = stored;
+        change.Basis.ClientCredit = clientCredit;
+        change.Seguradora_ID = change.Basis.Seguradora_ID;
+        change.Valor = total;
+        change.Anulacao_Tipo_ID = codes.Anulacao;
+        change.Emissao_Tipo_ID = codes.Emissao;
+        return modCode::PostReceiptChange(change);
+    };
 
     switch (kind) {
     case ReceiptKind::Premio:
         if (changed && tipo == 1 && directo == 0) {
-            if (!Post(2, v.Recibo_ID,
-                      {{client, zero, stored, oldText}, {insurer, stored, zero, oldText},
-                       {client, total, zero, newText}, {insurer, zero, total, newText}}))
-                return false;
+            if (!repost(true)) return false;
             result.Reposted = contractDue = true;
         }
         if (changed && (tipo == 1 || tipo == 2 || tipo == 4)) AdjustPlan(kind, row, v, result, caption);
@@ -448,30 +475,21 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
                 ui::MsgBox(PaymentRecorded + LfCr2 + CancelPayment, ui::vbInformation, "Recibos");
                 return false;
             }
-            if (!Post(20, v.Recibo_ID,
-                      {{client, stored, zero, oldText}, {insurer, zero, stored, oldText},
-                       {client, zero, total, newText}, {insurer, total, zero, newText}}))
-                return false;
+            if (!repost(false)) return false;
             result.Reposted = contractDue = true;
         }
         break;
     case ReceiptKind::Sinistro:
         // A returned indemnity or reimbursement is never posted again.
         if (changed && tipo != 8 && tipo != 10 && directo == 0) {
-            if (v.RowTag != 10) {
+            if (tipo != 9) {
                 if (core::CCur(row["pp_valor"].ValueOr(Variant(Currency()))) != zero) {
                     ui::MsgBox(PaymentRecorded + LfCr2 + CancelPayment, ui::vbInformation, "Recibos");
                     return false;
                 }
-                if (!Post(25, v.Recibo_ID,
-                          {{client, stored, zero, oldText}, {insurer, zero, stored, oldText},
-                           {client, zero, total, newText}, {insurer, total, zero, newText}}))
-                    return false;
+                if (!repost(false)) return false;
             } else {
-                if (!Post(38, v.Recibo_ID,
-                          {{client, zero, stored, oldText}, {insurer, stored, zero, oldText},
-                           {client, total, zero, newText}, {insurer, zero, total, newText}}))
-                    return false;
+                if (!repost(true)) return false;
                 AdjustPlan(kind, row, v, result, caption);
             }
             result.Reposted = true;
@@ -545,6 +563,29 @@ Currency PremiumThousandths(Currency value)
     const std::int64_t half = rest < 0 ? -rest : rest;
     if (half > 5 || (half == 5 && (raw / 10) % 2 != 0)) raw += step;
     return Currency::FromRaw(raw);
+}
+
+void WriteSinglePlan(long Recibo_ID, Currency total, DateTime inicio, long modo_pag)
+{
+    Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor=" + Money(total) +
+                             ", pp_num=1, pp_prestacao_min=" + Money(total) + ", pp_data_inicio=" + DateSql(inicio) +
+                             ", pp_modo_pag = " + Id(modo_pag) + " WHERE recibo_id =" + Id(Recibo_ID));
+}
+
+KindCodes CodesOfKind(long tipo_id)
+{
+    switch (tipo_id) {
+    case 1: case 2: case 4: case 6:
+        return {1, 3, 2};
+    case 3: case 7:
+        return {11, 22, 20};
+    case 5: case 8:
+        return {24, 23, 25};
+    case 9: case 10:
+        return {37, 40, 38};
+    default:
+        return {};
+    }
 }
 
 long PagoDirecto(ReceiptKind kind, const ReceiptValues& v)

@@ -63,6 +63,18 @@ std::string PostingText(const std::string& recibo_no, const std::string& apolice
 // to even.
 core::Currency PremiumThousandths(core::Currency value);
 
+// The movement codes of a receipt kind (a returned kind by the kind it was): the posting of a new
+// one, its deletion and a change of its total. Zeros for a kind that is never posted.
+struct KindCodes
+{
+    long Emissao = 0, Anulacao = 0, Alteracao = 0;
+};
+KindCodes CodesOfKind(long tipo_id);
+
+// The plan columns of a receipt created with one instalment row for its whole amount: one
+// instalment of `total` from `inicio`, in the payment mode given.
+void WriteSinglePlan(long Recibo_ID, core::Currency total, core::DateTime inicio, long modo_pag);
+
 // 0 or 1: the receipt is collected or paid through the insurer, not the brokerage.
 long PagoDirecto(ReceiptKind kind, const ReceiptValues& v);
 

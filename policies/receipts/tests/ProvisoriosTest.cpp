@@ -119,13 +119,42 @@ TEST_F(Provisorios, PaidReceiptsStayAndTheNewSeriesIsWrittenWhole)
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 4 AND p_directo = 1"), 4);
 }
 
+// The receipts a regeneration removes leave nothing pointing at them: their guide line is free to
+// match the next receipt of that number, and their mailing lines go. The new ones have their plan.
+TEST_F(Provisorios, RegenerationLeavesNothingPointingAtTheRemovedReceipts)
+{
+    const long gone = Provisional("0");
+    const long instalment = core::CLng(component.Scalar(
+        "SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(gone)));
+    const long guia = component.Insert("INSERT INTO tbGuias (seguradora_id) VALUES (" + S(insurer) + ")");
+    const long line = component.Insert("INSERT INTO tbGuias_Details (guia_id, recibo_no, recibo_id) VALUES (" +
+                                       S(guia) + ", 'P-7', " + S(gone) + ")");
+    component.Execute("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (1, " + S(gone) + ")");
+    component.Execute("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (2, " + S(instalment) + ")");
+
+    ASSERT_TRUE(WriteProvisionalSeries(Term(), ProvisionalSeries(6, D(2025, 1, 1), D(2025, 12, 31), Hundred())));
+    EXPECT_EQ(Text("SELECT recibo_id FROM tbGuias_Details WHERE guia_detail_id = " + S(line)), "Null");
+    EXPECT_EQ(Count("FROM tbMailling_Details"), 0);
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(gone)), 0);
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 4 AND pp_num = 1 AND pp_valor = 50 AND "
+                    "pp_prestacao_min = 50 AND pp_modo_pag = 1 AND pp_data_inicio = data_inicio"),
+              2);
+
+    ReceiptValues v = NewPremium();
+    v.Recibo_No = "P-7";
+    const policies::modRecibos::WriteResult r = Write(ReceiptKind::Premio, v);
+    ASSERT_TRUE(r.Saved);
+    EXPECT_EQ(Text("SELECT recibo_id FROM tbGuias_Details WHERE guia_detail_id = " + S(line)), S(r.Recibo_ID));
+}
+
 TEST_F(Provisorios, AFailureAtAnyWriteKeepsTheFormerReceipts)
 {
     Provisional("");
     Provisional("0");
     const auto series = ProvisionalSeries(6, D(2025, 1, 1), D(2025, 12, 31), Hundred());
     const std::string before = Books();
-    for (int at = 1; at <= 8; ++at) {
+    // Two receipts removed (five writes each), then two written (three each).
+    for (int at = 1; at <= 16; ++at) {
         faults.Arm(at);
         EXPECT_FALSE(WriteProvisionalSeries(Term(), series)) << at;
         faults.Arm(0);

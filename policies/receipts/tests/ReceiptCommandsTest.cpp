@@ -244,12 +244,16 @@ TEST_F(ReceiptCommands, DeleteRemovesTheReceiptWithEveryDependentRowAndReversesI
         {ReceiptKind::Sinistro, 10, 0, 11, ""},
     };
     const long guia = component.Insert("INSERT INTO tbGuias (seguradora_id) VALUES (" + S(insurer) + ")");
+    // The notice kinds 2 and 6 name an instalment: a line about another receipt's instalment stays.
+    const long otherInstalment =
+        component.Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES (0, 1, 0)");
     for (const auto& c : cases) {
         const long id = Receipt(c.tipo, c.p_directo);
         component.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES (" +
                           S(id) + ", 100, 0)");
         component.Execute("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (1, " + S(id) + ")");
-        const long kept = component.Insert("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (2, " + S(id) + ")");
+        const long kept = component.Insert("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (2, " +
+                                           S(otherInstalment) + ")");
         const long line = component.Insert("INSERT INTO tbGuias_Details (guia_id, recibo_no, recibo_id) VALUES (" +
                                            S(guia) + ", 'R-1', " + S(id) + ")");
         contractUpdates.clear();
@@ -260,7 +264,7 @@ TEST_F(ReceiptCommands, DeleteRemovesTheReceiptWithEveryDependentRowAndReversesI
         EXPECT_EQ(Legs(id), c.legs) << label;
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id)), 0) << label;
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), 0) << label;
-        EXPECT_EQ(Count("FROM tbMailling_Details WHERE related_id = " + S(id)), 1) << label;
+        EXPECT_EQ(Count("FROM tbMailling_Details WHERE tipo_id = 1 AND related_id = " + S(id)), 0) << label;
         EXPECT_EQ(Count("FROM tbMailling_Details WHERE mailling_detail_id = " + S(kept)), 1) << label;
         EXPECT_EQ(Text("SELECT recibo_id FROM tbGuias_Details WHERE guia_detail_id = " + S(line)), "Null") << label;
         EXPECT_EQ(contractUpdates, std::vector<long>{term}) << label;
@@ -318,8 +322,11 @@ TEST_F(ReceiptCommands, DeleteRefusals)
         {"refund settled", ReceiptKind::Estorno, 3, ", pcontas", ", 3", false, "prestação de contas"},
         {"refund paid out", ReceiptKind::Estorno, 3, ", pp_valor", ", 1", false,
          "Não é possível eliminar este recibo de estorno porque já foi registado o pagamento ao cliente."},
-        {"returned reimbursement paid out", ReceiptKind::Sinistro, 10, ", pp_valor", ", 1", false,
+        {"indemnity paid out", ReceiptKind::Sinistro, 5, ", pp_valor", ", 1", false,
          "Não é possível eliminar este recibo de sinistro porque já foi registado o pagamento ao cliente."},
+        // A reimbursement's pp_valor is its plan: returned or not, it is held by what the client paid.
+        {"returned reimbursement paid", ReceiptKind::Sinistro, 10, ", pp_valor", ", 1", true,
+         "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
         {"reimbursement paid", ReceiptKind::Sinistro, 9, "", "", true,
          "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
     };
@@ -635,3 +642,182 @@ TEST_F(ReceiptCommands, DuplicateRowsCarryTheCopyAsANewUnpaidReceipt)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- reversals from the posted legs
+
+namespace {
+
+class PostedReceipts : public ReceiptCommands
+{
+protected:
+    long other = 0; // a second insurer
+
+    void SetUp() override
+    {
+        ReceiptCommands::SetUp();
+        other = Contact("tbSeguradoras", "seguradora_id", 8, "'Boreal Seguros'");
+    }
+
+    // A receipt of the term saved as the pane saves it, posted against the term's insurer.
+    long Saved(ReceiptKind kind, long claimTag = 9)
+    {
+        ReceiptValues v = kind == ReceiptKind::Premio    ? NewPremium()
+                          : kind == ReceiptKind::Estorno ? NewRefund()
+                                                         : NewClaim(claimTag);
+        const WriteResult r = Write(kind, v);
+        EXPECT_TRUE(r.Saved);
+        return r.Recibo_ID;
+    }
+
+    // The contacts whose legs for the receipt do not cancel out, with their balance.
+    std::string Open(long id)
+    {
+        std::string out;
+        db::Recordset rs(policies::Data.SqlServer(),
+                         "SELECT contacto_id, SUM(debito) - SUM(credito) AS saldo FROM tbContactos_ContasCorrentes "
+                         "WHERE related_id = " +
+                             S(id) + " GROUP BY contacto_id ORDER BY contacto_id");
+        for (; !rs.EOF(); rs.MoveNext())
+            if (core::CCur(rs["saldo"].Value()) != Currency())
+                out += (out.empty() ? "" : " ") + S(core::CLng(rs["contacto_id"].Value())) + ":" +
+                       core::CStr(rs["saldo"].Value());
+        return out;
+    }
+
+    // The term's insurer becomes the other one, and so does the window's header.
+    CommandContext InsurerChanged(long id, long tag)
+    {
+        component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = " + S(other) + " WHERE apolice_id = " +
+                          S(term));
+        CommandContext c = Ctx(id, tag);
+        c.Seguradora_ID = other;
+        return c;
+    }
+};
+
+} // namespace
+
+// A receipt posted against one insurer is returned or deleted after its term's insurer changed: the
+// reversal goes to the insurer that holds the legs, and nothing is left open for anyone.
+TEST_F(PostedReceipts, ReturnAndDeleteReverseThePostedLegsWhateverTheTermsInsurerIsNow)
+{
+    const struct
+    {
+        ReceiptKind kind;
+        long claimTag, rowTag;
+        long returnCode, deleteCode;
+    } cases[] = {
+        {ReceiptKind::Premio, 0, 1, 18, 3},
+        {ReceiptKind::Estorno, 0, 5, 21, 22},
+        {ReceiptKind::Sinistro, 9, 9, 27, 23},
+        {ReceiptKind::Sinistro, 10, 10, 39, 40},
+    };
+    for (const auto& c : cases)
+        for (const bool remove : {false, true}) {
+            component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = " + S(insurer) + " WHERE apolice_id = " +
+                              S(term));
+            const long id = Saved(c.kind, c.claimTag);
+            const std::string label = S(c.rowTag) + (remove ? " delete" : " return");
+            ASSERT_NE(Open(id), "") << label;
+            const CommandContext ctx = InsurerChanged(id, c.rowTag);
+            prompts.AnswerMsgBox(ui::vbYes, remove ? "Deseja apagar" : "Deseja devolver");
+            ASSERT_TRUE((remove ? Eliminar(c.kind, ctx) : Devolver(c.kind, ctx)).Done) << label;
+            EXPECT_EQ(Open(id), "") << label;
+            EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE contacto_id = " + S(other)), 0) << label;
+            EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE related_id = " + S(id) + " AND tipo_id = " +
+                            S(remove ? c.deleteCode : c.returnCode) + " AND contacto_id = " + S(insurer)),
+                      1)
+                << label;
+        }
+    ExpectBalancedBooks();
+}
+
+// Moving a posted receipt to a term of another insurer reposts it there in the move's transaction;
+// a return from the new term then squares both insurers.
+TEST_F(PostedReceipts, MoveToATermOfAnotherInsurerRepostsTheLegsThere)
+{
+    const long target = SecondTerm();
+    component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = " + S(other) + " WHERE apolice_id = " + S(target));
+    const long premium = Saved(ReceiptKind::Premio), refund = Saved(ReceiptKind::Estorno);
+    const long reimbursement = Saved(ReceiptKind::Sinistro, 10);
+    const struct
+    {
+        ReceiptKind kind;
+        long id, tag;
+        std::string legs; // after the first posting
+    } cases[] = {
+        {ReceiptKind::Premio, premium, 1,
+         "3 client 0.00 100.00; 3 insurer 100.00 0.00; 1 client 100.00 0.00; 1 " + S(other) + " 0.00 100.00"},
+        {ReceiptKind::Estorno, refund, 5,
+         "22 client 100.00 0.00; 22 insurer 0.00 100.00; 11 client 0.00 100.00; 11 " + S(other) + " 100.00 0.00"},
+        {ReceiptKind::Sinistro, reimbursement, 10,
+         "40 client 0.00 100.00; 40 insurer 100.00 0.00; 37 client 100.00 0.00; 37 " + S(other) + " 0.00 100.00"},
+    };
+    for (const auto& c : cases) {
+        const std::string posted = Legs(c.id);
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja transferir");
+        ASSERT_TRUE(Transferir(c.kind, Ctx(c.id, c.tag), S(target), "2026", {}).Done) << c.tag;
+        EXPECT_EQ(Legs(c.id), posted + "; " + c.legs) << c.tag;
+        EXPECT_EQ(Open(c.id).find(S(insurer) + ":"), std::string::npos) << c.tag;
+
+        CommandContext back = Ctx(c.id, c.tag);
+        back.Apolice_ID = target;
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja devolver");
+        ASSERT_TRUE(Devolver(c.kind, back).Done) << c.tag;
+        EXPECT_EQ(Open(c.id), "") << c.tag;
+    }
+    ExpectBalancedBooks();
+
+    // A term with no insurer cannot take a receipt that holds legs; one of the same insurer takes it
+    // as it is.
+    const long fresh = Saved(ReceiptKind::Premio);
+    component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = NULL WHERE apolice_id = " + S(target));
+    const std::string before = Snapshot();
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja transferir");
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possível transferir este recibo para uma anuidade sem seguradora.");
+    EXPECT_FALSE(Transferir(ReceiptKind::Premio, Ctx(fresh), S(target), "2026", {}).Done);
+    EXPECT_EQ(Snapshot(), before);
+    component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = " + S(insurer) + " WHERE apolice_id = " +
+                      S(target));
+    const std::string legs = Legs(fresh);
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja transferir");
+    ASSERT_TRUE(Transferir(ReceiptKind::Premio, Ctx(fresh), S(target), "2026", {}).Done);
+    EXPECT_EQ(Legs(fresh), legs);
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+// A conversion posts the receipt's first legs against the insurer of its own term, whatever the
+// header shows.
+TEST_F(PostedReceipts, ConvertPostsAgainstTheInsurerOfTheReceiptsOwnTerm)
+{
+    const long id = Receipt(4);
+    CommandContext c = Ctx(id);
+    c.Seguradora_ID = other;
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja converter");
+    prompts.AnswerInputBox("R-9", "Digite o nº do Recibo:");
+    ASSERT_TRUE(Converter(c).Done);
+    EXPECT_EQ(Legs(id), "1 client 100.00 0.00; 1 insurer 0.00 100.00");
+}
+
+// Deleting a receipt unlinks its guide lines and removes its mailing lines, those about its
+// instalments included; other receipts' lines stay.
+TEST_F(PostedReceipts, DeleteLeavesNothingPointingAtTheReceipt)
+{
+    const long id = Saved(ReceiptKind::Premio), kept = Saved(ReceiptKind::Premio);
+    const long instalment = core::CLng(
+        component.Scalar("SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)));
+    const long keptInstalment = core::CLng(component.Scalar(
+        "SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(kept)));
+    component.Execute("INSERT INTO tbGuias_Details (recibo_no, recibo_id) VALUES ('ab-12/3 (x)', " + S(id) + ")");
+    for (const auto& [tipo, related] : std::vector<std::pair<long, long>>{
+             {1, id}, {2, instalment}, {6, instalment}, {1, kept}, {2, keptInstalment}})
+        component.Execute("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (" + S(tipo) + ", " +
+                          S(related) + ")");
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja apagar");
+    ASSERT_TRUE(Eliminar(ReceiptKind::Premio, Ctx(id)).Done);
+    EXPECT_EQ(Count("FROM tbGuias_Details WHERE recibo_id IS NULL"), 1);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbMailling_Details WHERE (tipo_id = 1 AND related_id = " + S(kept) +
+                   ") OR (tipo_id = 2 AND related_id = " + S(keptInstalment) + ")"),
+              "2");
+    EXPECT_EQ(Count("FROM tbMailling_Details"), 2);
+}

@@ -6,6 +6,8 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Transaction.h"
 #include "policies/host/modCode.h"
+#include "policies/receipts/logic/Provisorios.h"
+#include "policies/receipts/logic/ReceiptCommands.h"
 
 using namespace receiptstest;
 using namespace policies::modRecibos;
@@ -357,11 +359,12 @@ TEST_F(ReceiptSave, ClaimReceiptsByKind)
         long tag, place;
         std::string row, legs;
         std::string instalment;
+        std::string plan; // pp_valor, pp_num
     } cases[] = {
-        {9, -1, "5 0", "24 client 0.00 100.00; 24 insurer 100.00 0.00", "(none)"},
-        {10, 1, "9 0", "37 client 100.00 0.00; 37 insurer 0.00 100.00", "1 100"},
-        {9, 2, "5 1", "", "(none)"},
-        {10, 2, "9 1", "", "(none)"},
+        {9, -1, "5 0", "24 client 0.00 100.00; 24 insurer 100.00 0.00", "(none)", "Null Null"},
+        {10, 1, "9 0", "37 client 100.00 0.00; 37 insurer 0.00 100.00", "1 100", "100 1"},
+        {9, 2, "5 1", "", "(none)", "Null Null"},
+        {10, 2, "9 1", "", "(none)", "Null Null"},
     };
     const long processo = component.Insert("INSERT INTO tbClientes_Sinistros (apolice_id) VALUES (" + S(term) + ")");
     for (const auto& c : cases) {
@@ -371,8 +374,8 @@ TEST_F(ReceiptSave, ClaimReceiptsByKind)
         const WriteResult r = Save(ReceiptKind::Sinistro, v);
         ASSERT_TRUE(r.Saved) << c.tag << "/" << c.place;
         EXPECT_EQ(Row(r.Recibo_ID, "tipo_id, p_directo"), c.row) << c.tag << "/" << c.place;
-        EXPECT_EQ(Row(r.Recibo_ID, "sinistro_id, premio_simples, comissao, pp_valor, p_pagamentos"),
-                  S(processo) + " Null Null Null Null");
+        EXPECT_EQ(Row(r.Recibo_ID, "sinistro_id, premio_simples, comissao, pp_valor, pp_num, p_pagamentos"),
+                  S(processo) + " Null Null " + c.plan + " Null");
         EXPECT_EQ(Legs(r.Recibo_ID), c.legs) << c.tag << "/" << c.place;
         const std::string where = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(r.Recibo_ID);
         EXPECT_EQ(Count(where) ? Text("SELECT modo_pag_id" + where) + " " + Text("SELECT valor" + where) : "(none)",
@@ -430,6 +433,116 @@ TEST_F(ReceiptSave, StoredClaimReceiptsRepostAndAdjust)
                 << c.name;
         }
     }
+    ExpectBalancedBooks();
+}
+
+// Every receipt of a plan kind is created with the plan of its one instalment, so a later change of
+// its amount is what the client is asked for; refunds and indemnities keep pp_valor 0 until paid.
+TEST_F(ReceiptSave, EveryPlanKindsInstalmentFollowsAChangeOfItsAmount)
+{
+    Grant("#0083");
+    const auto provisional = [this](Currency annual) {
+        AnnualAmounts a;
+        a.Premio_Simples = a.Premio_Comercial = a.Premio_Total = annual;
+        WriteProvisionalSeries({term, client, "ana", 0}, ProvisionalSeries(0, D(2025, 1, 1), D(2025, 12, 31), a));
+        return core::CLng(component.Scalar("SELECT MAX(recibo_id) FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 4"));
+    };
+    const auto convert = [this](long id) {
+        CommandContext c;
+        c.Apolice_ID = term;
+        c.Contacto_ID = client;
+        c.Apolice_No = "AU-1";
+        c.HasRows = true;
+        c.RowKey = "#" + S(id);
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja converter");
+        prompts.AnswerInputBox("P-1", "Digite o nº do Recibo:");
+        EXPECT_TRUE(Converter(c).Done);
+    };
+    const struct
+    {
+        const char* name;
+        ReceiptKind kind;
+        long tag;
+        Currency first, then;
+        bool convertFirst;
+        std::string plan; // pp_num pp_valor pp_prestacao_min once created
+    } cases[] = {
+        {"premium", ReceiptKind::Premio, 1, Eur(4500), Eur(4000), false, "1 45 45"},
+        {"advance", ReceiptKind::Premio, 3, Eur(4500), Eur(4000), false, "1 45 45"},
+        {"reimbursement", ReceiptKind::Sinistro, 10, Eur(4500), Eur(4000), false, "1 45 45"},
+        {"provisional", ReceiptKind::Premio, 6, Eur(6850), Eur(7500), false, "1 68,5 68,5"},
+        {"converted provisional", ReceiptKind::Premio, 1, Eur(6850), Eur(7500), true, "1 68,5 68,5"},
+    };
+    for (const auto& c : cases) {
+        long id = 0;
+        if (c.tag == 6 || c.convertFirst) {
+            id = provisional(c.first);
+        } else {
+            ReceiptValues v = c.kind == ReceiptKind::Premio ? NewPremium() : NewClaim(c.tag);
+            v.RowTag = c.tag;
+            v.NewTipo = c.tag == 3 ? 2 : c.kind == ReceiptKind::Premio ? 1 : 0;
+            v.Premio_Total = c.first;
+            v.Premio_Comercial = v.Premio_Simples = c.kind == ReceiptKind::Premio ? Eur(4000) : Currency();
+            const WriteResult r = Save(c.kind, v);
+            ASSERT_TRUE(r.Saved) << c.name;
+            id = r.Recibo_ID;
+        }
+        EXPECT_EQ(Row(id, "pp_num, pp_valor, pp_prestacao_min"), c.plan) << c.name;
+        if (c.convertFirst) convert(id);
+        ReceiptValues v = Stored(c.kind == ReceiptKind::Premio ? NewPremium() : NewClaim(c.tag), id, c.tag);
+        v.Premio_Total = c.then;
+        v.Premio_Comercial = v.Premio_Simples = c.kind == ReceiptKind::Premio ? Eur(3000) : Currency();
+        const std::size_t shown = prompts.Shown().size();
+        ASSERT_TRUE(Save(c.kind, v).Saved) << c.name;
+        EXPECT_EQ(prompts.Shown().size(), shown) << c.name << ": " << prompts.Shown().back().text;
+        const std::string asked = core::Format(core::Variant(c.then), "0.00");
+        EXPECT_EQ(core::Format(component.Scalar("SELECT valor FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                                "recibo_id = " +
+                                                S(id)),
+                               "0.00"),
+                  asked)
+            << c.name;
+        EXPECT_EQ(core::Format(component.Scalar("SELECT pp_valor FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                                S(id)),
+                               "0.00"),
+                  asked)
+            << c.name;
+    }
+    // Refunds and indemnities owe the client nothing until they are paid.
+    for (const long tag : {5L, 9L}) {
+        const ReceiptKind kind = tag == 5 ? ReceiptKind::Estorno : ReceiptKind::Sinistro;
+        const WriteResult r = Save(kind, tag == 5 ? NewRefund() : NewClaim(tag));
+        ASSERT_TRUE(r.Saved);
+        EXPECT_EQ(core::CCur(component.Scalar("SELECT COALESCE(pp_valor, 0) FROM tbClientes_Rarireze_Recibos WHERE "
+                                              "recibo_id = " +
+                                              S(r.Recibo_ID))),
+                  Currency())
+            << tag;
+    }
+    ExpectBalancedBooks();
+}
+
+// A receipt whose term's insurer changed after it was posted: a change of its total first moves its
+// legs to the term's insurer, then posts the change there as one entry.
+TEST_F(ReceiptSave, AChangedTotalFollowsTheTermsInsurer)
+{
+    const long other = Contact("tbSeguradoras", "seguradora_id", 8, "'Boreal Seguros'");
+    const WriteResult r = Save(ReceiptKind::Premio, NewPremium());
+    ASSERT_TRUE(r.Saved);
+    component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = " + S(other) + " WHERE apolice_id = " + S(term));
+    ReceiptValues v = Stored(NewPremium(), r.Recibo_ID, 1);
+    v.Seguradora_ID = other;
+    v.Premio_Total = Eur(12000);
+    ASSERT_TRUE(Save(ReceiptKind::Premio, v).Saved);
+    const std::string o = S(other);
+    EXPECT_EQ(Legs(r.Recibo_ID), "1 client 100.00 0.00; 1 insurer 0.00 100.00; 3 client 0.00 100.00; 3 insurer "
+                                 "100.00 0.00; 1 client 100.00 0.00; 1 " +
+                                     o + " 0.00 100.00; 2 client 0.00 100.00; 2 " + o + " 100.00 0.00; 2 client "
+                                     "120.00 0.00; 2 " + o + " 0.00 120.00");
+    EXPECT_EQ(Money("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE contacto_id = " +
+                    S(insurer)),
+              Currency());
+    EXPECT_EQ(Count("FROM tbPOC_Lancamentos WHERE tipo_id = 2"), 1);
     ExpectBalancedBooks();
 }
 
