@@ -330,6 +330,7 @@ TEST_F(ReceiptSequences, BooksBalanceAndNothingPointsAtAGoneReceipt)
         }
     }
     EXPECT_EQ(capture.Reports(), std::vector<com::standins::testkit::ErrorReport>{});
+    ExpectBalancedBooks();
 }
 
 } // namespace
