@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTabBar>
@@ -156,6 +157,17 @@ void ProcessEvents(int milliseconds)
         QCoreApplication::processEvents();
     else
         QTest::qWait(milliseconds);
+}
+
+bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= milliseconds) return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 bool SaveScreenshot(Form& form, const std::string& path)

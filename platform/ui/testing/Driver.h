@@ -2,6 +2,7 @@
 // Acting on windows as a person would, headless: clicking, moving the focus, typing, choosing.
 // Each action goes through the window system, so the controls raise the events they would raise
 // for the user (Validate, focus, key and mouse events, Click).
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -42,6 +43,8 @@ void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std:
 void CloseWindow(Form& form);
 // Lets pending events and timers run for a while (milliseconds).
 void ProcessEvents(int milliseconds = 0);
+// Lets events and timers run until done() holds or the time runs out (milliseconds); says whether it held.
+bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds = 5000);
 // Renders the window's inside to a PNG file; false when it could not be written.
 bool SaveScreenshot(Form& form, const std::string& path);
 

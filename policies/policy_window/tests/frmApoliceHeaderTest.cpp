@@ -330,7 +330,7 @@ TEST_F(Header, EnteringTheListsOfALoadedTerm)
         }
         MotorTerm(columns, values);
         // The opening's start-up step selects the first inner tab (for a sub-policy, its coverages).
-        tk::ProcessEvents(20);
+        ASSERT_TRUE(tk::ProcessEventsUntil([&] { return !window->Timer1.Enabled(); }));
         coverageLoads.clear();
         tk::FocusTo(window->FXRamo_id);
         tk::FocusTo(window->FXProduto_id);
