@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace dbschema {
@@ -64,10 +65,14 @@ int SchemaVersion(db::Connection& cn)
 
 int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations)
 {
-    const int current = SchemaVersion(cn);
+    // Every version not yet recorded runs, whatever was applied before it: files land in any order.
+    EnsureVersionTable(cn);
+    std::set<int> applied;
+    for (db::Recordset rs(cn, std::string("SELECT versao FROM ") + kVersionTable); !rs.EOF(); rs.MoveNext())
+        applied.insert(int(rs["versao"].Value().NumberValue()));
     std::vector<const Migration*> pending;
     for (const auto& m : migrations)
-        if (m.version > current) pending.push_back(&m);
+        if (!applied.contains(m.version)) pending.push_back(&m);
     std::sort(pending.begin(), pending.end(), [](auto* a, auto* b) { return a->version < b->version; });
     for (const Migration* m : pending) {
         db::Transaction tx(cn, "dbschema::ApplyMigrations");

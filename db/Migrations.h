@@ -1,7 +1,8 @@
 #pragma once
 // The schema of the shared database as numbered SQL files (db/schema/NNNN_name.sql, in the
 // database's own T-SQL), applied in order by a runner that records each version in the catalog.
-// A subsystem adds its tables with a new file; files already applied are never run again.
+// A subsystem adds its tables with a new file; files already applied are never run again, and a file
+// that lands after a higher-numbered one still runs.
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ const std::vector<Migration>& AccountingMigrations();
 // Batches of a script: lines holding only GO (any case) separate them.
 std::vector<std::string> SplitBatches(const std::string& script);
 
-// Applies, each in its own transaction, the migrations newer than the catalog's version; returns
+// Applies, each in its own transaction and in version order, the migrations whose version the catalog
+// has not recorded (a file numbered below one already applied still runs); returns
 // how many were applied. A failing migration is rolled back and raises db::DbError naming it.
 int ApplyMigrations(db::Connection& connection, const std::vector<Migration>& migrations = SchemaMigrations());
 // The highest version applied (0 for a catalog without any).

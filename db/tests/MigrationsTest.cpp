@@ -45,6 +45,27 @@ TEST(Migrations, AppliesPendingFilesOnceInOrderAndRecordsTheVersion)
     EXPECT_EQ(rs["n"].Value().NumberValue(), 1);
 }
 
+TEST(Migrations, FilesNumberedBelowTheCatalogsVersionRunOnceInNumberOrderOnAnExistingCatalog)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    const int built = dbschema::SchemaVersion(cn);
+    std::vector<Migration> files = dbschema::SchemaMigrations();
+    files.push_back({built + 10, "alto", "CREATE TABLE tbAlto (id int)"});
+    ASSERT_EQ(dbschema::ApplyMigrations(cn, files), 1);
+
+    // Two files land later, numbered below the catalog's version; one fills a gap among the schema's
+    // own numbers. The lower one makes the table the higher one writes to.
+    ASSERT_TRUE(std::none_of(files.begin(), files.end(), [](const Migration& m) { return m.version == 4; }));
+    files.push_back({built + 5, "meio", "INSERT INTO tbBuraco (id) VALUES (2)"});
+    files.push_back({4, "buraco", "CREATE TABLE tbBuraco (id int)\nGO\nINSERT INTO tbBuraco (id) VALUES (1)"});
+    EXPECT_EQ(dbschema::ApplyMigrations(cn, files), 2);
+    EXPECT_EQ(dbschema::ApplyMigrations(cn, files), 0);
+    EXPECT_EQ(dbschema::SchemaVersion(cn), built + 10);
+    db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM tbBuraco");
+    EXPECT_EQ(rs["n"].Value().NumberValue(), 2);
+}
+
 TEST(Migrations, AFailingFileLeavesNothingBehindAndNamesItself)
 {
     dbschema::TestDatabase t;
