@@ -85,6 +85,21 @@ bool Belongs(const std::u32string& line, const std::u32string& upperPrefix)
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
+// A file line is "key:name=value" with nothing escaped: a key holding ":", a name holding ":" or
+// "=", or a line break anywhere would let one setting read or replace the lines of another.
+bool FitsOneLine(const std::string& keyPath, const std::string& valueName, const std::string& value = {})
+{
+    return keyPath.find(':') == std::string::npos && valueName.find_first_of(":=") == std::string::npos &&
+           !HasLineBreak(keyPath) && !HasLineBreak(valueName) && !HasLineBreak(value);
+}
+
+void RefuseUnlessFitsOneLine(const std::string& keyPath, const std::string& valueName, const std::string& value = {})
+{
+    if (!FitsOneLine(keyPath, valueName, value))
+        core::Raise(core::errInvalidProcedureCall,
+                    "Nome de definição inválido: " + keyPath + ":" + valueName);
+}
+
 // Writes the lines to RegShadow.tmp and renames it over RegShadow.db, so that a reader sees the
 // old file or the new one, whole.
 bool ReplaceShadow(const std::string& folder, const std::vector<std::u32string>& lines)
@@ -194,6 +209,7 @@ core::Variant ObterValorString(const std::string& keyPath, const std::string& va
 {
     core::Variant result;
     Trap(Module, "ObterValorString", [&] {
+        RefuseUnlessFitsOneLine(keyPath, valueName);
         if (!readOnRegedit) {
             std::string shadow = ReadShadow(keyPath, valueName);
             if (!shadow.empty()) {
@@ -226,6 +242,7 @@ core::Variant ObterValorDWORD(const std::string& keyPath, const std::string& val
 {
     core::Variant result;
     Trap(Module, "ObterValorDWORD", [&] {
+        RefuseUnlessFitsOneLine(keyPath, valueName);
         std::string shadow = ReadShadow(keyPath, valueName);
         if (!shadow.empty()) {
             result = shadow;
@@ -247,6 +264,7 @@ bool DefinirValorString(const std::string& keyPath, const std::string& valueName
 {
     bool result = false;
     Trap(Module, "DefinirValorString", [&] {
+        RefuseUnlessFitsOneLine(keyPath, valueName, data);
         if (!registryOnly && EnsureShadowStore() && WriteShadow(keyPath, valueName, data)) {
             result = true;
             return;
@@ -268,6 +286,7 @@ core::Variant DefinirValorDWORD(const std::string& keyPath, const std::string& v
 {
     core::Variant result;
     Trap(Module, "DefinirValorDWORD", [&] {
+        RefuseUnlessFitsOneLine(keyPath, valueName);
         if (EnsureShadowStore() && WriteShadow(keyPath, valueName, std::to_string(value))) {
             result = true;
             return;
@@ -337,6 +356,7 @@ std::string ShadowPath()
 std::string ReadShadow(const std::string& keyPath, const std::string& valueName)
 {
     try {
+        if (!FitsOneLine(keyPath, valueName)) return "";
         const std::string path = ShadowPath();
         if (path.empty() || !common::FileExist(path)) return "";
         std::vector<std::u32string> lines;
@@ -355,8 +375,7 @@ std::string ReadShadow(const std::string& keyPath, const std::string& valueName)
 bool WriteShadow(const std::string& keyPath, const std::string& valueName, const std::string& value)
 {
     try {
-        // A line break would split the setting and plant a line of the text's choosing.
-        if (HasLineBreak(keyPath) || HasLineBreak(valueName) || HasLineBreak(value)) return false;
+        if (!FitsOneLine(keyPath, valueName, value)) return false;
         const std::string folder = ShadowFolder();
         if (folder.empty()) return false;
         const std::string path = folder + "/RegShadow.db";

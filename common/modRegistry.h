@@ -9,6 +9,10 @@
 // file whenever it can be used and touch the registry only when it can't. A registry string
 // "SREF=<key path>" sends the string reader on to the same value name under that key.
 //
+// A key path holding ":", a value name holding ":" or "=", or a line break in either or in the
+// data is refused (error 5, reported) and nothing is written: such a name could address the file
+// lines of another setting.
+//
 // Readers return text, a 32-bit integer, the caller's default, Null (not found, no default) or
 // Empty (the key path had a bad format or an unknown root).
 #include "platform/core/Collection.h"
@@ -55,7 +59,7 @@ std::shared_ptr<core::Collection> Enumerar_Chaves(const std::string& rootName, c
 // the file is missing or begins with an empty line).
 std::string ReadShadow(const std::string& keyPath, const std::string& valueName);
 // Replaces the first line for the setting (dropping later ones) or appends one; false when the
-// file is missing or can't be rewritten, or the text holds a line break.
+// file is missing or can't be rewritten, or the name is refused (see above).
 bool WriteShadow(const std::string& keyPath, const std::string& valueName, const std::string& value);
 // Creates the folder and the empty file when missing; true when the file can be written.
 bool EnsureShadowStore();

@@ -352,16 +352,54 @@ TEST_F(ModRegistryTest, RegistryOnlyWritesTheRegistryEvenWithAUsableFile)
     EXPECT_FALSE(DefinirValorString(Lumeno + "\\Falta", "dtUser", "maria", true));
 }
 
-TEST_F(ModRegistryTest, LineBreaksNeverReachTheFile)
+TEST_F(ModRegistryTest, NamesThatCouldAddressAnotherSettingAreRefusedAndNothingIsWritten)
 {
-    WriteShadowFile(Lumeno + ":Outro=1\r\n");
+    const std::string file = Lumeno + ":dtDataSource=Servidor\r\n" + Lumeno + ":Outro=1\r\n";
     CreateKey("SOFTWARE\\Zerband\\Lumeno");
+    const struct {
+        std::string key, name, data;
+    } cases[] = {
+        {Lumeno, "dtDataSource=Rogue", "x"},
+        {Lumeno, "Zerband\\Lumeno:dtDataSource", "x"},
+        {Lumeno + ":dtDataSource=", "Rogue", "x"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband", "Lumeno:dtDataSource", "x"},
+        {Lumeno, "Nota\r\n" + Lumeno + ":dtPassword", "x"},
+        {Lumeno + "\n", "Nota", "x"},
+    };
+    for (const auto& c : cases) {
+        WriteShadowFile(file);
+        SCOPED_TRACE(c.key + " | " + c.name + " | " + c.data);
+        const std::size_t before = capture.Reports().size();
+        EXPECT_TRUE(ObterValorString(c.key, c.name, Variant(c.data)).IsEmpty());
+        EXPECT_TRUE(ObterValorDWORD(c.key, c.name, Variant(c.data)).IsEmpty());
+        EXPECT_FALSE(DefinirValorString(c.key, c.name, c.data));
+        EXPECT_FALSE(DefinirValorString(c.key, c.name, c.data, true));
+        EXPECT_TRUE(DefinirValorDWORD(c.key, c.name, 7).IsEmpty());
+        EXPECT_FALSE(WriteShadow(c.key, c.name, c.data));
+        EXPECT_EQ(ReadShadow(c.key, c.name), "");
+        const auto reports = capture.Reports();
+        ASSERT_EQ(reports.size(), before + 5);
+        for (std::size_t i = before; i < reports.size(); ++i)
+            EXPECT_EQ(reports[i].text.rfind("Error Number = 5 | ", 0), 0u) << reports[i].text;
+        EXPECT_EQ(ShadowText(), file);
+        EXPECT_EQ(ObterValorString(Lumeno, "dtDataSource").StringRef(), "Servidor");
+    }
+    EXPECT_EQ(RawValue("SOFTWARE\\Zerband\\Lumeno", "dtDataSource=Rogue"), "");
+
+    // A value with a line break is refused by the writers, the registry included; a reader's default
+    // that holds one is returned and stored nowhere.
     const std::string planted = "x\r\n" + Lumeno + ":dtPassword=intruso";
+    EXPECT_FALSE(DefinirValorString(Lumeno, "Nota", planted));
+    EXPECT_FALSE(DefinirValorString(Lumeno, "Nota", planted, true));
     EXPECT_FALSE(WriteShadow(Lumeno, "Nota", planted));
-    EXPECT_TRUE(DefinirValorString(Lumeno, "Nota", planted)) << "the registry holds it instead";
-    EXPECT_EQ(ShadowText(), Lumeno + ":Outro=1\r\n");
-    EXPECT_EQ(ObterValorString(Lumeno, "dtPassword").IsNull(), true);
-    EXPECT_EQ(ObterValorString(Lumeno, "Nota").StringRef(), planted);
+    EXPECT_EQ(ObterValorString(Lumeno, "Nota", Variant(planted)).StringRef(), planted);
+    EXPECT_EQ(ShadowText(), file);
+    EXPECT_EQ(RawValue("SOFTWARE\\Zerband\\Lumeno", "Nota"), "");
+    EXPECT_TRUE(ObterValorString(Lumeno, "dtPassword").IsNull());
+
+    // A value may hold ":" and "=", and a key "=", as before.
+    EXPECT_TRUE(DefinirValorString(Lumeno + "\\a=b", "Nota", "x:y=z"));
+    EXPECT_EQ(ObterValorString(Lumeno + "\\a=b", "Nota").StringRef(), "x:y=z");
 }
 
 TEST_F(ModRegistryTest, WritersWithoutAFileOrFolderFail)
