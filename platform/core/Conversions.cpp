@@ -6,7 +6,9 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Strings.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -197,24 +199,14 @@ int ExpandYear(int year, int digits)
 
 } // namespace
 
-bool TryParseNumber(const std::string& text, double& out)
+namespace {
+
+// A number's text in the user's locale (sign, currency symbol, grouping, decimal separator,
+// exponent) as its sign and a plain "digits[.digits][e[+-]digits]". Not the &H / &O literals.
+bool NormalNumberText(std::string_view s, bool& negative, std::string& normal)
 {
     const LocaleInfo& loc = UserLocale();
-    std::string_view s = TrimBlanks(text);
-    if (s.empty()) return false;
-    // &H / &O literals.
-    if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
-        const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
-        unsigned long long v = 0;
-        const auto r = std::from_chars(s.data() + 2, s.data() + s.size(), v, base);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-        const std::size_t digits = s.size() - 2;
-        if (base == 16 && digits <= 4) out = double(std::int16_t(std::uint16_t(v)));
-        else if (v <= 0xFFFFFFFFULL) out = double(std::int32_t(std::uint32_t(v)));
-        else return false;
-        return true;
-    }
-    bool negative = false;
+    negative = false;
     bool signSeen = false;
     // Parentheses mean a negative amount.
     if (s.size() > 2 && s.front() == '(' && s.back() == ')') {
@@ -245,7 +237,7 @@ bool TryParseNumber(const std::string& text, double& out)
     takeSign(false);
     if (s.empty()) return false;
 
-    std::string normal;
+    normal.clear();
     normal.reserve(s.size() + 2);
     std::size_t i = 0;
     int intDigits = 0, fracDigits = 0;
@@ -280,6 +272,74 @@ bool TryParseNumber(const std::string& text, double& out)
         if (expDigits == 0) return false;
     }
     if (i != s.size()) return false;
+    return true;
+}
+
+// "digits[.digits][e[+-]digits]" in ten-thousandths, rounded half to even as CCur rounds; 6 beyond
+// Currency's range.
+Currency CurrencyFromDecimalText(const std::string& normal, bool negative)
+{
+    std::string digits;
+    int point = -1; // digits before the decimal point
+    std::size_t i = 0;
+    for (; i < normal.size() && normal[i] != 'e'; ++i) {
+        if (normal[i] == '.') point = int(digits.size());
+        else digits += normal[i];
+    }
+    if (point < 0) point = int(digits.size());
+    if (i < normal.size()) {
+        // The exponent only moves the point; a huge one is an overflow unless every digit is 0.
+        long exponent = 0;
+        const char* first = normal.data() + i + 1;
+        if (*first == '+') ++first;
+        const auto r = std::from_chars(first, normal.data() + normal.size(), exponent);
+        if (r.ec != std::errc()) exponent = *first == '-' ? -100000 : 100000;
+        exponent = std::clamp(exponent, -100000L, 100000L);
+        point += int(exponent);
+    }
+    const std::size_t nonZero = digits.find_first_not_of('0');
+    if (nonZero == std::string::npos) return Currency();
+    point -= int(nonZero);
+    digits.erase(0, nonZero);
+    // value = 0.digits x 10^point; in ten-thousandths the whole part has point + 4 digits.
+    const int wholeDigits = point + 4;
+    if (wholeDigits > 20) Raise(errOverflow);
+    __int128 whole = 0;
+    for (int k = 0; k < wholeDigits; ++k) whole = whole * 10 + (k < int(digits.size()) ? digits[k] - '0' : 0);
+    if (wholeDigits < int(digits.size())) {
+        // Half to even on the digits left over.
+        const std::string rest = digits.substr(std::size_t(std::max(wholeDigits, 0)));
+        const bool belowHalfPoint = wholeDigits < 0;
+        const char lead = belowHalfPoint ? '0' : rest[0];
+        const bool tail = rest.find_first_not_of('0', belowHalfPoint ? 0 : 1) != std::string::npos;
+        if (lead > '5' || (lead == '5' && (tail || whole % 2 != 0))) whole += 1;
+    }
+    if (negative) whole = -whole;
+    if (whole > INT64_MAX || whole < INT64_MIN) Raise(errOverflow);
+    return Currency::FromRaw(std::int64_t(whole));
+}
+
+} // namespace
+
+bool TryParseNumber(const std::string& text, double& out)
+{
+    std::string_view s = TrimBlanks(text);
+    if (s.empty()) return false;
+    // &H / &O literals.
+    if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+        const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
+        unsigned long long v = 0;
+        const auto r = std::from_chars(s.data() + 2, s.data() + s.size(), v, base);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+        const std::size_t digits = s.size() - 2;
+        if (base == 16 && digits <= 4) out = double(std::int16_t(std::uint16_t(v)));
+        else if (v <= 0xFFFFFFFFULL) out = double(std::int32_t(std::uint32_t(v)));
+        else return false;
+        return true;
+    }
+    bool negative = false;
+    std::string normal;
+    if (!NormalNumberText(s, negative, normal)) return false;
     double v = 0;
     const auto r = std::from_chars(normal.data(), normal.data() + normal.size(), v);
     if (r.ec == std::errc::result_out_of_range) return false;
@@ -377,6 +437,17 @@ float CSng(const Variant& v)
 Currency CCur(const Variant& v)
 {
     if (v.IsCurrency()) return v.CurrencyValue();
+    if (v.IsString()) {
+        // Text goes straight to ten-thousandths: a double would lose digits beyond its 15-17.
+        std::string_view s = TrimBlanks(v.StringRef());
+        bool negative = false;
+        std::string normal;
+        const bool literal = s.size() > 2 && s[0] == '&';
+        if (!literal) {
+            if (!NormalNumberText(s, negative, normal)) Raise(errTypeMismatch);
+            return CurrencyFromDecimalText(normal, negative);
+        }
+    }
     return Currency::FromDouble(CDbl(v));
 }
 

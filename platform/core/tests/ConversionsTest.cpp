@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 using core::testkit::ErrorOf;
 
 using namespace core;
@@ -112,6 +115,51 @@ TEST(Conversions, IntegersRoundHalfToEvenAndCheckRange)
     // "1.234,5" with its point turned into a comma no longer reads as a number.
     EXPECT_EQ(ErrorOf([] { CLng(Variant("1,234,5")); }), errTypeMismatch);
     EXPECT_EQ(ErrorOf([] { CLng(Null); }), errInvalidUseOfNull);
+}
+
+TEST(Conversions, CurrencyOfTextIsExactToTheLimitsInBothLocales)
+{
+    constexpr std::int64_t Max = INT64_MAX, Min = INT64_MIN;
+    LocaleInfo en;
+    en.decimal = ".";
+    en.thousands = ",";
+    const struct {
+        const char* pt;
+        const char* en;
+        std::int64_t raw; // 0 with overflow
+        bool overflow;
+    } cases[] = {
+        {"12345678901234,5678", "12345678901234.5678", 123456789012345678, false},
+        {"12.345.678.901.234,5678", "12,345,678,901,234.5678", 123456789012345678, false},
+        {"922337203685477", "922337203685477", 9223372036854770000, false},
+        {"922337203685477,5807", "922337203685477.5807", Max, false},
+        {"922.337.203.685.477,5807", "922,337,203,685,477.5807", Max, false},
+        {"-922337203685477,5808", "-922337203685477.5808", Min, false},
+        {"(922.337.203.685.477,5808)", "(922,337,203,685,477.5808)", Min, false},
+        {"922337203685477,5808", "922337203685477.5808", 0, true},
+        {"922337203685477,58075", "922337203685477.58075", 0, true},
+        {"-922337203685477,5809", "-922337203685477.5809", 0, true},
+        {"1E+15", "1E+15", 0, true},
+        {"0,00005", "0.00005", 0, false},
+        {"0,00015", "0.00015", 2, false},
+        {"0,000150001", "0.000150001", 2, false},
+        {"0,000050001", "0.000050001", 1, false},
+        {"1,23456E+3", "1.23456E+3", 12345600, false},
+        {"-0,00001", "-0.00001", 0, false},
+        {"€ 1.234,5", "1,234.5", 12345000, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool english : {false, true}) {
+            std::optional<ScopedLocale> scoped;
+            if (english) scoped.emplace(en);
+            const char* text = english ? c.en : c.pt;
+            if (c.overflow) EXPECT_EQ(ErrorOf([&] { CCur(Variant(text)); }), errOverflow) << text;
+            else EXPECT_EQ(CCur(Variant(text)).Raw(), c.raw) << text;
+        }
+    }
+    EXPECT_EQ(ErrorOf([] { CCur(Variant("12,34,5")); }), errTypeMismatch);
+    EXPECT_EQ(ErrorOf([] { CCur(Variant("")); }), errTypeMismatch);
+    EXPECT_EQ(CCur(Variant("&H10")).Raw(), 160000);
 }
 
 TEST(Conversions, DoubleCurrencyBoolean)
