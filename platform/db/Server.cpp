@@ -281,6 +281,14 @@ bool Server::VerifyLogin(const std::string& folder, const std::string& login, co
                          long timeoutSeconds)
 {
     InitSodium();
+    // Built before the first lookup of every login, known or not, so building it adds to both alike.
+    static const std::string dummy = [] {
+        char h[crypto_pwhash_STRBYTES];
+        const char pw[] = "-";
+        if (crypto_pwhash_str(h, pw, 1, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            return std::string();
+        return std::string(h);
+    }();
     std::string hash;
     {
         Master m(folder, false, timeoutSeconds);
@@ -293,13 +301,6 @@ bool Server::VerifyLogin(const std::string& folder, const std::string& login, co
     }
     if (hash.empty()) {
         // An unknown login costs the same work as a wrong password: the answer's time tells nothing.
-        static const std::string dummy = [] {
-            char h[crypto_pwhash_STRBYTES];
-            const char pw[] = "-";
-            if (crypto_pwhash_str(h, pw, 1, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-                return std::string();
-            return std::string(h);
-        }();
         if (!dummy.empty() && crypto_pwhash_str_verify(dummy.c_str(), password.data(), password.size()) == 0) return false;
         return false;
     }

@@ -1055,8 +1055,8 @@ void ToFloat(sqlite3_context* ctx, int, sqlite3_value** argv)
     Guard(ctx, [&] {
         switch (sqlite3_value_type(argv[0])) {
         case SQLITE_NULL: return sqlite3_result_null(ctx);
-        case SQLITE_TEXT: return sqlite3_result_double(ctx, TextToNumber(TextOf(argv[0]), "float"));
-        default: sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        case SQLITE_TEXT: return sqlite3_result_double(ctx, FiniteFloat(TextToNumber(TextOf(argv[0]), "float")));
+        default: sqlite3_result_double(ctx, FiniteFloat(sqlite3_value_double(argv[0])));
         }
     });
 }
@@ -1071,7 +1071,10 @@ void ToDateTime(sqlite3_context* ctx, int, sqlite3_value** argv)
         default: {
             const std::string_view t = TextOf(argv[0]);
             Moment m;
-            if (ParseCanonical(t, m)) return sqlite3_result_value(ctx, argv[0]);
+            if (ParseCanonical(t, m)) {
+                CheckDateRange(m);
+                return sqlite3_result_value(ctx, argv[0]);
+            }
             ResultMoment(ctx, ParseDateTime(t, sqlite3_value_type(argv[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[1])));
         }
         }

@@ -617,14 +617,15 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
             case BindConv::Exact: BindExact(st, idx, ExactOfLiteral(l, p.target, p.negate), p.target); break;
             case BindConv::Float: {
                 double v = l.kind == LitKind::Int ? double(l.i) : l.kind == LitKind::String ? TextToNumber(l.s, "float") : l.Number();
-                sqlite3_bind_double(st, idx, v);
+                sqlite3_bind_double(st, idx, FiniteFloat(v));
                 break;
             }
             case BindConv::DateTime: {
                 Moment m;
                 if (l.kind == LitKind::String) {
-                    // Already in the stored form: bound as it is.
-                    if (IsCanonical(l.s)) {
+                    // Already in the stored form and within the type's range: bound as it is.
+                    if (ParseCanonical(l.s, m)) {
+                        CheckDateRange(m, p.target.base);
                         sqlite3_bind_text(st, idx, l.s.data(), int(l.s.size()), SQLITE_STATIC);
                         break;
                     }
@@ -633,6 +634,7 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                 } else {
                     m = MomentFromDays(l.Number());
                 }
+                CheckDateRange(m, p.target.base);
                 const std::string t = CanonicalText(m);
                 sqlite3_bind_text(st, idx, t.data(), int(t.size()), SQLITE_TRANSIENT);
                 break;
@@ -712,9 +714,11 @@ void SqliteSession::BindVariant(sqlite3_stmt* st, int idx, const core::Variant& 
             } else if (IsExactMoney(t.base)) {
                 BindExact(st, idx, ExactOfVariant(v, t), t);
             } else if (t.base == SqlBase::Float || t.base == SqlBase::Real) {
-                sqlite3_bind_double(st, idx, core::CDbl(v));
+                sqlite3_bind_double(st, idx, FiniteFloat(core::CDbl(v)));
             } else if (IsDateTime(t.base)) {
-                const std::string s = CanonicalText(MomentFromSerial(core::CDate(v).Serial()));
+                const Moment m = MomentFromSerial(core::CDate(v).Serial());
+                CheckDateRange(m, t.base);
+                const std::string s = CanonicalText(m);
                 sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
             } else {
                 const std::string s = FitText(core::CStr(v), t);

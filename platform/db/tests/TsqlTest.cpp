@@ -509,3 +509,59 @@ TEST_F(Tsql, TextsThatDifferOnlyInTheirValuesEachKeepTheirOwn)
         }
     }
 }
+
+TEST_F(Tsql, DateTimesOutsideTheTypesRangeAreRefusedInEveryLiteralForm)
+{
+    s.cn.Execute("CREATE TABLE tbDatas (id int IDENTITY(1,1) PRIMARY KEY, d datetime NULL, p smalldatetime NULL)");
+    const struct {
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"1752-12-31 23:59:59", false},
+        {"1753-01-01 00:00:00", true},
+        {"9999-12-31 23:59:59", true},
+        {"0001-01-01 00:00:00", false},
+    };
+    for (const auto& c : cases) {
+        const std::string t = c.text;
+        for (const std::string& sql : {"INSERT INTO tbDatas (d) VALUES ('" + t + "')",
+                                       "INSERT INTO tbDatas (d) VALUES (CONVERT(DATETIME,'" + t + "',102))",
+                                       "INSERT INTO tbDatas (d) SELECT CAST('" + t + "' AS datetime)",
+                                       "UPDATE tbDatas SET d = '" + t + "' WHERE id = 1",
+                                       "SELECT COUNT(*) FROM tbDatas WHERE d < '" + t + "'"}) {
+            const std::string error = Error(sql);
+            if (c.fits) EXPECT_EQ(error, "") << sql;
+            else EXPECT_NE(error.find("242"), std::string::npos) << sql << " -> " << error;
+        }
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM tbDatas WHERE d < '1753-01-01 00:00:01'"), "Long(2)");
+    // smalldatetime keeps its own range.
+    EXPECT_NE(Error("INSERT INTO tbDatas (p) VALUES ('1899-12-31 00:00:00')").find("242"), std::string::npos);
+    EXPECT_NE(Error("INSERT INTO tbDatas (p) VALUES ('2079-06-07 00:00:00')").find("242"), std::string::npos);
+    EXPECT_EQ(Error("INSERT INTO tbDatas (p) VALUES ('2079-06-06 23:59:00')"), "");
+    EXPECT_EQ(Error("INSERT INTO tbDatas (p) VALUES ('1900-01-01 00:00:00')"), "");
+}
+
+TEST_F(Tsql, AFloatOverflowFailsInsteadOfStoringInfinity)
+{
+    s.cn.Execute("CREATE TABLE tbReais (x float NULL)");
+    for (const char* sql : {"INSERT INTO tbReais (x) VALUES (1e308 * 10)", "INSERT INTO tbReais (x) VALUES ('1e309')",
+                            "SELECT CAST(1e308 AS float) * 10", "SELECT -1e308 - 1e308",
+                            "INSERT INTO tbReais (x) SELECT CAST(1e308 AS float) + CAST(1e308 AS float)"})
+        EXPECT_NE(Error(sql), "") << sql;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM tbReais"), "Long(0)");
+}
+
+TEST_F(Tsql, ASelectListAliasIsNoColumnInWhere)
+{
+    EXPECT_NE(Error("SELECT nome AS x FROM tbPessoas WHERE x LIKE 'A%'").find("207"), std::string::npos);
+    EXPECT_NE(Error("SELECT p.nome + 'x' AS y FROM tbPessoas p WHERE y = 'Anax'").find("207"), std::string::npos);
+    EXPECT_NE(Error("SELECT nome AS x FROM tbPessoas WHERE pessoa_id IN (SELECT pessoa_id FROM tbPessoas WHERE x = 'A')")
+                  .find("207"),
+              std::string::npos);
+    // A column of the same name as an alias is the column; ORDER BY may name aliases.
+    EXPECT_EQ(Value("SELECT apelido AS nome FROM tbPessoas WHERE nome = 'Ana'"), "String(\"Silva\")");
+    EXPECT_EQ(Value("SELECT TOP 1 nome AS x FROM tbPessoas ORDER BY x DESC"), "String(\"JOSÉ\")");
+    EXPECT_EQ(Value("SELECT q.x FROM (SELECT nome AS x FROM tbPessoas) q WHERE q.x = 'Ana'"), "String(\"Ana\")");
+    EXPECT_EQ(Value("SELECT x FROM (SELECT nome AS x FROM tbPessoas) q WHERE x = 'Ana'"), "String(\"Ana\")");
+}

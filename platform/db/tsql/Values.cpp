@@ -306,6 +306,26 @@ Moment ParseDateTime(std::string_view text, int style)
 
 bool TryParseDateTime(std::string_view text, int style, Moment& out) { return ParseInto(text, style, out) == 0; }
 
+double FiniteFloat(double v)
+{
+    if (!std::isfinite(v))
+        throw ConversionError(8115, "Arithmetic overflow error converting expression to data type float.");
+    return v;
+}
+
+void CheckDateRange(const Moment& m, SqlBase type)
+{
+    if (type == SqlBase::SmallDateTime) {
+        if (m.days < 0 || m.days > 65535 || (m.days == 65535 && m.seconds > 23 * 3600 + 59 * 60))
+            throw ConversionError(242, "The conversion of a varchar data type to a smalldatetime data type resulted "
+                                       "in an out-of-range value.");
+        return;
+    }
+    if (m.days < -53690 || m.days > 2958463)
+        throw ConversionError(242, "The conversion of a varchar data type to a datetime data type resulted in an "
+                                   "out-of-range value.");
+}
+
 std::string CanonicalText(const Moment& m)
 {
     const Civil c = CivilOf(m);

@@ -42,6 +42,9 @@ int DaysInMonth(int year, int month);
 // Throws ConversionError 241 (unreadable) or 242 (out of range).
 Moment ParseDateTime(std::string_view text, int style = 0);
 bool TryParseDateTime(std::string_view text, int style, Moment& out);
+// Throws ConversionError 242 when the moment lies outside the type's range: datetime 1753-01-01 to
+// 9999-12-31, smalldatetime 1900-01-01 to 2079-06-06 23:59.
+void CheckDateRange(const Moment& m, SqlBase type = SqlBase::DateTime);
 // The stored form 'yyyy-mm-dd hh:mm:ss'.
 std::string CanonicalText(const Moment& m);
 // Fast reader of the stored form; false when the text is not exactly that shape.
@@ -103,6 +106,9 @@ struct Literal;
 Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate = false);
 // How an exact value is kept by the engine: an integer, or beyond 64 bits its decimal text.
 bool FitsInt64(Exact v);
+
+// The value itself; 8115 when it is no finite number (a float overflow the server refuses).
+double FiniteFloat(double v);
 
 // Server error messages used in more than one place.
 std::string ConversionFailedText(std::string_view value, const char* typeName);

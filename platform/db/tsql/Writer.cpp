@@ -191,6 +191,8 @@ private:
     std::vector<ParamRef>* params_ = nullptr;
     bool inline_ = false;
     bool valueDependent_ = false;
+    // The select lists whose WHERE is being written, inner last: their aliases are no columns there.
+    std::vector<const std::vector<SelectItem>*> whereAliases_;
 
     [[noreturn]] static void Refuse(long native, const std::string& message)
     {
@@ -640,6 +642,12 @@ private:
             return "tsql_getdate()";
         }
         Resolve(e, sc, t);
+        // The engine would take a select-list alias here; the server knows no such column.
+        if (n.size() == 1 && !whereAliases_.empty() && NoColumnNamed(n[0], sc))
+            for (const auto* items : whereAliases_)
+                for (const SelectItem& it : *items)
+                    if (it.hasAlias && EqualsNoCase(it.alias, n[0]))
+                        Refuse(207, "Invalid column name '" + std::string(n[0]) + "'.");
         if (n.size() == 1) return Quote(n[0]);
         return Quote(n[n.size() - 2]) + "." + Quote(n.back());
     }
@@ -669,6 +677,16 @@ private:
             }
         }
         t = {};
+    }
+
+    // True when every source in reach is known and none has the column.
+    static bool NoColumnNamed(std::string_view col, Scope* sc)
+    {
+        SqlType t;
+        for (Scope* s = sc; s; s = s->parent)
+            for (const auto& src : s->sources)
+                if (!src.Known() || src.Lookup(col, t)) return false;
+        return true;
     }
 
     std::string DateOperand(const Expr& e, Scope* sc)
@@ -842,6 +860,9 @@ private:
         // the engine would go on in 64 bits or turn to floating point.
         if ((op == "+" || op == "-" || op == "*") && allWhole && IsInteger(t.base) && t.base != SqlBase::Bit)
             out = "tsql_to_int(" + out + ", '" + TsqlTypeName(t.base) + "', 1)";
+        // Floating point beyond its range fails as on the server, where the engine would go on with inf.
+        else if ((op == "+" || op == "-" || op == "*" || op == "/") && (t.base == SqlBase::Float || t.base == SqlBase::Real))
+            out = "tsql_to_float(" + out + ")";
         return out;
     }
 
@@ -1472,7 +1493,14 @@ private:
         if (!from.empty()) s += " FROM " + from;
         if (c.where) {
             SqlType wt;
-            s += " WHERE " + Gen(*c.where, &sc, wt);
+            whereAliases_.push_back(&c.items);
+            try {
+                s += " WHERE " + Gen(*c.where, &sc, wt);
+            } catch (...) {
+                whereAliases_.pop_back();
+                throw;
+            }
+            whereAliases_.pop_back();
         }
         if (!c.groupBy.empty()) {
             s += " GROUP BY ";

@@ -2,6 +2,8 @@
 #include "search/window/frmPesquisar.h"
 
 #include "common/Lista.h"
+#include "common/modData.h"
+#include "search/engine/modGeneral_Module.h"
 #include "db/Migrations.h"
 #include "db/testing/StatementLog.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -37,6 +39,30 @@ const std::string Money = "€ #,##0.00;€ -#,##0.00";
 class SearchListing : public ::testing::Test
 {
 protected:
+    // The whole demo data set in its order, on a catalog without searches or demo users.
+    void LoadDemoDataSet()
+    {
+        for (const char* table :
+             {"tbPesquisas", "tbPesquisas_Fields", "tbPesquisas_Tables", "tbPesquisas_Parametros",
+              "tbPesquisas_Parametros_UserDefaults", "tbPesquisas_List", "tbPesquisas_List_UserDefaults",
+              "tbPesquisas_List_Order", "tbPesquisas_List_Order_UserDefaults", "tbPesquisas_Print",
+              "tbPesquisas_Print_Order", "tbPesquisas_Fields_UserDefaults", "tbPesquisas_Conditions",
+              "tbPesquisas_Images", "tbPesquisas_UserDefaults", "tbGroups_Users_Links", "tbUsers", "tbGroups",
+              "tbSecurityPolicies"})
+            catalog.Execute(std::string("DELETE FROM ") + table);
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMENO_SOURCE_DIR) + "/db/demo"))
+            if (entry.path().extension() == ".sql") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            for (const auto& batch : dbschema::SplitBatches(text.str()))
+                catalog.Execute(batch);
+        }
+    }
+
     com::standins::testkit::ErrorCapture capture;
     ui::testkit::ScriptedPrompts prompts;
     search::testing::SearchCatalog catalog;
@@ -577,27 +603,34 @@ TEST_F(SearchListing, SendsTheDefinitionQueriesTextForText)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(SearchListing, TheClientOrHolderSubFilterTakesACriterionOnTheClientInBothParts)
+{
+    LoadDemoDataSet();
+    db::Recordset rs(catalog.database.Connection(), "SELECT t.sql_descrit FROM tbPesquisas_Tables t INNER JOIN tbPesquisas p"
+                                           " ON p.pesquisa_id = t.pesquisa_id WHERE p.chave = 'LUMENO_APL'"
+                                           " AND t.name = 'Apólices do cliente ou do tomador'");
+    ASSERT_FALSE(rs.EOF());
+    const std::string sql = rs["sql_descrit"].Value().StringRef();
+    const std::string field = search::modGeneral_Module::GetCalcField("cliente", sql);
+    // Every holder's policies are listed by the holder's name, and every client's by the client's.
+    db::Recordset names(catalog.database.Connection(),
+                        "SELECT TOP 1 t.nome_union AS tomador, c.nome_union AS cliente FROM tbClientes_Rarireze a"
+                        " INNER JOIN tbContactos t ON t.contacto_id = a.tomador_id"
+                        " INNER JOIN tbContactos c ON c.contacto_id = a.contacto_id WHERE t.contacto_id <> c.contacto_id");
+    ASSERT_FALSE(names.EOF()) << "the demo has a policy whose holder is not its client";
+    for (const char* who : {"tomador", "cliente"}) {
+        const std::string name = names[who].Value().StringRef();
+        const std::string listed =
+            search::modGeneral_Module::GetValid(sql, " WHERE (" + field + " = " + modData::FormatSQLValue(name, 4) + ")");
+        db::Recordset found(catalog.database.Connection(), "SELECT COUNT(*) AS n FROM (" + listed + ") q");
+        EXPECT_GT(found["n"].Value().NumberValue(), 0) << who << ": " << listed;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(SearchListing, TheDemoSearchesListTheDemoRows)
 {
-    // The whole demo data set in its order, on a catalog without searches or demo users.
-    for (const char* table :
-         {"tbPesquisas", "tbPesquisas_Fields", "tbPesquisas_Tables", "tbPesquisas_Parametros",
-          "tbPesquisas_Parametros_UserDefaults", "tbPesquisas_List", "tbPesquisas_List_UserDefaults",
-          "tbPesquisas_List_Order", "tbPesquisas_List_Order_UserDefaults", "tbPesquisas_Print",
-          "tbPesquisas_Print_Order", "tbPesquisas_Fields_UserDefaults", "tbPesquisas_Conditions", "tbPesquisas_Images",
-          "tbPesquisas_UserDefaults", "tbGroups_Users_Links", "tbUsers", "tbGroups", "tbSecurityPolicies"})
-        catalog.Execute(std::string("DELETE FROM ") + table);
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMENO_SOURCE_DIR) + "/db/demo"))
-        if (entry.path().extension() == ".sql") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        for (const auto& batch : dbschema::SplitBatches(text.str()))
-            catalog.Execute(batch);
-    }
+    LoadDemoDataSet();
     for (const char* key : {"CCC01", "LUMENO_CLT", "LUMENO_APL", "LUMENO_REC"}) {
         for (const char* user : {"sa", "carla.mendes", "ana.ferreira"}) {
             auto w = Loaded(user, key);
