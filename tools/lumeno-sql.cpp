@@ -6,7 +6,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/tsql/Values.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +30,8 @@ void Usage()
     std::cerr << "Utilização: lumeno-sql [-S servidor] [-d base de dados] [-U utilizador] [-P palavra-passe]\n"
                  "                  [-C \"cadeia de ligação\"] [-Q \"instruções\" | -i ficheiro] [-t segundos]\n"
                  "Sem -Q nem -i, as instruções são lidas da entrada; GO numa linha separa os lotes.\n"
-                 "A palavra-passe pode vir de LUMENO_SQL_PASSWORD; sem ela é pedida no terminal.\n";
+                 "A palavra-passe pode vir de LUMENO_SQL_PASSWORD; sem ela é pedida no terminal\n"
+                 "(-P mostra-a a quem liste os processos da máquina).\n";
 }
 
 
@@ -87,8 +91,15 @@ std::string Text(const core::Variant& v, int adoType = 0, int scale = 4)
         std::snprintf(buf, sizeof buf, "%s%llu.%04llu", raw < 0 ? "-" : "", a / 10000, a % 10000);
         return buf;
     }
+    if (v.VarType() == core::vbByte || v.VarType() == core::vbInteger || v.VarType() == core::vbLong)
+        return std::to_string(static_cast<long long>(v.NumberValue()));
     const double d = v.NumberValue();
     char buf[64];
+    // Whole numbers as whole numbers (3000000, not 3e+06), as far as a double holds every digit.
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", d == 0 ? 0.0 : d);
+        return buf;
+    }
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
 }
@@ -149,6 +160,10 @@ int main(int argc, char** argv)
         else if (a == "-P") {
             password = value();
             havePassword = true;
+            // Blanked at once, so that ps shows it for as short a time as possible; it was seen anyway.
+            std::fill(argv[i], argv[i] + std::strlen(argv[i]), 'x');
+            std::cerr << "Aviso: a palavra-passe dada com -P fica visível a outros utilizadores desta máquina;"
+                         " use LUMENO_SQL_PASSWORD ou deixe que seja pedida.\n";
         } else if (a == "-C") connection = value();
         else if (a == "-Q") query = value();
         else if (a == "-i") file = value();

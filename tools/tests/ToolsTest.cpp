@@ -187,3 +187,17 @@ TEST_F(Tools, ShellInputMistakesAreReported)
         EXPECT_FALSE(r.err.empty()) << args;
     }
 }
+
+TEST_F(Tools, ShellTakesThePasswordFromTheEnvironmentWarnsOfMinusPAndPrintsWholeNumbersWhole)
+{
+    const std::string query = " -Q \"SELECT 3000000 AS n, CAST(3000000 AS float) AS f, CAST(2.5 AS float) AS m,"
+                              " CAST(12345678901 AS bigint) AS b\"";
+    Result env = Shell(home.Path(), "LUMENO_SQL_PASSWORD=s3gredo-de-teste " + sql + " -S Escritorio -d Lumeno -U sa" + query);
+    ASSERT_EQ(env.exit, 0) << env.err;
+    EXPECT_EQ(env.err, "");
+    EXPECT_EQ(env.out, "n\tf\tm\tb\n3000000\t3000000\t2.5\t12345678901\n");
+
+    Result visible = Sql(query);
+    EXPECT_EQ(visible.exit, 0) << visible.err;
+    EXPECT_NE(visible.err.find("-P fica visível"), std::string::npos) << visible.err;
+}
