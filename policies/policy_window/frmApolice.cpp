@@ -17,7 +17,7 @@ using core::Variant;
 
 namespace policies {
 
-frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice de Seguro", ui::Rect{1920, 1860, 12015, 9615})
+frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice de Seguro", ui::Rect{1920, 1860, 12015, 10005})
 {
     Design();
     Load = [this] { Form_Load(); };

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
@@ -153,22 +154,27 @@ public:
     ui::ImageList ImageList11{*this, "ImageList11", 16, 16};
     ui::Timer Timer1{*this, "Timer1", 5000, false};
     ui::Timer Timer2{*this, "Timer2", 0, false};
-    ui::Frame Frame14{*this, "Frame14", ui::Rect{0, 0, 9240, 1025}, ""};
-    ui::Toolbar Toolbar1{Frame14, "Toolbar1", ui::Rect{45, 45, 9150, 945}};
-    ui::Frame Frame15{*this, "Frame15", ui::Rect{9240, 0, 2655, 1025}, ""};
-    ui::Toolbar Toolbar2{Frame15, "Toolbar2", ui::Rect{45, 45, 2565, 945}};
-    ui::Frame Frame6{*this, "Frame6", ui::Rect{0, 1025, 11895, 735}, ""};
-    ui::Label BarraFundo{*this, "BarraFundo", ui::Rect{0, 1025, 11895, 735}};
+    // The menu bar across the top, the main toolbar under it; the buttons that do not fit the
+    // toolbar are offered by the chevron at its right end (ToolbarMais).
+    ui::Frame Frame15{*this, "Frame15", ui::Rect{0, 0, 11895, 390}, ""};
+    ui::Toolbar Toolbar2{Frame15, "Toolbar2", ui::Rect{45, 30, 11805, 330}};
+    ui::Frame Frame14{*this, "Frame14", ui::Rect{0, 390, 11895, 1025}, ""};
+    ui::Toolbar Toolbar1{Frame14, "Toolbar1", ui::Rect{45, 45, 11805, 945}};
+    ui::Toolbar ToolbarMais{Frame14, "ToolbarMais", ui::Rect{11490, 45, 360, 945}};
+    // The chevron's menu, filled with the buttons past the toolbar's end each time it opens.
+    ui::Menu mnMais{*this, "mnMais", ""};
+    ui::Frame Frame6{*this, "Frame6", ui::Rect{0, 1415, 11895, 735}, ""};
+    ui::Label BarraFundo{*this, "BarraFundo", ui::Rect{0, 1415, 11895, 735}};
     ui::Label Descrit2{Frame6, "Descrit2", ui::Rect{120, 45, 7800, 390}, "Apólice de Seguro"};
     ui::Label Descrit1{Frame6, "Descrit1", ui::Rect{120, 435, 6000, 255}, "(...)"};
     ui::Label FXRisco_Label1{Frame6, "FXRisco_Label1", ui::Rect{6300, 435, 3000, 255}, "Risco: ... "};
     ui::Label FXRisco_Label2{Frame6, "FXRisco_Label2", ui::Rect{9450, 435, 1000, 255}, "(ver risco)"};
-    ui::TabStrip TabStrip1{*this, "TabStrip1", ui::Rect{60, 1800, 11775, 6960}};
-    ui::CheckBox FXApolice_Verified{*this, "FXApolice_Verified", ui::Rect{9480, 1830, 2280, 255}, "Contrato verificado:"};
-    ui::Frame Frame_Bottom{*this, "Frame_Bottom", ui::Rect{0, 8790, 11895, 360}, ""};
+    ui::TabStrip TabStrip1{*this, "TabStrip1", ui::Rect{60, 2190, 11775, 6960}};
+    ui::CheckBox FXApolice_Verified{*this, "FXApolice_Verified", ui::Rect{9480, 2220, 2280, 255}, "Contrato verificado:"};
+    ui::Frame Frame_Bottom{*this, "Frame_Bottom", ui::Rect{0, 9150, 11895, 360}, ""};
     ui::Label Label_Modificado{Frame_Bottom, "Label_Modificado", ui::Rect{120, 75, 6900, 255}, "Contrato modificado por "};
     ui::CheckBox FXUpdates{Frame_Bottom, "FXUpdates", ui::Rect{7200, 60, 4560, 255}, "Impedir actualizações externas nesta apólice"};
-    ui::Frame Frame5{*this, "Frame5", ui::Rect{120, 2160, 11655, 6540}, ""};
+    ui::Frame Frame5{*this, "Frame5", ui::Rect{120, 2550, 11655, 6540}, ""};
     ui::Frame Frame1{Frame5, "Frame1", ui::Rect{0, 0, 11655, 1800}, ""};
     ui::ComboBox FXSeguradora_ID{Frame1, "FXSeguradora_ID", ui::Rect{1260, 150, 2080, 315}, ui::vbComboDropdownList};
     ui::TextBox FXProposta_No{Frame1, "FXProposta_No", ui::Rect{1260, 480, 2080, 315}};
@@ -336,17 +342,17 @@ public:
     ui::Frame Frame16{Frame_Obs, "Frame16", ui::Rect{5760, 1500, 5715, 1050}, "Reprovação de Proposta: "};
     ui::MaskEdBox FXData_Reprovacao{Frame16, "FXData_Reprovacao", ui::Rect{1080, 255, 1300, 285}, "##-##-####"};
     ui::ComboBox FXMotivo_Reprovacao{Frame16, "FXMotivo_Reprovacao", ui::Rect{1080, 615, 4500, 315}, ui::vbComboDropdown};
-    ui::Frame Frame13{*this, "Frame13", ui::Rect{120, 2160, 11655, 6540}, ""};
+    ui::Frame Frame13{*this, "Frame13", ui::Rect{120, 2550, 11655, 6540}, ""};
     ui::TextBox ListView6_Frame{Frame13, "ListView6_Frame", ui::Rect{0, 0, 11655, 6075}};
     ui::ListView ListView6{Frame13, "ListView6", ui::Rect{15, 15, 11625, 6045}};
     ui::Toolbar Toolbar3{Frame13, "Toolbar3", ui::Rect{8055, 6120, 3600, 390}};
-    ui::Frame Frame_Pendentes{*this, "Frame_Pendentes", ui::Rect{120, 2160, 11655, 6540}, ""};
-    ui::Frame Frame_Anexos{*this, "Frame_Anexos", ui::Rect{120, 2160, 11655, 6540}, ""};
-    ui::Frame Frame_Permissoes{*this, "Frame_Permissoes", ui::Rect{120, 2160, 11655, 6540}, ""};
+    ui::Frame Frame_Pendentes{*this, "Frame_Pendentes", ui::Rect{120, 2550, 11655, 6540}, ""};
+    ui::Frame Frame_Anexos{*this, "Frame_Anexos", ui::Rect{120, 2550, 11655, 6540}, ""};
+    ui::Frame Frame_Permissoes{*this, "Frame_Permissoes", ui::Rect{120, 2550, 11655, 6540}, ""};
     ui::CommandButton Command11{Frame_Permissoes, "Command11", ui::Rect{6555, 6120, 1650, 375}, "&Remover"};
     ui::CommandButton Command12{Frame_Permissoes, "Command12", ui::Rect{8255, 6120, 1650, 375}, "Inserir &Grupo"};
     ui::CommandButton Command13{Frame_Permissoes, "Command13", ui::Rect{9955, 6120, 1650, 375}, "Inserir Utilizador"};
-    ui::Frame Frame_Subrarireze{*this, "Frame_Subrarireze", ui::Rect{120, 2160, 11655, 6540}, ""};
+    ui::Frame Frame_Subrarireze{*this, "Frame_Subrarireze", ui::Rect{120, 2550, 11655, 6540}, ""};
     ui::TextBox ListView4_Frame{Frame_Subrarireze, "ListView4_Frame", ui::Rect{0, 0, 11655, 6075}};
     ui::ListView ListView4{Frame_Subrarireze, "ListView4", ui::Rect{15, 15, 11625, 6045}};
     ui::Toolbar Toolbar14{Frame_Subrarireze, "Toolbar14", ui::Rect{8055, 6120, 3600, 390}};
@@ -788,6 +794,14 @@ private:
     void ToolbarSair();
     int WireToolbar();
     int toolbarWired_ = WireToolbar();
+    std::vector<std::unique_ptr<ui::Menu>> maisEntries_;
+
+public:
+    // The chevron: a menu of the shown buttons that do not fit the toolbar, each running as the
+    // button would (drop-down buttons with their items).
+    void ToolbarMais_Click();
+
+private:
 
     // ---- Shell: resize layout, closing, tabs, start-up timers, premium chart (frmApolice_Layout,
     // frmApolice_Close, frmApolice_Tabs, frmApolice_Timers, frmApolice_Chart) ----
@@ -821,6 +835,10 @@ private:
     // The main toolbar's room at the last layout, and its width fitted to the buttons shown.
     double toolbar1Room_ = 0;
     void FitToolbar1();
+    // The shown buttons that end past that width of the toolbar, in their order.
+    std::vector<ui::ToolbarButton*> Toolbar1Overflow(double width);
+    static constexpr double CompactTitleBand = 450;
+    void PlaceTitleBand(bool compact);
     int WireShell();
     void ShowOuterPage(const std::string& key);
     void SetOuterButtons(bool receipts);

@@ -198,6 +198,12 @@ void frmApolice::Design()
     bt.Add(-1, "btProcurar", "Procurar", ui::tbrDefault, 22);
     bt.Add(-1, "", "", ui::tbrSeparator);
     bt.Add(-1, "btSair", "Sair", ui::tbrDefault, 19).SetToolTipText("Fechar a janela da apólice");
+    // The chevron of the buttons that do not fit; hidden while they all do.
+    ToolbarMais.SetImageList(&ToolbarImages);
+    ToolbarMais.SetStyle(ui::tbrFlat);
+    ToolbarMais.Buttons().Add(-1, "btMais", "»").SetToolTipText("Mais comandos");
+    ToolbarMais.SetVisible(false);
+    mnMais.SetVisible(false);
     // The menu-bar toolbar: one button for each menu of the menu form, no pictures.
     Toolbar2.SetImageList(&ImageList2);
     auto& menus = Toolbar2.Buttons();
@@ -283,7 +289,11 @@ void frmApolice::Design()
 
     Descrit2.SetFontSize(12);
     Descrit2.SetFontBold(true);
+    // The title is as wide as its text, so that a one-line title band puts the client beside it.
+    Descrit2.SetWordWrap(false);
+    Descrit2.SetAutoSize(true);
     Descrit1.SetAutoSize(false);
+    Descrit1.SetWordWrap(false);
     FXRisco_Label1.SetWordWrap(false);
     FXRisco_Label1.SetAutoSize(true);
     FXRisco_Label2.SetForeColor(ui::Color(0xC00000));

@@ -56,11 +56,46 @@ double WholeButtonsWidth(ui::Toolbar& bar, double width)
 
 void frmApolice::FitToolbar1()
 {
-    // A button the toolbar's room would cut in two is left out of sight with the buttons after it:
-    // the toolbar ends at the last button that shows whole, whichever buttons the tabs show.
+    // The toolbar ends at the last button that shows whole, whichever buttons the tabs and rights
+    // show; when some do not fit, the chevron at the frame's right end offers them.
     if (toolbar1Room_ <= 0) return;
-    const double width = WholeButtonsWidth(Toolbar1, toolbar1Room_);
+    double room = toolbar1Room_;
+    bool overflow = WholeButtonsWidth(Toolbar1, room) < room || !Toolbar1Overflow(room).empty();
+    if (overflow) room = std::max(0.0, room - ToolbarMais.ButtonWidth());
+    const double width = WholeButtonsWidth(Toolbar1, room);
     if (Toolbar1.Width() != width) Toolbar1.SetWidth(width);
+    overflow = !Toolbar1Overflow(width).empty();
+    if (overflow) {
+        const double w = ToolbarMais.ButtonWidth();
+        ToolbarMais.Move(Toolbar1.Left() + toolbar1Room_ - w, Toolbar1.Top(), w, Toolbar1.Height());
+    }
+    if (ToolbarMais.Visible() != overflow) ToolbarMais.SetVisible(overflow);
+}
+
+void frmApolice::PlaceTitleBand(bool compact)
+{
+    // One line: the client beside the title, on its middle, and the risk at the band's right end.
+    const double top = compact ? Descrit2.Top() + (Descrit2.Height() - Descrit1.Height()) / 2 : 435;
+    if (compact) {
+        const double risk = FXRisco_Label1.Width() + 150 + FXRisco_Label2.Width();
+        FXRisco_Label1.SetLeft(std::max(FXRisco_Label1.Left(), Frame6.Width() - 120 - risk));
+    }
+    const double left = compact ? Descrit2.Left() + Descrit2.Width() + 240 : 120;
+    const double width = compact ? std::max(0.0, FXRisco_Label1.Left() - 240 - left) : 6000;
+    Descrit1.Move(left, top, width, Descrit1.Height());
+    FXRisco_Label1.SetTop(top);
+    FXRisco_Label2.Move(FXRisco_Label1.Left() + FXRisco_Label1.Width() + 150, top, FXRisco_Label2.Width(),
+                        FXRisco_Label2.Height());
+}
+
+std::vector<ui::ToolbarButton*> frmApolice::Toolbar1Overflow(double width)
+{
+    std::vector<ui::ToolbarButton*> past;
+    for (int i = 1; i <= Toolbar1.Buttons().Count(); ++i) {
+        ui::ToolbarButton& b = Toolbar1.Buttons()(i);
+        if (b.Visible() && b.Style() != ui::tbrSeparator && b.Left() + b.Width() > width) past.push_back(&b);
+    }
+    return past;
 }
 
 ui::Control* frmApolice::LayoutControl(const std::string& name, int& column) const
@@ -101,10 +136,14 @@ void frmApolice::Form_Resize()
         "frmApolice", "Form_Resize", false,
         [&] {
             if (layoutDesign_.empty()) CaptureLayoutDesign();
-            const bool hidden = layout::ToolbarHidden(Height());
-            Frame14.SetVisible(!hidden);
-            Frame14.SetTag(hidden ? "HIDEN" : "");
-            for (const auto& [name, box] : layout::PolicyWindowLayout(layoutDesign_, Width(), Height())) {
+            // A short window keeps its bars: the main toolbar shows its captions beside the
+            // pictures and the title band takes one line.
+            const bool compact = layout::ShortWindow(Height());
+            const int alignment = compact ? ui::tbrTextAlignRight : ui::tbrTextAlignBottom;
+            if (Toolbar1.TextAlignment() != alignment) Toolbar1.SetTextAlignment(alignment);
+            if (ToolbarMais.TextAlignment() != alignment) ToolbarMais.SetTextAlignment(alignment);
+            const layout::Compact bars{Toolbar1.ButtonHeight() + 120, CompactTitleBand};
+            for (const auto& [name, box] : layout::PolicyWindowLayout(layoutDesign_, Width(), Height(), bars)) {
                 int column = 0;
                 ui::Control* c = LayoutControl(name, column);
                 if (!c) continue;
@@ -114,17 +153,17 @@ void frmApolice::Form_Resize()
                 } else if (c == &FXRisco_Label1) {
                     // The risk caption sizes itself to its text; the link beside it follows its end.
                     FXRisco_Label1.Move(box.left, box.top, FXRisco_Label1.Width(), FXRisco_Label1.Height());
-                    FXRisco_Label2.SetLeft(FXRisco_Label1.Left() + FXRisco_Label1.Width() + 150);
                 } else if (c == &Toolbar1) {
                     toolbar1Room_ = box.width;
                     if (c->Left() != box.left || c->Top() != box.top || c->Height() != box.height)
                         c->Move(box.left, box.top, c->Width(), box.height);
-                    FitToolbar1();
                 } else if (c->Left() != box.left || c->Top() != box.top || c->Width() != box.width ||
                            c->Height() != box.height) {
                     c->Move(box.left, box.top, box.width, box.height);
                 }
             }
+            FitToolbar1();
+            PlaceTitleBand(compact);
             if (Visible()) {
                 Timer3.SetEnabled(false);
                 Timer3.SetEnabled(true);

@@ -149,8 +149,36 @@ std::string frmApolice::Toolbar1Procedure(const std::string& key, int innerTabIn
 int frmApolice::WireToolbar()
 {
     Toolbar1.ButtonMenuClick = [this](ui::ButtonMenu& item) { Toolbar1_ButtonMenuClick(item); };
+    ToolbarMais.ButtonClick = [this](ui::ToolbarButton&) { ToolbarMais_Click(); };
     Label6.Click = [this] { Label6_Click(); };
     return 1;
+}
+
+void frmApolice::ToolbarMais_Click()
+{
+    while (!maisEntries_.empty()) maisEntries_.pop_back();
+    const auto trimmed = [](const std::string& text) {
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    for (ui::ToolbarButton* button : Toolbar1Overflow(Toolbar1.Width())) {
+        auto& entry = maisEntries_.emplace_back(
+            std::make_unique<ui::Menu>(mnMais, "mnMais_" + button->Key(), trimmed(button->Caption())));
+        entry->SetEnabled(button->Enabled());
+        if (button->Style() == ui::tbrDropdown) {
+            ui::Menu& parent = *entry;
+            for (int i = 1; i <= button->ButtonMenuCount(); ++i) {
+                ui::ButtonMenu& item = button->ButtonMenus(i);
+                if (!item.Visible()) continue;
+                auto& sub = maisEntries_.emplace_back(std::make_unique<ui::Menu>(parent, "mnMais_" + item.Key(), item.Text()));
+                sub->SetEnabled(item.Enabled());
+                sub->Click = [this, &item] { Toolbar1.ChooseButtonMenu(item); };
+            }
+        } else {
+            entry->Click = [this, button] { Toolbar1.PressButton(*button); };
+        }
+    }
+    PopupMenu(mnMais, 0, Frame14.Left() + ToolbarMais.Left(), Frame14.Top() + ToolbarMais.Top() + ToolbarMais.Height());
 }
 
 void frmApolice::Toolbar1_ButtonClick(ui::ToolbarButton& Button)

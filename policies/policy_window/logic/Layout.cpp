@@ -25,7 +25,7 @@ void Anchor(Box& box, Axis axis, Kind kind, long order, long rate, double change
     if (order != 1) edge += static_cast<double>((order - 1) * d);
 }
 
-bool ToolbarHidden(double windowHeight) { return windowHeight <= ShortWindowHeight; }
+bool ShortWindow(double windowHeight) { return windowHeight < DesignHeight; }
 
 namespace {
 
@@ -190,19 +190,22 @@ void ChartBox(Boxes& b)
     chart->height = std::max(0.0, (tabs->top - frame8->top - frame8->height) / 2 + produto->top + produto->height);
 }
 
-const std::vector<std::string> LiftedPages = {"Frame6",           "TabStrip1",        "Frame5",          "Frame13",
-                                              "Frame_Anexos",     "Frame_Permissoes", "Frame_Pendentes", "Frame_Subrarireze"};
+// What stands under the title band: lifted with it by the toolbar's room, and by the band's own.
+const std::vector<std::string> LiftedPages = {"TabStrip1",        "FXApolice_Verified", "Frame5",
+                                              "Frame13",          "Frame_Anexos",       "Frame_Permissoes",
+                                              "Frame_Pendentes",  "Frame_Subrarireze"};
+const std::vector<std::string> TitleBand = {"Frame6", "BarraFundo"};
 
 std::vector<Region> Regions(double dw)
 {
     std::vector<Region> r;
     // The window's bars and outer pages.
     r.push_back({{{{"TabStrip1"}, "e", "e"},
-                  {{"Frame_Bottom"}, "e", "m o2"},
+                  // Already at the window's bottom after the first pass: the room of the compact bars
+                  // goes to the pages, not under the strip.
+                  {{"Frame_Bottom"}, "e", "m o2 z"},
                   {{"FXRisco_Label1"}, "m o2", ""},
-                  {{"BarraFundo", "Toolbar1", "Frame6", "Frame14"}, "e", ""},
-                  // The menu-bar toolbar stands right of the main toolbar: it keeps to the right edge.
-                  {{"Frame15"}, "m o2", ""},
+                  {{"BarraFundo", "Toolbar1", "Frame6", "Frame14", "Frame15", "Toolbar2"}, "e", ""},
                   {{"FXApolice_Verified"}, "m o2", ""},
                   {{"Frame5"}, "e", "e"},
                   {{"TabStrip2"}, "e", "e o2 r2"},
@@ -444,9 +447,6 @@ void ApplyCell(Box& box, Axis axis, const std::string& cell, double change, long
 
 void ApplyPass(Boxes& boxes, double dw, double dh, long extra)
 {
-    if (extra != 0)
-        for (const auto& page : LiftedPages)
-            if (Box* b = Find(boxes, page)) b->top -= static_cast<double>(extra);
     for (const Region& region : Regions(dw)) {
         for (const Row& row : region.rows)
             for (const auto& name : row.names) {
@@ -460,21 +460,64 @@ void ApplyPass(Boxes& boxes, double dw, double dh, long extra)
     }
 }
 
-Boxes PolicyWindowLayout(const Boxes& design, double width, double height)
+void ApplyShortfall(Boxes& boxes, long change)
+{
+    const std::vector<Region> regions = Regions(0);
+    // TabStrip2 and the pages stand under the header: they give up the height without moving.
+    const std::set<std::string> under = {"TabStrip2",      "Frame_Recibos",    "Frame_Estornos",
+                                         "Frame_Sinistros", "Frame_Coberturas", "Frame_Obs"};
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (i == 1) continue;
+        const bool outer = i == 0 || i == 2 || i + 1 == regions.size();
+        for (const Row& row : regions[i].rows)
+            for (const auto& name : row.names) {
+                Box* b = Find(boxes, name);
+                if (!b) continue;
+                const bool inside = !outer || under.count(name) != 0;
+                ApplyCell(*b, Axis::Height, row.height, 0, inside ? 2 * change : change);
+                if (under.count(name) != 0) b->top -= static_cast<double>(change);
+            }
+        for (const Step& step : regions[i].after) step(boxes);
+    }
+}
+
+Boxes PolicyWindowLayout(const Boxes& design, double width, double height, const Compact& compact)
 {
     Boxes boxes = design;
-    ApplyPass(boxes, width - DesignWidth, height - DesignHeight, 0);
-    if (ToolbarHidden(height)) {
-        const auto it = design.find("Frame14");
-        const long extra = it == design.end() ? 0 : static_cast<long>(std::nearbyint(it->second.height - 90));
-        if (extra != 0) ApplyPass(boxes, 0, 0, extra);
-    }
+    const bool isShort = ShortWindow(height);
+    ApplyPass(boxes, width - DesignWidth, isShort ? 0 : height - DesignHeight, 0);
+    if (!isShort) return boxes;
+    // The toolbar's frame and the title band shrink to their compact heights; what stands under
+    // them is lifted by the room they give.
+    const auto room = [&](const char* name, double compactHeight) {
+        const auto it = design.find(name);
+        if (it == design.end() || compactHeight <= 0) return 0L;
+        return std::max(0L, static_cast<long>(std::nearbyint(it->second.height - compactHeight)));
+    };
+    const long toolbar = room("Frame14", compact.toolbarFrame);
+    const long title = room("Frame6", compact.titleBand);
+    if (Box* b = Find(boxes, "Frame14")) b->height -= static_cast<double>(toolbar);
+    if (Box* b = Find(boxes, "Toolbar1")) b->height = std::max(0.0, b->height - static_cast<double>(toolbar));
+    for (const auto& name : TitleBand)
+        if (Box* b = Find(boxes, name)) b->top -= static_cast<double>(toolbar), b->height -= static_cast<double>(title);
+    const long extra = toolbar + title;
+    for (const auto& page : LiftedPages)
+        if (Box* b = Find(boxes, page)) b->top -= static_cast<double>(extra);
+    // The bottom strip stands at the window's bottom; the pages take what is left between: the
+    // room won, less the window's shortfall. The header keeps its height when the pages give up
+    // height.
+    const long shortfall = static_cast<long>(std::nearbyint(height - DesignHeight));
+    if (Box* b = Find(boxes, "Frame_Bottom")) b->top += static_cast<double>(shortfall);
+    const long change = extra + shortfall;
+    if (change > 0) ApplyPass(boxes, 0, 0, change);
+    if (change < 0) ApplyShortfall(boxes, change);
     return boxes;
 }
 
 std::vector<std::string> Names()
 {
     std::set<std::string> names(LiftedPages.begin(), LiftedPages.end());
+    names.insert(TitleBand.begin(), TitleBand.end());
     for (const Region& region : Regions(0))
         for (const Row& row : region.rows) names.insert(row.names.begin(), row.names.end());
     for (const char* n : {"Toolbar7", "Toolbar8", "Toolbar9", "Toolbar10", "Toolbar11", "Toolbar12", "Toolbar13",
