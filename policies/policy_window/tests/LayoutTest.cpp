@@ -126,45 +126,61 @@ TEST(PolicyWindowLayout, WidthAndHeightChangesOfOnePass)
            {{"Label(6)", -2, 0, -2, 0}}, "66 narrower");
 }
 
-TEST(PolicyWindowLayout, TheSecondPassHandsTheToolbarRoomToThePages)
+TEST(PolicyWindowLayout, AShortWindowKeepsItsBarsAndBottomStripAndItsPagesGiveUpTheHeight)
 {
-    EXPECT_TRUE(ToolbarHidden(9500));
-    EXPECT_FALSE(ToolbarHidden(9501));
-    const Boxes design = Design();
-    Boxes second = design;
-    ApplyPass(second, 0, 0, 935);
-    Expect(design, second,
-           {{"Frame6", 0, -935, 0, 0},
-            {"TabStrip1", 0, -935, 0, 935},
-            {"Frame5", 0, -935, 0, 935},
-            {"Frame13", 0, -935, 0, 935},
-            {"Frame_Anexos", 0, -935, 0, 935},
-            {"Frame_Permissoes", 0, -935, 0, 935},
-            {"Frame_Pendentes", 0, -935, 0, 935},
-            {"Frame_Subrarireze", 0, -935, 0, 935},
-            {"Frame_Bottom", 0, 935, 0, 0},
-            {"Frame1", 0, 0, 0, 468},
-            {"TabStrip2", 0, 468, 0, 468},
-            {"Frame_Estornos", 0, 468, 0, 468},
-            {"EsRecibo_No", 0, 33, 0, 0},
-            {"FXSeguradora_ID", 0, 78, 0, 0}},
-           "second pass");
-    // A short window that is also wider: the single-pass widenings stay single (the labels and
-    // columns the window's own change would widen twice), and the height adds both passes.
-    const Boxes shortWide = PolicyWindowLayout(design, DesignWidth + 300, 9500);
+    EXPECT_TRUE(ShortWindow(DesignHeight - 1));
+    EXPECT_FALSE(ShortWindow(DesignHeight));
+    const Boxes design = Design({{"Frame15", {0, 0, 11895, 390}},
+                                 {"Frame14", {0, 390, 11895, 1025}},
+                                 {"Frame6", {0, 1415, 11895, 735}},
+                                 {"Frame_Bottom", {0, 9150, 11895, 360}}});
+    // The compact toolbar frame gives 545, the one-line title band 285: 830 in all.
+    const Compact compact{480, 450};
+    const Boxes taller = PolicyWindowLayout(design, DesignWidth, DesignHeight + 300, compact);
+    Expect(design, taller, {{"Frame14", 0, 0, 0, 0}, {"Frame6", 0, 0, 0, 0}, {"Frame_Bottom", 0, 300, 0, 0}},
+           "taller: the bars as designed");
+    // 300 short: the pages get 830 - 300 = 530 more, the strip stays at the bottom edge.
+    Expect(design, PolicyWindowLayout(design, DesignWidth, DesignHeight - 300, compact),
+           {{"Frame15", 0, 0, 0, 0},
+            {"Frame14", 0, 0, 0, -545},
+            {"Frame6", 0, -545, 0, -285},
+            {"TabStrip1", 0, -830, 0, 530},
+            {"FXApolice_Verified", 0, -830, 0, 0},
+            {"Frame5", 0, -830, 0, 530},
+            {"Frame13", 0, -830, 0, 530},
+            {"Frame_Subrarireze", 0, -830, 0, 530},
+            {"Frame_Bottom", 0, -300, 0, 0},
+            {"Frame1", 0, 0, 0, 265},
+            {"TabStrip2", 0, 265, 0, 265},
+            {"Frame_Estornos", 0, 265, 0, 265},
+            {"FXSeguradora_ID", 0, 44, 0, 0}},
+           "300 short");
+    // 1005 short (a 600-pixel screen): the pages give up 175 under a header of its own height.
+    Expect(design, PolicyWindowLayout(design, DesignWidth, DesignHeight - 1005, compact),
+           {{"Frame6", 0, -545, 0, -285},
+            {"TabStrip1", 0, -830, 0, -175},
+            {"Frame5", 0, -830, 0, -175},
+            {"Frame_Bottom", 0, -1005, 0, 0},
+            {"Frame1", 0, 0, 0, 0},
+            {"FXSeguradora_ID", 0, 0, 0, 0},
+            {"TabStrip2", 0, 0, 0, -175},
+            {"Frame_Estornos", 0, 0, 0, -175},
+            {"Frame3", 0, 0, 0, -175},
+            {"EsRecibo_No", 0, -12, 0, 0}},
+           "1005 short");
+    // A short window that is also wider: the single-pass widenings stay single.
+    const Boxes shortWide = PolicyWindowLayout(design, DesignWidth + 300, DesignHeight - 115, compact);
     const struct
     {
         const char* control;
         double width;
     } widths[] = {{"Label41", 200},        {"EsLiquidacao", 200},        {"Label141", 200},
                   {"SnLiquidado", 200},    {"ListView3.Column(2)", 50},  {"ListView5.Column(3)", 50},
-                  {"ListView4.Column(3)", 120}, {"Frame5", 300}};
+                  {"ListView4.Column(3)", 120}, {"Frame5", 300}, {"Frame15", 300}, {"Frame14", 300}};
     for (const auto& w : widths)
         EXPECT_EQ(Delta(design, shortWide, w.control).width, w.width) << "short and wider: " << w.control;
-    // 115 shorter, then the 935 of the toolbar frame.
-    EXPECT_EQ(Delta(design, shortWide, "Frame_Bottom").top, -115 + 935);
-    EXPECT_EQ(Delta(design, shortWide, "Frame5").height, -115 + 935);
-    EXPECT_EQ(Delta(design, shortWide, "Label41").top, -4 * 13 + 33 * 13);
+    EXPECT_EQ(Delta(design, shortWide, "Frame_Bottom").top, -115);
+    EXPECT_EQ(Delta(design, shortWide, "Frame5").height, -115 + 830);
 }
 
 TEST(PolicyWindowLayout, SettingsPlaceTheChartBoxAndCopiedTops)

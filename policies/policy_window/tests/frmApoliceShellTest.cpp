@@ -132,9 +132,10 @@ TEST_F(Shell, ResizingTwiceToTheSameSizeGivesTheSameLayout)
     window->Move(0, 0, 15360, 11520);
     const double left = window->Frame3.Left(), width = window->ListView1.ColumnHeaders()(2).Width();
     window->Move(0, 0, 20000, 9000);
-    EXPECT_FALSE(window->Frame14.Visible()) << "a short window lends the toolbar's room to the pages";
+    EXPECT_TRUE(window->Frame14.Visible()) << "a short window keeps its toolbar";
+    EXPECT_LE(window->Frame_Bottom.Top() + window->Frame_Bottom.Height(), window->ScaleHeight())
+        << "and its bottom strip";
     window->Move(0, 0, 15360, 11520);
-    EXPECT_TRUE(window->Frame14.Visible());
     EXPECT_EQ(window->Frame3.Left(), left);
     EXPECT_EQ(window->ListView1.ColumnHeaders()(2).Width(), width);
     window->Move(0, 0, 3000, 2000);
@@ -227,12 +228,13 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
             EXPECT_EQ(w.ActiveControl(), field) << size << ": a click on " << field->Name() << " lands behind it";
         }
         // No main toolbar button is cut by the toolbar's end, whichever outer tab shows its buttons,
-        // and every button that fits shows; the toolbar ends inside its frame.
+        // every button that fits shows and the chevron offers the rest; the toolbar ends inside its frame.
         for (const char* tab : {"tabActas", "tabApolice"}) {
             w.TabStrip1.Tabs()(tab).SetSelected(true);
             tk::ProcessEvents(20);
             const double end = w.Toolbar1.Width();
-            const double room = w.Frame14.Width() - w.Toolbar1.Left();
+            const double room =
+                w.Frame14.Width() - w.Toolbar1.Left() - (w.ToolbarMais.Visible() ? w.ToolbarMais.Width() : 0);
             int whole = 0;
             bool firstHidden = true;
             for (int i = 1; i <= w.Toolbar1.Buttons().Count(); ++i) {
@@ -247,7 +249,7 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
                     EXPECT_GT(b.Left() + b.Width(), room) << size << ", " << tab << ": " << b.Key() << " would fit";
                 }
             }
-            EXPECT_GE(whole, 5) << size << ", " << tab;
+            EXPECT_EQ(w.ToolbarMais.Visible(), !firstHidden) << size << ", " << tab << ": the rest behind the chevron";
             EXPECT_LE(end, room) << size << ", " << tab;
         }
         // The receipt's series label shows its caption whole above the first row, inside the pane.

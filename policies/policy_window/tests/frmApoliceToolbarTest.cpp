@@ -630,7 +630,7 @@ TEST_F(MainToolbar, MenuBarPopupsOpenUnderTheirButtonsAfterAResize)
     window->SetWidth(window->Width() + 3000);
     window->SetHeight(window->Height() + 1500);
     tk::ProcessEvents(20);
-    ASSERT_NE(window->Frame15.Left(), 9240) << "the menu bar's frame moved with the resize";
+    ASSERT_NE(window->Frame15.Width(), 11895) << "the menu bar's frame widened with the resize";
     const struct
     {
         const char* key;
