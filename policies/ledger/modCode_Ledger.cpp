@@ -353,17 +353,17 @@ void BeginPostingEvent() { PendingPosting.Reset(); }
 
 namespace {
 
-// The legs of one movement, each with its own description (a changed total's reversal keeps the
-// stored number), in the caller's transaction or one of its own.
-bool PostLegs(long Tipo_ID, long Related_ID, const std::vector<MovementLeg>& legs,
-              const std::vector<std::string>& descrits)
+// The legs of one movement, in the caller's transaction or one of its own. The legs after the first
+// pair take `then` (a changed total's reversal keeps the stored number, its new pair the typed one).
+bool PostLegs(long Tipo_ID, long Related_ID, const std::vector<MovementLeg>& legs, const std::string& Descrit,
+              const std::string& then)
 {
     BeginPostingEvent();
     const bool ok = Trap("modCode", "PostMovement", false, [&]() -> bool {
         db::Transaction tx(Data.SqlServer(), db::Transaction::JoinOrBegin, "modCode::PostMovement");
         for (std::size_t i = 0; i < legs.size(); ++i)
             if (!WriteInContasCorrentes(legs[i].Contacto_ID, Tipo_ID, Related_ID, legs[i].Debito, legs[i].Credito,
-                                        descrits[i]))
+                                        i < 2 ? Descrit : then))
                 return false;
         if (PendingPosting.InProgress)
             core::Raise(core::errInvalidProcedureCall,
@@ -407,7 +407,7 @@ bool PostPairs(long Tipo_ID, long Recibo_ID, const std::vector<std::vector<Movem
                const std::string& Descrit)
 {
     for (const std::vector<MovementLeg>& legs : pairs)
-        if (!PostLegs(Tipo_ID, Recibo_ID, legs, {Descrit, Descrit})) return false;
+        if (!PostLegs(Tipo_ID, Recibo_ID, legs, Descrit, Descrit)) return false;
     return true;
 }
 
@@ -415,8 +415,7 @@ bool PostPairs(long Tipo_ID, long Recibo_ID, const std::vector<std::vector<Movem
 
 bool PostMovement(const Movement& movement)
 {
-    return PostLegs(movement.Tipo_ID, movement.Related_ID, movement.Legs,
-                    std::vector<std::string>(movement.Legs.size(), movement.Descrit));
+    return PostLegs(movement.Tipo_ID, movement.Related_ID, movement.Legs, movement.Descrit, movement.Descrit);
 }
 
 bool CarriesReceiptAmount(long Tipo_ID)
@@ -485,7 +484,7 @@ bool MoveReceiptLegs(long Anulacao_Tipo_ID, long Emissao_Tipo_ID, long Recibo_ID
     // The new insurer takes the side the others held; the client's own balance is unchanged.
     const std::vector<MovementLeg> legs = moved > Currency() ? Pair(Contacto_ID, Seguradora_ID, moved, false)
                                                              : Pair(Contacto_ID, Seguradora_ID, -moved, true);
-    return PostLegs(Emissao_Tipo_ID, Recibo_ID, legs, {Descrit, Descrit});
+    return PostLegs(Emissao_Tipo_ID, Recibo_ID, legs, Descrit, Descrit);
 }
 
 bool PostReceiptChange(const ReceiptChange& c)
@@ -499,18 +498,18 @@ bool PostReceiptChange(const ReceiptChange& c)
     const std::vector<MovementLeg> fresh = Pair(client, c.Seguradora_ID, c.Valor, c.Basis.ClientCredit);
     if (LegsOfType(c.Tipo_ID) != 4) {
         if (!PostPairs(c.Tipo_ID, c.Recibo_ID, reversal, c.DescritAntes)) return false;
-        return PostLegs(c.Tipo_ID, c.Recibo_ID, fresh, {c.DescritDepois, c.DescritDepois});
+        return PostLegs(c.Tipo_ID, c.Recibo_ID, fresh, c.DescritDepois, c.DescritDepois);
     }
     // One entry of four lines holds one client and one insurer.
     if (reversal.empty() && c.Emissao_Tipo_ID != 0)
-        return PostLegs(c.Emissao_Tipo_ID, c.Recibo_ID, fresh, {c.DescritDepois, c.DescritDepois});
+        return PostLegs(c.Emissao_Tipo_ID, c.Recibo_ID, fresh, c.DescritDepois, c.DescritDepois);
     if (reversal.size() != 1 || reversal[0][1].Contacto_ID != c.Seguradora_ID)
         core::Raise(core::errInvalidProcedureCall, "O recibo " + std::to_string(c.Recibo_ID) +
                                                        " tem movimentos noutra seguradora que não podem ser alterados "
                                                        "num só lançamento.");
     std::vector<MovementLeg> legs = reversal[0];
     legs.insert(legs.end(), fresh.begin(), fresh.end());
-    return PostLegs(c.Tipo_ID, c.Recibo_ID, legs, {c.DescritAntes, c.DescritAntes, c.DescritDepois, c.DescritDepois});
+    return PostLegs(c.Tipo_ID, c.Recibo_ID, legs, c.DescritAntes, c.DescritDepois);
 }
 
 } // namespace policies::modCode

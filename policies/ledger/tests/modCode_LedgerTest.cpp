@@ -3,6 +3,8 @@
 #include "LedgerFixture.h"
 #include "db/testing/StatementLog.h"
 #include "platform/core/DateFunctions.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -10,6 +12,8 @@
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 
+#include <functional>
+#include <map>
 #include <vector>
 
 using namespace policies;
@@ -400,6 +404,108 @@ TEST_F(Postings, EveryMovementTypePostsOnTheCatalog)
               0);
     EXPECT_TRUE(prompts.Shown().empty());
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The reversal of a receipt is the mirror of what its legs between client and insurers still hold:
+// one pair per insurer holding a balance, the stored values when nothing was posted, nothing when
+// it is square; the company's collections are not part of it.
+TEST_F(Postings, AReversalMirrorsWhatTheReceiptsLegsHoldPerInsurer)
+{
+    const long other = Contact("tbSeguradoras", "seguradora_id", 8, "'Boreal Seguros'");
+    const auto pair = [&](long tipo, long related, long counterpart, Currency clientDebit, Currency clientCredit) {
+        ASSERT_TRUE(PostMovement(Movement{tipo, related, "R",
+                                          {{client, clientDebit, clientCredit}, {counterpart, clientCredit, clientDebit}}}));
+    };
+    const Currency none;
+    const struct
+    {
+        const char* name;
+        std::function<void(long)> posted;
+        std::string pairs; // "counterpart:client debit/credit" per pair
+    } cases[] = {
+        {"nothing posted", [](long) {}, S(insurer) + ":0,00/50,00"},
+        {"posted at one insurer", [&](long id) { pair(1, id, insurer, Cents(10000), none); },
+         S(insurer) + ":0,00/100,00"},
+        {"moved to another", [&](long id) {
+             pair(1, id, insurer, Cents(10000), none);
+             pair(3, id, insurer, none, Cents(10000));
+             pair(1, id, other, Cents(10000), none);
+         },
+         S(other) + ":0,00/100,00"},
+        {"split between two", [&](long id) {
+             pair(1, id, insurer, Cents(6000), none);
+             pair(1, id, other, Cents(4000), none);
+         },
+         S(insurer) + ":0,00/60,00 " + S(other) + ":0,00/40,00"},
+        {"a refund", [&](long id) { pair(11, id, insurer, none, Cents(3000)); }, S(insurer) + ":30,00/0,00"},
+        {"square", [&](long id) {
+             pair(1, id, insurer, Cents(10000), none);
+             pair(18, id, insurer, none, Cents(10000));
+         },
+         ""},
+        {"collected at the company", [&](long id) {
+             pair(1, id, insurer, Cents(10000), none);
+             pair(7, id, company, none, Cents(10000));
+         },
+         S(insurer) + ":0,00/100,00"},
+    };
+    long related = 500;
+    for (const auto& c : cases) {
+        c.posted(++related);
+        ReversalBasis basis{client, insurer, Cents(5000), true};
+        std::string pairs;
+        for (const auto& legs : ReversingPairs(related, basis)) {
+            ASSERT_EQ(legs.size(), 2u);
+            EXPECT_EQ(legs[0].Contacto_ID, client) << c.name;
+            EXPECT_EQ(legs[0].Debito, legs[1].Credito) << c.name;
+            EXPECT_EQ(legs[0].Credito, legs[1].Debito) << c.name;
+            pairs += (pairs.empty() ? "" : " ") + S(legs[1].Contacto_ID) + ":" + core::Format(core::Variant(legs[0].Debito), "0.00") +
+                     "/" + core::Format(core::Variant(legs[0].Credito), "0.00");
+        }
+        EXPECT_EQ(pairs, c.pairs) << c.name;
+        ASSERT_TRUE(ReverseReceipt(18, related, "R", basis)) << c.name;
+        if (c.pairs.empty() || std::string(c.name) == "nothing posted") continue;
+        EXPECT_TRUE(PostedPosition(related).Saldos.empty()) << c.name;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A changed total reverses what was posted and posts the new amount at the term's insurer as one
+// four-line entry, after moving a balance held at another insurer there.
+TEST_F(Postings, AChangedTotalIsOneEntryAtTheTermsInsurer)
+{
+    const long other = Contact("tbSeguradoras", "seguradora_id", 8, "'Boreal Seguros'");
+    ASSERT_TRUE(PostMovement(Premium(700, Cents(10000))));
+    ReceiptChange change;
+    change.Tipo_ID = 2;
+    change.Recibo_ID = 700;
+    change.DescritAntes = "Recibo nº A";
+    change.DescritDepois = "Recibo nº B";
+    change.Basis = {client, other, Cents(10000), true};
+    change.Seguradora_ID = other;
+    change.Valor = Cents(12000);
+    change.Anulacao_Tipo_ID = 3;
+    change.Emissao_Tipo_ID = 1;
+    ASSERT_TRUE(PostReceiptChange(change));
+    const ReceiptPosition position = PostedPosition(700);
+    EXPECT_EQ(position.Saldos, (std::map<long, Currency>{{client, Cents(12000)}, {other, -Cents(12000)}}));
+    EXPECT_EQ(Count("FROM tbPOC_Lancamentos WHERE tipo_id = 2"), 1);
+    EXPECT_EQ(Count("FROM tbPOC_Lancamentos_Details WHERE tipo_id = 2"), 4);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbContactos_ContasCorrentes WHERE tipo_id = 2 AND descrit = 'Recibo nº A'"), "2");
+    EXPECT_EQ(Count("FROM (SELECT lancamento_id FROM tbPOC_Lancamentos_Details GROUP BY lancamento_id "
+                    "HAVING SUM(debito) <> SUM(credito)) AS unbalanced"),
+              0);
+    // Without the codes to move it, a balance at another insurer cannot go into one entry: nothing
+    // of the change is written.
+    ASSERT_TRUE(PostMovement(Premium(701, Cents(10000))));
+    change.Recibo_ID = 701;
+    change.Anulacao_Tipo_ID = change.Emissao_Tipo_ID = 0;
+    const long rows = Count("FROM tbContactos_ContasCorrentes");
+    {
+        db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "test");
+        EXPECT_THROW(PostReceiptChange(change), core::RuntimeError);
+    }
+    EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), rows);
 }
 
 } // namespace

@@ -516,12 +516,15 @@ CommandResult Transferir(ReceiptKind kind, const CommandContext& c, const std::s
             return Info("Não é possível transferir este recibo para uma anuidade sem seguradora.", title), false;
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, procedure);
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) + " WHERE recibo_id = " + Id(id));
-        if (row.found && targetInsurer != 0) {
+        // The target's insurer and the receipt's legs as they stand inside the transaction.
+        if (const long insurerNow = TermInsurer(target); row.found && insurerNow != 0) {
             const KindCodes codes = CodesOfKind(row.tipo_id);
             if (codes.Anulacao != 0 &&
                 !modCode::MoveReceiptLegs(codes.Anulacao, codes.Emissao, id, PostingText(row.recibo_no, c.Apolice_No),
-                                          Client(c, row), targetInsurer))
+                                          Client(c, row), insurerNow))
                 return false;
+        } else if (row.found && !modCode::PostedPosition(id).Saldos.empty()) {
+            core::Raise(core::errInvalidProcedureCall, "A anuidade de destino não tem seguradora.");
         }
         if (!ContractUpdate(c, c.Apolice_ID) || !ContractUpdate(c, target)) return false;
         tx.Commit();
