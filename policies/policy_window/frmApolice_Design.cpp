@@ -216,8 +216,8 @@ void frmApolice::Design()
     menus.Add(-1, "mnAjuda", "&Ajuda    ");
     Toolbar3.SetImageList(&ImageList2);
     Toolbar3.SetTextAlignment(ui::tbrTextAlignRight);
-    Toolbar3.Buttons().Add(-1, "btNova", "Nova", ui::tbrDefault, 1);
-    Toolbar3.Buttons().Add(-1, "btAbrir", "Abrir", ui::tbrDefault, 2);
+    Toolbar3.Buttons().Add(-1, "btNova", "Nova   ", ui::tbrDefault, 1);
+    Toolbar3.Buttons().Add(-1, "btAbrir", "Abrir   ", ui::tbrDefault, 2);
     Toolbar3.Buttons().Add(-1, "btApagar", "Apagar", ui::tbrDefault, 3);
     Toolbar4.SetImageList(&ImageList2);
     Toolbar4.SetTextAlignment(ui::tbrTextAlignRight);
@@ -230,8 +230,9 @@ void frmApolice::Design()
     }
     Toolbar14.SetImageList(&ImageList2);
     Toolbar14.SetTextAlignment(ui::tbrTextAlignRight);
-    Toolbar14.Buttons().Add(-1, "btNova", "Nova Sub-Apólice", ui::tbrDefault, 1);
-    Toolbar14.Buttons().Add(-1, "btAbrir", "Abrir", ui::tbrDefault, 2);
+    Toolbar14.Buttons().Add(-1, "btNova", "Nova   ", ui::tbrDefault, 1);
+    Toolbar14.Buttons().Add(-1, "btAbrir", "Abrir   ", ui::tbrDefault, 2);
+    Toolbar14.Buttons().Add(-1, "btApagar", "Apagar", ui::tbrDefault, 3);
     DocumentButton(Toolbar10, ImageList10, "Proposta");
     DocumentButton(Toolbar11, ImageList10, "Condições particulares");
     DocumentButton(Toolbar12, ImageList10, "Condições gerais");
@@ -274,8 +275,10 @@ void frmApolice::Design()
     }
     Columns(ListView6, {{"Data", 1300}, {"Data Envio", 1300}, {"Data Resolução", 1500}, {"Número", 1000},
                         {"Estado", 2000}, {"Descrição", 4400}});
-    Columns(ListView4, {{"Apólice Nº", 1900}, {"Seguradora", 2200}, {"Ramo", 2000}, {"Risco", 3400},
-                        {"Prémio Total", 1600}});
+    // The sub-policies: each term's start, number, branch, default risk and total premium.
+    Columns(ListView4, {{"Data", 1650}, {"Sub-Apólice", 2000}, {"Ramo", 2500}, {"Risco", 2500}, {"Prémio Total", 1650}});
+    ListView4.ColumnHeaders()(5).SetAlignment(ui::lvwColumnRight);
+    ListView4.SetSmallIcons(&ImageList6);
     Columns(ListView2, {{"Cobertura", 3000}});
     for (ui::ListView* list : {&ListView1, &ListView3, &ListView5})
         list->SetSmallIcons(&ImageList6);

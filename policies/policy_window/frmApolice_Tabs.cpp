@@ -65,15 +65,6 @@ int frmApolice::WireShell()
     for (const auto& [key, caption] : {std::pair{"mnPremios", "&Prémios  "}, std::pair{"mnEstornos", "&Estornos"},
                                        std::pair{"mnSinistros", "&Sinistros"}})
         if (!HasButton(Toolbar2, key)) Toolbar2.Buttons().Add(-1, key, caption, ui::tbrDefault, 1);
-    if (!HasButton(Toolbar14, "btApagar")) Toolbar14.Buttons().Add(-1, "btApagar", "Apagar", ui::tbrDefault, 3);
-    // The sub-policy list: its term's start, number, branch, default risk and total premium.
-    ListView4.ColumnHeaders().Clear();
-    ListView4.ColumnHeaders().Add(-1, "", "Data", 1650);
-    ListView4.ColumnHeaders().Add(-1, "", "Sub-Apólice", 2000);
-    ListView4.ColumnHeaders().Add(-1, "", "Ramo", 2500);
-    ListView4.ColumnHeaders().Add(-1, "", "Risco", 2500);
-    ListView4.ColumnHeaders().Add(-1, "", "Prémio Total", 1650).SetAlignment(ui::lvwColumnRight);
-    ListView4.SetSmallIcons(&ImageList6);
     Toolbar14.ButtonClick = [this](ui::ToolbarButton& button) { Toolbar14_ButtonClick(button); };
     ListView4.DblClick = [this] { AbrirFilha(); };
     ListView4.BeforeLabelEdit = [](int& cancel) { cancel = 1; };

@@ -472,3 +472,69 @@ TEST_F(HostRequests, ReleasedInstancesAndClosedWindowsGoAway)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Captions(ui::ListView& list)
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= list.ColumnHeaders().Count(); ++i) out.push_back(list.ColumnHeaders()(i).Text());
+    return out;
+}
+
+} // namespace
+
+TEST_F(HostRequests, TheSubPolicyListOpensNewAndChosenSubPoliciesEachInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(Connect(rarireze));
+    const long first = NewTerm(12), second = NewTerm(12);
+    for (const long sub : {first, second}) {
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_master_id = " + std::to_string(term) +
+                          " WHERE apolice_id = " + std::to_string(sub));
+        component.GrantContract(sub);
+    }
+    ObjectOpen(rarireze, Variant(term));
+    const auto master = Window(rarireze);
+    ASSERT_TRUE(master);
+    master->Frame5.SetVisible(false);
+    master->Frame_Subrarireze.SetVisible(true);
+    master->FillSubRarireze(second);
+    auto& list = master->ListView4;
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"Data", "Sub-Apólice", "Ramo", "Risco", "Prémio Total"}));
+    ASSERT_EQ(list.ListItems().Count(), 2);
+    std::vector<std::string> buttons;
+    for (int i = 1; i <= master->Toolbar14.Buttons().Count(); ++i) buttons.push_back(master->Toolbar14.Buttons()(i).Key());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"btNova", "btAbrir", "btApagar"}));
+    const auto terms = [&] { return core::CLng(component.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze")); };
+    const long before = terms();
+
+    // Apagar deletes nothing and opens nothing.
+    ui::testkit::ClickButton(master->Toolbar14, "btApagar");
+    EXPECT_EQ(terms(), before);
+    EXPECT_TRUE(master->SubRarireze.IsEmpty());
+
+    // Abrir opens the selected row, a double click the row under the mouse; both windows stay open.
+    ui::testkit::ClickButton(master->Toolbar14, "btAbrir");
+    ASSERT_FALSE(master->SubRarireze.IsEmpty());
+    const auto one = Window(master->SubRarireze);
+    ASSERT_TRUE(one && one->Visible());
+    EXPECT_EQ(one->Apolice_ID, second);
+    EXPECT_EQ(one->CallbackClass.ObjectValue(), Variant(master).ObjectValue());
+    ui::testkit::ClickItem(list, list.ListItems()("#" + std::to_string(first)));
+    ui::testkit::DoubleClick(list);
+    const auto two = Window(master->SubRarireze);
+    ASSERT_TRUE(two && two != one);
+    EXPECT_EQ(two->Apolice_ID, first);
+    EXPECT_TRUE(one->Visible() && two->Visible());
+
+    // Nova creates a sub-policy of the contract for the same client and opens it.
+    ui::testkit::ClickButton(master->Toolbar14, "btNova");
+    const auto created = Window(master->SubRarireze);
+    ASSERT_TRUE(created && created != two && created->Visible());
+    EXPECT_EQ(created->Apolice_Master_ID, master->Apolice_Main_ID);
+    EXPECT_EQ(created->Contacto_ID, 12);
+    EXPECT_EQ(terms(), before + 1);
+    EXPECT_TRUE(one->Visible() && two->Visible());
+    EXPECT_TRUE(Reports().empty());
+    for (const auto& w : {created, two, one}) ui::testkit::CloseWindow(*w);
+}
