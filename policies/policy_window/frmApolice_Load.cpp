@@ -625,6 +625,12 @@ void frmApolice::ShowRow(db::Recordset& rs)
         d.bar.Buttons()(1).SetImage(Present(id) ? 2 : 1);
         d.bar.SetTag(Present(id) ? core::CStr(id) : "");
     }
+    // A date the term does not have shows as an empty box rather than as the no-date date; the
+    // box still reads as the no-date date.
+    for (ui::MaskEdBox* date : {&FXData_Inicio, &FXData_Termo, &FXAnulacao_Data, &FXData_Contrato,
+                                &FXData_Envio_Cliente, &FXData_Reprovacao})
+        if (core::CDate(modControls::GetControlDate(*date, modControls::cftDate)) == core::NoDate)
+            modControls::SetControlValue(*date, Variant::Null(), 0);
 }
 
 } // namespace policies

@@ -3,9 +3,11 @@
 // branch and product. A screenshot of the edited header is rendered.
 #include "policies/policy_window/frmApolice.h"
 
+#include "common/modControls.h"
 #include "db/Migrations.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/testing/Driver.h"
@@ -135,5 +137,47 @@ TEST_F(DemoHeader, ADemoPolicyChangesItsBranchAndProduct)
     tk::FocusTo(window->FXapolice_no);
     EXPECT_EQ(window->FXRamo_id.Text(), "Saúde");
     EXPECT_EQ(window->FXProduto_id.Text(), "Saúde Família");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(DemoHeader, ADateATermDoesNotHaveShowsBlankAndStoredDatesShowAsStored)
+{
+    const auto dates = [&] {
+        std::vector<std::string> out;
+        for (ui::MaskEdBox* box : {&window->FXData_Inicio, &window->FXData_Termo, &window->FXAnulacao_Data,
+                                         &window->FXData_Contrato})
+            out.push_back(core::CDate(modControls::GetControlDate(*box, modControls::cftDate)) == core::NoDate
+                              ? (box->Text().find_first_of("0123456789") == std::string::npos ? "blank" : box->Text())
+                              : box->Text());
+        return out;
+    };
+    component.GrantCreate();
+    window->IsNew = true;
+    window->Contacto_ID = 1;
+    window->Username = component.user;
+    ASSERT_TRUE(window->Fill());
+    window->Show();
+    // The new term's contract date is today's.
+    EXPECT_EQ(dates(), (std::vector<std::string>{"blank", "blank", "blank", window->FXData_Contrato.Text()}))
+        << "a new term";
+    ui::Unload(*window);
+
+    const struct
+    {
+        const char* number;
+        std::vector<std::string> dates;
+    } terms[] = {{"MR-2024-004512", {"15-06-2024", "14-06-2025", "14-06-2025", "15-06-2024"}},
+                 {"AU-2024-0002210", {"01-04-2024", "31-03-2025", "blank", "01-04-2024"}}};
+    for (const auto& t : terms) {
+        window = std::make_shared<frmApolice>();
+        window->Working = false;
+        window->Apolice_ID = core::CLng(component.Scalar(
+            std::string("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_no = '") + t.number + "'"));
+        window->Username = component.user;
+        ASSERT_TRUE(window->Fill());
+        window->Show();
+        EXPECT_EQ(dates(), t.dates) << t.number;
+        ui::Unload(*window);
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
