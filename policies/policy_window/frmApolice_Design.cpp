@@ -127,6 +127,16 @@ void frmApolice::Design()
              &RcComissao_m_Perc, &RcComissao_c_Perc, &RcPorLiquidar, &EsPremio_Simples, &EsPremio_Comercial,
              &EsPremio_Total, &EsData_Fim, &EsComissao_cr_Perc, &EsComissao_m_Perc, &EsComissao_c_Perc})
         Span(*field, 4740, field->Left() + field->Width());
+    // The other details' captions take their whole width ("Data Colocação:" the longest); their
+    // fields start further right, the branch office and its caption after the contract date.
+    for (int i : {70, 36, 17, 16})
+        Label(i).SetWidth(1560);
+    Span(FXOrigem_ID, 1740, FXOrigem_ID.Left() + FXOrigem_ID.Width());
+    Span(FXNIB, 1740, FXNIB.Left() + FXNIB.Width());
+    for (ui::MaskEdBox* date : {&FXData_Contrato, &FXData_Envio_Cliente})
+        date->SetLeft(1740);
+    Span(Label(18), 3160, 3880);
+    Span(FXBalcao_ID, 3900, FXBalcao_ID.Left() + FXBalcao_ID.Width());
     // The refund pane's collection caption is the longest of the three: it and its link move right.
     Span(EsLabel_Devolucao, EsLabel_Devolucao.Left(), 2000);
     Span(Label6, 2040, 3040);

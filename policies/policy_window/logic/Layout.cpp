@@ -119,15 +119,6 @@ Step Beside(std::string button, std::string field)
     };
 }
 
-Step CopyTop(std::string to, std::string from)
-{
-    return [to, from](Boxes& boxes) {
-        Box* t = Find(boxes, to);
-        Box* f = Find(boxes, from);
-        if (t && f) t->top = f->top;
-    };
-}
-
 // The header's settings: copied columns, the boxes sized to the rows of fields, the document
 // buttons beside their fields.
 void HeaderSettings(Boxes& b)
@@ -414,8 +405,10 @@ std::vector<Region> Regions(double dw)
                   {{"FXAnulacao_Data", L(22)}, "e o2 r24", Down(2, 21)},
                   {{"FXAnulacao_Motivo"}, "e r6 + e r12 + m o2 r24", Down(3, 21)},
                   {{L(23)}, "e o2 r24", Down(3, 21)},
-                  {{"Label_Anulado"}, "e o6 r24", ""}},
-                 {CopyTop("Label_Anulado", L(22))}});
+                  // The cancellation note keeps its own row under the reason: a long note does not fit
+                  // beside the date.
+                  {{"Label_Anulado"}, "e o6 r24", "m o4 r24"}},
+                 {}});
     r.push_back({{{{"Frame16"}, "e o2 r2", "e o2 r8"},
                   {{L(71), "FXData_Reprovacao"}, "e o2 r24", Down(2, 21)},
                   {{"FXMotivo_Reprovacao"}, "e r6 + e r12 + m o2 r24", Down(3, 21)},

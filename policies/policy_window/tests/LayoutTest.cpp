@@ -197,7 +197,7 @@ TEST(PolicyWindowLayout, SettingsPlaceTheChartBoxAndCopiedTops)
     const Boxes laid = PolicyWindowLayout(design, DesignWidth, DesignHeight);
     EXPECT_EQ(laid.at("FXGrafico").top, 0);
     EXPECT_EQ(laid.at("FXGrafico").height, 1770);
-    EXPECT_EQ(laid.at("Label_Anulado").top, 390);
+    EXPECT_EQ(laid.at("Label_Anulado").top, 360) << "the cancellation note keeps its own row";
 }
 
 TEST(PolicyWindowLayout, HeaderBoxesFollowTheirFieldsAndButtonsSitBesideThem)

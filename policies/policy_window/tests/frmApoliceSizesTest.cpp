@@ -246,3 +246,39 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
     }
     EXPECT_TRUE(capture.Reports().empty());
 }
+
+TEST_F(Sizes, ACancelledTermsOtherPageShowsWhoCancelledAndEveryCaptionWhole)
+{
+    Open(Term("MR-2024-004512"));
+    auto& w = *window;
+    w.Move(0, 0, 1024 * 15, 768 * 15);
+    tk::ProcessEvents(50);
+    tk::ClickTab(w.TabStrip2, 5);
+    tk::ProcessEvents(700);
+    ASSERT_TRUE(Shown(w.Frame_Obs));
+    EXPECT_TRUE(tk::SaveScreenshot(w, Artifact("frmApolice_anulada_outros.png")));
+    EXPECT_EQ(w.Label_Anulado.Caption(), "Apólice anulada por: sa, 20-05-2025 10:42");
+    EXPECT_EQ(w.FXAnulacao_Data.Text(), "14-06-2025");
+    // Who cancelled reads whole, clear of the date and the reason.
+    EXPECT_LE(CaptionSize(w.Label_Anulado).first, w.Label_Anulado.Width());
+    EXPECT_LE(w.Label_Anulado.Left() + w.Label_Anulado.Width(), w.Frame7.Width());
+    EXPECT_LE(w.Label_Anulado.Top() + w.Label_Anulado.Height(), w.Frame7.Height());
+    for (const ui::Control* c : std::initializer_list<const ui::Control*>{&w.FXAnulacao_Data, &w.FXAnulacao_Motivo})
+        EXPECT_FALSE(Overlap(InWindow(w.Label_Anulado), InWindow(*c))) << c->Name();
+    // Every caption of the page whole, on one line, before its field.
+    const std::pair<const ui::Label*, const ui::Control*> captions[] = {
+        {&w.Label(70), &w.FXOrigem_ID},   {&w.Label(36), &w.FXNIB},           {&w.Label(17), &w.FXData_Contrato},
+        {&w.Label(16), &w.FXData_Envio_Cliente}, {&w.Label(18), &w.FXBalcao_ID}, {&w.Label(22), &w.FXAnulacao_Data},
+        {&w.Label(23), &w.FXAnulacao_Motivo}, {&w.Label(71), &w.FXData_Reprovacao}, {&w.Label(19), &w.FXMotivo_Reprovacao},
+        {&w.Label(21), &w.FXCredor_id},   {&w.Label(51), &w.FXTomador_id},    {&w.Label(75), &w.FXEnvio_Contacto_ID},
+        {&w.Label(74), &w.FXEnvio_Morada_ID}};
+    for (const auto& [label, box] : captions) {
+        const auto [needed, high] = CaptionSize(*label);
+        EXPECT_LE(needed, label->Width()) << label->Caption() << " is cut";
+        EXPECT_LE(label->Left() + needed, box->Left()) << label->Caption() << " runs under its box";
+        EXPECT_LE(high, label->Height() + 15) << label->Caption();
+    }
+    EXPECT_LE(w.Label(18).Left(), w.FXBalcao_ID.Left());
+    EXPECT_LE(w.FXData_Contrato.Left() + w.FXData_Contrato.Width(), w.Label(18).Left());
+    EXPECT_TRUE(capture.Reports().empty());
+}
