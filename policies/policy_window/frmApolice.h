@@ -343,9 +343,11 @@ public:
     ui::MaskEdBox FXData_Reprovacao{Frame16, "FXData_Reprovacao", ui::Rect{1080, 255, 1300, 285}, "##-##-####"};
     ui::ComboBox FXMotivo_Reprovacao{Frame16, "FXMotivo_Reprovacao", ui::Rect{1080, 615, 4500, 315}, ui::vbComboDropdown};
     ui::Frame Frame13{*this, "Frame13", ui::Rect{120, 2550, 11655, 6540}, ""};
-    ui::TextBox ListView6_Frame{Frame13, "ListView6_Frame", ui::Rect{0, 0, 11655, 6075}};
-    ui::ListView ListView6{Frame13, "ListView6", ui::Rect{15, 15, 11625, 6045}};
-    ui::Toolbar Toolbar3{Frame13, "Toolbar3", ui::Rect{8055, 6120, 3600, 390}};
+    // The amendments under their heading, the toolbar above the list at its right end.
+    ui::Label Label_Actas{Frame13, "Label_Actas", ui::Rect{60, 105, 3000, 255}, "Listagem de Actas:"};
+    ui::Toolbar Toolbar3{Frame13, "Toolbar3", ui::Rect{8055, 0, 3600, 390}};
+    ui::TextBox ListView6_Frame{Frame13, "ListView6_Frame", ui::Rect{0, 420, 11655, 6120}};
+    ui::ListView ListView6{Frame13, "ListView6", ui::Rect{15, 435, 11625, 6090}};
     ui::Frame Frame_Pendentes{*this, "Frame_Pendentes", ui::Rect{120, 2550, 11655, 6540}, ""};
     ui::Frame Frame_Anexos{*this, "Frame_Anexos", ui::Rect{120, 2550, 11655, 6540}, ""};
     ui::Frame Frame_Permissoes{*this, "Frame_Permissoes", ui::Rect{120, 2550, 11655, 6540}, ""};
@@ -353,9 +355,10 @@ public:
     ui::CommandButton Command12{Frame_Permissoes, "Command12", ui::Rect{8255, 6120, 1650, 375}, "Inserir &Grupo"};
     ui::CommandButton Command13{Frame_Permissoes, "Command13", ui::Rect{9955, 6120, 1650, 375}, "Inserir Utilizador"};
     ui::Frame Frame_Subrarireze{*this, "Frame_Subrarireze", ui::Rect{120, 2550, 11655, 6540}, ""};
-    ui::TextBox ListView4_Frame{Frame_Subrarireze, "ListView4_Frame", ui::Rect{0, 0, 11655, 6075}};
-    ui::ListView ListView4{Frame_Subrarireze, "ListView4", ui::Rect{15, 15, 11625, 6045}};
-    ui::Toolbar Toolbar14{Frame_Subrarireze, "Toolbar14", ui::Rect{8055, 6120, 3600, 390}};
+    // The sub-policies, the toolbar above the list at its right end.
+    ui::Toolbar Toolbar14{Frame_Subrarireze, "Toolbar14", ui::Rect{8055, 0, 3600, 390}};
+    ui::TextBox ListView4_Frame{Frame_Subrarireze, "ListView4_Frame", ui::Rect{0, 420, 11655, 6120}};
+    ui::ListView ListView4{Frame_Subrarireze, "ListView4", ui::Rect{15, 435, 11625, 6090}};
 
     // ---- Saving: the change flags of the sections, the save chain and its writers (frmApolice_Save*) ----
     // A flag's write is ignored while a pane is being filled, and for the two premium-pane flags also

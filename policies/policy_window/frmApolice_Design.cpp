@@ -283,8 +283,9 @@ void frmApolice::Design()
         for (int i = 3; i <= 38; ++i)
             list->ColumnHeaders().Add(-1, "", "", 0);
     }
-    Columns(ListView6, {{"Data", 1300}, {"Data Envio", 1300}, {"Data Resolução", 1500}, {"Número", 1000},
-                        {"Estado", 2000}, {"Descrição", 4400}});
+    // The date columns hold a whole date beside the state picture.
+    Columns(ListView6, {{"Data", 1500}, {"Data Envio", 1500}, {"Data Resolução", 1600}, {"Número", 1000},
+                        {"Estado", 1800}, {"Descrição", 4000}});
     // The sub-policies: each term's start, number, branch, default risk and total premium.
     Columns(ListView4, {{"Data", 1650}, {"Sub-Apólice", 2000}, {"Ramo", 2500}, {"Risco", 2500}, {"Prémio Total", 1650}});
     ListView4.ColumnHeaders()(5).SetAlignment(ui::lvwColumnRight);

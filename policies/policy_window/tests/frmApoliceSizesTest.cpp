@@ -50,7 +50,8 @@ protected:
     {
         core::SetClockForTests(&today);
         for (const char* name :
-             {"0001_configuracao", "0002_seguranca", "0003_apolices", "0020_janela_apolice", "0100_cinco_anuidades"}) {
+             {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+              "0100_cinco_anuidades"}) {
             std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
             ASSERT_TRUE(in) << name;
             std::stringstream text;
@@ -243,6 +244,35 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
         EXPECT_FALSE(Overlap(InWindow(w.Descrit2), InWindow(w.Descrit1))) << size;
         EXPECT_FALSE(Overlap(InWindow(w.Descrit1), InWindow(w.FXRisco_Label1))) << size;
         ExpectInside(w, w.FXRisco_Label2, size);
+
+        // The amendments: the toolbar under the list, its buttons whole; the dates whole beside their
+        // state picture.
+        tk::ClickTab(w.TabStrip1, 2);
+        tk::ProcessEvents(20);
+        ASSERT_TRUE(Shown(w.Frame13)) << size;
+        ASSERT_GE(w.ListView6.ListItems().Count(), 1) << size;
+        if (s.width == 1024 && s.height == 768) {
+            EXPECT_TRUE(tk::SaveScreenshot(w, Artifact("frmApolice_actas_" + size + ".png")));
+        }
+        ExpectInside(w, w.Toolbar3, size);
+        EXPECT_FALSE(Overlap(InWindow(w.Toolbar3), InWindow(w.ListView6_Frame))) << size;
+        EXPECT_LE(w.Toolbar3.Top() + w.Toolbar3.Height(), w.Frame13.Height()) << size;
+        EXPECT_EQ(w.Label_Actas.Caption(), "Listagem de Actas:");
+        EXPECT_LE(CaptionSize(w.Label_Actas).first, w.Label_Actas.Width()) << size;
+        EXPECT_FALSE(Overlap(InWindow(w.Label_Actas), InWindow(w.Toolbar3))) << size;
+        EXPECT_FALSE(Overlap(InWindow(w.Label_Actas), InWindow(w.ListView6_Frame))) << size;
+        for (int i = 1; i <= w.Toolbar3.Buttons().Count(); ++i) {
+            const ui::ToolbarButton& b = w.Toolbar3.Buttons()(i);
+            EXPECT_LE(b.Left() + b.Width(), w.Toolbar3.Width()) << size << ": " << b.Key();
+            EXPECT_LE(b.Top() + b.Height(), w.Toolbar3.Height()) << size << ": " << b.Key();
+        }
+        ui::Label date(w, "probeData", ui::Rect{0, 0, 100, 100}, "");
+        date.SetCaption("28-08-2025");
+        const double dateWidth = CaptionSize(date).first + 16 * 15 + 180;
+        for (int column : {1, 2, 3})
+            EXPECT_GE(w.ListView6.ColumnHeaders()(column).Width(), dateWidth) << size << ": column " << column;
+        tk::ClickTab(w.TabStrip1, 1);
+        tk::ProcessEvents(20);
     }
     EXPECT_TRUE(capture.Reports().empty());
 }
