@@ -234,10 +234,10 @@ public:
     ui::TextBox RcComissao_c{Frame2, "RcComissao_c", ui::Rect{1290, 2925, 1650, 285}};
     ui::TextBox RcComissao_c_Perc{Frame2, "RcComissao_c_Perc", ui::Rect{4290, 2925, 1740, 285}};
     ui::TextBox RcComissao{Frame2, "RcComissao", ui::Rect{1290, 3225, 1650, 285}};
-    ui::CheckBox RcRecibo_Verified{Frame2, "RcRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificado (sistema)"};
+    ui::CheckBox RcRecibo_Verified{Frame2, "RcRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificação Sistema"};
     ui::Label Label31{Frame2, "Label31", ui::Rect{120, 3570, 2700, 255}, "Cobrança do recibo:"};
     ui::Label Label98{Frame2, "Label98", ui::Rect{1920, 3570, 1000, 255}, "Clique aqui"};
-    ui::CheckBox RcRecibo_Comercial_Verified{Frame2, "RcRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificado (comercial)"};
+    ui::CheckBox RcRecibo_Comercial_Verified{Frame2, "RcRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificação Comercial"};
     ui::Label RcPlanoLocal{Frame2, "RcPlanoLocal", ui::Rect{120, 3870, 1400, 255}, ""};
     ui::Label RCLiquidacao{Frame2, "RCLiquidacao", ui::Rect{1560, 3870, 1400, 255}, ""};
     ui::Label RcPlanoPrestacao{Frame2, "RcPlanoPrestacao", ui::Rect{3060, 3870, 1200, 255}, "Por liquidar:"};
@@ -268,10 +268,10 @@ public:
     ui::TextBox EsComissao_c{Frame3, "EsComissao_c", ui::Rect{1290, 2925, 1650, 285}};
     ui::TextBox EsComissao_c_Perc{Frame3, "EsComissao_c_Perc", ui::Rect{4290, 2925, 1740, 285}};
     ui::TextBox EsComissao{Frame3, "EsComissao", ui::Rect{1290, 3225, 1650, 285}};
-    ui::CheckBox EsRecibo_Verified{Frame3, "EsRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificado (sistema)"};
+    ui::CheckBox EsRecibo_Verified{Frame3, "EsRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificação Sistema"};
     ui::Label EsLabel_Devolucao{Frame3, "EsLabel_Devolucao", ui::Rect{120, 3570, 1700, 255}, "Cobrança do estorno:"};
     ui::Label Label6{Frame3, "Label6", ui::Rect{1920, 3570, 1000, 255}, "Clique aqui"};
-    ui::CheckBox EsRecibo_Comercial_Verified{Frame3, "EsRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificado (comercial)"};
+    ui::CheckBox EsRecibo_Comercial_Verified{Frame3, "EsRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificação Comercial"};
     ui::Label Label41{Frame3, "Label41", ui::Rect{120, 3870, 1000, 255}, "Liquidação:"};
     ui::Label EsLiquidacao{Frame3, "EsLiquidacao", ui::Rect{1290, 3870, 1650, 255}, ""};
     ui::Label EsPContas{Frame3, "EsPContas", ui::Rect{3060, 3870, 2400, 255}, ""};
@@ -295,8 +295,8 @@ public:
     ui::Label SnSerie{Frame10, "SnSerie", SerieBox, "Nº de Série:"};
     ui::Label SnLabel_Devolucao{Frame10, "SnLabel_Devolucao", ui::Rect{120, 3570, 1700, 255}, "Cobrança do recibo:"};
     ui::Label Label1{Frame10, "Label1", ui::Rect{1920, 3570, 1000, 255}, "Clique aqui"};
-    ui::CheckBox SnRecibo_Verified{Frame10, "SnRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificado (sistema)"};
-    ui::CheckBox SnRecibo_Comercial_Verified{Frame10, "SnRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificado (comercial)"};
+    ui::CheckBox SnRecibo_Verified{Frame10, "SnRecibo_Verified", ui::Rect{3060, 3240, 2900, 255}, "Verificação Sistema"};
+    ui::CheckBox SnRecibo_Comercial_Verified{Frame10, "SnRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificação Comercial"};
     ui::Label Label141{Frame10, "Label141", ui::Rect{120, 3870, 1000, 255}, "Liquidado:"};
     ui::Label SnLiquidado{Frame10, "SnLiquidado", ui::Rect{1290, 3870, 1650, 255}, ""};
     ui::Label LbPorLiquidar{Frame10, "LbPorLiquidar", ui::Rect{3060, 3870, 1200, 255}, "Por liquidar:"};

@@ -267,9 +267,6 @@ void frmApolice::ShowListPane(int which, long Index)
                 const std::string t = sub(i);
                 modControls::SetControlValue(box, IsNumber(t) ? Variant(core::CDbl(Variant(t))) : Variant::Null(), 0);
             };
-            const auto check = [&](ui::CheckBox& box, int i) {
-                box.SetValue(IsNumber(sub(i)) && core::CDbl(Variant(sub(i))) != 0 ? 1 : 0);
-            };
             const auto document = [&](ui::Toolbar& bar) {
                 const std::string id = sub(37);
                 const bool filed = !id.empty() && id != " ";
@@ -305,8 +302,7 @@ void frmApolice::ShowListPane(int which, long Index)
                 number(RcComissao_cr_Perc, 20);
                 amount(RcPremio_Simples, 23);
                 amount(RcPremio_Comercial, 24);
-                check(RcRecibo_Verified, 30);
-                check(RcRecibo_Comercial_Verified, 33);
+                ShowVerification(*this, RcRecibo_Verified, RcRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
                 break;
             case ReceiptList::Estornos:
                 text(EsRecibo_No, 1);
@@ -325,8 +321,7 @@ void frmApolice::ShowListPane(int which, long Index)
                 amount(EsComissao, 24);
                 date(EsData_Inicio, 28);
                 date(EsData_Fim, 29);
-                check(EsRecibo_Verified, 30);
-                check(EsRecibo_Comercial_Verified, 33);
+                ShowVerification(*this, EsRecibo_Verified, EsRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
                 break;
             case ReceiptList::Sinistros:
                 date(SnData_Emissao, 3);
@@ -334,8 +329,7 @@ void frmApolice::ShowListPane(int which, long Index)
                 text(SnGuia_No, 4);
                 amount(SnValor, 7);
                 SnMotivo_Sinistro.SetText(sub(9) == "  " ? "" : sub(9));
-                check(SnRecibo_Verified, 30);
-                check(SnRecibo_Comercial_Verified, 33);
+                ShowVerification(*this, SnRecibo_Verified, SnRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
                 break;
             }
             // The series label carries the receipt's id; a receipt not yet saved has none to show.

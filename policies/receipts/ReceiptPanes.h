@@ -10,7 +10,9 @@
 #include <string>
 
 namespace ui {
+class CheckBox;
 class Form;
+class ListItem;
 }
 
 namespace policies {
@@ -59,6 +61,13 @@ class frmApolice;
 // number, dates, guide and reason, its settlement link and its verification boxes. Called before
 // WireReceiptPanes, whose general handlers then leave these boxes alone.
 int WireReceiptPaneAmounts(frmApolice& window);
+// Wires the system and commercial verification boxes of the three panes.
+void WireReceiptPaneVerification(frmApolice& window);
+// Shows a receipt's verification in its pane's two boxes, as stored: hidden for a receipt not yet
+// saved; else from the row's sub-items 30 to 35, or from the receipt's control-guide line. Runs no
+// click handler.
+void ShowVerification(frmApolice& window, ui::CheckBox& system, ui::CheckBox& commercial, const ui::ListItem& row,
+                      long recibo_id, bool fresh);
 // The percentage lock of a pane (the premium pane, or the refund pane): closed, its three
 // percentage boxes take no typing and are out of the tab order.
 void SetPercentageLock(frmApolice& window, bool refund, bool closed);

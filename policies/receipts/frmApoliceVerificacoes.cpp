@@ -52,6 +52,12 @@ std::string frmApoliceVerificacoes::ReceiptKey(const std::string& number)
 {
     const std::size_t last = number.find_last_of("*-\\|/,.");
     if (last != std::string::npos) return core::Trim(number.substr(last + 1));
+    // Digits alone are taken as text: a long receipt number would lose digits through a double.
+    const std::string trimmed = core::Trim(number);
+    if (!trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string::npos) {
+        const std::size_t first = trimmed.find_first_not_of('0');
+        return first == std::string::npos ? "0" : trimmed.substr(first);
+    }
     if (core::IsNumeric(Variant(number))) {
         const std::string digits = core::Format(Variant(number), "##");
         // A number made of zeros has no digits under "##": it is looked up as 0.

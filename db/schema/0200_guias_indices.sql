@@ -1,0 +1,5 @@
+-- A receipt's control-guide line is looked up by the receipt it is linked to (every receipt shown,
+-- every verification) and by the number the insurer wrote: both through an index.
+CREATE INDEX IX_tbGuias_Details_recibo_id ON tbGuias_Details (recibo_id)
+CREATE INDEX IX_tbGuias_Details_recibo_no ON tbGuias_Details (recibo_no)
+GO
