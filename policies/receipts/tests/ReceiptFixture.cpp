@@ -35,6 +35,12 @@ public:
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
+        shared_->statements.emplace_back(text);
+        if (shared_->dropBeforeLeft > 0 && std::string_view(text).find(shared_->dropBefore) != std::string_view::npos &&
+            --shared_->dropBeforeLeft == 0) {
+            shared_->dropped = true;
+            shared_->refuseOpen = true;
+        }
         if (shared_->dropped) throw db::DbError(3709, "A ligação ao servidor foi perdida (teste).");
         if (IsWrite(text)) Count(text);
         const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
@@ -67,6 +73,7 @@ private:
 FaultInjection::FaultInjection()
     : shared_(std::make_shared<Shared>()),
       wrap_(Provider, [shared = shared_](db::Backend& engine, const db::ConnectionSettings& settings) {
+          if (shared->refuseOpen) throw db::DbError(3709, "O servidor não responde (teste).");
           return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(engine.Open(settings), shared));
       })
 {
@@ -80,7 +87,22 @@ void FaultInjection::Arm(int at)
     shared_->dropAfter = 0;
     shared_->dropped = false;
     shared_->writes = 0;
+    shared_->dropBefore.clear();
+    shared_->dropBeforeLeft = 0;
+    shared_->refuseOpen = false;
+    shared_->statements.clear();
 }
+
+void FaultInjection::DropBefore(const std::string& fragment, int nth)
+{
+    Arm(0);
+    shared_->dropBefore = fragment;
+    shared_->dropBeforeLeft = nth;
+}
+
+const std::vector<std::string>& FaultInjection::Statements() const { return shared_->statements; }
+
+void FaultInjection::Note(const std::string& text) { shared_->statements.push_back(text); }
 
 void FaultInjection::DropAfter(int at)
 {

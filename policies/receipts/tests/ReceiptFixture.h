@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace receiptstest {
 
@@ -40,14 +41,24 @@ public:
     // The connection is lost once the write numbered at has run: every later statement fails, as
     // on a dropped link, until Arm.
     void DropAfter(int at);
+    // The connection is lost just before the nth statement holding fragment runs (from 1): it and
+    // every later statement fail, and so does every attempt to reconnect, until Arm.
+    void DropBefore(const std::string& fragment, int nth = 1);
     // Writes seen since the last Arm.
     int Writes() const;
+    // The statements run since the last Arm, in order, with the notes a test added among them.
+    const std::vector<std::string>& Statements() const;
+    void Note(const std::string& text);
     struct Shared
     {
         int failAt = 0;
         int dropAfter = 0;
         bool dropped = false;
         int writes = 0;
+        std::string dropBefore;
+        int dropBeforeLeft = 0;
+        bool refuseOpen = false;
+        std::vector<std::string> statements;
     };
 
 private:

@@ -427,7 +427,10 @@ TEST_F(ReceiptPaneAmounts, ReceiptKeysOfTheChooser)
     const struct {
         const char *number, *key;
     } cases[] = {{"AB-12/345", "345"}, {"2014/000123", "000123"}, {"A-12.7", "7"}, {"12-", ""},
-                 {"000123", "123"},    {"  R 12  ", "R 12"},      {"000", "0"}};
+                 {"000123", "123"},    {"  R 12  ", "R 12"},      {"000", "0"},
+                 // Long numbers keep every digit (a double would round them).
+                 {"0000123456789012345678901", "123456789012345678901"},
+                 {" 9007199254740993 ", "9007199254740993"}};
     for (const auto& c : cases) EXPECT_EQ(frmApoliceVerificacoes::ReceiptKey(c.number), c.key) << c.number;
 }
 
