@@ -4,13 +4,16 @@
 #include "db/Migrations.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/policy_window/frmApolice_Menus.h"
+#include "policies/receipts/frmApoliceVerificacoes.h"
 
 #include <gtest/gtest.h>
 
@@ -475,6 +478,130 @@ TEST_F(DemoLists, EveryStateOfEveryListShowsWithAScreenshot)
     EXPECT_TRUE(ui::testkit::SaveScreenshot(*window, dir + "frmApolice_actas.png"));
     EXPECT_TRUE(capture.Reports().empty());
     ui::testkit::CloseWindow(*window);
+}
+
+} // namespace
+
+namespace {
+
+// The demo's control guides: the demo users differ on the commercial right, and a receipt of each
+// kind is verified against its guide line and shown so when the contract is opened again.
+class DemoVerification : public DemoLists
+{
+protected:
+    const core::DateTime clock{core::DateSerial(2026, 5, 20).Serial() + core::TimeSerial(10, 0, 0).Serial()};
+    long term = 0;
+
+    void SetUp() override
+    {
+        core::SetClockForTests(&clock);
+        DemoLists::SetUp();
+        for (const char* name : {"0070_gravar_apolice", "0200_guias_verificacao"}) {
+            std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
+            ASSERT_TRUE(in) << name;
+            std::stringstream text;
+            text << in.rdbuf();
+            for (const auto& batch : dbschema::SplitBatches(text.str()))
+                component.database.Connection().Execute(batch);
+        }
+        term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'"));
+    }
+    void TearDown() override { core::SetClockForTests(nullptr); }
+
+    std::shared_ptr<frmApolice> Open(const std::string& user)
+    {
+        Data.strCurrentUser = user;
+        Data.namedRights.clear();
+        auto window = std::make_shared<frmApolice>();
+        window->Apolice_ID = term;
+        window->Username = user;
+        EXPECT_TRUE(window->Fill());
+        window->Show();
+        window->Move(0, 0, 1024 * 15, 768 * 15);
+        ui::testkit::ProcessEvents(20);
+        for (ui::Timer* t : {&window->Timer1, &window->Timer2, &window->Timer3})
+            t->SetEnabled(false);
+        return window;
+    }
+    void Close(const std::shared_ptr<frmApolice>& window)
+    {
+        window->AbortExit = true;
+        ui::Unload(*window);
+    }
+    // The receipt of that number clicked in its list, on its tab.
+    void ShowReceipt(frmApolice& w, const char* tab, ui::ListView& list, const std::string& number)
+    {
+        w.TabStrip2.Tabs()(tab).SetSelected(true);
+        const std::string key = "#" + core::CStr(component.Scalar(
+                                          "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" +
+                                          number + "'"));
+        for (int i = 1; i <= list.ListItems().Count(); ++i)
+            if (list.ListItems()(i).Key() == key) ui::testkit::ClickItem(list, list.ListItems()(i));
+        EXPECT_EQ("#" + std::to_string(w.CurrentRecibo_ID), key) << number;
+    }
+};
+
+TEST_F(DemoVerification, TheCommercialBoxesFollowTheUsersRight)
+{
+    // "ana.ferreira" lacks "#0100"; the administrator holds it.
+    for (const char* user : {"ana.ferreira", "sa"}) {
+        auto window = Open(user);
+        const bool holds = std::string(user) == "sa";
+        for (ui::CheckBox* box : {&window->RcRecibo_Comercial_Verified, &window->EsRecibo_Comercial_Verified,
+                                  &window->SnRecibo_Comercial_Verified})
+            EXPECT_EQ(box->Enabled(), holds) << user << " " << box->Name();
+        for (ui::CheckBox* box : {&window->RcRecibo_Verified, &window->EsRecibo_Verified, &window->SnRecibo_Verified})
+            EXPECT_TRUE(box->Enabled()) << user << " " << box->Name();
+        Close(window);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(DemoVerification, APremiumAndAClaimReceiptAreVerifiedAndShownSoAgain)
+{
+    auto window = Open("sa");
+    frmApolice& w = *window;
+    // The premium receipt takes its free guide line at once.
+    ShowReceipt(w, "tabPremios", w.ListView1, "2026000405");
+    EXPECT_EQ(w.RcRecibo_Verified.Caption(), "Verificação Sistema");
+    EXPECT_EQ(w.RcRecibo_Comercial_Verified.Caption(), "Verificação Comercial");
+    ui::testkit::Click(w.RcRecibo_Verified);
+    ui::testkit::Click(w.RcRecibo_Comercial_Verified);
+    // The claim receipt's line is picked in the chooser, and takes the receipt's number.
+    ShowReceipt(w, "tabSinistros", w.ListView5, "I-2026-0053");
+    prompts.OnModal("frmApoliceVerificacoes", [](ui::Form& form) {
+        auto& chooser = dynamic_cast<frmApoliceVerificacoes&>(form);
+        ASSERT_EQ(chooser.ListView1.ListItems().Count(), 1);
+        EXPECT_EQ(chooser.ListView1.ListItems()(1).SubItems(1), "ATL/I-0053");
+        ui::testkit::Click(chooser.Command2);
+    });
+    prompts.AnswerMsgBox(ui::vbYes, "O número de recibo não coincide com o número registado na Guia de Controlo.");
+    ui::testkit::Click(w.SnRecibo_Verified);
+    ui::testkit::Click(w.SnRecibo_Comercial_Verified);
+    EXPECT_TRUE(w.HasSaved);
+    Close(window);
+
+    window = Open("sa");
+    frmApolice& again = *window;
+    ShowReceipt(again, "tabPremios", again.ListView1, "2026000405");
+    EXPECT_EQ(again.RcRecibo_Verified.Value(), 1);
+    EXPECT_EQ(again.RcRecibo_Verified.ToolTipText(), "Verificado por sa (20-05-2026 10:00)");
+    EXPECT_EQ(again.RcRecibo_Comercial_Verified.Value(), 1);
+    EXPECT_EQ(again.RcRecibo_Comercial_Verified.ToolTipText(), "Verificado por sa (20-05-2026 10:00)");
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(ui::testkit::SaveScreenshot(again, std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_verificacao.png"));
+    ShowReceipt(again, "tabSinistros", again.ListView5, "I-2026-0053");
+    EXPECT_EQ(again.SnRecibo_Verified.Value(), 1);
+    EXPECT_EQ(again.SnRecibo_Verified.ToolTipText(), "Verificado por sa (20-05-2026 10:00)");
+    EXPECT_EQ(again.SnRecibo_Comercial_Verified.Value(), 1);
+    EXPECT_EQ(core::CStr(component.Scalar("SELECT recibo_no FROM tbGuias_Details WHERE recibo_no = 'I-2026-0053'")),
+              "I-2026-0053");
+    // The claim receipt already linked in the demo shows its line's verifier.
+    ShowReceipt(again, "tabSinistros", again.ListView5, "I-2026-0052");
+    EXPECT_EQ(again.SnRecibo_Verified.ToolTipText(), "Verificado por sa (02-07-2026 10:15)");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+    Close(window);
 }
 
 } // namespace
