@@ -496,7 +496,7 @@ protected:
     {
         core::SetClockForTests(&clock);
         DemoLists::SetUp();
-        for (const char* name : {"0070_gravar_apolice", "0200_guias_verificacao"}) {
+        for (const char* name : {"0070_gravar_apolice", "0200_guias_verificacao", "0220_direitos_demonstracao"}) {
             std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
             ASSERT_TRUE(in) << name;
             std::stringstream text;
