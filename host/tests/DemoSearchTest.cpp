@@ -10,7 +10,11 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/core/Format.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
@@ -23,6 +27,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -68,6 +73,11 @@ public:
         return PromptScript::MsgBox(prompt, buttons, title);
     }
 };
+
+template <class T> T& Control(ui::Form& form, const std::string& name)
+{
+    return dynamic_cast<T&>(*form.FindControl(name));
+}
 
 ui::ListView& List(ui::Form& search) { return dynamic_cast<ui::ListView&>(*search.FindControl("ListView1")); }
 
@@ -182,6 +192,115 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     // The desktop's browse searches are still connected.
     form.CommandMenu("mnPesquisaRecibos")->Click();
     EXPECT_TRUE(form.StatusText().ends_with("Pesquisa de recibos aberta.")) << form.StatusText();
+    demo.desktop->Session().ShutDown();
+}
+
+// "Abrir pesquisa…" twice on one instance, the receipts then the policies and back: each time the
+// window shows the search asked for and nothing of the one before, and its totals are the listed
+// rows' own, to the cent.
+TEST(DemoSearch, EachSearchOfOneInstanceStartsAfreshWithItsOwnTotals)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    struct Search
+    {
+        const char* key;
+        const char* table;
+        const char* id;
+        std::vector<const char*> totals; // the footer's visible labels
+    };
+    const Search rec{"LUMENO_REC", "tbClientes_Rarireze_Recibos", "recibo_id",
+                     {"Prémio Total", "Prémio Comercial", "Prémio Simples"}};
+    const Search apl{"LUMENO_APL", "tbClientes_Rarireze", "apolice_id", {"Prémio Total"}};
+
+    struct AtTheSearch : DesktopScript
+    {
+        std::function<void(ui::Form&)> act;
+        void DoEvents() override
+        {
+            DesktopScript::DoEvents();
+            ui::Form* search = ui::Screen.ActiveForm();
+            if (!act || !search || search->Name() != "frmPesquisar" || !search->Visible()) return;
+            auto action = std::move(act);
+            act = nullptr;
+            try {
+                action(*search);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            ui::testkit::CloseWindow(*search);
+        }
+    } script;
+
+    for (const Search* s : {&rec, &apl, &rec}) {
+        SCOPED_TRACE(s->key);
+        bool visited = false;
+        script.act = [&](ui::Form& search) {
+            visited = true;
+            auto& list = List(search);
+            auto& criteria = Control<ui::ListBox>(search, "List2");
+            // As loaded: no criterion, and only this search's columns and row count.
+            EXPECT_EQ(criteria.ListCount(), 0);
+            std::set<std::string> captions;
+            {
+                db::Connection cn;
+                cn.Open(demo.desktop->Session().Settings()->ConnectionString());
+                db::Recordset rs(cn, std::string("SELECT f.caption FROM tbPesquisas_Fields f INNER JOIN tbPesquisas p"
+                                                 " ON p.pesquisa_id = f.pesquisa_id WHERE p.chave = '") +
+                                         s->key + "'");
+                for (; !rs.EOF(); rs.MoveNext())
+                    captions.insert(core::CStr(rs["caption"].Value()));
+            }
+            const auto ownColumns = [&] {
+                for (int i = 1; i <= list.ColumnHeaders().Count(); ++i)
+                    EXPECT_TRUE(captions.count(list.ColumnHeaders()(i).Text())) << list.ColumnHeaders()(i).Text();
+            };
+            ownColumns();
+            const auto count = [&] {
+                const int rows = list.ListItems().Count();
+                return rows == 0 && list.ColumnHeaders().Count() == 0
+                           ? std::string()
+                           : "Estão listados " + std::to_string(rows) + " registos.";
+            };
+            EXPECT_EQ(list.ToolTipText(), count());
+
+            // The user looks for "1" in the first field and searches.
+            auto& text = Control<ui::TextBox>(search, "Text1");
+            ui::testkit::FocusTo(text);
+            ui::testkit::Type(text, "1");
+            ui::testkit::Click(Control<ui::Control>(search, "FXProcurar"));
+            ui::testkit::ProcessEvents(20);
+            EXPECT_EQ(criteria.ListCount(), 1);
+            const int rows = list.ListItems().Count();
+            EXPECT_GT(rows, 0);
+            EXPECT_EQ(list.ToolTipText(), count());
+            ownColumns();
+
+            core::Currency total;
+            for (int i = 1; i <= rows; ++i) {
+                const std::string key = list.ListItems()(i).Key();
+                total = total + core::CCur(Variant(demo.Scalar(std::string("SELECT ISNULL(premio_total, 0) FROM ") + s->table +
+                                                                " WHERE " + s->id + " = " +
+                                                                key.substr(0, key.size() - 1))));
+            }
+            const std::string labels[] = {"DSUM1_Label", "DSUM2_Label", "DSUM3_Label"};
+            for (size_t n = 0; n < 3; ++n) {
+                auto& label = Control<ui::Label>(search, labels[n]);
+                EXPECT_EQ(label.Visible(), n < s->totals.size()) << labels[n];
+                if (n < s->totals.size()) {
+                    EXPECT_TRUE(label.Caption().starts_with(s->totals[n])) << label.Caption();
+                }
+            }
+            const std::string footer = Control<ui::Label>(search, "DSUM1_Label").Caption();
+            EXPECT_TRUE(footer.ends_with(" " + core::Format(Variant(total), "€ #,##0.00;€ -#,##0.00"))) << footer;
+        };
+        script.AnswerInputBox(s->key, "Chave da pesquisa");
+        form.CommandMenu("mnPesquisar")->Click();
+        EXPECT_TRUE(visited);
+    }
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
     demo.desktop->Session().ShutDown();
 }
 

@@ -72,6 +72,7 @@ void General::SetUpWindow(const std::shared_ptr<frmPesquisar>& w, com::Optional&
     // 5.
     steps([&] {
         if (!w->IsLoaded()) ui::Load(*w);
+        w->StartAfresh();
         w->FillCriterionCombos(false);
     });
     // 6.
@@ -80,7 +81,8 @@ void General::SetUpWindow(const std::shared_ptr<frmPesquisar>& w, com::Optional&
     steps([&] {
         if (Given(oExpandir) && IsTrue(oExpandir.Value())) {
             w->PViewType = -1;
-            if (how.expandCommand) w->mnExpandirListagem_Click();
+            // Once: the window ends expanded, however many steps ask for it.
+            if (how.expandCommand && !w->ListagemExpandida()) w->mnExpandirListagem_Click();
         }
     });
     // 8.
@@ -178,7 +180,7 @@ Variant General::OpenSearch(com::Optional RegistryEntry, com::Optional overRegis
         // 13.
         w->Show(ui::vbModeless, owner);
         if (w->PViewType != 0) {
-            w->ExpandirListagem(true);
+            w->ExpandirAoPedido();
             w->Show(ui::vbModeless, owner);
         }
         // 14.

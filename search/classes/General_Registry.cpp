@@ -100,7 +100,7 @@ Variant General::AppShow(com::Optional RegistryEntry, com::Optional overRegisto,
         how.expandCommand = true;
         SetUpWindow(w, RegistryEntry, overRegisto, oClass, oTable, oStrWhere, oHideMenus, oExpandir, how, steps);
         steps([&] {
-            if (w->PViewType != 0) w->ExpandirListagem(true);
+            w->ExpandirAoPedido();
         });
         // The hide-menus choice reaches the menus here, where OpenSearch only stores it.
         steps([&] { w->SetPHideMenus(w->prpHideMenus); });
@@ -187,6 +187,7 @@ Variant General::GetRecordset(com::Optional RegistryEntry, com::Optional oTable,
         // 9. Filled afresh, also when the window was used before.
         steps([&] {
             if (!w->IsLoaded()) ui::Load(*w);
+            w->StartAfresh();
             w->FillCriterionCombos(true);
         });
         // 10.
@@ -239,7 +240,7 @@ Variant General::GetRecordset(com::Optional RegistryEntry, com::Optional oTable,
         });
         // 14.
         steps([&] {
-            if (w->PViewType != 0) w->ExpandirListagem(true);
+            w->ExpandirAoPedido();
         });
         // 15. A minimized window is not restored.
         steps([&] { w->SetPHideMenus(w->prpHideMenus); });
@@ -279,6 +280,7 @@ Variant General::AppLoad(Variant& RegistryEntry, com::Optional overRegisto, com:
         // Loaded, not shown.
         steps([&] {
             if (!w->IsLoaded()) ui::Load(*w);
+            w->StartAfresh();
         });
     });
     if (!ran) result = Variant(false);

@@ -223,7 +223,15 @@ public:
     core::Variant ListRecordset();
 
     // ---- the layout switch (frmPesquisar_Open.cpp) ----
+    // Switches between the two layouts, whatever Expand says.
     void ExpandirListagem(bool Expand);
+    bool ListagemExpandida();
+    // The expanded listing when the call asked for it (PViewType), once.
+    void ExpandirAoPedido();
+    // A search loaded by a component call starts from the window's design state: nothing of the
+    // previous search (criteria lines, columns, header strip, row count, total fields and formats,
+    // enabled commands, the expanded layout) is left.
+    void StartAfresh();
 
     // ---- controls, in the order the window shows them ----
     ui::Label Label9{*this, "Label9", ui::Rect{855, 270, 1700, 375}, "Pesquisa:"};

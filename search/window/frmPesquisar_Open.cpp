@@ -2,6 +2,10 @@
 // under the title area.
 #include "search/window/frmPesquisar.h"
 
+#include "common/Lista.h"
+#include "search/engine/ListingTotals.h"
+#include "search/window/frmPesquisar_Menus.h"
+
 #include "platform/ui/Prompts.h"
 #include "search/component/Trap.h"
 
@@ -32,11 +36,58 @@ void frmPesquisar::FillCriterionCombos(bool afresh)
     }
 }
 
+bool frmPesquisar::ListagemExpandida()
+{
+    return ListView1.Top() == ImageCurrent_Item.Top() + ListView1_FrameHeader.Height();
+}
+
+void frmPesquisar::ExpandirAoPedido()
+{
+    if (PViewType != 0 && !ListagemExpandida()) ExpandirListagem(true);
+}
+
+void frmPesquisar::StartAfresh()
+{
+    Trap(FormName, "StartAfresh", [&] {
+        if (ListagemExpandida()) ExpandirListagem(false);
+        // Totals still being summed belong to the previous search.
+        if (Totals) Totals->Discard();
+        if (Tlista) Tlista->Clear();
+        ListView1.ColumnHeaders().Clear();
+        ListView1.SetToolTipText("");
+        ListView1_ClearHeaders();
+        FlatScrollBar1.SetVisible(false);
+        List2.Clear();
+        for (int n = 1; n <= 3; ++n) {
+            DSumField(n).clear();
+            DSumFormat(n).clear();
+            DSumTotal(n) = core::Variant();
+            DSum(n).SetText("");
+            DSumLabel(n).SetTag("");
+            DSumLabel(n).SetCaption("");
+            DSumLabel(n).SetVisible(false);
+            DSumSeparator(n).SetVisible(false);
+        }
+        Command3.SetEnabled(false);
+        Command8.SetEnabled(false);
+        FXRefrescar.SetEnabled(false);
+        FXLimpar.SetEnabled(false);
+        if (Menus) {
+            Menus->mnLimpar.SetEnabled(false);
+            Menus->mnRefrescar.SetEnabled(false);
+        }
+        FXLimpar2_Fundo.SetVisible(false);
+        FXLimpar2_Over.SetVisible(false);
+        FXLimpar2_Click.SetVisible(false);
+        FXLimpar2.SetVisible(false);
+    });
+}
+
 void frmPesquisar::ExpandirListagem(bool /*Expand*/)
 {
     Trap(FormName, "ExpandirListagem", [&] {
         // Decided by where the list stands, whatever the caller asks.
-        const bool expanded = ListView1.Top() == ImageCurrent_Item.Top() + ListView1_FrameHeader.Height();
+        const bool expanded = ListagemExpandida();
         ui::Control* const panel[] = {&List2,           &List2_Top,          &List2_Bottom, &List2_Left,
                                       &List2_Right,     &Parametros,         &ImageTopBar,  &ImageCurrent_Item,
                                       &FXCurrent_Label, &ImageCentralDivider};

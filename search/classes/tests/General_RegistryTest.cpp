@@ -431,6 +431,54 @@ TEST_F(RegistryBound, AppShowBrowseAndSelection)
     EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 }
 
+// Each entry point, on an instance whose window was used before, ends in the layout the call asks
+// for: expanded exactly when oExpandir is True.
+TEST_F(RegistryBound, EveryEntryPointEndsExpandedExactlyWhenAsked)
+{
+    ASSERT_TRUE(LoginAs("ana", AnaPassword));
+    Variant entryArg = entry, browse = true, yes = true, no = false;
+    const auto expanded = [&] { return W()->ListagemExpandida() && !W()->Parametros.Visible(); };
+    // AppShow first: it prepares the connection OpenSearch expects. Selection mode: the layout is read
+    // while the call waits, then the window is closed.
+    bool seen = false;
+    const auto readThenClose = [&] {
+        prompts.ready = [&] { return W() && W()->Visible(); };
+        prompts.during = [&] {
+            seen = expanded();
+            W()->Command2_Click();
+        };
+    };
+    const struct
+    {
+        const char* entryPoint;
+        std::function<bool(Variant&)> call; // whether the window ended expanded
+    } entryPoints[] = {
+        {"AppShow",
+         [&](Variant& expand) {
+             Call(object, "AppShow", {&entryArg, &browse, nullptr, nullptr, nullptr, nullptr, &expand});
+             return expanded();
+         }},
+        {"OpenSearch",
+         [&](Variant& expand) {
+             Call(object, "OpenSearch", {&entryArg, &browse, nullptr, nullptr, nullptr, nullptr, &expand});
+             return expanded();
+         }},
+        {"GetRecordset",
+         [&](Variant& expand) {
+             readThenClose();
+             seen = !expanded();
+             Call(object, "GetRecordset", {&entryArg, nullptr, nullptr, nullptr, &expand});
+             return seen;
+         }},
+    };
+    for (const auto& e : entryPoints)
+        for (Variant* expand : {&yes, &yes, &no, &yes, &no, &no}) {
+            const bool asked = core::CBool(*expand);
+            EXPECT_EQ(e.call(*expand), asked) << e.entryPoint << " oExpandir " << asked;
+        }
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
+}
+
 // ---- GetRecordset ----
 
 TEST_F(RegistryBound, GetRecordsetDefaultsOfTheEntry)
