@@ -109,7 +109,17 @@ void frmPesquisar::ListView1_LostFocus()
     Trap(FormName, "ListView1_LostFocus", [&] { ListHasFocus = false; });
 }
 
-void frmPesquisar::ListView1_KeyDown(int& KeyCode, int Shift) { KeyEvents(KeyCode, Shift); }
+void frmPesquisar::ListView1_KeyDown(int& KeyCode, int Shift)
+{
+    // The window's own handler never sees a key the list holds: Enter on the list picks or opens
+    // the selected row as the window's Enter does.
+    if (KeyCode == 13) {
+        ListHasFocus = true;
+        Form_KeyDown(KeyCode, Shift);
+        return;
+    }
+    KeyEvents(KeyCode, Shift);
+}
 
 void frmPesquisar::ListView1_KeyUp(int& /*KeyCode*/, int /*Shift*/) { CtrlDown = false; }
 

@@ -347,6 +347,72 @@ TEST_F(SearchWindowChrome, EnterSearchesPicksOrOpens)
     }
 }
 
+// Enter pressed on the control that has the focus, as the user presses it.
+TEST_F(SearchWindowChrome, EnterOnTheFocusedControl)
+{
+    com::ScopedClass viewer{"Skin.Viewer", [] { return std::make_shared<SkinViewer>(); }};
+    const std::string picked =
+        core::CStr(catalog.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2024-004512'"));
+    // The premium among the user's own search fields: a number box.
+    catalog.Execute("INSERT INTO tbPesquisas_Parametros_UserDefaults (id, pesquisa_id, descrit, user_descrit) SELECT 2,"
+                    " pesquisa_id, 'premio_total', 'carla.mendes' FROM tbPesquisas WHERE chave = 'LUMENO_APL'");
+    enum Focus { List, Text, Number };
+    const struct
+    {
+        const char* what;
+        core::Variant mode;
+        Focus focus;
+        bool searchOnEnter; // "Pesquisar após primir &ENTER"
+        // Expected: a criterion added, the window closed, the key handed back, the viewer's calls.
+        bool searched, closed;
+        std::string key;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the list picks in selection mode", core::Variant(false), List, true, false, true, picked, {}},
+        {"the list opens in browse mode", core::Variant(true), List, true, false, false, "before", {"Registo " + picked}},
+        {"the criterion text searches", core::Variant(true), Text, true, true, false, "before", {}},
+        {"the criterion text without the option", core::Variant(true), Text, false, false, false, "before", {}},
+        {"a number box: no search", core::Variant(false), Number, true, false, false, "before", {}},
+    };
+    for (const auto& c : cases) {
+        Open(c.mode);
+        w->SetPVerClass("Skin.Viewer");
+        w->Menus->mnSelect.SetChecked(c.searchOnEnter);
+        ViewerCalls.clear();
+        search::Data.gSelectedKey = core::Variant("before");
+        search::Data.gSelectedRecordset = core::Variant();
+        Criterion("a");
+        ui::testkit::Click(w->FXProcurar);
+        ASSERT_EQ(w->List2.ListCount(), 1) << c.what;
+        ui::Control* target = nullptr;
+        if (c.focus == List) {
+            for (int i = 1; i <= w->ListView1.ListItems().Count(); ++i)
+                if (w->ListView1.ListItems()(i).SubItems(1) == "MR-2024-004512")
+                    ui::testkit::ClickItem(w->ListView1, w->ListView1.ListItems()(i));
+            target = &w->ListView1;
+        } else if (c.focus == Text) {
+            Criterion("b");
+            target = &w->Text1;
+        } else {
+            for (int i = 1; i <= w->Parametros.ListItems().Count(); ++i)
+                if (w->Parametros.ListItems()(i).SubItems(2) == "Number")
+                    ui::testkit::ClickItem(w->Parametros, w->Parametros.ListItems()(i));
+            ASSERT_TRUE(w->FrameNumber.Visible()) << c.what;
+            target = &w->NumberIni;
+        }
+        ui::testkit::FocusTo(*target);
+        if (c.focus == Number) ui::testkit::Type(*target, "5");
+        ui::testkit::PressKey(*target, 13);
+        ui::testkit::ProcessEvents(10);
+        EXPECT_EQ(!w->IsLoaded(), c.closed) << c.what;
+        if (w->IsLoaded()) {
+            EXPECT_EQ(w->List2.ListCount(), c.searched ? 2 : 1) << c.what;
+        }
+        EXPECT_EQ(core::CStr(search::Data.gSelectedKey), c.key) << c.what;
+        EXPECT_EQ(ViewerCalls, c.calls) << c.what;
+    }
+}
+
 TEST_F(SearchWindowChrome, Screenshots)
 {
     Criterion("a");
