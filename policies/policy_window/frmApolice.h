@@ -284,14 +284,14 @@ public:
     ui::Label Label43{Frame_Sinistros, "Label43", ui::Rect{5600, 2160, 5600, 255}, "ou utilize o botão Novo da barra de ferramentas."};
     ui::Frame Frame10{Frame_Sinistros, "Frame10", ui::Rect{5350, 0, 6180, 4260}, "Detalhes do Recibo de Indemnização:"};
     ui::Label SnShape{Frame10, "SnShape", ui::Rect{60, 180, 6060, 15}};
-    ui::MaskEdBox SnData_Emissao{Frame10, "SnData_Emissao", ui::Rect{1290, 225, 1650, 285}, "##-##-####"};
-    ui::TextBox SnRecibo_No{Frame10, "SnRecibo_No", ui::Rect{1290, 605, 1650, 285}};
-    ui::TextBox SnGuia_No{Frame10, "SnGuia_No", ui::Rect{1290, 985, 1650, 285}};
-    ui::Label Label_Motivo{Frame10, "Label_Motivo", ui::Rect{120, 1410, 1150, 255}, "Motivo:"};
-    ui::ComboBox SnMotivo_Sinistro{Frame10, "SnMotivo_Sinistro", ui::Rect{1290, 1365, 3300, 315}, ui::vbComboDropdown};
-    ui::Label Label_Valor{Frame10, "Label_Valor", ui::Rect{120, 1790, 1150, 255}, "Valor:"};
-    ui::TextBox SnValor{Frame10, "SnValor", ui::Rect{1290, 1745, 1650, 285}};
-    ui::ComboBox SnProcessoNo{Frame10, "SnProcessoNo", ui::Rect{1290, 2125, 3300, 315}, ui::vbComboDropdownList};
+    ui::MaskEdBox SnData_Emissao{Frame10, "SnData_Emissao", ui::Rect{2000, 225, 1650, 285}, "##-##-####"};
+    ui::TextBox SnRecibo_No{Frame10, "SnRecibo_No", ui::Rect{2000, 605, 1650, 285}};
+    ui::TextBox SnGuia_No{Frame10, "SnGuia_No", ui::Rect{2000, 985, 1650, 285}};
+    ui::Label Label_Motivo{Frame10, "Label_Motivo", ui::Rect{120, 1410, 1850, 255}, "Motivo:"};
+    ui::ComboBox SnMotivo_Sinistro{Frame10, "SnMotivo_Sinistro", ui::Rect{2000, 1365, 3300, 315}, ui::vbComboDropdown};
+    ui::Label Label_Valor{Frame10, "Label_Valor", ui::Rect{120, 1790, 1850, 255}, "Valor:"};
+    ui::TextBox SnValor{Frame10, "SnValor", ui::Rect{2000, 1745, 1650, 285}};
+    ui::ComboBox SnProcessoNo{Frame10, "SnProcessoNo", ui::Rect{2000, 2125, 3300, 315}, ui::vbComboDropdownList};
     ui::Label SnSerie{Frame10, "SnSerie", SerieBox, "Nº de Série:"};
     ui::Label SnLabel_Devolucao{Frame10, "SnLabel_Devolucao", ui::Rect{120, 3570, 1700, 255}, "Cobrança do recibo:"};
     ui::Label Label1{Frame10, "Label1", ui::Rect{1920, 3570, 1000, 255}, "Clique aqui"};
@@ -671,7 +671,20 @@ public:
     void mnSinistroAnuidade_Click(short Index);
     void mnPremioAdicional_Click();
 
+    // The "Transferir para outra Anuidade" submenus: one entry per annual term of the contract, the
+    // term shown disabled (policy_window/frmApolice_Anuidades.cpp); rebuilt when a receipt is shown.
+    void SetMenuAnuidadesPremios();
+    void SetMenuAnuidadesEstornos();
+    void SetMenuAnuidadesSinistro();
+
+    // A returned receipt's pane (list tags 8 and 11) is locked but for its return date and reason;
+    // a pane showing any other receipt, or a new one, is open (policy_window/frmApolice_Returned.cpp).
+    void LockReturnedPane(int which, bool locked);
+    // The claim pane's captions follow the kind of the claim receipt: indemnity or reimbursement.
+    void SetClaimCaptions(bool reimbursement);
+
 private:
+    void SetMenuAnuidades(int which);
     // The rows of a receipt list from its query; false when a new receipt being typed is kept.
     bool KeepTypedReceipt(ui::ListView& list, bool& isNew, const char* line);
     void FillReceiptList(int which, ui::ListView& list, const std::string& sql);

@@ -81,9 +81,9 @@ void frmApolice::Design()
     Label.Create(45, Frame3, ui::Rect{3060, 2370, 1650, 255}, "Percentagem:");
     Label.Create(46, Frame3, ui::Rect{3060, 2670, 1650, 255}, "Percentagem:");
     Label.Create(47, Frame3, ui::Rect{3060, 2970, 1650, 255}, "Percentagem:");
-    Label.Create(48, Frame10, ui::Rect{120, 270, 1150, 255}, "Emissão:");
-    Label.Create(49, Frame10, ui::Rect{120, 650, 1150, 255}, "Recibo Nº:");
-    Label.Create(50, Frame10, ui::Rect{120, 1030, 1150, 255}, "Guia Nº:");
+    Label.Create(48, Frame10, ui::Rect{120, 270, 1850, 255}, "Emissão:");
+    Label.Create(49, Frame10, ui::Rect{120, 650, 1850, 255}, "Recibo Nº:");
+    Label.Create(50, Frame10, ui::Rect{120, 1030, 1850, 255}, "Guia Nº:");
     Label.Create(51, Frame9, ui::Rect{120, 855, 1300, 255}, "Pessoa Segura:");
     Label.Create(55, Frame2, ui::Rect{3060, 1170, 1650, 255}, "Guia Nº:");
     Label.Create(56, Frame2, ui::Rect{120, 270, 1150, 255}, "Recibo Nº:");
@@ -102,7 +102,7 @@ void frmApolice::Design()
     Label.Create(69, Frame2, ui::Rect{3060, 570, 1650, 255}, "Prémio Comercial:");
     Label.Create(70, Frame_Obs, ui::Rect{120, 165, 1300, 255}, "Angariador:");
     Label.Create(71, Frame16, ui::Rect{120, 300, 900, 255}, "Data:");
-    Label.Create(73, Frame10, ui::Rect{120, 2170, 1150, 255}, "Processo:");
+    Label.Create(73, Frame10, ui::Rect{120, 2170, 1850, 255}, "Processo:");
     Label.Create(74, Frame9, ui::Rect{120, 1875, 1300, 255}, "Morada:");
     Label.Create(75, Frame9, ui::Rect{120, 1365, 1300, 255}, "Enviar para:");
     Label.Create(76, Frame3, ui::Rect{120, 1470, 1150, 255}, "Período:");

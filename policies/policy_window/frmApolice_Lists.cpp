@@ -6,6 +6,7 @@
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
@@ -263,9 +264,13 @@ void frmApolice::ShowListPane(int which, long Index)
                 const std::string t = sub(i);
                 modControls::SetControlValue(box, IsNumber(t) ? Variant(core::CCur(Variant(t))) : Variant::Null(), 4);
             };
-            const auto number = [&](ui::TextBox& box, int i) {
+            // A rate is kept as its fraction in the tag and shown as a percentage.
+            const auto rate = [&](ui::TextBox& box, int i) {
                 const std::string t = sub(i);
-                modControls::SetControlValue(box, IsNumber(t) ? Variant(core::CDbl(Variant(t))) : Variant::Null(), 0);
+                if (!IsNumber(t)) return modControls::SetControlValue(box, Variant::Null(), 0);
+                const Variant fraction(core::CDbl(Variant(t)));
+                box.SetTag(core::CStr(fraction));
+                box.SetText(core::Format(fraction, "00.00 %"));
             };
             const auto document = [&](ui::Toolbar& bar) {
                 const std::string id = sub(37);
@@ -273,7 +278,8 @@ void frmApolice::ShowListPane(int which, long Index)
                 bar.Buttons()(1).SetImage(filed ? 2 : 1);
                 bar.SetTag(filed ? id : "");
             };
-            const bool returned = row.Tag() == "8";
+            // Returned premiums, refunds and indemnities carry tag 8, returned reimbursements 11.
+            const bool returned = row.Tag() == "8" || row.Tag() == "11";
             // The pane's own change handlers leave the change flags alone meanwhile.
             struct Showing
             {
@@ -282,6 +288,7 @@ void frmApolice::ShowListPane(int which, long Index)
             } showing{Recibos.ShowInProgress};
             showing.flag = true;
             CurrentRecibo_ID = RowId(row);
+            LockReturnedPane(which, false);
             if (kind != ReceiptList::Sinistros) PercentageLockOnShow(*this, kind == ReceiptList::Estornos, true);
             switch (kind) {
             case ReceiptList::Premios:
@@ -291,15 +298,15 @@ void frmApolice::ShowListPane(int which, long Index)
                 date(RcData_Fim, 5);
                 text(RcGuia_No, 6);
                 amount(RcComissao_m, 7);
-                number(RcComissao_m_Perc, 8);
+                rate(RcComissao_m_Perc, 8);
                 amount(RcComissao_c, 9);
-                number(RcComissao_c_Perc, 10);
+                rate(RcComissao_c_Perc, 10);
                 amount(RcComissao, 11);
                 date(RcData_Inicio, 12);
                 amount(RcPremio_Total, 13);
                 date(RcData_Vencimento, 14);
                 amount(RcComissao_cr, 19);
-                number(RcComissao_cr_Perc, 20);
+                rate(RcComissao_cr_Perc, 20);
                 amount(RcPremio_Simples, 23);
                 amount(RcPremio_Comercial, 24);
                 ShowVerification(*this, RcRecibo_Verified, RcRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
@@ -309,21 +316,22 @@ void frmApolice::ShowListPane(int which, long Index)
                 date(EsData_Emissao, 3);
                 text(EsGuia_No, 4);
                 amount(EsComissao_cr, 5);
-                number(EsComissao_cr_Perc, 6);
+                rate(EsComissao_cr_Perc, 6);
                 amount(EsPremio_Total, 7);
                 EsMotivo_Estorno.SetText(sub(9) == "  " ? "" : sub(9));
                 amount(EsPremio_Simples, 18);
                 amount(EsPremio_Comercial, 19);
                 amount(EsComissao_m, 20);
-                number(EsComissao_m_Perc, 21);
+                rate(EsComissao_m_Perc, 21);
                 amount(EsComissao_c, 22);
-                number(EsComissao_c_Perc, 23);
+                rate(EsComissao_c_Perc, 23);
                 amount(EsComissao, 24);
                 date(EsData_Inicio, 28);
                 date(EsData_Fim, 29);
                 ShowVerification(*this, EsRecibo_Verified, EsRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
                 break;
             case ReceiptList::Sinistros:
+                SetClaimCaptions(row.Tag() == "10" || row.Tag() == "11");
                 date(SnData_Emissao, 3);
                 text(SnRecibo_No, 1);
                 text(SnGuia_No, 4);
@@ -346,6 +354,7 @@ void frmApolice::ShowListPane(int which, long Index)
                 const int d = kind == ReceiptList::Premios ? 21 : 11;
                 date(FXData_Devolucao, d);
                 FXMotivo_Devolucao.SetText(sub(d + 1) == "  " ? "" : sub(d + 1));
+                LockReturnedPane(which, true);
             }
             // The commands an empty list turned off act on the receipt shown.
             for (const auto& c : policy_window::EmptyListCommands(kind)) {
@@ -356,6 +365,10 @@ void frmApolice::ShowListPane(int which, long Index)
                     Toolbar1.Buttons()(c.name).SetEnabled(true);
                 }
             }
+            // The move to another annual term offers the contract's terms as they are now.
+            if (kind == ReceiptList::Premios) SetMenuAnuidadesPremios();
+            else if (kind == ReceiptList::Estornos) SetMenuAnuidadesEstornos();
+            else SetMenuAnuidadesSinistro();
 
             return true;
         },

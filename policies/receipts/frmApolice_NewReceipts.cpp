@@ -13,6 +13,7 @@
 #include "policies/host/modCode.h"
 #include "policies/policy_window/frmApolice.h"
 #include "policies/policy_window/frmApolice_Menus.h"
+#include "policies/policy_window/logic/ListsRows.h"
 #include "policies/receipts/Gravar_Recibos.h"
 #include "policies/receipts/logic/NewReceipt.h"
 
@@ -348,6 +349,7 @@ void frmApolice::mnPremioAntecipado_Click()
 
 void frmApolice::DetalhesRecibo_Limpar()
 {
+    LockReturnedPane(static_cast<int>(policy_window::ReceiptList::Premios), false);
     RcRecibo_No.SetText("");
     RcGuia_No.SetText("");
     for (ui::TextBox* box : {&RcPremio_Comercial, &RcPremio_Simples, &RcPremio_Total, &RcComissao_m, &RcComissao_c,
@@ -458,6 +460,7 @@ void frmApolice::mnEstorno_Click()
 
 void frmApolice::DetalhesEstorno_Limpar()
 {
+    LockReturnedPane(static_cast<int>(policy_window::ReceiptList::Estornos), false);
     EsRecibo_No.SetText("");
     EsGuia_No.SetText("");
     for (ui::TextBox* box :
@@ -521,6 +524,7 @@ void frmApolice::NovoSinistro(bool reembolso)
 
 void frmApolice::DetalhesSinistro_Limpar()
 {
+    LockReturnedPane(static_cast<int>(policy_window::ReceiptList::Sinistros), false);
     SnRecibo_No.SetText("");
     SnGuia_No.SetText("");
     SnValor.SetTag("0");
