@@ -181,7 +181,7 @@ public:
     ui::TextBox FXapolice_no{Frame1, "FXapolice_no", ui::Rect{1260, 810, 2080, 315}};
     ui::ComboBox FXRamo_id{Frame1, "FXRamo_id", ui::Rect{1260, 1140, 2080, 315}, ui::vbComboDropdownList};
     ui::ComboBox FXProduto_id{Frame1, "FXProduto_id", ui::Rect{1260, 1470, 2080, 315}, ui::vbComboDropdownList};
-    ui::Frame Frame8{Frame1, "Frame8", ui::Rect{3400, 45, 2300, 1365}, "Período:"};
+    ui::Frame Frame8{Frame1, "Frame8", ui::Rect{3400, 45, 2300, 1365}, "Anuidade: "};
     ui::Frame Frame11{Frame1, "Frame11", ui::Rect{5760, 45, 2300, 1365}, "Prémios:"};
     ui::Frame Frame4{Frame1, "Frame4", ui::Rect{8120, 45, 2300, 1365}, "Pagamento:"};
     ui::ComboBox FXDuracao_id{Frame8, "FXDuracao_id", ui::Rect{960, 255, 1250, 315}, ui::vbComboDropdownList};

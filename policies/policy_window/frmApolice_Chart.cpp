@@ -57,7 +57,7 @@ void frmApolice::DrawChartBars()
         if (chart::CreateChartOnDC(FXGrafico, ChartId, 0, 0, w, h, "Segoe UI") < 0) return;
         if (chart::AddRegion(ChartId, 5, 5, -5, -6) < 0) return;
         // A narrow box takes the title on two lines rather than cutting it.
-        const char* title = w < 170 ? "Evolução do<br>Prémio total" : "Evolução do Prémio total";
+        const char* title = w < 230 ? "Evolução do<br>Prémio total" : "Evolução do Prémio total";
         if (chart::AddCaption(ChartId, 1, title, Black, 8, true) < 0) return;
         if (chart::AddGrid(ChartId, 1) < 0) return;
         const double maximum = ChartAxisMaximum(ChartValues.data(), ChartCount);

@@ -43,12 +43,12 @@ void frmApolice::Design()
     Label.Create(4, Frame8, ui::Rect{90, 660, 840, 255}, "Início:");
     Label.Create(5, Frame8, ui::Rect{90, 1020, 840, 255}, "Termo:");
     Label.Create(6, Frame1, ui::Rect{60, 195, 1080, 255}, "Seguradora:");
-    Label.Create(7, Frame1, ui::Rect{60, 525, 1080, 255}, "Nº Proposta:");
-    Label.Create(8, Frame1, ui::Rect{60, 855, 1080, 255}, "Nº Apólice:");
+    Label.Create(7, Frame1, ui::Rect{60, 525, 1080, 255}, "Proposta nº:");
+    Label.Create(8, Frame1, ui::Rect{60, 855, 1080, 255}, "Apólice nº:");
     Label.Create(9, Frame1, ui::Rect{60, 1185, 1080, 255}, "Ramo:");
     Label.Create(10, Frame1, ui::Rect{60, 1515, 1080, 255}, "Produto:");
     Label.Create(11, Frame1, ui::Rect{3400, 1515, 900, 255}, "Comercial:");
-    Label.Create(12, Frame1, ui::Rect{6760, 1515, 700, 255}, "Gestor:");
+    Label.Create(12, Frame1, ui::Rect{6760, 1515, 1060, 255}, "Executivo:");
     Label.Create(13, Frame4, ui::Rect{90, 300, 840, 255}, "Forma:");
     Label.Create(14, Frame4, ui::Rect{90, 660, 840, 255}, "Local:");
     Label.Create(15, Frame4, ui::Rect{90, 1020, 840, 255}, "Modo:");
@@ -84,7 +84,7 @@ void frmApolice::Design()
     Label.Create(48, Frame10, ui::Rect{120, 270, 1850, 255}, "Emissão:");
     Label.Create(49, Frame10, ui::Rect{120, 650, 1850, 255}, "Recibo Nº:");
     Label.Create(50, Frame10, ui::Rect{120, 1030, 1850, 255}, "Guia Nº:");
-    Label.Create(51, Frame9, ui::Rect{120, 855, 1300, 255}, "Pessoa Segura:");
+    Label.Create(51, Frame9, ui::Rect{120, 855, 1300, 255}, "Segurado:");
     Label.Create(55, Frame2, ui::Rect{3060, 1170, 1650, 255}, "Guia Nº:");
     Label.Create(56, Frame2, ui::Rect{120, 270, 1150, 255}, "Recibo Nº:");
     Label.Create(57, Frame2, ui::Rect{120, 570, 1150, 255}, "Emissão:");
@@ -103,7 +103,7 @@ void frmApolice::Design()
     Label.Create(70, Frame_Obs, ui::Rect{120, 165, 1300, 255}, "Angariador:");
     Label.Create(71, Frame16, ui::Rect{120, 300, 900, 255}, "Data:");
     Label.Create(73, Frame10, ui::Rect{120, 2170, 1850, 255}, "Processo:");
-    Label.Create(74, Frame9, ui::Rect{120, 1875, 1300, 255}, "Morada:");
+    Label.Create(74, Frame9, ui::Rect{120, 1875, 1300, 255}, "Na morada:");
     Label.Create(75, Frame9, ui::Rect{120, 1365, 1300, 255}, "Enviar para:");
     Label.Create(76, Frame3, ui::Rect{120, 1470, 1150, 255}, "Período:");
     Label.Create(77, Frame3, ui::Rect{3060, 1770, 1650, 255}, "Fim:");
