@@ -163,6 +163,15 @@ void HeaderSettings(Boxes& b)
     if (frame8 && proposta && produto) {
         frame8->top = proposta->top - 145;
         frame8->height = std::max(0.0, produto->top + produto->height - proposta->top + 145);
+        // The boxes' captions stand clear of the insurer's row, where the sales person and the
+        // executive are: a header no taller than designed has no room above the proposal's row.
+        if (const Box* insurer = Find(b, "FXSeguradora_ID")) {
+            const double clear = insurer->top + insurer->height;
+            if (frame8->top < clear) {
+                frame8->height = std::max(0.0, frame8->height - (clear - frame8->top));
+                frame8->top = clear;
+            }
+        }
         for (const char* box : {"Frame11", "Frame4"})
             if (Box* x = Find(b, box)) x->top = frame8->top, x->height = frame8->height;
     }

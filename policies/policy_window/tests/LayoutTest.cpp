@@ -202,7 +202,8 @@ TEST(PolicyWindowLayout, SettingsPlaceTheChartBoxAndCopiedTops)
 
 TEST(PolicyWindowLayout, HeaderBoxesFollowTheirFieldsAndButtonsSitBesideThem)
 {
-    const Boxes design = Design({{"FXProposta_No", {1260, 550, 2080, 315}},
+    const Boxes design = Design({{"FXSeguradora_ID", {1260, 60, 2080, 315}},
+                                 {"FXProposta_No", {1260, 550, 2080, 315}},
                                  {"FXProduto_id", {1260, 1470, 2080, 315}},
                                  {"FXPremio_Simples", {960, 255, 1250, 315}},
                                  {"Frame11", {5760, 45, 2300, 1365}},
@@ -212,6 +213,13 @@ TEST(PolicyWindowLayout, HeaderBoxesFollowTheirFieldsAndButtonsSitBesideThem)
     EXPECT_EQ(laid.at("Frame8").height, 1470 + 315 - 550 + 145);
     EXPECT_EQ(laid.at("Frame11").top, 405);
     EXPECT_EQ(laid.at("Frame4").height, laid.at("Frame8").height);
+    // With the insurer's row lower, the boxes start under it and still end with the product's row.
+    Boxes lower = design;
+    lower["FXSeguradora_ID"] = Box{1260, 150, 2080, 315};
+    const Boxes clear = PolicyWindowLayout(lower, DesignWidth + 440, DesignHeight);
+    EXPECT_EQ(clear.at("Frame8").top, 465);
+    EXPECT_EQ(clear.at("Frame8").top + clear.at("Frame8").height, 1470 + 315);
+    EXPECT_EQ(clear.at("Frame4").top, 465);
     EXPECT_EQ(laid.at("FXPremio").width, laid.at("FXPremio_Simples").width);
     EXPECT_EQ(laid.at("FXComercial_id").left, laid.at("Frame11").left + 1100);
     EXPECT_EQ(laid.at("FXExecutivo_Id").width, laid.at("Frame4").width - 1100);

@@ -227,6 +227,11 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
             EXPECT_LE(label->Left() + needed, box->Left()) << size << ": " << label->Caption() << " runs under its box";
             EXPECT_LE(high, label->Height() + 15) << size << ": " << label->Caption();
         }
+        // The sales person and the executive stand clear of the boxes below them.
+        for (const ui::Control* row : std::initializer_list<const ui::Control*>{&w.Label(11), &w.FXComercial_id,
+                                                                                &w.Label(12), &w.FXExecutivo_Id})
+            for (const ui::Control* box : std::initializer_list<const ui::Control*>{&w.Frame8, &w.Frame11, &w.Frame4})
+                EXPECT_FALSE(Overlap(InWindow(*row), InWindow(*box))) << size << ": " << row->Name() << ", " << box->Name();
         // The rows of the header and of the premium pane stay apart, and the panes hold their rows.
         const ui::Control* header[] = {&w.FXSeguradora_ID, &w.FXProposta_No, &w.FXapolice_no, &w.FXRamo_id,
                                        &w.FXProduto_id};
