@@ -12,6 +12,7 @@ packages=(
   dbus libsystemd-dev
   libasound2-dev
   clang libclang-rt-14-dev
+  xvfb openbox xdotool qt6-qpa-plugins
 )
 missing=()
 for p in "${packages[@]}"; do

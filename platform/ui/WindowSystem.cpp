@@ -4,8 +4,16 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/detail/Bridge.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,7 +21,111 @@ namespace ui {
 
 namespace {
 
-// Hands the move or size to Qt, which asks the window manager; offscreen it does nothing.
+// The window follows the pointer itself until the button goes up: where the window manager refuses
+// the move or size (or there is none to ask).
+class FollowPointer : public QObject
+{
+public:
+    FollowPointer(QWidget* window, Qt::Edges edges) : window_(window), edges_(edges)
+    {
+        start_ = QCursor::pos();
+        from_ = window->geometry();
+    }
+    void Run()
+    {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) return;
+        qApp->installEventFilter(this);
+        window_->grabMouse();
+        // A release the window never sees (taken by another client) ends it as well.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop_, [this] {
+            if (QGuiApplication::mouseButtons() == Qt::NoButton) loop_.quit();
+        });
+        poll.start(100);
+        loop_.exec();
+        window_->releaseMouse();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            Follow(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            Follow(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            loop_.quit();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void Follow(const QPoint& at)
+    {
+        const QPoint d = at - start_;
+        if (!edges_) {
+            window_->move(from_.topLeft() + d);
+            return;
+        }
+        QRect r = from_;
+        const QSize least = window_->minimumSize().expandedTo(QSize(1, 1));
+        if (edges_ & Qt::LeftEdge) r.setLeft(std::min(from_.left() + d.x(), from_.right() - least.width() + 1));
+        if (edges_ & Qt::RightEdge) r.setRight(std::max(from_.right() + d.x(), from_.left() + least.width() - 1));
+        if (edges_ & Qt::TopEdge) r.setTop(std::min(from_.top() + d.y(), from_.bottom() - least.height() + 1));
+        if (edges_ & Qt::BottomEdge) r.setBottom(std::max(from_.bottom() + d.y(), from_.top() + least.height() - 1));
+        window_->setGeometry(r);
+    }
+
+    QWidget* window_;
+    Qt::Edges edges_;
+    QPoint start_;
+    QRect from_;
+    QEventLoop loop_;
+};
+
+// Waits, with the message loop running, until the pointer moves past the drag distance with the
+// button held (true) or the button goes up first (false).
+bool DraggedFromPress()
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    class Watch : public QObject
+    {
+    public:
+        QEventLoop loop;
+        QPoint start = QCursor::pos();
+        bool dragged = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseMove) {
+                const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                if ((at - start).manhattanLength() >= QApplication::startDragDistance()) {
+                    dragged = true;
+                    loop.quit();
+                }
+            } else if (event->type() == QEvent::MouseButtonRelease) {
+                loop.quit();
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &watch.loop, [&] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) watch.loop.quit();
+    });
+    poll.start(100);
+    watch.loop.exec();
+    qApp->removeEventFilter(&watch);
+    return watch.dragged;
+}
+
+// Hands the move or size to Qt, which asks the window manager; where the window manager refuses, the
+// window follows the pointer itself. Offscreen nothing moves.
 class QtWindowSystem : public WindowSystem
 {
 public:
@@ -22,8 +134,23 @@ public:
         QWidget* window = detail::Bridge::WindowOf(form);
         QWindow* handle = window ? window->windowHandle() : nullptr;
         if (!handle) return;
+        const bool real = QGuiApplication::platformName() == "xcb" || QGuiApplication::platformName() == "wayland";
         if (hitTest == HTCAPTION) {
-            handle->startSystemMove();
+            // The move starts once the pointer is dragged: a click or a double click on the title
+            // bar stays the window's own.
+            const QPoint pressed = QCursor::pos();
+            if (real && !DraggedFromPress()) return;
+            // The window takes the way the pointer went before the move is handed over, and the
+            // window manager has placed it there before it takes over.
+            if (real) {
+                const QPoint to = window->pos() + (QCursor::pos() - pressed);
+                window->move(to);
+                QElapsedTimer placed;
+                placed.start();
+                while (window->pos() != to && QGuiApplication::mouseButtons() != Qt::NoButton && placed.elapsed() < 500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            if (!handle->startSystemMove() && real) FollowPointer(window, {}).Run();
             return;
         }
         Qt::Edges edges;
@@ -55,7 +182,7 @@ public:
         default:
             return;
         }
-        handle->startSystemResize(edges);
+        if (!handle->startSystemResize(edges) && real) FollowPointer(window, edges).Run();
     }
 };
 

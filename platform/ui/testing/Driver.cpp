@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -178,6 +180,17 @@ bool SaveScreenshot(Form& form, const std::string& path)
     const QFileInfo info(detail::Q(path));
     QDir().mkpath(info.absolutePath());
     return shot.save(info.absoluteFilePath(), "PNG");
+}
+
+bool SaveScreenScreenshot(const std::string& path)
+{
+    QCoreApplication::processEvents();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    const QPixmap shot = screen->grabWindow(0);
+    const QFileInfo info(detail::Q(path));
+    QDir().mkpath(info.absolutePath());
+    return !shot.isNull() && shot.save(info.absoluteFilePath(), "PNG");
 }
 
 } // namespace ui::testkit

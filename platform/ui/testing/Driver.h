@@ -47,5 +47,8 @@ void ProcessEvents(int milliseconds = 0);
 bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds = 5000);
 // Renders the window's inside to a PNG file; false when it could not be written.
 bool SaveScreenshot(Form& form, const std::string& path);
+// Takes the whole screen as the window system shows it (frames and other windows included) to a
+// PNG file; false when it could not be taken or written.
+bool SaveScreenScreenshot(const std::string& path);
 
 } // namespace ui::testkit

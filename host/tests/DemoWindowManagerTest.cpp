@@ -1,0 +1,344 @@
+// The policies search under a real X server with a window manager, driven with the pointer as a user
+// drives it: its painted title bar and border move and size it, a double click on the title bar
+// maximises and restores it, and it minimises and comes back. Skipped where no X server can start.
+#include "host/tests/DemoDesktop.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/Driver.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace host::testing;
+
+namespace {
+
+bool OnPath(const std::string& program)
+{
+    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(path, folder, ':'))
+        if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return r == 0 ? pid : 0;
+}
+
+bool Alive(pid_t pid) { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+void Stop(pid_t& pid)
+{
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid = 0;
+}
+
+// Polls without a fixed sleep of the whole wait: true as soon as the condition holds.
+bool Poll(const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// Runs a command of the X tools to its end; its standard output, and whether it succeeded.
+bool RunX(const std::string& command, std::string* out = nullptr)
+{
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return false;
+    std::string text;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), int(buffer.size()), pipe))
+        text += buffer.data();
+    const int status = ::pclose(pipe);
+    if (out) *out = text;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An X server of the test's own (1024 x 768) with a window manager on it; DISPLAY points at it
+// while the object lives.
+class XSession
+{
+public:
+    bool Start(std::string& why)
+    {
+        for (const char* program : {"Xvfb", "openbox", "xdotool"})
+            if (!OnPath(program)) {
+                why = std::string(program) + " is not installed (scripts/deps.sh installs it)";
+                return false;
+            }
+        for (int n = 90 + int(::getpid() % 50); n < 250 && !xvfb_; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            pid_t pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            if (Poll([&] { return !Alive(pid) || std::filesystem::exists(socket); }, 10000) && Alive(pid)) {
+                xvfb_ = pid;
+                display_ = ":" + std::to_string(n);
+            } else {
+                Stop(pid);
+            }
+        }
+        if (!xvfb_) {
+            why = "no X server could start";
+            return false;
+        }
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        // No edge resistance: a window goes exactly where it is dragged.
+        config_ = std::filesystem::temp_directory_path() / ("lumeno-openbox-" + std::to_string(::getpid()) + ".xml");
+        std::ofstream(config_) << "<?xml version=\"1.0\"?>\n<openbox_config "
+                                  "xmlns=\"http://openbox.org/3.4/rc\"><resistance><strength>0</strength>"
+                                  "<screen_edge_strength>0</screen_edge_strength></resistance></openbox_config>\n";
+        openbox_ = Spawn({"openbox", "--config-file", config_.string()});
+        // The window manager is in place once it names the current desktop.
+        if (!openbox_ || !Poll([] { return RunX("xdotool get_desktop"); }, 10000)) {
+            why = "the window manager did not start";
+            return false;
+        }
+        return true;
+    }
+    ~XSession()
+    {
+        Stop(openbox_);
+        Stop(xvfb_);
+        std::error_code ec;
+        if (!config_.empty()) std::filesystem::remove(config_, ec);
+    }
+
+private:
+    pid_t xvfb_ = 0, openbox_ = 0;
+    std::string display_;
+    std::filesystem::path config_;
+};
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g)
+{
+    return out << g.x << "," << g.y << " " << g.width << "x" << g.height;
+}
+
+class DemoWindowManager : public ::testing::Test
+{
+protected:
+    XSession x;
+    std::unique_ptr<DemoDesktop> demo;
+    ui::Form* search = nullptr;
+    std::string window; // the search window's X id
+
+    void SetUp() override
+    {
+        std::string why;
+        if (!x.Start(why)) GTEST_SKIP() << "No X server with a window manager for this test: " << why;
+        // The desktop speaks to this X server, not offscreen.
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        demo = std::make_unique<DemoDesktop>();
+        ASSERT_TRUE(demo->desktop);
+        demo->Window().CommandMenu("mnPesquisaApolices")->Click();
+        ASSERT_TRUE(ui::testkit::ProcessEventsUntil(
+            [&] {
+                ui::Form* active = ui::Screen.ActiveForm();
+                if (active && active->Name() == "frmPesquisar" && active->Visible()) search = active;
+                return search != nullptr && RunX("xdotool search --onlyvisible --name '^" + search->Caption() + "$'",
+                                                &window);
+            },
+            15000));
+        window = window.substr(0, window.find('\n'));
+    }
+    void TearDown() override
+    {
+        if (demo && demo->desktop) demo->desktop->Session().ShutDown();
+        demo.reset();
+    }
+
+    // Where the X server has the window now.
+    Geometry OnScreen()
+    {
+        std::string text;
+        Geometry g;
+        if (!RunX("xdotool getwindowgeometry --shell " + window, &text)) return g;
+        std::stringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string name = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (name == "X") g.x = value;
+            if (name == "Y") g.y = value;
+            if (name == "WIDTH") g.width = value;
+            if (name == "HEIGHT") g.height = value;
+        }
+        return g;
+    }
+    // Lets the desktop run until the X server shows the window there (or the time is up).
+    bool Until(const std::function<bool(const Geometry&)>& done, int milliseconds = 8000)
+    {
+        return ui::testkit::ProcessEventsUntil([&] { return done(OnScreen()); }, milliseconds);
+    }
+    // Pointer actions run on a thread of their own while the desktop runs its message loop here, as
+    // a user's hand and the program go on side by side; true when they all succeeded in time.
+    bool Act(const std::function<bool()>& hand)
+    {
+        std::atomic<bool> finished{false};
+        bool ok = false;
+        std::thread thread([&] {
+            ok = hand();
+            finished = true;
+        });
+        const bool inTime = ui::testkit::ProcessEventsUntil([&] { return finished.load(); }, 30000);
+        thread.join();
+        ui::testkit::ProcessEvents(50);
+        return inTime && ok;
+    }
+    static bool Xdo(const std::string& args) { return RunX("xdotool " + args); }
+    static std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+    // A press at (x0, y0), the pointer taken dx, dy further in the steps of a hand, each answered
+    // by the window before the next (the first while the window manager takes the drag over), and
+    // the release once the window has come to rest.
+    void Drag(int x0, int y0, int dx, int dy)
+    {
+        EXPECT_TRUE(Act([&] {
+            if (!Xdo("mousemove " + At(x0, y0)) || !Xdo("mousedown 1")) return false;
+            Geometry last = OnScreen();
+            for (int i = 1; i <= DragSteps; ++i) {
+                Xdo("mousemove " + At(x0 + dx * i / DragSteps, y0 + dy * i / DragSteps));
+                Poll([&] { return !(OnScreen() == last); }, i <= 2 ? 2000 : 300);
+                last = OnScreen();
+            }
+            Poll([&] {
+                const Geometry now = OnScreen();
+                const bool rest = now == last;
+                last = now;
+                return rest;
+            }, 2000);
+            return Xdo("mouseup 1");
+        }));
+    }
+    static constexpr int DragSteps = 15;
+    // Within the step a window manager may still have been taking over.
+    static void ExpectNear(const Geometry& got, const Geometry& want, int slack, const char* step)
+    {
+        EXPECT_NEAR(got.x, want.x, slack) << step << ": " << got;
+        EXPECT_NEAR(got.y, want.y, slack) << step << ": " << got;
+        EXPECT_NEAR(got.width, want.width, slack) << step << ": " << got;
+        EXPECT_NEAR(got.height, want.height, slack) << step << ": " << got;
+    }
+    // The window's layout pass has fitted its frame and list to the size the X server shows.
+    void ExpectLaidOutTo(const Geometry& g, const char* step)
+    {
+        EXPECT_EQ(long(search->Width()), long(g.width) * 15) << step;
+        EXPECT_EQ(long(search->Height()), long(g.height) * 15) << step;
+        const auto right = [&](const char* name) {
+            const ui::Control& c = *search->FindControl(name);
+            return long(c.Left() + c.Width());
+        };
+        const auto bottom = [&](const char* name) {
+            const ui::Control& c = *search->FindControl(name);
+            return long(c.Top() + c.Height());
+        };
+        // The painted frame reaches the window's edges (within a pixel's rounding).
+        EXPECT_NEAR(right("ImageRight"), long(search->Width()), 15) << step;
+        EXPECT_NEAR(bottom("ImageBottom"), long(search->Height()), 15) << step;
+        EXPECT_LE(right("ListView1"), long(search->Width())) << step;
+        EXPECT_LE(bottom("ListView1"), search->FindControl("ImageBottom")->Top()) << step;
+        EXPECT_LE(right("ButtonClose"), long(search->Width())) << step;
+    }
+};
+
+TEST_F(DemoWindowManager, TheSearchWindowMovesSizesMaximisesAndMinimisesUnderTheWindowManager)
+{
+    const Geometry start = OnScreen();
+    ASSERT_GT(start.width, 0);
+    ExpectLaidOutTo(start, "shown");
+
+    // The bottom-right border dragged: the window is smaller and laid out again.
+    Drag(start.x + start.width - 4, start.y + start.height - 4, -300, -210);
+    const Geometry sized = OnScreen();
+    ExpectNear(sized, {start.x, start.y, start.width - 300, start.height - 210}, 300 / DragSteps + 2, "sized");
+    EXPECT_LT(sized.width, start.width - 200);
+    ExpectLaidOutTo(sized, "sized");
+    EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(std::string(LUMENO_ARTIFACTS_DIR) + "/search-wm-resized.png"));
+
+    // The title bar dragged: the window follows the pointer, its size kept.
+    Drag(sized.x + 400, sized.y + 48, 150, 105);
+    const Geometry moved = OnScreen();
+    ExpectNear(moved, {sized.x + 150, sized.y + 105, sized.width, sized.height}, 150 / DragSteps + 2, "moved");
+    EXPECT_EQ(moved.width, sized.width);
+    EXPECT_EQ(moved.height, sized.height);
+    EXPECT_GT(moved.x, sized.x + 100);
+    ExpectLaidOutTo(moved, "moved");
+    EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(std::string(LUMENO_ARTIFACTS_DIR) + "/search-wm-moved.png"));
+
+    // A double click on the title bar maximises it to the screen, another restores it.
+    EXPECT_TRUE(Act([&] {
+        return Xdo("mousemove " + At(moved.x + 400, moved.y + 48)) && Xdo("click --repeat 2 --delay 80 1");
+    }));
+    EXPECT_TRUE(Until([](const Geometry& g) { return g == Geometry{0, 0, 1024, 768}; })) << OnScreen();
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search->WindowState() == ui::vbMaximized; }));
+    ExpectLaidOutTo(OnScreen(), "maximised");
+    EXPECT_TRUE(Act([&] { return Xdo("mousemove " + At(400, 48)) && Xdo("click --repeat 2 --delay 80 1"); }));
+    EXPECT_TRUE(Until([&](const Geometry& g) { return g == moved; })) << OnScreen();
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search->WindowState() == ui::vbNormal; }));
+    ExpectLaidOutTo(OnScreen(), "restored");
+
+    // Minimised from its own button, brought back as a task list would.
+    ui::Control& minimise = *search->FindControl("ButtonMin");
+    const int mx = moved.x + int(minimise.Left() + minimise.Width() / 2) / 15,
+              my = moved.y + int(minimise.Top() + minimise.Height() / 2) / 15;
+    EXPECT_TRUE(Act([&] { return Xdo("mousemove " + At(mx, my)) && Xdo("click 1"); }));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil(
+        [&] { return !RunX("xdotool search --onlyvisible --name '^" + search->Caption() + "$'"); }, 8000))
+        << "still shown";
+    EXPECT_EQ(search->WindowState(), ui::vbMinimized);
+    EXPECT_TRUE(Act([&] { return Xdo("windowactivate " + window); }));
+    EXPECT_TRUE(Until([&](const Geometry& g) { return g == moved; })) << OnScreen();
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search->WindowState() == ui::vbNormal; }));
+    ExpectLaidOutTo(OnScreen(), "restored from the task list");
+}
+
+} // namespace
