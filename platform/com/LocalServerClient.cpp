@@ -85,7 +85,7 @@ std::shared_ptr<ClientBus> SessionBus()
             core::Raise(negative ? -number : number, e.error.message ? e.error.message : "");
     }
     if (otherwise == errRemoteServerUnavailable)
-        core::Raise(otherwise, "The remote server machine does not exist or is unavailable", e.Message());
+        core::Raise(otherwise, "O servidor remoto não existe ou não está disponível", e.Message());
     RaiseComError(otherwise, e.Message());
 }
 

@@ -273,7 +273,7 @@ private:
             objects_[path] = Held{sender, std::move(object)};
             return sd_bus_reply_method_return(m, "os", path.c_str(), className.c_str());
         }
-        return ReplyError(m, errCantCreateObject, "ActiveX component can't create object");
+        return ReplyError(m, errCantCreateObject, "O componente não pode criar o objecto");
     }
 
     int Invoke(sd_bus_message* m, Held& held)

@@ -7,6 +7,7 @@
 #include "search/engine/modGeneral_Module.h"
 
 #include <cctype>
+#include <cstring>
 
 using namespace core;
 
@@ -135,9 +136,37 @@ std::string ApplyOrderByCommand(const std::string& orderText, const std::string&
             if (!IsNameChar(c)) Refuse("Coluna de ordenação inválida: " + orderByCommand);
 
     if (Trim(orderText).empty()) return " ORDER BY " + orderByCommand;
-    if (InStr(1, orderText, orderByCommand, vbTextCompare) == 0)
-        return Left(orderText, 10) + " " + orderByCommand + ", " + Mid(orderText, 11);
-    return orderText;
+    // The clicked column goes first, also when the stored order already holds it further on: the
+    // arrow then shows what the list holds.
+    const auto column = [](std::string item) {
+        item = Trim(item);
+        for (const char* way : {" ASC", " DESC"})
+            if (item.size() > std::strlen(way) &&
+                StrComp(Right(item, long(std::strlen(way))), way, vbTextCompare) == 0)
+                item = Trim(Left(item, long(item.size() - std::strlen(way))));
+        const auto dot = item.rfind('.');
+        return dot == std::string::npos || item.back() == ']' ? item : item.substr(dot + 1);
+    };
+    const auto same = [&](const std::string& item) {
+        return StrComp(column(item), column(orderByCommand), vbTextCompare) == 0;
+    };
+    std::vector<std::string> items;
+    {
+        std::string rest = Mid(orderText, 11), item;
+        std::size_t at = 0, comma;
+        while ((comma = rest.find(',', at)) != std::string::npos) {
+            items.push_back(rest.substr(at, comma - at));
+            at = comma + 1;
+        }
+        items.push_back(rest.substr(at));
+    }
+    if (same(items.front())) return orderText;
+    std::string kept;
+    for (const auto& item : items) {
+        if (same(item)) continue;
+        kept += (kept.empty() ? "" : ",") + item;
+    }
+    return Left(orderText, 10) + " " + orderByCommand + ", " + kept;
 }
 
 bool IsSingleCondition(const std::string& condition)

@@ -195,6 +195,7 @@ TEST_F(LocalServerTest, AClassTheServerDoesNotHaveOrAMissingServerGives429)
             ADD_FAILURE() << progId;
         } catch (const core::RuntimeError& e) {
             EXPECT_EQ(e.Number(), 429) << progId;
+            EXPECT_EQ(e.Description(), "O componente não pode criar o objecto") << progId;
         }
     }
 }
@@ -245,6 +246,7 @@ TEST_F(LocalServerTest, ACallOnAServerThatIsGoneGives462)
         ADD_FAILURE() << "a call reached a dead server";
     } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.Number(), com::errRemoteServerUnavailable);
+        EXPECT_EQ(e.Description(), "O servidor remoto não existe ou não está disponível");
     }
     // A new object starts a new server.
     EXPECT_NE(PidOf(com::CreateObject(ProgId)), long(pid));

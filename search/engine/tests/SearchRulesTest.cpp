@@ -157,10 +157,15 @@ TEST(ApplyOrderByCommand, TheClickedColumnGoesFirst)
         std::string order, column, out;
     } cases[] = {
         {stored, "apolice_no", " ORDER BY  apolice_no,  c.nome_union,data_inicio"},
-        {stored, "data_inicio", stored},
+        // Already in the order further on: taken from there to the front.
+        {stored, "data_inicio", " ORDER BY  data_inicio,  c.nome_union"},
+        {" ORDER BY a, data_inicio DESC, b", "DATA_INICIO", " ORDER BY  DATA_INICIO, a, b"},
+        // Already first, qualified or not.
         {stored, "nome_union", stored},
-        {stored, "NOME", stored},
-        {stored, "union", stored},
+        {stored, "c.nome_union", stored},
+        // Part of a name is another column.
+        {stored, "NOME", " ORDER BY  NOME,  c.nome_union,data_inicio"},
+        {stored, "union", " ORDER BY  union,  c.nome_union,data_inicio"},
         {"", "apolice_no", " ORDER BY apolice_no"},
         {"  ", "a.apolice_no", " ORDER BY a.apolice_no"},
         {stored, "", stored},
