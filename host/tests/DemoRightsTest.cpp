@@ -2,7 +2,9 @@
 #include "host/Desktop.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/Toolbar.h"
@@ -135,4 +137,166 @@ TEST(DemoRights, AnUnknownDemoUserIsRefused)
     EXPECT_EQ(exitCode, 2);
     EXPECT_FALSE(Desktop::Start({"--user", "consulta"}, exitCode));
     EXPECT_EQ(exitCode, 2);
+}
+
+namespace {
+
+std::vector<std::string> Entries(ui::ListView& list)
+{
+    std::vector<std::string> rows;
+    for (int i = 1; i <= list.ListItems().Count(); ++i) {
+        const ui::ListItem& item = list.ListItems()(i);
+        rows.push_back(item.Text() + " " + item.SubItems(1) + " " + item.SubItems(3) + item.SubItems(4) +
+                       item.SubItems(5) + item.SubItems(6));
+    }
+    return rows;
+}
+
+// Brings the rights tab forward and returns its list.
+ui::ListView* RightsTab(OpenedPolicy& p)
+{
+    tk::ClickTab(*p.tabs, p.tabs->Tabs()("permissoes").Index());
+    tk::ProcessEvents(20);
+    return dynamic_cast<ui::ListView*>(p.window->FindControl("ucVxPermitions1"));
+}
+
+} // namespace
+
+TEST(DemoRights, AGroupAddedFromTheListAndAnotherRemovedAreStoredAndShownOnReopening)
+{
+    com::standins::testkit::ErrorCapture reports;
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    tk::PromptScript script;
+    const std::string contract = demo.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                             "'SA-2024-010044' ORDER BY data_inicio DESC");
+    OpenedPolicy p = OpenAtFullHd(demo, script, "SA-2024-010044");
+    ASSERT_TRUE(p.window && p.tabs);
+    ui::ListView* list = RightsTab(p);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Entries(*list), (std::vector<std::string>{"Grupo Administradores SimSimSimSim",
+                                                        "Grupo Comerciais SimSimSimNão", "Grupo Consulta SimNãoNãoNão"}));
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveScreenshot(*p.window, std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_permissoes.png"));
+    // The three buttons stand clear of the list, inside the page.
+    ui::Control* frame = p.window->FindControl("Frame_Permissoes");
+    for (const char* n : {"Command11", "Command12", "Command13"}) {
+        ui::Control* button = p.window->FindControl(n);
+        ASSERT_TRUE(button) << n;
+        EXPECT_GE(button->Left(), list->Left() + list->Width()) << n;
+        EXPECT_LE(button->Left() + button->Width(), frame->Width()) << n;
+        EXPECT_LE(button->Top() + button->Height(), frame->Height()) << n;
+    }
+
+    // "Inserir Grupo" offers the groups the contract does not list yet: only Contabilidade.
+    script.ChoosePopup("mnPermissoes", "mnPermissao", 0);
+    tk::Click(*dynamic_cast<ui::CommandButton*>(p.window->FindControl("Command12")));
+    tk::ProcessEvents(20);
+    ASSERT_EQ(list->ListItems().Count(), 4);
+    EXPECT_EQ(Entries(*list).back(), "Grupo Contabilidade SimNãoNãoNão");
+    // Comerciais selected and removed.
+    tk::ClickItem(*list, list->ListItems()(2));
+    tk::Click(*dynamic_cast<ui::CommandButton*>(p.window->FindControl("Command11")));
+    tk::ProcessEvents(20);
+    EXPECT_EQ(Entries(*list), (std::vector<std::string>{"Grupo Administradores SimSimSimSim",
+                                                        "Grupo Consulta SimNãoNãoNão",
+                                                        "Grupo Contabilidade SimNãoNãoNão"}));
+    ASSERT_EQ(p.toolbar->Buttons()("btGravar").Image(), 16) << "the edit is pending";
+    tk::ClickButton(*p.toolbar, "btGravar");
+    tk::ProcessEvents(50);
+    EXPECT_EQ(demo.Scalar("SELECT group_code FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id = " + contract),
+              "$00011111$00041000$00031000");
+    tk::CloseWindow(*p.window);
+    tk::ProcessEvents(50);
+
+    OpenedPolicy again = OpenAtFullHd(demo, script, "SA-2024-010044");
+    ASSERT_TRUE(again.window && again.tabs);
+    ui::ListView* reopened = RightsTab(again);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Entries(*reopened), (std::vector<std::string>{"Grupo Administradores SimSimSimSim",
+                                                            "Grupo Consulta SimNãoNãoNão",
+                                                            "Grupo Contabilidade SimNãoNãoNão"}));
+    tk::CloseWindow(*again.window);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+// A premium receipt moved to the contract's earlier term through the popup menu is listed there; a
+// demo receipt returned to the insurer keeps the books balanced.
+TEST(DemoRights, AUserMovesAPremiumToAnotherTermAndReturnsAReceiptWithTheBooksBalanced)
+{
+    com::standins::testkit::ErrorCapture reports;
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    tk::PromptScript script;
+    OpenedPolicy p = OpenAtFullHd(demo, script, "AT-2024-000377");
+    ASSERT_TRUE(p.window);
+    auto* premios = dynamic_cast<ui::ListView*>(p.window->FindControl("ListView1"));
+    ASSERT_TRUE(premios && premios->ListItems().Count() > 1);
+    const int rows = premios->ListItems().Count();
+    // The last receipt of the term: not yet paid, so it can be returned afterwards.
+    ui::ListItem& first = premios->ListItems()(rows);
+    const std::string id = first.Key().substr(1);
+    const std::string from = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id);
+    const std::string main = demo.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + from);
+    const std::string terms = demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_main_id = " + main);
+    ASSERT_NE(terms, "1") << "the contract has another term";
+    const std::string target = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_main_id = " +
+                                           main + " AND apolice_id <> " + from + " ORDER BY data_inicio");
+    tk::ClickItem(*premios, first);
+    tk::ProcessEvents(20);
+    // The first entry is the earliest term.
+    script.ChoosePopup("mnRecibos", "mnPremioAnuidade", 0);
+    script.AnswerMsgBox(ui::vbYes, "Deseja transferir o recibo selecionado para a anuidade de ");
+    tk::ClickItem(*premios, first, ui::vbRightButton);
+    tk::ProcessEvents(100);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id), target);
+    // The window now shows the target term with the receipt listed and selected.
+    ui::Form* front = ui::Screen.ActiveForm();
+    ASSERT_TRUE(front && front->Name() == "frmApolice");
+    auto* moved = dynamic_cast<ui::ListView*>(front->FindControl("ListView1"));
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->ListItems().Exists("#" + id));
+
+    // Returning it from there: asked, done, the books balance.
+    ui::ListItem& back = moved->ListItems()("#" + id);
+    tk::ClickItem(*moved, back);
+    tk::ProcessEvents(20);
+    auto* toolbar = dynamic_cast<ui::Toolbar*>(front->FindControl("Toolbar1"));
+    ASSERT_TRUE(toolbar);
+    script.AnswerMsgBox(ui::vbYes, "Deseja devolver o recibo de prémio nº ");
+    tk::ClickButton(*toolbar, "btDevolver");
+    tk::ProcessEvents(50);
+    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id), "6");
+    demo.ExpectBalancedBooks();
+    tk::CloseWindow(*front);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+// The demo receipts as the panes and lists read them: rates as fractions, a due and an emission date
+// on every one.
+TEST(DemoData, ReceiptsKeepTheirRatesAsFractionsAndEveryOneHasItsDates)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    ASSERT_NE(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos"), "0");
+    const struct
+    {
+        const char* what;
+        const char* where;
+    } cases[] = {
+        {"rates in percent units", "comissao_m_perc > 1 OR comissao_c_perc > 1 OR comissao_cr_perc > 1"},
+        {"receipts without a due date", "data_vencimento IS NULL"},
+        {"receipts without an emission date", "data_emissao IS NULL"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(demo.Scalar(std::string("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE ") + c.where), "0")
+            << c.what;
+    EXPECT_NE(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE comissao_m_perc > 0.079 AND "
+                          "comissao_m_perc < 0.081"),
+              "0")
+        << "the demo receipts of 8 % read 0,08";
 }

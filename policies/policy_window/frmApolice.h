@@ -40,6 +40,7 @@
 #include <string>
 
 namespace db {
+class Connection;
 class Recordset;
 }
 
@@ -405,15 +406,27 @@ public:
     {
         std::string LoginUser, ModuleCode, TableName;
         std::string GroupCodes, UserCodes;
+        // Where the groups' and users' names are read.
+        db::Connection* DataConnection = nullptr;
         // The entry chosen in the pane: 'G' or 'U' and its position from 0; -1 when none.
         char SelectedList = 'U';
         int SelectedIndex = -1;
         std::function<void()> PermitionsChanged;
+        // The list that shows the entries: groups first, then users, each with its four rights.
+        ui::ListView* List = nullptr;
+        // Offers the groups ('G') or users ('U') given as code and name; the code chosen, "" for none.
+        std::function<std::string(char, const std::vector<std::pair<std::string, std::string>>&)> Choose;
         void InsertGroup();
         void InsertUser();
         void RemoveSelected();
+        // Rebuilds the list from the entries.
+        void Refresh();
     };
     PermitionsPane ucVxPermitions1;
+    // The rights tab's list of entries (the pane's face, laid out under the pane's name).
+    ui::ListView ucVxPermitions1_List{Frame_Permissoes, "ucVxPermitions1", ui::Rect{120, 120, 11415, 5880}};
+    int WirePermissoes();
+    int permissoesWired_ = WirePermissoes();
     void Command11_Click();
     void Command12_Click();
     void Command13_Click();

@@ -82,6 +82,7 @@ frmApolice_Menus::frmApolice_Menus() : ui::Form("frmApolice_Menus", "Apólice de
     mnPremioAnuidade.Create(0, mnPremioAnuidades, "(Descrição da Anuidade)");
     mnEstornoAnuidade.Create(0, mnEstornoAnuidades, "(Descrição da Anuidade)");
     mnSinistroAnuidade.Create(0, mnSinistroAnuidades, "(Descrição da Anuidade)");
+    mnPermissao.Create(0, mnPermissoes, "(nenhum)");
     mnAjuda.SetVisible(false);
     mnDefinido.SetEnabled(false);
     for (const Forward& f : ForwardingTable()) {

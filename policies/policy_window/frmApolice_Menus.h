@@ -138,6 +138,9 @@ public:
     ui::Menu mnFolhaFerias{*this, "mnFolhaFerias", "Folha de Férias"};
     ui::Menu mnFolhaFeriasVer{mnFolhaFerias, "mnFolhaFeriasVer", "Ver documento"};
     ui::Menu mnFolhaFeriasCapital{mnFolhaFerias, "mnFolhaFeriasCapital", "Massa Salarial"};
+    // The groups or users the rights tab may add: one entry each, its code in the Tag.
+    ui::Menu mnPermissoes{*this, "mnPermissoes", "Permissões"};
+    ui::ControlArray<ui::Menu> mnPermissao{"mnPermissao"};
 };
 
 } // namespace policies

@@ -125,9 +125,10 @@ void frmApolice::mnApoliceDuplicar_Click()
             }
             auto dialog = std::make_shared<frmApoliceDuplicar>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
-            // The dialog's closing enables the window again (Reactivate).
+            // The dialog's closing enables the window again (Reactivate); owned by the window, it
+            // stays in front of it and goes with it.
             SetEnabled(false);
-            dialog->Show(ui::vbModeless, nullptr);
+            dialog->Show(ui::vbModeless, this);
             return true;
         },
         [&] { return ErrorText(); });

@@ -269,32 +269,5 @@ void frmApolice::Command13_Click()
         [&] { return ErrorText(); });
 }
 
-namespace {
-
-// A new entry opens the record only; the user grants more in the list.
-void InsertEntry(std::string& list, const std::string& prompt, const std::function<void()>& changed)
-{
-    const std::string code = core::Trim(ui::InputBox(prompt, "Permissões"));
-    if (code.empty() || policies::policy_window::HasRightsEntry(list, code)) return;
-    list = policies::policy_window::AppendRightsEntry(list, code, "1000");
-    if (changed) changed();
-}
-
-} // namespace
-
-void frmApolice::PermitionsPane::InsertGroup() { InsertEntry(GroupCodes, "Código do grupo:", PermitionsChanged); }
-
-void frmApolice::PermitionsPane::InsertUser() { InsertEntry(UserCodes, "Código do utilizador:", PermitionsChanged); }
-
-void frmApolice::PermitionsPane::RemoveSelected()
-{
-    std::string& list = SelectedList == 'G' ? GroupCodes : UserCodes;
-    auto entries = policies::policy_window::ParseRights(list);
-    if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(entries.size())) return;
-    entries.erase(entries.begin() + SelectedIndex);
-    list = policies::policy_window::JoinRights(entries);
-    SelectedIndex = -1;
-    if (PermitionsChanged) PermitionsChanged();
-}
 
 } // namespace policies

@@ -200,6 +200,8 @@ void frmApolice::OuterTabWork(const std::string& key)
             ucVxPermitions1.GroupCodes = groups.empty() ? std::string("$00011111") : groups;
         }
         ucVxPermitions1.SelectedIndex = -1;
+        ucVxPermitions1.DataConnection = &Data.SqlServer();
+        ucVxPermitions1.Refresh();
     } else if (key == "subrarireze") {
         ShowOuterPage(key);
         FillSubRarireze(0);

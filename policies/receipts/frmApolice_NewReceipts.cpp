@@ -658,6 +658,13 @@ void frmApolice::mnSuspender_Click()
         "frmApolice", "mnSuspender_Click", false,
         [&] {
             if (!Probe(this)) return false;
+            // The suspension dialog comes with its own module: without it the command says so.
+            if (!open) {
+                ui::MsgBox("A apólice não pode ser suspensa nem reactivada neste posto: o diálogo de suspensão não "
+                           "está instalado.",
+                           ui::vbInformation, Caption());
+                return false;
+            }
             // Suspend or reactivate by what the term is, whatever the entry reads.
             bool suspended = false;
             {

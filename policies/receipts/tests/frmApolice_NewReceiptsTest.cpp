@@ -508,6 +508,11 @@ TEST_F(NewReceipts, SuspensionFollowsTheTermsStateAndProvisionalsRefillTheList)
     EXPECT_EQ(opened[1], S(term) + " " + S(client) + " " + S(newest) + " end");
     frmApolice::ChildDialogsOf().Suspensao = nullptr;
     w.SetEnabled(true);
+    // Without the suspension dialog the command says so and leaves the window usable.
+    script.AnswerMsgBox(ui::vbOK, "A apólice não pode ser suspensa nem reactivada neste posto");
+    w.mnSuspender_Click();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(w.Enabled());
 
     // "No" to the provisional receipts still refills the list and the counters.
     StoredReceipt("tipo_id, recibo_no, data_inicio", "1, 'S-1', '2024-01-01'");
