@@ -69,18 +69,19 @@ ReceiptValues TermValues(frmApolice& w)
     return v;
 }
 
-void SelectedRow(ReceiptValues& v, ui::ListView& list, bool isNew, long shown)
+// The receipt a pane saves is the one selected in its own list, never one shown in another pane.
+void SelectedRow(ReceiptValues& v, ui::ListView& list, bool isNew)
 {
     const ui::ListItem* row = list.SelectedItem();
     v.IsNew = isNew;
     v.RowTag = row && core::IsNumeric(Variant(row->Tag())) ? core::CLng(Variant(row->Tag())) : 0;
-    v.Recibo_ID = isNew ? 0 : (row ? KeyId(row) : shown);
+    v.Recibo_ID = isNew ? 0 : KeyId(row);
 }
 
 ReceiptValues PremioValues(frmApolice& w)
 {
     ReceiptValues v = TermValues(w);
-    SelectedRow(v, w.ListView1, w.RcNew, w.CurrentRecibo_ID);
+    SelectedRow(v, w.ListView1, w.RcNew);
     v.NewTipo = w.RcNew_Tipo;
     v.Returned = v.RowTag == 8;
     v.Recibo_No = w.RcRecibo_No.Text();
@@ -106,7 +107,7 @@ ReceiptValues PremioValues(frmApolice& w)
 ReceiptValues EstornoValues(frmApolice& w)
 {
     ReceiptValues v = TermValues(w);
-    SelectedRow(v, w.ListView3, w.EsNew, w.CurrentRecibo_ID);
+    SelectedRow(v, w.ListView3, w.EsNew);
     v.Returned = v.DevolucaoShown;
     v.Recibo_No = w.EsRecibo_No.Text();
     v.Guia_No = w.EsGuia_No.Text();
@@ -130,7 +131,7 @@ ReceiptValues EstornoValues(frmApolice& w)
 ReceiptValues SinistroValues(frmApolice& w)
 {
     ReceiptValues v = TermValues(w);
-    SelectedRow(v, w.ListView5, w.SnNew, w.CurrentRecibo_ID);
+    SelectedRow(v, w.ListView5, w.SnNew);
     v.Returned = v.DevolucaoShown;
     v.Recibo_No = w.SnRecibo_No.Text();
     v.Guia_No = w.SnGuia_No.Text();

@@ -419,6 +419,19 @@ void AdjustPlan(ReceiptKind kind, db::Recordset& row, const ReceiptValues& v, Wr
     plan.Update();
 }
 
+bool OwnKind(ReceiptKind kind, long tipo)
+{
+    switch (kind) {
+    case ReceiptKind::Premio:
+        return tipo == 1 || tipo == 2 || tipo == 4 || tipo == 6;
+    case ReceiptKind::Estorno:
+        return tipo == 3 || tipo == 7;
+    case ReceiptKind::Sinistro:
+        break;
+    }
+    return tipo == 5 || tipo == 8 || tipo == 9 || tipo == 10;
+}
+
 // A stored receipt: reposting of a changed total, the plan, and the pane's columns. False after a
 // failed leg or a refused change (its message shown).
 bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, bool& contractDue,
@@ -432,6 +445,10 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
     result.Recibo_ID = v.Recibo_ID;
     const Currency stored = core::CCur(row["premio_total"].ValueOr(Variant(Currency())));
     const long tipo = core::CLng(row["tipo_id"].ValueOr(Variant(0L)));
+    // A pane writes only onto a receipt of its own kinds.
+    if (!OwnKind(kind, tipo))
+        core::Raise(core::errInvalidProcedureCall, "O recibo " + std::to_string(v.Recibo_ID) + " (tipo " +
+                                                       std::to_string(tipo) + ") não pertence a este separador.");
     const long directo = core::CLng(row["p_directo"].ValueOr(Variant(0L)));
     const Variant storedNo = row["recibo_no"].Value();
     const std::string oldText = PostingText(storedNo.IsNull() ? std::string() : core::CStr(storedNo), v.Apolice_No);
@@ -647,6 +664,8 @@ WriteResult Write(ReceiptKind kind, const ReceiptValues& v, const std::function<
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, Procedure(kind));
             bool contractDue = false;
+            if (!v.IsNew && v.Recibo_ID == 0)
+                core::Raise(core::errInvalidProcedureCall, "Não há nenhum recibo seleccionado na lista deste separador.");
             if (v.IsNew) {
                 result.Recibo_ID = WriteNew(kind, v, contractDue);
                 if (result.Recibo_ID == 0) return false;

@@ -297,6 +297,52 @@ TEST_F(ReceiptPanesInWindow, ClaimReceiptOfAReimbursementRow)
     EXPECT_FALSE(w.SnNew);
 }
 
+// A pane saves the receipt selected in its own list and only one of its own kinds: a claim or a refund
+// edit never lands on the premium receipt shown in the premium pane.
+TEST_F(ReceiptPanesInWindow, ASaverWritesNothingOntoAReceiptOfAnotherPane)
+{
+    frmApolice& w = *window;
+    const long premium = StoredReceipt("tipo_id, recibo_no, premio_total, p_directo", "1, 'P-9', 100, 0");
+    struct Case
+    {
+        const char* name;
+        bool refund;     // else the claim pane
+        bool strayRow;   // a row keyed to the premium selected in the pane's list; else no row selected
+    };
+    for (const Case c : {Case{"claim, no row", false, false}, Case{"claim, premium row", false, true},
+                         Case{"refund, no row", true, false}, Case{"refund, premium row", true, true}}) {
+        SCOPED_TRACE(c.name);
+        w.ListView3.ListItems().Clear();
+        w.ListView5.ListItems().Clear();
+        w.CurrentRecibo_ID = premium;
+        ui::ListView& list = c.refund ? w.ListView3 : w.ListView5;
+        if (c.strayRow) {
+            ui::ListItem& row = list.ListItems().Add(-1, "#" + S(premium), "recibo");
+            row.SetTag("1");
+            list.SetSelectedItem(&row);
+        }
+        w.EsNew = w.SnNew = false;
+        w.EsRecibo_No.SetText("E-1");
+        w.EsData_Inicio.SetText("01-02-2025");
+        w.EsData_Fim.SetText("31-03-2025");
+        w.EsPremio_Comercial.SetTag("40");
+        w.EsPremio_Total.SetTag("50");
+        w.SnRecibo_No.SetText("S-1");
+        w.SnData_Emissao.SetText("10-03-2025");
+        w.SnValor.SetTag("75");
+        w.EsChanged = c.refund;
+        w.Recibos.SnChanged = !c.refund;
+        const std::string before = Books();
+        const std::size_t reports = capture.Reports().size();
+        EXPECT_FALSE(c.refund ? Gravar_Estornos(w) : Gravar_Sinistros(w));
+        EXPECT_EQ(Books(), before);
+        EXPECT_EQ(Text("SELECT recibo_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(premium)), "P-9");
+        ASSERT_EQ(capture.Reports().size(), reports + 1);
+        EXPECT_EQ(capture.Reports().back().procedure, c.refund ? "Gravar_Estornos" : "Gravar_Sinistros");
+        EXPECT_TRUE(c.refund ? w.EsChanged : w.Recibos.SnChanged);
+    }
+}
+
 TEST_F(ReceiptPanesInWindow, ProvisionalReceiptsAreCheckedBeforeAnyIsRemoved)
 {
     frmApolice& w = *window;
