@@ -475,6 +475,13 @@ private:
     bool policyCancelled_ = false;
     bool newPolicyCreated_ = false;
     bool verifiedBoxUpdating_ = false;
+    // The cancellation date and reason as loaded (their SQL literals): the contract-wide write of
+    // them happens only when the user changed them here.
+    std::string loadedCancellation_;
+    std::string CancellationLiterals();
+    // True (after telling the user, the box in front) when the cancellation date holds a text that is
+    // not a date.
+    bool CancellationDateRefused();
     std::shared_ptr<frmApolice_Menus> menus_;
     // The designed placement of every control, the base of the resize.
     struct Placement

@@ -58,6 +58,13 @@ void frmApolice::WireDates()
         if (Visible()) SetChanged(true);
     };
     FXAnulacao_Data.KeyUp = [this](int& keyCode, int shift) { FXAnulacao_Data_KeyUp(keyCode, shift); };
+    // A text that is not a date is refused as in the other date boxes, never saved as no date.
+    FXAnulacao_Data.Validate = [this](bool& Cancel) {
+        Trap(
+            "frmApolice", "FXAnulacao_Data_Validate", false,
+            [&] { return Cancel = modControls::ValidateDateControl(FXAnulacao_Data, modControls::cftDate), true; },
+            [&] { return ErrorText(); });
+    };
     FXAnulacao_Motivo.Change = [this] { SetChanged(true); };
     FXAnulacao_Motivo.Click = [this] { SetChanged(true); };
 }

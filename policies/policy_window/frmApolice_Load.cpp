@@ -568,6 +568,7 @@ void frmApolice::ShowRow(db::Recordset& rs)
 
     modControls::SetValueByType(FXAnulacao_Data, 1, Present(v("anulacao_data")) ? v("anulacao_data") : noDate);
     FXAnulacao_Motivo.SetText(Present(v("anulacao_motivo")) ? core::CStr(v("anulacao_motivo")) : "");
+    loadedCancellation_ = CancellationLiterals();
     if (!FXapolice_no.Text().empty())
         Descrit2.SetCaption(Descrit2.Caption().empty() ? FXapolice_no.Text()
                                                        : Descrit2.Caption() + ", " + FXapolice_no.Text());

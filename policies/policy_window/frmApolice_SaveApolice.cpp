@@ -68,6 +68,24 @@ struct Notice
 
 } // namespace
 
+std::string frmApolice::CancellationLiterals()
+{
+    return Sql(FXAnulacao_Data, modControls::cftDate) + "|" + Sql(FXAnulacao_Motivo, 3);
+}
+
+bool frmApolice::CancellationDateRefused()
+{
+    const std::string empty = modControls::EmptyMask(FXAnulacao_Data.Mask(), FXAnulacao_Data.PromptChar());
+    const std::string text = FXAnulacao_Data.Text();
+    if (text == empty || text.empty() || core::IsDate(Variant(text))) return false;
+    // A box that kept the focus has told the user already.
+    if (ActiveControl() != &FXAnulacao_Data) {
+        modControls::ValidateDateControl(FXAnulacao_Data, modControls::cftDate);
+        if (Visible() && FXAnulacao_Data.Enabled() && FXAnulacao_Data.VisibleInWindow()) FXAnulacao_Data.SetFocus();
+    }
+    return true;
+}
+
 bool frmApolice::Gravar_Apolice()
 {
     if (!changed_) return true;
@@ -108,6 +126,7 @@ bool frmApolice::Gravar_Apolice()
             }
             fields.seguradora = FXSeguradora_ID.ListIndex() >= 0;
             fields.ramo = FXRamo_id.ListIndex() >= 0;
+            if (CancellationDateRefused()) return false;
             const pw::TermCheck check = pw::CheckTermFields(fields, [&] {
                 return ui::MsgBox(pw::ShortPeriodQuestion(), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton1,
                                   Caption()) == ui::vbYes;
@@ -315,12 +334,17 @@ bool frmApolice::Gravar_Apolice()
                            ", executivo_id = " + Literal(executivo.selected) +
                            ", origem_id = " + Literal(origem.selected) + " WHERE apolice_id = " + Decimal(Apolice_ID));
 
-            // Contract-wide dates and reasons, on every term of the contract with this insurer.
+            // Contract-wide dates and reasons, on every term of the contract with this insurer. The
+            // cancellation goes along only when it was changed here: a term saved with the boxes as
+            // loaded leaves the other terms' cancellation as stored.
+            const bool cancellationEdited = CancellationLiterals() != loadedCancellation_;
             cn.Execute(std::string("UPDATE tbClientes_Rarireze SET ") + " data_contrato = " + Sql(FXData_Contrato, 1) +
                        ", " + " data_reprovacao = " + Sql(FXData_Reprovacao, 1) + ", " + " motivo_reprovacao = " +
                        Sql(FXMotivo_Reprovacao, 3) + ", " + " data_envio_cliente = " + Sql(FXData_Envio_Cliente, 1) +
-                       ", " + " anulacao_data = " + Sql(FXAnulacao_Data, 1) + ", " + " anulacao_motivo = " +
-                       Sql(FXAnulacao_Motivo, 3) + " " + " WHERE apolice_main_id = " + Decimal(Apolice_Main_ID) +
+                       (cancellationEdited ? std::string(", ") + " anulacao_data = " + Sql(FXAnulacao_Data, 1) + ", " +
+                                                 " anulacao_motivo = " + Sql(FXAnulacao_Motivo, 3)
+                                           : std::string()) +
+                       " " + " WHERE apolice_main_id = " + Decimal(Apolice_Main_ID) +
                        " AND seguradora_id = " + Sql(FXSeguradora_ID, 0));
 
             // The contract's newest term gives its contract columns to every term of its sub-policies.
@@ -475,6 +499,7 @@ bool frmApolice::Gravar_Apolice()
             }
 
             tx->Commit();
+            loadedCancellation_ = CancellationLiterals();
 
             // ---- Committed: the window shows what was saved ----
             if (state) {

@@ -567,6 +567,61 @@ TEST_F(SaveWindow, ContractColumnsReachTheTermsOfTheInsurerAndTheNewestTermReach
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// The cancellation is contract-wide, but only when the user changed it here: saving an older term
+// leaves the newest term's cancellation, and a date typed wrong is refused instead of written as none.
+TEST_F(SaveWindow, TheCancellationReachesTheOtherTermsOnlyWhenChangedHereAndAMistypedDateIsRefused)
+{
+    const long older = Term({{"data_inicio", "'2024-01-01'"}, {"data_termo", "'2024-12-31'"}});
+    const long newest = Term({{"apolice_main_id", std::to_string(older)}, {"tipo_id", "3"},
+                              {"anulacao_data", "'2025-06-30'"}, {"anulacao_motivo", "'Venda do veículo'"}},
+                             false);
+    window->Show();
+
+    // The older term, its cancellation boxes as loaded (empty): the newest keeps its cancellation.
+    ASSERT_TRUE(Open(older));
+    Settle();
+    ui::testkit::FocusTo(window->FXProposta_No);
+    ui::testkit::Type(window->FXProposta_No, "P-2");
+    ASSERT_TRUE(window->Changed());
+    ASSERT_TRUE(window->Gravar());
+    EXPECT_EQ(Column(older, "proposta_no"), "P-2");
+    EXPECT_EQ(Column(newest, "anulacao_data"), "2025-06-30");
+    EXPECT_EQ(Column(newest, "anulacao_motivo"), "Venda do veículo");
+    EXPECT_EQ(Column(older, "anulacao_data"), "Null");
+
+    // The newest term: a date typed wrong keeps the focus with the date boxes' message, and a save
+    // with it is refused, the stored date kept.
+    ASSERT_TRUE(Open(newest));
+    Settle();
+    ui::testkit::FocusTo(window->FXAnulacao_Data);
+    ASSERT_EQ(window->ActiveControl(), &window->FXAnulacao_Data);
+    ui::testkit::PressKey(window->FXAnulacao_Data, ui::vbKeyHome);
+    ui::testkit::Type(window->FXAnulacao_Data, "31022025");
+    prompts.AnswerMsgBox(ui::vbOK, "O valor que introduziu não é uma data válida.");
+    ui::testkit::FocusTo(window->FXProposta_No);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(window->ActiveControl(), &window->FXAnulacao_Data);
+    prompts.AnswerMsgBox(ui::vbOK, "O valor que introduziu não é uma data válida.");
+    EXPECT_FALSE(window->Gravar());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(window->Changed());
+    EXPECT_EQ(Column(newest, "anulacao_data"), "2025-06-30");
+    EXPECT_EQ(Column(older, "anulacao_data"), "Null");
+
+    // A date changed here reaches every term of the contract.
+    ui::testkit::PressKey(window->FXAnulacao_Data, ui::vbKeyHome);
+    ui::testkit::Type(window->FXAnulacao_Data, "15072025");
+    ui::testkit::FocusTo(window->FXProposta_No);
+    EXPECT_EQ(window->ActiveControl(), &window->FXProposta_No);
+    ASSERT_TRUE(window->Gravar());
+    for (long t : {older, newest}) {
+        EXPECT_EQ(Column(t, "anulacao_data"), "2025-07-15") << t;
+        EXPECT_EQ(Column(t, "anulacao_motivo"), "Venda do veículo") << t;
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(SaveWindow, TheNoteIsKeptOnePerTermAndOnlyOnceShown)
 {
     const long id = Term();
