@@ -126,8 +126,29 @@ public:
     // Loads the term Apolice_ID, creating a new one (or a sub-policy of Apolice_Master_ID) when it
     // is 0. Does nothing while an earlier load is in force (Working). False when it gave up.
     bool Fill();
-    // Runs the save chain; True when every part saved.
+    // Runs the save chain; True when every part saved. A receipt needs a saved term: on a new term
+    // with a receipt edit pending, the term is saved first, through its own checks.
     bool Gravar();
+
+    // ---- What is pending in the window (frmApolice_Save.cpp) ----
+    enum class ReceiptPane { Premio, Estorno, Sinistro };
+    // The pane holds an unsaved edit: its receipt's columns or its return date and reason.
+    bool ReceiptPending(ReceiptPane pane) const;
+    bool AnyReceiptPending() const;
+    // Any section holds an unsaved edit.
+    bool AnythingPending() const;
+    // Gives up the pane's unsaved edit whichever page is in front: its flags, its new receipt and
+    // that receipt's keyless row; with reshow, the pane then shows its selected (or last) row again,
+    // or hides when its list is empty.
+    void DropReceiptEdit(ReceiptPane pane, bool reshow = true);
+    // Asks about the pane's unsaved edit with the question given: Yes saves once, No drops the edit,
+    // Cancel changes nothing. True when the pane is left with nothing pending.
+    bool SettleReceiptEdit(ReceiptPane pane, const std::string& question);
+
+private:
+    void DropReceiptFlags(ReceiptPane pane);
+
+public:
     // The change flag of the policy term; setting it while the window is being filled does nothing.
     bool Changed() const { return changed_; }
     void SetChanged(bool value);
@@ -658,7 +679,7 @@ private:
     int newReceiptsWired_ = WireNewReceipts();
     int WireNewReceipts();
     // The pane's unsaved edits before a new receipt clears it: False when the user keeps them.
-    bool PaneMayBeCleared(bool changed, const char* line, const std::function<bool()>& stillChanged);
+    bool PaneMayBeCleared(bool changed, const char* line, ui::ListView& list);
     // The start every new receipt shares: the connection, the pane's right (refused with its text),
     // then, when asked, the pane's unsaved edits; False when the command ends there.
     bool NewReceiptMayStart(const char* right, const char* refusal, bool& paneNew, const std::function<bool()>& changed,
@@ -862,6 +883,10 @@ public:
     static double ChartAxisMaximum(const double* values, long count);
     // Shown when the window cannot close because the database does not answer.
     static const char* const ConnectionLostOnCloseMessage;
+    // Shown on closing after a No to saving a new term (OK gives it up, Cancel keeps the window).
+    static const char* const NewTermGivenUpMessage;
+    // Shown when a new term is not removed because receipts were written on it.
+    static const char* const TermWithReceiptsKeptMessage;
 
 private:
     // The designed places of the controls the layout moves, taken at the first resize.
@@ -889,8 +914,9 @@ private:
     void SelectOpenedReceipt(long tipo);
     void Timer3_Timer();
     // Removes the term created by this window and never saved, with its contract's rights when no
-    // other term is left, in one transaction.
-    void DeleteUnsavedTerm();
+    // other term is left, in one transaction. A term that holds receipts (and with them instalments,
+    // movements and postings) is never removed: False after telling the user.
+    bool DeleteUnsavedTerm();
     // The outer page last prepared, and a switch back to it after a refused save.
     std::string lastOuterTab_ = "tabApolice";
     bool outerRevert_ = false;

@@ -33,25 +33,38 @@ namespace {
 constexpr long NoChangeCode = 20140928;
 const char* const PlacementKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno\\CLT\\Rarireze";
 
+// The closing questions, in order; the receipt sections are their panes' pending edits, return
+// details included.
+enum class Kind { Policy, Receipt, Other };
 struct Section
 {
     const char* line;
+    Kind kind;
+    frmApolice::ReceiptPane pane;
     bool (frmApolice::*get)() const;
     void (frmApolice::*set)(bool);
 };
 
 const Section Sections[] = {
-    {"Foram feitas alterações a esta apólice.", &frmApolice::Changed, &frmApolice::SetChanged},
-    {"Foram feitas alterações ao recibo de prémio de seguro.", &frmApolice::Recibo_Changed, &frmApolice::SetRecibo_Changed},
-    {"Foram feitas alterações ao recibo de estorno.", &frmApolice::Estorno_Changed, &frmApolice::SetEstorno_Changed},
-    {"Foram feitas alterações ao recibo de sinistro.", &frmApolice::Sinistro_Changed, &frmApolice::SetSinistro_Changed},
-    {"Foram feitas alterações às coberturas desta apólice.", &frmApolice::Cobert_Changed, &frmApolice::SetCobert_Changed},
-    {"Foram feitas alterações às permissões desta apólice.", &frmApolice::Permition_Changed,
+    {"Foram feitas alterações a esta apólice.", Kind::Policy, {}, &frmApolice::Changed, &frmApolice::SetChanged},
+    {"Foram feitas alterações ao recibo de prémio de seguro.", Kind::Receipt, frmApolice::ReceiptPane::Premio, nullptr,
+     nullptr},
+    {"Foram feitas alterações ao recibo de estorno.", Kind::Receipt, frmApolice::ReceiptPane::Estorno, nullptr, nullptr},
+    {"Foram feitas alterações ao recibo de sinistro.", Kind::Receipt, frmApolice::ReceiptPane::Sinistro, nullptr,
+     nullptr},
+    {"Foram feitas alterações às coberturas desta apólice.", Kind::Other, {}, &frmApolice::Cobert_Changed,
+     &frmApolice::SetCobert_Changed},
+    {"Foram feitas alterações às permissões desta apólice.", Kind::Other, {}, &frmApolice::Permition_Changed,
      &frmApolice::SetPermition_Changed},
 };
 
 } // namespace
 
+const char* const frmApolice::NewTermGivenUpMessage =
+    "A apólice nova não será gravada; os recibos que nela introduziu também não serão gravados.";
+const char* const frmApolice::TermWithReceiptsKeptMessage =
+    "A apólice nova não foi eliminada porque já tem recibos, prestações, movimentos de conta corrente ou lançamentos "
+    "registados.";
 const char* const frmApolice::ConnectionLostOnCloseMessage =
     "Não foi possível contactar a base de dados: a janela não foi fechada, para que as alterações não se percam.";
 
@@ -94,12 +107,22 @@ void frmApolice::Release(bool unloading)
     ui::ReleaseLater(std::move(self_));
 }
 
-void frmApolice::DeleteUnsavedTerm()
+bool frmApolice::DeleteUnsavedTerm()
 {
     db::Connection& cn = Data.SqlServer();
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Form_Unload");
     const std::string term = modData::FormatSQLValue(Variant(Apolice_ID), 2);
     const std::string contract = modData::FormatSQLValue(Variant(Apolice_Main_ID), 2);
+    // A term holding receipts is no longer unsaved work: its instalments, current-account movements
+    // and postings hang on those receipts and would be left on a term that does not exist.
+    {
+        db::Recordset rs(cn, "SELECT COUNT(*) as n FROM tbClientes_Rarireze_Recibos WHERE apolice_id=" + term);
+        if (!rs.EOF() && core::CLng(rs["n"].Value()) > 0) {
+            tx.Rollback();
+            ui::MsgBox(TermWithReceiptsKeptMessage, ui::vbExclamation | ui::vbOKOnly, Caption());
+            return false;
+        }
+    }
     // The contract's rights go with its last term.
     const std::string table = std::string("tbClientes_Rarireze") + (Inactivos ? "_Inactivos" : "");
     bool otherTerms = false;
@@ -111,12 +134,15 @@ void frmApolice::DeleteUnsavedTerm()
     if (!otherTerms) cn.Execute("DELETE FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id=" + contract);
     cn.Execute("DELETE FROM " + table + " WHERE apolice_id=" + term);
     tx.Commit();
+    return true;
 }
 
 void frmApolice::Form_Unload(int& cancel)
 {
     if (AbortExit) return;
-    if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) {
+    // A window with nothing to save or remove closes without the database.
+    const bool needsDatabase = IsNew || AnythingPending();
+    if (needsDatabase && !modSQLConnection::SQLCheckConnection(Data, this).empty()) {
         // Nothing can be saved or removed without the database: the window stays with its edits.
         SetMousePointer(ui::vbDefault);
         ui::MsgBox(ConnectionLostOnCloseMessage, ui::vbExclamation | ui::vbOKOnly, Caption());
@@ -135,22 +161,41 @@ void frmApolice::Form_Unload(int& cancel)
             // Every answer first; a Cancel leaves everything as it was.
             std::vector<const Section*> dropped;
             bool save = false;
+            // A No to the policy of a new term gives the term up, and with it what was typed in it.
+            bool termGivenUp = false;
             for (const Section& s : Sections) {
-                if (!(this->*s.get)()) continue;
+                const bool pending = s.kind == Kind::Receipt ? ReceiptPending(s.pane) : (this->*s.get)();
+                if (!pending) continue;
+                if (termGivenUp) {
+                    dropped.push_back(&s);
+                    continue;
+                }
                 const int answer = ui::MsgBox(std::string(s.line) + "\n\r\n\r" + "Deseja gravar as alterações efectuadas?",
                                               ui::vbQuestion | ui::vbYesNoCancel, Caption());
                 if (answer == ui::vbCancel) {
                     cancel = 1;
                     return false;
                 }
-                if (answer == ui::vbYes) save = true;
-                else dropped.push_back(&s);
+                if (answer == ui::vbYes) {
+                    save = true;
+                    continue;
+                }
+                dropped.push_back(&s);
+                if (s.kind == Kind::Policy && IsNew) {
+                    if (ui::MsgBox(NewTermGivenUpMessage, ui::vbExclamation | ui::vbOKCancel, Caption()) ==
+                        ui::vbCancel) {
+                        cancel = 1;
+                        return false;
+                    }
+                    termGivenUp = true;
+                    save = false;
+                }
             }
             for (const Section* s : dropped) {
-                (this->*s->set)(false);
-                if (s->set == &frmApolice::SetRecibo_Changed) RcNew = false;
-                if (s->set == &frmApolice::SetEstorno_Changed) EsNew = false;
-                if (s->set == &frmApolice::SetSinistro_Changed) SnNew = false;
+                if (s->kind == Kind::Receipt)
+                    DropReceiptEdit(s->pane, false);
+                else
+                    (this->*s->set)(false);
             }
             // A save that does not go through keeps the window open with what is left to save.
             if (save && !Gravar()) {

@@ -76,6 +76,9 @@ bool frmApolice::KeepTypedReceipt(ui::ListView& list, bool& isNew, const char* l
         typed = list.ListItems()(i).Key().empty();
     if (!typed) return false;
     // The receipt being typed goes with the rebuild only when the user says so.
+    const ReceiptPane pane = &list == &ListView1   ? ReceiptPane::Premio
+                             : &list == &ListView3 ? ReceiptPane::Estorno
+                                                   : ReceiptPane::Sinistro;
     const int answer = ui::MsgBox(std::string(line) + "\n\r\n\rDeseja gravar as alterações efectuadas?",
                                   ui::vbYesNoCancel + ui::vbQuestion, Caption());
     if (answer == ui::vbCancel) return true;
@@ -83,6 +86,8 @@ bool frmApolice::KeepTypedReceipt(ui::ListView& list, bool& isNew, const char* l
         Gravar();
         return isNew;
     }
+    // Given up whichever page is in front; the rebuild shows the list again.
+    DropReceiptEdit(pane, false);
     return false;
 }
 

@@ -53,9 +53,7 @@ int frmApolice::SaveDesign()
 void frmApolice::ShowPendingWork()
 {
     // The signs show whether anything at all is pending, not what the last write said.
-    const bool pending = changed_ || RcChanged || Recibos.Recibo_Changed_Devolucao || permitionChanged_ || EsChanged ||
-                         Recibos.Estorno_Changed_Devolucao || Recibos.SnChanged || Recibos.Sinistro_Changed_Devolucao ||
-                         cobertChanged_;
+    const bool pending = AnythingPending();
     if (menus_) menus_->mnGravar.SetEnabled(pending);
     Toolbar1.Buttons()("btGravar").SetImage(pending ? 16 : 1);
 }
@@ -66,7 +64,8 @@ void frmApolice::LetFlag(const char* procedure, bool& flag, bool value, bool pre
     Trap(
         "frmApolice", procedure, false,
         [&] {
-            if (premiumPane) {
+            // An edit marks the premium pane only from its page; it is given up from anywhere.
+            if (premiumPane && value) {
                 const ui::Tab* tab = TabStrip2.SelectedItem();
                 if (!Visible() || !tab || tab->Index() != 1) return false;
             }
@@ -103,6 +102,111 @@ void frmApolice::SetSinistro_Changed_Devolucao(bool value)
 }
 void frmApolice::SetCobert_Changed(bool value) { LetFlag("Let Cobert_Changed", cobertChanged_, value, false, false); }
 
+// ---- What is pending ----
+
+bool frmApolice::ReceiptPending(ReceiptPane pane) const
+{
+    switch (pane) {
+    case ReceiptPane::Premio:
+        return RcChanged || Recibos.Recibo_Changed_Devolucao;
+    case ReceiptPane::Estorno:
+        return EsChanged || Recibos.Estorno_Changed_Devolucao;
+    case ReceiptPane::Sinistro:
+        break;
+    }
+    return Recibos.SnChanged || Recibos.Sinistro_Changed_Devolucao;
+}
+
+bool frmApolice::AnyReceiptPending() const
+{
+    return ReceiptPending(ReceiptPane::Premio) || ReceiptPending(ReceiptPane::Estorno) ||
+           ReceiptPending(ReceiptPane::Sinistro);
+}
+
+bool frmApolice::AnythingPending() const
+{
+    return changed_ || AnyReceiptPending() || permitionChanged_ || cobertChanged_;
+}
+
+void frmApolice::DropReceiptEdit(ReceiptPane pane, bool reshow)
+{
+    ui::ListView* list = &ListView1;
+    ui::Frame* frame = &Frame2;
+    const std::function<void(long)>* show = &Recibos.ShowRecibo;
+    switch (pane) {
+    case ReceiptPane::Premio:
+        RcChanged = false;
+        Recibos.Recibo_Changed_Devolucao = false;
+        RcNew = false;
+        RcNew_Tipo = 0;
+        break;
+    case ReceiptPane::Estorno:
+        EsChanged = false;
+        Recibos.Estorno_Changed_Devolucao = false;
+        EsNew = false;
+        list = &ListView3;
+        frame = &Frame3;
+        show = &Recibos.ShowEstorno;
+        break;
+    case ReceiptPane::Sinistro:
+        Recibos.SnChanged = false;
+        Recibos.Sinistro_Changed_Devolucao = false;
+        SnNew = false;
+        list = &ListView5;
+        frame = &Frame10;
+        show = &Recibos.ShowSinistro;
+        break;
+    }
+    for (int i = list->ListItems().Count(); i >= 1; --i)
+        if (list->ListItems()(i).Key().empty()) list->ListItems().Remove(i);
+    if (reshow) {
+        // The pane shows the stored receipt again, not what was typed and given up.
+        const int count = list->ListItems().Count();
+        if (count == 0) {
+            frame->SetVisible(false);
+        } else {
+            ui::ListItem* row = list->SelectedItem();
+            if (!row) row = &list->ListItems()(count);
+            list->SetSelectedItem(row);
+            if (*show) (*show)(row->Index());
+            // Showing a row is no edit.
+            DropReceiptFlags(pane);
+        }
+    }
+    ShowPendingWork();
+}
+
+void frmApolice::DropReceiptFlags(ReceiptPane pane)
+{
+    switch (pane) {
+    case ReceiptPane::Premio:
+        RcChanged = false;
+        Recibos.Recibo_Changed_Devolucao = false;
+        break;
+    case ReceiptPane::Estorno:
+        EsChanged = false;
+        Recibos.Estorno_Changed_Devolucao = false;
+        break;
+    case ReceiptPane::Sinistro:
+        Recibos.SnChanged = false;
+        Recibos.Sinistro_Changed_Devolucao = false;
+        break;
+    }
+}
+
+bool frmApolice::SettleReceiptEdit(ReceiptPane pane, const std::string& question)
+{
+    if (!ReceiptPending(pane)) return true;
+    const int answer = ui::MsgBox(question, ui::vbYesNoCancel + ui::vbQuestion, Caption());
+    if (answer == ui::vbCancel) return false;
+    if (answer == ui::vbYes) {
+        Gravar();
+        return !ReceiptPending(pane);
+    }
+    DropReceiptEdit(pane);
+    return true;
+}
+
 void frmApolice::ClearReturnDataFlags()
 {
     Recibos.Recibo_Changed_Devolucao = false;
@@ -131,6 +235,9 @@ bool frmApolice::Gravar()
         [&] {
             Recibos.RenewAfterSave = false;
             HasSaved = true;
+            // A receipt is never written on a term without its row: a new term is saved first, with
+            // the term's checks telling the user why it cannot be.
+            if (IsNew && AnyReceiptPending()) changed_ = true;
             // Each writer commits its own section: a refusal further on leaves the earlier ones saved.
             if (!Gravar_Apolice()) return false;
             if ((RcChanged || Recibos.Recibo_Changed_Devolucao) && !policies::Gravar_Premios(*this)) return false;

@@ -312,12 +312,13 @@ bool frmApolice::LeaveInnerPage()
         return ask("Foram feitas alterações nesta apólice.", false, nullptr);
     if (LastInnerTab == "tabCoberturas" && Cobert_Changed())
         return ask("Foram feitas alterações às coberturas desta apólice.", true, &frmApolice::SetCobert_Changed);
-    if (LastInnerTab == "tabPremios" && Recibo_Changed())
-        return ask("Foram feitas alterações ao recibo de prémio de seguro.", false, nullptr);
-    if (LastInnerTab == "tabEstornos" && Estorno_Changed())
-        return ask("Foram feitas alterações ao recibo de estorno.", false, nullptr);
-    if (LastInnerTab == "tabSinistros" && Sinistro_Changed())
-        return ask("Foram feitas alterações ao recibo de sinistro.", false, nullptr);
+    // A receipt pane's edit, return details included: a No gives it up (its new row too).
+    if (LastInnerTab == "tabPremios")
+        return SettleReceiptEdit(ReceiptPane::Premio, InnerQuestion("Foram feitas alterações ao recibo de prémio de seguro."));
+    if (LastInnerTab == "tabEstornos")
+        return SettleReceiptEdit(ReceiptPane::Estorno, InnerQuestion("Foram feitas alterações ao recibo de estorno."));
+    if (LastInnerTab == "tabSinistros")
+        return SettleReceiptEdit(ReceiptPane::Sinistro, InnerQuestion("Foram feitas alterações ao recibo de sinistro."));
     return true;
 }
 

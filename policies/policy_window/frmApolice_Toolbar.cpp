@@ -311,34 +311,30 @@ void frmApolice::ToolbarProcurar()
     struct Section
     {
         const char* line;
-        bool (frmApolice::*get)() const;
+        bool (*pending)(const frmApolice&);
         void (*discard)(frmApolice&);
     };
     static const Section sections[] = {
         // A new term the user gives up is removed only once the window leaves it (the finder's reload
         // or the close), so a finder closed without a choice leaves the window on a term that exists.
-        {"Foram feitas alterações a esta apólice.", &frmApolice::Changed, [](frmApolice& w) { w.SetChanged(false); }},
-        {"Foram feitas alterações ao recibo de prémio.", &frmApolice::Recibo_Changed,
-         [](frmApolice& w) {
-             w.SetRecibo_Changed(false);
-             w.RcNew = false;
-         }},
-        {"Foram feitas alterações ao recibo de estorno.", &frmApolice::Estorno_Changed,
-         [](frmApolice& w) {
-             w.SetEstorno_Changed(false);
-             w.EsNew = false;
-         }},
-        {"Foram feitas alterações ao recibo de sinistro.", &frmApolice::Sinistro_Changed,
-         [](frmApolice& w) {
-             w.SetSinistro_Changed(false);
-             w.SnNew = false;
-         }},
-        {"Foram feitas alterações às coberturas desta apólice.", &frmApolice::Cobert_Changed,
+        {"Foram feitas alterações a esta apólice.", [](const frmApolice& w) { return w.Changed(); },
+         [](frmApolice& w) { w.SetChanged(false); }},
+        // A receipt pane's edit, return details included; a No gives it up with its new row.
+        {"Foram feitas alterações ao recibo de prémio.",
+         [](const frmApolice& w) { return w.ReceiptPending(ReceiptPane::Premio); },
+         [](frmApolice& w) { w.DropReceiptEdit(ReceiptPane::Premio); }},
+        {"Foram feitas alterações ao recibo de estorno.",
+         [](const frmApolice& w) { return w.ReceiptPending(ReceiptPane::Estorno); },
+         [](frmApolice& w) { w.DropReceiptEdit(ReceiptPane::Estorno); }},
+        {"Foram feitas alterações ao recibo de sinistro.",
+         [](const frmApolice& w) { return w.ReceiptPending(ReceiptPane::Sinistro); },
+         [](frmApolice& w) { w.DropReceiptEdit(ReceiptPane::Sinistro); }},
+        {"Foram feitas alterações às coberturas desta apólice.", [](const frmApolice& w) { return w.Cobert_Changed(); },
          [](frmApolice& w) { w.SetCobert_Changed(false); }},
     };
     for (const Section& s : sections) {
         // Asked only while still set: a save for an earlier answer may have cleared it.
-        if (!(this->*s.get)()) continue;
+        if (!s.pending(*this)) continue;
         const int answer =
             ui::MsgBox(std::string(s.line) + "\n\r\n\r" + QuestionTail, ui::vbQuestion + ui::vbYesNoCancel, Caption());
         if (answer == ui::vbCancel) return;

@@ -128,22 +128,18 @@ bool frmApolice::NewReceiptMayStart(const char* right, const char* refusal, bool
     // Edits the user made in the pane are not dropped without asking; a new row left unsaved before
     // leaves the list.
     const bool wasNew = paneNew;
-    if (!PaneMayBeCleared(changed(), line, changed)) return false;
+    if (!PaneMayBeCleared(changed(), line, list)) return false;
     if (wasNew && paneNew) DropKeylessRows(list);
     return true;
 }
 
-bool frmApolice::PaneMayBeCleared(bool changed, const char* line, const std::function<bool()>& stillChanged)
+bool frmApolice::PaneMayBeCleared(bool changed, const char* line, ui::ListView& list)
 {
     if (!changed) return true;
-    const int answer = ui::MsgBox(std::string(line) + "\n\r\n\rDeseja gravar as alterações efectuadas?",
-                                  ui::vbYesNoCancel + ui::vbQuestion, Caption());
-    if (answer == ui::vbCancel) return false;
-    if (answer == ui::vbYes) {
-        Gravar();
-        return !stillChanged();
-    }
-    return true;
+    const ReceiptPane pane = &list == &ListView1   ? ReceiptPane::Premio
+                             : &list == &ListView3 ? ReceiptPane::Estorno
+                                                   : ReceiptPane::Sinistro;
+    return SettleReceiptEdit(pane, std::string(line) + "\n\r\n\rDeseja gravar as alterações efectuadas?");
 }
 
 // ---- New premium receipt ----

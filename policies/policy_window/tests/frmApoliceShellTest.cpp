@@ -291,7 +291,14 @@ TEST_F(Shell, ANewTermNeverSavedGoesWithItsRightsOnlyWhenTheCloseIsFinal)
     prompts.AnswerMsgBox(ui::vbCancel, "Foram feitas alterações a esta apólice.");
     EXPECT_FALSE(ui::Unload(*window));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)), 1);
+    // A No gives the new term up once the user confirms it; Cancel there keeps the window as it was.
     prompts.AnswerMsgBox(ui::vbNo, "Foram feitas alterações a esta apólice.");
+    prompts.AnswerMsgBox(ui::vbCancel, frmApolice::NewTermGivenUpMessage);
+    EXPECT_FALSE(ui::Unload(*window));
+    EXPECT_TRUE(window->Changed());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)), 1);
+    prompts.AnswerMsgBox(ui::vbNo, "Foram feitas alterações a esta apólice.");
+    prompts.AnswerMsgBox(ui::vbOK, frmApolice::NewTermGivenUpMessage);
     EXPECT_TRUE(ui::Unload(*window));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id = " +
