@@ -147,6 +147,7 @@ public:
 
 private:
     void DropReceiptFlags(ReceiptPane pane);
+    void ReturnDetailsChanged();
 
 public:
     // The change flag of the policy term; setting it while the window is being filled does nothing.

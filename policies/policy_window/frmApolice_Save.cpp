@@ -47,7 +47,22 @@ int frmApolice::SaveDesign()
     Command13.Click = [this] { Command13_Click(); };
     Toolbar1.ButtonClick = [this](ui::ToolbarButton& button) { Toolbar1_ButtonClick(button); };
     Recibos.ChangeSignsChanged = [this] { ShowPendingWork(); };
+    // The return date and reason of the receipt shown are an edit of its pane.
+    FXData_Devolucao.Change = [this] { ReturnDetailsChanged(); };
+    FXMotivo_Devolucao.Change = [this] { ReturnDetailsChanged(); };
+    FXMotivo_Devolucao.Click = [this] { ReturnDetailsChanged(); };
     return 1;
+}
+
+void frmApolice::ReturnDetailsChanged()
+{
+    if (!Visible() || !Frame_Devolucao.Visible()) return;
+    if (LastInnerTab == "tabPremios")
+        SetRecibo_Changed_Devolucao(true);
+    else if (LastInnerTab == "tabEstornos")
+        SetEstorno_Changed_Devolucao(true);
+    else if (LastInnerTab == "tabSinistros")
+        SetSinistro_Changed_Devolucao(true);
 }
 
 void frmApolice::ShowPendingWork()

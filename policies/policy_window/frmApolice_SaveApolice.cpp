@@ -538,7 +538,9 @@ bool frmApolice::Gravar_Apolice()
         Trap(
             "frmApolice", "Gravar_Apolice", false, [&] { return ShowNotice(n.title, n.text), true; },
             [&] { return ErrorText(); });
-    if (formaPagamentoChanged && Recibos.Fill_Recibos) Recibos.Fill_Recibos();
+    // A premium receipt the chain is about to save is not asked about in the middle of it: its saver
+    // rebuilds the list afterwards.
+    if (formaPagamentoChanged && Recibos.Fill_Recibos && !ReceiptPending(ReceiptPane::Premio)) Recibos.Fill_Recibos();
     IsNew = false;
     SetChanged(false);
     newPolicyCreated_ = false;
