@@ -170,7 +170,16 @@ void frmApolice::FXApolice_Verified_Click()
                 }
                 // Verified already (here or by someone else): nothing is written twice.
                 if (Blank(FXApolice_Verified.ToolTipText())) {
-                    cn.Execute(pw::VerifyStatement(Apolice_Main_ID, modData::FormatSQLValue(Variant(user), 3)));
+                    long written = 0;
+                    cn.Execute(pw::VerifyStatement(Apolice_Main_ID, modData::FormatSQLValue(Variant(user), 3)),
+                               &written);
+                    // No row written is no verification: the box says so too.
+                    if (written == 0) {
+                        ui::MsgBox(pw::VerifyNothingWrittenMessage, ui::vbExclamation + ui::vbOKOnly,
+                                   "Verificação de Contratos");
+                        SetCheckFromCode(FXApolice_Verified, 0);
+                        return true;
+                    }
                     FXApolice_Verified.SetToolTipText(pw::VerifiedToolTip(user, modCode::GetServerDate(), false));
                 }
                 HasSaved = true;
@@ -194,7 +203,14 @@ void frmApolice::FXApolice_Verified_Click()
                 return true;
             }
             if (!Connected(this)) return false;
-            cn.Execute(pw::UnverifyStatement(Apolice_Main_ID));
+            long written = 0;
+            cn.Execute(pw::UnverifyStatement(Apolice_Main_ID), &written);
+            if (written == 0) {
+                ui::MsgBox(pw::UnverifyNothingWrittenMessage, ui::vbExclamation + ui::vbOKOnly,
+                           "Verificação de Contrato");
+                SetCheckFromCode(FXApolice_Verified, 1);
+                return true;
+            }
             FXApolice_Verified.SetToolTipText("");
             return true;
         },

@@ -248,7 +248,10 @@ void frmApolice::mnConverterVigor_Click()
             // question leaves the database as it was.
             ui::Unload(*this);
             if (Working) return true;
-            Data.SqlServer().Execute(pw::PutInForceStatement(apoliceId));
+            long written = 0;
+            Data.SqlServer().Execute(pw::PutInForceStatement(apoliceId), &written);
+            if (written == 0)
+                ui::MsgBox(pw::PutInForceNothingWrittenMessage, ui::vbExclamation + ui::vbOKOnly, "Converter Apólices");
             IsNew = false;
             OpenWithCliente = false;
             Username = username;

@@ -48,6 +48,12 @@ const char* const VerifyProposalMessage = "Não pode verificar o contrato sem co
 const char* const UnverifyProposalMessage =
     "Não pode alterar as verificações deste contrato sem converter esta proposta em apólice.";
 const char* const UnverifyQuestion = "Tem a certeza que pretende remover a verificação deste contrato?";
+const char* const VerifyNothingWrittenMessage =
+    "Não foi possível gravar a verificação: o registo do contrato desta apólice não foi encontrado na base de dados.";
+const char* const UnverifyNothingWrittenMessage =
+    "Não foi possível remover a verificação: o registo do contrato desta apólice não foi encontrado na base de dados.";
+const char* const PutInForceNothingWrittenMessage =
+    "Não foi possível converter a apólice: a anuidade não foi encontrada na base de dados.";
 
 std::string VerificationQuery(long apoliceMainId)
 {
@@ -148,6 +154,10 @@ std::vector<DeleteCheck> DeleteChecks(long apoliceId, long apoliceMainId)
         {"SELECT Count(*) as num FROM tbClientes_Sinistros WHERE apolice_id = " + id,
          "Não é possível apagar esta apólice porque tem um ou mais processos de sinistros registados. Tem de remover "
          "todos estes registos primeiro."},
+        // The contract's first term holds the contract's key: its later terms hang on it.
+        {"SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id = " + id + " AND apolice_id <> " + id,
+         "Não é possível apagar esta apólice porque é a primeira anuidade do contrato e o contrato tem outras "
+         "anuidades registadas. Tem de remover todas as outras anuidades primeiro."},
         // Deleting a master's only term would leave its sub-policies pointing at no contract.
         {"SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_master_id = " + main +
              " AND apolice_main_id <> " + main +

@@ -31,6 +31,9 @@ extern const char* const UnverifyQuestion;
 std::string VerificationQuery(long apoliceMainId);
 std::string VerifyStatement(long apoliceMainId, const std::string& userLiteral);
 std::string UnverifyStatement(long apoliceMainId);
+// Shown when a verification (or its removal) wrote no row: the contract's first term is not there.
+extern const char* const VerifyNothingWrittenMessage;
+extern const char* const UnverifyNothingWrittenMessage;
 // "Verificado por <user> (<dd-mm-yyyy Hh:Nn>)." — ending ").|" when read from the database.
 std::string VerifiedToolTip(const std::string& by, const core::Variant& when, bool readFromDatabase);
 
@@ -49,6 +52,8 @@ extern const char* const PutInForceQuestion;
 extern const char* const LatestTermOnlyMessage;
 std::string LatestTermQuery(long apoliceId);
 std::string PutInForceStatement(long apoliceId);
+// Shown when putting the term in force wrote no row.
+extern const char* const PutInForceNothingWrittenMessage;
 
 // ---- Delete a term ----
 

@@ -129,8 +129,10 @@ TEST(PolicyCommands, DeletionOrderAndQuestion)
     EXPECT_EQ(DeleteStatements(9, 4, true), only);
     EXPECT_EQ(DeleteStatements(9, 4, false), std::vector<std::string>(only.begin() + 3, only.end()));
     const auto checks = DeleteChecks(9, 4);
-    ASSERT_EQ(checks.size(), 4u);
+    ASSERT_EQ(checks.size(), 5u);
     EXPECT_EQ(checks[0].query, "SELECT Count(*) as num FROM tbClientes_Rarireze_Recibos WHERE apolice_id = 9");
     EXPECT_EQ(checks[1].query, "SELECT Count(*) as num FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = 9");
     EXPECT_EQ(checks[2].query, "SELECT Count(*) as num FROM tbClientes_Sinistros WHERE apolice_id = 9");
+    EXPECT_EQ(checks[3].query,
+              "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id = 9 AND apolice_id <> 9");
 }

@@ -246,6 +246,24 @@ TEST_F(Commands, VerifyingAndUnverifyingTheContract)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// The verification is written on the contract's first term; a click that writes no row (the first
+// term is not there) says so and leaves the box unticked.
+TEST_F(Commands, AVerificationThatWritesNoRowSaysSo)
+{
+    const long first = Term(", apolice_no, data_inicio", ", 'AU-3', '2024-01-01'");
+    const long second = Term(", apolice_no, data_inicio", ", 'AU-3', '2025-01-01'", first);
+    component.Execute("DELETE FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(first));
+    Show(second);
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível gravar a verificação");
+    tk::Click(window->FXApolice_Verified);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(window->FXApolice_Verified.Value(), 0);
+    EXPECT_EQ(window->FXApolice_Verified.ToolTipText(), "");
+    EXPECT_FALSE(window->HasSaved);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_verified = 1"), 0);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Commands, UnverifyingWithoutTheChangeRightIsRefused)
 {
     const long id = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
@@ -570,6 +588,9 @@ TEST_F(Commands, DeletingATermIsRefusedWhileAnythingHangsOnIt)
           "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id) VALUES (%d, 1)"},
          receipts},
         {"claim file", {"INSERT INTO tbClientes_Sinistros (apolice_id) VALUES (%d)"}, "processos de sinistros"},
+        {"first term with a later term",
+         {"INSERT INTO tbClientes_Rarireze (contacto_id, apolice_main_id, data_inicio) VALUES (1, %d, '2026-01-01')"},
+         "primeira anuidade do contrato"},
         {"master with a sub-policy",
          {"INSERT INTO tbClientes_Rarireze (contacto_id, apolice_main_id, apolice_master_id) VALUES (1, 999, %d)"},
          "sub-apólices"},
