@@ -1,5 +1,6 @@
 // The data layer against the engine used directly: translating a statement (first time and cached),
-// reading 100,000 rows of ten columns through a Recordset, 10,000 INSERTs through Execute, and a SUM
+// reading 100,000 rows of ten columns through a Recordset, 10,000 INSERTs through Execute, one
+// recordset reopened 10,000 times, and a SUM
 // and a WHERE scan over 1,000,000 money rows against the same values in a plain integer column.
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -181,6 +182,52 @@ void FetchRecordset(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(FetchRecordset)->Unit(benchmark::kMillisecond);
+
+// One short recordset opened again and again (a pane reading one row per record), against the
+// same statement prepared once and stepped raw.
+void ReopenRawPrepared(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT nome, premio, data FROM tbLista WHERE id = ?1", -1, &st, nullptr);
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (int i = 0; i < 10000; ++i) {
+            sqlite3_bind_int(st, 1, 1 + i * 7 % 100000);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sum += std::size_t(sqlite3_column_bytes(st, 0)) + std::size_t(sqlite3_column_int64(st, 1)) +
+                       std::size_t(sqlite3_column_bytes(st, 2));
+            sqlite3_reset(st);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(ReopenRawPrepared)->Unit(benchmark::kMillisecond);
+
+void ReopenRecordset(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 10000; ++i)
+        texts.push_back("SELECT nome, premio, data FROM tbLista WHERE id = " + std::to_string(1 + i * 7 % 100000));
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (const auto& t : texts) {
+            db::Recordset rs(f.cn, t);
+            for (; !rs.EOF(); rs.MoveNext())
+                sum += rs.Fields(0L).Value().StringRef().size() + std::size_t(rs.Fields(1L).Value().IsNull() ? 0 : 1) +
+                       std::size_t(rs.Fields(2L).Value().IsNull() ? 0 : 1);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(ReopenRecordset)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> InsertTexts()
 {

@@ -249,15 +249,6 @@ void SqliteSession::ConvertFloatingExactColumns()
     tables_.clear();
 }
 
-SqliteSession::~SqliteSession()
-{
-    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
-    if (db_) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
-    }
-}
-
 void SqliteSession::RequireAlive()
 {
     if (!dropped_ && serverGeneration_->load(std::memory_order_relaxed) == generationAtOpen_) return;
@@ -838,48 +829,119 @@ bool SqliteSession::FetchRows(sqlite3_stmt* st, RowSet& out, int rowIdCol, std::
     return false;
 }
 
+namespace {
+// Enough for the lists and panes of a few windows; each kept statement holds its plan.
+constexpr std::size_t kIdleStatements = 64;
+} // namespace
+
+sqlite3_stmt* SqliteSession::TakeIdle(const std::string& sql)
+{
+    for (auto it = idle_.begin(); it != idle_.end(); ++it)
+        if (it->first == sql) {
+            sqlite3_stmt* st = it->second;
+            idle_.erase(it);
+            return st;
+        }
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Raise(rc);
+    }
+    return st;
+}
+
+void SqliteSession::GiveBack(const std::string& sql, sqlite3_stmt* st)
+{
+    // The values bound point into the cursor's own literals: none may outlive it.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    idle_.emplace_front(sql, st);
+    if (idle_.size() > kIdleStatements) {
+        sqlite3_finalize(idle_.back().second);
+        idle_.pop_back();
+    }
+}
+
 // A statement of its own (not the cached one: the same text may run again while these rows are
 // pending), stepped block by block. Between blocks the connection runs other statements; the
 // data layer finishes this one before anything that writes.
 class SqliteSession::StreamCursor final : public Cursor
 {
 public:
-    StreamCursor(SqliteSession& session, sqlite3_stmt* st, std::string text, std::vector<Literal> literals)
-        : session_(session), st_(st), text_(std::move(text)), literals_(std::move(literals))
+    StreamCursor(SqliteSession& session, std::string sql, std::string text, std::vector<Literal> literals)
+        : session_(&session), sql_(std::move(sql)), text_(std::move(text)), literals_(std::move(literals))
     {
+        st_ = session.TakeIdle(sql_);
+        session.cursors_.insert(this);
     }
+    sqlite3_stmt* Statement() const { return st_; }
     // Texts are bound without a copy: the statement keeps its own values.
     const std::vector<Literal>& Literals() const { return literals_; }
-    ~StreamCursor() override { sqlite3_finalize(st_); }
+    ~StreamCursor() override
+    {
+        if (session_) {
+            session_->cursors_.erase(this);
+            Done(true);
+        } else {
+            sqlite3_finalize(st_);
+        }
+    }
+    // The session is ending: its statements go with it.
+    void LetGo()
+    {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        session_ = nullptr;
+    }
 
     bool Fetch(RowSet& rows, std::size_t maxRows) override
     {
-        if (!st_) return false;
-        session_.currentText_ = text_;
-        const ClockStop stop = session_.StartStatement();
+        if (!st_ || !session_) return false;
+        session_->currentText_ = text_;
+        const ClockStop stop = session_->StartStatement();
         const std::size_t from = rows.rows;
         bool more;
         try {
-            more = session_.FetchRows(st_, rows, -1, maxRows);
+            more = session_->FetchRows(st_, rows, -1, maxRows);
         } catch (...) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
+            Done(false);
             throw;
         }
         rows.TypeFromValues(from);
-        if (!more) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-        }
+        if (!more) Done(true);
         return more;
     }
 
 private:
-    SqliteSession& session_;
-    sqlite3_stmt* st_;
+    // The statement is kept for the next cursor of the same text unless it failed.
+    void Done(bool keep)
+    {
+        if (!st_) return;
+        if (keep)
+            session_->GiveBack(sql_, st_);
+        else
+            sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+    SqliteSession* session_;
+    sqlite3_stmt* st_ = nullptr;
+    std::string sql_;
     std::string text_;
     std::vector<Literal> literals_;
 };
+
+SqliteSession::~SqliteSession()
+{
+    for (StreamCursor* c : cursors_) c->LetGo();
+    for (auto& [sql, st] : idle_) sqlite3_finalize(st);
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    if (db_) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+}
 
 std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet& rows)
 {
@@ -895,14 +957,9 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
     const std::vector<Step>& steps = tr.tmpl->steps;
     if (steps.size() != 1 || steps[0].kind != StepKind::Sql || !steps[0].returnsRows) return nullptr;
     const Step& step = steps[0];
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, step.sql.c_str(), int(step.sql.size()), 0, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        Raise(rc);
-    }
-    auto cursor = std::make_unique<StreamCursor>(*this, st, currentText_,
+    auto cursor = std::make_unique<StreamCursor>(*this, step.sql, currentText_,
                                                  tr.literals ? *tr.literals : std::vector<Literal>{});
+    sqlite3_stmt* st = cursor->Statement();
     if (!sqlite3_stmt_readonly(st)) return nullptr;
     Translation own = tr;
     own.literals = &cursor->Literals();

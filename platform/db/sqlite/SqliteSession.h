@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <set>
 #include <unordered_map>
 
@@ -53,6 +54,10 @@ private:
     int StepChecked(sqlite3_stmt* st);
     std::unique_ptr<RowSet> Materialize(sqlite3_stmt* st, const tsql::Step* step);
     class StreamCursor;
+    // Statements of finished cursors, kept by their SQL so that opening the same text again does
+    // not parse it again; a cursor takes one out for itself, so two cursors never share one.
+    sqlite3_stmt* TakeIdle(const std::string& sql);
+    void GiveBack(const std::string& sql, sqlite3_stmt* st);
     // The fields of a statement's result; the index of its row-id column, -1 for none.
     int Describe(sqlite3_stmt* st, const tsql::Step* step, RowSet& rows);
     // Appends up to maxRows rows; false once the statement is done.
@@ -92,6 +97,8 @@ private:
     SessionState state_;
     tsql::Translator translator_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::list<std::pair<std::string, sqlite3_stmt*>> idle_; // most recently given back first
+    std::set<StreamCursor*> cursors_;                       // open cursors, let go when the session ends
     std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
     unsigned generation_ = 1; // changes whenever prepared statements are dropped
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;

@@ -155,3 +155,38 @@ TEST_F(Streaming, ARowReadByPositionLeavesTheCurrentRowWhereItStands)
     EXPECT_EQ(ErrorOf([&] { rs.ValueAt(1, 2); }), 3265);
     EXPECT_EQ(CheckRest(rs, 2), "");
 }
+
+// A statement kept from an earlier recordset of the same text serves the next one: with its own
+// values, from its first row, never shared by two recordsets reading at once, and following a
+// change of the table it reads.
+TEST_F(Streaming, ReopeningATextReadsItsOwnRowsEachTime)
+{
+    auto text = [](long from) {
+        return "SELECT recibo_id, premio FROM tbRecibos WHERE recibo_id >= " + std::to_string(from) + " ORDER BY recibo_id";
+    };
+    {
+        db::Recordset first(s.cn, text(1));
+        first.Move(3);
+    } // closed with rows pending: its statement is kept
+    for (const long from : {1L, 2L, 4990L, 1L}) {
+        db::Recordset rs(s.cn, text(from));
+        EXPECT_EQ(CheckRest(rs, from), "") << from;
+    }
+
+    // Two recordsets of one text reading in turns, each at its own pace.
+    db::Recordset a(s.cn, text(1));
+    db::Recordset b(s.cn, text(1));
+    a.Move(2500);
+    EXPECT_EQ(CheckRest(b, 1), "");
+    EXPECT_EQ(CheckRest(a, 2501), "");
+
+    // The table made again with another column: the same text reads the new table.
+    s.cn.Execute("DROP TABLE tbRecibos");
+    s.cn.Execute("CREATE TABLE tbRecibos (recibo_id int NOT NULL, extra int NULL, premio money NULL)");
+    s.cn.Execute("INSERT INTO tbRecibos (recibo_id, extra, premio) VALUES (7, 1, 7.5)");
+    db::Recordset after(s.cn, text(1));
+    ASSERT_FALSE(after.EOF());
+    EXPECT_EQ(Plain(after["premio"].Value()), "7.5");
+    after.MoveNext();
+    EXPECT_TRUE(after.EOF());
+}
