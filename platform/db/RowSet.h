@@ -3,8 +3,8 @@
 #include "platform/core/Variant.h"
 #include "platform/db/SqlType.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +37,10 @@ public:
     std::uint64_t Append(std::string_view s)
     {
         if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < s.size()) {
+            // Small first chunks, each twice the last: a one-row result costs no megabyte.
+            const std::size_t want = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().capacity() * 2, kChunk);
             chunks_.emplace_back();
-            chunks_.back().reserve(s.size() > kChunk ? s.size() : kChunk);
+            chunks_.back().reserve(s.size() > want ? s.size() : want);
         }
         std::string& chunk = chunks_.back();
         const std::uint64_t at = (std::uint64_t(chunks_.size() - 1) << 32) | chunk.size();
@@ -51,8 +53,40 @@ public:
     }
 
 private:
+    static constexpr std::size_t kFirstChunk = std::size_t(1) << 10;
     static constexpr std::size_t kChunk = std::size_t(1) << 20;
     std::vector<std::string> chunks_;
+};
+
+// Cells one after another in blocks of 4,096 (64 KiB) that never move once full: a long result
+// grows without copying what it holds, with few allocations. The first block grows as a short
+// result needs it.
+class CellBlocks {
+public:
+    void push_back(const Cell& c)
+    {
+        if (blocks_.empty() || blocks_.back().size() == kBlock) {
+            blocks_.emplace_back();
+            if (blocks_.size() > 1) blocks_.back().reserve(kBlock);
+        }
+        blocks_.back().push_back(c);
+        ++size_;
+    }
+    // Grows by empty cells (a result never shrinks).
+    void resize(std::size_t n)
+    {
+        while (size_ < n)
+            push_back(Cell());
+    }
+    std::size_t size() const { return size_; }
+    Cell& operator[](std::size_t i) { return blocks_[i >> kShift][i & (kBlock - 1)]; }
+    const Cell& operator[](std::size_t i) const { return blocks_[i >> kShift][i & (kBlock - 1)]; }
+
+private:
+    static constexpr std::size_t kShift = 12;
+    static constexpr std::size_t kBlock = std::size_t(1) << kShift;
+    std::vector<std::vector<Cell>> blocks_;
+    std::size_t size_ = 0;
 };
 
 struct FieldMeta {
@@ -68,7 +102,7 @@ class RowSet
 public:
     std::vector<FieldMeta> fields;
     // Row after row, in blocks: a long result grows without moving the rows it already holds.
-    std::deque<Cell> cells;
+    CellBlocks cells;
     TextArena arena;
     std::size_t rows = 0;
     // Updatable results: the row id of each row in its base table.

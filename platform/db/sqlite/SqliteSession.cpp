@@ -397,6 +397,8 @@ int SqliteSession::SchemaVersion()
 void SqliteSession::SchemaChanged()
 {
     tables_.clear();
+    // A kept statement's fields may be another table's now.
+    DropIdle();
     identityBelowOne_.clear();
     if (running_)
         clearPending_ = true;
@@ -834,33 +836,40 @@ namespace {
 constexpr std::size_t kIdleStatements = 64;
 } // namespace
 
-sqlite3_stmt* SqliteSession::TakeIdle(const std::string& sql)
+SqliteSession::Idle SqliteSession::TakeIdle(const std::string& sql)
 {
     for (auto it = idle_.begin(); it != idle_.end(); ++it)
-        if (it->first == sql) {
-            sqlite3_stmt* st = it->second;
+        if (it->sql == sql) {
+            Idle idle = std::move(*it);
             idle_.erase(it);
-            return st;
+            return idle;
         }
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    Idle idle;
+    idle.sql = sql;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &idle.st, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
+        sqlite3_finalize(idle.st);
         Raise(rc);
     }
-    return st;
+    return idle;
 }
 
-void SqliteSession::GiveBack(const std::string& sql, sqlite3_stmt* st)
+void SqliteSession::GiveBack(Idle idle)
 {
     // The values bound point into the cursor's own literals: none may outlive it.
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    idle_.emplace_front(sql, st);
+    sqlite3_reset(idle.st);
+    sqlite3_clear_bindings(idle.st);
+    idle_.push_front(std::move(idle));
     if (idle_.size() > kIdleStatements) {
-        sqlite3_finalize(idle_.back().second);
+        sqlite3_finalize(idle_.back().st);
         idle_.pop_back();
     }
+}
+
+void SqliteSession::DropIdle()
+{
+    for (Idle& idle : idle_) sqlite3_finalize(idle.st);
+    idle_.clear();
 }
 
 // A statement of its own (not the cached one: the same text may run again while these rows are
@@ -869,13 +878,24 @@ void SqliteSession::GiveBack(const std::string& sql, sqlite3_stmt* st)
 class SqliteSession::StreamCursor final : public Cursor
 {
 public:
-    StreamCursor(SqliteSession& session, std::string sql, std::string text, std::vector<Literal> literals)
-        : session_(&session), sql_(std::move(sql)), text_(std::move(text)), literals_(std::move(literals))
+    StreamCursor(SqliteSession& session, const std::string& sql, std::string text, std::vector<Literal> literals)
+        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_.st), text_(std::move(text)),
+          literals_(std::move(literals))
     {
-        st_ = session.TakeIdle(sql_);
         session.cursors_.insert(this);
     }
     sqlite3_stmt* Statement() const { return st_; }
+    // The fields of the result: described from the statement the first time, then kept with it.
+    void Describe(const Step& step, RowSet& rows)
+    {
+        if (!idle_.described) {
+            session_->Describe(st_, &step, rows);
+            idle_.fields = rows.fields;
+            idle_.described = true;
+        } else {
+            rows.fields = idle_.fields;
+        }
+    }
     // Texts are bound without a copy: the statement keeps its own values.
     const std::vector<Literal>& Literals() const { return literals_; }
     ~StreamCursor() override
@@ -919,15 +939,15 @@ private:
     {
         if (!st_) return;
         if (keep)
-            session_->GiveBack(sql_, st_);
+            session_->GiveBack(std::move(idle_));
         else
             sqlite3_finalize(st_);
         st_ = nullptr;
     }
 
     SqliteSession* session_;
+    Idle idle_;
     sqlite3_stmt* st_ = nullptr;
-    std::string sql_;
     std::string text_;
     std::vector<Literal> literals_;
 };
@@ -935,7 +955,7 @@ private:
 SqliteSession::~SqliteSession()
 {
     for (StreamCursor* c : cursors_) c->LetGo();
-    for (auto& [sql, st] : idle_) sqlite3_finalize(st);
+    DropIdle();
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     if (db_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -964,7 +984,7 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
     Translation own = tr;
     own.literals = &cursor->Literals();
     Bind(st, step.params, own, {});
-    Describe(st, &step, rows);
+    cursor->Describe(step, rows);
     return cursor;
 }
 

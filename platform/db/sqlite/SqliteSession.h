@@ -56,8 +56,16 @@ private:
     class StreamCursor;
     // Statements of finished cursors, kept by their SQL so that opening the same text again does
     // not parse it again; a cursor takes one out for itself, so two cursors never share one.
-    sqlite3_stmt* TakeIdle(const std::string& sql);
-    void GiveBack(const std::string& sql, sqlite3_stmt* st);
+    // The fields of its result come with it, described once.
+    struct Idle {
+        std::string sql;
+        sqlite3_stmt* st = nullptr;
+        std::vector<FieldMeta> fields;
+        bool described = false;
+    };
+    Idle TakeIdle(const std::string& sql);
+    void GiveBack(Idle idle);
+    void DropIdle();
     // The fields of a statement's result; the index of its row-id column, -1 for none.
     int Describe(sqlite3_stmt* st, const tsql::Step* step, RowSet& rows);
     // Appends up to maxRows rows; false once the statement is done.
@@ -97,7 +105,7 @@ private:
     SessionState state_;
     tsql::Translator translator_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
-    std::list<std::pair<std::string, sqlite3_stmt*>> idle_; // most recently given back first
+    std::list<Idle> idle_; // most recently given back first
     std::set<StreamCursor*> cursors_;                       // open cursors, let go when the session ends
     std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
     unsigned generation_ = 1; // changes whenever prepared statements are dropped
