@@ -1,15 +1,17 @@
-// The receipts search over a million receipts (50,000 terms, 20,000 clients, 8 insurers), listed by
-// the result list as the search window lists it: from the search command to the first screen in the
-// list, to the three totals shown, the longest wait of the message loop while the list fills, and
-// the memory of the process once the list is complete. The totals are one row of sums over the
-// listed query, summed on a connection of their own while the list fills, as the search window
-// takes them for a long list. The insurer's receipts are listed twice: with the criterion as a test
-// on each receipt's term (the engine walks the order index and stops at a screen) and as a list of
-// the insurer's terms (the engine reads the insurer's 125,000 receipts and sorts them first).
+// The receipts search over 10,000, 100,000 and 1,000,000 receipts (a term has 20 receipts, a client
+// about 2.5 terms, 8 insurers), listed by the result list as the search window lists it: from the
+// search command to the first screen in the list, to the three totals shown, the longest wait of the
+// message loop from the search command on (the first screen included), the list complete, and the
+// memory the listing took above the empty window, per listed row. The totals are one row of sums over
+// the listed query, summed on a connection of their own while the list fills, as the search window
+// takes them for a long list. Each criterion is written both ways a search author may write it: as a
+// list of keys (IN) and as a test on each receipt's term (EXISTS); the engine picks how to read it.
+// RawRead reads the rows of the listing without criterion straight from the engine, for the list
+// complete to be set beside it.
 //
-// The catalog is made on the first run in <build>/bench-data/ and made again when the schema or the
-// generator changes (a stamp of both lies beside it). Targets: first screen under 100 ms, totals
-// under 1 s, longest wait under 100 ms.
+// The catalogs are made on the first run in <build>/bench-data/ and made again when the schema or the
+// generator changes (a stamp of both lies beside each). Targets: first screen under 100 ms, totals
+// under 1 s, longest wait under 100 ms, list complete within 1.5 times the raw read, 200 bytes a row.
 #include "common/Lista.h"
 #include "common/modSQLConnection.h"
 #include "db/Migrations.h"
@@ -30,7 +32,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -41,12 +45,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long Receipts = 1000000;
-constexpr long Terms = 50000;
-constexpr long Clients = 20000;
 constexpr long Insurers = 8;
 // Changes whenever the rows below change.
-constexpr const char* GeneratorVersion = "receipts-1m/1";
+constexpr const char* GeneratorVersion = "receipts/2";
+
+// A catalog of n receipts: a term has 20 receipts, a client 2.5 terms.
+struct Size {
+    long receipts;
+    long Terms() const { return receipts / 20; }
+    long Clients() const { return receipts / 50; }
+};
 constexpr const char* Password = "bench-pw";
 
 // The demo receipts search: its table, its order, and one insurer as the criterion.
@@ -56,17 +64,24 @@ const std::string TableSql =
     "r.comissao_m_perc, r.comissao_c, r.comissao_c_perc, r.comissao_cr, r.comissao_cr_perc FROM vwClientes_Recibos r "
     "LEFT JOIN tbContactos c ON c.contacto_id = r.contacto_id";
 const std::string OrderText = " ORDER BY data_inicio, recibo_no";
-// An insurer is a contact: the third one follows the clients. Written as a test on each receipt's
-// term, the criterion lets the engine walk the receipts in their listed order and stop at a screen;
-// written as a list of the insurer's terms, it reads every matching receipt and sorts them before
-// the first row (kept as a second case, for comparison).
-const std::string InsurerWhere =
-    " WHERE (EXISTS (SELECT 1 FROM tbClientes_Rarireze t WHERE t.apolice_id = r.apolice_id "
-    "AND t.seguradora_id = 20003))";
-const std::string InsurerTermsWhere =
-    " WHERE (r.apolice_id IN (SELECT apolice_id FROM tbClientes_Rarireze WHERE seguradora_id = 20003))";
+// A criterion on the receipt's term, both ways: as the list of the terms, and as a test on each
+// receipt's term.
+std::string TermsIn(const std::string& test)
+{
+    return " WHERE (r.apolice_id IN (SELECT apolice_id FROM tbClientes_Rarireze WHERE " + test + "))";
+}
+std::string TermsExists(const std::string& test)
+{
+    return " WHERE (EXISTS (SELECT 1 FROM tbClientes_Rarireze t WHERE t.apolice_id = r.apolice_id AND t." + test + "))";
+}
+// An insurer is a contact: the third one after the clients (an eighth of the receipts).
+std::string Insurer(const Size& n) { return "seguradora_id = " + std::to_string(n.Clients() + 3); }
+// Client 8 holds terms 1, 1 + clients and 1 + 2 * clients: 60 receipts.
+const std::string Client = "contacto_id = 8";
+const std::string DateRange = " WHERE (r.data_inicio >= CONVERT(DATETIME,'2016-03-01 00:00:00',102) AND "
+                              "r.data_inicio < CONVERT(DATETIME,'2016-04-01 00:00:00',102))";
 
-std::string Stamp()
+std::string Stamp(const Size& n)
 {
     // FNV-1a over every schema file and the generator's version.
     std::uint64_t h = 1469598103934665603ull;
@@ -77,6 +92,7 @@ std::string Stamp()
     for (const auto& m : dbschema::SchemaMigrations())
         add(std::to_string(m.version) + m.name + m.sql);
     add(GeneratorVersion);
+    add(std::to_string(n.receipts));
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
@@ -93,8 +109,9 @@ void Exec(sqlite3* db, const char* sql)
 
 // The exact-money engine's million amounts (ten-thousandths, -2000.0000 to 7999.9999), with the
 // terms, clients and insurers they belong to.
-void Generate(const std::string& file)
+void Generate(const std::string& file, const Size& n)
 {
+    const long Receipts = n.receipts, Terms = n.Terms(), Clients = n.Clients();
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // The engine's functions and text collation, which the schema's defaults and indexes use.
@@ -166,35 +183,40 @@ void Generate(const std::string& file)
     sqlite3_close(db);
 }
 
-// The catalog in the build folder, made when missing or stale.
-std::string Catalog()
+// The catalog of n receipts in the build folder, made when missing or stale. One home holds one
+// server per size.
+std::string Catalog(const Size& n)
 {
     const fs::path data = LUMENO_BENCH_DATA;
     const fs::path home = data / "home";
     setenv("LUMENO_HOME", home.c_str(), 1);
-    const std::string stamp = Stamp();
-    const fs::path stampFile = data / "receipts.stamp";
+    const std::string stamp = Stamp(n);
+    const std::string server = "Bench" + std::to_string(n.receipts);
+    const fs::path stampFile = data / (server + ".stamp");
     std::string old;
     if (std::ifstream in{stampFile}) std::getline(in, old);
-    if (old != stamp || !fs::exists(home)) {
-        std::fprintf(stderr, "bench-data: building the catalog of %ld receipts in %s\n", Receipts, data.c_str());
-        fs::remove_all(home);
+    if (old != stamp || !fs::exists(db::ServerFolder(server) + "/Recibos.db")) {
+        std::fprintf(stderr, "bench-data: building the catalog of %ld receipts in %s\n", n.receipts, data.c_str());
         fs::create_directories(home);
-        dbschema::CreateServer("Bench", {"Recibos"}, "sa", Password);
-        Generate(db::ServerFolder("Bench") + "/Recibos.db");
+        fs::remove_all(db::ServerFolder(server));
+        dbschema::CreateServer(server, {"Recibos"}, "sa", Password);
+        Generate(db::ServerFolder(server) + "/Recibos.db", n);
         std::ofstream(stampFile) << stamp << "\n";
     }
-    return dbschema::ConnectionStringFor("Bench", "Recibos", "sa", Password);
+    return dbschema::ConnectionStringFor(server, "Recibos", "sa", Password);
 }
 
-long PeakKilobytes()
+long StatusKilobytes(const char* key)
 {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
     return 0;
 }
+
+// The process's peak memory starts again from what it holds now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct frmBench : ui::Form
 {
@@ -204,9 +226,13 @@ struct frmBench : ui::Form
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void Search(benchmark::State& state, const std::string& where)
+const Size Sizes[] = {{10000}, {100000}, {1000000}};
+
+void Search(benchmark::State& state, const std::function<std::string(const Size&)>& criterion)
 {
-    static const std::string cs = Catalog();
+    const Size n = Sizes[state.range(0)];
+    const std::string cs = Catalog(n);
+    const std::string where = criterion(n);
     modSQLConnection::ConnectionState data{{"Viveziver", "SHAREQRY.EXE"}};
     data.SqlServer().Open(cs);
     frmBench form;
@@ -216,6 +242,11 @@ void Search(benchmark::State& state, const std::string& where)
     for (int n = 0; n < 20; ++n)
         ui::DoEvents();
     const std::string sql = TableSql + where + OrderText;
+    long expected = 0;
+    {
+        db::Recordset count(data.SqlServer(), "SELECT COUNT(*) AS n FROM vwClientes_Recibos r" + where);
+        expected = long(count.Fields(0L).Value().NumberValue());
+    }
     search::ListingTotals sums;
     for (auto _ : state) {
         Lista lista{data};
@@ -228,13 +259,17 @@ void Search(benchmark::State& state, const std::string& where)
 
         // The search command: the list query, the first screen drawn, then the totals as the search
         // window takes them for a long list: one row of sums over the listed query.
+        ui::DoEvents();
+        const long before = StatusKilobytes("VmRSS:");
+        ResetPeak();
         const auto start = Clock::now();
         auto rs = std::make_shared<db::Recordset>();
         rs->Open(sql, data.SqlServer());
         lista.Fill(rs);
         form.ListView1.Refresh();
         const auto firstScreen = Clock::now();
-        if (form.ListView1.ListItems().Count() < 40) state.SkipWithError("fewer than 40 rows on the first screen");
+        if (form.ListView1.ListItems().Count() < std::min(40L, expected))
+            state.SkipWithError("fewer than 40 rows on the first screen");
 
         // The totals, summed on a connection of their own and shown from the message loop.
         std::string totals[3];
@@ -253,7 +288,8 @@ void Search(benchmark::State& state, const std::string& where)
                 state.SkipWithError("the totals could not be summed apart");
                 totalsShown = Clock::now();
             });
-        double longestGap = 0;
+        // The window waits from the search command until the first screen is drawn.
+        double longestGap = Ms(firstScreen - start);
         auto last = firstScreen;
         auto yield = [&] {
             const auto now = Clock::now();
@@ -274,19 +310,59 @@ void Search(benchmark::State& state, const std::string& where)
         state.counters["list_complete_ms"] = Ms(complete - start);
         state.counters["longest_wait_ms"] = longestGap;
         state.counters["rows"] = double(lista.ItemsCount());
-        state.counters["peak_MB"] = double(PeakKilobytes()) / 1024.0;
+        if (lista.ItemsCount() != expected) state.SkipWithError("the list does not hold every row of the criterion");
+        const long peak = StatusKilobytes("VmHWM:");
+        state.counters["bytes_per_row"] =
+            lista.ItemsCount() > 0 ? double(peak - before) * 1024.0 / double(lista.ItemsCount()) : 0.0;
         state.SetLabel("total " + totals[0] +
                        "; targets: first screen < 100 ms, totals < 1000 ms, "
-                       "longest wait < 100 ms");
+                       "longest wait < 100 ms, 200 bytes a row");
     }
 }
 
-void NoCriterion(benchmark::State& state) { Search(state, ""); }
-void OneInsurer(benchmark::State& state) { Search(state, InsurerWhere); }
-void OneInsurerByItsTerms(benchmark::State& state) { Search(state, InsurerTermsWhere); }
+void NoCriterion(benchmark::State& state) { Search(state, [](const Size&) { return std::string(); }); }
+void InsurerAsIn(benchmark::State& state) { Search(state, [](const Size& n) { return TermsIn(Insurer(n)); }); }
+void InsurerAsExists(benchmark::State& state) { Search(state, [](const Size& n) { return TermsExists(Insurer(n)); }); }
+void ClientAsIn(benchmark::State& state) { Search(state, [](const Size&) { return TermsIn(Client); }); }
+void ClientAsExists(benchmark::State& state) { Search(state, [](const Size&) { return TermsExists(Client); }); }
+void DatesInAMonth(benchmark::State& state) { Search(state, [](const Size&) { return DateRange; }); }
 
-BENCHMARK(NoCriterion)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OneInsurer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OneInsurerByItsTerms)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The listing without criterion read straight from the engine, as many rows and columns as the list
+// shows, in the same order: what a complete list is set beside.
+void RawRead(benchmark::State& state)
+{
+    const Size n = Sizes[state.range(0)];
+    Catalog(n);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((db::ServerFolder("Bench" + std::to_string(n.receipts)) + "/Recibos.db").c_str(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    static db::sqlite::SessionState session;
+    db::sqlite::RegisterFunctions(db, &session);
+    Exec(db, "PRAGMA cache_size = -16384");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (TableSql + OrderText).c_str(), -1, &st, nullptr);
+    for (auto _ : state) {
+        std::size_t bytes = 0, rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 9; ++c)
+                bytes += std::size_t(sqlite3_column_bytes(st, c));
+            ++rows;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(bytes);
+        state.counters["rows"] = double(rows);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+#define SIZES ->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(NoCriterion) SIZES;
+BENCHMARK(InsurerAsIn) SIZES;
+BENCHMARK(InsurerAsExists) SIZES;
+BENCHMARK(ClientAsIn) SIZES;
+BENCHMARK(ClientAsExists) SIZES;
+BENCHMARK(DatesInAMonth) SIZES;
+BENCHMARK(RawRead) SIZES;
 
 } // namespace

@@ -102,6 +102,12 @@ struct Step {
     std::string target;
     bool targetTemp = false;
     bool on = false;
+    // A listing whose criterion can drive the read or be tested on each row in the listed order:
+    // sql drives, walkedSql walks; countSql counts the criterion's rows up to planBudget, and a
+    // count that reaches it chooses the walk.
+    std::string walkedSql;
+    std::string countSql;
+    long planBudget = 0;
     // The engine's prepared statement for sql, kept by the session that runs this step.
     mutable void* prepared = nullptr;
     mutable unsigned preparedGeneration = 0;

@@ -977,7 +977,8 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
     const std::vector<Step>& steps = tr.tmpl->steps;
     if (steps.size() != 1 || steps[0].kind != StepKind::Sql || !steps[0].returnsRows) return nullptr;
     const Step& step = steps[0];
-    auto cursor = std::make_unique<StreamCursor>(*this, step.sql, currentText_,
+    const std::string& sql = step.walkedSql.empty() || !WideCriterion(step, tr) ? step.sql : step.walkedSql;
+    auto cursor = std::make_unique<StreamCursor>(*this, sql, currentText_,
                                                  tr.literals ? *tr.literals : std::vector<Literal>{});
     sqlite3_stmt* st = cursor->Statement();
     if (!sqlite3_stmt_readonly(st)) return nullptr;
@@ -986,6 +987,16 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
     Bind(st, step.params, own, {});
     cursor->Describe(step, rows);
     return cursor;
+}
+
+bool SqliteSession::WideCriterion(const Step& step, const Translation& tr)
+{
+    sqlite3_stmt* st = Prepare(step.countSql);
+    Reset guard{st};
+    // The count reads the same FROM and WHERE, so its values are numbered as the listing's.
+    Bind(st, step.params, tr, {});
+    if (StepChecked(st) != SQLITE_ROW) return false;
+    return sqlite3_column_int64(st, 0) >= step.planBudget;
 }
 
 bool SqliteSession::ReadsOnly(std::string_view text)

@@ -66,6 +66,9 @@ private:
     Idle TakeIdle(const std::string& sql);
     void GiveBack(Idle idle);
     void DropIdle();
+    // Whether a listing's criterion keeps so many rows that walking the listed order with the
+    // criterion as a test reaches the first rows sooner than reading its rows and sorting them.
+    bool WideCriterion(const tsql::Step& step, const tsql::Translation& tr);
     // The fields of a statement's result; the index of its row-id column, -1 for none.
     int Describe(sqlite3_stmt* st, const tsql::Step* step, RowSet& rows);
     // Appends up to maxRows rows; false once the statement is done.

@@ -59,6 +59,8 @@ struct Expr {
     bool hasElse = false;
     bool hasStyle = false;
     bool parenthesized = false; // written in parentheses: a chain does not take further terms into it
+    // IN (subquery) among a listing's WHERE terms: it may drive the read or be a test on each row.
+    bool planChoice = false;
     int depth = 1;              // of nested operator nodes below and including this one
     std::uint32_t pos = 0;
 
@@ -94,6 +96,7 @@ struct SelectCore {
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
+    bool planChoice = false; // a WHERE term has planChoice
 };
 
 struct OrderItem {

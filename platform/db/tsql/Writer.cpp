@@ -113,6 +113,12 @@ ObjectRef ResolveObject(const std::vector<std::string_view>& parts)
     return r;
 }
 
+// Marks where the walked form of a listing puts a unary plus; never in a statement's own text.
+constexpr const char* kPlanMark = "\x01";
+// Rows of a listing's criterion beyond which reading in the listed order and testing each row
+// reaches the first screen sooner than reading the criterion's rows and sorting them.
+constexpr long kPlanBudget = 10000;
+
 class Writer
 {
 public:
@@ -189,6 +195,7 @@ private:
     SchemaProvider* schema_;
     TranslateOptions opts_;
     std::vector<ParamRef>* params_ = nullptr;
+    std::string planCount_; // the count of the criterion's rows of the listing being written
     bool inline_ = false;
     bool valueDependent_ = false;
     // The select lists whose WHERE is being written, inner last: their aliases are no columns there.
@@ -514,8 +521,9 @@ private:
                 }
             }
             t = Of(SqlBase::Int);
-            std::string s = "(" + left + (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT IN (" : " IN (") +
-                            items + "))";
+            // The mark stands where the walked form puts a unary plus (see PlanForms).
+            std::string s = "(" + std::string(e.planChoice ? kPlanMark : "") + left +
+                            (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT IN (" : " IN (") + items + "))";
             return s;
         }
         case EK::Between: {
@@ -1494,13 +1502,18 @@ private:
         if (c.where) {
             SqlType wt;
             whereAliases_.push_back(&c.items);
+            std::string where;
             try {
-                s += " WHERE " + Gen(*c.where, &sc, wt);
+                where = Gen(*c.where, &sc, wt);
             } catch (...) {
                 whereAliases_.pop_back();
                 throw;
             }
             whereAliases_.pop_back();
+            s += " WHERE " + where;
+            if (c.planChoice && !from.empty())
+                planCount_ = "SELECT count(*) FROM (SELECT 1 FROM " + from + " WHERE " + where + " LIMIT " +
+                             std::to_string(kPlanBudget) + ")";
         }
         if (!c.groupBy.empty()) {
             s += " GROUP BY ";
@@ -1764,10 +1777,32 @@ private:
             return;
         }
         QueryInfo qi;
+        planCount_.clear();
         st.sql = GenQuery(*s.query, nullptr, qi, true, &st);
         st.returnsRows = true;
+        PlanForms(st);
         Hints(qi, st);
         out.push_back(std::move(st));
+    }
+
+    // A listing whose criterion may drive the read or test each row: the written form drives it
+    // (sql), the walked form reads in the listed order with the criterion as a test (walkedSql),
+    // and countSql counts the criterion's rows up to the budget that decides between them.
+    void PlanForms(Step& st)
+    {
+        if (st.sql.find(kPlanMark) == std::string::npos) return;
+        auto replaced = [](std::string text, const char* with) {
+            for (std::size_t at = text.find(kPlanMark); at != std::string::npos; at = text.find(kPlanMark, at))
+                text.replace(at, 1, with);
+            return text;
+        };
+        if (!planCount_.empty()) {
+            st.walkedSql = replaced(st.sql, "+");
+            st.countSql = replaced(planCount_, "");
+            st.planBudget = kPlanBudget;
+        }
+        st.sql = replaced(st.sql, "");
+        planCount_.clear();
     }
 
     void Insert(const Stmt& s, std::vector<Step>& out)
@@ -2111,10 +2146,129 @@ private:
 
 } // namespace
 
+namespace {
+
+bool QualifiedColumn(const Expr& e) { return e.kind == EK::Column && !e.star && e.names.size() == 2; }
+
+// The WHERE terms joined by AND, as slots that may be replaced.
+void AndTerms(ExprPtr& slot, std::vector<ExprPtr*>& out)
+{
+    if (slot->kind == EK::Binary && slot->op == "AND") {
+        for (ExprPtr& a : slot->args) AndTerms(a, out);
+        return;
+    }
+    out.push_back(&slot);
+}
+
+// EXISTS (SELECT … FROM t WHERE t.k = outer.k [AND …]) as outer.k IN (SELECT t.k FROM t [WHERE …]):
+// among the AND terms of a WHERE both keep the same rows (a row where a matching row exists, never
+// one whose key is Null), and the engine can read the IN form from either side.
+bool ExistsAsIn(ExprPtr& slot)
+{
+    Expr& e = *slot;
+    if (e.kind != EK::Exists || e.negated || !e.query) return false;
+    Query& q = *e.query;
+    if (q.terms.size() != 1 || !q.terms[0].core || !q.orderBy.empty()) return false;
+    SelectCore& c = *q.terms[0].core;
+    if (c.distinct || c.top || !c.into.empty() || c.from.size() != 1 || c.from[0]->kind != TableSource::Named ||
+        !c.groupBy.empty() || c.having || !c.where)
+        return false;
+    const std::string_view inner = c.from[0]->alias.empty() ? c.from[0]->Name() : c.from[0]->alias;
+    std::vector<ExprPtr*> terms;
+    AndTerms(c.where, terms);
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        Expr& eq = **terms[k];
+        if (eq.kind != EK::Binary || eq.op != "=" || eq.args.size() != 2 || !QualifiedColumn(*eq.args[0]) ||
+            !QualifiedColumn(*eq.args[1]))
+            continue;
+        const bool leftInner = EqualsNoCase(eq.args[0]->names[0], inner);
+        const bool rightInner = EqualsNoCase(eq.args[1]->names[0], inner);
+        if (leftInner == rightInner) continue;
+        ExprPtr innerCol = std::move(eq.args[leftInner ? 0 : 1]);
+        ExprPtr outerCol = std::move(eq.args[leftInner ? 1 : 0]);
+        auto in = std::make_unique<Expr>(EK::In);
+        in->pos = e.pos;
+        in->parenthesized = true;
+        in->depth = std::max(outerCol->depth, innerCol->depth) + 1;
+        in->args.push_back(std::move(outerCol));
+        c.items.clear();
+        SelectItem item;
+        item.expr = std::move(innerCol);
+        c.items.push_back(std::move(item));
+        if (terms.size() == 1) {
+            c.where.reset();
+        } else {
+            // The equality leaves the chain it stood in.
+            std::vector<ExprPtr*> rest;
+            for (std::size_t j = 0; j < terms.size(); ++j)
+                if (j != k) rest.push_back(terms[j]);
+            auto chain = std::make_unique<Expr>(EK::Binary);
+            chain->op = "AND";
+            chain->pos = c.where->pos;
+            chain->parenthesized = true;
+            for (ExprPtr* r : rest) {
+                chain->depth = std::max(chain->depth, (*r)->depth + 1);
+                chain->args.push_back(std::move(*r));
+            }
+            c.where = std::move(chain);
+        }
+        in->query = std::move(e.query);
+        slot = std::move(in);
+        return true;
+    }
+    return false;
+}
+
+void PlanCriteria(SelectCore& c, bool listing);
+
+void PlanSources(std::vector<SourcePtr>& from)
+{
+    for (SourcePtr& src : from) {
+        if (!src) continue;
+        if (src->kind == TableSource::Derived && src->query && src->query->terms.size() == 1 &&
+            src->query->terms[0].core)
+            PlanCriteria(*src->query->terms[0].core, false);
+        if (src->kind == TableSource::Join) {
+            std::vector<SourcePtr> sides;
+            sides.push_back(std::move(src->left));
+            sides.push_back(std::move(src->right));
+            PlanSources(sides);
+            src->left = std::move(sides[0]);
+            src->right = std::move(sides[1]);
+        }
+    }
+}
+
+// The WHERE terms of a SELECT (and of the derived tables it reads) that the engine may read from
+// either side; in a listing (ordered, neither grouped nor cut), IN terms are marked for the choice.
+void PlanCriteria(SelectCore& c, bool listing)
+{
+    PlanSources(c.from);
+    if (!c.where || !c.into.empty()) return;
+    std::vector<ExprPtr*> terms;
+    AndTerms(c.where, terms);
+    const bool choice = listing && !c.distinct && !c.top && c.groupBy.empty() && !c.having;
+    for (ExprPtr* t : terms) {
+        ExistsAsIn(*t);
+        Expr& e = **t;
+        if (choice && e.kind == EK::In && e.query && !e.negated) {
+            e.planChoice = true;
+            c.planChoice = true;
+        }
+    }
+}
+
+} // namespace
+
 Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
                     const TranslateOptions& options)
 {
     std::vector<StmtPtr> stmts = ParseBatch(tokens, source);
+    // (A text holding the mark itself is written as it stands.)
+    if (source.find(kPlanMark) == std::string_view::npos)
+    for (StmtPtr& s : stmts)
+        if (s && s->kind == SK::Select && s->query && s->query->terms.size() == 1 && s->query->terms[0].core)
+            PlanCriteria(*s->query->terms[0].core, !s->query->orderBy.empty());
     Writer w(source, tokens, schema, options);
     return w.Run(stmts);
 }
