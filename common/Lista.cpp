@@ -28,8 +28,10 @@ constexpr modErrors::ErrorTail Trap{texts};
 constexpr long defaultSize = 1000;
 // The provider's generic failure: a MoveNext that fails so ends the list as its end would.
 constexpr long E_FAIL = -2147467259;
-// Listed before Fill returns: the first screens, and the whole of a short list.
+// Listed before Fill returns: the whole of a list read at once (a short one), else one screen (the
+// rest fills from the message loop).
 constexpr long firstRows = 1000;
+constexpr long screenRows = 100;
 // Rows between looks at the clock, and how long one slice may keep the message loop waiting.
 constexpr long sliceRows = 200;
 constexpr auto sliceTime = std::chrono::milliseconds(30);
@@ -395,7 +397,7 @@ void Lista::Fill(std::shared_ptr<db::Recordset> rs, bool refresh)
     }
     filling_ = true;
     fillPassed_ = 0;
-    if (!FillSlice(firstRows)) return;
+    if (!FillSlice(listed_->Fetched() ? firstRows : screenRows)) return;
     if (!fillTask_)
         fillTask_ = std::make_unique<ui::IdleTask>([this] {
             const auto until = std::chrono::steady_clock::now() + sliceTime;

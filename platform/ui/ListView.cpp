@@ -307,6 +307,53 @@ ListItem& ListItemCollection::Add(int index, const std::string& key, const std::
     return ref;
 }
 
+ListItem& ListItemCollection::Add(const ListRowData& row)
+{
+    if (owner_.ownerData_) {
+        if (owner_.source_) core::Raise(core::errInvalidProcedureCall);
+        owner_.LeaveOwnerData();
+    }
+    if (!row.key.empty() && byKey_.count(row.key)) KeyNotUnique();
+    const int columns = owner_.columns_.Count();
+    std::size_t subs = row.subItems.size();
+    for (int i : row.boldSubItems) {
+        if (i < 1) core::Raise(core::errInvalidPropertyValue);
+        subs = std::max(subs, std::size_t(i));
+    }
+    if (subs > 0 && int(subs) >= columns) core::Raise(core::errInvalidPropertyValue);
+    auto item = std::make_unique<ListItem>();
+    item->owner_ = &owner_;
+    item->key_ = row.key;
+    item->text_ = row.text;
+    item->icon_ = row.icon;
+    item->smallIcon_ = row.smallIcon;
+    ListItem& ref = *item;
+    // Sorted in by its text, as a row added and then given its sub-items.
+    const int position = owner_.sorted_ ? owner_.SortedPosition(ref) : Count();
+    ref.tag_ = row.tag;
+    ref.foreColor_ = row.foreColor;
+    ref.bold_ = row.bold;
+    ref.sub_.resize(subs);
+    for (std::size_t i = 0; i < row.subItems.size(); ++i)
+        ref.sub_[i].text = row.subItems[i];
+    for (int i : row.boldSubItems)
+        ref.sub_[std::size_t(i - 1)].bold = true;
+    ref.item_ = new QTreeWidgetItem;
+    ref.item_->setFlags(ref.item_->flags() | Qt::ItemIsEditable);
+    Control::ProgrammaticScope scope(owner_);
+    ref.item_->setData(0, kItemRole, QVariant::fromValue(quintptr(&ref)));
+    // Drawn once, before the view knows of it.
+    owner_.SyncItem(ref);
+    owner_.tree_->insertTopLevelItem(position, ref.item_);
+    items_.insert(items_.begin() + position, std::move(item));
+    if (!row.key.empty()) byKey_[row.key] = &ref;
+    if (position == Count() - 1)
+        ref.index_ = position + 1;
+    else
+        Renumber();
+    return ref;
+}
+
 ListItem& ListItemCollection::operator()(int index) const
 {
     if (owner_.ownerData_) return Made(index);

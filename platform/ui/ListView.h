@@ -135,12 +135,30 @@ private:
     Color foreColor_ = -1;
 };
 
+// A whole row for ListItems.Add: every cell is set before the row enters the list.
+struct ListRowData
+{
+    std::string key;
+    std::string text;
+    int icon = 0;
+    int smallIcon = 0;
+    std::string tag;
+    std::vector<std::string> subItems; // sub-item i at [i - 1]
+    Color foreColor = -1;              // of the first cell; -1 for the list's
+    bool bold = false;                 // the first cell
+    std::vector<int> boldSubItems;
+};
+
 class ListItemCollection
 {
 public:
     // index -1 appends (or sorts in, when the list is Sorted); a key already used raises 35602.
     ListItem& Add(int index = -1, const std::string& key = {}, const std::string& text = {}, int icon = 0,
                   int smallIcon = 0);
+    // Appends a row (or sorts it in, by its text, when the list is Sorted) with all its cells: a
+    // list of hundreds of rows fills without redrawing a row per cell. Raises as Add, and 380 for a
+    // sub-item beyond the columns (nothing added).
+    ListItem& Add(const ListRowData& row);
     ListItem& operator()(int index) const;
     ListItem& operator()(const std::string& key) const;
     int Count() const;

@@ -31,14 +31,16 @@ ReceiptList ListOf(int which) { return static_cast<ReceiptList>(which); }
 // Writes a built row into the list: key, text, picture, tag, texts behind it, emphasis.
 void AddRow(ui::ListView& list, const ListRow& row)
 {
-    ui::ListItem& item = list.ListItems().Add(-1, row.key, row.text, 0, row.smallIcon);
-    item.SetTag(row.tag);
-    for (size_t i = 0; i < row.subItems.size(); ++i)
-        item.SetSubItems(static_cast<int>(i + 1), row.subItems[i]);
-    if (row.highlight) item.SetForeColor(ui::vbHighlight);
-    if (row.bold) item.SetBold(true);
-    for (int i : row.boldSubItems)
-        item.SetSubItemBold(i, true);
+    ui::ListRowData data;
+    data.key = row.key;
+    data.text = row.text;
+    data.smallIcon = row.smallIcon;
+    data.tag = row.tag;
+    data.subItems = row.subItems;
+    if (row.highlight) data.foreColor = ui::vbHighlight;
+    data.bold = row.bold;
+    data.boldSubItems = row.boldSubItems;
+    list.ListItems().Add(data);
 }
 
 // The receipt id of a list row: the digits after "#"; 0 for a row without a key.
