@@ -12,7 +12,7 @@ namespace {
 
 // 12,500 receipts over 625 terms (20 each) and 20 receipts of no term. Terms 1 to 600 are of
 // insurer 1 (12,000 receipts: more than the engine counts before it walks the listed order), the rest
-// of insurer 2; the terms of client 5 are 5, 205 and 405, and term 5 is there twice.
+// of insurer 2; the terms of client 5 are 5, 205, 405 and 605, and term 5 is there twice.
 constexpr int kTerms = 625;
 constexpr int kReceipts = kTerms * 20 + 20;
 
@@ -92,10 +92,10 @@ dbtest::TestServer* ListingPlans::s = nullptr;
 TEST_F(ListingPlans, ACriterionListsTheSameRowsWrittenEitherWayWideOrNarrow)
 {
     const auto insurer1 = Expected([](int t) { return t >= 1 && t <= 600; });
-    const auto client5 = Expected([](int t) { return t == 5 || t == 205 || t == 405; });
-    const auto noTermOfClient5 = Expected([](int t) { return t != 5 && t != 205 && t != 405; });
+    const auto client5 = Expected([](int t) { return t > 0 && t % 200 == 5; });
+    const auto noTermOfClient5 = Expected([](int t) { return t == 0 || t % 200 != 5; });
     ASSERT_EQ(insurer1.size(), 12000u);
-    ASSERT_EQ(client5.size(), 60u);
+    ASSERT_EQ(client5.size(), 80u);
     const struct {
         std::string where;
         const std::vector<int>& rows;
@@ -117,5 +117,5 @@ TEST_F(ListingPlans, ACriterionListsTheSameRowsWrittenEitherWayWideOrNarrow)
 
     // A second listing of the same text with another value reads its own rows.
     EXPECT_EQ(Listed("(r.apolice_id IN (SELECT apolice_id FROM tbTermos WHERE contacto_id = 6))"),
-              Expected([](int t) { return t == 6 || t == 206 || t == 406; }));
+              Expected([](int t) { return t > 0 && t % 200 == 6; }));
 }

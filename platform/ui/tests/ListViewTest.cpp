@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -336,4 +337,83 @@ TEST(ListView, OwnerDataKeepsTheColumnsAndHorizontalScrollOfAListWithItsOwnItems
     EXPECT_EQ(owner.ListView1.ListItems().Count(), 0);
     owner.ListView1.Refresh();
     DoEvents();
+}
+
+// A row added whole reads and draws as the same row added and then given its cells one by one.
+TEST(ListView, ARowAddedWholeIsTheRowAddedCellByCell)
+{
+    frmLista whole, byCell;
+    const struct {
+        std::string key, no, date, premium;
+        Color color;
+        bool bold;
+        std::vector<int> boldSubs;
+    } rows[] = {
+        {"7#", "R-7", "01-02-2025", "10,50", -1, false, {}},
+        {"3#", "R-3", "", "99,00", vbHighlight, true, {2}},
+        {"", "R-?", "03-04-2025", "", -1, false, {1, 2}},
+    };
+    for (const auto& r : rows) {
+        ListRowData data;
+        data.key = r.key;
+        data.text = r.no;
+        data.tag = "t" + r.no;
+        data.subItems = {r.date, r.premium};
+        data.foreColor = r.color;
+        data.bold = r.bold;
+        data.boldSubItems = r.boldSubs;
+        whole.ListView1.ListItems().Add(data);
+
+        ListItem& item = byCell.ListView1.ListItems().Add(-1, r.key, r.no);
+        item.SetTag("t" + r.no);
+        item.SetSubItems(1, r.date);
+        item.SetSubItems(2, r.premium);
+        if (r.color != -1) item.SetForeColor(r.color);
+        if (r.bold) item.SetBold(true);
+        for (int i : r.boldSubs) item.SetSubItemBold(i, true);
+    }
+    ASSERT_EQ(whole.ListView1.ListItems().Count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        ListItem& a = whole.ListView1.ListItems()(i);
+        ListItem& b = byCell.ListView1.ListItems()(i);
+        EXPECT_EQ(a.Key(), b.Key()) << i;
+        EXPECT_EQ(a.Index(), i);
+        EXPECT_EQ(a.Text(), b.Text()) << i;
+        EXPECT_EQ(a.Tag(), b.Tag()) << i;
+        EXPECT_EQ(a.ForeColor(), b.ForeColor()) << i;
+        EXPECT_EQ(a.Bold(), b.Bold()) << i;
+        for (int s = 1; s <= 2; ++s) {
+            EXPECT_EQ(a.SubItems(s), b.SubItems(s)) << i << "." << s;
+            EXPECT_EQ(a.SubItemBold(s), b.SubItemBold(s)) << i << "." << s;
+        }
+    }
+    EXPECT_EQ(&whole.ListView1.ListItems()("3#"), &whole.ListView1.ListItems()(2));
+
+    // Both lists draw the same pixels, each shown alone (the window in front gives its list the focus).
+    const std::string dir = ::testing::TempDir();
+    for (auto [form, file] : {std::pair<Form*, const char*>{&whole, "/whole.png"}, {&byCell, "/bycell.png"}}) {
+        Load(*form);
+        form->Show();
+        ASSERT_TRUE(testkit::SaveScreenshot(*form, dir + file));
+        form->Hide();
+    }
+    auto bytes = [](const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::string data;
+        for (int c; f && (c = std::fgetc(f)) != EOF;) data.push_back(char(c));
+        if (f) std::fclose(f);
+        return data;
+    };
+    EXPECT_EQ(bytes(dir + "/whole.png"), bytes(dir + "/bycell.png"));
+
+    // A sub-item beyond the columns or a key in use raises and adds nothing.
+    ListRowData wide;
+    wide.key = "9#";
+    wide.subItems = {"a", "b", "c"};
+    EXPECT_EQ(ErrorOf([&] { whole.ListView1.ListItems().Add(wide); }), core::errInvalidPropertyValue);
+    ListRowData again;
+    again.key = "7#";
+    EXPECT_EQ(ErrorOf([&] { whole.ListView1.ListItems().Add(again); }), core::errListKeyNotUnique);
+    EXPECT_EQ(whole.ListView1.ListItems().Count(), 3);
+    EXPECT_FALSE(whole.ListView1.ListItems().Exists("9#"));
 }
