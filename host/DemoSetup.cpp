@@ -99,10 +99,10 @@ bool WriteSearchDataServer()
     return ok;
 }
 
-// The demo receipts search bound to its registry entry: the connection values of the settings, its
-// defaults and, beside the search component, the file they are imported again from. The defaults
-// are written when the entry is new, with Status 1 so that the first search imports the file.
-bool WriteRegistrySearch(const ConnectionSettings& settings, const std::vector<std::string>& componentLibraries)
+// The demo receipts search bound to its registry entry: the connection values of the settings and its
+// defaults. The defaults are written when the entry is new, with Status 1 so that the first search
+// imports them again from the file the build put beside the search component (Registry/LUMENO_REC.reg).
+bool WriteRegistrySearch(const ConnectionSettings& settings)
 {
     const std::string entry = "LUMENO_REC";
     const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY\\" + entry;
@@ -134,24 +134,6 @@ bool WriteRegistrySearch(const ConnectionSettings& settings, const std::vector<s
     }
     winreg::RegCloseKey(hkey);
 
-    for (const auto& library : componentLibraries) {
-        const std::filesystem::path file(library);
-        if (file.filename().string().find("ZB_Search") == std::string::npos) continue;
-        const std::filesystem::path folder = file.parent_path() / "Registry";
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        const std::filesystem::path target = folder / (entry + ".reg"),
-                                    scratch = folder / (entry + ".reg." + std::to_string(::getpid()) + ".tmp");
-        {
-            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-            out << "Windows Registry Editor Version 5.00\r\n\r\n[" << key << "]\r\n\"Use Defaults\"=dword:00000001\r\n"
-                << "\"DefaultWhere\"=\"" << where << "\"\r\n\"DefaultTable\"=\"" << table << "\"\r\n\r\n[" << key
-                << "\\DEFAULTS\\List]\r\n\"recibo_no\"=dword:00000640\r\n";
-            ok = static_cast<bool>(out) && ok;
-        }
-        std::filesystem::rename(scratch, target, error);
-        ok = !error && ok;
-    }
     return ok;
 }
 
@@ -298,7 +280,7 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
         }
         if (!WriteSearchDataServer())
             out += "Não foi possível indicar à pesquisa onde estão as definições de ligação.\n";
-        if (!WriteRegistrySearch(settings, componentLibraries))
+        if (!WriteRegistrySearch(settings))
             out += "Não foi possível gravar no registo a pesquisa de recibos e as suas predefinições.\n";
 
         db::Connection cn;

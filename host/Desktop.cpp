@@ -3,6 +3,7 @@
 #include "host/DemoSetup.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Timer.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -77,11 +78,27 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
         }
     }
     std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
-    // The searches are connected from the start: the policy windows only log in before theirs.
-    if (desktop->Session().Settings()) desktop->Session().ConnectSearch();
     desktop->Window().Show();
+    // The searches are connected from the start (the policy windows only log in before theirs), once
+    // the window is on screen: their login checks the password, which takes a while.
+    if (desktop->Session().Settings()) desktop->ConnectLater();
     exitCode = 0;
     return desktop;
+}
+
+void Desktop::ConnectLater()
+{
+    window_.SetCommandsEnabled(false);
+    bool drawn = false;
+    connect_ = std::make_unique<ui::IdleTask>([this, drawn]() mutable {
+        // One turn of the message loop first: the window is drawn in it.
+        if (!drawn) return drawn = true;
+        // A login that fails is told when a command asks for the search, as before.
+        session_.ConnectSearch();
+        window_.SetCommandsEnabled(true);
+        return false;
+    });
+    connect_->Start();
 }
 
 } // namespace host

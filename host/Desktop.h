@@ -5,6 +5,7 @@
 //   lumeno [--demo [--user consulta]]
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "platform/ui/Timer.h"
 
 #include <memory>
 #include <string>
@@ -24,8 +25,12 @@ public:
 private:
     explicit Desktop(std::optional<ConnectionSettings> settings);
 
+    // Connects the searches once the window is drawn (their login checks the password).
+    void ConnectLater();
+
     HostSession session_;
     frmLumeno window_;
+    std::unique_ptr<ui::IdleTask> connect_;
 };
 
 } // namespace host

@@ -116,6 +116,12 @@ ui::Menu* frmLumeno::CommandMenu(const std::string& name) const
     return nullptr;
 }
 
+void frmLumeno::SetCommandsEnabled(bool enabled)
+{
+    for (auto& command : mnComandos)
+        command->SetEnabled(enabled);
+}
+
 void frmLumeno::RunCommand(const DesktopCommand& command)
 {
     if (command.request == Request::ReadSetting) {

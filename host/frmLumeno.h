@@ -41,6 +41,8 @@ public:
     void BringForward();
     // What a menu entry runs.
     void RunCommand(const DesktopCommand& command);
+    // The components' commands; off while the session connects at the start.
+    void SetCommandsEnabled(bool enabled);
     ui::Menu* CommandMenu(const std::string& name) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "host/frmLumeno.h"
+#include "host/DemoData.h"
 #include "host/DemoSetup.h"
 #include "host/Desktop.h"
 #include "host/HostCallback.h"
@@ -17,6 +18,7 @@
 #include "platform/winreg/testing/TempHome.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -351,6 +353,47 @@ TEST_F(DesktopTest, StartsOnTheDemoDatabaseAndRendersTheDesktop)
     const std::string png = std::string(LUMENO_ARTIFACTS_DIR) + "/lumeno_demo.png";
     EXPECT_TRUE(ui::testkit::SaveScreenshot(form, png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+// The window is drawn before the searches log in (the password check takes a while); the commands
+// wait for it. A second start leaves the build's folders as they were: what the demo keeps lies
+// under the home.
+TEST_F(DesktopTest, TheWindowIsDrawnBeforeTheSearchLogsInAndASecondStartWritesOnlyInTheHome)
+{
+    // Every file beside the component libraries, with its size and last change.
+    auto snapshot = [] {
+        std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+        for (const std::string& library : ComponentLibraries()) {
+            const auto folder = std::filesystem::path(library).parent_path();
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file()) files[e.path().string()] = {e.file_size(), e.last_write_time()};
+        }
+        return files;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        const auto before = snapshot();
+        int exitCode = -1;
+        auto desktop = Desktop::Start({"--demo"}, exitCode);
+        ASSERT_TRUE(desktop);
+        frmLumeno& form = desktop->Window();
+        ui::Menu& search = *form.CommandMenu("mnPesquisar");
+        EXPECT_TRUE(form.Visible());
+        EXPECT_FALSE(search.Enabled()) << start;
+        bool drawn = false, enabledWhenDrawn = false;
+        form.Paint = [&] {
+            if (drawn) return;
+            drawn = true;
+            enabledWhenDrawn = search.Enabled();
+        };
+        EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search.Enabled(); }, 20000)) << start;
+        EXPECT_TRUE(drawn) << start;
+        EXPECT_FALSE(enabledWhenDrawn) << start;
+        form.Paint = [] {};
+        if (start == 2) {
+            EXPECT_EQ(snapshot(), before);
+        }
+        desktop->Session().ShutDown();
+    }
 }
 
 TEST_F(DesktopTest, TheDemoPolicyOpensInThePoliciesComponentWhoseWindowReportsItsClosing)

@@ -60,6 +60,12 @@ void FormWidget::resizeEvent(QResizeEvent* event)
     form.OnWindowResized(event->size().width(), event->size().height());
 }
 
+void FormWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    form.Paint();
+}
+
 void FormWidget::moveEvent(QMoveEvent*)
 {
     if (!form.settingGeometry_ && isVisible()) form.OnWindowMoved(x(), y());
