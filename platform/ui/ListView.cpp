@@ -211,6 +211,19 @@ void ListItem::SetSubItemForeColor(int index, Color color)
     Show();
 }
 
+std::string ListItem::SubItemTag(int index) const
+{
+    CheckSubIndex(index);
+    return size_t(index) <= sub_.size() ? sub_[size_t(index - 1)].tag : std::string();
+}
+
+void ListItem::SetSubItemTag(int index, std::string tag)
+{
+    CheckSubIndex(index);
+    if (sub_.size() < size_t(index)) sub_.resize(size_t(index));
+    sub_[size_t(index - 1)].tag = std::move(tag);
+}
+
 void ListItem::SetSmallIcon(int image)
 {
     smallIcon_ = image;

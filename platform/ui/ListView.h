@@ -104,6 +104,9 @@ public:
     void SetSubItemBold(int index, bool bold);
     Color SubItemForeColor(int index) const;
     void SetSubItemForeColor(int index, Color color);
+    // A sub-item's own tag, beside its text; "" when never set.
+    std::string SubItemTag(int index) const;
+    void SetSubItemTag(int index, std::string tag);
     // Scrolls the list so that the row shows.
     void EnsureVisible();
 
@@ -116,6 +119,7 @@ private:
         std::string text;
         bool bold = false;
         Color foreColor = -1;
+        std::string tag{};
     };
     void CheckSubIndex(int index) const;
     void Show() const;

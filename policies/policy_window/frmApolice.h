@@ -172,6 +172,8 @@ public:
     ui::ControlArray<ui::Label> Label{"Label"};
     ui::ImageList ImageList1{*this, "ImageList1", 16, 16};
     ui::ImageList ImageList2{*this, "ImageList2", 16, 16};
+    // The coverage tree's pictures: 3 a group, 4 a property coverage.
+    ui::ImageList ImageList3{*this, "ImageList3", 16, 16};
     ui::ImageList ImageList6{*this, "ImageList6", 16, 16};
     ui::ImageList ImageList10{*this, "ImageList10", 16, 16};
     ui::ImageList ImageList11{*this, "ImageList11", 16, 16};
@@ -922,6 +924,29 @@ private:
     std::string lastOuterTab_ = "tabApolice";
     bool outerRevert_ = false;
     int shellWired_ = WireShell();
+
+    // ---- Coverages (coverages/frmApolice_Coberturas.cpp): the term's coverage tree TreeView1 and its
+    // hidden list ListView2, node i paired with item i ----
+public:
+    // Rebuilds the model from the catalogue of the chosen branch, the term's own entries and its saved
+    // choices, and selects the coverage ID (0: the first node). Always False.
+    bool Fill_Coberturas(long ID);
+    // Clears the checks and values kept in the list.
+    void Limpar_Coberturas();
+    // Does nothing; False.
+    bool ShowCoberturas(long ID);
+    // Shows the detail pane for the node and item at that position.
+    void ShowDetalhesCobertura(long& Index);
+    // The position shown in the detail pane.
+    long CoberturaIndex = 0;
+
+private:
+    // The save chain's coverage writer.
+    bool WriteCoberturas();
+    // The term whose model last loaded whole (0: none): a save never writes a partial model.
+    long coberturasApolice_ID_ = 0;
+    int WireCoberturas();
+    int coberturasWired_ = WireCoberturas();
 };
 
 } // namespace policies

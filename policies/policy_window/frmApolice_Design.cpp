@@ -291,6 +291,12 @@ void frmApolice::Design()
     ListView4.ColumnHeaders()(5).SetAlignment(ui::lvwColumnRight);
     ListView4.SetSmallIcons(&ImageList6);
     Columns(ListView2, {{"Cobertura", 3000}});
+    // One column per sub-item of a coverage's data (code, flags, parent, value, amounts, notes).
+    for (int i = 1; i <= 13; ++i)
+        ListView2.ColumnHeaders().Add(-1, "", "", 0);
+    Images(ImageList3, {"coverage", "coverage", "group", "house"});
+    TreeView1.SetCheckboxes(true);
+    TreeView1.SetImageList(&ImageList3);
     for (ui::ListView* list : {&ListView1, &ListView3, &ListView5})
         list->SetSmallIcons(&ImageList6);
     ListView6.SetSmallIcons(&ImageList1);

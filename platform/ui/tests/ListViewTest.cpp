@@ -55,6 +55,25 @@ TEST(ListView, DuplicateKeyRaises35602AndAddsNothing)
     EXPECT_EQ(form.ListView1.ListItems().Count(), 3);
 }
 
+TEST(ListView, SubItemTagsAreTheirOwnBesideTheText)
+{
+    frmLista form;
+    auto& list = form.ListView1;
+    ListItem& item = Row(list, "1", "A1", "01-01-2015", "10,00");
+    // A tag never set reads as empty, on a sub-item with or without a text.
+    EXPECT_EQ(item.SubItemTag(1), "");
+    item.SetSubItemTag(2, "10");
+    item.SetSubItemTag(1, "2015-01-01");
+    EXPECT_EQ(item.SubItemTag(2), "10");
+    EXPECT_EQ(item.SubItemTag(1), "2015-01-01");
+    EXPECT_EQ(item.SubItems(2), "10,00");
+    item.SetSubItems(2, "11,00");
+    EXPECT_EQ(item.SubItemTag(2), "10");
+    EXPECT_EQ(item.Tag(), "");
+    EXPECT_EQ(ErrorOf([&] { item.SetSubItemTag(3, "x"); }), 380);
+    EXPECT_EQ(ErrorOf([&] { (void)item.SubItemTag(0); }), 380);
+}
+
 TEST(ListView, RowsAndColumnsByIndexAndKey)
 {
     frmLista form;
