@@ -1,6 +1,7 @@
 // The coverages tab of a term on a branch of 1,000 catalogue coverages in 60 groups, 300 of them
 // saved for the term: Fill_Coberturas builds the tree and its hidden list and applies the saved rows.
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/policy_window/frmApolice.h"
@@ -25,12 +26,12 @@ struct Catalog
     Catalog()
     {
         db::Connection& cn = component.database.Connection();
-        cn.BeginTrans("bench");
         const long generic = component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')");
         ramo = component.Insert("INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (1, " +
                                 std::to_string(generic) + ")");
         term = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, ramo_id, apolice_no) "
                                 "VALUES (1, 1, " + std::to_string(ramo) + ", 'AU-1')");
+        cn.BeginTrans("bench");
         const auto row = [&](int id, const std::string& parent, int n) {
             cn.Execute("INSERT INTO tbCoberturas (cobertura_id, depende_id, ramo_descrit_id, code, descrit, valor, "
                        "texto, expand, obrigatoria, propriedade, taxa, franquia, copagamento, premio_fixo) VALUES (" +
