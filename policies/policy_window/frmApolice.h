@@ -26,6 +26,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TreeView.h"
+#include "policies/host/LoadedRows.h"
 #include "policies/receipts/Gravar_Recibos.h"
 #include "policies/receipts/ReceiptPanes.h"
 #include "policies/policy_window/logic/Layout.h"
@@ -119,6 +120,16 @@ public:
     std::string LastInnerTab = "0";
     // Receipt panes (receipts): their state beyond the controls, and the window's calls the savers make.
     ReceiptPanes Recibos;
+    // What the window loaded of the term and of the receipts its three lists show, in the columns
+    // their writers write: a save finds out whether someone else changed them since.
+    LoadedRows LoadedTerm{"tbClientes_Rarireze", "apolice_id",
+                          {"contacto_id", "credor_id", "tomador_id", "seguradora_id", "comercial_id", "executivo_id",
+                           "envio_contacto_id", "envio_morada_id", "origem_id", "proposta_no", "apolice_no",
+                           "ramo_id", "produto_id", "duracao_id", "modo_pag_id", "data_inicio", "data_termo",
+                           "forma_pagamento_id", "updates_not_allowed", "local_pagamento_id", "premio_simples",
+                           "premio", "premio_total", "nib_iban", "balcao_id", "data_contrato", "data_reprovacao",
+                           "motivo_reprovacao", "data_envio_cliente", "anulacao_data", "anulacao_motivo"}};
+    std::array<LoadedRows, 3> LoadedReceipts{ReceiptColumns(), ReceiptColumns(), ReceiptColumns()};
     // The designed size, the base of the resize layout.
     long LastWidth = 0;
     long LastHeight = 0;

@@ -111,6 +111,7 @@ void frmApolice::FillReceiptList(int which, ui::ListView& list, const std::strin
     const policy_window::RecordReader record = [&](std::string_view column) { return rs[std::string(column)].Value(); };
     for (; !rs.EOF(); rs.MoveNext())
         AddRow(list, policy_window::ReceiptRow(ListOf(which), record));
+    LoadedReceipts[std::size_t(which)].Load(Data.SqlServer(), "apolice_id", Apolice_ID);
     ShowListHints(which, list.ListItems().Count() == 0);
 }
 

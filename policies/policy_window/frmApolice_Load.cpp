@@ -429,6 +429,7 @@ bool frmApolice::CarregarApolice()
         ShowRow(rs);
     }
     rs.Close();
+    LoadedTerm.Load(Data.SqlServer(), "apolice_id", Apolice_ID);
     return ClosingSteps();
 }
 

@@ -100,6 +100,8 @@ bool frmApolice::Gravar_Apolice()
     bool formaPagamentoChanged = false;
     std::vector<Notice> notices;
     std::optional<db::Transaction> tx;
+    std::string changedByAnother;
+    std::optional<LoadedRows::Values> renewed;
 
     const bool saved = Trap(
         "frmApolice", "Gravar_Apolice", false,
@@ -293,6 +295,11 @@ bool frmApolice::Gravar_Apolice()
             // ---- The writes, in one transaction ----
             tx.emplace(cn, db::Transaction::JoinOrBegin, "frmApolice.Gravar_Apolice");
             if (!probe()) return false;
+            // Another user's save since the window loaded the term is never written over.
+            if (auto changed = LoadedTerm.ChangedSinceLoaded(cn, Apolice_ID)) {
+                changedByAnother = *changed;
+                return false;
+            }
             if (state && (state->tipoId || state->nvigor)) {
                 // The state read joins the payment forms, which the data layer cannot update through.
                 std::string set;
@@ -498,8 +505,11 @@ bool frmApolice::Gravar_Apolice()
                 }
             }
 
+            // What the window now holds as loaded is the term as this save leaves it.
+            renewed = LoadedTerm.Current(cn, Apolice_ID);
             tx->Commit();
             loadedCancellation_ = CancellationLiterals();
+            LoadedTerm.Renew(Apolice_ID, renewed);
 
             // ---- Committed: the window shows what was saved ----
             if (state) {
@@ -531,7 +541,19 @@ bool frmApolice::Gravar_Apolice()
             const ui::Tab* tab = TabStrip2.SelectedItem();
             return ErrorText() + "| TabStrip2 = " + std::to_string(tab ? tab->Index() : 0);
         });
-    if (!saved) return false;
+    if (!saved) {
+        if (!changedByAnother.empty()) {
+            // Nothing of this save is kept; the edits stay in the window unless the user reloads.
+            tx.reset();
+            if (ui::MsgBox(changedByAnother + "\n\n" + ReloadQuestion, ui::vbExclamation | ui::vbYesNo, Caption()) ==
+                ui::vbYes) {
+                SetChanged(false);
+                Working = false;
+                Fill();
+            }
+        }
+        return false;
+    }
 
     // A notice that cannot be shown no longer undoes a save already committed: it is reported.
     for (const auto& n : notices)

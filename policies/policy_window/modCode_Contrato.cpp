@@ -148,6 +148,8 @@ bool ActualizarContrato(long Apolice_ID, bool Silent, frmApolice* Frm)
                                FormatSQLValue(sums.value[k], 2) + " WHERE apolice_id = " + id);
 
             if (Frm) {
+                // The window's own write: its loaded premiums are the new ones.
+                if (Apolice_ID == Frm->Apolice_ID) Frm->LoadedTerm.Renew(cn, Apolice_ID, {"premio_simples", "premio", "premio_total"});
                 // Showing the new amounts does not mark the policy as changed.
                 const bool changed = Frm->Changed();
                 ui::TextBox* fields[3] = {&Frm->FXPremio_Simples, &Frm->FXPremio, &Frm->FXPremio_Total};

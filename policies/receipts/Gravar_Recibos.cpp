@@ -245,6 +245,19 @@ void DropUnsavedRow(ui::ListView& list, ui::Frame& pane, const std::function<voi
 
 void ChangeSigns(frmApolice& w) { Call(w.Recibos.ChangeSignsChanged); }
 
+// Someone else saved the stored receipt since the window loaded it: nothing was written. The user
+// is told so; the edits stay in the pane unless he asks for the receipt as it now is.
+void ChangedByAnother(frmApolice& w, ReceiptKind kind, ui::ListView& list, const std::string& message,
+                      bool& changed, bool& devolucao)
+{
+    if (ui::MsgBox(message + "\n\n" + ReloadQuestion, ui::vbExclamation | ui::vbYesNo, w.Caption()) != ui::vbYes)
+        return;
+    changed = false;
+    devolucao = false;
+    Refresh(w, kind, list, false, 0);
+    ChangeSigns(w);
+}
+
 // The premium pane's closing check: an instalment paid beyond the receipt's new total becomes a
 // credit offer, several instalments open the payment plan.
 void Cobranca(frmApolice& w)
@@ -288,7 +301,8 @@ bool Gravar_Premios(frmApolice& w)
     const bool changed = w.RcChanged, devolucao = p.Recibo_Changed_Devolucao;
     if (!changed && !devolucao) return true;
     MoveFocus(w.RcRecibo_No);
-    const ReceiptValues v = PremioValues(w);
+    ReceiptValues v = PremioValues(w);
+    v.Loaded = &w.LoadedReceipts[0];
     const Verdict verdict = modRecibos::Preflight(ReceiptKind::Premio, v, changed, devolucao, w.Caption());
     if (verdict == Verdict::Refused) {
         w.SetMousePointer(ui::vbDefault);
@@ -307,7 +321,10 @@ bool Gravar_Premios(frmApolice& w)
         ReceiptKind::Premio, v, [&] { modCode::ActualizarContrato(w.Apolice_ID, true, &w); }, w.Caption(),
         ErrorText(w));
     w.SetMousePointer(ui::vbDefault);
-    if (!r.Saved) return false;
+    if (!r.Saved) {
+        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Premio, w.ListView1, r.ChangedByAnother, w.RcChanged, p.Recibo_Changed_Devolucao);
+        return false;
+    }
     w.RcNew = false;
     w.RcNew_Tipo = 0;
     w.HasSaved = true;
@@ -326,7 +343,8 @@ bool Gravar_Estornos(frmApolice& w)
     const bool changed = w.EsChanged, devolucao = p.Estorno_Changed_Devolucao;
     if (!changed && !devolucao) return true;
     MoveFocus(w.EsRecibo_No);
-    const ReceiptValues v = EstornoValues(w);
+    ReceiptValues v = EstornoValues(w);
+    v.Loaded = &w.LoadedReceipts[1];
     const Verdict verdict = modRecibos::Preflight(ReceiptKind::Estorno, v, changed, devolucao, w.Caption());
     if (verdict == Verdict::Refused) {
         w.SetMousePointer(ui::vbDefault);
@@ -344,7 +362,10 @@ bool Gravar_Estornos(frmApolice& w)
         ReceiptKind::Estorno, v, [&] { modCode::ActualizarContrato(w.Apolice_ID, true, &w); }, w.Caption(),
         ErrorText(w));
     w.SetMousePointer(ui::vbDefault);
-    if (!r.Saved) return false;
+    if (!r.Saved) {
+        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Estorno, w.ListView3, r.ChangedByAnother, w.EsChanged, p.Estorno_Changed_Devolucao);
+        return false;
+    }
     w.EsNew = false;
     w.HasSaved = true;
     Refresh(w, ReceiptKind::Estorno, w.ListView3, v.IsNew, v.IsNew ? r.Recibo_ID : 0);
@@ -360,7 +381,8 @@ bool Gravar_Sinistros(frmApolice& w)
     const bool changed = p.SnChanged, devolucao = p.Sinistro_Changed_Devolucao;
     if (!changed && !devolucao) return true;
     MoveFocus(w.SnData_Emissao.Enabled() ? static_cast<ui::Control&>(w.SnData_Emissao) : w.SnRecibo_No);
-    const ReceiptValues v = SinistroValues(w);
+    ReceiptValues v = SinistroValues(w);
+    v.Loaded = &w.LoadedReceipts[2];
     if (modRecibos::Preflight(ReceiptKind::Sinistro, v, changed, devolucao, w.Caption()) != Verdict::Save) {
         w.SetMousePointer(ui::vbDefault);
         return false;
@@ -368,7 +390,10 @@ bool Gravar_Sinistros(frmApolice& w)
     w.SetMousePointer(ui::vbHourglass);
     const modRecibos::WriteResult r = modRecibos::Write(ReceiptKind::Sinistro, v, {}, w.Caption(), ErrorText(w));
     w.SetMousePointer(ui::vbDefault);
-    if (!r.Saved) return false;
+    if (!r.Saved) {
+        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Sinistro, w.ListView5, r.ChangedByAnother, p.SnChanged, p.Sinistro_Changed_Devolucao);
+        return false;
+    }
     w.SnNew = false;
     w.HasSaved = true;
     Refresh(w, ReceiptKind::Sinistro, w.ListView5, v.IsNew, v.IsNew ? r.Recibo_ID : 0);

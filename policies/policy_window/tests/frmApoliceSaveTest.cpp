@@ -1070,3 +1070,58 @@ TEST_F(SaveWindow, TheRightsWriterRefusedAtAnyStatementLeavesTheRightsAsTheyWere
 }
 
 } // namespace
+
+TEST_F(SaveWindow, ASaveOverAnotherUsersChangeSinceTheTermWasLoadedWritesNothingAndSaysWhoAndWhen)
+{
+    const struct
+    {
+        std::string by, when, message;
+    } cases[] = {
+        {"'carla.mendes'", "'2025-03-01 10:20:00'",
+         "Este registo foi alterado por carla.mendes em 01-03-2025 10:20 depois de o ter aberto. As suas alterações "
+         "não foram gravadas."},
+        {"NULL", "NULL", "Este registo foi alterado depois de o ter aberto. As suas alterações não foram gravadas."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const long id = Term();
+        ASSERT_TRUE(Open(id));
+        Settle();
+        // Another user, on a connection of his own, changes the number and saves first.
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_no = 'AP-2', modified_by = " + c.by +
+                          ", modified_date = " + c.when + " WHERE apolice_id = " + std::to_string(id));
+        window->FXProposta_No.SetText("P-7");
+        window->SetChanged(true);
+        const std::string before = Snapshot();
+        prompts.AnswerMsgBox(ui::vbNo, c.message);
+        EXPECT_FALSE(window->Gravar());
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_EQ(prompts.Shown().back().text, c.message + "\n\nDeseja voltar a carregar o registo? As alterações que fez perdem-se.");
+        EXPECT_EQ(prompts.Shown().back().buttons, ui::vbExclamation | ui::vbYesNo);
+        EXPECT_EQ(Snapshot(), before) << "nothing written";
+        EXPECT_EQ(Column(id, "apolice_no"), "AP-2");
+        EXPECT_EQ(window->FXProposta_No.Text(), "P-7") << "the edits stay in the window";
+        EXPECT_TRUE(window->Changed());
+
+        // Asked again, the user reloads: the window shows the other user's term, unchanged.
+        prompts.AnswerMsgBox(ui::vbYes, c.message);
+        EXPECT_FALSE(window->Gravar());
+        EXPECT_EQ(window->FXapolice_no.Text(), "AP-2");
+        EXPECT_FALSE(window->Changed());
+        EXPECT_EQ(Snapshot(), before);
+
+        // Loaded afresh, the window saves; and saves again over its own save.
+        EXPECT_EQ(window->FXProposta_No.Text(), "");
+        window->FXProposta_No.SetText("P-7");
+        window->SetChanged(true);
+        EXPECT_TRUE(window->Gravar());
+        EXPECT_EQ(Column(id, "proposta_no"), "P-7");
+        EXPECT_EQ(Column(id, "apolice_no"), "AP-2");
+        window->FXProposta_No.SetText("P-8");
+        window->SetChanged(true);
+        EXPECT_TRUE(window->Gravar());
+        EXPECT_EQ(Column(id, "proposta_no"), "P-8");
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}

@@ -552,6 +552,9 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
         set("data_devolucao", Variant(v.Data_Devolucao));
         set("motivo_devolucao", Variant(v.Motivo_Devolucao));
     }
+    // Who changed the receipt last, and when: what another user is told when his edits meet these.
+    set("modified_by", Variant(v.Username));
+    set("modified_date", Variant(core::Now()));
     row.Update();
     return true;
 }
@@ -663,6 +666,13 @@ WriteResult Write(ReceiptKind kind, const ReceiptValues& v, const std::function<
             if (!Probe()) return false;
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, Procedure(kind));
+            // Another user's save since the window loaded the receipt is never written over.
+            if (!v.IsNew && v.Loaded) {
+                if (auto changed = v.Loaded->ChangedSinceLoaded(cn, v.Recibo_ID)) {
+                    result.ChangedByAnother = *changed;
+                    return false;
+                }
+            }
             bool contractDue = false;
             if (!v.IsNew && v.Recibo_ID == 0)
                 core::Raise(core::errInvalidProcedureCall, "Não há nenhum recibo seleccionado na lista deste separador.");

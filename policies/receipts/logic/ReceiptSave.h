@@ -6,6 +6,7 @@
 // (ReceiptKind).
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
+#include "policies/host/LoadedRows.h"
 
 #include <functional>
 #include <string>
@@ -50,6 +51,10 @@ struct ReceiptValues
     core::DateTime Data_Inicio = core::NoDate, Data_Fim = core::NoDate;
     long Sinistro_ID = 0; // the claim file; 0: none chosen
     bool SinistroListed = true; // the claim files were listed to choose from (else the stored link stays)
+
+    // What the window loaded of the stored receipts: a stored one changed by someone else since is
+    // not written. None: not checked.
+    const LoadedRows* Loaded = nullptr;
 };
 
 // The receipt number as numbers are matched: upper case without blanks, ",", ".", "/", "\", "-",
@@ -97,6 +102,9 @@ struct WriteResult
     bool Reposted = false;  // a changed total was posted again
     bool CreditPending = false;     // one instalment paid beyond the new total: offer a credit
     bool PlanWindowPending = false; // several instalments: open the payment plan
+    // The stored receipt was changed by someone else since the window loaded it: the message to
+    // show (nothing was written, and nothing shown yet).
+    std::string ChangedByAnother;
 };
 
 // Writes the receipt in one transaction on the shared connection: begun here, or joined when the

@@ -5,6 +5,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Transaction.h"
+#include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 #include "policies/receipts/logic/Provisorios.h"
 #include "policies/receipts/logic/ReceiptCommands.h"
@@ -586,3 +587,51 @@ TEST(ReceiptNumbers, ConvertedNumberAndPremiumThousandths)
 }
 
 } // namespace
+
+TEST_F(ReceiptSave, AStoredReceiptChangedByAnotherUserSinceItWasLoadedIsNotWrittenOver)
+{
+    const struct
+    {
+        ReceiptKind kind;
+        long tipo, tag;
+    } cases[] = {
+        {ReceiptKind::Premio, 1, 1},
+        {ReceiptKind::Estorno, 3, 5},
+        {ReceiptKind::Sinistro, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Procedure(c.kind));
+        contractUpdates = 0;
+        const long id = StoredReceipt("tipo_id, recibo_no, premio_total, p_directo", S(c.tipo) + ", 'R-9', 100, 0");
+        policies::LoadedRows loaded = policies::ReceiptColumns();
+        loaded.Load(policies::Data.SqlServer(), "apolice_id", term);
+        // The other desktop saves 180 first, on a connection of its own.
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 180, modified_by = 'carla.mendes',"
+                          " modified_date = '2025-03-01 10:20:00' WHERE recibo_id = " + S(id));
+        const std::string before = Books();
+        ReceiptValues v = Stored(c.kind == ReceiptKind::Premio    ? NewPremium()
+                                 : c.kind == ReceiptKind::Estorno ? NewRefund()
+                                                                  : NewClaim(c.tag),
+                                 id, c.tag);
+        v.Recibo_No = "R-9";
+        v.Premio_Total = Eur(17000);
+        v.Loaded = &loaded;
+        const WriteResult r = Save(c.kind, v);
+        EXPECT_FALSE(r.Saved);
+        EXPECT_EQ(r.ChangedByAnother, "Este registo foi alterado por carla.mendes em 01-03-2025 10:20 depois de o ter "
+                                      "aberto. As suas alterações não foram gravadas.");
+        EXPECT_EQ(Books(), before) << "nothing written: the first save's 180 stays";
+        EXPECT_EQ(contractUpdates, 0);
+        EXPECT_TRUE(capture.Reports().empty());
+
+        // Loaded again, the same save goes through, and says who wrote it last.
+        loaded.Load(policies::Data.SqlServer(), "apolice_id", term);
+        if (c.kind == ReceiptKind::Premio) prompts.AnswerMsgBox(ui::vbOK, "O plano de pagamentos não pode ser alterado");
+        const WriteResult again = Save(c.kind, v);
+        EXPECT_TRUE(again.Saved);
+        EXPECT_EQ(Text("SELECT premio_total FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id)), "170");
+        EXPECT_EQ(Text("SELECT modified_by FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id)),
+                  v.Username);
+        ExpectBalancedBooks();
+    }
+}
