@@ -89,7 +89,7 @@ bool FirstLineHasText(const std::string& path)
 
 bool CreateFolder(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
     struct stat st
     {
     };
@@ -104,7 +104,7 @@ bool CreateFileIfMissing(const std::string& path, unsigned mode)
 
 bool WriteAndRemove(const std::string& path, const std::string& text)
 {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.Valid()) return false;
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {

@@ -18,7 +18,7 @@ bool FirstLineHasText(const std::string& path);
 bool CreateFolder(const std::string& path);
 // Creates an empty file when there is none, never truncating one and never through a link; true
 // when the file is there and could be opened for writing.
-bool CreateFileIfMissing(const std::string& path, unsigned mode = 0666);
+bool CreateFileIfMissing(const std::string& path, unsigned mode = 0600);
 // Writes the text to a new file at path (not through a link) and removes it again: whether the
 // folder takes files. Another process removing it first counts as removed.
 bool WriteAndRemove(const std::string& path, const std::string& text);

@@ -117,10 +117,39 @@ std::string FoldName(const std::string& name)
 
 Hive::Value* Hive::Key::FindValue(const std::string& valueName)
 {
-    std::string folded = FoldName(valueName);
-    for (auto& v : values)
-        if (FoldName(v.name) == folded) return &v;
-    return nullptr;
+    const auto it = valueIndex_.find(FoldName(valueName));
+    return it == valueIndex_.end() ? nullptr : &values[it->second];
+}
+
+void Hive::Key::SetValue(Value value)
+{
+    const auto [it, added] = valueIndex_.emplace(FoldName(value.name), values.size());
+    if (added) {
+        values.push_back(std::move(value));
+    } else {
+        // The name keeps the spelling it was first set with.
+        Value& stored = values[it->second];
+        stored.type = value.type;
+        stored.data = std::move(value.data);
+    }
+}
+
+bool Hive::Key::RemoveValue(const std::string& valueName)
+{
+    const auto it = valueIndex_.find(FoldName(valueName));
+    if (it == valueIndex_.end()) return false;
+    const std::size_t at = it->second;
+    valueIndex_.erase(it);
+    values.erase(values.begin() + std::ptrdiff_t(at));
+    for (auto& [name, index] : valueIndex_)
+        if (index > at) --index;
+    return true;
+}
+
+void Hive::Key::ClearValues()
+{
+    values.clear();
+    valueIndex_.clear();
 }
 
 Hive::Key* Hive::Key::FindSubkey(const std::string& subName) const
@@ -186,7 +215,7 @@ std::string Hive::Serialize() const
 void Hive::Clear()
 {
     for (auto& root : roots_) {
-        root->values.clear();
+        root->ClearValues();
         root->subkeys.clear();
     }
 }
@@ -242,10 +271,7 @@ bool Hive::Parse(const std::string& text)
             std::string data;
             if (!Decode(line.substr(typeEnd + 1), data)) return false;
             v.data.assign(data.begin(), data.end());
-            if (Value* existing = current->FindValue(v.name))
-                *existing = std::move(v);
-            else
-                current->values.push_back(std::move(v));
+            current->SetValue(std::move(v));
         } else {
             return false;
         }

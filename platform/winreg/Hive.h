@@ -1,10 +1,12 @@
 #pragma once
-// The registry's tree in memory and its file form. Used by Registry.cpp only.
+// The registry's tree in memory and its file form. Used by Registry.cpp and the export-file importer.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <functional>
 #include <vector>
 
 namespace winreg {
@@ -22,11 +24,20 @@ public:
     };
     struct Key {
         std::string name;
-        std::vector<Value> values; // in the order first set
+        std::vector<Value> values; // in the order first set; changed only through the members below
         std::map<std::string, std::unique_ptr<Key>> subkeys; // by folded name: the enumeration order
 
         Value* FindValue(const std::string& valueName);
+        // Replaces the value of that name, or adds it last.
+        void SetValue(Value value);
+        bool RemoveValue(const std::string& valueName);
+        void ClearValues();
         Key* FindSubkey(const std::string& subName) const;
+
+    private:
+        // Folded value name -> position in values, so that keys of tens of thousands of values
+        // are read and written in linear time.
+        std::unordered_map<std::string, std::size_t> valueIndex_;
     };
 
     static constexpr int RootCount = 7;
@@ -52,5 +63,9 @@ public:
 private:
     std::array<std::unique_ptr<Key>, RootCount> roots_;
 };
+
+// Runs change on the registry's tree under its file lock, read afresh, and writes the file once
+// when change succeeds; when it fails nothing is written. Defined with the registry.
+long ModifyHive(const std::function<long(Hive&)>& change);
 
 } // namespace winreg

@@ -1,5 +1,7 @@
 #include "platform/winreg/RegImport.h"
 
+#include "platform/winreg/Hive.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -201,20 +203,24 @@ bool ParseValue(const std::string& key, const std::string& line, bool unicode, R
     return true;
 }
 
-LONG DeleteTree(HKEY root, const std::string& subKey)
+// The names of a path below a root; false when one is empty ("a\\\\b").
+bool PathParts(const std::string& sub, std::vector<std::string>& parts)
 {
-    HKEY key = 0;
-    LONG rc = RegOpenKeyEx(root, subKey, 0, KEY_ALL_ACCESS, &key);
-    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-    if (rc != ERROR_SUCCESS) return rc;
-    std::vector<std::string> children;
-    std::string name;
-    for (DWORD i = 0; RegEnumKeyEx(key, i, name) == ERROR_SUCCESS; ++i)
-        children.push_back(name);
-    RegCloseKey(key);
-    for (const auto& child : children)
-        if ((rc = DeleteTree(root, subKey + "\\" + child)) != ERROR_SUCCESS) return rc;
-    return RegDeleteKey(root, subKey);
+    parts.clear();
+    if (sub.empty()) return true;
+    std::string current;
+    for (char c : sub) {
+        if (c != '\\') {
+            current += c;
+            continue;
+        }
+        if (current.empty()) return false;
+        parts.push_back(std::move(current));
+        current.clear();
+    }
+    if (current.empty()) return false;
+    parts.push_back(std::move(current));
+    return true;
 }
 
 bool SplitKey(const std::string& path, HKEY& root, std::string& subKey)
@@ -298,25 +304,37 @@ bool ImportRegText(const std::string& bytes, const std::string& allowedKey, std:
     if (!allowedKey.empty())
         for (const auto& op : operations)
             if (!KeyWithin(op.key, allowedKey)) return Fail(message, "Chave não permitida: " + op.key);
-    for (const auto& op : operations) {
-        HKEY root = 0;
-        std::string sub;
-        SplitKey(op.key, root, sub);
-        if (op.kind == RegOperation::DeleteKey) {
-            if (sub.empty() || DeleteTree(root, sub) != ERROR_SUCCESS) return Fail(message, "Não foi possível apagar " + op.key);
-            continue;
+    // The whole file in one change of the hive, written once under its lock: a failure at any
+    // operation leaves the hive as it was.
+    std::string failure;
+    const long rc = ModifyHive([&](Hive& hive) -> long {
+        for (const auto& op : operations) {
+            HKEY root = 0;
+            std::string sub;
+            std::vector<std::string> parts;
+            if (!SplitKey(op.key, root, sub) || !PathParts(sub, parts) || parts.size() > Hive::MaxDepth) {
+                failure = "Não foi possível criar " + op.key;
+                return ERROR_BAD_PATHNAME;
+            }
+            const int rootIndex = int(root - HKEY_CLASSES_ROOT);
+            if (op.kind == RegOperation::DeleteKey) {
+                if (parts.empty()) {
+                    failure = "Não foi possível apagar " + op.key;
+                    return ERROR_ACCESS_DENIED;
+                }
+                hive.Remove(rootIndex, parts);
+                continue;
+            }
+            Hive::Key* key = hive.Create(rootIndex, parts);
+            if (op.kind == RegOperation::SetValue)
+                key->SetValue(Hive::Value{op.name, op.type, op.data});
+            else if (op.kind == RegOperation::DeleteValue)
+                key->RemoveValue(op.name);
         }
-        HKEY key = 0;
-        if (RegCreateKey(root, sub, &key) != ERROR_SUCCESS) return Fail(message, "Não foi possível criar " + op.key);
-        LONG rc = ERROR_SUCCESS;
-        if (op.kind == RegOperation::SetValue)
-            rc = RegSetValueEx(key, op.name, 0, op.type, op.data.data(), static_cast<DWORD>(op.data.size()));
-        else if (op.kind == RegOperation::DeleteValue)
-            RegDeleteValue(key, op.name);
-        RegCloseKey(key);
-        if (rc != ERROR_SUCCESS) return Fail(message, "Não foi possível escrever " + op.key);
-    }
-    return true;
+        return ERROR_SUCCESS;
+    });
+    if (rc == ERROR_SUCCESS) return true;
+    return Fail(message, failure.empty() ? "Não foi possível escrever o registo." : failure);
 }
 
 bool ImportRegFile(const std::string& path, const std::string& allowedKey, std::string* message)

@@ -3,7 +3,9 @@
 // Editor Version 5.00"), "[key]" and "[-key]", values "name"="text", @= for the default value,
 // dword:, hex: and hex(n): (continued over lines by a trailing "\"), "name"=- to delete one; UTF-16
 // (with its byte-order mark) or UTF-8 text. The whole file is read and checked before anything is
-// written; a file that names a key outside the one allowed is refused whole.
+// written, and it is written in one change of the hive under its lock: a file that fails at any
+// operation leaves the hive as it was. A file that names a key outside the one allowed is refused
+// whole.
 #include "platform/winreg/Registry.h"
 
 #include <string>

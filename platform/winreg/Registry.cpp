@@ -179,6 +179,13 @@ HKEY NewHandle(State& s, OpenKey key)
 
 std::string HivePath() { return LumenoHome() + "/registry.hive"; }
 
+long ModifyHive(const std::function<long(Hive&)>& change)
+{
+    State& s = Registry();
+    std::lock_guard lock(s.mutex);
+    return Modify(s, [&](Hive& hive) { return LONG(change(hive)); });
+}
+
 HKEY RootFromName(const std::string& name)
 {
     static const struct {
@@ -315,13 +322,7 @@ LONG RegSetValueEx(HKEY key, const std::string& valueName, DWORD /*reserved*/, D
     return Modify(s, [&](Hive& hive) {
         Hive::Key* node = hive.Find(k.root, k.path);
         if (!node) return ERROR_KEY_DELETED;
-        std::vector<std::uint8_t> bytes(data, data + dataSize);
-        if (Hive::Value* v = node->FindValue(valueName)) {
-            v->type = type;
-            v->data = std::move(bytes);
-        } else {
-            node->values.push_back(Hive::Value{valueName, type, std::move(bytes)});
-        }
+        node->SetValue(Hive::Value{valueName, type, std::vector<std::uint8_t>(data, data + dataSize)});
         return ERROR_SUCCESS;
     });
 }
@@ -336,10 +337,7 @@ LONG RegDeleteValue(HKEY key, const std::string& valueName)
     return Modify(s, [&](Hive& hive) {
         Hive::Key* node = hive.Find(k.root, k.path);
         if (!node) return ERROR_KEY_DELETED;
-        Hive::Value* v = node->FindValue(valueName);
-        if (!v) return ERROR_FILE_NOT_FOUND;
-        node->values.erase(node->values.begin() + (v - node->values.data()));
-        return ERROR_SUCCESS;
+        return node->RemoveValue(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
 

@@ -30,6 +30,10 @@ std::vector<std::string> Subkeys(const std::string& path)
 bool ReporValoresIniciais(const std::string& entry)
 {
     try {
+        // The name makes a key path and a file name: one that could reach another key or folder is
+        // refused before anything is deleted.
+        if (entry.empty() || entry.find_first_of("/\\") != std::string::npos || entry.find("..") != std::string::npos)
+            core::Raise(core::errInvalidProcedureCall, "Nome de pesquisa inválido: " + entry);
         const std::string S = "SOFTWARE\\Zerband\\Shared\\QRY\\" + entry;
         const std::string K = "HKEY_LOCAL_MACHINE\\" + S;
         // A key that can't be deleted (missing, or still holding subkeys) is passed over.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace winreg;
 
 namespace {
@@ -114,6 +117,66 @@ TEST(RegImport, TextsThatAreNoExportAreRefused)
         std::vector<RegOperation> ops;
         EXPECT_FALSE(ParseRegFile(text, ops)) << text;
     }
+}
+
+TEST(RegImport, AFileThatFailsAtAnyOperationLeavesTheHiveUnchangedByteForByte)
+{
+    TempHome home;
+    ASSERT_TRUE(ImportRegText("REGEDIT4\n[" + Entry + "]\n\"Status\"=\"0\"\n[" + Entry + "\\FIELDS\\Antigo]\n\"a\"=\"1\"\n",
+                              ""));
+    const auto hive = [] {
+        std::ifstream in(HivePath(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string before = hive();
+    ASSERT_FALSE(before.empty());
+    // Each file writes, deletes and creates first, then fails on an operation the hive refuses.
+    const std::string start = "REGEDIT4\n[" + Entry + "]\n\"Status\"=\"1\"\n\"Novo\"=dword:00000007\n[-" + Entry +
+                              "\\FIELDS\\Antigo]\n[" + Entry + "\\TABLES\\Nova]\n";
+    for (const std::string& failing : {std::string("[" + Entry + "\\\\Vazio]\n\"x\"=\"1\"\n"),
+                                       std::string("[-HKEY_LOCAL_MACHINE]\n")}) {
+        std::string message;
+        EXPECT_FALSE(ImportRegText(start + failing, "", &message)) << failing;
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(hive(), before) << failing;
+    }
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    ASSERT_TRUE(Read(Entry, "Status", type, data));
+    EXPECT_EQ(data, std::vector<std::uint8_t>({'0', 0}));
+    EXPECT_TRUE(Read(Entry + "\\FIELDS\\Antigo", "a", type, data));
+
+    // The same file without its failing end is written whole, in one write of the hive.
+    EXPECT_TRUE(ImportRegText(start, ""));
+    ASSERT_TRUE(Read(Entry, "Novo", type, data));
+    EXPECT_EQ(data, Bytes({7, 0, 0, 0}));
+    EXPECT_FALSE(Read(Entry + "\\FIELDS\\Antigo", "a", type, data));
+    HKEY nova = 0;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, Entry.substr(19) + "\\TABLES\\Nova", 0, KEY_READ, &nova), ERROR_SUCCESS);
+    RegCloseKey(nova);
+}
+
+TEST(RegImport, ValuesOfOneNameDifferingInCaseAreOneValueThatKeepsItsFirstSpelling)
+{
+    TempHome home;
+    ASSERT_TRUE(ImportRegText("REGEDIT4\n[" + Entry + "]\n\"Ordem\"=\"1\"\n\"Outro\"=\"x\"\n\"ORDEM\"=\"2\"\n"
+                              "\"outro\"=-\n\"Fim\"=\"z\"\n",
+                              ""));
+    HKEY key = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, Entry.substr(19), 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::vector<std::string> names;
+    std::string name;
+    DWORD kind = 0;
+    std::vector<std::uint8_t> bytes;
+    for (DWORD i = 0; RegEnumValue(key, i, name, &kind, bytes) == ERROR_SUCCESS; ++i) names.push_back(name);
+    RegCloseKey(key);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ordem", "Fim"}));
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    ASSERT_TRUE(Read(Entry, "ordem", type, data));
+    EXPECT_EQ(data, std::vector<std::uint8_t>({'2', 0}));
 }
 
 } // namespace

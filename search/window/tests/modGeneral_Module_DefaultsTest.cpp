@@ -99,4 +99,23 @@ TEST_F(ReporValoresIniciais, AFileWritingOutsideTheEntryIsRefused)
     EXPECT_EQ(Status(), "1");
 }
 
+TEST_F(ReporValoresIniciais, AnEntryNameThatCouldReachAnotherKeyOrFolderIsRefusedBeforeAnythingIsDeleted)
+{
+    // A file the name would reach beside the component's folder.
+    const std::string outside = search::modGeneral_Module::ComponentFolder() + "/fora.reg";
+    std::ofstream(outside, std::ios::binary) << "REGEDIT4\n\n[" + K + "\\FIELDS\\intruso]\n";
+    for (const std::string& name : {std::string("../fora"), std::string(".."), std::string("x/../../fora"),
+                                    entry + "\\DEFAULTS", std::string("a/b"), std::string("")}) {
+        const std::size_t before = capture.Reports().size();
+        EXPECT_FALSE(search::modGeneral_Module::ReporValoresIniciais(name)) << name;
+        const auto reports = capture.Reports();
+        ASSERT_EQ(reports.size(), before + 1) << name;
+        EXPECT_NE(reports.back().text.find("Nome de pesquisa inválido"), std::string::npos) << reports.back().text;
+    }
+    std::filesystem::remove(outside);
+    EXPECT_TRUE(Exists(K + "\\DEFAULTS\\List")) << "nothing deleted";
+    EXPECT_FALSE(Exists(K + "\\FIELDS\\intruso"));
+    EXPECT_EQ(Status(), "1");
+}
+
 } // namespace
