@@ -107,7 +107,7 @@ bool ReplaceShadow(const std::string& folder, const std::vector<std::u32string>&
     std::string text;
     for (const auto& line : lines)
         text += core::utf8::Encode(line) + "\r\n";
-    return winreg::WriteFileAtomically(folder + "/RegShadow.db", text, {folder + "/RegShadow.tmp", 0666});
+    return winreg::WriteFileAtomically(folder + "/RegShadow.db", text, {folder + "/RegShadow.tmp", 0600});
 }
 
 // The string without its last character.
@@ -382,7 +382,7 @@ bool WriteShadow(const std::string& keyPath, const std::string& valueName, const
         if (!winreg::IsRegularFile(path)) return false;
 
         // Serialises the rewrites of every user and process of the machine.
-        winreg::FileLock lock(folder + "/RegShadow.lock", 0666);
+        winreg::FileLock lock(folder + "/RegShadow.lock", 0600);
         if (!lock.Locked()) return false;
         std::vector<std::u32string> lines;
         if (!ReadLines(path, lines)) return false;
@@ -424,7 +424,7 @@ bool EnsureShadowStore()
     winreg::CreateFolder(folder);
     if (!IsFolderWritable(folder)) return false;
     // Never truncates: another process may have created and filled it meanwhile.
-    return winreg::CreateFileIfMissing(path, 0666);
+    return winreg::CreateFileIfMissing(path, 0600);
 }
 
 } // namespace modRegistry

@@ -3,6 +3,8 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
 #include "platform/core/LumenoHome.h"
+#include "platform/winreg/Files.h"
+#include "platform/winreg/LumenoHome.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +19,9 @@ void WriteServerLog(const std::string& text)
     std::string line = text;
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
-    std::error_code ec;
-    std::filesystem::create_directories(core::LumenoHome() + "/logs", ec);
+    // The log and its folder are their owner's alone, whatever the umask.
+    winreg::EnsureFolder(core::LumenoHome() + "/logs");
+    winreg::CreateFileIfMissing(ServerLogPath(), 0600);
     std::ofstream out(ServerLogPath(), std::ios::app);
     out << core::Format(core::Variant(core::Now()), "yyyy-mm-dd Hh:Nn:Ss") << " | " << line << "\n";
 }

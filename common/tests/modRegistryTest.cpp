@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace modRegistry;
@@ -493,6 +494,24 @@ TEST_F(ModRegistryTest, ADefaultThatIsNoTextIsReportedAndReturned)
     EXPECT_EQ(reports[0].procedure, "ObterValorString");
     EXPECT_EQ(reports[0].text.rfind("Error Number = 13 | Description = ", 0), 0u) << reports[0].text;
     EXPECT_EQ(ShadowText(), Lumeno + ":Outro=1\r\n");
+}
+
+TEST_F(ModRegistryTest, TheShadowStoreIsItsOwnersAloneWhateverTheUmask)
+{
+    const mode_t saved = ::umask(0);
+    CreateKey("SOFTWARE\\Zerband\\Lumeno");
+    const bool stored = DefinirValorString(Lumeno, "dtUser", "maria");
+    ::umask(saved);
+    ASSERT_TRUE(stored);
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0777u;
+    };
+    EXPECT_EQ(mode(ShadowFolder()), 0700u);
+    EXPECT_EQ(mode(ShadowPath()), 0600u);
+    EXPECT_EQ(mode(ShadowFolder() + "/RegShadow.lock"), 0600u);
+    EXPECT_EQ(mode(winreg::HivePath()), 0600u);
+    EXPECT_EQ(mode(home.Path() + "/ProgramData"), 0700u);
 }
 
 } // namespace

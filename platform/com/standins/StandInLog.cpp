@@ -1,6 +1,7 @@
 #include "platform/com/standins/StandInLog.h"
 
 #include "platform/core/Conversions.h"
+#include "platform/winreg/Files.h"
 #include "platform/winreg/LumenoHome.h"
 
 #include <algorithm>
@@ -92,7 +93,10 @@ void RecordCall(const StandInCall& call, bool toStandardError)
 
     std::string folder = winreg::LumenoHome() + "/logs";
     if (winreg::EnsureFolder(folder)) {
-        std::ofstream out(folder + "/" + LogName(call.progId) + ".log", std::ios::app);
+        // A log is its owner's alone, whatever the umask.
+        const std::string log = folder + "/" + LogName(call.progId) + ".log";
+        winreg::CreateFileIfMissing(log, 0600);
+        std::ofstream out(log, std::ios::app);
         out << line << "\n";
     }
     if (toStandardError) std::cerr << call.progId << ": " << line << std::endl;
