@@ -538,6 +538,7 @@ Moment AddMonths(const Moment& m, long long months)
     if (c.day > last) c.day = last;
     Moment r = tsql::MomentOf(c);
     r.seconds = m.seconds;
+    r.ticks = m.ticks;
     return r;
 }
 
@@ -611,7 +612,8 @@ void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
         else if (part == "ss")
             r = (b.days * 86400LL + b.seconds) - (a.days * 86400LL + a.seconds);
         else if (part == "ms")
-            r = ((b.days * 86400LL + b.seconds) - (a.days * 86400LL + a.seconds)) * 1000;
+            r = ((b.days * 86400LL + b.seconds) - (a.days * 86400LL + a.seconds)) * 1000 +
+                (b.ticks * 10 - a.ticks * 10) / 3;
         if (r > INT_MAX || r < INT_MIN)
             throw ConversionError(535, "The datediff function resulted in an overflow. The number of dateparts "
                                        "separating two date/time instances is too large.");

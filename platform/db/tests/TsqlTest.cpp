@@ -535,6 +535,43 @@ TEST_F(Tsql, DateTimesOutsideTheTypesRangeAreRefusedInEveryLiteralForm)
         }
     }
     EXPECT_EQ(Value("SELECT COUNT(*) FROM tbDatas WHERE d < '1753-01-01 00:00:01'"), "Long(2)");
+
+    // Fractions of a second are kept as datetime keeps them, in 1/300 s, in every literal form.
+    const struct {
+        const char* text;
+        const char* stored; // "" when refused with 242
+    } fractions[] = {
+        {"9999-12-31 23:59:59.997", "9999-12-31 23:59:59.997"},
+        {"9999-12-31 23:59:59.998", "9999-12-31 23:59:59.997"},
+        {"9999-12-31 23:59:59.999", ""},
+        {"2025-06-30 23:59:59.999", "2025-07-01 00:00:00.000"},
+        {"2025-06-30 10:00:00.002", "2025-06-30 10:00:00.003"},
+        {"2025-06-30 10:00:00.005", "2025-06-30 10:00:00.007"},
+        {"2025-06-30 10:00:00.5", "2025-06-30 10:00:00.500"},
+        {"2025-06-30 10:00:00:5", "2025-06-30 10:00:00.007"},
+        {"2025-06-30 10:00:00.000", "2025-06-30 10:00:00.000"},
+    };
+    for (const auto& f : fractions) {
+        const std::string t = f.text;
+        for (const std::string& value : {"'" + t + "'", "CONVERT(DATETIME,'" + t + "',102)", "CAST('" + t + "' AS datetime)"}) {
+            s.cn.Execute("DELETE FROM tbDatas");
+            const std::string error = Error("INSERT INTO tbDatas (d) VALUES (" + value + ")");
+            if (*f.stored == 0) {
+                EXPECT_NE(error.find("242"), std::string::npos) << value << " -> " << error;
+                continue;
+            }
+            EXPECT_EQ(error, "") << value;
+            EXPECT_EQ(Value("SELECT CONVERT(varchar(23), d, 121) FROM tbDatas"), "String(\"" + std::string(f.stored) + "\")")
+                << value;
+            EXPECT_EQ(Value("SELECT COUNT(*) FROM tbDatas WHERE d = " + value), "Long(1)") << value;
+        }
+    }
+    // Stored before fractions were kept, a date reads and compares as it did.
+    s.cn.Execute("DELETE FROM tbDatas");
+    s.cn.Execute("INSERT INTO tbDatas (d) VALUES ('2025-06-30 10:00:00')");
+    s.cn.Execute("INSERT INTO tbDatas (d) VALUES ('2025-06-30 10:00:00.003')");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM tbDatas WHERE d > '2025-06-30 10:00:00'"), "Long(1)");
+    EXPECT_EQ(Value("SELECT MIN(d) FROM tbDatas"), "Date(2025-06-30 10:00:00)");
     // smalldatetime keeps its own range.
     EXPECT_NE(Error("INSERT INTO tbDatas (p) VALUES ('1899-12-31 00:00:00')").find("242"), std::string::npos);
     EXPECT_NE(Error("INSERT INTO tbDatas (p) VALUES ('2079-06-07 00:00:00')").find("242"), std::string::npos);

@@ -195,6 +195,7 @@ int ParseInto(std::string_view text, int style, Moment& out)
         if (r.Peek() == 'T') ++r.i;
         r.SkipBlanks();
     }
+    int ms = 0;
     if (!r.End()) {
         int h, nh;
         if (!r.Digits(h, nh)) return 241;
@@ -206,9 +207,12 @@ int ParseInto(std::string_view text, int style, Moment& out)
                 ++r.i;
                 if (!r.Digits(sec, n)) return 241;
                 if (r.Peek() == '.' || r.Peek() == ':') {
+                    // ".5" is half a second; ":5" five milliseconds. At most three digits.
+                    const bool decimal = r.Peek() == '.';
                     ++r.i;
-                    int ms;
-                    if (!r.Digits(ms, n)) return 241; // fractions of a second are not kept
+                    int digits;
+                    if (!r.Digits(ms, digits) || digits > 3) return 241;
+                    if (decimal) ms *= digits == 1 ? 100 : digits == 2 ? 10 : 1;
                 }
             }
         } else if (!(r.Peek() == ' ' || IsAlpha(r.Peek()))) {
@@ -235,9 +239,24 @@ int ParseInto(std::string_view text, int style, Moment& out)
     if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > 31) return 241;
     if (c.year < 1753 || c.year > 9999) return 242;
     if (!IsValidDate(c.year, c.month, c.day)) return 242;
-    out = MomentOf(c);
+    Moment m = MomentOf(c);
+    // Milliseconds to 1/300 s, halves up, as the server rounds them: .998 is .997, .999 the next
+    // second (and 23:59:59.999 the next midnight).
+    m.ticks = (ms * 3 + 5) / 10;
+    if (m.ticks == 300) {
+        m.ticks = 0;
+        if (++m.seconds == 86400) {
+            m.seconds = 0;
+            ++m.days;
+        }
+    }
+    if (m.days > 2958463) return 242;
+    out = m;
     return 0;
 }
+
+// 1/300 s as the milliseconds the server shows: 1 -> 3, 2 -> 7, 299 -> 997.
+int MillisecondsOf(int ticks) { return (ticks * 100 + 15) / 30; }
 
 std::string Pad(int v, int width)
 {
@@ -330,14 +349,27 @@ std::string CanonicalText(const Moment& m)
 {
     const Civil c = CivilOf(m);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second);
+    if (m.ticks > 0)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", c.year, c.month, c.day, c.hour, c.minute,
+                      c.second, MillisecondsOf(m.ticks));
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                      c.second);
     return buf;
 }
 
 namespace {
-bool ReadCanonical(std::string_view t, Civil& c)
+bool ReadCanonical(std::string_view t, Civil& c, int& ticks)
 {
+    ticks = 0;
+    if (t.size() == 23) {
+        // The fraction as written from 1/300 s, and only so: one text per moment.
+        if (t[19] != '.' || !IsDigit(t[20]) || !IsDigit(t[21]) || !IsDigit(t[22])) return false;
+        const int ms = (t[20] - '0') * 100 + (t[21] - '0') * 10 + (t[22] - '0');
+        ticks = (ms * 3 + 5) / 10;
+        if (ticks == 0 || ticks >= 300 || MillisecondsOf(ticks) != ms) return false;
+        t = t.substr(0, 19);
+    }
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
     auto num = [&](int at, int n, int& v) {
         v = 0;
@@ -358,15 +390,18 @@ bool ReadCanonical(std::string_view t, Civil& c)
 bool ParseCanonical(std::string_view t, Moment& out)
 {
     Civil c;
-    if (!ReadCanonical(t, c)) return false;
+    int ticks = 0;
+    if (!ReadCanonical(t, c, ticks)) return false;
     out = MomentOf(c);
+    out.ticks = ticks;
     return true;
 }
 
 bool IsCanonical(std::string_view t)
 {
     Civil c;
-    return ReadCanonical(t, c);
+    int ticks = 0;
+    return ReadCanonical(t, c, ticks);
 }
 
 Moment MomentFromDays(double days)
@@ -374,23 +409,24 @@ Moment MomentFromDays(double days)
     Moment m;
     const double whole = std::floor(days);
     m.days = static_cast<long long>(whole);
-    long long secs = std::llround((days - whole) * 86400.0);
-    if (secs >= 86400) {
+    long long ticks = std::llround((days - whole) * 86400.0 * 300.0);
+    if (ticks >= 86400LL * 300) {
         ++m.days;
-        secs -= 86400;
+        ticks -= 86400LL * 300;
     }
-    m.seconds = int(secs);
+    m.seconds = int(ticks / 300);
+    m.ticks = int(ticks % 300);
     if (m.days < -53690 || m.days > 2958463)
         throw ConversionError(8115, "Arithmetic overflow error converting expression to data type datetime.");
     return m;
 }
 
-double DaysOf(const Moment& m) { return double(m.days) + m.seconds / 86400.0; }
+double DaysOf(const Moment& m) { return double(m.days) + (m.seconds + m.ticks / 300.0) / 86400.0; }
 
 double SerialOf(const Moment& m)
 {
     const double day = double(m.days + 2);
-    const double time = m.seconds / 86400.0;
+    const double time = (m.seconds + m.ticks / 300.0) / 86400.0;
     return day >= 0 ? day + time : day - time;
 }
 
@@ -446,7 +482,7 @@ std::string FormatDateTime(const Moment& m, int style)
     case 20:
     case 120: return yyyy + "-" + mm + "-" + dd + " " + time;
     case 21:
-    case 121: return yyyy + "-" + mm + "-" + dd + " " + time + ".000";
+    case 121: return yyyy + "-" + mm + "-" + dd + " " + time + "." + Pad(MillisecondsOf(m.ticks), 3);
     case 126: return yyyy + "-" + mm + "-" + dd + "T" + time;
     default:
         throw ConversionError(281, std::to_string(style) +

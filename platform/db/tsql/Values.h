@@ -25,6 +25,7 @@ private:
 struct Moment {
     long long days = 0;
     int seconds = 0;
+    int ticks = 0; // 1/300 s into the second, as datetime keeps it (0..299)
 
     bool operator==(const Moment&) const = default;
 };
@@ -45,9 +46,12 @@ bool TryParseDateTime(std::string_view text, int style, Moment& out);
 // Throws ConversionError 242 when the moment lies outside the type's range: datetime 1753-01-01 to
 // 9999-12-31, smalldatetime 1900-01-01 to 2079-06-06 23:59.
 void CheckDateRange(const Moment& m, SqlBase type = SqlBase::DateTime);
-// The stored form 'yyyy-mm-dd hh:mm:ss'.
+// The stored form 'yyyy-mm-dd hh:mm:ss', with '.mmm' after it when the moment holds a fraction of
+// a second (.003, .007, .010, ... as datetime shows its 1/300 s). Texts written before fractions
+// were kept have no fraction and read unchanged; the two forms compare as text in time order.
 std::string CanonicalText(const Moment& m);
-// Fast reader of the stored form; false when the text is not exactly that shape.
+// Fast reader of the stored form (with or without its fraction); false when the text is not
+// exactly that shape.
 bool ParseCanonical(std::string_view text, Moment& out);
 // Whether the text is exactly the stored form of a valid date.
 bool IsCanonical(std::string_view text);
