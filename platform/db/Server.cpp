@@ -16,6 +16,7 @@
 #include <mutex>
 #include <pwd.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,19 +34,36 @@ std::string Lower(std::string s)
 
 [[noreturn]] void Fail(const std::string& message) { throw DbError(errProviderFailure, message); }
 
-// A small RAII handle on a master catalog.
+// The disk holding the server's folder is full.
+struct NoSpace : DbError {
+    NoSpace() : DbError(errProviderFailure, "Não há espaço em disco para o catálogo principal do servidor.") {}
+};
+
+void FailOn(sqlite3* db, int rc, const std::string& text)
+{
+    if (sqlite::DiskFull(db, rc)) throw NoSpace();
+    Fail(text + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+// A small RAII handle on a master catalog; immutable: read as it lies on disk (see ImmutableUri).
 struct Master {
     sqlite3* db = nullptr;
-    Master(const std::string& folder, bool create, long timeoutSeconds)
+    Master(const std::string& folder, bool create, long timeoutSeconds, bool immutable = false)
     {
         const std::string path = folder + "/" + kMasterFile;
-        const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+        const int flags = immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                          : create  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                    : SQLITE_OPEN_READWRITE;
         sqlite::ConfigureEngine();
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
-            db = nullptr;
-            Fail("O catálogo principal do servidor não abre: " + msg);
+        const int rc = sqlite3_open_v2(immutable ? sqlite::ImmutableUri(path).c_str() : path.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            try {
+                FailOn(db, rc, "O catálogo principal do servidor não abre: ");
+            } catch (...) {
+                sqlite3_close(db);
+                db = nullptr;
+                throw;
+            }
         }
         sqlite3_busy_timeout(db, int(timeoutSeconds * 1000));
     }
@@ -56,9 +74,11 @@ struct Master {
     void Exec(const char* sql)
     {
         char* err = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);
+            if (sqlite::DiskFull(db, rc)) throw NoSpace();
             Fail("O catálogo principal do servidor recusou a operação: " + msg);
         }
     }
@@ -70,8 +90,7 @@ struct Statement {
     {
         const int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw DbError(errTimeoutExpired, "Timeout expired");
-        if (rc != SQLITE_OK)
-            Fail(std::string("O catálogo principal do servidor recusou a operação: ") + sqlite3_errmsg(db));
+        if (rc != SQLITE_OK) FailOn(db, rc, "O catálogo principal do servidor recusou a operação: ");
     }
     ~Statement() { sqlite3_finalize(st); }
     void Bind(int i, const std::string& s) { sqlite3_bind_text(st, i, s.data(), int(s.size()), SQLITE_TRANSIENT); }
@@ -163,7 +182,12 @@ void Server::Create(const std::string& dataSource)
     const std::string folder = ServerFolder(dataSource);
     std::error_code ec;
     if (fs::exists(folder + "/" + kMasterFile, ec)) Fail("O servidor de dados '" + dataSource + "' já existe.");
-    fs::create_directories(folder, ec);
+    // Every folder made on the way is its owner's alone, whatever the umask.
+    fs::path made;
+    for (const auto& part : fs::path(folder)) {
+        made /= part;
+        if (!made.empty() && !fs::is_directory(made, ec)) ::mkdir(made.c_str(), 0700);
+    }
     if (!fs::is_directory(folder, ec)) Fail("Não foi possível criar a pasta do servidor '" + folder + "'.");
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     Master m(folder, true, 15);
@@ -228,7 +252,7 @@ void Server::SetLogin(const std::string& dataSource, const std::string& login, c
     st.Bind(1, login);
     st.Bind(2, hash);
     sqlite3_bind_int(st.st, 3, administrator ? 1 : 0);
-    if (sqlite3_step(st.st) != SQLITE_DONE) Fail(std::string("Não foi possível gravar o utilizador: ") + sqlite3_errmsg(m.db));
+    if (const int rc = sqlite3_step(st.st); rc != SQLITE_DONE) FailOn(m.db, rc, "Não foi possível gravar o utilizador: ");
 }
 
 void Server::DropLogin(const std::string& dataSource, const std::string& login)
@@ -290,14 +314,22 @@ bool Server::VerifyLogin(const std::string& folder, const std::string& login, co
         return std::string(h);
     }();
     std::string hash;
-    {
-        Master m(folder, false, timeoutSeconds);
+    const auto read = [&](bool immutable) {
+        Master m(folder, false, timeoutSeconds, immutable);
         Statement st(m.db, "SELECT password_hash FROM syslogins WHERE name = ?1");
         st.Bind(1, login);
         const int rc = sqlite3_step(st.st);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw DbError(errTimeoutExpired, "Timeout expired");
         if (rc == SQLITE_ROW) hash = reinterpret_cast<const char*>(sqlite3_column_text(st.st, 0));
+        else if (rc != SQLITE_DONE) FailOn(m.db, rc, "O catálogo principal do servidor recusou a operação: ");
+    };
+    try {
+        read(false);
+    } catch (const NoSpace&) {
+        // A full disk leaves no room for the WAL index: the logins are read as they lie on disk,
+        // so that users who only read can still log in.
+        read(true);
     }
     if (hash.empty()) {
         // An unknown login costs the same work as a wrong password: the answer's time tells nothing.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -200,4 +202,38 @@ TEST_F(Tools, ShellTakesThePasswordFromTheEnvironmentWarnsOfMinusPAndPrintsWhole
     Result visible = Sql(query);
     EXPECT_EQ(visible.exit, 0) << visible.err;
     EXPECT_NE(visible.err.find("-P fica visível"), std::string::npos) << visible.err;
+}
+
+TEST(ToolsOnAFullDisk, ReadingUsersStillLogInAndWritesSayTheDiskIsFull)
+{
+    winreg::TempHome home;
+    // A disk of its own, filled to the last byte once the server is made.
+    const std::string disk = home.Path() + "/disco";
+    ASSERT_EQ(::mkdir(disk.c_str(), 0700), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string shell = "LUMENO_HOME=" + disk + " ";
+    ASSERT_EQ(Shell(home.Path(), shell + LUMENO_SERVER_BINARY + " create Cheio --catalog Lumeno", "s3gredo\n").exit, 0);
+    {
+        std::ofstream fill(disk + "/enchimento", std::ios::binary);
+        const std::string block(65536, '\0');
+        while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
+        }
+    }
+    struct stat servers {};
+    ASSERT_EQ(::stat((disk + "/servers").c_str(), &servers), 0);
+    EXPECT_EQ(servers.st_mode & 0777, 0700u) << "made under any umask";
+    const std::string sql = shell + "LUMENO_SQL_PASSWORD=s3gredo " + LUMENO_SQL_BINARY + " -S Cheio -d Lumeno -U sa -Q ";
+    const Result read = Shell(home.Path(), sql + "\"SELECT COUNT(*) AS n FROM tbConfig WHERE module_id = -1\"");
+    EXPECT_EQ(read.exit, 0) << read.err;
+    EXPECT_EQ(read.out, "n\n0\n");
+    const Result write = Shell(home.Path(), sql + "\"INSERT INTO tbConfig (variavel, module_id) VALUES ('x', 1)\"");
+    EXPECT_EQ(write.exit, 1);
+    EXPECT_NE(write.err.find("Não há espaço em disco para gravar na base de dados."), std::string::npos) << write.err;
+    const Result wrong = Shell(home.Path(), shell + "LUMENO_SQL_PASSWORD=errada " + LUMENO_SQL_BINARY +
+                                                " -S Cheio -d Lumeno -U sa -Q \"SELECT 1\"");
+    EXPECT_NE(wrong.err.find("Login failed"), std::string::npos) << wrong.err;
 }

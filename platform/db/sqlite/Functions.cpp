@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <climits>
 #include <algorithm>
 #include <cmath>
@@ -1455,6 +1457,30 @@ void RegisterFunctions(sqlite3* db, SessionState* state)
     sqlite3_create_function_v2(db, "tsql_xsum", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, state, nullptr, ExactSumStep,
                                ExactSumFinal, nullptr);
     sqlite3_create_collation_v2(db, "TSQL_CI", SQLITE_UTF8, nullptr, Collate, nullptr);
+}
+
+bool DiskFull(sqlite3* db, int rc)
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL) return true;
+    return db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) == ENOSPC;
+}
+
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        // The characters a URI path cannot hold as they are.
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 } // namespace db::sqlite

@@ -22,4 +22,11 @@ void RegisterFunctions(sqlite3* db, SessionState* state);
 // Settings of the engine for the whole process, made once before its first connection opens.
 void ConfigureEngine();
 
+// Whether a failure of the connection (rc its result) came of a full disk: the engine's own
+// SQLITE_FULL, or a file it could not make or grow (such as the WAL index) for lack of space.
+bool DiskFull(sqlite3* db, int rc);
+// "file:<path>?immutable=1": a database read as it lies on disk, without its WAL index, for when a
+// full disk leaves no room to make that index. Nothing can be written through it.
+std::string ImmutableUri(const std::string& path);
+
 } // namespace db::sqlite

@@ -21,6 +21,10 @@ namespace db::sqlite {
 using namespace db::tsql;
 
 namespace {
+const char* const NoSpaceText = "Não há espaço em disco para gravar na base de dados.";
+} // namespace
+
+namespace {
 
 std::string Quote(std::string_view id)
 {
@@ -132,30 +136,47 @@ SqliteSession::SqliteSession(const std::string& path, const std::string& serverF
     generationAtOpen_ = serverGeneration_->load();
     // One thread at a time uses a session (the asynchronous open hands it over once).
     ConfigureEngine();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DbError(errProviderFailure, "A base de dados não abre: " + msg);
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, int(settings.connectTimeout > 0 ? settings.connectTimeout * 1000 : INT_MAX));
-    // Double quotes always name things, as on the server: never a text in disguise.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    RegisterFunctions(db_, &state_);
+    const auto open = [&](bool immutable) {
+        const std::string name = immutable ? ImmutableUri(path) : path;
+        const int flags = immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const bool full = DiskFull(db_, rc);
+            std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            if (full) throw DbError(errProviderFailure, NoSpaceText, 1105);
+            throw DbError(errProviderFailure, "A base de dados não abre: " + msg);
+        }
+        readOnlyForSpace_ = immutable;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, int(settings.connectTimeout > 0 ? settings.connectTimeout * 1000 : INT_MAX));
+        // Double quotes always name things, as on the server: never a text in disguise.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        RegisterFunctions(db_, &state_);
+        try {
+            // A page cache of 16 MiB instead of 2: a list read in an index's order fetches its rows
+            // from all over the table, and a small cache reads most of its pages again.
+            ExecPlain("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY; "
+                      "PRAGMA cache_size = -16384;");
+            ExecPlain(kCatalogViews);
+            if (!immutable) ConvertFloatingExactColumns();
+            schemaVersion_ = SchemaVersion();
+        } catch (...) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
+    };
     try {
-        // A page cache of 16 MiB instead of 2: a list read in an index's order fetches its rows from
-        // all over the table, and a small cache reads most of its pages again.
-        ExecPlain("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY; "
-                  "PRAGMA cache_size = -16384;");
-        ExecPlain(kCatalogViews);
-        ConvertFloatingExactColumns();
-        schemaVersion_ = SchemaVersion();
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+        open(false);
+    } catch (const DbError& e) {
+        // A full disk leaves no room for the WAL index: the catalog is then read as it lies on
+        // disk, so that reading still works; every write says the disk is full.
+        if (e.NativeError() != 1105) throw;
+        open(true);
     }
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
     SetCommandTimeout(commandTimeout_);
@@ -300,6 +321,8 @@ void SqliteSession::Raise(int rc)
     if (state_.tranCount > 0 && sqlite3_get_autocommit(db_)) state_.tranCount = 0;
     const int primary = rc & 0xff;
     const int ext = sqlite3_extended_errcode(db_);
+    if (DiskFull(db_, rc) || (readOnlyForSpace_ && primary == SQLITE_READONLY))
+        throw DbError(errProviderFailure, NoSpaceText, 1105, currentText_);
     if (timedOut_ || primary == SQLITE_INTERRUPT) {
         timedOut_ = false;
         throw DbError(errTimeoutExpired, "Query timeout expired", 0, currentText_);

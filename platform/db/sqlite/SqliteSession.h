@@ -119,6 +119,8 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     bool clockRunning_ = false;
     bool timedOut_ = false;
+    // Opened as it lies on disk because a full disk left no room for its WAL index: reads only.
+    bool readOnlyForSpace_ = false;
     unsigned dataVersion_ = 0;
     int schemaVersion_ = 0;
     std::string currentText_;
