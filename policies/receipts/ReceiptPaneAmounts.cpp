@@ -256,7 +256,47 @@ void PremiumTotalLostFocus(frmApolice& w)
     });
 }
 
-// A changed premium carries the commissions along, in the direction the percentage lock gives.
+// The commissions a changed premium carries along, in the direction the percentage lock gives:
+// free percentages give the amounts and the total, locked ones the percentages. False when the
+// product turns commissions off and nothing was touched.
+bool CarryCommissions(frmApolice& w, const CommissionPane& p)
+{
+    const BaseRow base = LookupBase(w);
+    if (base.off) return false;
+    const bool percentagesLead = !p.cPerc.Locked();
+    if (ui::TextBox* b = p.BaseBox(base.base)) {
+        const double B = ReadTag(b->Tag());
+        ui::TextBox* const values[] = {&p.c, &p.cr, &p.m};
+        std::string tags[3];
+        for (int i = 0; i < 3; ++i) {
+            ui::TextBox& value = *values[i];
+            ui::TextBox& perc = p.PercOf(value);
+            if (percentagesLead) {
+                tags[i] = NumberText(B * ReadTag(perc.Tag()));
+            } else {
+                // A base not above 0 leaves the percentage as it was.
+                const std::optional<double> f = ValueToPercent(ReadTag(value.Tag()), B);
+                tags[i] = f ? NumberText(*f) : perc.Tag();
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            ui::TextBox& value = *values[i];
+            (percentagesLead ? value : p.PercOf(value)).SetTag(tags[i]);
+        }
+    }
+    if (percentagesLead) {
+        const double total = (ReadTag(p.cr.Tag()) + ReadTag(p.c.Tag())) + ReadTag(p.m.Tag());
+        p.total.SetTag(NumberText(total));
+        for (ui::TextBox* v : {&p.c, &p.cr, &p.m, &p.total})
+            v->SetText(core::Format(Variant(ReadTag(v->Tag())), EuroMask));
+    } else {
+        for (ui::TextBox* perc : {&p.cPerc, &p.crPerc, &p.mPerc})
+            modControls::FormatControlText(*perc, modControls::cftPercent);
+    }
+    return true;
+}
+
+// A changed premium carries the commissions along.
 void PremiumPremioLostFocus(frmApolice& w, ui::TextBox& box)
 {
     Handler(w, box.Name() + "_LostFocus", [&] {
@@ -270,42 +310,7 @@ void PremiumPremioLostFocus(frmApolice& w, ui::TextBox& box)
         if (comercial && p.simples.Tag() == "0")
             p.simples.SetTag(NumberText(ReadTag(p.comercial.Tag()) / 1.2));
         w.SetRecibo_Changed(true);
-        const BaseRow base = LookupBase(w);
-        if (!base.off) {
-            const bool percentagesLead = !p.cPerc.Locked();
-            ui::TextBox* b = p.BaseBox(base.base);
-            if (b) {
-                const double B = ReadTag(b->Tag());
-                ui::TextBox* const values[] = {&p.c, &p.cr, &p.m};
-                std::string tags[3];
-                for (int i = 0; i < 3; ++i) {
-                    ui::TextBox& value = *values[i];
-                    ui::TextBox& perc = p.PercOf(value);
-                    if (percentagesLead) {
-                        tags[i] = NumberText(B * ReadTag(perc.Tag()));
-                    } else {
-                        // A base not above 0 leaves the percentage as it was.
-                        const std::optional<double> f = ValueToPercent(ReadTag(value.Tag()), B);
-                        tags[i] = f ? NumberText(*f) : perc.Tag();
-                    }
-                }
-                for (int i = 0; i < 3; ++i) {
-                    ui::TextBox& value = *values[i];
-                    (percentagesLead ? value : p.PercOf(value)).SetTag(tags[i]);
-                }
-            }
-            if (percentagesLead) {
-                const double total = (ReadTag(p.cr.Tag()) + ReadTag(p.c.Tag())) + ReadTag(p.m.Tag());
-                p.total.SetTag(NumberText(total));
-                for (ui::TextBox* v : {&p.c, &p.cr, &p.m, &p.total})
-                    v->SetText(core::Format(Variant(ReadTag(v->Tag())), EuroMask));
-            } else {
-                for (ui::TextBox* perc : {&p.cPerc, &p.crPerc, &p.mPerc})
-                    modControls::FormatControlText(*perc, modControls::cftPercent);
-            }
-        } else if (!comercial) {
-            return;
-        }
+        if (!CarryCommissions(w, p) && !comercial) return;
         if (comercial) {
             modControls::FormatControlText(p.simples, modControls::cftEuro);
             w.Recibos.ValueOnEntry.clear();
@@ -337,7 +342,7 @@ void RefundValueLostFocus(frmApolice& w, ui::TextBox& value)
         if (w.Recibos.ShowInProgress) return;
         const CommissionPane p = RefundPane(w);
         // The brokerage box runs no probe of its own: a lost connection fails at the lookup.
-        if (&value == &p.m && !Probe(w)) return;
+        if (&value != &p.cr && !Probe(w)) return;
         Write(value, RefundTag(value), EuroMask);
         ValueLeft(w, p, value);
     });
@@ -367,6 +372,30 @@ void RefundTotalLostFocus(frmApolice& w)
         const BaseRow base = LookupBase(w);
         if (base.base == Base::None) return;
         SpreadTotal(p, base.base);
+    });
+}
+
+// The three premium boxes of the refund pane, told apart only by these columns.
+struct RefundPremium
+{
+    ui::TextBox* box;
+    const char* message;
+    bool probe;          // a connection probe before anything else
+    bool derivesSimples; // a simple premium of exactly "0" becomes this premium / 1.2
+    bool offEnds;        // commissions off end the handler (else it goes on to its last step)
+    bool showsSimples;   // the last step shows the simple premium again
+};
+
+void RefundPremioLostFocus(frmApolice& w, const RefundPremium& r)
+{
+    Handler(w, r.box->Name() + "_LostFocus", [&] {
+        if (w.Recibos.ShowInProgress) return;
+        if (r.probe && !Probe(w)) return;
+        const CommissionPane p = RefundPane(w);
+        Write(*r.box, RefundTag(*r.box), EuroMask);
+        if (r.derivesSimples && p.simples.Tag() == "0") p.simples.SetTag(NumberText(ReadTag(r.box->Tag()) / 1.2));
+        if (!CarryCommissions(w, p) && r.offEnds) return;
+        if (r.showsSimples) modControls::FormatControlText(p.simples, modControls::cftEuro);
     });
 }
 
@@ -535,7 +564,7 @@ int WireReceiptPaneAmounts(frmApolice& w)
         });
     };
 
-    // Refund pane: brokerage and mediation pairs, the total and the key rule of the value boxes.
+    // Refund pane: the three commission pairs, the total and the key rule of the value boxes.
     const struct
     {
         ui::TextBox* box;
@@ -547,6 +576,10 @@ int WireReceiptPaneAmounts(frmApolice& w)
          "Tem de indicar um valor numérico válido para a percentagem da comissão de corretagem."},
         {&w.EsComissao_m, false, "Tem de indicar um valor numérico válido para o valor da comissão de mediação."},
         {&w.EsComissao_m_Perc, true,
+         "Tem de indicar um valor numérico válido para a percentagem da comissão de mediação."},
+        // The collection pair refuses with the mediation pair's words.
+        {&w.EsComissao_c, false, "Tem de indicar um valor numérico válido para o valor da comissão de mediação."},
+        {&w.EsComissao_c_Perc, true,
          "Tem de indicar um valor numérico válido para a percentagem da comissão de mediação."},
     };
     for (const auto& b : refund) {
@@ -587,6 +620,29 @@ int WireReceiptPaneAmounts(frmApolice& w)
         ValidateNumber(*win, win->EsComissao, cancel, "Tem de indicar um valor numérico válido para o valor total de comissões.");
     };
     w.EsComissao.LostFocus = [win] { RefundTotalLostFocus(*win); };
+
+    // Refund premiums: they store and format themselves and carry the commissions along.
+    const RefundPremium refundPremiums[] = {
+        {&w.EsPremio_Simples, "Tem de indicar um valor numérico válido para o valor do prémio simples do recibo.", true,
+         false, true, false},
+        {&w.EsPremio_Comercial, "Tem de indicar um valor numérico válido para o valor do prémio comercial do recibo.",
+         false, true, false, true},
+        {&w.EsPremio_Total, "Tem de indicar um valor numérico válido para o valor do prémio total do recibo.", true,
+         false, true, false},
+    };
+    for (const RefundPremium& r : refundPremiums) {
+        ui::TextBox* box = r.box;
+        const std::string message = r.message;
+        box->Change = [win, box] { RefundChange(*win, *box, box->Locked()); };
+        box->GotFocus = [win, box] {
+            Handler(*win, box->Name() + "_GotFocus", [&] {
+                box->SetText(box->Tag());
+                SelectAll(*box);
+            });
+        };
+        box->Validate = [win, box, message](bool& cancel) { ValidateNumber(*win, *box, cancel, message); };
+        box->LostFocus = [win, r] { RefundPremioLostFocus(*win, r); };
+    }
 
     // Refund number, dates, guide and reason.
     for (ui::MaskEdBox* box : {&w.EsData_Emissao, &w.EsData_Inicio, &w.EsData_Fim}) {
