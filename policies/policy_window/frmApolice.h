@@ -687,6 +687,10 @@ public:
     void DetalhesRecibo_Limpar();
     void DetalhesRecibo_Enabled(bool ControlsEnabled);
     void DetalhesEstorno_Limpar();
+    // The refund pane open for editing or locked (button face, grey text); a settled refund is locked.
+    void EstornoSetEnabled(bool Enabled);
+    // The refund pane's commission boxes and reason locked or not, their colours left as they are.
+    void DetalhesEstorno_Enabled(bool Enabled);
     void DetalhesSinistro_Limpar();
 
 private:

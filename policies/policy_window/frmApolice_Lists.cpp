@@ -336,6 +336,12 @@ void frmApolice::ShowListPane(int which, long Index)
                 amount(EsComissao, 24);
                 date(EsData_Inicio, 28);
                 date(EsData_Fim, 29);
+                // A refund settled with the insurer is not edited again; a new one always is.
+                {
+                    std::string mark = sub(8);
+                    std::erase(mark, ' ');
+                    EstornoSetEnabled(pane.fresh || mark.empty() || mark == "0");
+                }
                 ShowVerification(*this, EsRecibo_Verified, EsRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
                 break;
             case ReceiptList::Sinistros:

@@ -35,6 +35,33 @@ void frmApolice::LockReturnedPane(int which, bool locked)
     }
 }
 
+void frmApolice::EstornoSetEnabled(bool Enabled)
+{
+    for (ui::TextBox* box : {&EsRecibo_No, &EsGuia_No, &EsPremio_Simples, &EsPremio_Comercial, &EsPremio_Total,
+                             &EsComissao_c, &EsComissao_c_Perc, &EsComissao_cr, &EsComissao_cr_Perc, &EsComissao_m,
+                             &EsComissao_m_Perc, &EsComissao}) {
+        box->SetLocked(!Enabled);
+        box->SetBackColor(Enabled ? ui::vbWindowBackground : ui::vbButtonFace);
+        box->SetForeColor(Enabled ? ui::vbWindowText : ui::vbGrayText);
+    }
+    EsMotivo_Estorno.SetLocked(!Enabled);
+    EsMotivo_Estorno.SetBackColor(Enabled ? ui::vbWindowBackground : ui::vbButtonFace);
+    EsMotivo_Estorno.SetForeColor(Enabled ? ui::vbWindowText : ui::vbGrayText);
+    for (ui::MaskEdBox* box : {&EsData_Emissao, &EsData_Inicio, &EsData_Fim}) {
+        box->SetLocked(!Enabled);
+        box->SetBackColor(Enabled ? ui::vbWindowBackground : ui::vbButtonFace);
+        box->SetForeColor(Enabled ? ui::vbWindowText : ui::vbGrayText);
+    }
+}
+
+void frmApolice::DetalhesEstorno_Enabled(bool Enabled)
+{
+    for (ui::TextBox* box : {&EsComissao_c, &EsComissao_c_Perc, &EsComissao_cr, &EsComissao_cr_Perc, &EsComissao_m,
+                             &EsComissao_m_Perc, &EsComissao})
+        box->SetLocked(!Enabled);
+    EsMotivo_Estorno.SetLocked(!Enabled);
+}
+
 void frmApolice::SetClaimCaptions(bool reimbursement)
 {
     Frame10.SetCaption(reimbursement ? "Detalhes do Recibo de Reembolso:" : "Detalhes do Recibo de Indemnização:");
