@@ -177,6 +177,100 @@ void RefundAndClaim(Desktop& desktop)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+// A refund on a term whose product pays commission on the simple premium: the commissions follow
+// the premium and the collection rate, the rates follow a typed collection amount, and what the
+// pane showed is what is stored. A settled refund shows locked; the receipts' rates as percentages.
+void RefundCommissions(Desktop& desktop)
+{
+    Desktop* d = &desktop;
+    frmLumeno& form = d->Window();
+    const auto scalar = [&](const std::string& sql) {
+        db::Connection cn;
+        cn.Open(d->Session().Settings()->ConnectionString());
+        db::Recordset rs(cn, sql);
+        return rs.EOF() ? std::string("(none)") : core::CStr(rs.Fields()[0].Value());
+    };
+    const std::string refund = scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'E-2026-0201'");
+    const std::string term = scalar("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + refund);
+    ASSERT_EQ(scalar("SELECT p.base_id FROM tbClientes_Rarireze t JOIN tbSeguradoras_Produtos p ON p.produto_id = "
+                     "t.produto_id WHERE t.apolice_id = " + term),
+              "1");
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    script.AnswerInputBox(term);
+    form.CommandMenu("mnAbrirApolice")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* window = ui::Screen.ActiveForm();
+    ASSERT_TRUE(window && window->Name() == "frmApolice");
+    auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
+    auto* toolbar = dynamic_cast<ui::Toolbar*>(window->FindControl("Toolbar1"));
+    auto* list = dynamic_cast<ui::ListView*>(window->FindControl("ListView3"));
+    ASSERT_TRUE(tabs && toolbar && list);
+    const auto box = [&](const char* name) { return dynamic_cast<ui::TextBox*>(window->FindControl(name)); };
+    const auto type = [&](const char* name, const char* value) {
+        ui::testkit::FocusTo(*box(name));
+        box(name)->SetText("");
+        ui::testkit::Type(*box(name), value);
+        ui::testkit::FocusTo(*box("EsRecibo_No"));
+    };
+    ui::testkit::ClickTab(*tabs, 2);
+    ASSERT_TRUE(list->ListItems().Exists("#" + refund));
+    ui::testkit::ClickItem(*list, list->ListItems()("#" + refund));
+    EXPECT_EQ(box("EsComissao_m_Perc")->Text(), "08,00 %");
+    EXPECT_EQ(box("EsComissao_c_Perc")->Text(), "02,00 %");
+    EXPECT_FALSE(box("EsPremio_Simples")->Locked());
+
+    type("EsPremio_Simples", "200");
+    EXPECT_EQ(box("EsComissao_c")->Text(), "€ 4,00");
+    EXPECT_EQ(box("EsComissao_m")->Text(), "€ 16,00");
+    type("EsComissao_c_Perc", "3");
+    EXPECT_EQ(box("EsComissao_c")->Text(), "€ 6,00");
+    EXPECT_EQ(box("EsComissao")->Text(), "€ 22,00");
+    type("EsComissao_c", "5");
+    EXPECT_EQ(box("EsComissao_c_Perc")->Text(), "02,50 %");
+    EXPECT_EQ(box("EsComissao")->Text(), "€ 21,00");
+    ui::testkit::ClickButton(*toolbar, "btGravar");
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(toolbar->Buttons()("btGravar").Image(), 1) << "nothing pending after the save";
+    EXPECT_EQ(scalar("SELECT comissao_c FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + refund), "5");
+    EXPECT_EQ(scalar("SELECT comissao_c_perc FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + refund), "0,025");
+    ASSERT_TRUE(list->ListItems().Exists("#" + refund));
+    ui::testkit::ClickItem(*list, list->ListItems()("#" + refund));
+    EXPECT_EQ(box("EsComissao_c")->Text(), "€ 5,00");
+    EXPECT_EQ(box("EsComissao_c_Perc")->Text(), "02,50 %");
+    ui::testkit::CloseWindow(*window);
+    ui::testkit::ProcessEvents(50);
+
+    // The showcase contract: its premium receipts' rates, and a settled refund locked.
+    const std::string showcase = scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'");
+    const std::string premium = scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026000401'");
+    const std::string settled = scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'E-2026-0032'");
+    script.AnswerInputBox(showcase);
+    form.CommandMenu("mnAbrirApolice")->Click();
+    ui::testkit::ProcessEvents(50);
+    window = ui::Screen.ActiveForm();
+    ASSERT_TRUE(window && window->Name() == "frmApolice");
+    auto* premiums = dynamic_cast<ui::ListView*>(window->FindControl("ListView1"));
+    list = dynamic_cast<ui::ListView*>(window->FindControl("ListView3"));
+    tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
+    ASSERT_TRUE(premiums && list && tabs && premiums->ListItems().Exists("#" + premium));
+    ui::testkit::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    EXPECT_EQ(box("RcComissao_m_Perc")->Text(), "08,00 %");
+    EXPECT_EQ(box("RcComissao_c_Perc")->Text(), "02,00 %");
+    ui::testkit::ClickTab(*tabs, 2);
+    ASSERT_TRUE(list->ListItems().Exists("#" + settled));
+    ui::testkit::ClickItem(*list, list->ListItems()("#" + settled));
+    for (const char* name : {"EsPremio_Simples", "EsPremio_Total", "EsComissao_c", "EsComissao_c_Perc", "EsComissao"}) {
+        EXPECT_TRUE(box(name)->Locked()) << name;
+        EXPECT_EQ(box(name)->BackColor(), ui::vbButtonFace) << name;
+    }
+    ui::testkit::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_estorno_liquidado.png");
+    ui::testkit::CloseWindow(*window);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
 // One desktop for the whole story: the component keeps the connection its first desktop made.
 TEST(DemoReceipts, AUserChangesStoredReceiptsRefundsAndClaimReceiptsAndSeesThemRepostedAndListed)
 {
@@ -184,6 +278,7 @@ TEST(DemoReceipts, AUserChangesStoredReceiptsRefundsAndClaimReceiptsAndSeesThemR
     ASSERT_TRUE(demo.desktop);
     PremiumReceipt(*demo.desktop);
     RefundAndClaim(*demo.desktop);
+    RefundCommissions(*demo.desktop);
     demo.ExpectBalancedBooks();
 }
 

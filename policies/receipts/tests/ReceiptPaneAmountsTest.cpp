@@ -6,9 +6,18 @@
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/policy_window/frmApolice.h"
 #include "policies/receipts/frmApoliceVerificacoes.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
+#include "policies/host/Data.h"
+#include "policies/receipts/logic/Commission.h"
+
+#include <random>
 
 using namespace receiptstest;
 using namespace policies;
+using core::Variant;
+using policies::commission::IsTypedNumber;
+using policies::commission::ReadTag;
 
 namespace {
 
@@ -590,6 +599,308 @@ TEST_F(RefundVerification, RefusalsAndFailuresPutTheBoxBack)
     Click(w.EsRecibo_Verified, 0);
     EXPECT_EQ(w.EsRecibo_Verified.Value(), 1);
     EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The refund pane with all commissions 0 and the percentages free.
+class RefundCommissions : public ReceiptPaneAmounts
+{
+protected:
+    void Clear()
+    {
+        frmApolice& w = *window;
+        for (ui::TextBox* b : {&w.EsComissao_cr, &w.EsComissao_m, &w.EsComissao_c, &w.EsComissao, &w.EsComissao_cr_Perc,
+                               &w.EsComissao_m_Perc, &w.EsComissao_c_Perc, &w.EsPremio_Simples, &w.EsPremio_Comercial,
+                               &w.EsPremio_Total})
+            Set(*b, "0");
+        SetPercentageLock(w, true, false);
+        w.EsChanged = false;
+    }
+    std::string Amounts()
+    {
+        frmApolice& w = *window;
+        return w.EsComissao_c.Tag() + " " + w.EsComissao_cr.Tag() + " " + w.EsComissao_m.Tag() + " " + w.EsComissao.Tag();
+    }
+    std::string Rates()
+    {
+        frmApolice& w = *window;
+        return w.EsComissao_c_Perc.Tag() + " " + w.EsComissao_cr_Perc.Tag() + " " + w.EsComissao_m_Perc.Tag();
+    }
+    void Reconnected()
+    {
+        faults.Arm(0);
+        if (Data.SqlServer().State() != db::adStateOpen) Data.SqlServer().Open(component.database.ConnectionString());
+    }
+};
+
+TEST_F(RefundCommissions, CollectionPairFollowsTheBase)
+{
+    frmApolice& w = *window;
+    const struct
+    {
+        const char* what;
+        const char* base;
+        const char* premium; // the commercial premium's tag
+        bool lockRates;
+        ui::TextBox* box;
+        const char* typed;
+        const char* amount; // tag | text of EsComissao_c
+        const char* rate;   // tag | text of EsComissao_c_Perc
+        const char* total;
+    } cases[] = {
+        {"rate 5", "2", "1000", false, &w.EsComissao_c_Perc, "5", "50 | € 50,00", "0,05 | 05,00 %", "50"},
+        {"rate 150", "2", "1000", false, &w.EsComissao_c_Perc, "150", "1500 | € 1.500,00", "1,5 | 150,00 %", "1500"},
+        {"three decimals", "2", "1000", false, &w.EsComissao_c, "12.345", "12,345 | € 12,35", "0,012345 | 01,23 %",
+         "12,345"},
+        {"negative", "2", "1000", false, &w.EsComissao_c, "-10", "-10 | -€ 10,00", "-0,01 | -01,00 %", "-10"},
+        {"base 0, amount", "2", "0", false, &w.EsComissao_c, "20", "20 | € 20,00", "0 | 0", "20"},
+        {"base 0, rate", "2", "0", false, &w.EsComissao_c_Perc, "5", "0 | € 0,00", "0,05 | 05,00 %", "0"},
+        {"half to even down", "2", "1", false, &w.EsComissao_c_Perc, "0,125", "0,0012 | € 0,00", "0,00125 | 00,13 %",
+         "0,0012"},
+        {"half to even up", "2", "1", false, &w.EsComissao_c_Perc, "0,375", "0,0038 | € 0,00", "0,00375 | 00,38 %",
+         "0,0038"},
+        {"300 000 from a rate", "2", "1000000", false, &w.EsComissao_c_Perc, "30", "300000 | € 300.000,00",
+         "0,3 | 30,00 %", "300000"},
+        {"locked rate only reformats", "2", "1000", true, &w.EsComissao_c_Perc, "7", "0 | 0", "0,07 | 07,00 %", "0"},
+        {"locked rate follows the amount", "2", "1000", true, &w.EsComissao_c, "40", "40 | € 40,00", "0,04 | 04,00 %",
+         "40"},
+        {"no base: the total only", "4", "1000", false, &w.EsComissao_c, "40", "40 | € 40,00", "0 | 0", "40"},
+        {"commissions off change nothing here", "1, comissoes_off = 1", "1000", false, &w.EsComissao_c_Perc, "10",
+         "0 | € 0,00", "0,1 | 10,00 %", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Base(c.base);
+        Clear();
+        Set(w.EsPremio_Comercial, c.premium);
+        Set(w.EsComissao_cr, "1");
+        Set(w.EsComissao_m, "2");
+        SetPercentageLock(w, true, c.lockRates);
+        ASSERT_TRUE(TypeAndLeave(*c.box, c.typed));
+        EXPECT_EQ(Shown(w.EsComissao_c), c.amount);
+        EXPECT_EQ(Shown(w.EsComissao_c_Perc), c.rate);
+        // The other two amounts enter the total unchanged (locked rate: no total at all).
+        const std::string total = c.lockRates && c.box == &w.EsComissao_c_Perc
+                                      ? std::string(c.total)
+                                      : core::CStr(Variant(ReadTag(c.total) + 3));
+        EXPECT_EQ(w.EsComissao.Tag(), total);
+        EXPECT_EQ(Shown(w.EsComissao_cr), "1 | 1");
+        EXPECT_TRUE(w.Estorno_Changed());
+    }
+    // The two refusals name the mediation commission.
+    for (ui::TextBox* box : {&w.EsComissao_c, &w.EsComissao_c_Perc}) {
+        SetPercentageLock(w, true, false);
+        prompts.AnswerMsgBox(ui::vbOK, std::string("Tem de indicar um valor numérico válido para ") +
+                                           (box == &w.EsComissao_c ? "o valor" : "a percentagem") +
+                                           " da comissão de mediação.");
+        EXPECT_FALSE(TypeAndLeave(*box, "")) << box->Name();
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(RefundCommissions, PremiumsCarryTheCommissions)
+{
+    frmApolice& w = *window;
+    const struct
+    {
+        const char* what;
+        std::string base; // "none": a term without a product
+        bool lockRates;
+        ui::TextBox* box;
+        const char* typed;
+        const char* simples; // its tag before
+        const char* amounts; // collection, brokerage, mediation, total tags after
+        const char* rates;
+        const char* simplesAfter; // tag | text
+    } cases[] = {
+        {"free, base 1", "1", false, &w.EsPremio_Simples, "123,45", "0", "8,6415 12,345 6,1725 27,159",
+         "0,07 0,1 0,05", "123,45 | € 123,45"},
+        {"commercial derives a simple premium of 0", "2", false, &w.EsPremio_Comercial, "120", "0", "8,4 12 6 26,4",
+         "0,07 0,1 0,05", "100 | € 100,00"},
+        {"commercial leaves a simple premium of 0,00", "1", false, &w.EsPremio_Comercial, "120", "0,00", "0 0 0 0",
+         "0,07 0,1 0,05", "0,00 | € 0,00"},
+        {"off: simple only stores itself", "1, comissoes_off = 1", false, &w.EsPremio_Simples, "200", "0",
+         "1 2 3 9", "0,07 0,1 0,05", "200 | € 200,00"},
+        {"off: total only stores itself", "3, comissoes_off = 1", false, &w.EsPremio_Total, "200", "0", "1 2 3 9",
+         "0,07 0,1 0,05", "0 | 0"},
+        {"off: commercial derives and reformats the simple premium", "2, comissoes_off = 1", false,
+         &w.EsPremio_Comercial, "-6", "0", "1 2 3 9", "0,07 0,1 0,05", "-5 | € -5,00"},
+        {"base 4, free: the total re-added", "4", false, &w.EsPremio_Simples, "200", "0", "1 2 3 6", "0,07 0,1 0,05",
+         "200 | € 200,00"},
+        {"base 4, locked: rates reformatted", "4", true, &w.EsPremio_Simples, "200", "0", "1 2 3 9", "0,07 0,1 0,05",
+         "200 | € 200,00"},
+        {"no product: the commercial premium", "none", false, &w.EsPremio_Comercial, "100", "50", "7 10 5 22",
+         "0,07 0,1 0,05", "50 | € 50,00"},
+        {"locked, base 1", "1", true, &w.EsPremio_Simples, "40", "0", "1 2 3 9", "0,025 0,05 0,075",
+         "40 | € 40,00"},
+        {"locked, base 0: rates unchanged", "1", true, &w.EsPremio_Simples, "0", "0", "1 2 3 9", "0,07 0,1 0,05",
+         "0 | € 0,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.base == "none") {
+            component.Execute("UPDATE tbClientes_Rarireze SET produto_id = NULL WHERE apolice_id = " + S(term));
+        } else {
+            component.Execute("UPDATE tbClientes_Rarireze SET produto_id = " + S(product) + " WHERE apolice_id = " + S(term));
+            Base(c.base);
+        }
+        Clear();
+        Set(w.EsComissao_c, "1");
+        Set(w.EsComissao_cr, "2");
+        Set(w.EsComissao_m, "3");
+        Set(w.EsComissao, "9");
+        Set(w.EsComissao_c_Perc, "0,07");
+        Set(w.EsComissao_cr_Perc, "0,1");
+        Set(w.EsComissao_m_Perc, "0,05");
+        Set(w.EsPremio_Simples, c.simples);
+        SetPercentageLock(w, true, c.lockRates);
+        ASSERT_TRUE(TypeAndLeave(*c.box, c.typed));
+        EXPECT_EQ(Amounts(), c.amounts);
+        EXPECT_EQ(Rates(), c.rates);
+        EXPECT_EQ(Shown(w.EsPremio_Simples), c.simplesAfter);
+        const bool carried = Amounts() != "1 2 3 9";
+        if (carried) {
+            EXPECT_EQ(w.EsComissao_c.Text(), core::Format(Variant(ReadTag(w.EsComissao_c.Tag())), "€ #,##0.00"));
+            EXPECT_EQ(w.EsComissao.Text(), core::Format(Variant(ReadTag(w.EsComissao.Tag())), "€ #,##0.00"));
+        }
+        if (c.lockRates && std::string(c.what).find("base 4") != std::string::npos)
+            EXPECT_EQ(w.EsComissao_cr_Perc.Text(), "10,00 %");
+        if (c.lockRates && std::string(c.what) == "locked, base 1")
+            EXPECT_EQ(w.EsComissao_c_Perc.Text(), "2,50 %");
+        if (c.box != &w.EsPremio_Simples) EXPECT_EQ(c.box->Text(), core::Format(Variant(ReadTag(c.box->Tag())), "€ #,##0.00"));
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(RefundCommissions, PremiumEntryRules)
+{
+    frmApolice& w = *window;
+    Base("1");
+    Clear();
+    // Typed forms: the point becomes a comma; a grouped number is read whole; -5 in its own box.
+    const struct
+    {
+        ui::TextBox* box;
+        const char* typed;
+        const char* shown;
+    } accepted[] = {
+        {&w.EsPremio_Simples, "12.5", "12,5 | € 12,50"},
+        {&w.EsPremio_Total, "1.234,5", "1234,5 | € 1.234,50"},
+        {&w.EsPremio_Total, "-5", "-5 | -€ 5,00"},
+        {&w.EsPremio_Comercial, "-5", "-5 | -€ 5,00"},
+    };
+    for (const auto& c : accepted) {
+        w.EsChanged = false;
+        ASSERT_TRUE(TypeAndLeave(*c.box, c.typed)) << c.typed;
+        EXPECT_EQ(Shown(*c.box), c.shown) << c.typed;
+        EXPECT_TRUE(w.Estorno_Changed()) << c.typed;
+    }
+    // The empty text is refused with the box's own message, the focus kept.
+    const struct
+    {
+        ui::TextBox* box;
+        const char* premium;
+    } refused[] = {{&w.EsPremio_Simples, "simples"}, {&w.EsPremio_Comercial, "comercial"}, {&w.EsPremio_Total, "total"}};
+    for (const auto& c : refused) {
+        const std::string before = c.box->Tag();
+        prompts.AnswerMsgBox(ui::vbOK, std::string("Tem de indicar um valor numérico válido para o valor do prémio ") +
+                                           c.premium + " do recibo.");
+        EXPECT_FALSE(TypeAndLeave(*c.box, "")) << c.premium;
+        EXPECT_EQ(c.box->Tag(), before);
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    // Entering and leaving without typing marks the refund: the text goes raw and back.
+    Set(w.EsPremio_Simples, "10");
+    w.EsPremio_Simples.SetText("€ 10,00");
+    w.EsChanged = false;
+    w.EsPremio_Simples.GotFocus();
+    EXPECT_EQ(w.EsPremio_Simples.Text(), "10");
+    EXPECT_EQ(w.EsPremio_Simples.SelLength(), 2);
+    ASSERT_TRUE(Leave(w.EsPremio_Simples));
+    EXPECT_TRUE(w.Estorno_Changed());
+
+    // A locked box accepts anything and marks nothing.
+    w.EstornoSetEnabled(false);
+    w.EsChanged = false;
+    w.EsPremio_Total.SetText("abc");
+    bool cancel = false;
+    w.EsPremio_Total.Validate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(w.Estorno_Changed());
+    w.EstornoSetEnabled(true);
+
+    // While the pane is being filled nothing is marked or recomputed.
+    Clear();
+    Set(w.EsComissao_c_Perc, "0,1");
+    w.Recibos.ShowInProgress = true;
+    ASSERT_TRUE(TypeAndLeave(w.EsPremio_Simples, "100"));
+    ASSERT_TRUE(TypeAndLeave(w.EsComissao_c, "7"));
+    w.Recibos.ShowInProgress = false;
+    EXPECT_FALSE(w.Estorno_Changed());
+    EXPECT_EQ(w.EsPremio_Simples.Tag(), "0");
+    EXPECT_EQ(Amounts(), "0 0 0 0");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(RefundCommissions, FailuresKeepWhatWasThere)
+{
+    frmApolice& w = *window;
+    Base("1");
+    // A lost link at the probe: the typed text stays shown over the previous tag.
+    for (ui::TextBox* box : {&w.EsPremio_Simples, &w.EsPremio_Total, &w.EsComissao_c, &w.EsComissao_c_Perc}) {
+        SCOPED_TRACE(box->Name());
+        Clear();
+        Set(w.EsComissao_c_Perc, "0,1");
+        faults.DropBefore("@@TRANCOUNT");
+        TypeAndLeave(*box, "55");
+        Reconnected();
+        EXPECT_EQ(box->Text(), "55");
+        EXPECT_EQ(box->Tag(), box == &w.EsComissao_c_Perc ? "0,1" : "0");
+        EXPECT_EQ(Amounts(), "0 0 0 0");
+    }
+    // A failing base query, reported under the handler's name: the premium is stored, the commission
+    // boxes are left alone.
+    Clear();
+    Set(w.EsComissao_c_Perc, "0,1");
+    const std::size_t reports = capture.Reports().size();
+    component.Execute("ALTER TABLE tbSeguradoras_Produtos RENAME COLUMN base_id TO base_gone");
+    ASSERT_TRUE(TypeAndLeave(w.EsPremio_Comercial, "120"));
+    component.Execute("ALTER TABLE tbSeguradoras_Produtos RENAME COLUMN base_gone TO base_id");
+    EXPECT_EQ(Shown(w.EsPremio_Comercial), "120 | € 120,00");
+    EXPECT_EQ(Amounts(), "0 0 0 0");
+    EXPECT_EQ(Shown(w.EsComissao_c), "0 | 0");
+    ASSERT_EQ(capture.Reports().size(), reports + 1);
+    EXPECT_EQ(capture.Reports().back().procedure, "EsPremio_Comercial_LostFocus");
+}
+
+// Random premiums, rates and amounts up to 10 000 000,00: nothing overflows, every tag reads back.
+TEST_F(RefundCommissions, LargeValuesNeverOverflow)
+{
+    frmApolice& w = *window;
+    std::mt19937_64 rng(58);
+    std::uniform_int_distribution<long long> cents(-1'000'000'000LL, 1'000'000'000LL);
+    std::uniform_int_distribution<int> bases(1, 3), pick(0, 5), rate(0, 20000);
+    const auto money = [&] { return core::CStr(Variant(static_cast<double>(cents(rng)) / 100)); };
+    ui::TextBox* const boxes[] = {&w.EsPremio_Simples, &w.EsPremio_Comercial, &w.EsPremio_Total,
+                                  &w.EsComissao_c,     &w.EsComissao_c_Perc,  &w.EsComissao_cr};
+    Clear();
+    for (int i = 0; i < 300; ++i) {
+        if (i % 25 == 0) Base(std::to_string(bases(rng)));
+        SetPercentageLock(w, true, i % 3 == 0);
+        ui::TextBox* box = boxes[pick(rng)];
+        const std::string typed = box == &w.EsComissao_c_Perc ? core::CStr(Variant(rate(rng) / 100.0)) : money();
+        ASSERT_TRUE(TypeAndLeave(*box, typed)) << typed;
+        for (ui::TextBox* b : {&w.EsPremio_Simples, &w.EsPremio_Comercial, &w.EsPremio_Total, &w.EsComissao_c,
+                               &w.EsComissao_cr, &w.EsComissao_m, &w.EsComissao, &w.EsComissao_c_Perc,
+                               &w.EsComissao_cr_Perc, &w.EsComissao_m_Perc})
+            EXPECT_TRUE(IsTypedNumber(b->Tag())) << b->Name() << " = " << b->Tag();
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 } // namespace

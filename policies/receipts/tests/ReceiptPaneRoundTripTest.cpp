@@ -360,3 +360,59 @@ TEST_F(ReceiptPaneRoundTrip, ShowingAReceiptListsTheContractsTermsInItsMoveSubme
 }
 
 } // namespace
+
+namespace {
+
+// A refund settled with the insurer shows locked and greyed, its percentages too; one not settled
+// shows open. Rates show as percentages over their fractions.
+TEST_F(ReceiptPaneRoundTrip, ASettledRefundIsLockedAndRatesShowAsPercentages)
+{
+    frmApolice& w = *window;
+    ASSERT_TRUE(loaded = w.Fill());
+    ReceiptValues v = Distinct(ReceiptKind::Estorno, 5);
+    v.Comissao_m_Perc = 0.1;
+    v.Comissao_c_Perc = 0.05;
+    v.Comissao_cr_Perc = 0;
+    const long refund = modRecibos::Write(ReceiptKind::Estorno, v, [] {}, "Apólice").Recibo_ID;
+    ASSERT_TRUE(refund);
+    const std::vector<ui::TextBox*> boxes = {&w.EsRecibo_No,   &w.EsGuia_No,          &w.EsPremio_Simples,
+                                             &w.EsPremio_Comercial, &w.EsPremio_Total, &w.EsComissao_c,
+                                             &w.EsComissao_c_Perc,  &w.EsComissao_cr,  &w.EsComissao_cr_Perc,
+                                             &w.EsComissao_m,       &w.EsComissao_m_Perc, &w.EsComissao};
+    const struct
+    {
+        const char* what;
+        const char* settlement; // SET clause of the stored refund
+        bool locked;
+    } cases[] = {
+        {"not settled", "pcontas = 0, data_pre_liquidacao = NULL", false},
+        {"settled", "pcontas = 17, data_pre_liquidacao = NULL", true},
+        {"pre-settled", "pcontas = 0, data_pre_liquidacao = '2025-06-01'", true},
+        {"no mark", "pcontas = NULL, data_pre_liquidacao = NULL", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        component.Execute(std::string("UPDATE tbClientes_Rarireze_Recibos SET ") + c.settlement +
+                          " WHERE recibo_id = " + S(refund));
+        ASSERT_TRUE(ShowStored(ReceiptKind::Estorno, refund));
+        for (ui::TextBox* box : boxes) {
+            EXPECT_EQ(box->Locked(), c.locked) << box->Name();
+            if (c.locked) EXPECT_EQ(box->BackColor(), ui::vbButtonFace) << box->Name();
+        }
+        for (ui::Control* box : std::vector<ui::Control*>{&w.EsData_Emissao, &w.EsData_Inicio, &w.EsData_Fim})
+            EXPECT_EQ(dynamic_cast<ui::MaskEdBox&>(*box).Locked(), c.locked) << box->Name();
+        EXPECT_EQ(w.EsMotivo_Estorno.Locked(), c.locked);
+        EXPECT_EQ(w.EsComissao_m_Perc.Tag() + " | " + w.EsComissao_m_Perc.Text(), "0,1 | 10,00 %");
+        EXPECT_EQ(w.EsComissao_c_Perc.Tag() + " | " + w.EsComissao_c_Perc.Text(), "0,05 | 05,00 %");
+        EXPECT_EQ(w.EsComissao_cr_Perc.Tag() + " | " + w.EsComissao_cr_Perc.Text(), "0 | 00,00 %");
+        // A locked box's change marks nothing.
+        w.EsChanged = false;
+        w.EsPremio_Total.SetText("1");
+        w.EsComissao_c_Perc.SetText("2");
+        EXPECT_EQ(w.Estorno_Changed(), !c.locked);
+        w.EsChanged = false;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+} // namespace
