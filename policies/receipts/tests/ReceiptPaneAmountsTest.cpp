@@ -619,6 +619,13 @@ protected:
         SetPercentageLock(w, true, false);
         w.EsChanged = false;
     }
+    // "1" or "1, comissoes_off = 1": the product's base, and its commissions switched off or not.
+    void Product(const std::string& spec)
+    {
+        const std::size_t off = spec.find(", comissoes_off = ");
+        if (off == std::string::npos) return Base(spec);
+        Base(spec.substr(0, off), spec.substr(off + 18));
+    }
     std::string Amounts()
     {
         frmApolice& w = *window;
@@ -673,7 +680,7 @@ TEST_F(RefundCommissions, CollectionPairFollowsTheBase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Base(c.base);
+        Product(c.base);
         Clear();
         Set(w.EsPremio_Comercial, c.premium);
         Set(w.EsComissao_cr, "1");
@@ -746,7 +753,7 @@ TEST_F(RefundCommissions, PremiumsCarryTheCommissions)
             component.Execute("UPDATE tbClientes_Rarireze SET produto_id = NULL WHERE apolice_id = " + S(term));
         } else {
             component.Execute("UPDATE tbClientes_Rarireze SET produto_id = " + S(product) + " WHERE apolice_id = " + S(term));
-            Base(c.base);
+            Product(c.base);
         }
         Clear();
         Set(w.EsComissao_c, "1");
@@ -767,11 +774,15 @@ TEST_F(RefundCommissions, PremiumsCarryTheCommissions)
             EXPECT_EQ(w.EsComissao_c.Text(), core::Format(Variant(ReadTag(w.EsComissao_c.Tag())), "€ #,##0.00"));
             EXPECT_EQ(w.EsComissao.Text(), core::Format(Variant(ReadTag(w.EsComissao.Tag())), "€ #,##0.00"));
         }
-        if (c.lockRates && std::string(c.what).find("base 4") != std::string::npos)
+        if (c.lockRates && std::string(c.what).find("base 4") != std::string::npos) {
             EXPECT_EQ(w.EsComissao_cr_Perc.Text(), "10,00 %");
-        if (c.lockRates && std::string(c.what) == "locked, base 1")
+        }
+        if (c.lockRates && std::string(c.what) == "locked, base 1") {
             EXPECT_EQ(w.EsComissao_c_Perc.Text(), "2,50 %");
-        if (c.box != &w.EsPremio_Simples) EXPECT_EQ(c.box->Text(), core::Format(Variant(ReadTag(c.box->Tag())), "€ #,##0.00"));
+        }
+        if (c.box != &w.EsPremio_Simples) {
+            EXPECT_EQ(c.box->Text(), core::Format(Variant(ReadTag(c.box->Tag())), "€ #,##0.00"));
+        }
     }
     EXPECT_TRUE(capture.Reports().empty());
 }
@@ -837,6 +848,7 @@ TEST_F(RefundCommissions, PremiumEntryRules)
     // While the pane is being filled nothing is marked or recomputed.
     Clear();
     Set(w.EsComissao_c_Perc, "0,1");
+    w.EsChanged = false;
     w.Recibos.ShowInProgress = true;
     ASSERT_TRUE(TypeAndLeave(w.EsPremio_Simples, "100"));
     ASSERT_TRUE(TypeAndLeave(w.EsComissao_c, "7"));
@@ -863,15 +875,23 @@ TEST_F(RefundCommissions, FailuresKeepWhatWasThere)
         EXPECT_EQ(box->Tag(), box == &w.EsComissao_c_Perc ? "0,1" : "0");
         EXPECT_EQ(Amounts(), "0 0 0 0");
     }
-    // A failing base query, reported under the handler's name: the premium is stored, the commission
-    // boxes are left alone.
+    // The commercial premium has no probe: a link lost at the base query is a closed connection,
+    // which is not reported; the premium is stored, the commission boxes are left alone.
     Clear();
     Set(w.EsComissao_c_Perc, "0,1");
     const std::size_t reports = capture.Reports().size();
-    component.Execute("ALTER TABLE tbSeguradoras_Produtos RENAME COLUMN base_id TO base_gone");
+    faults.DropBefore("tbSeguradoras_Produtos");
     ASSERT_TRUE(TypeAndLeave(w.EsPremio_Comercial, "120"));
-    component.Execute("ALTER TABLE tbSeguradoras_Produtos RENAME COLUMN base_gone TO base_id");
+    Reconnected();
     EXPECT_EQ(Shown(w.EsPremio_Comercial), "120 | € 120,00");
+    EXPECT_EQ(Amounts(), "0 0 0 0");
+    EXPECT_EQ(capture.Reports().size(), reports);
+    // A base query that fails otherwise is reported under the handler's own name.
+    Clear();
+    Set(w.EsComissao_c_Perc, "0,1");
+    component.Execute("DROP TABLE tbSeguradoras_Produtos");
+    ASSERT_TRUE(TypeAndLeave(w.EsPremio_Comercial, "130"));
+    EXPECT_EQ(Shown(w.EsPremio_Comercial), "130 | € 130,00");
     EXPECT_EQ(Amounts(), "0 0 0 0");
     EXPECT_EQ(Shown(w.EsComissao_c), "0 | 0");
     ASSERT_EQ(capture.Reports().size(), reports + 1);

@@ -396,8 +396,12 @@ TEST_F(ReceiptPaneRoundTrip, ASettledRefundIsLockedAndRatesShowAsPercentages)
                           " WHERE recibo_id = " + S(refund));
         ASSERT_TRUE(ShowStored(ReceiptKind::Estorno, refund));
         for (ui::TextBox* box : boxes) {
-            EXPECT_EQ(box->Locked(), c.locked) << box->Name();
-            if (c.locked) EXPECT_EQ(box->BackColor(), ui::vbButtonFace) << box->Name();
+            // The rates of a refund carrying commissions follow its amounts, settled or not.
+            const bool rate = box == &w.EsComissao_c_Perc || box == &w.EsComissao_cr_Perc || box == &w.EsComissao_m_Perc;
+            EXPECT_EQ(box->Locked(), c.locked || rate) << box->Name();
+            if (c.locked) {
+                EXPECT_EQ(box->BackColor(), ui::vbButtonFace) << box->Name();
+            }
         }
         for (ui::Control* box : std::vector<ui::Control*>{&w.EsData_Emissao, &w.EsData_Inicio, &w.EsData_Fim})
             EXPECT_EQ(dynamic_cast<ui::MaskEdBox&>(*box).Locked(), c.locked) << box->Name();
