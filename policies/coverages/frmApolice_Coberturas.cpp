@@ -29,26 +29,26 @@ constexpr const char* NoRightsMessage =
     "Não tem permissões para alterar (ou gravar) este registo, contacte o administrador do sistema para que este "
     "lhe estabeleça as permissões necessárias.";
 
-void AddItem(ui::ListView& list, const ItemSpec& spec)
+void AddItem(ui::ListView& list, const ItemSpec& shape)
 {
-    ui::ListItem& item = list.ListItems().Add(-1, spec.key, spec.text);
-    item.SetTag(spec.tag);
-    for (size_t i = 0; i < spec.subItems.size(); ++i) {
-        item.SetSubItems(int(i) + 1, spec.subItems[i].text);
-        if (!spec.subItems[i].tag.empty()) item.SetSubItemTag(int(i) + 1, spec.subItems[i].tag);
+    ui::ListItem& item = list.ListItems().Add(-1, shape.key, shape.text);
+    item.SetTag(shape.tag);
+    for (size_t i = 0; i < shape.subItems.size(); ++i) {
+        item.SetSubItems(int(i) + 1, shape.subItems[i].text);
+        if (!shape.subItems[i].tag.empty()) item.SetSubItemTag(int(i) + 1, shape.subItems[i].tag);
     }
 }
 
-ui::Node& AddNode(ui::TreeView& tree, const NodeSpec& spec, const std::string& parentKey)
+ui::Node& AddNode(ui::TreeView& tree, const NodeSpec& shape, const std::string& parentKey)
 {
     ui::NodeCollection& nodes = tree.Nodes();
-    ui::Node& node = parentKey.empty() ? nodes.Add(spec.key, spec.label, spec.image)
-                                       : nodes.Add(parentKey, ui::tvwChild, spec.key, spec.label, spec.image);
-    node.SetTag(spec.tag);
-    if (spec.bold) node.SetBold(true);
-    if (spec.checked) node.SetChecked(true);
-    if (spec.foreColor != -1) node.SetForeColor(ui::Color(spec.foreColor));
-    if (spec.expanded) node.SetExpanded(true);
+    ui::Node& node = parentKey.empty() ? nodes.Add(shape.key, shape.label, shape.image)
+                                       : nodes.Add(parentKey, ui::tvwChild, shape.key, shape.label, shape.image);
+    node.SetTag(shape.tag);
+    if (shape.bold) node.SetBold(true);
+    if (shape.checked) node.SetChecked(true);
+    if (shape.foreColor != -1) node.SetForeColor(ui::Color(shape.foreColor));
+    if (shape.expanded) node.SetExpanded(true);
     return node;
 }
 
@@ -87,8 +87,8 @@ bool frmApolice::Fill_Coberturas(long ID)
                 db::Recordset rs(cn, CoverageTreeSQL(ramo, Apolice_ID));
                 for (; !rs.EOF(); rs.MoveNext()) {
                     const CoverageRow row = RowOf(rs);
-                    const NodeSpec spec = NodeFromRow(row);
-                    std::string parent = spec.parentKey;
+                    const NodeSpec shape = NodeFromRow(row);
+                    std::string parent = shape.parentKey;
                     if (!parent.empty() && !nodes.Exists(parent)) {
                         parent = OrphanKey;
                         if (!nodes.Exists(OrphanKey)) {
@@ -96,7 +96,7 @@ bool frmApolice::Fill_Coberturas(long ID)
                             AddItem(ListView2, OrphanItem());
                         }
                     }
-                    ui::Node& node = AddNode(TreeView1, spec, parent);
+                    ui::Node& node = AddNode(TreeView1, shape, parent);
                     AddItem(ListView2, ItemFromRow(row));
                     if (core::CLng(row.cobertura_id) == ID) {
                         node.SetSelected(true);

@@ -620,11 +620,11 @@ protected:
         w.EsChanged = false;
     }
     // "1" or "1, comissoes_off = 1": the product's base, and its commissions switched off or not.
-    void Product(const std::string& spec)
+    void Product(const std::string& setting)
     {
-        const std::size_t off = spec.find(", comissoes_off = ");
-        if (off == std::string::npos) return Base(spec);
-        Base(spec.substr(0, off), spec.substr(off + 18));
+        const std::size_t off = setting.find(", comissoes_off = ");
+        if (off == std::string::npos) return Base(setting);
+        Base(setting.substr(0, off), setting.substr(off + 18));
     }
     std::string Amounts()
     {
