@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
@@ -200,9 +201,9 @@ TEST_F(DemoToolbar, TheCollectionButtonOpensThePlanOfTheRefundOrClaimReceiptSele
         tk::ClickItem(*list, list->ListItems()(key));
         tk::ProcessEvents(20);
         ASSERT_EQ(Press("btPagamentos"), "frmPlanoPag") << c.receipt;
-        auto* numero = dynamic_cast<ui::TextBox*>(ui::Screen.ActiveForm()->FindControl("FXRecibo_No"));
+        auto* numero = dynamic_cast<ui::Label*>(ui::Screen.ActiveForm()->FindControl("Label10"));
         ASSERT_TRUE(numero);
-        EXPECT_EQ(numero->Text(), c.receipt) << "the plan of the receipt selected";
+        EXPECT_EQ(numero->Caption(), "Cobrança do Recibo: " + std::string(c.receipt)) << "the receipt selected";
         CloseFront("frmPlanoPag");
         EXPECT_TRUE(window->Enabled()) << c.receipt;
     }

@@ -1,14 +1,29 @@
 #include "policies/payments/frmPlanoPag.h"
 
+#include "common/modCheckPermissions.h"
+#include "common/modControlFill.h"
 #include "common/modControls.h"
 #include "common/modData.h"
+#include "common/modSQLConnection.h"
+#include "platform/com/Args.h"
 #include "platform/com/CallByName.h"
+#include "platform/com/DispatchTable.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Screen.h"
+#include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/modCode.h"
+#include "policies/ledger/modFechos.h"
+#include "policies/payments/logic/CollectionClosing.h"
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -17,29 +32,114 @@ namespace policies {
 
 namespace {
 
-// The Reactivate code that tells the opener its receipt's plan may have changed.
+// The code of Reactivate that tells the policy window its receipt's collection may have changed.
 constexpr long ReactivatePlano = 6;
 
-std::string Euro(const Variant& value)
+// Two line breaks, as this window's messages join their parts.
+const std::string Breaks = core::vbLf + core::vbCr + core::vbLf + core::vbCr;
+
+const char* const Seguranca = "Sistema de Segurança";
+
+std::string M1()
 {
-    return core::Format(value.IsNull() ? Variant(0L) : value, "€ #,##0.00;€ -#,##0.00");
+    return "Não é possivel guardar as alterações efectuadas!" + Breaks +
+           "Este registo foi bloqueado porque a data de pagamento é inferior à data de fecho do período de "
+           "laboração." +
+           Breaks +
+           "Não tem permissões para alterar registos dentro do periodo de fecho, contacte o administrador do sistema "
+           "para que este lhe estabeleça as permissões necessárias.";
 }
+
+std::string M2()
+{
+    return "Não é possivel guardar as alterações efectuadas!" + Breaks +
+           "Não pode definir a data de pagamento inferior à data de fecho do período de laboração.";
+}
+
+bool IsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 } // namespace
 
-frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Plano de Pagamentos", ui::Rect{0, 0, 7860, 3660})
+frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui::Rect{0, 0, 11310, 7860})
 {
-    FXRecibo_No.SetLocked(true);
-    FXPremio_Total.SetLocked(true);
-    FXPremio_Total.SetAlignment(ui::vbRightJustify);
-    CmdFechar.Click = [this] {
-        int cancel = 0;
-        Form_QueryUnload(cancel, ui::vbFormControlMenu);
-        if (!cancel) ui::Unload(*this);
-    };
+    SetBorderStyle(ui::vbFixedDouble);
+    Picture1.SetBorderStyle(0);
+    Picture1.SetBackColor(ui::vbWhite);
+    Picture1.SetTabStop(false);
+    Image1.SetPicture(ui::LoadPicture(ui::IconPath("payments-32")));
+    Image2.SetPicture(ui::LoadPicture(ui::IconPath("receipt-32")));
+    Label10.SetTag("Cobrança do Recibo: ");
+    Label10.SetBackStyle(0);
+    // Dark on the white band, so that the receipt number reads.
+    Label10.SetForeColor(ui::RGB(0, 51, 102));
+    Label10.SetFontName("Arial");
+    Label10.SetFontSize(9);
+    Label10.SetFontBold(true);
+    Option2.SetValue(true);
+
+    Frame_Recebimentos.SetBorderStyle(0);
+    Frame_Pagamentos.SetBorderStyle(0);
+    FXLiquidar.SetLocked(true);
+    FXLiquidar.SetBackColor(ui::vbButtonFace);
+    FXLiquidar.SetAlignment(ui::vbRightJustify);
+    FXEntrada.SetLocked(true);
+    FXEntrada.SetAlignment(ui::vbRightJustify);
+    FXNum.SetAlignment(ui::vbCenter);
+    FXPrestacao_min.SetAlignment(ui::vbRightJustify);
+    FXSum.SetLocked(true);
+    FXSum.SetAlignment(ui::vbRightJustify);
+    Command2.SetVisible(false);
+    Command3.SetVisible(false);
+    ListView1_Frame.SetBorderStyle(1);
+    ListView1.SetView(ui::lvwReport);
+    ListView1.SetSmallIcons(&ImageList1);
+    for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, double>>{
+             {"Data", 1300}, {"Pagamento", 1300}, {"Modo Pagamento", 1800}, {"Documento", 1400},
+             {"Valor a Pagar", 1400}, {"Valor Pago", 1400}, {"Em Dívida", 1400}})
+        ListView1.ColumnHeaders().Add(-1, "", caption, width);
+
+    FXdata_pre_liquidacao.SetToolTipText("Quando um recibo está registado como pré-liquidado,  é assumido com "
+                                         "regularizado ao Segurador, mas ainda com prestação de contas pendente.");
+    FXdata_pre_liquidacao_Label.SetForeColor(ui::vbGrayText);
+    FXdata_pre_liquidacao_Label.SetVisible(false);
+
+    mnMenu.SetVisible(false);
+    for (ui::Menu* m : {&mnInserir, &mnBar2, &mnProcessar, &mnApagar})
+        m->SetVisible(false);
+
     Load = [this] { Form_Load(); };
-    QueryUnload = [this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
+    // Centred on the window that owns it, known once it is shown; on the screen without one.
+    Resize = [this] {
+        if (placed_) return;
+        placed_ = true;
+        if (const ui::Form* owner = Owner())
+            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        else
+            Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
+    };
+    Command1.Click = [this] { Command1_Click(); };
+    Option1.Click = [this] { Option1_Click(); };
+    Option2.Click = [this] { Option2_Click(); };
+    FXP_Directo_Efectuado.Click = [this] { FXP_Directo_Efectuado_Click(); };
+    FXEPag_Efectuado.Click = [this] { FXEPag_Efectuado_Click(); };
+    FXdata_pre_liquidacao.Click = [this] { FXdata_pre_liquidacao_Click(); };
+}
+
+std::string frmPlanoPag::ErrorTail() const
+{
+    return "| Recibo_id = " + std::to_string(Recibo_ID) + " | contacto_id = " + std::to_string(Contacto_ID);
+}
+
+void frmPlanoPag::IgnoringClicks(const std::function<void()>& change)
+{
+    struct Restore
+    {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{vvIgnorarClick};
+    vvIgnorarClick = true;
+    change();
 }
 
 void frmPlanoPag::Form_Load()
@@ -48,51 +148,384 @@ void frmPlanoPag::Form_Load()
     Trap(
         "frmPlanoPag", "Form_Load", false,
         [&] {
+            modControls::ApplyFontFromConfig(Data, this);
+            modControlFill::SetComboDropDownSize(*this, FXEModo_Pagamento, 15, 2.0f);
+            FXModo_Pagamento.Clear();
             if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
             db::Connection& cn = Data.SqlServer();
             {
-                db::Recordset rs(cn,
-                                 "SELECT recibo_no, premio_total FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
-                                     FormatSQLValue(Recibo_ID, 2));
-                FXRecibo_No.SetText(rs.EOF() ? std::string() : core::CStr(rs["recibo_no"].ValueOr("")));
-                FXPremio_Total.SetText(rs.EOF() ? std::string() : Euro(rs["premio_total"].Value()));
+                db::Recordset rs(cn, "SELECT * FROM tbModos_Pagamento ORDER BY descrit");
+                for (; !rs.EOF(); rs.MoveNext()) {
+                    const Variant descrit = rs["descrit"].Value();
+                    if (descrit.IsNull()) continue;
+                    const long id = core::CLng(rs["modo_pag_id"].Value());
+                    FXModo_Pagamento.AddItem(core::CStr(descrit));
+                    FXModo_Pagamento.SetItemData(FXModo_Pagamento.NewIndex(), id);
+                    FXEModo_Pagamento.AddItem(core::CStr(descrit));
+                    FXEModo_Pagamento.SetItemData(FXEModo_Pagamento.NewIndex(), id);
+                }
             }
-            ListPrestacoes.Clear();
-            db::Recordset rs(cn, "SELECT p_pagamento_id, data, valor, pago FROM tbClientes_Rarireze_Recibos_Pagamentos "
-                                 "WHERE recibo_id = " +
-                                     FormatSQLValue(Recibo_ID, 2) + " ORDER BY data, p_pagamento_id");
-            for (; !rs.EOF(); rs.MoveNext()) {
-                const Variant date = rs["data"].Value();
-                ListPrestacoes.AddItem((date.IsNull() ? std::string("--") : core::Format(date, "dd-mm-yyyy")) + "   " +
-                                       Euro(rs["valor"].Value()) + "   pago " + Euro(rs["pago"].Value()));
-                ListPrestacoes.SetItemData(ListPrestacoes.ListCount() - 1, core::CLng(rs["p_pagamento_id"].Value()));
+            vvEntrada = 0;
+            FXEntrada.SetText(core::Format(Variant(vvEntrada), "€ #,##0.00"));
+
+            Variant tipo, directo, reciboNo, preLiquidacao;
+            {
+                db::Recordset rs(cn, "SELECT tipo_id, p_directo, recibo_no, data_pre_liquidacao FROM "
+                                     "tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                         FormatSQLValue(Recibo_ID, 2));
+                if (rs.EOF()) {
+                    modControls::ToggleHeaderButtons(*this, ListView1);
+                    return true;
+                }
+                tipo = rs["tipo_id"].Value();
+                directo = rs["p_directo"].Value();
+                reciboNo = rs["recibo_no"].Value();
+                preLiquidacao = rs["data_pre_liquidacao"].Value();
+            }
+            if (!reciboNo.IsNull()) Label10.SetCaption(Label10.Tag() + core::CStr(reciboNo));
+            const bool plano = payments::IsPlanKind(tipo);
+            Frame_Recebimentos.SetVisible(plano);
+            Frame_Pagamentos.SetVisible(!plano);
+
+            if (!directo.IsNull() && core::CLng(directo) == 0) {
+                Option2_Click();
+                See_Locks();
+                if (!Option2.Value()) Option2.SetValue(true);
+            } else {
+                Option1.SetValue(true);
+                if (FXEData_Pagamento.Enabled() &&
+                    core::CDate(modControls::GetControlDate(FXEData_Pagamento, modControls::cftDate)) == core::NoDate)
+                    modControls::SetControlValue(FXEData_Pagamento, modCode::GetServerDate(), modControls::cftDate);
+            }
+
+            if (preLiquidacao.IsNull()) {
+                FXdata_pre_liquidacao.SetValue(ui::vbUnchecked);
+                FXdata_pre_liquidacao_Label.SetVisible(false);
+            } else {
+                FXdata_pre_liquidacao.SetValue(ui::vbChecked);
+                FXdata_pre_liquidacao_Label.SetVisible(true);
+                FXdata_pre_liquidacao_Label.SetCaption("Pré-liquidação registada a " +
+                                                       core::Format(preLiquidacao, "dd-mm-yyyy"));
+            }
+
+            if (!plano && !FillCaixas()) return true;
+            modControls::ToggleHeaderButtons(*this, ListView1);
+            return true;
+        },
+        [&] { return ErrorTail(); });
+}
+
+bool frmPlanoPag::FillCaixas()
+{
+    namespace link = modSegurosTivaneAccess;
+    const std::string found = link::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword);
+    if (found.empty()) {
+        if (!link::Tivane.strTivaneLastError.empty()) {
+            ui::MsgBox("Não foi possivel comunicar com a base de dados do 'Tivane'." + Breaks +
+                           "Contacte o Administrador do sistema e indique a informação abaixo." + Breaks + "Obs: " +
+                           link::Tivane.strTivaneLastError,
+                       ui::vbInformation);
+            return false;
+        }
+        FXCaixa_ID.SetVisible(false);
+        FXCaixa_ID_Label.SetVisible(false);
+        return true;
+    }
+    // The link's connection is only this window's while it reads the accounts.
+    struct CloseLink
+    {
+        ~CloseLink() { modSQLConnection::CloseQuietly(link::Tivane.cnTivane); }
+    } closeLink;
+    modControlFill::ControlFillEx(FXCaixa_ID,
+                                  "SELECT conta_id, descrit FROM tbContas_Bancarias WHERE descrit <> 'Ombrix' ORDER "
+                                  "BY descrit",
+                                  "descrit", "conta_id", link::Tivane.cnTivane, true);
+    if (FXEPag_Efectuado.Value() == ui::vbChecked) {
+        FXCaixa_ID.SetEnabled(false);
+        FXCaixa_ID.SetBackColor(ui::vbButtonFace);
+        Variant trf;
+        {
+            db::Recordset rs(Data.SqlServer(), "SELECT trf_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                                   FormatSQLValue(Recibo_ID, 2));
+            if (!rs.EOF()) trf = rs["trf_id"].Value();
+        }
+        if (!trf.IsNull() && !trf.IsEmpty() && core::CLng(trf) != 0) {
+            db::Recordset rs(link::Tivane.cnTivane,
+                             "SELECT origem_id FROM tbContas_Bancarias_Transferencias WHERE trf_id =" +
+                                 FormatSQLValue(trf, 2));
+            if (!rs.EOF()) {
+                const Variant origem = rs["origem_id"].Value();
+                if (!origem.IsNull() && core::CLng(origem) != -1)
+                    modControls::SetControlValue(FXCaixa_ID, origem, modControls::cftGeneral);
+            }
+        }
+    } else {
+        FXCaixa_ID.SetVisible(true);
+        FXCaixa_ID_Label.SetVisible(true);
+        db::Recordset rs(Data.SqlServer(),
+                         "SELECT conta_id FROM tbUsers WHERE descrit = " + FormatSQLValue(Data.strCurrentUser, 3));
+        if (!rs.EOF() && !rs["conta_id"].Value().IsNull()) {
+            modControls::SetControlValue(FXCaixa_ID, rs["conta_id"].Value(), modControls::cftGeneral);
+            // The user's own account is the one moved.
+            if (FXCaixa_ID.ListIndex() >= 0) {
+                FXCaixa_ID.SetLocked(true);
+                FXCaixa_ID.SetBackColor(ui::vbButtonFace);
+            }
+        }
+    }
+    return true;
+}
+
+void frmPlanoPag::See_Locks()
+{
+    Trap(
+        "frmPlanoPag", "See_Locks", false,
+        [&] {
+            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+            bool paid = false;
+            {
+                db::Recordset rs(Data.SqlServer(),
+                                 "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago<>0 AND recibo_id=" +
+                                     FormatSQLValue(Recibo_ID, 2));
+                paid = !rs.EOF();
+            }
+            const ui::Color back = paid ? ui::vbButtonFace : ui::vbWindowBackground;
+            for (ui::TextBox* box : {&FXEntrada, &FXNum, &FXPrestacao_min}) {
+                box->SetLocked(paid);
+                box->SetBackColor(back);
+            }
+            FXData_Inicio.SetEnabled(!paid);
+            FXModo_Pagamento.SetLocked(paid);
+            FXModo_Pagamento.SetBackColor(back);
+            for (ui::Control* c : std::initializer_list<ui::Control*>{&Command2, &Command3, &mnApagar, &mnProcessar})
+                c->SetEnabled(!paid);
+            return true;
+        },
+        [&] { return ErrorTail(); });
+}
+
+void frmPlanoPag::Option1_Click()
+{
+    // The collection through the insurer comes with its own module; the option itself is the choice.
+}
+
+void frmPlanoPag::Option2_Click()
+{
+    // The collection through the brokerage comes with its own module; the option itself is the choice.
+}
+
+bool frmPlanoPag::Fill_Plano() { return true; }
+
+void frmPlanoPag::Fill_Refresh() {}
+
+void frmPlanoPag::FXP_Directo_Efectuado_Click()
+{
+    if (vvIgnorarClick) return;
+}
+
+void frmPlanoPag::FXEPag_Efectuado_Click()
+{
+    if (vvIgnorarClick) return;
+}
+
+void frmPlanoPag::FXdata_pre_liquidacao_Click()
+{
+    Trap(
+        "frmPlanoPag", "FXdata_pre_liquidacao_Click", false,
+        [&] {
+            if (FXdata_pre_liquidacao.Value() == ui::vbChecked) {
+                FXdata_pre_liquidacao_Label.SetVisible(true);
+                FXdata_pre_liquidacao_Label.SetCaption("Pré-liquidação registada a " +
+                                                       core::Format(modCode::GetServerDate(), "dd-mm-yyyy"));
+            } else {
+                FXdata_pre_liquidacao_Label.SetVisible(false);
             }
             return true;
         },
-        [&] { return "| recibo_id = " + std::to_string(Recibo_ID); });
+        [&] { return ErrorTail(); });
 }
 
-void frmPlanoPag::Form_QueryUnload(int& cancel, int unloadMode)
+void frmPlanoPag::Command1_Click() { ui::Unload(*this); }
+
+bool frmPlanoPag::CloseWrites()
 {
-    // Without an opening window the opener waits for the window to be hidden and unloads it itself.
-    if (unloadMode == ui::vbFormControlMenu && Visible() && (!OwnerForm.IsObject() || OwnerForm.IsNothing())) {
+    bool handBack = true;
+    Trap(
+        "frmPlanoPag", "Form_Unload", false,
+        [&] {
+            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+            db::Connection& cn = Data.SqlServer();
+            const std::string id = FormatSQLValue(Recibo_ID, 2);
+            const bool ticked = FXdata_pre_liquidacao.Value() == ui::vbChecked;
+            payments::PreSettlement pre;
+            bool insurerWrite = false, brokerageWrite = false;
+            if (Option1.Value()) {
+                {
+                    db::Recordset rs(cn, "SELECT p_directo_data, data_pre_liquidacao FROM tbClientes_Rarireze_Recibos "
+                                         "WHERE recibo_id = " +
+                                             id);
+                    if (rs.EOF()) return true;
+                    pre = payments::DecidePreSettlement(ticked, rs["data_pre_liquidacao"].Value());
+                }
+                payments::InsurerClosingFacts facts;
+                facts.mayChangeClosed = modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024");
+                if (!facts.mayChangeClosed) {
+                    if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+                    db::Recordset rs(cn, "SELECT p_directo_data, p_directo_num, p_directo_efectuado FROM "
+                                         "tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                             id);
+                    facts.rowFound = !rs.EOF();
+                    if (facts.rowFound) {
+                        facts.storedDate = rs["p_directo_data"].Value();
+                        facts.storedEfectuado = rs["p_directo_efectuado"].Value();
+                        facts.newDate = core::CDate(modControls::GetControlDate(FXData_Pag, modControls::cftDate));
+                        facts.ticked = FXP_Directo_Efectuado.Value() == ui::vbChecked;
+                        facts.lastClosing = modFechos::LastClosedDate(&cn);
+                    }
+                }
+                // Decided before anything is written: a refused date leaves the receipt as it was.
+                switch (payments::DecideInsurerClosing(facts)) {
+                case payments::InsurerClosing::RefusedM2:
+                    ui::MsgBox(M2(), ui::vbSystemModal | ui::vbCritical, Seguranca);
+                    handBack = false;
+                    return true;
+                case payments::InsurerClosing::LockedM1:
+                    ui::MsgBox(M1(), ui::vbSystemModal | ui::vbCritical, Seguranca);
+                    break;
+                case payments::InsurerClosing::Write:
+                    insurerWrite = true;
+                    break;
+                case payments::InsurerClosing::Skip:
+                    break;
+                }
+            } else if (Option2.Value()) {
+                db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id);
+                if (rs.EOF()) return true;
+                pre = payments::DecidePreSettlement(ticked, rs["data_pre_liquidacao"].Value());
+                brokerageWrite = payments::IsPlanKind(rs["tipo_id"].Value());
+            } else {
+                return true;
+            }
+
+            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag");
+            if (pre == payments::PreSettlement::Set)
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET data_pre_liquidacao = GETDATE() WHERE recibo_id = " +
+                           id);
+            else if (pre == payments::PreSettlement::Clear)
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET data_pre_liquidacao = null WHERE recibo_id = " + id);
+            if (insurerWrite)
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo=1, p_directo_efectuado = " +
+                           modControls::GetControlSQLValue(FXP_Directo_Efectuado, modControls::cftGeneral) +
+                           ", p_directo_data= " + modControls::GetControlSQLValue(FXData_Pag, modControls::cftDate) +
+                           ", p_directo_num=" + modControls::GetControlSQLValue(FXRecibo_No, modControls::cftGeneral) +
+                           ", pp_valor = 0, pp_num=null, pp_prestacao_min=null, pp_modo_pag = null, "
+                           "pp_data_inicio=null WHERE recibo_id=" +
+                           id);
+            if (brokerageWrite)
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 0 WHERE recibo_id = " + id);
+            tx.Commit();
+            return true;
+        },
+        [&] { return ErrorTail(); });
+    return handBack;
+}
+
+void frmPlanoPag::HandBack(int& cancel)
+{
+    if (!IsSet(OwnerForm)) {
+        // The host's class waits while the window is visible, then unloads it.
         cancel = 1;
         Hide();
+        return;
     }
+    Trap(
+        "frmPlanoPag", "Form_Unload", false,
+        [&] {
+            const Variant owner = OwnerForm;
+            com::CallByName(owner, "Reactivate", com::vbMethod, Variant(ReactivatePlano),
+                            Variant(weak_from_this().lock()));
+            if (auto* form = dynamic_cast<ui::Form*>(owner.ObjectValue().get()))
+                if (form->Visible() && form->Enabled()) form->SetFocus();
+            return true;
+        },
+        [&] { return ErrorTail(); });
 }
 
-void frmPlanoPag::Form_Unload(int&)
+void frmPlanoPag::Form_Unload(int& cancel)
 {
-    if (Visible() && OwnerForm.IsObject() && !OwnerForm.IsNothing()) {
-        try {
-            com::CallByName(OwnerForm, "Reactivate", com::vbMethod, Variant(ReactivatePlano),
-                            Variant(weak_from_this().lock()));
-        } catch (...) {
+    if (Visible()) {
+        if (!CloseWrites()) {
+            // The user corrects the date; the opener stays where it is.
+            cancel = 1;
+            return;
         }
+        HandBack(cancel);
+        if (cancel) return;
     }
     ui::ReleaseLater(weak_from_this().lock());
     self_.reset();
     OwnerForm = Variant();
+}
+
+void frmPlanoPag::Reactivate(ui::Form*)
+{
+    Trap(
+        "frmPlanoPag", "Reactivate", false,
+        [&] {
+            SetEnabled(true);
+            See_Locks();
+            Fill_Plano();
+            ui::ListItem* match = nullptr;
+            for (int i = 1; i <= ListView1.ListItems().Count(); ++i) {
+                ui::ListItem& item = ListView1.ListItems()(i);
+                const std::string key = item.Key();
+                const std::string digits = key.size() > 1 && key[0] == '#' ? key.substr(1) : std::string();
+                if (!digits.empty() && core::IsNumeric(Variant(digits)) &&
+                    core::CLng(Variant(digits)) == vvP_Pagamento_ID) {
+                    match = &item;
+                    break;
+                }
+            }
+            if (match)
+                match->SetSelected(true);
+            else if (ui::ListItem* selected = ListView1.SelectedItem())
+                selected->SetSelected(false);
+            return true;
+        },
+        [&] {
+            SetMousePointer(ui::vbDefault);
+            return ErrorTail();
+        });
+}
+
+Variant frmPlanoPag::Invoke(std::string_view name, com::VbCallType kind, com::Args& args)
+{
+    const std::string n = com::FoldAscii(name);
+    if (kind == com::vbMethod && n == "REACTIVATE") {
+        ui::Form* closing = nullptr;
+        if (args.Count() > 0 && !args.IsMissing(0) && args[0].IsObject() && !args[0].IsNothing())
+            closing = dynamic_cast<ui::Form*>(args[0].ObjectValue().get());
+        Reactivate(closing);
+        return Variant();
+    }
+    if (kind == com::vbMethod && n == "FILL_REFRESH") {
+        Fill_Refresh();
+        return Variant();
+    }
+    if (n == "CONTACTO_ID") {
+        if (kind == com::vbLet && args.Count() > 0) {
+            Contacto_ID = core::CLng(args[args.Count() - 1]);
+            return Variant();
+        }
+        if (kind == com::vbGet || kind == com::vbMethod) return Variant(Contacto_ID);
+    }
+    core::Raise(core::errObjectDoesntSupport, {}, std::string(ClassName()) + "." + std::string(name));
+}
+
+bool frmPlanoPag::Supports(std::string_view name) const
+{
+    const std::string n = com::FoldAscii(name);
+    return n == "REACTIVATE" || n == "FILL_REFRESH" || n == "CONTACTO_ID";
 }
 
 } // namespace policies

@@ -1,47 +1,170 @@
 #pragma once
-// The payment-plan window of one receipt. This is its shell as the class PPagamentos opens it
-// (members, loading of the receipt and its plan, closing); generating and paying plans come with
-// their own module.
+// The collection window of one receipt: through the insurer, or through the brokerage in
+// instalments (premiums, reimbursements) or in one payment to the client (refunds, indemnities).
+// Opened by the policy window's collection links and by the class PPagamentos; it hands back to
+// its opener when it closes.
+#include "platform/com/Dispatch.h"
 #include "platform/core/Variant.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace policies {
 
-class frmPlanoPag : public ui::Form
+class frmPlanoPag : public ui::Form, public com::Dispatch
 {
 public:
     frmPlanoPag();
 
     // Set by the opener before the window is shown; read while it loads.
-    long Contacto_ID = 0;
-    long Recibo_ID = 0;
     std::string Username;
+    long Recibo_ID = 0;
+    long Contacto_ID = 0;
     long Seguradora_ID = 0;
-    // The window that opened this one; without one, closing only hides the window, and its opener
-    // unloads it.
+    // The policy window that opened this one; Nothing when opened for the host, and closing then
+    // only hides the window, which its class unloads.
     core::Variant OwnerForm;
+    // Value to collect by plan and minimum monthly instalment.
+    double vvLiquidar = 0;
+    double vvPrestacao_min = 0;
 
-    ui::Label Label1{*this, "Label1", ui::Rect{240, 240, 1500, 255}, "Recibo n.º:"};
-    ui::TextBox FXRecibo_No{*this, "FXRecibo_No", ui::Rect{1800, 210, 2400, 315}};
-    ui::Label Label2{*this, "Label2", ui::Rect{4440, 240, 1200, 255}, "Prémio Total:"};
-    ui::TextBox FXPremio_Total{*this, "FXPremio_Total", ui::Rect{5700, 210, 1800, 315}};
-    ui::Label Label3{*this, "Label3", ui::Rect{240, 690, 3000, 255}, "Prestações:"};
-    ui::ListBox ListPrestacoes{*this, "ListPrestacoes", ui::Rect{240, 990, 7260, 1620}};
-    ui::CommandButton CmdFechar{*this, "CmdFechar", ui::Rect{6060, 2790, 1440, 375}, "&Fechar"};
+    // The payment window closed: the plan is read again and its row selected.
+    void Reactivate(ui::Form* form);
+    // Lists the plan rows again.
+    void Fill_Refresh();
+    // Locks the plan fields once a row is paid.
+    void See_Locks();
+
+    // Called by name by the payment window ("Reactivate") and the credit dialogs ("Fill_Refresh",
+    // "Contacto_ID").
+    core::Variant Invoke(std::string_view name, com::VbCallType kind, com::Args& args) override;
+    bool Supports(std::string_view name) const override;
+
+    // header
+    ui::PictureBox Picture1{*this, "Picture1", ui::Rect{0, 0, 11310, 855}};
+    ui::Image Image1{Picture1, "Image1", ui::Rect{240, 180, 480, 480}};
+    ui::Label Label10{Picture1, "Label10", ui::Rect{900, 300, 8700, 255}, "Cobrança do Recibo: "};
+    ui::Image Image2{Picture1, "Image2", ui::Rect{10440, 180, 480, 480}};
+    // insurer collection
+    ui::OptionButton Option1{*this, "Option1", ui::Rect{240, 1050, 4500, 255}, "Cobrança através da Seguradora:"};
+    ui::CheckBox FXP_Directo_Efectuado{*this, "FXP_Directo_Efectuado", ui::Rect{600, 1425, 2400, 255},
+                                       "Pagamento efectuado:"};
+    ui::Label LbData_Pag{*this, "LbData_Pag", ui::Rect{3240, 1455, 1500, 255}, "Data Pagamento:"};
+    ui::MaskEdBox FXData_Pag{*this, "FXData_Pag", ui::Rect{4800, 1395, 1335, 315}, "##-##-####"};
+    ui::Label LbRecibo_No{*this, "LbRecibo_No", ui::Rect{6480, 1455, 1300, 255}, "Nº Documento:"};
+    ui::TextBox FXRecibo_No{*this, "FXRecibo_No", ui::Rect{7860, 1395, 3000, 315}};
+    // brokerage collection
+    ui::OptionButton Option2{*this, "Option2", ui::Rect{240, 1950, 4500, 255},
+                             "Cobrança através do Mediador / Corretor:"};
+    // instalment plan
+    ui::Frame Frame_Recebimentos{*this, "Frame_Recebimentos", ui::Rect{240, 2280, 10740, 4260}};
+    ui::Label Label1{Frame_Recebimentos, "Label1", ui::Rect{360, 75, 1700, 255}, "Valor total a cobrar:"};
+    ui::TextBox FXLiquidar{Frame_Recebimentos, "FXLiquidar", ui::Rect{2100, 30, 1600, 315}};
+    ui::Label Label6{Frame_Recebimentos, "Label6", ui::Rect{4020, 75, 1500, 255}, "Modo Pagamento:"};
+    ui::ComboBox FXModo_Pagamento{Frame_Recebimentos, "FXModo_Pagamento", ui::Rect{5580, 30, 2580, 315},
+                                  ui::vbComboDropdownList};
+    ui::Label Label9{Frame_Recebimentos, "Label9", ui::Rect{360, 495, 1700, 255}, "Entrada Inicial:"};
+    ui::TextBox FXEntrada{Frame_Recebimentos, "FXEntrada", ui::Rect{2100, 450, 1600, 315}};
+    ui::Label Label4{Frame_Recebimentos, "Label4", ui::Rect{4020, 495, 1500, 255}, "A partir da data:"};
+    ui::MaskEdBox FXData_Inicio{Frame_Recebimentos, "FXData_Inicio", ui::Rect{5580, 450, 1335, 315}, "##-##-####"};
+    ui::Label Label2{Frame_Recebimentos, "Label2", ui::Rect{360, 915, 1700, 255}, "Nº de Prestações:"};
+    ui::TextBox FXNum{Frame_Recebimentos, "FXNum", ui::Rect{2100, 870, 1600, 315}};
+    ui::Label Label3{Frame_Recebimentos, "Label3", ui::Rect{4020, 915, 1500, 255}, "Mensalidade Mínima:"};
+    ui::TextBox FXPrestacao_min{Frame_Recebimentos, "FXPrestacao_min", ui::Rect{5580, 870, 1600, 315}};
+    ui::CommandButton Command2{Frame_Recebimentos, "Command2", ui::Rect{8400, 450, 2220, 375},
+                               "&Processar Plano >>"};
+    ui::CommandButton Command3{Frame_Recebimentos, "Command3", ui::Rect{8400, 870, 2220, 375}, "&Apagar Plano"};
+    ui::PictureBox ListView1_Frame{Frame_Recebimentos, "ListView1_Frame", ui::Rect{360, 1350, 10260, 2355}};
+    ui::ListView ListView1{ListView1_Frame, "ListView1", ui::Rect{15, 15, 10200, 2295}};
+    ui::ImageList ImageList1{*this, "ImageList1", 16, 16};
+    ui::Label Label5{Frame_Recebimentos, "Label5", ui::Rect{6600, 3855, 1700, 255}, "Total por pagar:"};
+    ui::TextBox FXSum{Frame_Recebimentos, "FXSum", ui::Rect{8400, 3810, 2220, 315}};
+    // one payment to the client
+    ui::Frame Frame_Pagamentos{*this, "Frame_Pagamentos", ui::Rect{240, 2280, 10740, 4260}};
+    ui::CheckBox FXEPag_Efectuado{Frame_Pagamentos, "FXEPag_Efectuado", ui::Rect{360, 75, 2600, 255},
+                                  "Pagamento Efectuado:"};
+    ui::Label LbEData_Pagamento{Frame_Pagamentos, "LbEData_Pagamento", ui::Rect{360, 495, 1700, 255},
+                                "Data Pagamento:"};
+    ui::MaskEdBox FXEData_Pagamento{Frame_Pagamentos, "FXEData_Pagamento", ui::Rect{2100, 450, 1335, 315},
+                                    "##-##-####"};
+    ui::Label LbEModo_Pagamento{Frame_Pagamentos, "LbEModo_Pagamento", ui::Rect{360, 915, 1700, 255},
+                                "Modo Pagamento:"};
+    ui::ComboBox FXEModo_Pagamento{Frame_Pagamentos, "FXEModo_Pagamento", ui::Rect{2100, 870, 3300, 315},
+                                   ui::vbComboDropdownList};
+    ui::Label LbEDocumento{Frame_Pagamentos, "LbEDocumento", ui::Rect{360, 1335, 1700, 255}, "Nº Documento:"};
+    ui::TextBox FXEDocumento{Frame_Pagamentos, "FXEDocumento", ui::Rect{2100, 1290, 3300, 315}};
+    ui::Label FXCaixa_ID_Label{Frame_Pagamentos, "FXCaixa_ID_Label", ui::Rect{360, 1755, 1700, 255},
+                               "Caixa a movimentar:"};
+    ui::ComboBox FXCaixa_ID{Frame_Pagamentos, "FXCaixa_ID", ui::Rect{2100, 1710, 3300, 315}, ui::vbComboDropdownList};
+    // pre-settlement
+    ui::CheckBox FXdata_pre_liquidacao{*this, "FXdata_pre_liquidacao", ui::Rect{240, 6720, 5400, 255},
+                                       "Registar este recibo como pré-liquidado ao Segurador."};
+    ui::Label FXdata_pre_liquidacao_Label{*this, "FXdata_pre_liquidacao_Label", ui::Rect{5700, 6735, 3600, 255},
+                                          "(data da pré-liquidação)"};
+    ui::CommandButton Command1{*this, "Command1", ui::Rect{9480, 6660, 1500, 375}, "&Fechar"};
+    // the plan list's popup
+    ui::Menu mnMenu{*this, "mnMenu", "Menu"};
+    ui::Menu mnAbrir{mnMenu, "mnAbrir", "&Visualizar e Pagar"};
+    ui::Menu mnInserir{mnMenu, "mnInserir", "&Inserir"};
+    ui::Menu mnBar1{mnMenu, "mnBar1", "-"};
+    ui::Menu mnEnviar{mnMenu, "mnEnviar", "Enviar valor para crédito do cliente"};
+    ui::Menu mnReceber{mnMenu, "mnReceber", "Liquidar com um crédito do cliente"};
+    ui::Menu mnBar2{mnMenu, "mnBar2", "-"};
+    ui::Menu mnProcessar{mnMenu, "mnProcessar", "Processar Plano"};
+    ui::Menu mnApagar{mnMenu, "mnApagar", "Apagar Plano"};
+
+    // Collection through the insurer and through the brokerage, and the brokerage collection state.
+    // Run by loading; their work comes with their own modules.
+    void Option1_Click();
+    void Option2_Click();
+    bool Fill_Plano();
+
+protected:
+    // The handlers of the payment check boxes return at once while it is True: the window changes
+    // a box itself.
+    bool vvIgnorarClick = false;
+    // Runs change with vvIgnorarClick set, and clears it afterwards whatever happens.
+    void IgnoringClicks(const std::function<void()>& change);
+
+    // The down payment as last accepted; the text of the plan field being edited, as on entry.
+    double vvEntrada = 0;
+    std::string vvValorAnterior;
+    // A list row was clicked since the last mouse-up.
+    bool vvItemClick = false;
+    // The plan row last opened in the payment window.
+    long vvP_Pagamento_ID = 0;
 
 private:
     void Form_Load();
-    void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
+    void Command1_Click();
+    void FXP_Directo_Efectuado_Click();
+    void FXEPag_Efectuado_Click();
+    void FXdata_pre_liquidacao_Click();
+    // The cash boxes of a payment to the client; false when the accounting link could not be used.
+    bool FillCaixas();
+    // Closing's writes; true when the window may hand back (false: M2 keeps it open).
+    bool CloseWrites();
+    void HandBack(int& cancel);
+    std::string ErrorTail() const;
 
     std::shared_ptr<frmPlanoPag> self_;
+    bool placed_ = false;
 };
 
 } // namespace policies

@@ -465,7 +465,8 @@ void CollectionLink(frmApolice& w, ReceiptKind kind)
             // Reactivate (code 6) enables the window again and selects this row once the plan closes.
             w.ReselectIndex = row->Index();
             w.Recibos.PlanoPag = plano;
-            plano->Show(ui::vbModeless, &w);
+            // Only the premium's plan stays in front of the policy window; refunds and claims open apart.
+            plano->Show(ui::vbModeless, kind == ReceiptKind::Premio ? &w : nullptr);
             w.SetEnabled(false);
             return true;
         },

@@ -459,17 +459,17 @@ TEST_F(PaymentPlans, RegistoWaitsUntilThePlanIsClosedThenUnloadsIt)
                 S(w->Recibo_ID),
                 w->Username,
                 S(w->Seguradora_ID),
-                w->FXRecibo_No.Text(),
-                w->FXPremio_Total.Text(),
-                S(static_cast<long>(w->ListPrestacoes.ListCount())),
+                w->Label10.Caption(),
+                S(w->Option1.Value()),
+                S(w->Frame_Recebimentos.Visible()),
                 w->Owner() ? "owned" : "no owner"};
         ui::testkit::CloseWindow(*w);
         seen.push_back(S(w->IsLoaded()) + " after the user's close");
     });
     Variant contacto = 12L, recibo = mine.recibo, seguradora = 3L;
     CallByName(plans, "Registo", vbMethod, contacto, recibo, seguradora);
-    EXPECT_EQ(seen, (std::vector<std::string>{"True", "12", S(mine.recibo), "ana", "3", "R-" + S(granted), "€ 100,00",
-                                              "1", "no owner", "True after the user's close"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"True", "12", S(mine.recibo), "ana", "3", "Cobrança do Recibo: R-" + S(granted),
+                                              "True", "True", "no owner", "True after the user's close"}));
     ui::testkit::ProcessEvents(5);
     EXPECT_TRUE(window.expired()) << "unloaded and let go by the class";
     EXPECT_FALSE(plans.ObjectAs<PPagamentos>()->PlanWindow());

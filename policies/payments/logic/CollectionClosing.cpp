@@ -1,0 +1,50 @@
+#include "policies/payments/logic/CollectionClosing.h"
+
+#include "platform/core/Conversions.h"
+
+namespace policies::payments {
+
+bool IsPlanKind(const core::Variant& tipoId)
+{
+    if (tipoId.IsNull() || tipoId.IsEmpty()) return false;
+    switch (core::CLng(tipoId)) {
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 9:
+    case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+InsurerClosing DecideInsurerClosing(const InsurerClosingFacts& f)
+{
+    if (f.mayChangeClosed || !f.rowFound) return InsurerClosing::Write;
+    const bool storedNone = f.storedDate.IsNull() || f.storedDate.IsEmpty();
+    const bool newNone = f.newDate == core::NoDate;
+    bool differs;
+    if (storedNone)
+        differs = !newNone;
+    else
+        differs = newNone || core::CDate(f.storedDate) != f.newDate;
+    if (differs) {
+        if (!storedNone && core::CDate(f.storedDate) < f.lastClosing) return InsurerClosing::LockedM1;
+        if (f.ticked) return f.newDate < f.lastClosing ? InsurerClosing::RefusedM2 : InsurerClosing::Write;
+        return InsurerClosing::Write;
+    }
+    // The same date: written only while the box agrees with what is stored.
+    if (f.storedEfectuado.IsNull() || f.storedEfectuado.IsEmpty()) return InsurerClosing::Write;
+    const long stored = core::CLng(f.storedEfectuado) != 0 ? 1 : 0;
+    return stored == (f.ticked ? 1 : 0) ? InsurerClosing::Write : InsurerClosing::Skip;
+}
+
+PreSettlement DecidePreSettlement(bool ticked, const core::Variant& stored)
+{
+    if (!ticked) return PreSettlement::Clear;
+    return stored.IsNull() || stored.IsEmpty() ? PreSettlement::Set : PreSettlement::Keep;
+}
+
+} // namespace policies::payments
