@@ -76,6 +76,8 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     Label10.SetFontSize(9);
     Label10.SetFontBold(true);
     Option2.SetValue(true);
+    for (ui::MaskEdBox* date : {&FXData_Pag, &FXData_Inicio, &FXEData_Pagamento})
+        date->SetFormat("dd-mm-yyyy");
 
     Frame_Recebimentos.SetBorderStyle(0);
     Frame_Pagamentos.SetBorderStyle(0);

@@ -453,12 +453,17 @@ TEST_F(Callbacks, ACollectionOpensTheSelectedReceiptsPlanAndItsClosingSelectsThe
             const std::string what = std::string(p.tab) + ", click " + std::to_string(i);
             ((*window).*p.fill)();
             list.ListItems()(2).SetSelected(true);
+            // Refunds and claims are paid from a cash box, and this catalog has no accounting link.
+            if (p.tipo != 1) prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel comunicar com a base de dados do 'Tivane'.");
             clicks[i]();
+            EXPECT_EQ(prompts.Pending(), 0u);
             auto* plano = dynamic_cast<frmPlanoPag*>(Opened("frmPlanoPag"));
             ASSERT_TRUE(plano) << what;
             EXPECT_EQ(plano->Recibo_ID, second[p.tipo]) << what;
             EXPECT_EQ(plano->Contacto_ID, 1) << what;
-            EXPECT_EQ(plano->Owner(), window.get()) << what;
+            // Only the premium's plan is owned; every plan hands back to the policy window.
+            EXPECT_EQ(plano->Owner(), p.tipo == 1 ? window.get() : nullptr) << what;
+            EXPECT_EQ(plano->OwnerForm.ObjectValue().get(), static_cast<core::Object*>(window.get())) << what;
             EXPECT_FALSE(window->Enabled()) << what << ": until the plan closes";
             EXPECT_EQ(window->ReselectIndex, 2) << what;
             EXPECT_EQ(window->MousePointer(), ui::vbDefault) << what;
