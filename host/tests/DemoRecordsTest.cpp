@@ -62,7 +62,7 @@ TEST(DemoRecords, EachKindOpensFromTheMenuInItsWindow)
         {"mnAbrirRecibo", scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2025000003'"),
          "frmApolice", nullptr},
         {"mnAbrirBem",
-         scalar("SELECT apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE descricao LIKE 'Renault Clio%'"),
+         scalar("SELECT apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE descrit LIKE 'Renault Clio%'"),
          "frmRisco", "lumeno_demo_bem"},
         {"mnAbrirActa", scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2025-0041'"),
          "frmActas", "lumeno_demo_acta"},

@@ -1,50 +1,94 @@
 #pragma once
-// The insured-object window: the insured objects of one policy term. This is its shell as the class
-// Bens opens it (members, loading of the holder and the objects, refresh of the contact, closing
-// with the host's callback); editing the objects comes with its own module.
+// The insured-risk window: the insured objects of one annual term of a policy. On the left the list
+// of the term's links with the count and the total insured, on the right the link frame (inclusion
+// and exclusion dates, notes) and one panel per kind of object. Opened by the policy window and by
+// the class Bens; modeless.
 #include "common/frmMainChilds.h"
+#include "common/ucVxObs.h"
 #include "platform/core/Variant.h"
-#include "platform/ui/CommandButton.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Toolbar.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace policies {
 
 class frmApolice;
+class frmApolice_Menus;
 
 class frmRisco : public ui::Form
 {
 public:
     frmRisco();
+    ~frmRisco() override;
 
-    // Set by the opener before the window is shown; read while it loads.
-    long Contacto_ID = 0;
-    long Apolice_ID = 0;
-    long Apolice_Main_ID = 0;
-    long Apolice_Link_ID = 0;
-    std::string Username;
+    // ---- Set by the opener before the window is shown ----
+    // The Bens instance that opened the window (kept, not used).
     core::Variant MainClass;
+    // The host's callback object; told on closing.
     core::Variant CallbackClass;
+    // The host's list position: non-zero makes the closing notice a RemoteActivate.
     long clCurrentIndex = 0;
     long clCurrentObject = 0;
     long clLast_Related_ID = 0;
-    std::shared_ptr<frmMainChilds> frmParent;
+    long Apolice_Main_ID = 0;
+    long Apolice_ID = 0;
+    long Contacto_ID = 0;
+    // The link to select when the window loads; 0 for the term's default.
+    long Apolice_Link_ID = 0;
+    std::string Username;
     // The policy window that opened this one, when it did; told on closing when something was saved.
     std::weak_ptr<frmApolice> MainApolice;
-    // Something was saved in this window.
+    std::shared_ptr<frmMainChilds> frmParent;
+
+    // Something was written to the database from this window since it loaded.
     bool HasSaved = false;
 
-    // Reloads the holder's description when the contact differs from the window's; the change
-    // state stays as it was.
+    // ---- State the window's procedures share ----
+    // The kind and bem_id of the object shown, and the link it was shown for.
+    long CurrentKind = 0;
+    long CurrentBem_ID = 0;
+    long ShownLink_ID = 0;
+    // The last value given to SetChanged.
+    bool ChangedValue = false;
+    // Set while a box is reformatted: the panels' change handlers leave the change state alone.
+    bool FormatInProgress = false;
+    // -1 while a click on the list hit a row, until the mouse button is released.
+    long ItemClicked = 0;
+    long LastWidth = 0;
+    long LastHeight = 0;
+    std::shared_ptr<frmApolice_Menus> FrmMenus;
+
+    // The change state: True when any kind has unsaved edits. SetChanged(true) marks the kind shown.
+    bool Changed() const;
+    void SetChanged(bool value);
+    // The unsaved-edits flag of one kind (1 to 7).
+    bool KindChanged(long kind) const;
+
+    // The holder's name in the top band.
+    void Fill_Descrit();
+    // Lists the term's links, makes sure the term has a default one, and selects and shows the link
+    // given (0: the default, else the first).
+    void Fill_Bens(long ID);
+    // Shows the object in its kind's panel and the link of the selected row in the link frame.
+    void ShowBem(long bem_id, long kind);
+    // Asks about every kind with unsaved edits; False when a save after Yes failed.
+    bool AskSavings();
+    // Writes the object shown; True when everything was written (or nothing needed to be).
+    bool Gravar_Risco();
+    // The host's refresh of a contact: the holder's caption is read again; the change state stays.
     void RefreshContacto(long ID);
 
-    // ---- The targets of the insured-object menus (frmRisco_MenuTargets.cpp); empty until the editor
-    // of the insured objects is built ----
+    // ---- The targets of the insured-object menus ----
     void mnBem_Click();
     void mnInserirAutomovel_Click();
     void mnInserirMoto_Click();
@@ -59,21 +103,68 @@ public:
     void ListView1_DblClick();
     void ListView1_Massa_Salarial();
 
-    ui::Label Label1{*this, "Label1", ui::Rect{240, 240, 1500, 255}, "Tomador:"};
-    ui::TextBox FXTomador{*this, "FXTomador", ui::Rect{1800, 210, 5400, 315}};
-    ui::Label Label2{*this, "Label2", ui::Rect{240, 690, 1500, 255}, "Apólice:"};
-    ui::TextBox FXApolice_No{*this, "FXApolice_No", ui::Rect{1800, 660, 2400, 315}};
-    ui::Label Label3{*this, "Label3", ui::Rect{240, 1140, 3000, 255}, "Objectos seguros:"};
-    ui::ListBox ListRiscos{*this, "ListRiscos", ui::Rect{240, 1440, 6960, 1620}};
-    ui::CommandButton CmdFechar{*this, "CmdFechar", ui::Rect{5760, 3240, 1440, 375}, "&Fechar"};
+    // A control of a kind panel by its name ("FX1Matricula"); nullptr when there is none.
+    ui::Control* PanelControl(const std::string& name) const;
+    // The panel frame of a kind (1 to 7).
+    ui::Frame& KindFrame(long kind);
+
+    ui::ImageList ImageList11{*this, "ImageList11"};
+    ui::ImageList ImageList4{*this, "ImageList4"};
+    ui::ImageList ImageList10{*this, "ImageList10"};
+    ui::Toolbar Toolbar1{*this, "Toolbar1", ui::Rect{0, 0, 15420, 900}};
+    ui::Label Descrit2{*this, "Descrit2", ui::Rect{120, 960, 7200, 330}, "Nova"};
+    ui::Label Descrit1{*this, "Descrit1", ui::Rect{7440, 990, 7860, 300}, "(...)"};
+    ui::ListView ListView4{*this, "ListView4", ui::Rect{120, 1380, 5520, 7380}};
+    ui::Label Label_Contar{*this, "Label_Contar", ui::Rect{120, 8880, 2400, 255}, "Riscos listados:"};
+    ui::TextBox FXContar{*this, "FXContar", ui::Rect{2640, 8850, 3000, 315}};
+    ui::Label Label_Total{*this, "Label_Total", ui::Rect{120, 9270, 2400, 255}, "Capitais Totais Seguros:"};
+    ui::TextBox FXTotal{*this, "FXTotal", ui::Rect{2640, 9240, 3000, 315}};
+
+    ui::Frame Frame2{*this, "Frame2", ui::Rect{5760, 1320, 9360, 780}, "Inclusão e Exclusão"};
+    ui::Label Label_Data{Frame2, "Label_Data", ui::Rect{120, 285, 1500, 255}, "Data de Inclusão:"};
+    ui::MaskEdBox FXData{Frame2, "FXData", ui::Rect{1680, 255, 1250, 315}, "##-##-####"};
+    ui::CheckBox FXExcluido{Frame2, "FXExcluido", ui::Rect{3180, 270, 1740, 285}, "Risco Excluído"};
+    ui::Label Label_Excluido_Data{Frame2, "Label_Excluido_Data", ui::Rect{5040, 285, 1560, 255}, "Data de Exclusão:"};
+    ui::MaskEdBox FXExcluido_Data{Frame2, "FXExcluido_Data", ui::Rect{6660, 255, 1250, 315}, "##-##-####"};
+    ui::Toolbar FXCapitais{*this, "FXCapitais", ui::Rect{0, 0, 390, 330}};
+
+    ui::Frame Frame_Automovel{*this, "Frame_Automovel", PanelRect(), "Automóvel"};
+    ui::Frame Frame_Barco{*this, "Frame_Barco", PanelRect(), "Embarcação"};
+    ui::Frame Frame_Imovel{*this, "Frame_Imovel", PanelRect(), "Imóvel"};
+    ui::Frame Frame_Pessoa{*this, "Frame_Pessoa", PanelRect(), "Pessoa"};
+    ui::Frame Frame_Outro{*this, "Frame_Outro", PanelRect(), "Outro"};
+    ui::Frame Frame_Moto{*this, "Frame_Moto", PanelRect(), "Moto"};
+    ui::Frame Frame_ATvar{*this, "Frame_ATvar", PanelRect(), "AT Prémio Variável (Folha de Férias)"};
+    // The payroll sheets of a variable-premium object.
+    ui::ListView ListView1{Frame_ATvar, "ListView1", ui::Rect{120, 1500, 9120, 3060}};
+
+    ui::Label FXObs_Label{*this, "FXObs_Label", ui::Rect{5760, 6960, 2000, 255}, "Observações:"};
+    ucVxObs FXObs{*this, "FXObs", ui::Rect{5760, 7230, 9360, 2325}};
 
 private:
+    static ui::Rect PanelRect() { return ui::Rect{5760, 2160, 9360, 4680}; }
+    void Design();
+    void BuildPanels();
     void Form_Load();
     void Form_Unload(int& cancel);
-    void LoadHolder();
-    void CallHostBack();
+    void Form_Resize();
+    void StateCaption();
+    void PlaceWindow();
+    void Toolbar1_ButtonClick(ui::ToolbarButton& Button);
+    void Toolbar1_ButtonMenuClick(ui::ButtonMenu& ButtonMenu);
+    void ListView4_ItemClick(ui::ListItem& Item);
+    void ListView4_MouseUp(int Button, int Shift, double x, double y);
+    void ListView4_ColumnClick(ui::ColumnHeader& ColumnHeader);
+    void SelectAndShow(ui::ListItem& item);
+    void ClearPanel(long kind);
+    void LoadLinkFrame();
+    void PanelChange();
+    void CallHostBack(long id);
+    std::string ErrorText() const;
 
-    long holderShown_ = 0;
+    bool flags_[8] = {};
+    std::vector<std::unique_ptr<ui::Control>> panelControls_;
+    std::vector<std::unique_ptr<ui::Label>> panelLabels_;
     std::shared_ptr<frmRisco> self_;
 };
 

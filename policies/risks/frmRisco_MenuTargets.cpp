@@ -1,9 +1,9 @@
-// The procedures the insured-object menus reach; the editor of the insured objects fills them.
+// The procedures the insured-object menus reach that come with inserting, attaching and deleting
+// objects and with the payroll sheets.
 #include "policies/risks/frmRisco.h"
 
 namespace policies {
 
-void frmRisco::mnBem_Click() {}
 void frmRisco::mnInserirAutomovel_Click() {}
 void frmRisco::mnInserirMoto_Click() {}
 void frmRisco::mnInserirBarco_Click() {}
@@ -11,7 +11,6 @@ void frmRisco::mnInserirImovel_Click() {}
 void frmRisco::mnInserirPessoa_Click() {}
 void frmRisco::mnInserirOutro_Click() {}
 void frmRisco::mnInserirATVar_Click() {}
-void frmRisco::mnDefinido_Click() {}
 void frmRisco::mnRiscoImputar_Click() {}
 void frmRisco::mnEliminar_Click() {}
 void frmRisco::ListView1_DblClick() {}

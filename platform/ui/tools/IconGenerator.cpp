@@ -365,6 +365,53 @@ std::map<QString, Draw> Icons()
         p.setBrush(QColor(120, 80, 40));
         p.drawRect(QRectF(13, 20, 6, 9));
     };
+    icons["boat"] = [](QPainter& p) {
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(QColor(240, 240, 240));
+        QPolygonF sail;
+        sail << QPointF(16, 3) << QPointF(16, 19) << QPointF(6, 19);
+        p.drawPolygon(sail);
+        p.drawLine(QPointF(16, 3), QPointF(16, 21));
+        p.setBrush(QColor(30, 90, 170));
+        QPainterPath hull;
+        hull.moveTo(3, 21);
+        hull.lineTo(29, 21);
+        hull.lineTo(24, 28);
+        hull.lineTo(8, 28);
+        hull.closeSubpath();
+        p.drawPath(hull);
+    };
+    icons["motorcycle"] = [](QPainter& p) {
+        p.setPen(QPen(ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(2, 18, 10, 10));
+        p.drawEllipse(QRectF(20, 18, 10, 10));
+        p.setPen(QPen(QColor(200, 50, 50), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(7, 23), QPointF(14, 15));
+        p.drawLine(QPointF(14, 15), QPointF(22, 15));
+        p.drawLine(QPointF(22, 15), QPointF(25, 23));
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22, 15), QPointF(20, 8));
+        p.drawLine(QPointF(18, 8), QPointF(24, 8));
+    };
+    icons["box"] = [](QPainter& p) {
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(QColor(205, 160, 100));
+        p.drawRect(QRectF(4, 10, 24, 18));
+        p.setBrush(QColor(225, 185, 125));
+        QPolygonF lid;
+        lid << QPointF(4, 10) << QPointF(9, 4) << QPointF(23, 4) << QPointF(28, 10);
+        p.drawPolygon(lid);
+        p.drawLine(QPointF(16, 10), QPointF(16, 28));
+    };
+    icons["payroll"] = [](QPainter& p) {
+        Page(p, QColor(235, 245, 235));
+        p.setPen(QPen(QColor(40, 130, 60), 1.5));
+        for (int y = 12; y <= 26; y += 4) {
+            p.drawLine(11, y, 16, y);
+            p.drawLine(18, y, 22, y);
+        }
+    };
     return icons;
 }
 

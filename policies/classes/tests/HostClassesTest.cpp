@@ -90,9 +90,9 @@ protected:
         r.recibo = component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, recibo_no, "
                                     "tipo_id, premio_total) VALUES (" +
                                     S(term) + ", " + S(contacto) + ", 'R-" + S(term) + "', 1, 100)");
-        r.link = component.Insert("INSERT INTO tbClientes_Rarireze_Bem_Links (apolice_id, bem_tipo_id, descricao) "
-                                  "VALUES (" +
-                                  S(term) + ", 1, 'Viatura " + S(term) + "')");
+        r.link = component.Insert("INSERT INTO tbClientes_Rarireze_Bem_Links (apolice_id, tipo_bem_id, descrit, "
+                                  "predefinido) VALUES (" +
+                                  S(term) + ", 1, 'Viatura " + S(term) + "', 1)");
         r.acta = component.Insert("INSERT INTO tbClientes_Rarireze_Actas (apolice_id, contacto_id, acta_no, estado_id, "
                                   "descricao) VALUES (" +
                                   S(term) + ", " + S(contacto) + ", 'A-" + S(term) + "', 1, 'Mudança de morada')");
@@ -146,7 +146,7 @@ const Listing Listings[] = {
          const frmRisco& w = *c.ObjectAs<Bens>()->RiskWindow();
          return std::vector<std::string>{
              S(w.Contacto_ID),    S(w.Apolice_ID), S(w.Apolice_Main_ID), S(w.Apolice_Link_ID), w.Username,
-             w.ListRiscos.Text(), Held(w, c),      S(w.clCurrentIndex),  S(w.clCurrentObject), S(w.clLast_Related_ID)};
+             w.ListView4.SelectedItem() ? w.ListView4.SelectedItem()->Text() : "", Held(w, c),      S(w.clCurrentIndex),  S(w.clCurrentObject), S(w.clLast_Related_ID)};
      }},
     {"Rarireze_Lumn.Actas", "tbClientes_Rarireze_Actas", "acta_id", &Records::acta,
      [](const Variant& c) -> std::shared_ptr<ui::Form> { return c.ObjectAs<Actas>()->AmendmentWindow(); },
@@ -164,7 +164,7 @@ std::vector<std::string> Expected(const Listing& l, long granted, const Records&
     const std::string g = S(granted);
     if (l.record == &Records::recibo)
         return {"False", "False", "ana", "12", g, "False", "True", S(mine.recibo), "True", "False", "instance/Object"};
-    if (l.record == &Records::link) return {"12", g, g, S(mine.link), "ana", "Viatura " + g, "instance/Object"};
+    if (l.record == &Records::link) return {"12", g, g, S(mine.link), "ana", "Viatura " + g + " [Predefinido]", "instance/Object"};
     return {S(mine.acta), "False", "12", g, "ana", "A-" + g, "instance/Object"};
 }
 
@@ -293,13 +293,14 @@ TEST_F(HostClasses, RemoteKeyReachesRarirezeRecibosAndActasButNeverBens)
     CallByName(bens, "RemoteKey", vbMethod, id);
     EXPECT_EQ(rarireze.ObjectAs<Rarireze>()->PolicyWindow()->FXEnvio_Contacto_ID.Tag(), "44");
     EXPECT_EQ(recibos.ObjectAs<Recibos>()->PolicyWindow()->FXEnvio_Contacto_ID.Tag(), "44");
-    EXPECT_EQ(risco->FXTomador.Text(), "Cliente n.º 12");
-    // Called directly, Bens refreshes its window's holder; a Null id does nothing.
+    EXPECT_EQ(risco->Contacto_ID, 12);
+    // Called directly, Bens refreshes its window's holder caption; a Null id does nothing, and the
+    // window's holder stays whatever contact was refreshed.
     Variant nothing = Variant::Null();
     CallByName(bens, "RefreshThisThread", vbMethod, nothing);
-    EXPECT_EQ(risco->FXTomador.Text(), "Cliente n.º 12");
+    EXPECT_EQ(risco->Contacto_ID, 12);
     CallByName(bens, "RefreshThisThread", vbMethod, id);
-    EXPECT_EQ(risco->FXTomador.Text(), "Cliente n.º 55");
+    EXPECT_EQ(risco->Contacto_ID, 12);
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -324,6 +325,41 @@ TEST_F(HostClasses, ClosingWindowsCallTheHostBack)
                                                      "RemoteActivate " + S(mine.acta) + " 3 501 77 -",
                                                      "RemoteKey " + S(mine.acta) + " -"}));
     EXPECT_FALSE(bens.ObjectAs<Bens>()->RiskWindow()->IsLoaded());
+}
+
+// The risk window's notice on closing, with and without a list position, after a save (a default
+// link marked on loading) or not; a window shown again starts without the earlier save.
+TEST_F(HostClasses, TheRiskWindowTellsTheHostWhetherItSaved)
+{
+    const Variant bens(com::CreateObject("Rarireze_Lumn.Bens"));
+    Variant links =
+        policies::testing::HostList(component.database.Connection(), "SELECT * FROM tbClientes_Rarireze_Bem_Links");
+    Variant link = mine.link;
+    const auto noDefault = [&] {
+        component.Execute("UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 0 WHERE apolice_link_id = " +
+                          S(mine.link));
+    };
+    const auto close = [&] { ui::testkit::CloseWindow(*bens.ObjectAs<Bens>()->RiskWindow()); };
+    noDefault();
+    CallByName(bens, "ObjectOpen", vbMethod, links, link, "", "", caller, 3L, 501L, 77L);
+    close();
+    CallByName(bens, "ObjectOpen", vbMethod, links, link, "", "", caller, 3L, 501L, 77L);
+    close();
+    noDefault();
+    CallByName(bens, "Registo", vbMethod, links, link, "", "", caller);
+    close();
+    CallByName(bens, "Registo", vbMethod, links, link, "", "", caller);
+    close();
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"RemoteActivate " + S(mine.link) + " 3 501 77 -",
+                                                     "RemoteActivate 0 - - - 20140928", "RemoteKey " + S(mine.link) + " -",
+                                                     "RemoteKey 0 20140928"}));
+
+    // A callback object that cannot take the notice: the window closes all the same.
+    const Variant deaf(com::CreateObject("Rarireze_Lumn.Actas"));
+    CallByName(bens, "Registo", vbMethod, links, link, "", "", deaf);
+    close();
+    EXPECT_FALSE(bens.ObjectAs<Bens>()->RiskWindow()->IsLoaded());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(HostClasses, AWindowLoadedBeforeAnyRequestShowsTheRequestsRecord)

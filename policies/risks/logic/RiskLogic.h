@@ -1,0 +1,92 @@
+#pragma once
+// The insured-risk window's rules on values: where it is placed, its two captions, the rows of the
+// object list with their count and total, and the questions asked before unsaved edits are lost.
+// The window reads its rows and controls, asks these, and shows the answers.
+#include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace policies::risks {
+
+// The kinds of insured object (tipo_bem_id).
+enum Kind : long {
+    Automovel = 1,
+    Barco = 2,
+    Imovel = 3,
+    Pessoa = 4,
+    Outro = 5,
+    Moto = 6,
+    ATVar = 7,
+};
+inline bool IsKind(long kind) { return kind >= 1 && kind <= 7; }
+
+// The caption of a kind, shown for a link without a description; "" for no kind.
+std::string KindCaption(long kind);
+
+// The window's place in twips.
+struct Rect
+{
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// Where the window goes on a screen of sw × sh twips, from the four values the policy window stored
+// (Null when missing); workAreaHeightPx is the work area's height in pixels, negative when unknown.
+// Empty when any value is missing: the window keeps its designed place.
+std::optional<Rect> RiskPlacement(const core::Variant& left, const core::Variant& top, const core::Variant& width,
+                                  const core::Variant& height, double sw, double sh, long workAreaHeightPx);
+
+// The state caption of a term from its row; current is the caption before (what stays when the
+// kind of term names none).
+std::string StateCaption(const std::string& current, const core::Variant& tipoId, const core::Variant& nvigor,
+                         const core::Variant& apoliceNo, const core::Variant& motivoReprovacao);
+
+// The holder's caption: a company (genero_id 2) by its nome_union, a person by title, surname and
+// first names.
+std::string CompanyCaption(const core::Variant& nomeUnion);
+std::string PersonHolderCaption(const core::Variant& titulo, const core::Variant& apelido, const core::Variant& nome);
+
+// One link of a term as the object list shows it.
+struct LinkRow
+{
+    bool listed = false; // a kind of 1 to 7
+    std::string key;     // "#" and apolice_link_id
+    std::string text;
+    int icon = 0;
+    std::string tag; // bem_id, "0" when it has none
+    std::string capitalText;
+    bool grey = false;
+    bool isDefault = false;
+    bool excluded = false;
+    core::Currency capital;
+};
+LinkRow MakeLinkRow(const core::Variant& apoliceLinkId, const core::Variant& descrit, const core::Variant& bemId,
+                    const core::Variant& excluido, const core::Variant& tipoBemId, const core::Variant& predefinido,
+                    const core::Variant& capital);
+
+// The count and total under the list: every link counts, the excluded ones add nothing.
+struct LinkTotals
+{
+    long count = 0;
+    core::Currency total;
+    void Add(const LinkRow& row)
+    {
+        ++count;
+        if (!row.excluded) total += row.capital;
+    }
+};
+
+// The question of unsaved edits of a kind, in the order they are asked.
+struct SaveQuestion
+{
+    long kind;
+    std::string closingLine;
+    std::string clickLine;
+};
+const std::vector<SaveQuestion>& SaveQuestions();
+// The whole text of the question for a line.
+std::string SaveQuestionText(const std::string& line);
+
+} // namespace policies::risks

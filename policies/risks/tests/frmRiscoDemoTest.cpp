@@ -1,0 +1,87 @@
+// The demo term that insures one object of every kind, opened as a user does, with a screenshot;
+// clicking through its objects and making another one the default.
+#include "policies/risks/frmRisco.h"
+
+#include "db/Migrations.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "policies/host/Data.h"
+#include "policies/host/testing/ConnectedComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace policies;
+namespace tk = ui::testkit;
+
+namespace {
+
+TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
+{
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    for (const char* name : {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas",
+                             "0020_janela_apolice", "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros"}) {
+        std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
+        ASSERT_TRUE(in) << name;
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const auto& batch : dbschema::SplitBatches(text.str()))
+            component.database.Connection().Execute(batch);
+    }
+    const long term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                                  "'AT-2024-000377' AND data_inicio = '2025-01-01'"));
+    component.GrantContract(core::CLng(component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE "
+                                                        "apolice_id = " +
+                                                        std::to_string(term))));
+    auto w = std::make_shared<frmRisco>();
+    w->Apolice_ID = term;
+    w->Apolice_Main_ID = core::CLng(
+        component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    w->Contacto_ID =
+        core::CLng(component.Scalar("SELECT contacto_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    w->Show(ui::vbModeless);
+    w->Move(0, 0, 1024 * 15, 768 * 15);
+    tk::ProcessEvents(50);
+    auto& items = w->ListView4.ListItems();
+    ASSERT_EQ(items.Count(), 7);
+    EXPECT_EQ(w->CurrentKind, 1) << "the vehicle is the default";
+    EXPECT_FALSE(w->HasSaved);
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/frmRisco.png"));
+
+    // Every object shows in its kind's panel.
+    for (int i = 1; i <= items.Count(); ++i) {
+        tk::ClickItem(w->ListView4, items(i));
+        const long kind = items(i).SmallIcon();
+        EXPECT_EQ(w->CurrentKind, kind);
+        EXPECT_TRUE(w->KindFrame(kind).Visible()) << kind;
+        EXPECT_EQ(w->FXExcluido.Value() != 0, items(i).Text().find("Excluído") != std::string::npos) << kind;
+        EXPECT_FALSE(w->Changed());
+    }
+    // Another object becomes the default.
+    ui::ListItem* person = nullptr;
+    for (int i = 1; i <= items.Count(); ++i)
+        if (items(i).SmallIcon() == 4) person = &items(i);
+    ASSERT_TRUE(person);
+    const std::string key = person->Key();
+    tk::ClickItem(w->ListView4, *person);
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja definir Joaquim Manuel Pereira");
+    w->mnDefinido_Click();
+    EXPECT_EQ(w->ListView4.SelectedItem()->Key(), key);
+    EXPECT_EQ(w->ListView4.SelectedItem()->Text(), "Joaquim Manuel Pereira [Predefinido]");
+    EXPECT_TRUE(w->HasSaved);
+    EXPECT_TRUE(capture.Reports().empty());
+    tk::CloseWindow(*w);
+}
+
+} // namespace
