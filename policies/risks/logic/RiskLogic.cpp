@@ -127,3 +127,104 @@ std::string SaveQuestionText(const std::string& line)
 }
 
 } // namespace policies::risks
+
+namespace policies::risks {
+
+const std::vector<SaveStep>& SaveSteps()
+{
+    static const std::vector<SaveStep> steps{
+        {ATVar, "tbClientes_Rarireze_Bem_ATVar"},   {Automovel, "tbClientes_Rarireze_Bem_Automovel"},
+        {Moto, "tbClientes_Rarireze_Bem_Moto"},     {Imovel, "tbClientes_Rarireze_Bem_Imovel"},
+        {Barco, "tbClientes_Rarireze_Bem_Barco"},   {Pessoa, "tbClientes_Rarireze_Bem_Pessoa"},
+        {Outro, "tbClientes_Rarireze_Bem_Outro"},
+    };
+    return steps;
+}
+
+std::string KindTable(long kind)
+{
+    for (const SaveStep& s : SaveSteps())
+        if (s.kind == kind) return s.table;
+    return "";
+}
+
+std::string Description(long kind, const std::vector<std::string>& parts)
+{
+    // The separator before each part, and what closes it.
+    struct Sep
+    {
+        const char* before;
+        const char* after;
+    };
+    std::vector<Sep> seps;
+    switch (kind) {
+    case Automovel:
+    case Moto:
+        seps = {{"", ""}, {" ", ""}, {" (", ")"}};
+        break;
+    case Barco:
+        seps = {{"", ""}, {" ", ""}, {" ", ""}, {" (", ")"}};
+        break;
+    case Imovel:
+        seps = {{"", ""}, {": ", ""}, {": ", ""}};
+        break;
+    case Outro:
+        seps = {{"", ""}, {": ", ""}};
+        break;
+    default:
+        return "";
+    }
+    std::string text;
+    for (std::size_t i = 0; i < seps.size() && i < parts.size(); ++i) {
+        if (parts[i].empty()) continue;
+        text += text.empty() ? parts[i] : seps[i].before + parts[i] + seps[i].after;
+    }
+    return text;
+}
+
+core::Currency PropertyCapital(const Variant& valorSeguro, const Variant& valorRecheio)
+{
+    core::Currency sum;
+    for (const Variant& v : {valorSeguro, valorRecheio})
+        if (Present(v) && core::IsNumeric(v)) sum += core::CCur(v);
+    return sum;
+}
+
+std::string NotesStatement(const std::string& table, const std::string& notesLiteral, long bemId)
+{
+    return "UPDATE " + table + " SET obs = " + notesLiteral + " WHERE bem_id = " + std::to_string(bemId);
+}
+
+std::vector<std::string> DescriptionStatements(long kind, const std::string& table, const std::string& descritLiteral,
+                                               long bemId)
+{
+    const std::string id = std::to_string(bemId);
+    if (kind == ATVar)
+        return {"UPDATE tbClientes_Rarireze_Bem_Links SET descrit = " + descritLiteral +
+                " WHERE tipo_bem_id = 7 AND bem_id=" + id};
+    return {"UPDATE " + table + " SET descrit = " + descritLiteral + " WHERE bem_id = " + id,
+            "UPDATE tbClientes_Rarireze_Bem_Links SET descrit = " + descritLiteral +
+                " WHERE tipo_bem_id = " + std::to_string(kind) + " AND bem_id = " + id};
+}
+
+std::string LinkRowStatement(const std::string& excluido, const std::string& excluidoData, const std::string& data,
+                             const std::string& capital, long linkId)
+{
+    return "UPDATE tbClientes_Rarireze_Bem_Links SET excluido = " + excluido + ", excluido_data = " + excluidoData +
+           ", data = " + data + ", capital = " + capital + " WHERE apolice_link_id = " + std::to_string(linkId);
+}
+
+std::string DefaultRiskQuery(long apoliceId)
+{
+    return "SELECT TOP 1 apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = " +
+           std::to_string(apoliceId) + " ORDER BY excluido, apolice_link_id DESC";
+}
+
+std::vector<std::string> DefaultRiskStatements(long apoliceId, long linkId)
+{
+    return {"UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 0 WHERE apolice_id = " + std::to_string(apoliceId),
+            "UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 1 WHERE apolice_link_id = " +
+                std::to_string(linkId)};
+}
+
+} // namespace policies::risks

@@ -90,3 +90,39 @@ const std::vector<SaveQuestion>& SaveQuestions();
 std::string SaveQuestionText(const std::string& line);
 
 } // namespace policies::risks
+
+namespace policies::risks {
+
+// ---- Saving an object ----
+
+// The kinds in the order the save writes them, with their tables.
+struct SaveStep
+{
+    long kind;
+    const char* table;
+};
+const std::vector<SaveStep>& SaveSteps();
+// The table of a kind; "" for no kind.
+std::string KindTable(long kind);
+
+// An object's description from the texts of its parts, in their order (kinds 1, 6: brand, model,
+// plate; 2: builder, model, name, registration number; 3: type, short name, address; 5: type, name):
+// the first part written stands alone, each later one follows its separator. "" when every part is
+// empty.
+std::string Description(long kind, const std::vector<std::string>& parts);
+
+// A property's capital: the sum of its insured value and its contents value (raw tags; a tag that is
+// not a number adds nothing), exactly.
+core::Currency PropertyCapital(const core::Variant& valorSeguro, const core::Variant& valorRecheio);
+
+// The statements of a save, each with its own kind's table. notesLiteral and descritLiteral are SQL
+// literals ("null" for none).
+std::string NotesStatement(const std::string& table, const std::string& notesLiteral, long bemId);
+std::vector<std::string> DescriptionStatements(long kind, const std::string& table, const std::string& descritLiteral,
+                                               long bemId);
+std::string LinkRowStatement(const std::string& excluido, const std::string& excluidoData, const std::string& data,
+                             const std::string& capital, long linkId);
+std::string DefaultRiskQuery(long apoliceId);
+std::vector<std::string> DefaultRiskStatements(long apoliceId, long linkId);
+
+} // namespace policies::risks

@@ -121,3 +121,59 @@ TEST(RiskQuestions, AskedInTheOrderOfTheKindsWithTheirLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RiskSave, DescriptionsByKind)
+{
+    const struct
+    {
+        long kind;
+        std::vector<std::string> parts;
+        std::string out;
+    } cases[] = {
+        {1, {"Renault", "Clio", "00-AA-00"}, "Renault Clio (00-AA-00)"},
+        {1, {"", "", "00-AA-00"}, "00-AA-00"},
+        {1, {"", "", ""}, ""},
+        {6, {"Honda", "", "88-ZP-05"}, "Honda (88-ZP-05)"},
+        {3, {"Moradia", "Casa da Praia", "Rua do Sol 1"}, "Moradia: Casa da Praia: Rua do Sol 1"},
+        {3, {"", "Casa da Praia", ""}, "Casa da Praia"},
+        {2, {"", "", "", "LX-1234-AL"}, "LX-1234-AL"},
+        {2, {"Quicksilver", "Activ", "Maré", "LX-1"}, "Quicksilver Activ Maré (LX-1)"},
+        {5, {"Joia", "Anel"}, "Joia: Anel"},
+        {5, {"", "Anel"}, "Anel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Description(c.kind, c.parts), c.out) << c.out;
+}
+
+TEST(RiskSave, APropertysCapitalIsItsTwoValuesExactly)
+{
+    EXPECT_EQ(PropertyCapital("99999,99", "0,02"), core::CCur(Variant("100000,01")));
+    EXPECT_EQ(PropertyCapital("", ""), core::Currency());
+    EXPECT_EQ(PropertyCapital("abc", "12,5"), core::CCur(Variant("12,5")));
+    EXPECT_EQ(PropertyCapital("1481481,36", Null), core::CCur(Variant("1481481,36")));
+}
+
+TEST(RiskSave, StatementTexts)
+{
+    EXPECT_EQ(NotesStatement("tbClientes_Rarireze_Bem_Automovel", "null", 5),
+              "UPDATE tbClientes_Rarireze_Bem_Automovel SET obs = null WHERE bem_id = 5");
+    EXPECT_EQ(DescriptionStatements(7, "tbClientes_Rarireze_Bem_ATVar", "'AT'", 9),
+              (std::vector<std::string>{"UPDATE tbClientes_Rarireze_Bem_Links SET descrit = 'AT' WHERE tipo_bem_id = 7 "
+                                        "AND bem_id=9"}));
+    EXPECT_EQ(DescriptionStatements(3, "tbClientes_Rarireze_Bem_Imovel", "null", 4),
+              (std::vector<std::string>{
+                  "UPDATE tbClientes_Rarireze_Bem_Imovel SET descrit = null WHERE bem_id = 4",
+                  "UPDATE tbClientes_Rarireze_Bem_Links SET descrit = null WHERE tipo_bem_id = 3 AND bem_id = 4"}));
+    EXPECT_EQ(LinkRowStatement("1", "null", "CONVERT(DATETIME,'2025-01-01 00:00:00',102)", "12.5", 8),
+              "UPDATE tbClientes_Rarireze_Bem_Links SET excluido = 1, excluido_data = null, data = "
+              "CONVERT(DATETIME,'2025-01-01 00:00:00',102), capital = 12.5 WHERE apolice_link_id = 8");
+    EXPECT_EQ(DefaultRiskQuery(3), "SELECT TOP 1 apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = "
+                                   "3 ORDER BY excluido, apolice_link_id DESC");
+    EXPECT_EQ(DefaultRiskStatements(3, 11),
+              (std::vector<std::string>{"UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 0 WHERE apolice_id = 3",
+                                        "UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 1 WHERE apolice_link_id = 11"}));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
@@ -30,7 +31,8 @@ TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
     com::standins::testkit::ErrorCapture capture;
     tk::PromptScript prompts;
     for (const char* name : {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas",
-                             "0020_janela_apolice", "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros"}) {
+                             "0020_janela_apolice", "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros",
+                             "0341_bem_duas_anuidades"}) {
         std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
         ASSERT_TRUE(in) << name;
         std::stringstream text;
@@ -82,6 +84,34 @@ TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
     EXPECT_TRUE(w->HasSaved);
     EXPECT_TRUE(capture.Reports().empty());
     tk::CloseWindow(*w);
+
+    // The Clio insured in both terms of its contract: a new model and plate show in both.
+    const long later = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                                   "'AU-2024-0001873' AND data_inicio = '2025-03-01'"));
+    component.GrantContract(core::CLng(
+        component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(later))));
+    auto car = std::make_shared<frmRisco>();
+    car->Apolice_ID = later;
+    car->Apolice_Main_ID = core::CLng(
+        component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(later)));
+    car->Show(ui::vbModeless);
+    tk::ProcessEvents(20);
+    for (const auto& [box, text] : {std::pair{"FX1Modelo", "Clio 1.0 TCe"}, std::pair{"FX1Matricula", "77-XY-01"}}) {
+        auto& c = dynamic_cast<ui::TextBox&>(*car->PanelControl(box));
+        tk::FocusTo(c);
+        c.SetSelStart(0);
+        c.SetSelLength(static_cast<long>(c.Text().size()));
+        tk::PressKey(c, ui::vbKeyDelete);
+        tk::Type(c, text);
+    }
+    tk::ClickButton(car->Toolbar1, "btGravar");
+    EXPECT_EQ(car->ListView4.SelectedItem()->Text(), "Clio 1.0 TCe (77-XY-01) [Predefinido]");
+    EXPECT_EQ(core::CStr(component.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Links l, tbClientes_Rarireze t "
+                                          "WHERE l.apolice_id = t.apolice_id AND t.apolice_no = 'AU-2024-0001873' AND "
+                                          "l.descrit = 'Clio 1.0 TCe (77-XY-01)'")),
+              "2");
+    tk::CloseWindow(*car);
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 } // namespace

@@ -288,6 +288,7 @@ TEST_F(RiskWindow, ARowClickAsksAboutTheObjectBeingLeft)
     tk::FocusTo(*w->PanelControl("FX1Modelo"));
     tk::Type(*w->PanelControl("FX1Modelo"), "Megane");
     prompts.AnswerMsgBox(ui::vbYes, "Foram feitas alterações aos detalhes do bem segurado.");
+    prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar (ou gravar) este registo");
     tk::ClickItem(w->ListView4, w->ListView4.ListItems()("#" + S(house)));
     EXPECT_EQ(w->ShownLink_ID, car);
     EXPECT_EQ(Selected(), "#" + S(car));
@@ -369,6 +370,7 @@ TEST_F(RiskWindow, ClosingAsksAboutEachKindInItsOrder)
     // A save after Yes that does not go through keeps it open too.
     component.Execute("DELETE FROM tbClientes_Rarireze_Permitions");
     prompts.AnswerMsgBox(ui::vbYes, "desta Pessoa.");
+    prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar (ou gravar) este registo");
     tk::CloseWindow(*w);
     EXPECT_TRUE(w->IsLoaded());
     EXPECT_TRUE(w->KindChanged(4));
