@@ -1,0 +1,85 @@
+// lumeno-mailsink: an SMTP server on localhost that takes every message and prints it, so that
+// mail from the desktop can be seen without a real server. Logins are accepted and never printed.
+//
+//   lumeno-mailsink [--port N] [--count N]
+//
+// --port: the port to answer on (2525 by default; 0 for any free port, which it prints).
+// --count: ends after that many messages (by default it runs until interrupted).
+#include "platform/net/testing/LocalSmtpServer.h"
+
+#include <csignal>
+#include <pthread.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "uso: lumeno-mailsink [--port N] [--count N]\n";
+    return 2;
+}
+
+bool Number(const char* text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && *end == '\0' && end != text && value >= 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long port = 2525, count = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--port" || arg == "--count") && i + 1 < argc) {
+            long value = 0;
+            if (!Number(argv[++i], value) || (arg == "--port" && value > 65535)) return Usage();
+            (arg == "--port" ? port : count) = value;
+        } else {
+            return Usage();
+        }
+    }
+
+    // The signals that end the sink are taken by sigwait below, not by the server's thread.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    std::mutex output;
+    long received = 0;
+    net::testing::SmtpServerBehaviour behaviour;
+    behaviour.port = static_cast<unsigned short>(port);
+    behaviour.onMessage = [&](const net::testing::ReceivedMail& mail) {
+        std::lock_guard lock(output);
+        std::cout << "=== Mensagem recebida ===\n";
+        std::cout << "De: " << mail.mailFrom << "\n";
+        for (const auto& r : mail.recipients) std::cout << "Para: " << r << "\n";
+        if (!mail.authUser.empty()) std::cout << "Utilizador: " << mail.authUser << " (" << mail.authMechanism << ")\n";
+        const auto subject = net::testing::ParseMime(mail.data).Header("subject");
+        std::cout << "Assunto: " << net::testing::DecodeHeader(subject) << "\n\n" << mail.data;
+        std::cout << "=== Fim da mensagem ===" << std::endl;
+        if (count > 0 && ++received >= count) kill(getpid(), SIGUSR1);
+    };
+    try {
+        net::testing::LocalSmtpServer server(behaviour);
+        std::cout << "lumeno-mailsink: à escuta em localhost:" << server.Port() << std::endl;
+        int signal = 0;
+        sigwait(&signals, &signal);
+        std::lock_guard lock(output);
+        std::cout.flush();
+    } catch (const std::exception& e) {
+        std::cerr << "lumeno-mailsink: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
