@@ -19,6 +19,11 @@ void RegisterStandIns()
                        [] { return std::make_shared<SettlementViewer>(); }});
         RegisterClass({ClientCardViewer::ProgId, ClientCardViewer::ClassId,
                        [] { return std::make_shared<ClientCardViewer>(); }});
+        RegisterClass({SmtpClient::ProgId, SmtpClient::ClassId, [] { return std::make_shared<SmtpClient>(); }});
+        RegisterClass({SmtpMessage::ProgId, SmtpMessage::ClassId, [] { return std::make_shared<SmtpMessage>(); }});
+        RegisterClass({SmtpAddress::ProgId, SmtpAddress::ClassId, [] { return std::make_shared<SmtpAddress>(); }});
+        RegisterClass({SmtpAttachment::ProgId, SmtpAttachment::ClassId,
+                       [] { return std::make_shared<SmtpAttachment>(); }});
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outside objects the components create by ProgID, as stand-ins of this process:
 // "ErrorReporting.General", "ProgressBar.General" and "Root_Lumn.General", and the notification
-// pop-up by its class id. The host (and any program or test that runs component code) registers
+// pop-up, the viewers and the SMTP component's classes by their class ids. The host (and any program or test that runs component code) registers
 // them once at start.
 #include "platform/com/standins/ClientCardViewer.h"
 #include "platform/com/standins/ErrorReporting.h"
@@ -9,6 +9,7 @@
 #include "platform/com/standins/ProgressBar.h"
 #include "platform/com/standins/RootObject.h"
 #include "platform/com/standins/SettlementViewer.h"
+#include "platform/com/standins/SmtpStandIns.h"
 #include "platform/com/standins/StandInLog.h"
 
 namespace com::standins {
