@@ -29,6 +29,7 @@ const std::vector<DesktopCommand>& DesktopCommands()
         {"&Pesquisas", "mnPesquisaRecibosRegisto", "Recibos pelo re&gisto...", "ZB_Search.General",
          Request::RegistrySearch, "", "", "", "LUMENO_REC"},
         {"&Ferramentas", "mnLerDefinicao", "&Ler definição…", "ZB_Registry.General", Request::ReadSetting, "", "", ""},
+        {"&Ferramentas", "mnEmailTeste", "Enviar email de &teste…", "", Request::TestMail, "", "", ""},
         {"&Contactos", "mnDadosBancarios", "&Dados bancários…", "VxInfBanco.ucVxInfBanco", Request::Pane, "", "", ""},
     };
     return commands;

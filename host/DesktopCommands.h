@@ -16,6 +16,7 @@ enum class Request {
     Pane,        // shows a window embedding the class's control for the demo contact
     PaymentPlan, // asks for a receipt's key, then Registo with its client, the key and its insurer
     RegistrySearch, // GetRecordset of the command's search, bound to its registry entry; tells the rows
+    TestMail,    // the test-mail window, with the database's mail settings
 };
 
 struct DesktopCommand

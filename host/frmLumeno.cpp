@@ -4,6 +4,7 @@
 #include "host/HostSession.h"
 #include "host/LerDefinicao.h"
 #include "host/frmDadosBancarios.h"
+#include "host/frmEmailTeste.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
@@ -132,6 +133,15 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
     }
     const std::string title = PlainCaption(command);
     std::string message;
+    if (command.request == Request::TestMail) {
+        if (!session_.Settings())
+            ui::MsgBox("Não há definições de ligação à base de dados neste computador. Arranque o programa com "
+                       "«lumeno --demo» para usar a base de dados de demonstração.",
+                       ui::vbExclamation, title);
+        else if (!frmEmailTeste::Open(session_.Settings()->ConnectionString(), message))
+            ui::MsgBox(message, ui::vbExclamation, title);
+        return;
+    }
     if (command.request == Request::Pane) {
         if (!session_.Settings())
             ui::MsgBox("Não há definições de ligação à base de dados neste computador. Arranque o programa com "
@@ -183,6 +193,8 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
         return; // answered above
     case Request::Pane:
         return; // shown above: a pane takes no SQLConnect
+    case Request::TestMail:
+        return; // shown above: no component is involved
     }
     if (outcome.ok)
         ShowStatus(outcome.text);
