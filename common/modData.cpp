@@ -79,8 +79,21 @@ std::string DateLiteral(DateTime date)
 
 std::string TextLiteral(const Variant& value, bool blankIsNull)
 {
-    if (IsBlank(value)) return blankIsNull ? "null" : "''";
-    return "'" + Trtf(Trim(CStr(value))) + "'";
+    std::string text = value.IsNull() ? std::string() : Trim(CStr(value));
+    if (text.empty()) return blankIsNull ? "null" : "''";
+    Trtf(text);
+    return "'" + text + "'";
+}
+
+// Whether the locale writes numbers with "," or "." as the decimal sign and a grouping sign that is
+// neither it nor a digit: a whole number's or an amount's literal is then its invariant text.
+bool PlainSeparators()
+{
+    const std::string& decimal = UserLocale().decimal;
+    const std::string& thousands = UserLocale().thousands;
+    if (decimal != "," && decimal != ".") return false;
+    if (thousands == decimal) return false;
+    return thousands.find_first_of("0123456789+-") == std::string::npos;
 }
 
 std::string PatternLiteral(const Variant& value)
@@ -119,6 +132,19 @@ std::string FormatSQLValue(const Variant& value, SQLValueType kind)
         return TextLiteral(value, false);
     case 2:
     case 7: {
+        // Whole numbers and amounts: the text the reading below gives them, without its round trip
+        // through the locale's text.
+        switch (value.VarType()) {
+        case vbByte:
+        case vbInteger:
+        case vbLong:
+            if (PlainSeparators()) return CStr(value);
+            break;
+        case vbCurrency:
+            if (PlainSeparators()) return value.CurrencyValue().ToInvariantString();
+            break;
+        default: break;
+        }
         if (IsBlank(value)) return "null";
         if (value.IsBoolean()) return value.BoolValue() ? "1" : "0";
         if (!modControls::IsNumericLocale(value)) return "null";

@@ -84,6 +84,13 @@ TEST(FormatSQLValue, NumberKinds)
         {Variant(-0.5), "-0.5"},
         {Variant(42), "42"},
         {Variant(Currency::FromRaw(12345678)), "1234.5678"},
+        {Variant(Currency::FromRaw(-12345000)), "-1234.5"},
+        {Variant(Currency::FromRaw(-1)), "-0.0001"},
+        {Variant(Currency::FromRaw(50000)), "5"},
+        {Variant(Currency()), "0"},
+        {Variant(-42), "-42"},
+        {Variant(std::int16_t(-7)), "-7"},
+        {Variant(std::uint8_t(200)), "200"},
         // Every digit kept, where a single-precision reading would keep seven.
         {Variant("123456789,123456-"), "-123456789.123456"},
         {Variant("98765432109876543210"), "98765432109876543210"},
@@ -106,6 +113,32 @@ TEST(FormatSQLValue, NumbersUnderAPointDecimalLocale)
     EXPECT_EQ(FormatSQLValue(Variant("1,234.56"), 2), "1234.56");
     EXPECT_EQ(FormatSQLValue(Variant("12,5"), 2), "12.5");
     EXPECT_EQ(FormatSQLValue(Variant(1234.56), 2), "1234.56");
+    EXPECT_EQ(FormatSQLValue(Variant(Currency::FromRaw(-12345000)), 2), "-1234.5");
+    EXPECT_EQ(FormatSQLValue(Variant(-42), 2), "-42");
+}
+
+// Whole numbers and amounts give the literal their text would give, in every locale.
+TEST(FormatSQLValue, NumbersAsTheirTextWouldBe)
+{
+    LocaleInfo point;
+    point.decimal = ".";
+    point.thousands = ",";
+    LocaleInfo spaced;
+    spaced.decimal = ",";
+    spaced.thousands = " ";
+    LocaleInfo odd;
+    odd.decimal = "/";
+    odd.thousands = "";
+    const Variant values[] = {Variant(0), Variant(-2147483647 - 1), Variant(2147483647), Variant(std::int16_t(-32768)),
+                              Variant(std::uint8_t(0)), Variant(Currency::FromRaw(-1)), Variant(Currency::FromRaw(10000)),
+                              Variant(Currency::FromRaw(9223372036854775807LL)), Variant(Currency::FromRaw(-9223372036854775807LL)),
+                              Variant(Currency::FromRaw(1234500))};
+    for (const LocaleInfo& locale : {UserLocale(), point, spaced, odd}) {
+        ScopedLocale scope(locale);
+        for (const Variant& v : values)
+            EXPECT_EQ(FormatSQLValue(v, 2), FormatSQLValue(Variant(CStr(v)), 2))
+                << v.ToDebugString() << " decimal " << locale.decimal;
+    }
 }
 
 TEST(FormatSQLValue, PatternKind)

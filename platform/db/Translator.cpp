@@ -17,13 +17,18 @@ const ColumnInfo* TableInfo::Find(std::string_view column, int* index) const
 
 namespace tsql {
 
-Translator::Translator(SchemaProvider* schema, std::size_t capacity) : schema_(schema), capacity_(capacity) {}
+Translator::Translator(SchemaProvider* schema, std::size_t capacity) : schema_(schema), capacity_(capacity)
+{
+    for (auto& o : order_)
+        for (std::size_t i = 0; i < kRecent; ++i) o[i] = std::uint8_t(i);
+}
 
 void Translator::Clear()
 {
     for (auto& m : byText_) m.clear();
     for (auto& m : byShape_) m.clear();
-    for (auto& r : recent_) r = Recent();
+    for (auto& list : recent_)
+        for (auto& r : list) r = Recent();
 }
 
 namespace {
@@ -164,11 +169,24 @@ bool Translator::Match(const Recent& r, std::string_view text)
 Translation Translator::Translate(std::string_view text, const TranslateOptions& options)
 {
     const int k = options.withRowId ? 1 : 0;
-    Recent& recent = recent_[k];
-    if (recent.tmpl && Match(recent, text)) {
-        tokens_.paramCount = recent.paramCount;
-        return Translation{recent.tmpl, &tokens_.literals, recent.paramCount};
+    std::uint8_t* order = order_[k];
+    // A text read against a remembered one, or remembered in the last place, comes first.
+    const auto toFront = [order](std::size_t at) {
+        const std::uint8_t slot = order[at];
+        for (std::size_t i = at; i > 0; --i) order[i] = order[i - 1];
+        order[0] = slot;
+        return slot;
+    };
+    for (std::size_t i = 0; i < kRecent; ++i) {
+        Recent& r = recent_[k][order[i]];
+        if (!r.tmpl) continue;
+        if (Match(r, text)) {
+            toFront(i);
+            tokens_.paramCount = r.paramCount;
+            return Translation{r.tmpl, &tokens_.literals, r.paramCount};
+        }
     }
+    Recent& recent = recent_[k][order[kRecent - 1]]; // the least recently used
     TextMap& texts = byText_[k];
     if (auto it = texts.find(text); it != texts.end())
         return Translation{it->second.tmpl, &it->second.literals, it->second.paramCount};
@@ -179,13 +197,17 @@ Translation Translator::Translate(std::string_view text, const TranslateOptions&
     if (sh != shapes.end() && sh->second) {
         // Known shape, new values: nothing to build, and the text is not kept (its values rarely repeat).
         Remember(recent, text, sh->second);
+        if (recent.tmpl) toFront(kRecent - 1);
         return Translation{sh->second, &tokens_.literals, tokens_.paramCount};
     }
     Tokenize(text, tokens_);
     auto tmpl = std::make_shared<const Template>(WriteBatch(text, tokens_, schema_, options));
     if (shapes.size() >= capacity_) shapes.clear();
     shapes[tokens_.shape] = tmpl->valueDependent ? nullptr : tmpl;
-    if (!tmpl->valueDependent) Remember(recent, text, tmpl);
+    if (!tmpl->valueDependent) {
+        Remember(recent, text, tmpl);
+        if (recent.tmpl) toFront(kRecent - 1);
+    }
     if (texts.size() >= capacity_) texts.clear();
     Entry& e = texts[std::string(text)];
     e.tmpl = std::move(tmpl);

@@ -157,9 +157,9 @@ private:
     // A null template: translations of this shape depend on their values.
     using ShapeMap = std::unordered_map<std::string, std::shared_ptr<const Template>, Hash, std::equal_to<>>;
 
-    // The last text translated by its shape, as the fixed text around its values: the next text
-    // that differs from it only in its values (a loop of INSERTs) is read against it, without a
-    // scan of its own or a look-up.
+    // The last texts translated by their shape, as the fixed text around their values: a text that
+    // differs from one of them only in its values (a loop of INSERTs, the statements of a posting
+    // run again and again) is read against it, without a scan of its own or a look-up.
     struct Recent {
         enum class Slot : std::uint8_t { Int, BigInt, Decimal, String, NString };
         std::shared_ptr<const Template> tmpl;
@@ -177,7 +177,10 @@ private:
     std::size_t capacity_;
     TextMap byText_[2];
     ShapeMap byShape_[2];
-    Recent recent_[2];
+    // Most recently used first: order_ holds the places in recent_.
+    static constexpr std::size_t kRecent = 16;
+    Recent recent_[2][kRecent];
+    std::uint8_t order_[2][kRecent] = {};
     TokenList tokens_;
 };
 

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 
@@ -282,10 +283,21 @@ void SqliteSession::RequireAlive()
     throw DbError(errProviderFailure, "A ligação ao servidor de dados foi interrompida.", 0, currentText_);
 }
 
+namespace {
+// The command timeout counts whole seconds: the coarse clock (a memory read, no system call) is
+// precise enough, and a statement that runs in microseconds does not pay for a fine one.
+std::chrono::nanoseconds CoarseNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+} // namespace
+
 int SqliteSession::Progress(void* self)
 {
     auto* s = static_cast<SqliteSession*>(self);
-    if (s->clockRunning_ && std::chrono::steady_clock::now() > s->deadline_) {
+    if (s->clockRunning_ && CoarseNow() > s->deadline_) {
         s->timedOut_ = true;
         return 1;
     }
@@ -303,7 +315,7 @@ void SqliteSession::StartClock()
 {
     timedOut_ = false;
     clockRunning_ = commandTimeout_ > 0;
-    if (clockRunning_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(commandTimeout_);
+    if (clockRunning_) deadline_ = CoarseNow() + std::chrono::seconds(commandTimeout_);
 }
 
 void SqliteSession::SetCommandTimeout(long seconds)
@@ -640,6 +652,16 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                 Moment m;
                 if (l.kind == LitKind::String) {
                     // Already in the stored form and within the type's range: bound as it is.
+                    // A loop of statements mostly writes one moment again and again.
+                    const bool same = p.target.base == canonicalBase_ && l.s == canonical_;
+                    if (same || IsCanonicalWithin(l.s, p.target.base)) {
+                        if (!same) {
+                            canonical_ = l.s;
+                            canonicalBase_ = p.target.base;
+                        }
+                        sqlite3_bind_text(st, idx, l.s.data(), int(l.s.size()), SQLITE_STATIC);
+                        break;
+                    }
                     if (ParseCanonical(l.s, m)) {
                         CheckDateRange(m, p.target.base);
                         sqlite3_bind_text(st, idx, l.s.data(), int(l.s.size()), SQLITE_STATIC);

@@ -116,7 +116,7 @@ private:
     std::set<std::string> identityInsert_;
     std::unordered_map<std::string, bool> identityBelowOne_; // by table: its sequence is still below 0
     long commandTimeout_ = 30;
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::nanoseconds deadline_{}; // on the coarse monotonic clock
     bool clockRunning_ = false;
     bool timedOut_ = false;
     // Opened as it lies on disk because a full disk left no room for its WAL index: reads only.
@@ -124,6 +124,9 @@ private:
     unsigned dataVersion_ = 0;
     int schemaVersion_ = 0;
     std::string currentText_;
+    // The last date text found in the stored form and within its type's range.
+    std::string canonical_;
+    SqlBase canonicalBase_ = SqlBase::Unknown;
     const std::atomic<unsigned>* serverGeneration_ = nullptr;
     unsigned generationAtOpen_ = 0;
     bool dropped_ = false;

@@ -371,18 +371,19 @@ bool ReadCanonical(std::string_view t, Civil& c, int& ticks)
         t = t.substr(0, 19);
     }
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
-    auto num = [&](int at, int n, int& v) {
-        v = 0;
-        for (int k = 0; k < n; ++k) {
-            const char ch = t[std::size_t(at + k)];
-            if (!IsDigit(ch)) return false;
-            v = v * 10 + (ch - '0');
-        }
-        return true;
-    };
-    if (!num(0, 4, c.year) || !num(5, 2, c.month) || !num(8, 2, c.day) || !num(11, 2, c.hour) ||
-        !num(14, 2, c.minute) || !num(17, 2, c.second))
-        return false;
+    // Every other place a digit, read in one pass.
+    int d[19];
+    for (std::size_t k = 0; k < 19; ++k) {
+        if (k == 4 || k == 7 || k == 10 || k == 13 || k == 16) continue;
+        d[k] = t[k] - '0';
+        if (d[k] < 0 || d[k] > 9) return false;
+    }
+    c.year = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
+    c.month = d[5] * 10 + d[6];
+    c.day = d[8] * 10 + d[9];
+    c.hour = d[11] * 10 + d[12];
+    c.minute = d[14] * 10 + d[15];
+    c.second = d[17] * 10 + d[18];
     return IsValidDate(c.year, c.month, c.day) && c.hour <= 23 && c.minute <= 59 && c.second <= 59;
 }
 } // namespace
@@ -402,6 +403,15 @@ bool IsCanonical(std::string_view t)
     Civil c;
     int ticks = 0;
     return ReadCanonical(t, c, ticks);
+}
+
+bool IsCanonicalWithin(std::string_view t, SqlBase type)
+{
+    Civil c;
+    int ticks = 0;
+    if (!ReadCanonical(t, c, ticks)) return false;
+    // Whole years inside the ranges: 1753-9999 for datetime, 1900-2078 for smalldatetime.
+    return type == SqlBase::SmallDateTime ? c.year >= 1900 && c.year <= 2078 : c.year >= 1753 && c.year <= 9999;
 }
 
 Moment MomentFromDays(double days)

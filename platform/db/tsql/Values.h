@@ -55,6 +55,9 @@ std::string CanonicalText(const Moment& m);
 bool ParseCanonical(std::string_view text, Moment& out);
 // Whether the text is exactly the stored form of a valid date.
 bool IsCanonical(std::string_view text);
+// A text in the stored form whose moment surely lies within the type's range (datetime or
+// smalldatetime), told without computing the moment; false leaves it to the full reading.
+bool IsCanonicalWithin(std::string_view text, SqlBase type);
 // A date from a number of days since 1900-01-01 (fraction = time of day), as CAST(number AS datetime).
 Moment MomentFromDays(double days);
 double DaysOf(const Moment& m);
