@@ -60,7 +60,9 @@ void FormWidget::resizeEvent(QResizeEvent* event)
     form.OnWindowResized(event->size().width(), event->size().height());
 }
 
-void FormWidget::paintEvent(QPaintEvent* event)
+ClientWidget::ClientWidget(QWidget* parent, Form& f) : QWidget(parent), form(f) {}
+
+void ClientWidget::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     form.Paint();
@@ -117,7 +119,7 @@ Form::Form(std::string name, std::string caption, const Rect& rect)
     window_->setAttribute(Qt::WA_DontShowOnScreen, false);
     window_->setWindowTitle(detail::Q(caption_));
     window_->setFont(detail::ToQFont(font_));
-    client_ = new QWidget(window_);
+    client_ = new detail::ClientWidget(window_, *this);
     client_->setAutoFillBackground(true);
     QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, detail::ToQColor(backColor_));

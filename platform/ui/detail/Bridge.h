@@ -64,6 +64,17 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+// The inside of a form, where it is drawn: each time it is painted the form raises Paint. It
+// covers the window's inside, so the window itself is seldom painted.
+class ClientWidget : public QWidget
+{
+public:
+    ClientWidget(QWidget* parent, Form& form);
+    Form& form;
+
+protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

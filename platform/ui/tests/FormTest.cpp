@@ -135,6 +135,21 @@ TEST(FormLifecycle, ShowRaisesLoadResizeActivateThenFocusOnce)
     EXPECT_EQ(Screen.ActiveForm(), &form);
 }
 
+// A window with no controls is drawn too, and says so; with controls it says so as well.
+TEST(FormLifecycle, PaintIsRaisedWhenAWindowIsDrawnWithOrWithoutControls)
+{
+    testkit::PromptScript script;
+    Form plain("frmVazia", "Vazia", Rect{0, 0, 6000, 4000});
+    frmSample sample;
+    for (Form* form : {&plain, static_cast<Form*>(&sample)}) {
+        int paints = 0;
+        form->Paint = [&] { ++paints; };
+        form->Show();
+        EXPECT_TRUE(testkit::ProcessEventsUntil([&] { return paints > 0; }, 5000)) << form->Name();
+        form->Paint = [] {};
+    }
+}
+
 TEST(FormLifecycle, QueryUnloadAndUnloadCanCancel)
 {
     testkit::PromptScript script;
