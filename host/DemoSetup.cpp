@@ -238,6 +238,18 @@ std::optional<ConnectionSettings> DemoSettingsFor(const std::string& login)
     return settings;
 }
 
+bool DemoInPlace(const std::string& login)
+{
+    if (!db::Server::Exists(DemoDataSource)) return false;
+    const std::string folder = db::ServerFolder(DemoDataSource);
+    if (db::FindCatalogFile(folder, DemoCatalog).empty() || db::FindCatalogFile(folder, DemoAccountingCatalog).empty())
+        return false;
+    const auto settings = ConnectionSettings::Read();
+    if (!settings || settings->dataSource != DemoDataSource || settings->user != DemoUser || settings->password.empty())
+        return false;
+    return login.empty() || DemoSettingsFor(login).has_value();
+}
+
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const std::vector<DemoFile>& data)
 {
     DemoReport report;

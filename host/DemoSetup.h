@@ -58,6 +58,10 @@ ComponentsReport RegisterComponents(const std::vector<std::string>& componentLib
 // catalog under another demo login with its own password; nullopt for a login the demo does not have.
 std::optional<ConnectionSettings> DemoSettingsFor(const std::string& login);
 
+// Whether the demo's server, catalogs and settings (and the login's, for a login given) are in place,
+// told without checking any password: what PrepareDemo then does only brings them up to date.
+bool DemoInPlace(const std::string& login = {});
+
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
                        const std::vector<DemoFile>& data = DemoFiles());
 

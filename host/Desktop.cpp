@@ -57,7 +57,10 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
     if (demo) setenv("LUMENO_HOME", DemoHome().c_str(), 1);
     com::standins::RegisterStandIns();
     ui::App.SetTitle("Lumeno");
-    if (demo) {
+    // A demo already in place is brought up to date once its window is drawn: the checks of its
+    // logins' passwords take a while. A new one is made before anything is shown.
+    const bool prepareLater = demo && DemoInPlace(user);
+    if (demo && !prepareLater) {
         DemoReport report = PrepareDemo();
         (report.ok ? std::cout : std::cerr) << report.message << std::flush;
         if (!report.ok) {
@@ -65,7 +68,8 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
             return nullptr;
         }
     } else {
-        // The components of this build serve this home, as the demo's do.
+        // The components of this build serve this home, as the demo's do (a demo brought up to date
+        // later has them from the start too).
         std::cout << RegisterComponents().message << std::flush;
     }
     std::optional<ConnectionSettings> settings = ConnectionSettings::Read();
@@ -81,20 +85,35 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
     desktop->Window().Show();
     // The searches are connected from the start (the policy windows only log in before theirs), once
     // the window is on screen: their login checks the password, which takes a while.
-    if (desktop->Session().Settings()) desktop->ConnectLater();
+    if (prepareLater)
+        desktop->ConnectLater(true, user);
+    else if (desktop->Session().Settings())
+        desktop->ConnectLater(false, user);
     exitCode = 0;
     return desktop;
 }
 
-void Desktop::ConnectLater()
+void Desktop::ConnectLater(bool prepareDemo, const std::string& user)
 {
     window_.SetCommandsEnabled(false);
     bool drawn = false;
-    connect_ = std::make_unique<ui::IdleTask>([this, drawn]() mutable {
+    connect_ = std::make_unique<ui::IdleTask>([this, drawn, prepareDemo, user]() mutable {
         // One turn of the message loop first: the window is drawn in it.
         if (!drawn) return drawn = true;
+        if (prepareDemo) {
+            DemoReport report = PrepareDemo();
+            (report.ok ? std::cout : std::cerr) << report.message << std::flush;
+            if (!report.ok) {
+                // As when the demo can't be prepared before the window: the program ends.
+                exitCode_ = 1;
+                ui::Unload(window_);
+                return false;
+            }
+            // A lost password was replaced: the settings as they are now.
+            session_.UseSettings(user.empty() ? ConnectionSettings::Read() : DemoSettingsFor(user));
+        }
         // A login that fails is told when a command asks for the search, as before.
-        session_.ConnectSearch();
+        if (session_.Settings()) session_.ConnectSearch();
         window_.SetCommandsEnabled(true);
         return false;
     });

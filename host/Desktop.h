@@ -20,17 +20,22 @@ public:
     static std::unique_ptr<Desktop> Start(const std::vector<std::string>& args, int& exitCode);
 
     HostSession& Session() { return session_; }
+    // What the program ends with once its window is closed: 1 when the demo, prepared after the
+    // window was drawn, could not be prepared.
+    int ExitCode() const { return exitCode_; }
     frmLumeno& Window() { return window_; }
 
 private:
     explicit Desktop(std::optional<ConnectionSettings> settings);
 
-    // Connects the searches once the window is drawn (their login checks the password).
-    void ConnectLater();
+    // Connects the searches once the window is drawn (their login checks the password), after
+    // bringing the demo up to date when asked; the window's commands wait for it.
+    void ConnectLater(bool prepareDemo, const std::string& user);
 
     HostSession session_;
     frmLumeno window_;
     std::unique_ptr<ui::IdleTask> connect_;
+    int exitCode_ = 0;
 };
 
 } // namespace host

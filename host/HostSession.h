@@ -35,6 +35,8 @@ public:
     HostSession& operator=(const HostSession&) = delete;
 
     const std::optional<ConnectionSettings>& Settings() const { return settings_; }
+    // New connection values, before any class was connected with the old ones.
+    void UseSettings(std::optional<ConnectionSettings> settings) { settings_ = std::move(settings); }
     const std::shared_ptr<HostCallback>& Callback() const { return callback_; }
     core::Variant CallbackObject() const;
 

@@ -9,5 +9,5 @@ int main(int argc, char** argv)
     if (!desktop) return exitCode;
     ui::RunMessageLoop(desktop->Window());
     desktop->Session().ShutDown();
-    return 0;
+    return desktop->ExitCode();
 }

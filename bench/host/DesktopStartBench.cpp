@@ -1,6 +1,7 @@
 // The desktop's start as a user starts lumeno on a prepared home (headless): from the program's start
-// to its first frame drawn, beside an empty window of the same size started the same way. The first
-// start prepares the demo in a home of the benchmark's own and is not timed. Target: under 150 ms.
+// to its first frame drawn, plain and with --demo, beside an empty window of the same size started the
+// same way. The first start prepares the demo in a home of the benchmark's own and is not timed.
+// Target: under 150 ms.
 #include "platform/winreg/testing/TempHome.h"
 
 #include <benchmark/benchmark.h>
@@ -83,8 +84,11 @@ void Start(benchmark::State& state, const std::vector<std::string>& args)
 
 void EmptyWindow(benchmark::State& state) { Start(state, {"--bare"}); }
 void Desktop(benchmark::State& state) { Start(state, {}); }
+// The demo in place: brought up to date once its window is drawn.
+void DemoDesktop(benchmark::State& state) { Start(state, {"--demo"}); }
 
 BENCHMARK(EmptyWindow)->Iterations(10)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Desktop)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoDesktop)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

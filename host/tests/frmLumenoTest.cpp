@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
+#include "platform/db/Server.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
@@ -394,6 +395,29 @@ TEST_F(DesktopTest, TheWindowIsDrawnBeforeTheSearchLogsInAndASecondStartWritesOn
         }
         desktop->Session().ShutDown();
     }
+}
+
+// A demo in place is brought up to date after its window is drawn; when that fails, the program
+// ends as when it fails before any window.
+TEST_F(DesktopTest, ADemoInPlaceIsDrawnBeforeItIsBroughtUpToDateAndEndsWhenThatFails)
+{
+    const std::string catalog = db::FindCatalogFile(db::ServerFolder(DemoDataSource), DemoCatalog);
+    ASSERT_FALSE(catalog.empty());
+    {
+        std::ofstream spoil(catalog, std::ios::binary | std::ios::trunc);
+        spoil << std::string(4096, 'x');
+    }
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    EXPECT_EQ(exitCode, 0);
+    frmLumeno& form = desktop->Window();
+    bool drawn = false;
+    form.Paint = [&] { drawn = true; };
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return !form.IsLoaded(); }, 20000));
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(desktop->ExitCode(), 1);
+    form.Paint = [] {};
 }
 
 TEST_F(DesktopTest, TheDemoPolicyOpensInThePoliciesComponentWhoseWindowReportsItsClosing)
