@@ -1,5 +1,5 @@
-// From the demo desktop, a user opens the receipts history of a policy on the receipt selected in
-// its premium list, and the renewals history from the history button's menu.
+// From the demo desktop, a user asks for the receipts history of a policy on the receipt selected in
+// its premium list, and for the other histories from the history button's menu.
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
@@ -25,7 +25,7 @@ using namespace host::testing;
 
 namespace {
 
-TEST(DemoHistories, TheHistoryButtonOpensTheReceiptsAndRenewalsOfTheContractBesideThePolicy)
+TEST(DemoHistories, TheHistoryButtonAndItsItemsSayTheirWindowsAreNotOnThisDesktop)
 {
     DemoDesktop demo;
     ASSERT_TRUE(demo.desktop);
@@ -46,29 +46,28 @@ TEST(DemoHistories, TheHistoryButtonOpensTheReceiptsAndRenewalsOfTheContractBesi
     ASSERT_TRUE(list->ListItems().Exists("#" + id));
     ui::testkit::ClickItem(*list, list->ListItems()("#" + id));
 
+    // The history windows are not on this desktop yet: each entry says so, opens no empty window
+    // and leaves the policy window usable on the receipt chosen.
     const struct
     {
         const char* item; // "" for the button itself
-        const char* name;
-        const char* caption;
+        const char* message;
     } cases[] = {
-        {"", "frmHistoricoRecibos", "Histórico de Recibos"},
-        {"btmnRenovacoes", "frmHistoricoRenovacoes", "Histórico de Renovações"},
+        {"", "O histórico de recibos não está disponível neste posto."},
+        {"btmnRenovacoes", "O histórico das renovações não está disponível neste posto."},
+        {"btmnSuspensoes", "O histórico das suspensões não está disponível neste posto."},
     };
     for (const auto& c : cases) {
+        script.AnswerMsgBox(ui::vbOK, c.message);
         if (*c.item)
             ui::testkit::ChooseButtonMenu(*toolbar, "btHistorico", c.item);
         else
             ui::testkit::ClickButton(*toolbar, "btHistorico");
         ui::testkit::ProcessEvents(50);
-        ui::Form* history = ui::Screen.ActiveForm();
-        ASSERT_TRUE(history && history->Name() == c.name) << c.name;
-        EXPECT_EQ(history->Caption(), c.caption);
-        EXPECT_EQ(history->Owner(), window) << "owned by the policy window";
-        EXPECT_TRUE(window->Enabled()) << "which stays usable";
-        ui::testkit::CloseWindow(*history);
-        ui::testkit::ProcessEvents(50);
-        EXPECT_TRUE(window->Visible());
+        EXPECT_EQ(script.Pending(), 0u) << c.message;
+        EXPECT_EQ(ui::Screen.ActiveForm(), window) << c.message;
+        EXPECT_TRUE(window->Enabled()) << c.message;
+        EXPECT_EQ(list->SelectedItem(), &list->ListItems()("#" + id));
     }
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());

@@ -102,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
+TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIsNotThere)
 {
     Open("SA-2024-010044");
     auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
@@ -114,13 +114,17 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
     EXPECT_EQ(Press("btGravar"), "frmApolice");
     EXPECT_EQ(toolbar->Buttons()("btGravar").Image(), 1);
 
-    // The notices, the letters and the finder open beside the window.
-    EXPECT_EQ(Press("btImprimir"), "frmApoliceAvisos");
-    CloseFront("frmApoliceAvisos");
-    EXPECT_EQ(Press("btCartas"), "frmImpressoes");
-    CloseFront("frmImpressoes");
-    EXPECT_EQ(Press("btProcurar"), "frmApoliceProcurar");
-    CloseFront("frmApoliceProcurar");
+    // The notices, the letters and the finder are not on this desktop yet: each button says so and
+    // leaves the window usable.
+    for (const auto& [key, message] :
+         {std::pair{"btImprimir", "Os avisos de recibos não podem ser emitidos neste posto"},
+          std::pair{"btCartas", "As cartas da apólice não podem ser impressas neste posto"},
+          std::pair{"btProcurar", "A procura de apólices não está disponível neste posto."}}) {
+        script.AnswerMsgBox(ui::vbOK, message);
+        EXPECT_EQ(Press(key), "frmApolice") << key;
+        EXPECT_EQ(script.Pending(), 0u) << key;
+        EXPECT_TRUE(window->Enabled()) << key;
+    }
 
     // The client card is an outside viewer: its stand-in says so.
     script.AnswerMsgBox(ui::vbOK, "A ficha do cliente nº ");
@@ -155,26 +159,28 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOrOpensItsWindow)
     EXPECT_EQ(Scalar(receipts), before);
     EXPECT_TRUE(window->Enabled());
 
-    // Cancelling and the receipts history open beside the window.
+    // Cancelling opens beside the window; the receipts history says it is not there yet.
     EXPECT_EQ(Press("btAnular"), "frmApoliceAnular");
     CloseFront("frmApoliceAnular");
-    EXPECT_EQ(Press("btHistorico"), "frmHistoricoRecibos");
-    CloseFront("frmHistoricoRecibos");
+    script.AnswerMsgBox(ui::vbOK, "O histórico de recibos não está disponível neste posto.");
+    EXPECT_EQ(Press("btHistorico"), "frmApolice");
+    EXPECT_EQ(script.Pending(), 0u);
     // The renewal dialog is not part of this desktop yet: the button says so and leaves the window usable.
     script.AnswerMsgBox(ui::vbOK, "A apólice não pode ser renovada neste posto");
     EXPECT_EQ(Press("btRenovar"), "frmApolice");
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(window->Enabled());
 
-    // A new premium receipt on the premium tab; the finder then asks about it, and No drops it.
+    // A new premium receipt on the premium tab; the finder, not there, asks nothing about it and
+    // leaves it in the pane.
     const int rows = premios->ListItems().Count();
     Press("btNovo");
     ASSERT_EQ(premios->ListItems().Count(), rows + 1);
     EXPECT_EQ(premios->ListItems()(rows + 1).Key(), "") << "the new receipt's row";
-    script.AnswerMsgBox(ui::vbNo, "Foram feitas alterações ao recibo de prémio.");
-    EXPECT_EQ(Press("btProcurar"), "frmApoliceProcurar");
+    script.AnswerMsgBox(ui::vbOK, "A procura de apólices não está disponível neste posto.");
+    EXPECT_EQ(Press("btProcurar"), "frmApolice");
     EXPECT_EQ(script.Pending(), 0u);
-    CloseFront("frmApoliceProcurar");
+    EXPECT_EQ(premios->ListItems().Count(), rows + 1);
 
     EXPECT_TRUE(reports.Reports().empty());
 }
@@ -228,6 +234,8 @@ TEST_F(DemoToolbar, TheMenuBarOpensEachMenuUnderItsButtonAndTheCloseButtonCloses
         tk::ClickButton(*bar, key);
         tk::ProcessEvents(20);
     }
+    // No help on this desktop yet: the button says so.
+    script.AnswerMsgBox(ui::vbOK, "A ajuda não está disponível neste posto.");
     tk::ClickButton(*bar, "mnAjuda");
     EXPECT_EQ(script.popups, (std::vector<std::string>{"mnFicheiro", "mnRecibos", "mnEstornos", "mnSinistros"}));
     EXPECT_TRUE(script.taken) << "the policy menu's picture";

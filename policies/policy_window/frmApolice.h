@@ -38,6 +38,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace db {
@@ -962,6 +963,23 @@ private:
     long coberturasApolice_ID_ = 0;
     int WireCoberturas();
     int coberturasWired_ = WireCoberturas();
+
+    // ---- Windows not on this station (frmApolice_StationWindows.cpp) ----
+public:
+    // The windows of work the commands open that this station does not have yet, by the window's
+    // name. A command that would open one says so and leaves the policy window as it was, usable; a
+    // module that brings its window takes the name off.
+    static std::set<std::string>& WindowsNotBuilt();
+    // The message a command shows for such a window.
+    static std::string WindowNotBuiltMessage(const std::string& name);
+    // False after that message when the window `name` is not on this station.
+    bool WindowBuilt(const std::string& name);
+    // The scanned-document buttons of the header and the receipt panes.
+    void DocumentButton_Click();
+
+private:
+    int WireStationWindows();
+    int stationWindowsWired_ = WireStationWindows();
 };
 
 } // namespace policies

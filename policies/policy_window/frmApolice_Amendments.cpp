@@ -154,6 +154,7 @@ void frmApolice::ListView6_DblClick()
 
 void frmApolice::Toolbar4_ButtonClick(ui::ToolbarButton&)
 {
+    if (!WindowBuilt("frmCobertura")) return;
     frmCobertura_ = std::make_shared<frmCobertura>();
     frmCobertura_->Main = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
     frmCobertura_->Apolice_ID = Apolice_ID;

@@ -61,6 +61,7 @@ long frmApolice::HistoryReceipt()
 
 void frmApolice::OpenHistoricoRecibos()
 {
+    if (!WindowBuilt("frmHistoricoRecibos")) return;
     long contract = 0;
     if (!HistoryContract(contract)) return;
     auto history = std::make_shared<frmHistoricoRecibos>();
@@ -72,6 +73,7 @@ void frmApolice::OpenHistoricoRecibos()
 
 void frmApolice::OpenHistoricoRenovacoes()
 {
+    if (!WindowBuilt("frmHistoricoRenovacoes")) return;
     long contract = 0;
     if (!HistoryContract(contract)) return;
     auto history = std::make_shared<frmHistoricoRenovacoes>();
@@ -83,6 +85,7 @@ void frmApolice::OpenHistoricoRenovacoes()
 
 void frmApolice::OpenHistoricoActas()
 {
+    if (!WindowBuilt("frmHistoricoActas")) return;
     long contract = 0;
     if (!HistoryContract(contract)) return;
     auto history = std::make_shared<frmHistoricoActas>();
@@ -93,6 +96,7 @@ void frmApolice::OpenHistoricoActas()
 
 void frmApolice::OpenHistoricoSuspensoes()
 {
+    if (!WindowBuilt("frmHistoricoSuspensoes")) return;
     long contract = 0;
     if (!HistoryContract(contract)) return;
     auto history = std::make_shared<frmHistoricoSuspensoes>();

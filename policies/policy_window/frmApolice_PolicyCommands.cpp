@@ -71,6 +71,7 @@ void frmApolice::mnAlterarSeguradora_Click()
         "frmApolice", "mnAlterarSeguradora_Click", false,
         [&] {
             if (!Connected(this)) return false;
+            if (!WindowBuilt("frmAlterarSeguradora")) return true;
             auto dialog = std::make_shared<frmAlterarSeguradora>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
             dialog->Apolice_ID = Apolice_ID;
@@ -87,6 +88,7 @@ void frmApolice::mnAlterarTomador_Click()
         "frmApolice", "mnAlterarTomador_Click", false,
         [&] {
             if (!Connected(this)) return false;
+            if (!WindowBuilt("frmAlterarTomador")) return true;
             auto dialog = std::make_shared<frmAlterarTomador>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
             dialog->Apolice_ID = Apolice_ID;
@@ -123,6 +125,7 @@ void frmApolice::mnApoliceDuplicar_Click()
                 SecurityMessage(pw::NoAlterRightMessage);
                 return true;
             }
+            if (!WindowBuilt("frmApoliceDuplicar")) return true;
             auto dialog = std::make_shared<frmApoliceDuplicar>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
             // The dialog's closing enables the window again (Reactivate); owned by the window, it
@@ -192,6 +195,7 @@ void frmApolice::Toolbar2_ButtonClick(ui::ToolbarButton& Button)
             ui::Menu* menu = nullptr;
             for (const auto& [key, name] : menus)
                 if (Button.Key() == key && Menus()) menu = Menus()->Item(name);
+            if (Button.Key() == "mnAjuda") mnAjuda_Click();
             if (!menu) return true;
             // Under the button, from the frames' current places.
             const double x = Toolbar2.Left() + Frame15.Left() + Button.Left();
@@ -202,7 +206,7 @@ void frmApolice::Toolbar2_ButtonClick(ui::ToolbarButton& Button)
         [&] { return ErrorText(); });
 }
 
-void frmApolice::mnAjuda_Click() {}
+void frmApolice::mnAjuda_Click() { WindowBuilt("Ajuda"); }
 void frmApolice::mnEstornos_Click() {}
 
 void frmApolice::mnFechar_Click()

@@ -252,6 +252,7 @@ void frmApolice::Imprimir(long Tipo)
 
 void frmApolice::ToolbarAvisos()
 {
+    if (!WindowBuilt("frmApoliceAvisos")) return;
     auto avisos = std::make_shared<frmApoliceAvisos>();
     avisos->Main = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
     avisos->Apolice_Main_ID = Apolice_Main_ID;
@@ -277,6 +278,7 @@ void frmApolice::ToolbarAvisos()
 
 void frmApolice::ToolbarCartas()
 {
+    if (!WindowBuilt("frmImpressoes")) return;
     auto cartas = std::make_shared<frmImpressoes>();
     cartas->ObjMain = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
     cartas->Related_ID = Apolice_Main_ID;
@@ -308,6 +310,8 @@ void frmApolice::ToolbarCliente()
 // The unsaved sections, asked about in this order before the finder opens.
 void frmApolice::ToolbarProcurar()
 {
+    // Nothing is asked about unsaved work when there is no finder to go to.
+    if (!WindowBuilt("frmApoliceProcurar")) return;
     struct Section
     {
         const char* line;

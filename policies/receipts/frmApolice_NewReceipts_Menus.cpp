@@ -140,12 +140,13 @@ void frmApolice::ShowPOCMovimentos()
         [&] { return ErrorText(); });
 }
 
-void frmApolice::DocRarirezEubstituir() {}
-void frmApolice::mnImportarPropostaSubstituir() {}
-void frmApolice::mnImportarReciboSubstituir() {}
-void frmApolice::mnImportarEstornoSubstituir() {}
-void frmApolice::mnImportarSinistroSubstituir() {}
-void frmApolice::mnCoberturasDefs_Click() {}
+// The document imports and the coverage dialog belong to windows this station does not have yet.
+void frmApolice::DocRarirezEubstituir() { WindowBuilt("ArquivoDocumental"); }
+void frmApolice::mnImportarPropostaSubstituir() { WindowBuilt("ArquivoDocumental"); }
+void frmApolice::mnImportarReciboSubstituir() { WindowBuilt("ArquivoDocumental"); }
+void frmApolice::mnImportarEstornoSubstituir() { WindowBuilt("ArquivoDocumental"); }
+void frmApolice::mnImportarSinistroSubstituir() { WindowBuilt("ArquivoDocumental"); }
+void frmApolice::mnCoberturasDefs_Click() { WindowBuilt("frmCobertura"); }
 void frmApolice::mnCoberturasRemover_Click() {}
 
 } // namespace policies

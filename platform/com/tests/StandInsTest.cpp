@@ -2,6 +2,7 @@
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/testing/ScriptedPrompts.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <fstream>
@@ -113,16 +114,25 @@ TEST_F(StandInsTest, ProgressWindowCountsItsSteps)
     EXPECT_EQ(LogLines(home, "ProgressBar").size(), 6u);
 }
 
-TEST_F(StandInsTest, RootObjectLogsWithoutThePassword)
+TEST_F(StandInsTest, RootObjectSaysItHasNoContactsWindowAndLogsWithoutThePassword)
 {
+    ui::testkit::ScriptedPrompts prompts;
     Variant root = CreateObject("Root_Lumn.General");
     Variant user = "maria", password = "s3gr3d0";
     EXPECT_EQ(CallByName(root, "Login", vbMethod, user, password), Variant(true));
     Variant id = 0;
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possível criar contactos neste posto");
     CallByName(root, "NovoRegisto", vbMethod, "Activos", id);
     EXPECT_EQ(id, Variant(0)) << "no contact was created";
     Variant rs = Variant::Nothing();
+    prompts.AnswerMsgBox(ui::vbOK, "A ficha do contacto nº 15 não pode ser mostrada neste posto");
     CallByName(root, "Registo", vbMethod, rs, "15");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_EQ(prompts.Shown().size(), 2u);
+    for (const auto& shown : prompts.Shown()) {
+        EXPECT_EQ(shown.title, "Contactos");
+        EXPECT_EQ(shown.buttons, ui::vbInformation + ui::vbOKOnly);
+    }
 
     auto calls = capture.Calls();
     ASSERT_EQ(calls.size(), 3u);

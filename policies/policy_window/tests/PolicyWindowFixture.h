@@ -14,10 +14,30 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
 namespace policies::testing {
+
+// The windows of work this station lacks, installed while the object lives, so that a test reaches
+// what the commands hand them (every one when none is named).
+class InstalledWindows
+{
+public:
+    InstalledWindows(std::initializer_list<const char*> names = {}) : saved_(frmApolice::WindowsNotBuilt())
+    {
+        if (names.size() == 0) frmApolice::WindowsNotBuilt().clear();
+        for (const char* name : names)
+            frmApolice::WindowsNotBuilt().erase(name);
+    }
+    ~InstalledWindows() { frmApolice::WindowsNotBuilt() = saved_; }
+    InstalledWindows(const InstalledWindows&) = delete;
+    InstalledWindows& operator=(const InstalledWindows&) = delete;
+
+private:
+    std::set<std::string> saved_;
+};
 
 template <class Prompts = ui::testkit::PromptScript> class PolicyWindowFixture : public ::testing::Test
 {

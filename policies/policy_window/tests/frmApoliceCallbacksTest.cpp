@@ -292,6 +292,7 @@ TEST_F(Callbacks, DeletingAnAmendmentNeedsTheChangeRightOnTheContract)
 
 TEST_F(Callbacks, TheCoverageToolbarOpensANewCoverageOfTheTermShown)
 {
+    const policies::testing::InstalledWindows installed{"frmCobertura"};
     const long term = Term(", apolice_no", ", 'AU-13'");
     Show(term);
     InnerTab("tabCoberturas");
@@ -589,6 +590,7 @@ TEST_F(Callbacks, RemoteKeyRefillsAShownSubPolicyListAndOtherwiseOnlyBringsTheWi
 
 TEST_F(Callbacks, RemoteKeyBringsForwardOnlyAVisibleEnabledWindow)
 {
+    const policies::testing::InstalledWindows installed{"frmCobertura"};
     const long term = Term(", apolice_no", ", 'AU-16'");
     Show(term);
     tk::ClickButton(window->Toolbar4, "btAdicionar");

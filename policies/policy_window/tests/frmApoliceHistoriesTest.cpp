@@ -16,6 +16,9 @@ namespace {
 
 class Histories : public policies::testing::CallbacksFixture
 {
+protected:
+    policies::testing::InstalledWindows installed{"frmHistoricoRecibos", "frmHistoricoRenovacoes",
+                                                  "frmHistoricoActas", "frmHistoricoSuspensoes"};
 };
 
 TEST_F(Histories, EachOpensModelessOwnedByTheWindowWithTheContractReadFromTheTerm)

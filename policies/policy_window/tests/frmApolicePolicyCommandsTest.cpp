@@ -5,6 +5,7 @@
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -845,6 +846,7 @@ TEST_F(Commands, TheDialogCommands)
                       std::to_string(id) + ", 201)");
     Show(id);
     const auto open = [](const std::string& name) { return Opened(name); };
+    const policies::testing::InstalledWindows installed{"frmApoliceDuplicar", "frmAlterarSeguradora"};
 
     // Duplication disables the window until the dialog closes.
     window->mnApoliceDuplicar_Click();
@@ -884,6 +886,76 @@ TEST_F(Commands, TheDialogCommands)
     window->HasSaved = false;
     ui::Unload(*risco);
     EXPECT_TRUE(window->HasSaved);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Commands, EveryCommandWhoseWindowThisStationLacksSaysSoAndLeavesTheWindowUsable)
+{
+    com::standins::RegisterStandIns();
+    const long id = Term(", apolice_no", ", 'AU-5'");
+    Show(id);
+    window->FXCredor_id.SetTag("201");
+    const std::string caption = window->Caption();
+    const struct
+    {
+        const char* command;
+        std::function<void()> run;
+        const char* popup; // the menu the command is chosen from, when it is
+        const char* message;
+        bool contacts;     // said by the outside contacts component
+    } cases[] = {
+        {"Avisos", [&] { tk::ClickButton(window->Toolbar1, "btImprimir"); }, "",
+         "Os avisos de recibos não podem ser emitidos neste posto", false},
+        {"Cartas", [&] { tk::ClickButton(window->Toolbar1, "btCartas"); }, "",
+         "As cartas da apólice não podem ser impressas neste posto", false},
+        {"Procurar", [&] { tk::ClickButton(window->Toolbar1, "btProcurar"); }, "",
+         "A procura de apólices não está disponível neste posto.", false},
+        {"Histórico", [&] { tk::ClickButton(window->Toolbar1, "btHistorico"); }, "",
+         "O histórico de recibos não está disponível neste posto.", false},
+        {"Histórico das Renovações", [&] { tk::ChooseButtonMenu(window->Toolbar1, "btHistorico", "btmnRenovacoes"); },
+         "", "O histórico das renovações não está disponível neste posto.", false},
+        {"Histórico de Suspenções", [&] { tk::ChooseButtonMenu(window->Toolbar1, "btHistorico", "btmnSuspensoes"); },
+         "", "O histórico das suspensões não está disponível neste posto.", false},
+        {"Duplicar Apólice", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnApoliceDuplicar",
+         "A apólice não pode ser duplicada neste posto", false},
+        {"Alterar o Tomador", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnAlterarTomador",
+         "O tomador da apólice não pode ser alterado neste posto", false},
+        {"Alterar a Companhia", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnAlterarSeguradora",
+         "A companhia de seguros da apólice não pode ser alterada neste posto", false},
+        {"Ajuda", [&] { tk::ClickButton(window->Toolbar2, "mnAjuda"); }, "", "A ajuda não está disponível neste posto.",
+         false},
+        {"Proposta digitalizada", [&] { tk::ClickButton(window->Toolbar10, "btDocumento"); }, "",
+         "Os documentos digitalizados não podem ser abertos nem importados neste posto", false},
+        {"Condições gerais", [&] { tk::ClickButton(window->Toolbar12, "btDocumento"); }, "",
+         "Os documentos digitalizados não podem ser abertos nem importados neste posto", false},
+        {"Novo contacto do Credor", [&] { tk::ClickButton(window->Toolbar5, "btNovo"); }, "",
+         "Não é possível criar contactos neste posto", true},
+        {"Novo contacto da Pessoa Segura", [&] { tk::ClickButton(window->Toolbar6, "btNovo"); }, "",
+         "Não é possível criar contactos neste posto", true},
+        {"Ficha do Credor", [&] { tk::ClickButton(window->Toolbar5, "btAbrir"); }, "",
+         "A ficha do contacto nº 201 não pode ser mostrada neste posto", true},
+        {"Adicionar Outra Cobertura",
+         [&] {
+             tk::ClickTab(window->TabStrip2, window->TabStrip2.Tabs()("tabCoberturas").Index());
+             tk::ClickButton(window->Toolbar4, "btAdicionar");
+         },
+         "", "As coberturas específicas desta apólice não podem ser definidas neste posto", false},
+    };
+    for (const auto& c : cases) {
+        if (*c.popup) prompts.ChoosePopup("mnFicheiro", c.popup);
+        prompts.AnswerMsgBox(ui::vbOK, c.message);
+        c.run();
+        tk::ProcessEvents(20);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.command;
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_EQ(prompts.Shown().back().title, c.contacts ? "Contactos" : caption) << c.command;
+        EXPECT_EQ(prompts.Shown().back().buttons, ui::vbInformation + ui::vbOKOnly) << c.command;
+        EXPECT_EQ(ui::Screen.ActiveForm(), window.get()) << c.command << ": no empty window opened";
+        EXPECT_TRUE(window->Enabled()) << c.command;
+        EXPECT_EQ(window->MousePointer(), ui::vbDefault) << c.command;
+    }
+    EXPECT_EQ(window->FXCredor_id.Tag(), "201");
+    EXPECT_FALSE(window->Changed());
     EXPECT_TRUE(capture.Reports().empty());
 }
 

@@ -193,18 +193,22 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
             std::set<std::string> listed;
             for (const ui::Menu* entry : w.mnMais.Items()) listed.insert(entry->Name().substr(7));
             EXPECT_EQ(listed, behind) << size;
-            // A button and an item of a drop-down button run their commands from the chevron.
-            const std::pair<const char*, const char*> runs[] = {{"btCartas", "frmImpressoes"},
-                                                                {"btmnRecibos", "frmHistoricoRecibos"}};
-            for (const auto& [key, opened] : runs) {
+            // A button and an item of a drop-down button run their commands from the chevron (their
+            // windows are not on this station: each says so).
+            const std::pair<const char*, const char*> runs[] = {
+                {"btCartas", "As cartas da apólice não podem ser impressas neste posto"},
+                {"btmnRecibos", "O histórico de recibos não está disponível neste posto."}};
+            for (const auto& [key, message] : runs) {
                 if (!behind.count(key) && !(std::string(key) == "btmnRecibos" && behind.count("btHistorico")))
                     continue;
                 prompts.ChoosePopup("mnMais", std::string("mnMais_") + key);
+                prompts.AnswerMsgBox(ui::vbOK, message);
                 w.ToolbarMais.PressButton(w.ToolbarMais.Buttons()("btMais"));
                 tk::ProcessEvents(20);
+                EXPECT_EQ(prompts.Pending(), 0u) << size << ": " << key;
                 ui::Form* front = ui::Screen.ActiveForm();
                 ASSERT_TRUE(front) << size << ": " << key;
-                EXPECT_EQ(front->Name(), opened) << size << ": " << key;
+                EXPECT_EQ(front, &w) << size << ": " << key;
                 if (front != &w) ui::Unload(*front);
             }
         }

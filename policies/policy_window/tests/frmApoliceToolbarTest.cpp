@@ -70,6 +70,8 @@ public:
 class MainToolbar : public policies::testing::PolicyWindowFixture<PopupPlaces>
 {
 protected:
+    // The notices, letters, finder and histories, as their modules bring them.
+    policies::testing::InstalledWindows installed;
     void SetUp() override
     {
         com::standins::RegisterStandIns();

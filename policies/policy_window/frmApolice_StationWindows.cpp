@@ -1,0 +1,80 @@
+// The windows of work this station does not have yet: the commands that would open them say so,
+// instead of opening an empty window, and the policy window stays usable.
+#include "policies/policy_window/frmApolice.h"
+
+#include "platform/ui/Prompts.h"
+
+#include <map>
+
+namespace policies {
+
+namespace {
+
+// What the user is told, by the window's name.
+const std::map<std::string, std::string>& Messages()
+{
+    static const std::map<std::string, std::string> messages{
+        {"frmApoliceDuplicar",
+         "A apólice não pode ser duplicada neste posto: a janela de duplicação de apólices não está disponível."},
+        {"frmAlterarTomador",
+         "O tomador da apólice não pode ser alterado neste posto: a janela de alteração do tomador não está "
+         "disponível."},
+        {"frmAlterarSeguradora",
+         "A companhia de seguros da apólice não pode ser alterada neste posto: a janela de alteração da companhia "
+         "não está disponível."},
+        {"frmApoliceAvisos", "Os avisos de recibos não podem ser emitidos neste posto: a janela de avisos não está "
+                             "disponível."},
+        {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "
+                          "disponível."},
+        {"frmApoliceProcurar", "A procura de apólices não está disponível neste posto."},
+        {"frmHistoricoRecibos", "O histórico de recibos não está disponível neste posto."},
+        {"frmHistoricoRenovacoes", "O histórico das renovações não está disponível neste posto."},
+        {"frmHistoricoActas", "O histórico das actas não está disponível neste posto."},
+        {"frmHistoricoSuspensoes", "O histórico das suspensões não está disponível neste posto."},
+        {"frmCobertura", "As coberturas específicas desta apólice não podem ser definidas neste posto: a janela de "
+                         "coberturas não está disponível."},
+        {"ArquivoDocumental", "Os documentos digitalizados não podem ser abertos nem importados neste posto: o arquivo "
+                              "documental não está disponível."},
+        {"Ajuda", "A ajuda não está disponível neste posto."},
+    };
+    return messages;
+}
+
+} // namespace
+
+std::set<std::string>& frmApolice::WindowsNotBuilt()
+{
+    static std::set<std::string> names = [] {
+        std::set<std::string> all;
+        for (const auto& [name, text] : Messages())
+            all.insert(name);
+        return all;
+    }();
+    return names;
+}
+
+std::string frmApolice::WindowNotBuiltMessage(const std::string& name)
+{
+    const auto found = Messages().find(name);
+    return found == Messages().end() ? name + " não está disponível neste posto." : found->second;
+}
+
+bool frmApolice::WindowBuilt(const std::string& name)
+{
+    if (!WindowsNotBuilt().count(name)) return true;
+    // Nothing was disabled on the way here; the pointer goes back before the message.
+    SetMousePointer(ui::vbDefault);
+    ui::MsgBox(WindowNotBuiltMessage(name), ui::vbInformation + ui::vbOKOnly, Caption());
+    return false;
+}
+
+int frmApolice::WireStationWindows()
+{
+    for (ui::Toolbar* bar : {&Toolbar7, &Toolbar8, &Toolbar9, &Toolbar10, &Toolbar11, &Toolbar12, &Toolbar13})
+        bar->ButtonClick = [this](ui::ToolbarButton&) { DocumentButton_Click(); };
+    return 1;
+}
+
+void frmApolice::DocumentButton_Click() { WindowBuilt("ArquivoDocumental"); }
+
+} // namespace policies
