@@ -970,9 +970,13 @@ TEST_F(Commands, TheCommissionAgentsOpenForAHolderOfTheRight)
     auto* agents = dynamic_cast<frmComissionistas*>(Opened("frmComissionistas"));
     ASSERT_TRUE(agents);
     EXPECT_EQ(agents->Apolice_Main_ID, id);
-    ASSERT_EQ(agents->ListComissionistas.ListCount(), 1);
-    EXPECT_EQ(agents->ListComissionistas.List(0), "Ana Ferreira");
+    ASSERT_EQ(agents->ListView1.ListItems().Count(), 1);
+    EXPECT_EQ(agents->ListView1.ListItems()(1).Text(), "Ana Ferreira");
+    EXPECT_EQ(agents->OwnerForm.lock(), window);
+    // Closing sends Reactivate(9), which only enables the policy window.
+    window->SetEnabled(false);
     ui::Unload(*agents);
+    EXPECT_TRUE(window->Enabled());
 }
 
 TEST_F(Commands, EachWindowHasOneCancellationDialogReadAfresh)
