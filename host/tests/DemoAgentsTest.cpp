@@ -97,9 +97,9 @@ TEST(DemoAgents, TheAdministratorAddsChangesAndRemovesAContractsAgents)
     tk::Click(Control<ui::CommandButton>(*detail, "Command1"));
     tk::ProcessEvents(50);
     EXPECT_EQ(carlos->SubItems(2), "7,50 %");
-    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + main +
-                          " AND comissionista_id = 202"),
-              "");
+    EXPECT_EQ(demo.Scalar("SELECT ISNULL(tipo_id, 0) FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " +
+                          main + " AND comissionista_id = 202"),
+              "0");
 
     // And Carlos removed.
     tk::ClickItem(list, *carlos);

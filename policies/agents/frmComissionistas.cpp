@@ -3,6 +3,7 @@
 #include "common/modCheckPermissions.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"

@@ -5,6 +5,7 @@
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
@@ -23,7 +24,7 @@ namespace {
 
 // This window's reports name "Recibos" as their project.
 constexpr modErrors::ErrorTail TrapRecibos{{"Ombrix Software", "Recibos"}};
-constexpr const char* Name = "frmComissionistasDetalhe";
+constexpr const char* WindowName = "frmComissionistasDetalhe";
 
 bool Probe(ui::Form* form) { return modSQLConnection::SQLCheckConnection(Data, form).empty(); }
 
@@ -104,7 +105,7 @@ void frmComissionistasDetalhe::Form_Load()
     self_ = weak_from_this().lock();
     if (const auto owner = OwnerForm.lock())
         Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
-    TrapRecibos.Bare(Name, "Form_Load", false, [&] {
+    TrapRecibos.Bare(WindowName, "Form_Load", false, [&] {
         if (!Probe(this)) return false;
         {
             db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbComissionistas_Bases");
@@ -185,13 +186,14 @@ void frmComissionistasDetalhe::Form_Load()
 
 void frmComissionistasDetalhe::FXTipo_ID_Click()
 {
-    TrapRecibos.Bare(Name, "FXTipo_ID_Click", false, [&] {
+    TrapRecibos.Bare(WindowName, "FXTipo_ID_Click", false, [&] {
         if (!Visible() || FXComissionista_ID.ListIndex() < 0) return false;
         if (!Probe(this)) return false;
         db::Recordset rs(Data.SqlServer(),
                          agents::ConfigurationQuery(modControls::GetControlSQLValue(FXComissionista_ID, cftGeneral),
                                                     modControls::GetControlSQLValue(FXTipo_ID, cftGeneral)));
         if (rs.EOF()) return true;
+        applying_ = true;
         modControls::SetControlValue(FXBase_ID, rs["base_id"].Value(), cftGeneral);
         modControls::SetControlValue(FXComissao, rs["comissao"].Value(), cftPercent);
         ShowLimit(FXFranquia_C, FXFranquia, rs["franquia"].Value());
@@ -200,13 +202,17 @@ void frmComissionistasDetalhe::FXTipo_ID_Click()
         for (ui::TextBox* box : {&FXFranquia, &FXMinimo, &FXMaximo}) modControls::FormatControlText(*box, cftAmount);
         modControls::SetControlValue(FXReducao_Base_ID, rs["reducao_base_id"].Value(), cftGeneral);
         modControls::SetControlValue(FXReducao_Comissao, rs["reducao_comissao"].Value(), cftPercent);
+        applying_ = false;
+        Tipos_Check();
         return true;
     });
+    applying_ = false;
 }
 
 void frmComissionistasDetalhe::Tipos_Check()
 {
-    TrapRecibos.Bare(Name, "Tipos_Check", false, [&] {
+    if (applying_) return;
+    TrapRecibos.Bare(WindowName, "Tipos_Check", false, [&] {
         if (!Probe(this)) return false;
         agents::Terms terms;
         terms.agent = modControls::GetControlSQLValue(FXComissionista_ID, cftGeneral);
@@ -270,7 +276,7 @@ void frmComissionistasDetalhe::Amount_LostFocus(ui::TextBox& box)
 void frmComissionistasDetalhe::FXReducao_Base_ID_KeyDown(int& keyCode, int)
 {
     if (keyCode != ui::vbKeyDelete) return;
-    TrapRecibos.Bare(Name, "FXReducao_Base_ID_KeyDown", false, [&] {
+    TrapRecibos.Bare(WindowName, "FXReducao_Base_ID_KeyDown", false, [&] {
         FXReducao_Base_ID.SetListIndex(-1);
         modControls::SetControlValue(FXReducao_Comissao, Variant(0L), cftPercent);
         Tipos_Check();
@@ -280,7 +286,7 @@ void frmComissionistasDetalhe::FXReducao_Base_ID_KeyDown(int& keyCode, int)
 
 void frmComissionistasDetalhe::Command1_Click()
 {
-    TrapRecibos.Bare(Name, "Command1_Click", false, [&] {
+    TrapRecibos.Bare(WindowName, "Command1_Click", false, [&] {
         Tipos_Check();
         if (!Probe(this)) return false;
         const bool isNew = Comissao_ID == 0;

@@ -2,6 +2,7 @@
 // One agent's commission on a contract ("Comissionista"): the agent, a predefined configuration and
 // the terms (base, rate, limits, reduction). Values equal to none of the agent's configurations
 // need "#0019"; OK writes the row, refreshes the agents list and closes.
+#include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -74,6 +75,8 @@ private:
     void FXReducao_Base_ID_KeyDown(int& keyCode, int shift);
     // Shows a limit read from the database: Null ticks "Sem Limite", a value unticks it and shows.
     void ShowLimit(ui::CheckBox& check, ui::TextBox& box, const core::Variant& value);
+    // While a configuration is applied its boxes run no match of their own: one match follows.
+    bool applying_ = false;
     std::shared_ptr<core::Object> self_;
 };
 

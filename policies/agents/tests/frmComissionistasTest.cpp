@@ -42,10 +42,12 @@ protected:
     {
         refused.clear();
         for (const char* sql : {
+                 "SET IDENTITY_INSERT tbContactos ON",
                  "INSERT INTO tbContactos (contacto_id, nome_union) VALUES (1, 'Cliente')",
                  "INSERT INTO tbContactos (contacto_id, nome_union) VALUES (201, 'Ana Ferreira')",
                  "INSERT INTO tbContactos (contacto_id, nome_union) VALUES (202, 'Carlos Mendes')",
                  "INSERT INTO tbContactos (contacto_id, nome_union) VALUES (203, 'Duarte Lopes')",
+                 "SET IDENTITY_INSERT tbContactos OFF",
                  "INSERT INTO tbComissionistas (contacto_id) VALUES (201)",
                  "INSERT INTO tbComissionistas (contacto_id) VALUES (202)",
                  "INSERT INTO tbComissionistas (contacto_id) VALUES (203)",
@@ -97,6 +99,7 @@ protected:
     {
         component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + right +
                           "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+        Data.namedRights.clear(); // read again at the next check
     }
     void OpenList(long on = 0)
     {
@@ -374,6 +377,7 @@ TEST_F(Agents, AnExistingRowShowsItsTermsAndTheMatchSettlesItsType)
 TEST_F(Agents, ApplyingAndMatchingConfigurations)
 {
     Grant("#0019");
+    Grant("#0040");
     auto* w = OpenDetail(0);
     ASSERT_EQ(Selected(w->FXTipo_ID), "Angariação");
     const struct
@@ -393,7 +397,8 @@ TEST_F(Agents, ApplyingAndMatchingConfigurations)
         {"choosing type 1 applies it", [&] { tk::ChooseItem(w->FXTipo_ID, 0); }, "Angariação", "10,00 %"},
         {"Delete in the reduction base clears it and the reduction",
          [&] { tk::PressKey(w->FXReducao_Base_ID, ui::vbKeyDelete, ui::vbShiftMask); }, "", "10,00 %"},
-        {"a type the agent lacks changes nothing", [&] { tk::ChooseItem(w->FXTipo_ID, 2); }, "", "10,00 %"},
+        {"a type the agent lacks changes nothing, and stays shown", [&] { tk::ChooseItem(w->FXTipo_ID, 2); },
+         "Campanha", "10,00 %"},
         {"12,345 is kept as 0,1235", [&] { TypeInto(w->FXComissao, "12,345", w->FXFranquia_C); }, "", "12,35 %"},
     };
     for (const auto& c : cases) {
@@ -420,7 +425,7 @@ TEST_F(Agents, ApplyingAndMatchingConfigurations)
 
 TEST_F(Agents, SaveRefusalsComeInOrderAndLeaveTheWindowAsItWas)
 {
-    const long carlos = Agent(202, ", tipo_id, base_id, comissao", ", 3, 1, 0.125");
+    const long carlos = Agent(202, ", tipo_id, base_id, comissao, franquia", ", 3, 1, 0.125, 10");
     const struct
     {
         const char* what;
@@ -433,14 +438,19 @@ TEST_F(Agents, SaveRefusalsComeInOrderAndLeaveTheWindowAsItWas)
          "Não tem permissões para alterar (ou gravar) este registo", true},
         {"no agent", [](auto& w) { w.FXComissionista_ID.SetListIndex(-1); }, 0,
          "Tem de selecionar um dos comissionistas.", false},
-        {"rate 0", [](auto& w) { w.FXTipo_ID.SetListIndex(2); }, 0,
+        {"rate 0", [&](auto& w) { TypeInto(w.FXComissao, "0", w.FXFranquia_C); }, 0,
          "Não pode definir a comissão com o valor zero (0).", false},
         {"no type without #0019", [&](auto& w) { TypeInto(w.FXComissao, "3", w.FXFranquia_C); }, 0,
          "Não tem permissões para especificar comissões diferentes das pré-configuradas", true},
         {"a new row without #0040", [](auto&) {}, 0, "Não tem permissões para registar este registo", true},
         {"an existing row without #0041", [&](auto&) { Grant("#0040"); }, carlos,
          "Não tem permissões para modificar este registo", true},
-        {"a new row for an agent on the contract", [&](auto& w) { w.FXComissionista_ID.SetListIndex(1); }, 0,
+        {"a new row for an agent on the contract",
+         [&](auto& w) {
+             w.FXComissionista_ID.SetListIndex(1);
+             w.FXTipo_ID.SetListIndex(2);
+         },
+         0,
          "Não pode adicionar este comissionista porque já existe neste contrato de apólice.", false},
         {"an existing row changed to an agent on the contract",
          [&](auto& w) {
@@ -458,13 +468,13 @@ TEST_F(Agents, SaveRefusalsComeInOrderAndLeaveTheWindowAsItWas)
         c.setup(*w);
         const std::string before = Row(carlos);
         const long count = Count();
-        const std::string comissao = w->FXComissao.Text();
+        const std::string comissao = w->FXComissao.Tag();
         prompts.AnswerMsgBox(ui::vbOK, c.message);
         tk::Click(w->Command1);
         EXPECT_EQ(prompts.Pending(), 0u);
         EXPECT_EQ(prompts.Shown().back().title, c.security ? "Sistema de Segurança" : "Comissionista");
         EXPECT_TRUE(w->IsLoaded());
-        EXPECT_EQ(w->FXComissao.Text(), comissao);
+        EXPECT_EQ(w->FXComissao.Tag(), comissao);
         EXPECT_EQ(Row(carlos), before);
         EXPECT_EQ(Count(), count);
         ui::Unload(*w);
@@ -499,13 +509,14 @@ TEST_F(Agents, OkWritesAndRefreshesTheListCancelWritesNothing)
     ASSERT_TRUE(list->ListView1.SelectedItem());
     EXPECT_EQ(list->ListView1.SelectedItem()->Key(), "#" + std::to_string(ana));
 
-    // Carlos's row changed: only that row is rewritten.
+    // Carlos's row changed to terms of no configuration: only that row is rewritten.
+    Grant("#0019");
     w = OpenDetail(carlos);
     EXPECT_EQ(Selected(w->FXTipo_ID), "Campanha");
     TypeInto(w->FXComissao, "15", w->FXFranquia_C);
     tk::Click(w->Command1);
     EXPECT_FALSE(w->IsLoaded());
-    EXPECT_EQ(Row(carlos), "202 3 1 0,15 Null Null 10 Null Null");
+    EXPECT_EQ(Row(carlos), "202 Null 1 0,15 Null Null 10 Null Null");
     EXPECT_EQ(list->ListView1.ListItems()("#" + std::to_string(carlos)).SubItems(2), "15,00 %");
     EXPECT_TRUE(capture.Reports().empty());
 }
