@@ -29,6 +29,7 @@ frmRisco::frmRisco() : ui::Form("frmRisco", "Risco", ui::Rect{1800, 1845, 15540,
 {
     Design();
     BuildPanels();
+    WireLinkFrame();
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] { Form_Resize(); };

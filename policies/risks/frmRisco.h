@@ -102,6 +102,8 @@ public:
     void mnEliminar_Click();
     void ListView1_DblClick();
     void ListView1_Massa_Salarial();
+    // The exclusion box: ticked, the exclusion date becomes the server's date; unticked, it is emptied.
+    void FXExcluido_Click();
 
     // A control of a kind panel by its name ("FX1Matricula"); nullptr when there is none.
     ui::Control* PanelControl(const std::string& name) const;
@@ -145,6 +147,8 @@ private:
     static ui::Rect PanelRect() { return ui::Rect{5760, 2160, 9360, 4680}; }
     void Design();
     void BuildPanels();
+    void WireLinkFrame();
+    void FXCapitais_ButtonClick();
     void Form_Load();
     void Form_Unload(int& cancel);
     void Form_Resize();

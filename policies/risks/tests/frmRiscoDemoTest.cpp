@@ -1,10 +1,11 @@
-// The demo term that insures one object of every kind, opened as a user does, with a screenshot;
-// clicking through its objects and making another one the default.
+// The demo term that insures one object of every kind, opened as a user does, with screenshots;
+// clicking through its objects, making another one the default, excluding and deleting objects.
 #include "policies/risks/frmRisco.h"
 
 #include "db/Migrations.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -25,14 +26,10 @@ namespace tk = ui::testkit;
 
 namespace {
 
-TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
+// The demo files given, run on the component's database.
+void LoadDemo(policies::testing::ConnectedComponent& component, std::initializer_list<const char*> names)
 {
-    policies::testing::ConnectedComponent component{"tester"};
-    com::standins::testkit::ErrorCapture capture;
-    tk::PromptScript prompts;
-    for (const char* name : {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas",
-                             "0020_janela_apolice", "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros",
-                             "0341_bem_duas_anuidades"}) {
+    for (const char* name : names) {
         std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
         ASSERT_TRUE(in) << name;
         std::stringstream text;
@@ -40,6 +37,15 @@ TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
         for (const auto& batch : dbschema::SplitBatches(text.str()))
             component.database.Connection().Execute(batch);
     }
+}
+
+TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
+{
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    LoadDemo(component, {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+                         "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros", "0341_bem_duas_anuidades"});
     const long term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
                                                   "'AT-2024-000377' AND data_inicio = '2025-01-01'"));
     component.GrantContract(core::CLng(component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE "
@@ -111,6 +117,81 @@ TEST(RiskDemo, TheTermOfEveryKindShowsEachObject)
                                           "l.descrit = 'Clio 1.0 TCe (77-XY-01)'")),
               "2");
     tk::CloseWindow(*car);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A user excludes an object and saves, then deletes an object linked once and one linked in three
+// terms from this term only; a screenshot of the excluded boat.
+TEST(RiskDemo, ExcludingAndDeletingObjects)
+{
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    LoadDemo(component, {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+                         "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros", "0341_bem_duas_anuidades",
+                         "0342_bens_anuidades_capitais"});
+    const auto scalar = [&](const std::string& sql) { return core::CStr(component.Scalar(sql)); };
+    const auto termOf = [&](const char* year) {
+        return core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                           "'AT-2024-000377' AND data_inicio = '" +
+                                           std::string(year) + "-01-01'"));
+    };
+    const long term = termOf("2025");
+    const long main = core::CLng(
+        component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    component.GrantContract(main);
+    const auto open = [&](long id) {
+        auto w = std::make_shared<frmRisco>();
+        w->Apolice_ID = id;
+        w->Apolice_Main_ID = main;
+        w->Contacto_ID = 3;
+        w->Show(ui::vbModeless);
+        w->Move(0, 0, 1024 * 15, 768 * 15);
+        tk::ProcessEvents(50);
+        return w;
+    };
+    const auto row = [](frmRisco& w, const std::string& start) -> ui::ListItem& {
+        auto& items = w.ListView4.ListItems();
+        for (int i = 1; i <= items.Count(); ++i)
+            if (items(i).Text().rfind(start, 0) == 0) return items(i);
+        ADD_FAILURE() << start;
+        return items(1);
+    };
+    auto w = open(term);
+    tk::ClickItem(w->ListView4, row(*w, "Quicksilver"));
+    EXPECT_EQ(w->FXExcluido_Data.Text(), "30-06-2025");
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/frmRisco_excluded.png"));
+
+    // The person is excluded from today and saved: grey, out of the total.
+    const std::string before = w->FXTotal.Text();
+    tk::ClickItem(w->ListView4, row(*w, "Joaquim"));
+    tk::Click(w->FXExcluido);
+    EXPECT_EQ(w->FXExcluido_Data.Text(), core::Format(core::Variant(core::Now()), "dd-mm-yyyy"));
+    tk::ClickButton(w->Toolbar1, "btGravar");
+    EXPECT_EQ(row(*w, "Joaquim").Text(), "Joaquim Manuel Pereira => Excluído.");
+    EXPECT_EQ(row(*w, "Joaquim").ForeColor(), ui::vbGrayText);
+    EXPECT_NE(w->FXTotal.Text(), before);
+    EXPECT_EQ(w->FXContar.Text(), "7");
+
+    // The motorcycle, linked once, goes with its object.
+    tk::ClickItem(w->ListView4, row(*w, "Moto"));
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja eliminar o risco selecionado?");
+    tk::ClickButton(w->Toolbar1, "btEliminarBem");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Moto WHERE matricula = '88-ZP-05'"), "0");
+    // The crane of three terms leaves this term only.
+    tk::ClickItem(w->ListView4, row(*w, "Equipamento: Grua"));
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja eliminar o risco selecionado?");
+    prompts.AnswerMsgBox(ui::vbNo, "Este risco existe em 3 anuidades diferentes.");
+    tk::ClickButton(w->Toolbar1, "btEliminarBem");
+    EXPECT_EQ(w->ListView4.ListItems().Count(), 5);
+    EXPECT_EQ(w->ListView4.SelectedItem()->Text(), "Ford Transit Custom (31-TR-77) [Predefinido]");
+    tk::CloseWindow(*w);
+
+    auto earlier = open(termOf("2024"));
+    EXPECT_EQ(row(*earlier, "Equipamento: Grua").Tag(), scalar("SELECT bem_id FROM tbClientes_Rarireze_Bem_Outro WHERE nome = 'Grua torre Liebherr 71 K'"));
+    tk::CloseWindow(*earlier);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }
 
