@@ -2,6 +2,8 @@
 
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"

@@ -3,7 +3,8 @@
 #include "policies/risks/tests/RiskWindowFixture.h"
 
 #include "platform/core/Conversions.h"
-#include "platform/core/DateTime.h"
+#include "platform/core/Format.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
 #include "policies/risks/frmRisco_Capitais.h"
@@ -224,7 +225,12 @@ TEST_F(RiskLinkFrame, DeletingARisk)
         if (rows) Link(locked, 1, "Fiat", "1", "1");
         Open(locked);
         prompts.AnswerMsgBox(ui::vbOK, Refusal);
-        tk::ClickButton(w->Toolbar1, "btEliminarBem");
+        // An empty list disables the button and the menu entry: the command is called as they would.
+        if (rows)
+            tk::ClickButton(w->Toolbar1, "btEliminarBem");
+        else
+            w->mnEliminar_Click();
+        ASSERT_FALSE(prompts.Shown().empty());
         EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
         EXPECT_EQ(Count("tbClientes_Rarireze_Bem_Links", "apolice_id = " + S(locked)), rows ? 1 : 0);
         ui::Unload(*w);
@@ -318,7 +324,9 @@ TEST_F(RiskLinkFrame, AnObjectInSeveralTerms)
         EXPECT_EQ(Count("tbClientes_Rarireze_Bem_Outro", "bem_id = " + S(bem)), c.objectLeft ? 1 : 0);
         EXPECT_EQ(Count("tbClientes_Rarireze_Bem_Links_Capitais", "apolice_link_id = " + S(link)), c.linksLeft == 3 ? 1 : 0);
         EXPECT_EQ(w->HasSaved, c.saved);
-        if (c.saved) EXPECT_EQ(Selected(), "#" + S(other)) << "the default shown";
+        if (c.saved) {
+            EXPECT_EQ(Selected(), "#" + S(other)) << "the default shown";
+        }
         EXPECT_EQ(prompts.Pending(), 0u);
         ui::Unload(*w);
     }
@@ -328,7 +336,7 @@ TEST_F(RiskLinkFrame, AnObjectInSeveralTerms)
 TEST_F(RiskLinkFrame, APayrollObjectGoesWithItsSheetsAndEveryDeleteOrNone)
 {
     const auto payroll = [&](long term) {
-        const long link = Link(term, 7, "AT Prémio Variável (Folha de Férias)", "200");
+        const long link = Link(term, 7, "AT Prémio Variável (Folha de Férias)", "200", "1");
         const long bem = BemOf(link);
         const long doc = component.Insert("INSERT INTO tbArquivo_Documental (tipo_id, related_id, descrit) VALUES (15, " +
                                           S(bem) + ", 'Folha')");
