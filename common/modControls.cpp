@@ -267,6 +267,8 @@ void LostFocus(ui::Control& control, ControlFieldType code)
     std::string text = box.Text();
     if (text.empty()) return;
     if (code == cftPercent) {
+        // As the amounts: "3.5" is 3,5 %, never a grouped 35.
+        text = WithLocaleSeparator(text);
         if (!IsNumeric(Variant(text))) text = "0";
         control.SetTag(CStr(Variant(CSng(Variant(text)) / 100.0f)));
         box.SetText(Format(Variant(control.Tag()), TypedMask(code)));

@@ -142,7 +142,66 @@ std::string Plural(int n, const std::string& one, const std::string& many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A demo document: a page with its title, in a format every viewer opens.
+std::string DemoPicture(const std::string& title)
+{
+    std::string escaped;
+    for (char c : title) {
+        if (c == '&') escaped += "&amp;";
+        else if (c == '<') escaped += "&lt;";
+        else if (c == '>') escaped += "&gt;";
+        else escaped += c;
+    }
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"595\" height=\"842\">"
+           "<rect width=\"595\" height=\"842\" fill=\"white\" stroke=\"#888\"/>"
+           "<text x=\"40\" y=\"80\" font-family=\"sans-serif\" font-size=\"22\">" +
+           escaped +
+           "</text><text x=\"40\" y=\"120\" font-family=\"sans-serif\" font-size=\"14\">"
+           "Documento digitalizado de demonstração</text></svg>\n";
+}
+
 } // namespace
+
+void PlaceDemoArchive(db::Connection& cn, std::string& out)
+{
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
+    const core::Variant set = modRegistry::ObterValorString(key, "ArquivoDocumental");
+    std::string root = set.IsNull() || set.IsEmpty() ? std::string() : core::Trim(core::CStr(set));
+    if (root.empty()) {
+        root = (std::filesystem::path(DemoHome()) / "Arquivo").string();
+        if (!modRegistry::DefinirValorString(key, "ArquivoDocumental", root)) {
+            out += "Não foi possível indicar no registo a pasta do arquivo documental.\n";
+            return;
+        }
+    }
+    struct Document
+    {
+        long id;
+        std::string contact, filename, title;
+    };
+    std::vector<Document> documents;
+    {
+        db::Recordset rs(cn, "SELECT doc_id, contacto_id, filename, descrit FROM tbArquivo_Documental WHERE path IS NULL "
+                             "AND filename IS NOT NULL AND contacto_id IS NOT NULL");
+        for (; !rs.EOF(); rs.MoveNext())
+            documents.push_back({core::CLng(rs["doc_id"].Value()), core::CStr(rs["contacto_id"].Value()),
+                                 core::CStr(rs["filename"].Value()),
+                                 rs["descrit"].Value().IsNull() ? std::string() : core::CStr(rs["descrit"].Value())});
+    }
+    for (const Document& d : documents) {
+        const std::filesystem::path folder = std::filesystem::path(root) / d.contact;
+        std::error_code failed;
+        std::filesystem::create_directories(folder, failed);
+        const std::filesystem::path file = folder / std::filesystem::path(d.filename).filename();
+        if (!std::filesystem::exists(file)) std::ofstream(file) << DemoPicture(d.title);
+        if (failed || !std::filesystem::exists(file)) {
+            out += "Não foi possível guardar os documentos de demonstração em " + folder.string() + ".\n";
+            return;
+        }
+        cn.Execute("UPDATE tbArquivo_Documental SET path = " + modData::FormatSQLValue(core::Variant(folder.string()), 3) +
+                   " WHERE doc_id = " + std::to_string(d.id));
+    }
+}
 
 std::string DemoHome()
 {
@@ -312,6 +371,7 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
         const int files = ApplyDemoData(cn, data);
         if (files > 0)
             out += "Dados de demonstração: " + Plural(files, "ficheiro aplicado", "ficheiros aplicados") + ".\n";
+        PlaceDemoArchive(cn, out);
         out += "Base de dados «" + std::string(DemoCatalog) + "» no servidor «" + DemoDataSource + "» (" +
                db::ServerFolder(DemoDataSource) + ").\n";
     } catch (const core::RuntimeError& e) {

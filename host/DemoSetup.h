@@ -62,6 +62,11 @@ std::optional<ConnectionSettings> DemoSettingsFor(const std::string& login);
 // told without checking any password: what PrepareDemo then does only brings them up to date.
 bool DemoInPlace(const std::string& login = {});
 
+// Points the document archive ("ArquivoDocumental" of the Lumeno key) at the Arquivo folder of the
+// demo's home where it points nowhere, and puts each demo document without a folder there, in its
+// contact's folder, as a small picture. Says in out what it could not do.
+void PlaceDemoArchive(db::Connection& cn, std::string& out);
+
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
                        const std::vector<DemoFile>& data = DemoFiles());
 

@@ -168,6 +168,10 @@ TEST_F(ModControls, WhatTheUserTypedBecomesTheRawValueAndTheDisplayOnLeaving)
         {cftEuro, "-3", "€ -3,00", "-3", "-3"},
         {cftPercent, "15", "15,00 %", "0,15", "0.15"},
         {cftPercent, "x", "0,00 %", "0", "0"},
+        // A rate typed with a point is the same rate, never a grouped 35.
+        {cftPercent, "3,5", "3,50 %", "0,035", "0.035"},
+        {cftPercent, "3.5", "3,50 %", "0,035", "0.035"},
+        {cftPercent, "12", "12,00 %", "0,12", "0.12"},
         {cftWholeNumber, "2,5", "2", "2", "2"},
         {cftWholeNumber, "3,5", "4", "4", "4"},
         {cftWholeNumber, "1.234,5", "1234", "1234", "1234"},

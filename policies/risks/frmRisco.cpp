@@ -30,6 +30,7 @@ frmRisco::frmRisco() : ui::Form("frmRisco", "Risco", ui::Rect{1800, 1845, 15540,
     Design();
     BuildPanels();
     WireLinkFrame();
+    WirePayroll();
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] { Form_Resize(); };
@@ -113,11 +114,12 @@ void frmRisco::Design()
     ListView1.SetCheckboxes(true);
     ListView1.SetFullRowSelect(true);
     ListView1.SetHeaderButtons(true);
-    ListView1.ColumnHeaders().Add(-1, "", "Ano", 900);
-    ListView1.ColumnHeaders().Add(-1, "", "Mês", 1400);
-    ListView1.ColumnHeaders().Add(-1, "", "Folha de Férias", 2200);
-    ListView1.ColumnHeaders().Add(-1, "", "Data Folha de Férias", 2200);
-    ListView1.ColumnHeaders().Add(-1, "", "Massal Salarial", 2200, ui::lvwColumnRight);
+    // The year shares its column with the check box and the icon.
+    ListView1.ColumnHeaders().Add(-1, "", "Ano", 1500);
+    ListView1.ColumnHeaders().Add(-1, "", "Mês", 1300);
+    ListView1.ColumnHeaders().Add(-1, "", "Folha de Férias", 2500);
+    ListView1.ColumnHeaders().Add(-1, "", "Data Folha de Férias", 1700);
+    ListView1.ColumnHeaders().Add(-1, "", "Massal Salarial", 1800, ui::lvwColumnRight);
 
     // Nothing is shown before an object is.
     for (long kind = 1; kind <= 7; ++kind)

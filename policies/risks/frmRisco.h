@@ -62,6 +62,8 @@ public:
     bool ChangedValue = false;
     // Set while a box is reformatted: the panels' change handlers leave the change state alone.
     bool FormatInProgress = false;
+    // The forecast capital's tag when its box got the focus.
+    std::string ValueAtFocus;
     // -1 while a click on the list hit a row, until the mouse button is released.
     long ItemClicked = 0;
     long LastWidth = 0;
@@ -102,6 +104,9 @@ public:
     void mnEliminar_Click();
     void ListView1_DblClick();
     void ListView1_Massa_Salarial();
+    // Rebuilds the payroll grid of the kind-7 object shown for the term's twelve months, shows the
+    // effective capital and the adjustment, and stores the effective capital.
+    void Fill_Folha_Ferias();
     // The exclusion box: ticked, the exclusion date becomes the server's date; unticked, it is emptied.
     void FXExcluido_Click();
 
@@ -137,8 +142,12 @@ public:
     ui::Frame Frame_Outro{*this, "Frame_Outro", PanelRect(), "Outro"};
     ui::Frame Frame_Moto{*this, "Frame_Moto", PanelRect(), "Moto"};
     ui::Frame Frame_ATvar{*this, "Frame_ATvar", PanelRect(), "AT Prémio Variável (Folha de Férias)"};
-    // The payroll sheets of a variable-premium object.
-    ui::ListView ListView1{Frame_ATvar, "ListView1", ui::Rect{120, 1500, 9120, 3060}};
+    // The payroll sheets of a variable-premium object, the adjustment and the sheets' document button.
+    ui::ImageList ImageList3{*this, "ImageList3"};
+    ui::Label Label_FXAcerto{Frame_ATvar, "Label_FXAcerto", ui::Rect{120, 1380, 1740, 255}, "Capital de Acerto:"};
+    ui::TextBox FXAcerto{Frame_ATvar, "FXAcerto", ui::Rect{1920, 1350, 2280, 315}};
+    ui::ListView ListView1{Frame_ATvar, "ListView1", ui::Rect{120, 1800, 9120, 2760}};
+    ui::Toolbar Toolbar2{Frame_ATvar, "Toolbar2", ui::Rect{8760, 1350, 390, 330}};
 
     ui::Label FXObs_Label{*this, "FXObs_Label", ui::Rect{5760, 6960, 2000, 255}, "Observações:"};
     ucVxObs FXObs{*this, "FXObs", ui::Rect{5760, 7230, 9360, 2325}};
@@ -148,6 +157,12 @@ private:
     void Design();
     void BuildPanels();
     void WireLinkFrame();
+    void WirePayroll();
+    void ListView1_ItemCheck(ui::ListItem& Item);
+    void ListView1_MouseUp(int Button, int Shift, double x, double y);
+    bool ShowSheet(ui::ListItem& item);
+    long SheetService(const ui::ListItem& item);
+    bool MayChangeContract();
     void FXCapitais_ButtonClick();
     void Form_Load();
     void Form_Unload(int& cancel);

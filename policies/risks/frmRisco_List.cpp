@@ -183,6 +183,14 @@ void frmRisco::ShowBem(long bem_id, long kind)
                 FormatInProgress = false;
                 if (!failure.empty()) ui::MsgBox("Erro: " + failure, ui::vbInformation | ui::vbOKOnly);
                 LoadLinkFrame();
+                if (kind == risks::ATVar && failure.empty()) {
+                    FormatInProgress = true;
+                    modControls::FormatControlText(*PanelControl("FX7capital_efetivo"), modControls::cftEuro);
+                    for (const char* rate : {"FX7taxa_comercial", "FX7fat", "FX7inem", "FX7selo"})
+                        modControls::FormatControlText(*PanelControl(rate), modControls::cftPercent);
+                    FormatInProgress = false;
+                    Fill_Folha_Ferias();
+                }
                 if (kind != 7) {
                     if (auto* box = PanelControl(CapitalBox(kind))) {
                         const ui::Frame& frame = KindFrame(kind);

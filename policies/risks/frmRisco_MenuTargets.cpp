@@ -12,7 +12,5 @@ void frmRisco::mnInserirPessoa_Click() {}
 void frmRisco::mnInserirOutro_Click() {}
 void frmRisco::mnInserirATVar_Click() {}
 void frmRisco::mnRiscoImputar_Click() {}
-void frmRisco::ListView1_DblClick() {}
-void frmRisco::ListView1_Massa_Salarial() {}
 
 } // namespace policies

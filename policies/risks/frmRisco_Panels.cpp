@@ -9,7 +9,7 @@ namespace policies {
 
 namespace {
 
-enum class Field { Text, Money, List, EditList, Date, Document };
+enum class Field { Text, Money, Percent, List, EditList, Date, Document };
 
 // One control of a kind panel: its kind, its name (the column follows the kind's prefix), what it
 // edits and its caption. Its place in the grid is its place in its kind's rows.
@@ -121,12 +121,12 @@ const std::vector<PanelField>& PanelFields()
         {6, "FX6Valor_Seguro", Money, "Capital Seguro:"},
         {6, "FX6Doc_reg_id", Document, "Registo:"},
 
-        {7, "FX7capital_previsional", Money, "Capital Previsional:"},
-        {7, "FX7capital_efetivo", Money, "Capital Efectivo:"},
-        {7, "FX7taxa_comercial", Text, "Taxa Comercial:"},
-        {7, "FX7fat", Text, "FAT:"},
-        {7, "FX7inem", Text, "INEM:"},
-        {7, "FX7selo", Text, "Selo:"},
+        {7, "FX7capital_previsional", Money, "Capital Previsto:"},
+        {7, "FX7capital_efetivo", Money, "Massa Salarial:"},
+        {7, "FX7taxa_comercial", Percent, "Taxa Comercial:"},
+        {7, "FX7fat", Percent, "FAT:"},
+        {7, "FX7inem", Percent, "INEM:"},
+        {7, "FX7selo", Percent, "SELO:"},
     };
     return fields;
 }
@@ -180,21 +180,23 @@ void frmRisco::BuildPanels()
         std::unique_ptr<ui::Control> control;
         switch (f.field) {
         case Field::Text:
-        case Field::Money: {
+        case Field::Money:
+        case Field::Percent: {
             auto text = std::make_unique<ui::TextBox>(frame, f.control, box);
             text->Change = [this] { PanelChange(); };
-            if (f.field == Field::Money) {
+            if (f.field != Field::Text) {
                 auto* raw = text.get();
+                const auto code = f.field == Field::Money ? modControls::cftEuro : modControls::cftPercent;
                 text->SetAlignment(ui::vbRightJustify);
-                // The typed amount reaches the tag the save reads.
-                text->GotFocus = [this, raw] {
+                // The typed value reaches the tag the save reads.
+                text->GotFocus = [this, raw, code] {
                     FormatInProgress = true;
-                    modControls::ControlGotFocus(*raw, modControls::cftEuro);
+                    modControls::ControlGotFocus(*raw, code);
                     FormatInProgress = false;
                 };
-                text->LostFocus = [this, raw] {
+                text->LostFocus = [this, raw, code] {
                     FormatInProgress = true;
-                    modControls::ControlLostFocus(*raw, modControls::cftEuro);
+                    modControls::ControlLostFocus(*raw, code);
                     FormatInProgress = false;
                 };
             }

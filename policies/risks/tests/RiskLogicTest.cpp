@@ -1,9 +1,12 @@
 // The insured-risk window's rules on values, without a window.
 #include "policies/risks/logic/RiskLogic.h"
+#include "policies/risks/logic/PayrollLogic.h"
 
 #include "platform/core/Conversions.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using core::Variant;
 using namespace policies::risks;
@@ -174,6 +177,66 @@ TEST(RiskSave, StatementTexts)
     EXPECT_EQ(DefaultRiskStatements(3, 11),
               (std::vector<std::string>{"UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 0 WHERE apolice_id = 3",
                                         "UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 1 WHERE apolice_link_id = 11"}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace policies::risks;
+
+TEST(Payroll, TheTwelveMonthsOfATerm)
+{
+    const auto months = TermMonths(2023, 11);
+    ASSERT_EQ(months.size(), 12u);
+    const struct
+    {
+        size_t at;
+        const char* key;
+        long year, month;
+        const char* name;
+    } cases[] = {{0, "#0", 2023, 11, "Novembro"}, {1, "#1", 2023, 12, "Dezembro"}, {2, "#2", 2024, 1, "Janeiro"},
+                 {4, "#4", 2024, 3, "Março"},     {11, "#11", 2024, 10, "Outubro"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(months[c.at].key, c.key);
+        EXPECT_EQ(months[c.at].year, c.year);
+        EXPECT_EQ(months[c.at].month, c.month);
+        EXPECT_EQ(months[c.at].name, c.name);
+    }
+    EXPECT_EQ(TermMonths(2025, 1).back().month, 12);
+}
+
+TEST(Payroll, TotalsAndTheAdjustmentAreExact)
+{
+    SheetTotals twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.Add(core::Variant(core::Currency::FromRaw(1234567800)));
+    EXPECT_EQ(twelve.total, core::Currency::FromRaw(14814813600)) << "1 481 481,36";
+    EXPECT_EQ(twelve.count, 12);
+
+    SheetTotals withNull;
+    withNull.Add(core::Variant(core::Currency(10)));
+    withNull.Add(core::Variant::Null());
+    EXPECT_EQ(withNull.count, 2);
+    EXPECT_EQ(withNull.total, core::Currency(10));
+
+    EXPECT_EQ(Adjustment(core::Currency(30), core::Currency(120), 3), core::Currency(0));
+    EXPECT_EQ(Adjustment(core::Currency(0), core::Currency(120), 0), core::Currency(0));
+    EXPECT_EQ(Adjustment(core::Currency(100), core::Currency(1000), 1), core::Currency::FromRaw(166667)) << "16,6667";
+}
+
+TEST(Payroll, ATypedAmountIsReadOnceAndTheCapitalRoundsHalvesToEven)
+{
+    const struct
+    {
+        const char* typed;
+        std::optional<double> amount;
+    } cases[] = {{"1,567", 1.567}, {"1.567", 1.567}, {" 1.234,5 ", 1234.5}, {"", std::nullopt}, {"abc", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedPayroll(c.typed), c.amount) << c.typed;
+    EXPECT_EQ(PayrollCapital(1.567), core::Currency::FromRaw(15700));
+    EXPECT_EQ(PayrollCapital(0.125), core::Currency::FromRaw(1200));
+    EXPECT_EQ(PayrollCapital(0.135), core::Currency::FromRaw(1400));
 }
 
 } // namespace

@@ -2,16 +2,19 @@
 // clicking through its objects, making another one the default, excluding and deleting objects.
 #include "policies/risks/frmRisco.h"
 
+#include "common/modRegistry.h"
 #include "db/Migrations.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
-#include "platform/core/DateTime.h"
+#include "platform/core/Format.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/TempHome.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
 
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 
 using namespace policies;
 namespace tk = ui::testkit;
@@ -191,6 +195,93 @@ TEST(RiskDemo, ExcludingAndDeletingObjects)
     auto earlier = open(termOf("2024"));
     EXPECT_EQ(row(*earlier, "Equipamento: Grua").Tag(), scalar("SELECT bem_id FROM tbClientes_Rarireze_Bem_Outro WHERE nome = 'Grua torre Liebherr 71 K'"));
     tk::CloseWindow(*earlier);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The demo's workers' compensation object: its four sheets, a sheet registered for May by choosing
+// a file, its payroll amount, and the capitals that follow; reopened, May is there and opens.
+TEST(RiskDemo, RegisteringAPayrollSheet)
+{
+    winreg::TempHome home;
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    LoadDemo(component, {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+                         "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros", "0341_bem_duas_anuidades",
+                         "0342_bens_anuidades_capitais", "0343_folhas_ferias"});
+    // The archive as the demo set-up leaves it.
+    const std::string archive = home.Path() + "/Arquivo";
+    modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", archive);
+    std::filesystem::create_directories(archive + "/3");
+    component.Execute("UPDATE tbArquivo_Documental SET path = '" + archive + "/3' WHERE path IS NULL AND filename IS NOT NULL");
+    const std::string opened = home.Path() + "/opened.txt";
+    const std::string opener = home.Path() + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+
+    const long term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                                  "'AT-2024-000377' AND data_inicio = '2025-01-01'"));
+    const long main = core::CLng(
+        component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    component.GrantContract(main);
+    const auto open = [&] {
+        auto w = std::make_shared<frmRisco>();
+        w->Apolice_ID = term;
+        w->Apolice_Main_ID = main;
+        w->Contacto_ID = 3;
+        w->Show(ui::vbModeless);
+        w->Move(0, 0, 1024 * 15, 768 * 15);
+        tk::ProcessEvents(50);
+        auto& items = w->ListView4.ListItems();
+        for (int i = 1; i <= items.Count(); ++i)
+            if (items(i).SmallIcon() == 7) tk::ClickItem(w->ListView4, items(i));
+        return w;
+    };
+    auto w = open();
+    ASSERT_EQ(w->CurrentKind, 7);
+    auto& months = w->ListView1.ListItems();
+    ASSERT_EQ(months.Count(), 12);
+    long sheets = 0;
+    for (int i = 1; i <= months.Count(); ++i)
+        sheets += months(i).Checked() ? 1 : 0;
+    EXPECT_EQ(sheets, 4) << "January to April; May's placeholder and December 2024 are not shown";
+    const auto efetivo = [&] { return dynamic_cast<ui::TextBox&>(*w->PanelControl("FX7capital_efetivo")).Text(); };
+    EXPECT_EQ(efetivo(), "€ 82.336,00");
+    EXPECT_EQ(w->FXAcerto.Text(), "€ 2.336,00") << "82 336 − 240 000 × 4 ÷ 12";
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/frmRisco_payroll.png"));
+
+    // May: a scanned file chosen, then its amount.
+    const std::string scan = home.Path() + "/maio.pdf";
+    std::ofstream(scan) << "folha de maio";
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende importar uma imagem para este registo?");
+    prompts.AnswerOpenFile(scan);
+    prompts.AnswerInputBox("20500", "Digite a Massa Salarial para Maio de 2025:");
+    months(5).SetSelected(true);
+    tk::FocusTo(w->ListView1);
+    tk::PressKey(w->ListView1, ui::vbKeySpace);
+    tk::ProcessEvents(10);
+    EXPECT_TRUE(months(5).Checked());
+    EXPECT_EQ(efetivo(), "€ 102.836,00");
+    EXPECT_EQ(w->FXAcerto.Text(), "€ 2.836,00") << "102 836 − 240 000 × 5 ÷ 12";
+    tk::CloseWindow(*w);
+
+    w = open();
+    ASSERT_TRUE(w->ListView1.ListItems()(5).Checked());
+    EXPECT_EQ(w->ListView1.ListItems()(5).SubItems(2), "maio.pdf");
+    w->ListView1.ListItems()(5).SetSelected(true);
+    tk::DoubleClick(w->ListView1);
+    for (int i = 0; i < 300 && !std::filesystem::exists(opened); ++i)
+        tk::ProcessEvents(10);
+    tk::ProcessEvents(50);
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, archive + "/3/maio.pdf");
+    tk::CloseWindow(*w);
+    ::unsetenv("LUMENO_SHELL_OPEN");
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }
