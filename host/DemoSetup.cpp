@@ -9,6 +9,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Registration.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
