@@ -110,6 +110,8 @@ public:
     // The exclusion box: ticked, the exclusion date becomes the server's date; unticked, it is emptied.
     void FXExcluido_Click();
 
+    // Places the capital-breakdown button beside the capital box of the panel shown.
+    void PlaceCapitais();
     // A control of a kind panel by its name ("FX1Matricula"); nullptr when there is none.
     ui::Control* PanelControl(const std::string& name) const;
     // The panel frame of a kind (1 to 7).
@@ -176,6 +178,11 @@ private:
     void ListView4_ColumnClick(ui::ColumnHeader& ColumnHeader);
     void SelectAndShow(ui::ListItem& item);
     void ClearPanel(long kind);
+    // Empties the panel of the kind, the notes and the link frame without marking anything, and
+    // enables them or not.
+    void EmptyShown(long kind, bool enabled);
+    // Ends a show that could not load the object: all of it empty and disabled, nothing marked.
+    void StopShow(long kind);
     void LoadLinkFrame();
     void PanelChange();
     void CallHostBack(long id);

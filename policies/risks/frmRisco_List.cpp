@@ -26,47 +26,6 @@ constexpr const char* NoChangeRight =
     "Não tem permissões para alterar (ou gravar) este registo, contacte o administrador do sistema para que este lhe "
     "estabeleça as permissões necessárias.";
 
-const char* KindTable(long kind)
-{
-    switch (kind) {
-    case 1:
-        return "tbClientes_Rarireze_Bem_Automovel";
-    case 2:
-        return "tbClientes_Rarireze_Bem_Barco";
-    case 3:
-        return "tbClientes_Rarireze_Bem_Imovel";
-    case 4:
-        return "tbClientes_Rarireze_Bem_Pessoa";
-    case 5:
-        return "tbClientes_Rarireze_Bem_Outro";
-    case 6:
-        return "tbClientes_Rarireze_Bem_Moto";
-    default:
-        return "tbClientes_Rarireze_Bem_ATVar";
-    }
-}
-
-// The capital box next to which the capital-breakdown button stands.
-const char* CapitalBox(long kind)
-{
-    switch (kind) {
-    case 3:
-        return "FX3valor_recheio";
-    case 1:
-        return "FX1Valor_Seguro";
-    case 2:
-        return "FX2Valor_Seguro";
-    case 4:
-        return "FX4Valor_Seguro";
-    case 5:
-        return "FX5Valor_Seguro";
-    case 6:
-        return "FX6Valor_Seguro";
-    default:
-        return "";
-    }
-}
-
 long LinkOf(const ui::ListItem& item) { return core::CLng(Variant(item.Key().substr(1))); }
 
 } // namespace
@@ -159,81 +118,6 @@ void frmRisco::SelectAndShow(ui::ListItem& item)
     item.SetSelected(true);
     item.EnsureVisible();
     ShowBem(core::CLng(Variant(item.Tag())), item.SmallIcon());
-}
-
-void frmRisco::ShowBem(long bem_id, long kind)
-{
-    if (bem_id == 0) return;
-    Trap(
-        "frmRisco", "ShowBem", false,
-        [&] {
-            CurrentBem_ID = bem_id;
-            CurrentKind = kind;
-            auto& binding = modFormDataOperations::State();
-            binding.strObsControlName = "FXObs";
-            binding.strObsFieldName = "obs";
-            FXCapitais.SetVisible(false);
-            if (ListView4.ListItems().Count() > 0 && risks::IsKind(kind)) {
-                for (long k = 1; k <= 7; ++k)
-                    KindFrame(k).SetVisible(k == kind);
-                FormatInProgress = true;
-                ClearPanel(kind);
-                const std::string failure = modFormDataOperations::LoadFormData(
-                    Data, *this, KindTable(kind), "bem_id", Variant(bem_id), nullptr, "FX" + std::to_string(kind));
-                FormatInProgress = false;
-                if (!failure.empty()) ui::MsgBox("Erro: " + failure, ui::vbInformation | ui::vbOKOnly);
-                LoadLinkFrame();
-                if (kind == risks::ATVar && failure.empty()) {
-                    FormatInProgress = true;
-                    modControls::FormatControlText(*PanelControl("FX7capital_efetivo"), modControls::cftEuro);
-                    for (const char* rate : {"FX7taxa_comercial", "FX7fat", "FX7inem", "FX7selo"})
-                        modControls::FormatControlText(*PanelControl(rate), modControls::cftPercent);
-                    FormatInProgress = false;
-                    Fill_Folha_Ferias();
-                }
-                if (kind != 7) {
-                    if (auto* box = PanelControl(CapitalBox(kind))) {
-                        const ui::Frame& frame = KindFrame(kind);
-                        FXCapitais.Move(frame.Left() + box->Left() + box->Width() + 45, frame.Top() + box->Top(),
-                                        FXCapitais.Width(), FXCapitais.Height());
-                        FXCapitais.SetVisible(true);
-                        FXCapitais.ZOrder(0);
-                    }
-                }
-            }
-            SetChanged(false);
-            return true;
-        },
-        [&] { return ErrorText(); });
-    FormatInProgress = false;
-}
-
-void frmRisco::LoadLinkFrame()
-{
-    ui::ListItem* selected = ListView4.SelectedItem();
-    // The link whose object is shown: the save writes this one, whatever row is selected by then.
-    ShownLink_ID = selected ? LinkOf(*selected) : 0;
-    {
-        db::Recordset rs(Data.SqlServer(),
-                         "SELECT excluido, excluido_data, data FROM tbClientes_Rarireze_Bem_Links WHERE apolice_link_id = " +
-                             std::to_string(ShownLink_ID));
-        const Variant excluido = rs.EOF() ? Variant::Null() : rs["excluido"].Value();
-        modControls::SetControlValue(FXExcluido, excluido, modControls::cftGeneral);
-        if (FXExcluido.Value() != 0) {
-            FXExcluido_Data.SetEnabled(true);
-            modControls::SetControlValue(FXExcluido_Data, rs.EOF() ? Variant::Null() : rs["excluido_data"].Value(),
-                                         modControls::cftDate);
-            FXExcluido_Data.SetBackColor(ui::vbWindowBackground);
-        } else {
-            FXExcluido_Data.SetEnabled(false);
-            modControls::SetControlValue(FXExcluido_Data, Variant::Null(), modControls::cftDate);
-            FXExcluido_Data.SetBackColor(ui::vbButtonFace);
-        }
-        modControls::SetControlValue(FXData, rs.EOF() ? Variant::Null() : rs["data"].Value(), modControls::cftDate);
-    }
-    Frame2.SetVisible(true);
-    FXObs.SetVisible(true);
-    FXObs_Label.SetVisible(true);
 }
 
 bool frmRisco::AskSavings()

@@ -1,6 +1,7 @@
 // The kind panels: one control per column of the kind's table, named "FX", the kind and the column,
 // in a plain grid of captions and boxes; and the handlers that mark the window changed.
 #include "common/modControls.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Toolbar.h"
 #include "policies/risks/frmRisco.h"
@@ -158,8 +159,9 @@ ui::Frame& frmRisco::KindFrame(long kind)
 
 ui::Control* frmRisco::PanelControl(const std::string& name) const
 {
+    // The column part of a name is the column's, in any case ("FX2tipo_id" is "FX2Tipo_id").
     for (const auto& c : panelControls_)
-        if (c->Name() == name) return c.get();
+        if (core::LCase(c->Name()) == core::LCase(name)) return c.get();
     return nullptr;
 }
 

@@ -44,7 +44,7 @@ bool frmRisco::Gravar_Risco()
         "frmRisco", "Gravar_Risco", false,
         [&] {
             // A box that loses the focus and the notes hand over their last edit first.
-            if (Visible() && FXObs.Visible()) FXObs.SetFocus();
+            if (Visible() && FXObs.Visible() && FXObs.Enabled()) FXObs.SetFocus();
             ui::DoEvents();
             db::Connection& cn = Data.SqlServer();
             const std::string bem = std::to_string(CurrentBem_ID);

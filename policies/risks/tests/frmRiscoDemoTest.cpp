@@ -10,6 +10,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/testing/Driver.h"
@@ -282,6 +283,75 @@ TEST(RiskDemo, RegisteringAPayrollSheet)
     EXPECT_EQ(line, archive + "/3/maio.pdf");
     tk::CloseWindow(*w);
     ::unsetenv("LUMENO_SHELL_OPEN");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// Every kind of the demo term shown with its lookups, then the Corolla whose type has no subtypes;
+// screenshots of the vehicle and of the workers' compensation object.
+TEST(RiskDemo, EachKindWithItsLookups)
+{
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    LoadDemo(component, {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+                         "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros", "0341_bem_duas_anuidades",
+                         "0342_bens_anuidades_capitais", "0343_folhas_ferias", "0344_riscos_listas"});
+    const auto open = [&](const std::string& where) {
+        const long term =
+            core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE " + where));
+        const long main = core::CLng(
+            component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+        component.GrantContract(main);
+        auto w = std::make_shared<frmRisco>();
+        w->Apolice_ID = term;
+        w->Apolice_Main_ID = main;
+        w->Contacto_ID =
+            core::CLng(component.Scalar("SELECT contacto_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+        w->Show(ui::vbModeless);
+        w->Move(0, 0, 1024 * 15, 768 * 15);
+        tk::ProcessEvents(50);
+        return w;
+    };
+    const auto combo = [](frmRisco& w, const char* name) {
+        return dynamic_cast<ui::ComboBox&>(*w.PanelControl(name)).Text();
+    };
+    auto w = open("apolice_no = 'AT-2024-000377' AND data_inicio = '2025-01-01'");
+    auto& items = w->ListView4.ListItems();
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    for (int i = 1; i <= items.Count(); ++i) {
+        tk::ClickItem(w->ListView4, items(i));
+        const long kind = items(i).SmallIcon();
+        EXPECT_TRUE(w->KindFrame(kind).Visible()) << kind;
+        EXPECT_FALSE(w->Changed()) << kind;
+        if (kind == 1) {
+            EXPECT_EQ(combo(*w, "FX1Marca_id"), "Ford");
+            EXPECT_EQ(combo(*w, "FX1Tipo_id"), "Ligeiro de mercadorias");
+            EXPECT_EQ(combo(*w, "FX1Subtipo_id"), "Furgão");
+            EXPECT_EQ(combo(*w, "FX1Combustivel_id"), "Gasóleo");
+            EXPECT_EQ(combo(*w, "FX1Mes_id"), "Março");
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_veiculo.png"));
+        } else if (kind == 2) {
+            EXPECT_EQ(combo(*w, "FX2utilizacao_id"), "Recreio");
+        } else if (kind == 3) {
+            EXPECT_EQ(combo(*w, "FX3Tipo_id"), "Armazém");
+            EXPECT_EQ(w->FXObs.Text(), "Vistoria de segurança contra incêndios feita em Março de 2025.");
+        } else if (kind == 6) {
+            EXPECT_EQ(combo(*w, "FX6Marca_id"), "Honda");
+        } else if (kind == 7) {
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_atvar.png"));
+        }
+    }
+    tk::CloseWindow(*w);
+
+    // The Corolla: its type has no subtypes, so none are offered.
+    auto fleet = open("apolice_no = 'AU-2025-0003050'");
+    auto& cars = fleet->ListView4.ListItems();
+    for (int i = 1; i <= cars.Count(); ++i)
+        if (cars(i).Text().rfind("Toyota Corolla", 0) == 0) tk::ClickItem(fleet->ListView4, cars(i));
+    EXPECT_EQ(combo(*fleet, "FX1Tipo_id"), "Veículo especial");
+    EXPECT_EQ(dynamic_cast<ui::ComboBox&>(*fleet->PanelControl("FX1Subtipo_id")).ListCount(), 0);
+    tk::CloseWindow(*fleet);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }
