@@ -277,6 +277,33 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
               std::vector<std::string>{"0"});
 }
 
+// The archive of the demo's scanned documents: its folder set where none was, each document in its
+// contact's folder; a folder already set is kept.
+TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
+{
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    const std::string root = home.Path() + "/Arquivo";
+    EXPECT_EQ(core::CStr(modRegistry::ObterValorString(key, "ArquivoDocumental")), root);
+    const auto settings = *ConnectionSettings::Read();
+    const auto paths =
+        Column(settings, "SELECT path FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
+    const auto names =
+        Column(settings, "SELECT filename FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
+    ASSERT_EQ(paths.size(), 5u);
+    ASSERT_EQ(names.size(), 5u);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(paths[i].rfind(root + "/", 0), 0u) << paths[i];
+        EXPECT_TRUE(std::filesystem::exists(paths[i] + "/" + names[i])) << names[i];
+    }
+    EXPECT_EQ(Column(settings, "SELECT COUNT(*) FROM tbArquivo_Documental WHERE filename IS NOT NULL AND path IS NULL"),
+              std::vector<std::string>{"0"});
+
+    modRegistry::DefinirValorString(key, "ArquivoDocumental", home.Path() + "/Outro");
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    EXPECT_EQ(core::CStr(modRegistry::ObterValorString(key, "ArquivoDocumental")), home.Path() + "/Outro");
+}
+
 TEST_F(DemoSetupTest, RegistersTheComponentLibrariesOfTheBuild)
 {
     const std::string missing = home.Path() + "/liblumeno_nao_construido.so";
