@@ -165,11 +165,14 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIs
     script.AnswerMsgBox(ui::vbOK, "O histórico de recibos não está disponível neste posto.");
     EXPECT_EQ(Press("btHistorico"), "frmApolice");
     EXPECT_EQ(script.Pending(), 0u);
-    // The renewal dialog is not part of this desktop yet: the button says so and leaves the window usable.
-    script.AnswerMsgBox(ui::vbOK, "A apólice não pode ser renovada neste posto");
-    EXPECT_EQ(Press("btRenovar"), "frmApolice");
-    EXPECT_EQ(script.Pending(), 0u);
+    // Renewing opens the renewal dialog over the disabled window; Cancelar gives the window back.
+    EXPECT_EQ(Press("btRenovar"), "frmRenovacao");
+    EXPECT_FALSE(window->Enabled());
+    tk::Click(*ui::Screen.ActiveForm()->FindControl("Cancelar"));
+    tk::ProcessEvents(20);
     EXPECT_TRUE(window->Enabled());
+    window->SetFocus();
+    tk::ProcessEvents(20);
 
     // A new premium receipt on the premium tab; the finder, not there, asks nothing about it and
     // leaves it in the pane.

@@ -1,5 +1,6 @@
 // The window system's own prompts: message and input boxes, file dialogs, modal windows, popups.
 #include "platform/ui/Prompts.h"
+#include "platform/ui/ProgressWindow.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
@@ -56,6 +57,13 @@ namespace {
 class QtPrompts : public Prompts
 {
 public:
+    void ProgressShow(const std::string& title, const std::string& text, long steps) override
+    {
+        ShowProgressWindow(title, text, steps);
+    }
+    void ProgressStep(long value) override { StepProgressWindow(value); }
+    void ProgressClose() override { CloseProgressWindow(); }
+
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override
     {
         RefuseHeadless("MsgBox", prompt);

@@ -98,6 +98,7 @@ TEST_F(StandInsTest, ErrorCaptureSeesOnlyTheReportersCallsByName)
 
 TEST_F(StandInsTest, ProgressWindowCountsItsSteps)
 {
+    ui::testkit::ScriptedPrompts prompts;
     Variant progress = CreateObject("ProgressBar.General");
     CallByName(progress, "Iniciar", vbMethod, 3, "A gerar nova anuidade para a apólice. Aguarde algum momento...",
                "Renovação de Rarireze");
@@ -112,6 +113,18 @@ TEST_F(StandInsTest, ProgressWindowCountsItsSteps)
     EXPECT_EQ(calls[4].args[1], "3/3");
     EXPECT_EQ(calls[5].member, "terminar");
     EXPECT_EQ(LogLines(home, "ProgressBar").size(), 6u);
+    // The window itself comes through the prompts: shown with its title and text, moved to each
+    // step reached, closed.
+    const auto& shown = prompts.Progress();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0].kind, "Show");
+    EXPECT_EQ(shown[0].title, "Renovação de Rarireze");
+    EXPECT_EQ(shown[0].text, "A gerar nova anuidade para a apólice. Aguarde algum momento...");
+    EXPECT_EQ(shown[0].value, 3);
+    std::vector<long> steps;
+    for (size_t i = 1; i < 5; ++i) steps.push_back(shown[i].kind == "Step" ? shown[i].value : -1);
+    EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 3}));
+    EXPECT_EQ(shown[5].kind, "Close");
 }
 
 TEST_F(StandInsTest, RootObjectSaysItHasNoContactsWindowAndLogsWithoutThePassword)

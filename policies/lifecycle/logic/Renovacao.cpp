@@ -1,0 +1,88 @@
+#include "policies/lifecycle/logic/Renovacao.h"
+
+#include "common/modData.h"
+#include "common/modSQLConnection.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Variant.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "policies/host/Data.h"
+#include "policies/host/Trap.h"
+#include "policies/host/modCode.h"
+#include "policies/lifecycle/logic/TermCopy.h"
+
+namespace policies {
+
+using core::Variant;
+
+namespace {
+
+std::string Id(long id) { return modData::FormatSQLValue(Variant(id), 2); }
+
+} // namespace
+
+long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
+{
+    const auto probe = [&] {
+        db::Connection* cn = nullptr;
+        return modSQLConnection::SQLCheckConnection(Data, passos.form, cn, false, true).empty();
+    };
+    const auto step = [&] {
+        if (passos.Progress) passos.Progress();
+    };
+    return Trap(
+        "frmRenovacao", "Command1_Click", 0L,
+        [&]() -> long {
+            db::Connection& cn = Data.SqlServer();
+            // Nothing of a renewal is ever committed by halves: a caller without a transaction
+            // gets one here.
+            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "RenovarAnuidade");
+            const long newId = TermCopy::CopyTerm(Apolice_ID);
+            if (newId == 0) return 0;
+            step();
+            step();
+            if (!probe()) return 0;
+            {
+                db::Recordset rs(cn, "SELECT data_termo FROM tbClientes_Rarireze WHERE apolice_id = " + Id(newId));
+                if (rs.EOF()) {
+                    // A term that cannot be read back gets nothing attached to it.
+                    if (passos.NovoRegistoEmFalta) passos.NovoRegistoEmFalta();
+                    return 0;
+                }
+                const core::DateTime termo = core::CDate(rs["data_termo"].Value());
+                cn.Execute("UPDATE tbClientes_Rarireze SET tipo_id = 2, data_inicio = " +
+                           modData::FormatSQLValue(Variant(core::DateTime(termo.Serial() + 1)), 1) +
+                           " , data_termo = " + modData::FormatSQLValue(Variant(modCode::GetNextDate(termo, 12)), 1) +
+                           " WHERE apolice_id = " + Id(newId));
+            }
+            step();
+            if (!probe()) return 0;
+            cn.Execute("UPDATE tbClientes_Rarireze SET nvigor = 1 WHERE apolice_id = " + Id(Apolice_ID));
+            step();
+            if (!probe()) return 0;
+            TermCopy::CopyLinks(Apolice_ID, newId, TermCopy::RenewalLinkColumns());
+            step();
+            if (!probe()) return 0;
+            TermCopy::CopyCoverages(Apolice_ID, newId, TermCopy::RenewalCoverageColumns());
+            step();
+            if (!probe()) return 0;
+            TermCopy::CopyUserCoverages(Apolice_ID, newId, TermCopy::RenewalUserCoverageColumns());
+            step();
+            if (!probe()) return 0;
+            cn.Execute("UPDATE tbClientes_Rarireze_Actas SET apolice_id=" + Id(newId) + " WHERE apolice_id = " +
+                       Id(Apolice_ID));
+            step();
+            cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(newId) +
+                       " WHERE tipo_id = 2 AND apolice_id=" + Id(Apolice_ID));
+            step();
+            if (!probe()) return 0;
+            TermCopy::CopyNotes(Apolice_ID, newId);
+            step();
+            tx.Commit();
+            return newId;
+        },
+        [&] { return "| apolice_id = " + std::to_string(Apolice_ID); });
+}
+
+} // namespace policies
