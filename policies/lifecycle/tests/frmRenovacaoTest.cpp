@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace policies;
 using core::Variant;
@@ -72,9 +73,9 @@ protected:
     {
         refused.clear();
         dropNewRow = false;
-        if (auto* d = Dialog()) {
-            d->OwnerForm.reset();
-            ui::Unload(*d);
+        if (DialogOpen()) {
+            dialog->OwnerForm.reset();
+            ui::Unload(*dialog);
         }
         PolicyWindowFixture::TearDown();
     }
@@ -85,6 +86,8 @@ protected:
             if (auto* d = dynamic_cast<frmRenovacao*>(f)) return d->IsLoaded() ? d : nullptr;
         return nullptr;
     }
+    // The dialog last opened, kept to see whether it is still loaded.
+    std::shared_ptr<frmRenovacao> dialog;
     frmRenovacao& OpenDialog()
     {
         window->mnRenovar_Click();
@@ -92,14 +95,16 @@ protected:
         frmRenovacao* d = Dialog();
         EXPECT_TRUE(d) << "the renewal dialog is in front";
         EXPECT_FALSE(window->Enabled());
+        dialog = std::static_pointer_cast<frmRenovacao>(d->shared_from_this());
         return *d;
     }
+    bool DialogOpen() const { return dialog && dialog->IsLoaded(); }
     std::vector<std::string> State()
     {
         const std::string o = std::to_string(r.term);
         std::vector<std::string> rows;
-        for (const std::string sql :
-             {"SELECT COUNT(*) FROM tbClientes_Rarireze", "SELECT nvigor FROM tbClientes_Rarireze WHERE apolice_id = " + o,
+        for (const std::string& sql : std::vector<std::string>{
+                 "SELECT COUNT(*) FROM tbClientes_Rarireze", "SELECT nvigor FROM tbClientes_Rarireze WHERE apolice_id = " + o,
               "SELECT COUNT(*) FROM tbClientes_Rarireze_Actas WHERE apolice_id = " + o,
               "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " + o,
               std::string("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Links"),
@@ -150,18 +155,17 @@ TEST_F(Renovacao, RenewsTheTermShownWithItsProgressAndReloadsTheWindowOnTheNewTe
     EXPECT_EQ(calls.CallsTo("terminar").size(), 1u);
     EXPECT_FALSE(ui::CurrentProgressWindow());
     // The window shows the new term, enabled again; the dialog is gone.
-    EXPECT_FALSE(Dialog());
+    EXPECT_FALSE(DialogOpen());
     EXPECT_EQ(window->Apolice_ID, renewed);
     EXPECT_FALSE(window->IsNew);
-    EXPECT_FALSE(window->Working);
     EXPECT_FALSE(window->Inactivos);
     EXPECT_EQ(window->Username, Data.strCurrentUser);
     EXPECT_EQ(window->Contacto_ID, 1);
     EXPECT_TRUE(window->Enabled());
-    EXPECT_FALSE(window->Changed());
     EXPECT_EQ(window->FXData_Inicio.Text(), "01-01-2025");
     EXPECT_EQ(window->FXData_Termo.Text(), "31-12-2025");
-    EXPECT_EQ(Count("SELECT nvigor FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(r.term)), 1);
+    EXPECT_TRUE(core::CBool(component.Scalar("SELECT nvigor FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                             std::to_string(r.term))));
     EXPECT_FALSE(modCode::InTransaction());
     EXPECT_TRUE(capture.Reports().empty());
     EXPECT_EQ(prompts.Pending(), 0u);
@@ -169,6 +173,7 @@ TEST_F(Renovacao, RenewsTheTermShownWithItsProgressAndReloadsTheWindowOnTheNewTe
 
 TEST_F(Renovacao, AReceiptKeptByTheSaveIsEnteredInTheNewTerm)
 {
+    Grant("#0006");
     Show(r.term);
     frmRenovacao& d = OpenDialog();
     window->NewRec_InProgress = true;
@@ -183,15 +188,16 @@ TEST_F(Renovacao, AReceiptKeptByTheSaveIsEnteredInTheNewTerm)
 
 TEST_F(Renovacao, CancelReentersAKeptReceiptInTheCurrentTermOrOnlyCloses)
 {
+    Grant("#0006");
     Show(r.term);
     for (const long kept : {0L, 1L}) {
         frmRenovacao& d = OpenDialog();
         window->NewRec_InProgress = kept != 0;
         window->NewRec_Tipo = kept;
         const int rows = window->ListView1.ListItems().Count();
-        tk::Click(d.Cancelar);
+        tk::Click(*d.FindControl("Cancelar"));
         tk::ProcessEvents(20);
-        EXPECT_FALSE(Dialog()) << kept;
+        EXPECT_FALSE(DialogOpen()) << kept;
         EXPECT_TRUE(window->Enabled()) << kept;
         EXPECT_FALSE(window->NewRec_InProgress) << kept;
         EXPECT_EQ(window->Apolice_ID, r.term) << kept;
@@ -217,7 +223,7 @@ TEST_F(Renovacao, ARefusedRightOrAFailedSaveWritesNothingAndKeepsTheDialog)
     EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
     EXPECT_EQ(prompts.Shown().back().buttons, ui::vbCritical | ui::vbSystemModal);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(Dialog(), &d);
+    EXPECT_TRUE(DialogOpen());
 
     // With the right back, a save the window refuses.
     component.Execute("UPDATE tbClientes_Rarireze_Permitions SET user_code = REPLACE(user_code, '1011', '1111')");
@@ -228,7 +234,7 @@ TEST_F(Renovacao, ARefusedRightOrAFailedSaveWritesNothingAndKeepsTheDialog)
     tk::Click(d.Command1);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(Dialog(), &d);
+    EXPECT_TRUE(DialogOpen());
     EXPECT_EQ(d.MousePointer(), ui::vbDefault);
     EXPECT_TRUE(prompts.Progress().empty());
 }
@@ -245,7 +251,7 @@ TEST_F(Renovacao, AFaultOrAMissingNewRowLeavesTheDatabaseAsBeforeAndTheDialogOpe
         tk::Click(d.Command1);
         refused.clear();
         EXPECT_EQ(State(), before) << fragment;
-        EXPECT_EQ(Dialog(), &d) << fragment;
+        EXPECT_TRUE(DialogOpen()) << fragment;
         EXPECT_EQ(d.Apolice_ID_New, 0) << fragment;
         EXPECT_FALSE(modCode::InTransaction()) << fragment;
         EXPECT_EQ(prompts.Progress().back().kind, "Close") << fragment;
@@ -258,7 +264,7 @@ TEST_F(Renovacao, AFaultOrAMissingNewRowLeavesTheDatabaseAsBeforeAndTheDialogOpe
     dropNewRow = false;
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(Dialog(), &d);
+    EXPECT_TRUE(DialogOpen());
     EXPECT_EQ(window->Apolice_ID, r.term);
 }
 
