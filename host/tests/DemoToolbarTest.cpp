@@ -7,11 +7,13 @@
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabStrip.h"
@@ -250,6 +252,46 @@ TEST_F(DemoToolbar, TheMenuBarOpensEachMenuUnderItsButtonAndTheCloseButtonCloses
     // Gone from the screen (the first window a class opened is only hidden, to be shown again).
     EXPECT_FALSE(window->Visible());
     EXPECT_NE(ui::Screen.ActiveForm(), window);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST_F(DemoToolbar, TheDemoAdministratorRenewsTheContractEndingThisMonth)
+{
+    const std::string old = Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418'");
+    const std::string termo = Scalar("SELECT data_termo FROM tbClientes_Rarireze WHERE apolice_id = " + old);
+    Open("MR-2025-000418");
+    EXPECT_EQ(Press("btRenovar"), "frmRenovacao");
+    ui::Form* dialog = ui::Screen.ActiveForm();
+    tk::Click(*dialog->FindControl("Command1"));
+    tk::ProcessEvents(100);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_NE(ui::Screen.ActiveForm(), dialog);
+    EXPECT_TRUE(window->Enabled());
+    const std::string renewed =
+        Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418' AND apolice_id <> " + old);
+    ASSERT_NE(renewed, old);
+    // The window shows the new term: its dates follow the old end, its objects, coverages, note and
+    // the amendment moved to it.
+    auto* inicio = dynamic_cast<ui::MaskEdBox*>(window->FindControl("FXData_Inicio"));
+    ASSERT_TRUE(inicio);
+    EXPECT_EQ(inicio->Text(),
+              core::Format(core::Variant(core::DateTime(core::CDate(core::Variant(termo)).Serial() + 1)), "dd-mm-yyyy"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = " + renewed), "4");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Coberturas WHERE apolice_id = " + renewed), "6");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Coberturas_UserSpecific WHERE apolice_id = " + renewed), "3");
+    EXPECT_EQ(Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-MR-418-1'"), renewed);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Obs WHERE apolice_id = " + renewed +
+                     " AND descrit LIKE '%d''Almeida%'"),
+              "1");
+    // The note shows on the tab "Outros".
+    auto* tabs = dynamic_cast<ui::TabStrip*>(window->FindControl("TabStrip2"));
+    ASSERT_TRUE(tabs);
+    for (int i = 1; i <= tabs->Tabs().Count(); ++i)
+        if (tabs->Tabs()(i).Key() == "tabOutros") tk::ClickTab(*tabs, i);
+    tk::ProcessEvents(20);
+    auto* obs = dynamic_cast<ui::TextBox*>(window->FindControl("ucVxObs1"));
+    ASSERT_TRUE(obs);
+    EXPECT_NE(obs->Text().find("D. Conceição d'Almeida"), std::string::npos) << obs->Text();
     EXPECT_TRUE(reports.Reports().empty());
 }
 
