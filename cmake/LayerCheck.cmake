@@ -4,7 +4,7 @@
 # (base, logic, windows, classes).
 
 # Headers of the window layer a base or logic source may still include: they need no window system.
-set(LUMENO_WINDOW_FREE_UI_HEADERS App.h Prompts.h Types.h Window.h)
+set(LUMENO_WINDOW_FREE_UI_HEADERS App.h Prompts.h ProgressPrompts.h Types.h Window.h)
 
 function(_lumeno_collect_targets dir out)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

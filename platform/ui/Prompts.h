@@ -56,11 +56,6 @@ public:
     virtual Rect WorkArea() = 0;
     // Screen.MousePointer took a new value.
     virtual void MousePointerChanged(int pointer) = 0;
-    // The progress window of one long operation: shown with its title, text and step count at step
-    // 0, moved to a step, closed. Without a window system it shows nothing.
-    virtual void ProgressShow(const std::string& /*title*/, const std::string& /*text*/, long /*steps*/) {}
-    virtual void ProgressStep(long /*value*/) {}
-    virtual void ProgressClose() {}
 };
 
 // The prompts in force: the window system's own unless a test installed others. In a program

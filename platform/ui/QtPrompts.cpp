@@ -1,5 +1,6 @@
 // The window system's own prompts: message and input boxes, file dialogs, modal windows, popups.
 #include "platform/ui/Prompts.h"
+#include "platform/ui/ProgressPrompts.h"
 #include "platform/ui/ProgressWindow.h"
 
 #include "platform/ui/Form.h"
@@ -57,13 +58,6 @@ namespace {
 class QtPrompts : public Prompts
 {
 public:
-    void ProgressShow(const std::string& title, const std::string& text, long steps) override
-    {
-        ShowProgressWindow(title, text, steps);
-    }
-    void ProgressStep(long value) override { StepProgressWindow(value); }
-    void ProgressClose() override { CloseProgressWindow(); }
-
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override
     {
         RefuseHeadless("MsgBox", prompt);
@@ -201,6 +195,26 @@ Prompts& QtDefaultPrompts()
     return prompts;
 }
 const bool registered = (SetDefaultPrompts(&QtDefaultPrompts), true);
+
+// The progress window of the window system.
+class QtProgress : public ProgressPrompts
+{
+public:
+    void Show(const std::string& title, const std::string& text, long steps) override
+    {
+        ShowProgressWindow(title, text, steps);
+    }
+    void Step(long value) override { StepProgressWindow(value); }
+    void Close() override { CloseProgressWindow(); }
+};
+
+ProgressPrompts& QtDefaultProgress()
+{
+    static QtProgress progress;
+    return progress;
+}
+
+const bool progressRegistered = (SetDefaultProgressPrompts(&QtDefaultProgress), true);
 } // namespace
 
 } // namespace ui

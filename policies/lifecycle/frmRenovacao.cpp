@@ -44,11 +44,7 @@ frmRenovacao::frmRenovacao()
     Cancelar.Click = [this] { Command2_Click(); };
 }
 
-int frmApolice::WireRenovacao()
-{
-    ChildDialogsOf().Renovacao = &frmRenovacao::Open;
-    return 1;
-}
+void InstallRenovacao() { frmApolice::ChildDialogsOf().Renovacao = &frmRenovacao::Open; }
 
 void frmRenovacao::Open(frmApolice& owner, long Apolice_ID)
 {

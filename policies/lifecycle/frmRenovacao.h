@@ -42,4 +42,7 @@ protected:
     void Form_Load() override;
 };
 
+// Makes this dialog the renewal command's (every policy window does so when it is made).
+void InstallRenovacao();
+
 } // namespace policies

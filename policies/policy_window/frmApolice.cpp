@@ -12,6 +12,7 @@
 #include "policies/host/Data.h"
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
+#include "policies/lifecycle/frmRenovacao.h"
 
 using core::Variant;
 
@@ -20,6 +21,7 @@ namespace policies {
 frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice de Seguro", ui::Rect{1920, 1860, 12015, 10005})
 {
     Design();
+    InstallRenovacao();
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     TabStrip1.Click = [this] { TabStrip1_Click(); };

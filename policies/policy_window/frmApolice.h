@@ -697,9 +697,6 @@ public:
 private:
     int newReceiptsWired_ = WireNewReceipts();
     int WireNewReceipts();
-    // The renewal dialog installs itself as the renewal command's dialog.
-    int renovacaoWired_ = WireRenovacao();
-    int WireRenovacao();
     // The pane's unsaved edits before a new receipt clears it: False when the user keeps them.
     bool PaneMayBeCleared(bool changed, const char* line, ui::ListView& list);
     // The start every new receipt shares: the connection, the pane's right (refused with its text),

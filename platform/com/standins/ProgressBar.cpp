@@ -2,10 +2,11 @@
 
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
-#include "platform/ui/Prompts.h"
+#include "platform/ui/ProgressPrompts.h"
 
 #include <algorithm>
 
+// Besides its log and counters, the stand-in shows its window through the progress prompts in force.
 namespace com::standins {
 
 const DispatchTable<ProgressBar>& ProgressBar::Members()
@@ -23,7 +24,7 @@ void ProgressBar::Iniciar(const core::Variant& steps, const core::Variant& text,
     steps_ = core::CLng(steps);
     value_ = 0;
     RecordCall({ProgId, "Iniciar", {ArgText(steps), ArgText(text), ArgText(title)}});
-    ui::CurrentPrompts().ProgressShow(core::CStr(title), core::CStr(text), steps_);
+    ui::CurrentProgress().Show(core::CStr(title), core::CStr(text), steps_);
 }
 
 void ProgressBar::setvalor(const core::Variant& increment)
@@ -31,13 +32,13 @@ void ProgressBar::setvalor(const core::Variant& increment)
     // The window never runs past its count.
     value_ = std::min(steps_, value_ + core::CLng(increment));
     RecordCall({ProgId, "setvalor", {ArgText(increment), std::to_string(value_) + "/" + std::to_string(steps_)}});
-    ui::CurrentPrompts().ProgressStep(value_);
+    ui::CurrentProgress().Step(value_);
 }
 
 void ProgressBar::terminar()
 {
     RecordCall({ProgId, "terminar", {}});
-    ui::CurrentPrompts().ProgressClose();
+    ui::CurrentProgress().Close();
 }
 
 } // namespace com::standins

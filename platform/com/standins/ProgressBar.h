@@ -1,7 +1,6 @@
 #pragma once
 // Stand-in for the outside progress window "ProgressBar.General": logs its calls to
-// $LUMENO_HOME/logs/ProgressBar.log, keeps the step it has reached, and shows its window through
-// the prompts in force.
+// $LUMENO_HOME/logs/ProgressBar.log and keeps the step it has reached. It shows no window yet.
 #include "platform/com/DispatchTable.h"
 
 namespace com::standins {

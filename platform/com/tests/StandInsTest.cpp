@@ -2,6 +2,7 @@
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/testing/ProgressScript.h"
 #include "platform/ui/testing/ScriptedPrompts.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -98,7 +99,7 @@ TEST_F(StandInsTest, ErrorCaptureSeesOnlyTheReportersCallsByName)
 
 TEST_F(StandInsTest, ProgressWindowCountsItsSteps)
 {
-    ui::testkit::ScriptedPrompts prompts;
+    ui::testkit::ProgressScript progressWindow;
     Variant progress = CreateObject("ProgressBar.General");
     CallByName(progress, "Iniciar", vbMethod, 3, "A gerar nova anuidade para a apólice. Aguarde algum momento...",
                "Renovação de Rarireze");
@@ -115,7 +116,7 @@ TEST_F(StandInsTest, ProgressWindowCountsItsSteps)
     EXPECT_EQ(LogLines(home, "ProgressBar").size(), 6u);
     // The window itself comes through the prompts: shown with its title and text, moved to each
     // step reached, closed.
-    const auto& shown = prompts.Progress();
+    const auto& shown = progressWindow.Calls();
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[0].kind, "Show");
     EXPECT_EQ(shown[0].title, "Renovação de Rarireze");

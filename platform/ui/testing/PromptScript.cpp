@@ -2,7 +2,6 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/ProgressWindow.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -56,23 +55,5 @@ Menu* PromptScript::PopupMenu(Form&, Menu& menu, int, double, double, Menu*)
 }
 
 void PromptScript::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void PromptScript::ProgressShow(const std::string& title, const std::string& text, long steps)
-{
-    ShowProgressWindow(title, text, steps);
-    ScriptedPrompts::ProgressShow(title, text, steps);
-}
-
-void PromptScript::ProgressStep(long value)
-{
-    StepProgressWindow(value);
-    ScriptedPrompts::ProgressStep(value);
-}
-
-void PromptScript::ProgressClose()
-{
-    CloseProgressWindow();
-    ScriptedPrompts::ProgressClose();
-}
 
 } // namespace ui::testkit

@@ -11,10 +11,6 @@ public:
     void ShowModal(Form& form, Form* owner) override;
     Menu* PopupMenu(Form& owner, Menu& menu, int flags, double x, double y, Menu* defaultMenu) override;
     void DoEvents() override;
-    // The progress window is drawn as the user would see it, and recorded.
-    void ProgressShow(const std::string& title, const std::string& text, long steps) override;
-    void ProgressStep(long value) override;
-    void ProgressClose() override;
 };
 
 } // namespace ui::testkit

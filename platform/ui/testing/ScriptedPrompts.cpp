@@ -120,22 +120,4 @@ Menu* ScriptedPrompts::PopupMenu(Form&, Menu&, int, double, double, Menu*)
 
 void ScriptedPrompts::DoEvents() {}
 
-void ScriptedPrompts::ProgressShow(const std::string& title, const std::string& text, long steps)
-{
-    progress_.push_back(ProgressCall{"Show", title, text, steps});
-    if (OnProgress) OnProgress(progress_.back());
-}
-
-void ScriptedPrompts::ProgressStep(long value)
-{
-    progress_.push_back(ProgressCall{"Step", {}, {}, value});
-    if (OnProgress) OnProgress(progress_.back());
-}
-
-void ScriptedPrompts::ProgressClose()
-{
-    progress_.push_back(ProgressCall{"Close", {}, {}, 0});
-    if (OnProgress) OnProgress(progress_.back());
-}
-
 } // namespace ui::testkit

@@ -51,18 +51,6 @@ public:
     size_t Pending() const { return expected_.size(); }
     int MousePointer() const { return mousePointer_; }
 
-    // What the progress window was asked to do, in order: "Show" (title, text, steps), "Step"
-    // (value) and "Close".
-    struct ProgressCall {
-        std::string kind;
-        std::string title;
-        std::string text;
-        long value = 0;
-    };
-    const std::vector<ProgressCall>& Progress() const { return progress_; }
-    // Runs after each progress call has been drawn (a test may take a picture midway).
-    std::function<void(const ProgressCall&)> OnProgress;
-
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     std::string OpenFileName(FileDialogOptions& request) override;
@@ -73,9 +61,6 @@ public:
     Rect ScreenArea() override { return screen_; }
     Rect WorkArea() override { return workArea_; }
     void MousePointerChanged(int pointer) override { mousePointer_ = pointer; }
-    void ProgressShow(const std::string& title, const std::string& text, long steps) override;
-    void ProgressStep(long value) override;
-    void ProgressClose() override;
 
 protected:
     struct Expected {
@@ -90,7 +75,6 @@ protected:
     std::string FileDialog(const char* kind, FileDialogOptions& request);
     std::vector<Prompt> shown_;
     std::vector<FileDialogOptions> fileDialogs_;
-    std::vector<ProgressCall> progress_;
 
 private:
     Prompts* previous_;

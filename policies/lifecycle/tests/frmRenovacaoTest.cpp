@@ -15,6 +15,7 @@
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/DrawnProgressScript.h"
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 
@@ -55,6 +56,7 @@ class Renovacao : public policies::testing::PolicyWindowFixture<>
 {
 protected:
     com::standins::CallCapture calls;
+    tk::DrawnProgressScript progress;
     dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(std::make_unique<RenewalSession>(engine.Open(settings)));
                                }};
@@ -128,7 +130,7 @@ TEST_F(Renovacao, RenewsTheTermShownWithItsProgressAndReloadsTheWindowOnTheNewTe
     EXPECT_TRUE(tk::SaveScreenScreenshot(std::string(LUMENO_ARTIFACTS_DIR) + "/frmRenovacao.png"));
     // Midway the progress window shows over the dialog.
     bool pictured = false;
-    prompts.OnProgress = [&](const tk::ScriptedPrompts::ProgressCall& call) {
+    progress.OnCall = [&](const tk::ProgressScript::Call& call) {
         if (call.kind == "Step" && call.value == 5 && ui::CurrentProgressWindow()) {
             tk::ProcessEvents(10);
             pictured = tk::SaveScreenshot(*ui::CurrentProgressWindow(),
@@ -142,13 +144,13 @@ TEST_F(Renovacao, RenewsTheTermShownWithItsProgressAndReloadsTheWindowOnTheNewTe
     const long renewed = NewestTerm();
     ASSERT_NE(renewed, r.term);
     // The progress window: shown with its count, eleven steps, closed.
-    const auto& progress = prompts.Progress();
-    ASSERT_EQ(progress.size(), 13u);
-    EXPECT_EQ(progress[0].title, "Renovação de Rarireze");
-    EXPECT_EQ(progress[0].text, "A gerar nova anuidade para a apólice. Aguarde algum momento...");
-    EXPECT_EQ(progress[0].value, 11);
-    EXPECT_EQ(progress[11].value, 11);
-    EXPECT_EQ(progress[12].kind, "Close");
+    const auto& shown = progress.Calls();
+    ASSERT_EQ(shown.size(), 13u);
+    EXPECT_EQ(shown[0].title, "Renovação de Rarireze");
+    EXPECT_EQ(shown[0].text, "A gerar nova anuidade para a apólice. Aguarde algum momento...");
+    EXPECT_EQ(shown[0].value, 11);
+    EXPECT_EQ(shown[11].value, 11);
+    EXPECT_EQ(shown[12].kind, "Close");
     EXPECT_EQ(calls.CallsTo("setvalor").size(), 11u);
     ASSERT_EQ(calls.CallsTo("Iniciar").size(), 1u);
     EXPECT_EQ(calls.CallsTo("Iniciar")[0].args[0], "11");
@@ -206,7 +208,7 @@ TEST_F(Renovacao, CancelReentersAKeptReceiptInTheCurrentTermOrOnlyCloses)
         window->DetalhesRecibo_Limpar();
     }
     EXPECT_EQ(NewestTerm(), r.term);
-    EXPECT_TRUE(prompts.Progress().empty());
+    EXPECT_TRUE(progress.Calls().empty());
 }
 
 TEST_F(Renovacao, ARefusedRightOrAFailedSaveWritesNothingAndKeepsTheDialog)
@@ -236,7 +238,7 @@ TEST_F(Renovacao, ARefusedRightOrAFailedSaveWritesNothingAndKeepsTheDialog)
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(DialogOpen());
     EXPECT_EQ(d.MousePointer(), ui::vbDefault);
-    EXPECT_TRUE(prompts.Progress().empty());
+    EXPECT_TRUE(progress.Calls().empty());
 }
 
 TEST_F(Renovacao, AFaultOrAMissingNewRowLeavesTheDatabaseAsBeforeAndTheDialogOpen)
@@ -254,7 +256,7 @@ TEST_F(Renovacao, AFaultOrAMissingNewRowLeavesTheDatabaseAsBeforeAndTheDialogOpe
         EXPECT_TRUE(DialogOpen()) << fragment;
         EXPECT_EQ(d.Apolice_ID_New, 0) << fragment;
         EXPECT_FALSE(modCode::InTransaction()) << fragment;
-        EXPECT_EQ(prompts.Progress().back().kind, "Close") << fragment;
+        EXPECT_EQ(progress.Calls().back().kind, "Close") << fragment;
     }
     EXPECT_FALSE(capture.Reports().empty());
 
@@ -300,7 +302,7 @@ TEST_F(Renovacao, SilentlyInTheCallersTransactionWithoutRightSaveMessageOrProgre
     }
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(prompts.Shown().empty());
-    EXPECT_TRUE(prompts.Progress().empty());
+    EXPECT_TRUE(progress.Calls().empty());
     EXPECT_TRUE(calls.CallsTo("Iniciar").empty());
 }
 
