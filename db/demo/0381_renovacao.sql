@@ -14,9 +14,11 @@ SELECT TOP 1 'MR-2025-000418', contacto_id, tomador_id, seguradora_id, ramo_id, 
         DATEADD(day, DATEDIFF(day, '1900-01-01', GETDATE()), '1900-01-01')))))),
     duracao_id, forma_pagamento_id, local_pagamento_id, modo_pag_id, 212.40, 241.05, 259.80, 'sa'
     FROM tbClientes_Rarireze WHERE ramo_id = 2 AND apolice_no IS NOT NULL ORDER BY data_inicio DESC
-UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_no = 'MR-2025-000418'
+UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id,
+    forma_pagamento_id = (SELECT Forma_Pagamento_ID FROM tbClientes_Rarireze_Formas_Pagamento WHERE descrit = 'Anual')
+    WHERE apolice_no = 'MR-2025-000418'
 INSERT INTO tbClientes_Rarireze_Permitions (apolice_main_id, user_code, group_code)
-SELECT apolice_main_id, '', '$00011111$00021110' FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418'
+SELECT apolice_main_id, '', '$00011111$00021110$00041000' FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418'
 GO
 INSERT INTO tbClientes_Rarireze_Bem_ATVar (capital_previsional, capital_efetivo, taxa_comercial, fat, inem, selo, descrit, obs)
 VALUES (36000.00, 34250.00, 0.0140, 0.0015, 0.02, 0.05, 'Empregada doméstica MR-2025-000418', 'Contrato a tempo parcial.')
@@ -72,7 +74,8 @@ INSERT INTO tbClientes_Rarireze_Actas (apolice_id, contacto_id, acta_no, estado_
 SELECT apolice_id, contacto_id, 'ACT-MR-418-1', 2, 'Inclusão dos painéis solares', DATEADD(month, 3, data_inicio),
     DATEADD(month, 3, data_inicio), 'sa' FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418'
 INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, recibo_no, tipo_id, premio_simples, premio_comercial, premio_total, data_inicio,
-    data_fim, created_by)
-SELECT apolice_id, '2026000418', 2, 212.40, 241.05, 259.80, DATEADD(day, 1, data_termo), DATEADD(year, 1, data_termo), 'sa'
+    data_fim, data_emissao, data_vencimento, created_by)
+SELECT apolice_id, '2026000418', 2, 212.40, 241.05, 259.80, DATEADD(day, 1, data_termo), DATEADD(year, 1, data_termo),
+    DATEADD(day, -30, data_termo), DATEADD(day, 1, data_termo), 'sa'
     FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418'
 GO
