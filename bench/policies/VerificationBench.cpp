@@ -1,6 +1,7 @@
 // The statements of one click on a receipt's verification box, and the guide-line read of showing a
 // receipt, over a catalog of 500,000 receipts and 200,000 control-guide lines (8 insurers, 2,000
-// guides; three lines in five linked to a receipt, the rest free). Target: each under 20 ms.
+// guides; three lines in five linked to a receipt, the rest free). Target: each under 20 ms. The
+// receipt panes' duplicate-number check over the same receipts: under 10 ms per leave.
 //
 // The catalog is made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes (a stamp of both lies beside it).
@@ -10,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Server.h"
 #include "platform/db/sqlite/Functions.h"
+#include "policies/receipts/logic/ReceiptPaneRules.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -259,3 +261,14 @@ void BM_DisplayRead(benchmark::State& state)
 BENCHMARK(BM_DisplayRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Leaving a receipt's number: another receipt of the chosen insurer with the same number, the
+// receipt itself left out.
+void BM_DuplicateNumber(benchmark::State& state)
+{
+    Run(state, [](long i) {
+        const long r = 1 + (i * 104729) % Receipts;
+        return policies::receipts::DuplicateNumberQuery(std::to_string(r), "'" + Number(r + 1) + "'", Insurer(r));
+    });
+}
+BENCHMARK(BM_DuplicateNumber)->Unit(benchmark::kMillisecond);

@@ -259,6 +259,8 @@ public:
     // end, above the rows. Each holds the shown receipt's id in its Tag.
     static constexpr ui::Rect SerieBox{4980, 0, 1080, 195};
     ui::Label rcSerie{Frame2, "rcSerie", SerieBox, "Nº de Série:"};
+    // The premium receipt's state, on the pane's top line; a click opens its settlement.
+    ui::Label PContas{Frame2, "PContas", ui::Rect{1700, 0, 3250, 195}, "Recibo Liquidado. "};
     ui::TextBox RcPremio_Simples{Frame2, "RcPremio_Simples", ui::Rect{4290, 225, 1740, 285}};
     ui::TextBox RcPremio_Comercial{Frame2, "RcPremio_Comercial", ui::Rect{4290, 525, 1740, 285}};
     ui::TextBox RcPremio_Total{Frame2, "RcPremio_Total", ui::Rect{4290, 825, 1740, 285}};
@@ -324,9 +326,9 @@ public:
     ui::MaskEdBox SnData_Emissao{Frame10, "SnData_Emissao", ui::Rect{2000, 225, 1650, 285}, "##-##-####"};
     ui::TextBox SnRecibo_No{Frame10, "SnRecibo_No", ui::Rect{2000, 605, 1650, 285}};
     ui::TextBox SnGuia_No{Frame10, "SnGuia_No", ui::Rect{2000, 985, 1650, 285}};
-    ui::Label Label_Motivo{Frame10, "Label_Motivo", ui::Rect{120, 1410, 1850, 255}, "Motivo:"};
+    ui::Label Label_Motivo{Frame10, "Label_Motivo", ui::Rect{120, 1410, 1850, 255}, "Motivo Sinistro:"};
     ui::ComboBox SnMotivo_Sinistro{Frame10, "SnMotivo_Sinistro", ui::Rect{2000, 1365, 3300, 315}, ui::vbComboDropdown};
-    ui::Label Label_Valor{Frame10, "Label_Valor", ui::Rect{120, 1790, 1850, 255}, "Valor:"};
+    ui::Label Label_Valor{Frame10, "Label_Valor", ui::Rect{120, 1790, 1850, 255}, "Valor Indemnização:"};
     ui::TextBox SnValor{Frame10, "SnValor", ui::Rect{2000, 1745, 1650, 285}};
     ui::ComboBox SnProcessoNo{Frame10, "SnProcessoNo", ui::Rect{2000, 2125, 3300, 315}, ui::vbComboDropdownList};
     ui::Label SnSerie{Frame10, "SnSerie", SerieBox, "Nº de Série:"};

@@ -56,17 +56,17 @@ void frmApolice::Design()
     Label.Create(17, Frame_Obs, ui::Rect{120, 825, 1300, 255}, "Data Contrato:");
     Label.Create(18, Frame_Obs, ui::Rect{2880, 825, 700, 255}, "Balcão:");
     Label.Create(19, Frame16, ui::Rect{120, 660, 900, 255}, "Motivo:");
-    Label.Create(20, Frame3, ui::Rect{120, 1770, 1150, 255}, "Início:");
+    Label.Create(20, Frame3, ui::Rect{120, 1770, 1150, 255}, "Inicio do Periodo:");
     Label.Create(21, Frame9, ui::Rect{120, 345, 1300, 255}, "Credor:");
     Label.Create(22, Frame7, ui::Rect{120, 300, 900, 255}, "Data:");
     Label.Create(23, Frame7, ui::Rect{120, 660, 900, 255}, "Motivo:");
     Label.Create(27, Frame_Devolucao, ui::Rect{1640, 270, 700, 255}, "Motivo:");
-    Label.Create(28, Frame2, ui::Rect{120, 1470, 1150, 255}, "Período:");
+    Label.Create(28, Frame2, ui::Rect{120, 1470, 2800, 255}, "Referente ao Período de:");
     Label.Create(29, Frame2, ui::Rect{120, 2070, 1150, 255}, "Comissões:");
     Label.Create(30, Frame2, ui::Rect{3060, 270, 1650, 255}, "Prémio Simples:");
     Label.Create(31, Frame2, ui::Rect{3060, 870, 1650, 255}, "Prémio Total:");
     Label.Create(32, Frame3, ui::Rect{120, 2070, 1150, 255}, "Comissões:");
-    Label.Create(33, Frame3, ui::Rect{120, 570, 1150, 255}, "Emissão:");
+    Label.Create(33, Frame3, ui::Rect{120, 570, 1150, 255}, "Data Emissão:");
     Label.Create(34, Frame3, ui::Rect{120, 270, 1150, 255}, "Estorno Nº:");
     Label.Create(35, Frame3, ui::Rect{120, 870, 1150, 255}, "Guia Nº:");
     Label.Create(36, Frame_Obs, ui::Rect{120, 495, 1300, 255}, "NIB:");
@@ -81,17 +81,17 @@ void frmApolice::Design()
     Label.Create(45, Frame3, ui::Rect{3060, 2370, 1650, 255}, "Percentagem:");
     Label.Create(46, Frame3, ui::Rect{3060, 2670, 1650, 255}, "Percentagem:");
     Label.Create(47, Frame3, ui::Rect{3060, 2970, 1650, 255}, "Percentagem:");
-    Label.Create(48, Frame10, ui::Rect{120, 270, 1850, 255}, "Emissão:");
+    Label.Create(48, Frame10, ui::Rect{120, 270, 1850, 255}, "Data Emissão:");
     Label.Create(49, Frame10, ui::Rect{120, 650, 1850, 255}, "Recibo Nº:");
     Label.Create(50, Frame10, ui::Rect{120, 1030, 1850, 255}, "Guia Nº:");
     Label.Create(51, Frame9, ui::Rect{120, 855, 1300, 255}, "Segurado:");
     Label.Create(55, Frame2, ui::Rect{3060, 1170, 1650, 255}, "Guia Nº:");
     Label.Create(56, Frame2, ui::Rect{120, 270, 1150, 255}, "Recibo Nº:");
-    Label.Create(57, Frame2, ui::Rect{120, 570, 1150, 255}, "Emissão:");
-    Label.Create(58, Frame2, ui::Rect{120, 870, 1150, 255}, "Vencimento:");
-    Label.Create(59, Frame2, ui::Rect{120, 1170, 1150, 255}, "Resolução:");
-    Label.Create(60, Frame2, ui::Rect{120, 1770, 1150, 255}, "Início:");
-    Label.Create(61, Frame2, ui::Rect{3060, 1770, 1650, 255}, "Fim:");
+    Label.Create(57, Frame2, ui::Rect{120, 570, 1150, 255}, "Data Emissão:");
+    Label.Create(58, Frame2, ui::Rect{120, 870, 1150, 255}, "Data Devido:");
+    Label.Create(59, Frame2, ui::Rect{120, 1170, 1150, 255}, "Data Resolução:");
+    Label.Create(60, Frame2, ui::Rect{120, 1770, 1150, 255}, "Inicio do Periodo:");
+    Label.Create(61, Frame2, ui::Rect{3060, 1770, 1650, 255}, "Fim do Periodo:");
     Label.Create(62, Frame2, ui::Rect{120, 2370, 1150, 255}, "Corretagem:");
     Label.Create(63, Frame2, ui::Rect{120, 2670, 1150, 255}, "Mediação:");
     Label.Create(64, Frame2, ui::Rect{120, 2970, 1150, 255}, "Cobrança:");
@@ -102,11 +102,11 @@ void frmApolice::Design()
     Label.Create(69, Frame2, ui::Rect{3060, 570, 1650, 255}, "Prémio Comercial:");
     Label.Create(70, Frame_Obs, ui::Rect{120, 165, 1300, 255}, "Angariador:");
     Label.Create(71, Frame16, ui::Rect{120, 300, 900, 255}, "Data:");
-    Label.Create(73, Frame10, ui::Rect{120, 2170, 1850, 255}, "Processo:");
+    Label.Create(73, Frame10, ui::Rect{120, 2170, 1850, 255}, "Nº Processo:");
     Label.Create(74, Frame9, ui::Rect{120, 1875, 1300, 255}, "Na morada:");
     Label.Create(75, Frame9, ui::Rect{120, 1365, 1300, 255}, "Enviar para:");
-    Label.Create(76, Frame3, ui::Rect{120, 1470, 1150, 255}, "Período:");
-    Label.Create(77, Frame3, ui::Rect{3060, 1770, 1650, 255}, "Fim:");
+    Label.Create(76, Frame3, ui::Rect{120, 1470, 2800, 255}, "Referente ao Período de:");
+    Label.Create(77, Frame3, ui::Rect{3060, 1770, 1650, 255}, "Fim do Periodo:");
     Label.Create(52, Frame12, ui::Rect{120, 990, 1150, 255}, "Código:");
     Label.Create(53, Frame12, ui::Rect{120, 630, 1150, 255}, "Descrição:");
     Label.Create(54, Frame12, ui::Rect{120, 270, 1150, 255}, "Tipo:");
@@ -137,6 +137,18 @@ void frmApolice::Design()
         date->SetLeft(1740);
     Span(Label(18), 3160, 3880);
     Span(FXBalcao_ID, 3900, FXBalcao_ID.Left() + FXBalcao_ID.Width());
+    // The date captions say which date each is ("Inicio do Periodo:" the longest): the left column
+    // of the premium and refund panes starts further right, its boxes keeping their right ends and
+    // the receipt numbers their width.
+    for (int i : {56, 57, 58, 59, 60, 62, 63, 64, 65, 34, 33, 35, 40, 20, 41, 42, 43, 44})
+        Label(i).SetWidth(1440);
+    for (ui::TextBox* number : {&RcRecibo_No, &EsRecibo_No})
+        number->SetLeft(1590);
+    for (ui::Control* field : std::initializer_list<ui::Control*>{
+             &RcData_Emissao, &RcData_Vencimento, &RcData_Resolucao, &RcData_Inicio, &RcComissao_cr, &RcComissao_m,
+             &RcComissao_c, &RcComissao, &EsData_Emissao, &EsGuia_No, &EsMotivo_Estorno, &EsData_Inicio,
+             &EsComissao_cr, &EsComissao_m, &EsComissao_c, &EsComissao})
+        Span(*field, 1590, field->Left() + field->Width());
     // The refund pane's collection caption is the longest of the three: it and its link move right.
     Span(EsLabel_Devolucao, EsLabel_Devolucao.Left(), 2000);
     Span(Label6, 2040, 3040);

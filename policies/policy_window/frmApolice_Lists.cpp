@@ -13,6 +13,8 @@
 #include "policies/host/Trap.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 #include "policies/policy_window/logic/ListsRows.h"
+#include "policies/receipts/logic/ReceiptPaneRules.h"
+#include "platform/core/Strings.h"
 
 using core::Variant;
 using policies::policy_window::ListRow;
@@ -318,6 +320,11 @@ void frmApolice::ShowListPane(int which, long Index)
                 amount(RcPremio_Simples, 23);
                 amount(RcPremio_Comercial, 24);
                 ShowVerification(*this, RcRecibo_Verified, RcRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
+                // A provisional receipt keeps the number all provisional receipts carry.
+                if (row.Tag() == "6" || row.Tag() == "7") {
+                    RcRecibo_No.SetLocked(true);
+                    RcRecibo_No.SetBackColor(ui::vbButtonFace);
+                }
                 break;
             case ReceiptList::Estornos:
                 text(EsRecibo_No, 1);
@@ -351,8 +358,37 @@ void frmApolice::ShowListPane(int which, long Index)
                 text(SnGuia_No, 4);
                 amount(SnValor, 7);
                 SnMotivo_Sinistro.SetText(sub(9) == "  " ? "" : sub(9));
+                {
+                    // The claim process by its id; none for a receipt of no process.
+                    const std::string sinistro = core::Trim(sub(20));
+                    int chosen = -1;
+                    if (!sinistro.empty() && core::IsNumeric(Variant(sinistro)))
+                        for (int i = 0; i < SnProcessoNo.ListCount() && chosen == -1; ++i)
+                            if (SnProcessoNo.ItemData(i) == core::CLng(Variant(sinistro))) chosen = i;
+                    SnProcessoNo.SetListIndex(chosen);
+                }
+                // A claim receipt settled with the insurer is not edited again; a new one always is.
+                LockReturnedPane(which, !pane.fresh && receipts::IsSettled(sub(8)));
                 ShowVerification(*this, SnRecibo_Verified, SnRecibo_Comercial_Verified, row, CurrentRecibo_ID, pane.fresh);
                 break;
+            }
+            // The state caption, which opens the receipt's settlement: for saved receipts and new claims.
+            {
+                ui::Label& state = kind == ReceiptList::Premios    ? PContas
+                                   : kind == ReceiptList::Estornos ? EsPContas
+                                                                   : SnPContas;
+                const receipts::PaneKind paneKind = kind == ReceiptList::Premios    ? receipts::PaneKind::Premio
+                                                    : kind == ReceiptList::Estornos ? receipts::PaneKind::Estorno
+                                                                                    : receipts::PaneKind::Sinistro;
+                const int settlementColumn = kind == ReceiptList::Premios ? 15 : 8;
+                std::string caption;
+                if (pane.fresh && kind == ReceiptList::Sinistros)
+                    caption = receipts::NewClaimCaption(row.Tag() == "10" || row.Tag() == "11");
+                else if (!pane.fresh)
+                    caption = receipts::StateCaption(paneKind, row.SmallIcon(), sub(settlementColumn),
+                                                     kind == ReceiptList::Premios ? sub(36) : std::string());
+                state.SetCaption(caption);
+                state.SetVisible(!caption.empty());
             }
             // The series label carries the receipt's id; a receipt not yet saved has none to show.
             pane.serie.SetTag(std::to_string(CurrentRecibo_ID));

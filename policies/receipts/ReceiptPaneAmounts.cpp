@@ -1,13 +1,10 @@
 // The money boxes of the premium and refund panes: the three commissions by value and by
 // percentage, the total spread over them, the premiums carrying the commissions, and the entry
-// rules of these boxes; the refund's number, dates, guide and reason with the duplicate-number
-// warning; and the link to a settled refund's settlement. The arithmetic is the commission
+// rules of these boxes; the refund's guide and reason. The arithmetic is the commission
 // calculator of the logic layer; the two panes differ only in the data below.
 #include "common/modControls.h"
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
-#include "platform/com/CallByName.h"
-#include "platform/com/ClassRegistry.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
@@ -15,12 +12,12 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/RecordsetObject.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/host/modCode.h"
 #include "policies/policy_window/frmApolice.h"
+#include "policies/receipts/ReceiptPaneTrap.h"
 #include "policies/receipts/logic/Commission.h"
 
 #include <memory>
@@ -29,6 +26,8 @@
 using core::Currency;
 using core::Variant;
 using namespace policies::commission;
+using policies::receiptpanes::Handler;
+using policies::receiptpanes::Probe;
 
 namespace policies {
 
@@ -36,30 +35,6 @@ namespace {
 
 constexpr const char* EuroMask = "€ #,##0.00";
 constexpr const char* PercentMask = "00.00 %";
-constexpr const char* SettlementViewerClassId = "{703E2F69-F2E6-464E-BCB4-96AB273BD45D}";
-
-bool Probe(frmApolice& w) { return modSQLConnection::SQLCheckConnection(Data, &w).empty(); }
-
-std::function<std::string()> Details(frmApolice& w)
-{
-    return [&w] {
-        return "| apolice_id = " + std::to_string(w.Apolice_ID) + "| contacto_id = " + std::to_string(w.Contacto_ID) +
-               " | Apolice_no = " + w.FXapolice_no.Text() + " | Recibo_no (premio) = " + w.RcRecibo_No.Text() +
-               " | Recibo_no (estorno) = " + w.EsRecibo_No.Text() + " | Recibo_no (sinistro) = " + w.SnRecibo_No.Text();
-    };
-}
-
-// Runs a handler's body under the window's error report.
-template <class Body> void Handler(frmApolice& w, const std::string& procedure, Body&& body)
-{
-    Trap(
-        "frmApolice", procedure, false,
-        [&] {
-            body();
-            return true;
-        },
-        Details(w));
-}
 
 // ---- The panes' data ----
 
@@ -399,80 +374,6 @@ void RefundPremioLostFocus(frmApolice& w, const RefundPremium& r)
     });
 }
 
-// ---- Refund number, dates, guide and reason ----
-
-long KeyId(const ui::ListItem& row) { return core::CLng(Variant(row.Key().substr(1))); }
-
-void EsRecibo_No_LostFocus(frmApolice& w)
-{
-    Handler(w, "EsRecibo_No_LostFocus", [&] {
-        if (!w.Visible() || w.EsRecibo_No.Text().empty() || w.ListView3.ListItems().Count() == 0) return;
-        if (!Probe(w)) return;
-        const ui::ListItem* row = w.ListView3.SelectedItem();
-        if (!row) core::Raise(core::errObjectVariableNotSet);
-        const bool saved = !core::Trim(row->Key()).empty();
-        const std::string number = modData::FormatSQLValue(Variant(w.EsRecibo_No.Text()), 3);
-        const bool insurer = w.FXSeguradora_ID.ListIndex() != -1;
-        const std::string head = "SELECT tbClientes_Rarireze_Recibos.* FROM tbClientes_Rarireze_Recibos LEFT JOIN "
-                                 "tbClientes_Rarireze ON tbClientes_Rarireze_Recibos.apolice_id = "
-                                 "tbClientes_Rarireze.apolice_id WHERE ";
-        std::string sql;
-        if (saved) {
-            sql = head + "recibo_id <> " + std::to_string(KeyId(*row)) + " AND recibo_no = " + number;
-            if (insurer)
-                sql += " AND tbClientes_Rarireze.seguradora_id = " +
-                       modControls::GetControlSQLValue(w.FXSeguradora_ID, modControls::cftGeneral);
-        } else {
-            sql = head + "recibo_no = " + number;
-            if (insurer)
-                sql += " AND seguradora_id = " +
-                       std::to_string(w.FXSeguradora_ID.ItemData(w.FXSeguradora_ID.ListIndex()));
-        }
-        db::Recordset rs(Data.SqlServer(), sql);
-        if (!rs.EOF())
-            ui::MsgBox("Atenção: o número deste recibo já existe na base de dados. Deve alterar o número deste recibo.",
-                       ui::vbInformation + ui::vbOKOnly);
-    });
-}
-
-// ---- Settlement link ----
-
-void EsPContas_Click(frmApolice& w)
-{
-    Handler(w, "EsPContas_Click", [&] {
-        if (w.ListView3.ListItems().Count() == 0) return;
-        const ui::ListItem* row = w.ListView3.SelectedItem();
-        if (!row) core::Raise(core::errObjectVariableNotSet);
-        const std::string mark = row->SubItems(8);
-        if (core::Replace(mark, " ", "").empty() || mark == "0") {
-            ui::MsgBox("Não é possível abrir a Liquidação porque este recibo ainda não foi Liquidado.",
-                       ui::vbInformation + ui::vbOKOnly);
-            return;
-        }
-        if (!Probe(w)) return;
-        db::Recordset line(Data.SqlServer(),
-                           "SELECT * FROM tbSeguradoras_P_Contas_Details WHERE recibo_id = " + std::to_string(KeyId(*row)));
-        if (line.EOF()) {
-            ui::MsgBox("Não é possível abrir a Liquidação porque este recibo apesar de estar registado como liquidado não "
-                       "existe nota de liquidação associada.",
-                       ui::vbInformation + ui::vbOKOnly);
-            return;
-        }
-        const Variant p_contas_id = line["p_contas_id"].Value();
-        const Variant recibo_id = Variant(core::CLng(line["recibo_id"].Value()));
-        auto settlement = std::make_shared<db::RecordsetObject>(
-            db::Recordset(Data.SqlServer(), "SELECT * FROM tbSeguradoras_P_Contas WHERE p_contas_id = " +
-                                                std::to_string(core::CLng(p_contas_id))));
-        if (settlement->Get().EOF()) return;
-        const Variant viewer(com::CreateObjectByClsid(SettlementViewerClassId));
-        Variant user(Data.strCurrentUser), password(Data.strCurrentPassword);
-        com::CallByName(viewer, "Login", com::vbMethod, user, password);
-        Variant rs{core::ObjectPtr(settlement)};
-        com::CallByName(viewer, "AbrirPrestacaoContas", com::vbMethod, rs, p_contas_id, recibo_id, Variant(""),
-                        Variant(""), Variant::Nothing());
-    });
-}
-
 // ---- Wiring ----
 
 void ClosePercentageLockOnKey(frmApolice& w, bool refund, int keyAscii)
@@ -644,29 +545,16 @@ int WireReceiptPaneAmounts(frmApolice& w)
         box->LostFocus = [win, r] { RefundPremioLostFocus(*win, r); };
     }
 
-    // Refund number, dates, guide and reason.
-    for (ui::MaskEdBox* box : {&w.EsData_Emissao, &w.EsData_Inicio, &w.EsData_Fim}) {
-        box->Change = [win] {
-            if (win->Visible()) win->SetEstorno_Changed(true);
-        };
-        box->GotFocus = [box] { modControls::ControlGotFocus(*box, modControls::cftDate); };
-        box->KeyDown = [box](int& keyCode, int shift) {
-            modControls::ControlKeyDown(*box, modControls::cftDate, keyCode, shift);
-        };
-        box->LostFocus = [box] { modControls::ControlLostFocus(*box, modControls::cftDate); };
-        box->Validate = [box](bool& cancel) { cancel = modControls::ValidateDateControl(*box, modControls::cftDate); };
-    }
+    // Refund guide, number and reason.
     w.EsGuia_No.Change = [win] { RefundChange(*win, win->EsGuia_No, win->EsGuia_No.Locked()); };
     w.EsRecibo_No.Change = [win] { RefundChange(*win, win->EsRecibo_No, win->EsRecibo_No.Locked()); };
     w.EsMotivo_Estorno.Change = [win] { RefundChange(*win, win->EsMotivo_Estorno, win->EsMotivo_Estorno.Locked()); };
     w.EsMotivo_Estorno.Click = [win] {
         if (win->Visible() && !win->EsMotivo_Estorno.Locked()) win->SetEstorno_Changed(true);
     };
-    w.EsRecibo_No.LostFocus = [win] { EsRecibo_No_LostFocus(*win); };
 
-    // Settlement link and the verification boxes of the three panes.
-    w.EsPContas.SetToolTipText("Clique aqui para abrir a Prestação de Contas onde este recibo foi liquidado.");
-    w.EsPContas.Click = [win] { EsPContas_Click(*win); };
+    // The numbers, dates, settlement links and claim fields of the three panes; their verification boxes.
+    WireReceiptPaneFields(w);
     WireReceiptPaneVerification(w);
     return 1;
 }

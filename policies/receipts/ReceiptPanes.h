@@ -58,9 +58,12 @@ struct ReceiptPanes
 class frmApolice;
 
 // Wires the commission, total and premium boxes of the premium and refund panes, the refund's
-// number, dates, guide and reason, its settlement link and its verification boxes. Called before
+// guide and reason, then the panes' fields and verification boxes. Called before
 // WireReceiptPanes, whose general handlers then leave these boxes alone.
 int WireReceiptPaneAmounts(frmApolice& window);
+// Wires the three panes' receipt numbers (with the duplicate-number warning), their date boxes,
+// their settlement links and the claim pane's fields.
+void WireReceiptPaneFields(frmApolice& window);
 // Wires the system and commercial verification boxes of the three panes.
 void WireReceiptPaneVerification(frmApolice& window);
 // Shows a receipt's verification in its pane's two boxes, as stored: hidden for a receipt not yet

@@ -9,6 +9,7 @@ const DispatchTable<SettlementViewer>& SettlementViewer::Members()
     static const DispatchTable<SettlementViewer> table{
         Method("Login", &SettlementViewer::Login),
         Method("AbrirPrestacaoContas", &SettlementViewer::AbrirPrestacaoContas),
+        Method("SQLConnect", &SettlementViewer::SQLConnect),
     };
     return table;
 }
@@ -16,6 +17,16 @@ const DispatchTable<SettlementViewer>& SettlementViewer::Members()
 bool SettlementViewer::Login(core::Variant& user, core::Variant& password)
 {
     RecordCall({ProgId, "Login", {ArgText(user)}});
+    return true;
+}
+
+bool SettlementViewer::SQLConnect(core::Variant& user, core::Variant& /*password*/, core::Variant& sqlUser,
+                                  core::Variant& /*sqlPassword*/, core::Variant& /*catalog*/,
+                                  core::Variant& /*dataSource*/, core::Variant& /*dataSourceSecondary*/,
+                                  core::Variant& flags)
+{
+    // The user names only: passwords and the places of the database stay out of the log.
+    RecordCall({ProgId, "SQLConnect", {ArgText(user), ArgText(sqlUser), ArgText(flags)}});
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in for the suite's settlement viewer, created by its class id: logs each log-in and each
-// settlement it is asked to open to $LUMENO_HOME/logs/SettlementViewer.log and shows nothing. The
-// password of the log-in is never logged; the settlement's record set is logged by its kind.
+// Stand-in for the suite's settlement viewer, created by its class id: logs each log-in or connect
+// and each settlement it is asked to open to $LUMENO_HOME/logs/SettlementViewer.log and shows
+// nothing. Of a log-in or connect only the user names are logged (and the connect's flags), never a
+// password or where the database is; the settlement's record set is logged by its kind.
 #include "platform/com/DispatchTable.h"
 
 namespace com::standins {
@@ -15,6 +16,9 @@ public:
     static const DispatchTable<SettlementViewer>& Members();
 
     bool Login(core::Variant& user, core::Variant& password);
+    bool SQLConnect(core::Variant& user, core::Variant& password, core::Variant& sqlUser, core::Variant& sqlPassword,
+                    core::Variant& catalog, core::Variant& dataSource, core::Variant& dataSourceSecondary,
+                    core::Variant& flags);
     void AbrirPrestacaoContas(core::Variant& settlement, const core::Variant& p_contas_id,
                               const core::Variant& recibo_id, const core::Variant& text1, const core::Variant& text2,
                               const core::Variant& owner);

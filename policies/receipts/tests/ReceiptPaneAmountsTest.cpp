@@ -370,7 +370,7 @@ TEST_F(ReceiptPaneAmounts, PremiumCarriesTheCommissions)
     EXPECT_EQ(w.RcComissao_cr_Perc.Tag(), "0,05");
 }
 
-TEST_F(ReceiptPaneAmounts, DuplicateRefundNumberInItsFourShapes)
+TEST_F(ReceiptPaneAmounts, DuplicateRefundNumberInTheSharedStatement)
 {
     frmApolice& w = *window;
     w.Show();
@@ -389,8 +389,15 @@ TEST_F(ReceiptPaneAmounts, DuplicateRefundNumberInItsFourShapes)
         w.EsRecibo_No.LostFocus();
         EXPECT_EQ(prompts.Pending(), 0u);
     };
-    // Saved refund, insurer chosen: its own number and another insurer's numbers do not count.
+    // Saved refund, insurer chosen: its own number and another insurer's numbers do not count. The
+    // statement is the panes' one: it selects the id and names the term's insurer column.
+    faults.Arm(0);
     leave("E-1", false);
+    ASSERT_FALSE(faults.Statements().empty());
+    EXPECT_EQ(faults.Statements().back(),
+              "SELECT recibo_id FROM tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
+              "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE recibo_id <> " +
+                  S(refund) + " AND recibo_no = 'E-1' AND tbClientes_Rarireze.seguradora_id = " + S(insurer));
     leave("P-1", true);
     leave("Q-1", false);
     // Saved refund, no insurer chosen: every insurer's numbers count.
