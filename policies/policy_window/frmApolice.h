@@ -340,7 +340,7 @@ public:
     ui::Label SnLiquidado{Frame10, "SnLiquidado", ui::Rect{1290, 3870, 1650, 255}, ""};
     ui::Label LbPorLiquidar{Frame10, "LbPorLiquidar", ui::Rect{3060, 3870, 1200, 255}, "Por liquidar:"};
     ui::TextBox SnPorLiquidar{Frame10, "SnPorLiquidar", ui::Rect{4290, 3825, 1320, 285}};
-    ui::Label SnPContas{Frame10, "SnPContas", ui::Rect{3060, 2970, 2900, 255}, ""};
+    ui::Label SnPContas{Frame10, "SnPContas", ui::Rect{2000, 2970, 3960, 255}, ""};
     ui::Toolbar Toolbar8{Frame10, "Toolbar8", ui::Rect{5640, 3780, 420, 375}};
     ui::Frame Frame_Coberturas{Frame5, "Frame_Coberturas", ui::Rect{60, 2220, 11535, 4260}, ""};
     ui::TextBox TreeView1_Frame{Frame_Coberturas, "TreeView1_Frame", ui::Rect{0, 0, 3800, 3810}};

@@ -137,13 +137,11 @@ void frmApolice::Design()
         date->SetLeft(1740);
     Span(Label(18), 3160, 3880);
     Span(FXBalcao_ID, 3900, FXBalcao_ID.Left() + FXBalcao_ID.Width());
-    // The date captions say which date each is ("Inicio do Periodo:" the longest): the left column
-    // of the premium and refund panes starts further right, its boxes keeping their right ends and
-    // the receipt numbers their width.
-    for (int i : {56, 57, 58, 59, 60, 62, 63, 64, 65, 34, 33, 35, 40, 20, 41, 42, 43, 44})
+    // The date captions say which date each is ("Inicio do Periodo:" the longest): below the receipt
+    // number, the left column of the premium and refund panes starts further right, its boxes
+    // keeping their right ends.
+    for (int i : {57, 58, 59, 60, 62, 63, 64, 65, 33, 35, 40, 20, 41, 42, 43, 44})
         Label(i).SetWidth(1440);
-    for (ui::TextBox* number : {&RcRecibo_No, &EsRecibo_No})
-        number->SetLeft(1590);
     for (ui::Control* field : std::initializer_list<ui::Control*>{
              &RcData_Emissao, &RcData_Vencimento, &RcData_Resolucao, &RcData_Inicio, &RcComissao_cr, &RcComissao_m,
              &RcComissao_c, &RcComissao, &EsData_Emissao, &EsGuia_No, &EsMotivo_Estorno, &EsData_Inicio,

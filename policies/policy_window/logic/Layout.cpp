@@ -359,7 +359,7 @@ std::vector<Region> Regions(double dw)
     r.push_back({{{{"Frame10"}, "e o2 r3 + e r3", "e r2"},
                   {{"SnSerie"}, "m o2 r3 *2", ""},
                   {{"SnShape"}, "e r3 *2", ""},
-                  {{"SnPContas"}, "e r3", ""},
+                  {{"SnPContas"}, "e r3", Down(9, 22)},
                   {{"SnData_Emissao"}, "e r6", Down(2, 22)},
                   {{"SnRecibo_No"}, "e r6", Down(3, 22)},
                   {{"SnGuia_No"}, "e r6", Down(4, 22)},

@@ -190,7 +190,12 @@ TEST_F(Shell, AtTheNarrowSizesCaptionsShowWholeAndButtonsStandClear)
             {&w.Label(1), &w.FXPremio_Simples},    {&w.Label(7), &w.FXProposta_No},
             {&w.Label(10), &w.FXProduto_id},       {&w.Label(11), &w.FXComercial_id},
             {&w.Label31, &w.Label98},              {&w.EsLabel_Devolucao, &w.Label6},
-            {&w.SnLabel_Devolucao, &w.Label1},     {&w.Label6, &w.EsRecibo_Comercial_Verified}};
+            {&w.SnLabel_Devolucao, &w.Label1},     {&w.Label6, &w.EsRecibo_Comercial_Verified},
+            {&w.Label(57), &w.RcData_Emissao},     {&w.Label(58), &w.RcData_Vencimento},
+            {&w.Label(59), &w.RcData_Resolucao},   {&w.Label(60), &w.RcData_Inicio},
+            {&w.Label(61), &w.RcData_Fim},         {&w.Label(33), &w.EsData_Emissao},
+            {&w.Label(20), &w.EsData_Inicio},      {&w.Label(77), &w.EsData_Fim},
+            {&w.Label_Valor, &w.SnValor},          {&w.Label(73), &w.SnProcessoNo}};
         for (const auto& [label, box] : captions) {
             const double needed = CaptionWidth(*label);
             EXPECT_LE(needed, label->Width()) << size << ": " << label->Caption() << " wraps";

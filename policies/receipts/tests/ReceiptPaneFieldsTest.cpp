@@ -71,8 +71,9 @@ protected:
         w.FXSeguradora_ID.SetItemData(1, otherInsurer);
         w.FXSeguradora_ID.SetListIndex(0);
         w.FXapolice_no.SetText("AU-1");
-        w.Move(0, 0, 1024 * 15, 768 * 15);
         w.Show();
+        w.SetWindowState(ui::vbNormal);
+        w.Move(0, 0, 1024 * 15, 768 * 15);
     }
     void TearDown() override
     {
