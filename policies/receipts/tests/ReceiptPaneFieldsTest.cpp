@@ -497,10 +497,6 @@ TEST_F(ReceiptPaneFields, ClaimShownChoosesItsProcessAndSavesWhatWasTyped)
     show(claim);
     EXPECT_EQ(w.SnProcessoNo.ListIndex(), unnumberedEntry);
     EXPECT_EQ(w.SnValor.Text(), "€ 321,75");
-#ifdef LUMENO_ARTIFACTS_DIR
-    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
-    EXPECT_TRUE(tk::SaveScreenshot(w, std::string(LUMENO_ARTIFACTS_DIR) + "/claim_pane.png"));
-#endif
 }
 
 } // namespace
