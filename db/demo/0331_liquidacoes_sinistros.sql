@@ -37,11 +37,11 @@ INSERT INTO tbClientes_Sinistros (apolice_id, processo_no, data_sinistro, descri
 SELECT apolice_id, NULL, CONVERT(DATETIME,'2026-09-02 00:00:00',102), 'Quebra de vidro em viagem' FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'
 GO
 -- An indemnity whose insurer's number is the first premium receipt's of the same contract.
-INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, sinistro_id, recibo_no, recibo_no_converted, tipo_id, premio_total, data_inicio, data_fim, data_emissao, motivo, guia_no, comissao_cr, comissao_cr_perc, p_directo, p_pagamentos, pp_valor, tipo_pag_devolucao, pcontas, created_by, created_date, modified_by, modified_date)
+INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, sinistro_id, recibo_no, recibo_no_converted, tipo_id, premio_total, data_inicio, data_fim, data_emissao, data_vencimento, motivo, guia_no, comissao_cr, comissao_cr_perc, p_directo, p_pagamentos, pp_valor, tipo_pag_devolucao, pcontas, created_by, created_date, modified_by, modified_date)
 SELECT t.apolice_id, t.contacto_id, NULL,
     (SELECT MIN(r.recibo_no) FROM tbClientes_Rarireze_Recibos r WHERE r.apolice_id = t.apolice_id AND r.tipo_id = 1),
     NULL, 5, 275.00, CONVERT(DATETIME,'2026-09-20 00:00:00',102), CONVERT(DATETIME,'2026-09-20 00:00:00',102),
-    CONVERT(DATETIME,'2026-09-20 00:00:00',102), 'Quebra de vidros', 'G-2026-118', 0, 0, 0, 0, 0, 0, 0, 'sa',
+    CONVERT(DATETIME,'2026-09-20 00:00:00',102), CONVERT(DATETIME,'2026-09-20 00:00:00',102), 'Quebra de vidros', 'G-2026-118', 0, 0, 0, 0, 0, 0, 0, 'sa',
     CONVERT(DATETIME,'2026-09-20 00:00:00',102), 'sa', CONVERT(DATETIME,'2026-09-20 00:00:00',102)
     FROM tbClientes_Rarireze t WHERE t.apolice_no = 'AU-2025-0004410'
 GO
