@@ -12,6 +12,8 @@ struct DemoFile
 };
 
 const std::vector<DemoFile>& DemoFiles();
+// The demo rows of the accounting product's catalog (db/contabilidade/demo), applied before DemoFiles.
+const std::vector<DemoFile>& AccountingDemoFiles();
 
 // The component libraries of this build (their full paths), which the demo registers.
 const std::vector<std::string>& ComponentLibraries();

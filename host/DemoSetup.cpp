@@ -310,7 +310,8 @@ bool DemoInPlace(const std::string& login)
     return login.empty() || DemoSettingsFor(login).has_value();
 }
 
-DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const std::vector<DemoFile>& data)
+DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const std::vector<DemoFile>& data,
+                       const std::vector<DemoFile>& accountingData)
 {
     DemoReport report;
     std::string& out = report.message;
@@ -359,17 +360,21 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
         cn.Open(settings.ConnectionString());
         const int migrations = dbschema::ApplyMigrations(cn);
         if (migrations > 0) out += "Esquema actualizado: " + Plural(migrations, "migração", "migrações") + ".\n";
-        if (db::FindCatalogFile(db::ServerFolder(DemoDataSource), DemoAccountingCatalog).empty()) {
-            dbschema::CreateCatalog(DemoDataSource, DemoAccountingCatalog, DemoUser, password,
-                                    dbschema::AccountingMigrations());
-            out += "Base de dados da contabilidade «" + std::string(DemoAccountingCatalog) + "» criada.\n";
-        } else {
+        int files = 0;
+        {
+            if (db::FindCatalogFile(db::ServerFolder(DemoDataSource), DemoAccountingCatalog).empty()) {
+                dbschema::CreateCatalog(DemoDataSource, DemoAccountingCatalog, DemoUser, password,
+                                        dbschema::AccountingMigrations());
+                out += "Base de dados da contabilidade «" + std::string(DemoAccountingCatalog) + "» criada.\n";
+            }
             db::Connection accounting;
             accounting.Open(dbschema::ConnectionStringFor(DemoDataSource, DemoAccountingCatalog, DemoUser, password));
             dbschema::ApplyMigrations(accounting, dbschema::AccountingMigrations());
+            // First, so that the shared catalog's rows may name the accounts made here.
+            files += ApplyDemoData(accounting, accountingData);
         }
         EnsureViewerLogin(out);
-        const int files = ApplyDemoData(cn, data);
+        files += ApplyDemoData(cn, data);
         if (files > 0)
             out += "Dados de demonstração: " + Plural(files, "ficheiro aplicado", "ficheiros aplicados") + ".\n";
         PlaceDemoArchive(cn, out);

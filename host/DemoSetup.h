@@ -68,7 +68,8 @@ bool DemoInPlace(const std::string& login = {});
 void PlaceDemoArchive(db::Connection& cn, std::string& out);
 
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
-                       const std::vector<DemoFile>& data = DemoFiles());
+                       const std::vector<DemoFile>& data = DemoFiles(),
+                       const std::vector<DemoFile>& accountingData = AccountingDemoFiles());
 
 // Runs the demo files the catalog has not received yet, each in its own transaction, and records
 // them in the catalog. Returns how many ran; a failing file is rolled back and raises db::DbError

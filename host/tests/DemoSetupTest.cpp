@@ -98,11 +98,15 @@ TEST_F(DemoSetupTest, TheAccountingCatalogStandsBesideTheSharedOneWhereTheDefaul
                              "ORDER BY variavel"),
               (std::vector<std::string>{DemoAccountingCatalog, DemoDataSource}));
     accounting.initialCatalog = DemoAccountingCatalog;
-    EXPECT_EQ(Column(accounting, "SELECT descrit FROM tbContas_Bancarias"), std::vector<std::string>{"Caixa"});
+    // The schema's own cash account, then the demo's system account, two banks and the front desk's cash box.
+    const std::vector<std::string> contas{"Caixa", "Ombrix", "Banco Atlântico - Depósitos à Ordem",
+                                          "Banco Lusitano - Conta Empresa", "Caixa do Balcão"};
+    EXPECT_EQ(Column(accounting, "SELECT descrit FROM tbContas_Bancarias ORDER BY conta_id"), contas);
+    EXPECT_EQ(Column(shared, "SELECT conta_id FROM tbUsers WHERE descrit = 'sa'"), std::vector<std::string>{"13"});
     EXPECT_EQ(Column(accounting, "SELECT codigo_saft FROM tbModos_Pagamento WHERE predef <> 0"),
               std::vector<std::string>{"NU"});
     ASSERT_TRUE(PrepareDemo({}).ok); // prepared again, it is kept
-    EXPECT_EQ(Column(accounting, "SELECT COUNT(*) FROM tbContas_Bancarias"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Column(accounting, "SELECT COUNT(*) FROM tbContas_Bancarias"), std::vector<std::string>{"5"});
 }
 
 TEST_F(DemoSetupTest, PreparingAgainChangesNothingAndMendsLostSettings)
@@ -247,15 +251,15 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
                                " WHERE apolice_no = 'AU-2024-0001873' GROUP BY apolice_main_id"),
               std::vector<std::string>{"0"});
     // Each term's receipts add up to its premiums, and each payment to its receipt; the contract that
-    // shows every receipt state, the proposal with no premium yet and the refunds that show the
-    // commission bases (E-2026-020n) are left out on purpose.
+    // shows every receipt state, the one that shows every collection route, the proposal with no premium
+    // yet and the refunds that show the commission bases (E-2026-020n) are left out on purpose.
     db::Recordset terms(
         cn, "SELECT apolice_id, apolice_no, premio_total, fraccionamento FROM tbClientes_Rarireze"
             " LEFT JOIN tbClientes_Rarireze_Formas_Pagamento"
             " ON tbClientes_Rarireze.forma_pagamento_id = tbClientes_Rarireze_Formas_Pagamento.Forma_Pagamento_ID"
             " WHERE apolice_id IN (SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no NOT LIKE 'E-2026-020%')"
             " AND premio_total IS NOT NULL"
-            " AND apolice_no <> 'AU-2025-0004410'");
+            " AND apolice_no NOT IN ('AU-2025-0004410', 'AU-2026-0005120')");
     int count = 0;
     for (; !terms.EOF(); terms.MoveNext(), ++count) {
         const std::string id = core::CStr(terms["apolice_id"].Value());
@@ -273,7 +277,7 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
                      "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p"
                      " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> r.premio_total"
                      " AND r.apolice_id NOT IN (SELECT apolice_id FROM tbClientes_Rarireze"
-                     " WHERE apolice_no = 'AU-2025-0004410')"),
+                     " WHERE apolice_no IN ('AU-2025-0004410', 'AU-2026-0005120'))"),
               std::vector<std::string>{"0"});
 }
 

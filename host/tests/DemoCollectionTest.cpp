@@ -1,0 +1,168 @@
+// From the demo desktop, a user opens the collection window of a premium from its pane's link, of a
+// refund from its pane's link and of a premium from the desktop's command, and the legend from the
+// receipt list's menu; each hands the policy window back as it was.
+#include "host/Desktop.h"
+#include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace host;
+using namespace host::testing;
+namespace tk = ui::testkit;
+
+namespace {
+
+// Runs an action once from the message loop, while a menu command waits for its window.
+class Later : public ui::Form
+{
+public:
+    Later() : ui::Form("frmLater", "", ui::Rect{0, 0, 1500, 900}) {}
+    void After(long milliseconds, std::function<void()> action)
+    {
+        action_ = std::move(action);
+        Timer.Tick = [this] {
+            Timer.SetInterval(0);
+            if (action_) action_();
+        };
+        Timer.SetInterval(milliseconds);
+    }
+    ui::Timer Timer{*this, "Timer", 0};
+
+private:
+    std::function<void()> action_;
+};
+
+std::string Artifact(const std::string& name)
+{
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    return std::string(LUMENO_ARTIFACTS_DIR) + "/" + name + ".png";
+}
+
+template <class T> T* Find(ui::Form& form, const char* name)
+{
+    return dynamic_cast<T*>(form.FindControl(name));
+}
+
+TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const auto id = [&](const std::string& numero) {
+        return demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero + "'");
+    };
+    const std::string premium = id("CB-2026-0001"), refund = id("E-2026-0121");
+    const std::string stored = demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                           "recibo_id = " + premium);
+
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    tk::ProcessEvents(50);
+    ui::Form* policy = ui::Screen.ActiveForm();
+    ASSERT_TRUE(policy && policy->Name() == "frmApolice");
+    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
+    auto* refunds = Find<ui::ListView>(*policy, "ListView3");
+    auto* tabs = Find<ui::TabStrip>(*policy, "TabStrip2");
+    ASSERT_TRUE(premiums && refunds && tabs);
+
+    // The premium's "Clique aqui": the plan at the brokerage, owned by the policy window.
+    ASSERT_TRUE(premiums->ListItems().Exists("#" + premium));
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    tk::Click(*Find<ui::Label>(*policy, "Label98"));
+    tk::ProcessEvents(50);
+    ui::Form* plan = ui::Screen.ActiveForm();
+    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
+    EXPECT_EQ(plan->Owner(), policy);
+    EXPECT_FALSE(policy->Enabled());
+    EXPECT_EQ(Find<ui::Label>(*plan, "Label10")->Caption(), "Cobrança do Recibo: CB-2026-0001");
+    EXPECT_TRUE(Find<ui::OptionButton>(*plan, "Option2")->Value());
+    EXPECT_TRUE(Find<ui::Frame>(*plan, "Frame_Recebimentos")->Visible());
+    EXPECT_TRUE(Find<ui::TextBox>(*plan, "FXNum")->Locked()) << "one instalment is paid";
+    EXPECT_TRUE(tk::SaveScreenshot(*plan, Artifact("cobranca_plano")));
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(policy->Enabled());
+    ASSERT_TRUE(premiums->SelectedItem());
+    EXPECT_EQ(premiums->SelectedItem()->Key(), "#" + premium);
+
+    // The refund's "Clique aqui": one payment to the client, from the administrator's own cash box.
+    tk::ClickTab(*tabs, 2);
+    ASSERT_TRUE(refunds->ListItems().Exists("#" + refund));
+    tk::ClickItem(*refunds, refunds->ListItems()("#" + refund));
+    tk::Click(*Find<ui::Label>(*policy, "Label6"));
+    tk::ProcessEvents(50);
+    plan = ui::Screen.ActiveForm();
+    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
+    EXPECT_EQ(plan->Owner(), nullptr);
+    EXPECT_FALSE(policy->Enabled());
+    EXPECT_TRUE(Find<ui::Frame>(*plan, "Frame_Pagamentos")->Visible());
+    auto* caixa = Find<ui::ComboBox>(*plan, "FXCaixa_ID");
+    EXPECT_EQ(caixa->Text(), "Caixa do Balcão");
+    EXPECT_TRUE(caixa->Locked());
+    EXPECT_EQ(caixa->ListCount(), 3) << "the system account is not offered";
+    EXPECT_TRUE(tk::SaveScreenshot(*plan, Artifact("cobranca_pagamento")));
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(policy->Enabled());
+
+    // The legend from the premium list's menu: the policy window waits for it, unchanged.
+    tk::ClickTab(*tabs, 1);
+    script.ChoosePopup("mnRecibos", "mnLegenda");
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium), ui::vbRightButton);
+    tk::ProcessEvents(50);
+    ui::Form* legend = ui::Screen.ActiveForm();
+    ASSERT_TRUE(legend && legend->Name() == "frmLegenda");
+    EXPECT_FALSE(policy->Enabled());
+    EXPECT_TRUE(tk::SaveScreenshot(*legend, Artifact("legenda")));
+    tk::CloseWindow(*legend);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(policy->Enabled());
+    EXPECT_TRUE(premiums->ListItems().Exists("#" + premium));
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+
+    // The desktop's "Plano de pagamentos do recibo…": the command returns once the window is closed.
+    script.AnswerInputBox(premium);
+    std::string shown;
+    Later later;
+    ui::Load(later);
+    later.After(50, [&] {
+        ui::Form* opened = ui::Screen.ActiveForm();
+        if (!opened) return;
+        shown = opened->Name();
+        tk::CloseWindow(*opened);
+    });
+    desk.CommandMenu("mnPlanoPagamentos")->Click();
+    EXPECT_EQ(shown, "frmPlanoPag");
+    EXPECT_TRUE(desk.StatusText().ends_with("fechado o plano do registo " + premium + ".")) << desk.StatusText();
+
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + premium),
+              stored);
+    EXPECT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "0");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+} // namespace
