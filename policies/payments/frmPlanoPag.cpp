@@ -94,6 +94,9 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     Command3.SetVisible(false);
     ListView1_Frame.SetBorderStyle(1);
     ListView1.SetView(ui::lvwReport);
+    // Picture 1: something still due; 2: settled.
+    ImageList1.Add("", ui::IconPath("estado-p1"));
+    ImageList1.Add("", ui::IconPath("check"));
     ListView1.SetSmallIcons(&ImageList1);
     for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, double>>{
              {"Data", 1300}, {"Pagamento", 1300}, {"Modo Pagamento", 1800}, {"Documento", 1400},
@@ -123,6 +126,14 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     Command1.Click = [this] { Command1_Click(); };
     Option1.Click = [this] { Option1_Click(); };
     Option2.Click = [this] { Option2_Click(); };
+    ListView1.BeforeLabelEdit = [this](int& cancel) { ListView1_BeforeLabelEdit(cancel); };
+    ListView1.ItemClick = [this](ui::ListItem& item) { ListView1_ItemClick(item); };
+    ListView1.MouseUp = [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); };
+    ListView1.DblClick = [this] { ListView1_DblClick(); };
+    mnAbrir.Click = [this] { mnAbrir_Click(); };
+    mnInserir.Click = [this] { mnInserir_Click(); };
+    mnApagar.Click = [this] { mnApagar_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
     FXP_Directo_Efectuado.Click = [this] { FXP_Directo_Efectuado_Click(); };
     FXEPag_Efectuado.Click = [this] { FXEPag_Efectuado_Click(); };
     FXdata_pre_liquidacao.Click = [this] { FXdata_pre_liquidacao_Click(); };
@@ -308,17 +319,9 @@ void frmPlanoPag::See_Locks()
 
 void frmPlanoPag::Option1_Click()
 {
+    if (vvOptionsQuiet) return;
     // The collection through the insurer comes with its own module; the option itself is the choice.
 }
-
-void frmPlanoPag::Option2_Click()
-{
-    // The collection through the brokerage comes with its own module; the option itself is the choice.
-}
-
-bool frmPlanoPag::Fill_Plano() { return true; }
-
-void frmPlanoPag::Fill_Refresh() {}
 
 void frmPlanoPag::FXP_Directo_Efectuado_Click()
 {
@@ -465,12 +468,15 @@ void frmPlanoPag::Form_Unload(int& cancel)
         if (cancel) return;
     }
     ui::ReleaseLater(weak_from_this().lock());
+    if (paymentWindow_) ui::ReleaseLater(std::move(paymentWindow_));
     self_.reset();
     OwnerForm = Variant();
 }
 
 void frmPlanoPag::Reactivate(ui::Form*)
 {
+    // The payment window is closing: it lives on until its unload is over.
+    if (paymentWindow_) ui::ReleaseLater(std::move(paymentWindow_));
     Trap(
         "frmPlanoPag", "Reactivate", false,
         [&] {

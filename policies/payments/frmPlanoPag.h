@@ -128,11 +128,28 @@ public:
     ui::Menu mnProcessar{mnMenu, "mnProcessar", "Processar Plano"};
     ui::Menu mnApagar{mnMenu, "mnApagar", "Apagar Plano"};
 
-    // Collection through the insurer and through the brokerage, and the brokerage collection state.
-    // Run by loading; their work comes with their own modules.
+    // Collection through the insurer and through the brokerage. The insurer's side comes with its own
+    // module; the brokerage's refuses a settled receipt or one the insurer collected, then loads.
     void Option1_Click();
     void Option2_Click();
+    // Loads the plan or single-payment fields; a receipt still with the insurer is moved back (its
+    // UPDATE, movement and, for premiums and reimbursements, its plan in one unit). False when the
+    // closed period refused or the move back was not stored.
     bool Fill_Plano();
+    // Deletes the receipt's plan rows and resets its plan columns, unless a row has been paid.
+    bool Limpar_Plano();
+    void Command3_Click();
+    void mnApagar_Click();
+    // Generates and stores the plan from the plan fields; comes with the plan module.
+    bool Command2_Click();
+
+    // The plan list and its popup.
+    void ListView1_BeforeLabelEdit(int& cancel);
+    void ListView1_ItemClick(ui::ListItem& item);
+    void ListView1_MouseUp(int Button, int Shift, double X, double Y);
+    void ListView1_DblClick();
+    void mnAbrir_Click();
+    void mnInserir_Click();
 
 protected:
     // The handlers of the payment check boxes return at once while it is True: the window changes
@@ -140,6 +157,11 @@ protected:
     bool vvIgnorarClick = false;
     // Runs change with vvIgnorarClick set, and clears it afterwards whatever happens.
     void IgnoringClicks(const std::function<void()>& change);
+    // Selects an option after a refusal; its handler runs, but an option it puts back in turn is only
+    // selected, so two refusals cannot alternate without end.
+    void PutBackOption(ui::OptionButton& option);
+    bool vvPuttingBack = false;
+    bool vvOptionsQuiet = false;
 
     // The down payment as last accepted; the text of the plan field being edited, as on entry.
     double vvEntrada = 0;
@@ -162,8 +184,12 @@ private:
     bool CloseWrites();
     void HandBack(int& cancel);
     std::string ErrorTail() const;
+    // The receipt back from the insurer: the UPDATE and its movement, inside the caller's unit.
+    bool SwitchBack(const core::Variant& tipo, const core::Variant& reciboNo, const core::Variant& apoliceNo,
+                    const core::Variant& premioTotal);
 
     std::shared_ptr<frmPlanoPag> self_;
+    std::shared_ptr<ui::Form> paymentWindow_;
     bool placed_ = false;
 };
 

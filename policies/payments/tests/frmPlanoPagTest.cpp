@@ -212,13 +212,13 @@ TEST_F(CollectionWindow, CashBoxesOfAPaymentToTheClient)
             component.Execute("UPDATE tbUsers SET descrit = 'outro' WHERE descrit = 'ana'");
         else
             component.Execute("UPDATE tbUsers SET conta_id = " + c.userAccount + " WHERE descrit = 'ana'");
-        const long id = Receipt("3", "'E-1'", ", p_directo, trf_id", ", 0, " + S(c.trfId));
+        // A registered payment is ticked by the brokerage state's loading, which runs before the cash boxes.
+        const long id = Receipt("3", "'E-1'", ", p_directo, trf_id, pp_valor",
+                                ", 0, " + S(c.trfId) + (c.registered ? ", 1" : ", 0"));
         auto w = std::make_shared<frmPlanoPag>();
         opened.push_back(w);
         w->Recibo_ID = id;
         w->Contacto_ID = 7;
-        // A registered payment is ticked by the brokerage state's loading, which runs before the cash boxes.
-        if (c.registered) w->FXEPag_Efectuado.SetValue(ui::vbChecked);
         wire.Clear();
         w->Show(ui::vbModeless);
         EXPECT_EQ(w->FXCaixa_ID.ListCount(), listed) << c.what << ": every named account but the brokerage's";

@@ -1,0 +1,525 @@
+// The collection window's brokerage side, headless: the plan list and its popup, the payment window
+// opened from it, the brokerage option's refusals, the plan and single-payment fields, a receipt moved
+// back from the insurer with its movement, and a plan cleared.
+#include "policies/payments/frmPlanoPag.h"
+
+#include "common/modEncriptSerial.h"
+#include "db/Migrations.h"
+#include "db/ServerSetup.h"
+#include "db/testing/BalancedBooks.h"
+#include "db/testing/ForwardingSession.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+#include "policies/accounting/modSegurosTivaneAccess.h"
+#include "policies/host/Data.h"
+#include "policies/host/HostState.h"
+#include "policies/host/modCode.h"
+#include "policies/host/testing/ConnectedComponent.h"
+#include "policies/ledger/modCode_Ledger.h"
+#include "policies/payments/frmDetalhes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using core::Variant;
+using policies::frmPlanoPag;
+namespace tk = ui::testkit;
+
+namespace {
+
+std::string S(long v) { return std::to_string(v); }
+
+// Runs an action once from the message loop, while a command waits for its window.
+class Later : public ui::Form
+{
+public:
+    Later() : ui::Form("frmLater", "", ui::Rect{0, 0, 1500, 900}) {}
+    void After(long milliseconds, std::function<void()> action)
+    {
+        action_ = std::move(action);
+        Timer.Tick = [this] {
+            Timer.SetInterval(0);
+            if (action_) action_();
+        };
+        Timer.SetInterval(milliseconds);
+    }
+    ui::Timer Timer{*this, "Timer", 0};
+
+private:
+    std::function<void()> action_;
+};
+
+// The component on a catalog whose statements holding `refuse` are refused, with a client, an
+// insurer, a policy term and the payment modes.
+class Brokerage : public ::testing::Test
+{
+protected:
+    std::string refuse;
+    dbschema::BackendWrap wrap{"SQLOLEDB", [this](db::Backend& engine, const db::ConnectionSettings& settings) {
+                                   return std::unique_ptr<db::Session>(
+                                       std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refuse));
+                               }};
+    policies::testing::ConnectedComponent component;
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    long client = 0, insurer = 0, term = 0, cheque = 0, numerario = 0;
+    std::vector<std::shared_ptr<frmPlanoPag>> opened;
+
+    void SetUp() override
+    {
+        policies::modCode::PendingPosting.Reset();
+        // The accounting catalog beside the shared one, where the link finds it.
+        policies::modSegurosTivaneAccess::Tivane.Reset();
+        const std::string server = component.database.DataSource();
+        dbschema::CreateCatalog(server, "Tivane", component.database.User(), component.database.Password(),
+                                dbschema::AccountingMigrations());
+        policies::Data.strSQLUser = component.database.User();
+        policies::Data.strSQLPassword =
+            modEncriptSerial::EncriptSerial(component.database.Password(), policies::Data.texts);
+        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, 'Tivane')");
+        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+                          server + "')");
+        client = Contact("tbClientes", "cliente_id", 123, "'Maria Silva'");
+        insurer = Contact("tbSeguradoras", "seguradora_id", 7, "'Atlântida Seguros'");
+        numerario = component.Insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
+        cheque = component.Insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Cheque')");
+        term = component.Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, seguradora_id, modo_pag_id) "
+                                "VALUES ('AP-9', " + S(client) + ", " + S(insurer) + ", " + S(cheque) + ")");
+    }
+    void TearDown() override
+    {
+        policies::modSegurosTivaneAccess::Tivane.Reset();
+        refuse.clear();
+        for (auto& w : opened)
+            if (w->IsLoaded()) {
+                w->OwnerForm = Variant();
+                ui::Unload(*w);
+                if (w->IsLoaded()) ui::Unload(*w);
+            }
+    }
+    long Contact(const std::string& table, const std::string& keyColumn, long key, const std::string& name)
+    {
+        const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES (" + name + ")");
+        component.Execute("INSERT INTO " + table + " (contacto_id, " + keyColumn + ") VALUES (" + S(id) + ", " +
+                          S(key) + ")");
+        return id;
+    }
+    // A receipt of the term; more columns and their values as SQL texts.
+    long Receipt(const std::string& tipo, const std::string& columns = "", const std::string& values = "")
+    {
+        return component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, recibo_no, contacto_id, "
+                                "premio_total" +
+                                columns + ") VALUES (" + S(term) + ", " + tipo + ", 'R''1', " + S(client) +
+                                ", 40.005" + values + ")");
+    }
+    long Row(long recibo, const std::string& valor, const std::string& pago, const std::string& more = "",
+             const std::string& moreValues = "")
+    {
+        return component.Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, valor, "
+                                "pago, data" +
+                                more + ") VALUES (" + S(recibo) + ", " + S(client) + ", " + valor + ", " + pago +
+                                ", '2026-03-01'" + moreValues + ")");
+    }
+    std::shared_ptr<frmPlanoPag> Open(long recibo)
+    {
+        auto w = std::make_shared<frmPlanoPag>();
+        w->Contacto_ID = client;
+        w->Recibo_ID = recibo;
+        w->Username = "ana";
+        w->Seguradora_ID = insurer;
+        opened.push_back(w);
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        return w;
+    }
+    static void CloseForHost(frmPlanoPag& w)
+    {
+        tk::CloseWindow(w);
+        if (!w.Visible()) ui::Unload(w);
+    }
+    std::string Text(const std::string& sql)
+    {
+        const Variant v = component.Scalar(sql);
+        if (v.IsNull()) return "Null";
+        if (v.IsEmpty()) return "(none)";
+        return core::CStr(v);
+    }
+    std::string Column(long recibo, const std::string& column)
+    {
+        return Text("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
+    }
+    // The legs of a receipt, in order, as "contacto tipo debito credito descrit".
+    std::vector<std::string> Legs(long recibo)
+    {
+        std::vector<std::string> legs;
+        db::Connection& cn = component.database.Connection();
+        db::Recordset rs(cn, "SELECT contacto_id, tipo_id, debito, credito, descrit FROM tbContactos_ContasCorrentes "
+                             "WHERE related_id = " + S(recibo) + " ORDER BY conta_corrente_id");
+        for (; !rs.EOF(); rs.MoveNext())
+            legs.push_back(core::CStr(rs["contacto_id"].Value()) + " " + core::CStr(rs["tipo_id"].Value()) + " " +
+                           core::CStr(rs["debito"].Value()) + " " + core::CStr(rs["credito"].Value()) + " " +
+                           core::CStr(rs["descrit"].Value()));
+        return legs;
+    }
+    long Count(const std::string& from) { return core::CLng(component.Scalar("SELECT COUNT(*) " + from)); }
+};
+
+TEST_F(Brokerage, TheListShowsWhatEachRowOwesAndTheTotal)
+{
+    const long empty = Receipt("1", ", p_directo", ", 0");
+    auto w = Open(empty);
+    EXPECT_EQ(w->ListView1.ListItems().Count(), 0);
+    EXPECT_EQ(w->FXSum.Text(), "€ 0,00");
+    CloseForHost(*w);
+
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long over = Row(id, "100", "120", ", modo_pag_id, doc_no", ", " + S(cheque) + ", 'CH 7'");
+    const long none = Row(id, "50", "NULL");
+    const long noValue = Row(id, "NULL", "50");
+    const long lostMode = Row(id, "10", "0", ", modo_pag_id", ", 999");
+    w = Open(id);
+    auto& items = w->ListView1.ListItems();
+    ASSERT_EQ(items.Count(), 4);
+    const struct
+    {
+        long row;
+        int icon;
+        std::vector<std::string> cells; // Pagamento .. Em Dívida
+    } cases[] = {
+        {over, 2, {"", "Cheque", "CH 7", "€ 100,00", "€ 120,00", "-€ 20,00"}},
+        {none, 1, {"", "", "", "€ 50,00", "€ 0,00", "€ 50,00"}},
+        {noValue, 1, {"", "", "", "", "€ 50,00", "-€ 50,00"}},
+        {lostMode, 1, {"", "", "", "€ 10,00", "€ 0,00", "€ 10,00"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(items.Exists("#" + S(c.row))) << c.row;
+        ui::ListItem& item = items("#" + S(c.row));
+        EXPECT_EQ(item.SmallIcon(), c.icon) << c.row;
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(item.SubItems(i), c.cells[i - 1]) << c.row << " column " << i;
+    }
+    // -20 + 50 - 50 + 10, in the amount boxes' two-section format.
+    EXPECT_EQ(w->FXSum.Text(), "€ -10,00");
+    EXPECT_EQ(w->FXSum.Tag(), "-10");
+    EXPECT_EQ(w->ListView1.ColumnHeaders().Count(), 7);
+    CloseForHost(*w);
+}
+
+TEST_F(Brokerage, ThePopupEnablesTheRowEntriesOnlyAfterAClickOnARow)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "40", "0");
+    auto w = Open(id);
+    ASSERT_EQ(w->ListView1.ListItems().Count(), 1);
+    ui::ListItem& item = w->ListView1.ListItems()("#" + S(row));
+    const auto entries = [&] {
+        return std::vector<bool>{w->mnAbrir.Enabled(), w->mnEnviar.Enabled(), w->mnReceber.Enabled()};
+    };
+    const std::vector<bool> on{true, true, true}, off{false, false, false};
+
+    prompts.ChoosePopup("mnMenu", "");
+    tk::ClickItem(w->ListView1, item, ui::vbRightButton);
+    EXPECT_EQ(entries(), on) << "right-click on a row";
+
+    prompts.ChoosePopup("mnMenu", "");
+    w->ListView1.MouseUp(ui::vbRightButton, 0, 3000, 2000);
+    EXPECT_EQ(entries(), off) << "right-click on the empty part";
+
+    tk::ClickItem(w->ListView1, item);
+    prompts.ChoosePopup("mnMenu", "");
+    w->ListView1.MouseUp(ui::vbRightButton, 0, 3000, 2000);
+    EXPECT_EQ(entries(), off) << "a left click on a row, then a right-click on the empty part";
+    // The hidden entries stay hidden.
+    for (ui::Menu* m : {&w->mnInserir, &w->mnBar2, &w->mnProcessar, &w->mnApagar})
+        EXPECT_FALSE(m->Visible()) << m->Name();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    CloseForHost(*w);
+
+    // A double-click on an empty list opens nothing.
+    w = Open(Receipt("1", ", p_directo", ", 0"));
+    tk::DoubleClick(w->ListView1);
+    tk::ProcessEvents(5);
+    EXPECT_TRUE(w->Enabled());
+    ASSERT_TRUE(ui::Screen.ActiveForm());
+    EXPECT_NE(ui::Screen.ActiveForm()->Name(), "frmDetalhes");
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Brokerage, ViewAndPayOpensThePaymentWindowAndClosingItReselectsTheRow)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    Row(id, "20", "20");
+    const long row = Row(id, "20", "0");
+    auto w = Open(id);
+    ui::ListItem& item = w->ListView1.ListItems()("#" + S(row));
+    tk::ClickItem(w->ListView1, item);
+    w->mnAbrir.Click(); // "&Visualizar e Pagar", as the popup's entry runs it
+    tk::ProcessEventsUntil([] { return ui::Screen.ActiveForm() && ui::Screen.ActiveForm()->Name() == "frmDetalhes"; },
+                           1000);
+    auto* payment = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm());
+    ASSERT_TRUE(payment);
+    EXPECT_FALSE(payment->Inactivos);
+    EXPECT_EQ(payment->P_Pagamento_ID, row);
+    EXPECT_EQ(payment->Username, "ana");
+    EXPECT_EQ(payment->Contacto_ID, client);
+    EXPECT_EQ(payment->OwnerForm.ObjectValue().get(), static_cast<core::Object*>(w.get()));
+    EXPECT_EQ(payment->Owner(), w.get());
+    EXPECT_FALSE(w->Enabled());
+
+    // Another user pays the row meanwhile: the reloaded list shows it, the row selected again.
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 20 WHERE p_pagamento_id = " + S(row));
+    w->ListView1.SetSelectedItem(nullptr);
+    tk::CloseWindow(*payment);
+    tk::ProcessEvents(5);
+    EXPECT_TRUE(w->Enabled());
+    ASSERT_TRUE(w->ListView1.SelectedItem());
+    EXPECT_EQ(w->ListView1.SelectedItem()->Key(), "#" + S(row));
+    EXPECT_EQ(w->ListView1.SelectedItem()->SubItems(6), "€ 0,00");
+
+    // The hidden "&Inserir" waits for its payment window, then reloads the window.
+    policies::HostState.Tabela = "Inactivos";
+    Later later;
+    ui::Load(later);
+    bool inactivos = false, waited = false;
+    long newRow = -1;
+    later.After(30, [&] {
+        if (auto* p = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm()); p && p->Visible()) {
+            inactivos = p->Inactivos;
+            newRow = p->P_Pagamento_ID;
+            waited = !w->Enabled() && p->Owner() == nullptr;
+            Row(id, "5", "0");
+            tk::CloseWindow(*p);
+        }
+    });
+    w->mnInserir_Click();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(inactivos);
+    EXPECT_EQ(newRow, 0);
+    EXPECT_TRUE(w->Enabled());
+    EXPECT_EQ(w->ListView1.ListItems().Count(), 3) << "reloaded after the payment window closed";
+    ui::Unload(later);
+    policies::HostState.Tabela.clear();
+    CloseForHost(*w);
+}
+
+TEST_F(Brokerage, TheBrokerageOptionRefusesASettledReceiptAndOneTheInsurerCollected)
+{
+    const struct
+    {
+        const char* columns;
+        const char* values;
+        const char* message;
+    } cases[] = {
+        {", p_directo, pcontas", ", 1, 1", "porque o recibo já está liquidado."},
+        {", p_directo, p_directo_efectuado, p_directo_data", ", 1, 1, '2026-02-02'",
+         "porque o recibo já foi cobrado na companhia."},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt("1", c.columns, c.values);
+        auto w = Open(id);
+        ASSERT_TRUE(w->Option1.Value());
+        // The insurer's "Pagamento efectuado:" ticked (as its own handler loads a collected receipt).
+        if (c.columns == std::string(", p_directo, p_directo_efectuado, p_directo_data")) tk::Click(w->FXP_Directo_Efectuado);
+        prompts.AnswerMsgBox(ui::vbOK, c.message);
+        tk::Click(w->Option2);
+        EXPECT_TRUE(w->Option1.Value()) << c.message;
+        EXPECT_FALSE(w->Option2.Value()) << c.message;
+        EXPECT_EQ(Column(id, "p_directo"), "1") << c.message;
+        EXPECT_EQ(Legs(id).size(), 0u) << c.message;
+        EXPECT_EQ(prompts.Pending(), 0u) << c.message;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Brokerage, PlanAndSinglePaymentFieldsAsLoaded)
+{
+    // No stored plan: the value to collect, one instalment, the due date and the policy's mode.
+    const long fresh = Receipt("1", ", p_directo, p_pagamentos, pp_valor, data_vencimento, data_emissao",
+                               ", 0, 1, 0, '2026-04-15', '2026-03-20'");
+    auto w = Open(fresh);
+    EXPECT_EQ(w->FXLiquidar.Text(), "€ 40,01");
+    EXPECT_EQ(w->FXNum.Text(), "1");
+    EXPECT_EQ(w->FXPrestacao_min.Text(), "€ 40,01");
+    EXPECT_EQ(w->FXData_Inicio.Text(), "15-04-2026");
+    EXPECT_EQ(w->FXModo_Pagamento.Text(), "Cheque");
+    EXPECT_EQ(Column(fresh, "pp_valor"), "0") << "loading writes nothing";
+    CloseForHost(*w);
+    const struct
+    {
+        const char* vencimento;
+        const char* emissao;
+        const char* shown;
+    } dates[] = {{"NULL", "'2026-03-20'", "20-03-2026"}, {"NULL", "NULL", "01-01-1900"}};
+    for (const auto& d : dates) {
+        w = Open(Receipt("9", ", p_directo, data_vencimento, data_emissao",
+                         std::string(", 0, ") + d.vencimento + ", " + d.emissao));
+        EXPECT_EQ(w->FXData_Inicio.Text(), d.shown);
+        CloseForHost(*w);
+    }
+
+    // A stored plan shows its columns.
+    const long stored = Receipt("1", ", p_directo, p_pagamentos, pp_valor, pp_entrada, pp_num, pp_prestacao_min, "
+                                     "pp_data_inicio, pp_modo_pag",
+                                ", 0, 1, 300, 60, 4, 60, '2026-05-01', " + S(numerario));
+    w = Open(stored);
+    EXPECT_EQ(w->FXLiquidar.Text(), "€ 300,00");
+    EXPECT_EQ(w->FXEntrada.Text(), "€ 60,00");
+    EXPECT_EQ(w->FXNum.Text(), "4");
+    EXPECT_EQ(w->FXPrestacao_min.Text(), "€ 60,00");
+    EXPECT_EQ(w->FXData_Inicio.Text(), "01-05-2026");
+    EXPECT_EQ(w->FXModo_Pagamento.Text(), "Numerário");
+    CloseForHost(*w);
+
+    // A refund paid shows its payment, locked; one not paid the server's date, open.
+    const long paid = Receipt("3", ", p_directo, pp_valor, pp_data_inicio, pp_modo_pag, pp_num",
+                              ", 0, 1, '2026-06-02', " + S(cheque) + ", 4411");
+    w = Open(paid);
+    EXPECT_EQ(w->FXEPag_Efectuado.Value(), ui::vbChecked);
+    EXPECT_EQ(w->FXEData_Pagamento.Text(), "02-06-2026");
+    EXPECT_FALSE(w->FXEData_Pagamento.Enabled());
+    EXPECT_EQ(w->FXEModo_Pagamento.Text(), "Cheque");
+    EXPECT_TRUE(w->FXEModo_Pagamento.Locked());
+    EXPECT_EQ(w->FXEDocumento.Text(), "4411");
+    EXPECT_TRUE(w->FXEDocumento.Locked());
+    CloseForHost(*w);
+    const long open = Receipt("3", ", p_directo, pp_valor", ", 0, 0");
+    w = Open(open);
+    EXPECT_EQ(w->FXEPag_Efectuado.Value(), ui::vbUnchecked);
+    EXPECT_EQ(w->FXEData_Pagamento.Text(), core::Format(policies::modCode::GetServerDate(), "dd-mm-yyyy"));
+    EXPECT_TRUE(w->FXEData_Pagamento.Enabled());
+    EXPECT_EQ(w->FXEModo_Pagamento.ListIndex(), -1);
+    EXPECT_FALSE(w->FXEDocumento.Locked());
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Brokerage, AReceiptMovedBackFromTheInsurerPostsItsMovementAndClearsTheInsurerColumns)
+{
+    const std::string c = S(client), s = S(insurer);
+    const struct
+    {
+        const char* tipo;
+        std::vector<std::string> legs;
+    } cases[] = {
+        {"1", {c + " 1 40,005 0 Recibo nº R'1", s + " 1 0 40,005 Recibo nº R'1"}},
+        {"9", {c + " 37 40,005 0 Recibo nº R'1", s + " 37 0 40,005 Recibo nº R'1"}},
+        {"3", {c + " 11 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 11 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
+        {"7", {c + " 11 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 11 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
+        {"5", {c + " 24 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 24 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
+        {"8", {c + " 24 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 24 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
+        {"2", {}},
+        {"10", {}},
+    };
+    for (const auto& k : cases) {
+        const long id = Receipt(k.tipo, ", p_directo, p_directo_efectuado, p_directo_data, p_directo_num",
+                                ", 1, 0, NULL, 'LP-77'");
+        auto w = Open(id);
+        ASSERT_TRUE(w->Option1.Value()) << k.tipo;
+        tk::Click(w->Option2);
+        EXPECT_TRUE(w->Option2.Value()) << k.tipo;
+        EXPECT_EQ(Column(id, "p_directo"), "0") << k.tipo;
+        EXPECT_EQ(Column(id, "p_directo_efectuado"), "0") << k.tipo;
+        EXPECT_EQ(Column(id, "p_directo_data"), "Null") << k.tipo;
+        EXPECT_EQ(Column(id, "p_directo_num"), "Null") << k.tipo;
+        EXPECT_EQ(Legs(id), k.legs) << k.tipo;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << k.tipo;
+        CloseForHost(*w);
+    }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+
+    // A payment date in a closed period, for a user without "#0024": refused, nothing written.
+    component.Execute("INSERT INTO tbFechos (data, anulado) VALUES ('2025-12-31', 0)");
+    const long closed = Receipt("1", ", p_directo, p_directo_efectuado, p_directo_data", ", 1, 0, '2025-12-30'");
+    auto w = Open(closed);
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possivel realizar o comando! Este registo foi bloqueado.");
+    tk::Click(w->Option2);
+    EXPECT_TRUE(w->Option1.Value());
+    EXPECT_EQ(Column(closed, "p_directo"), "1");
+    EXPECT_TRUE(Legs(closed).empty());
+    // Closing on the insurer option: the stored date lies in the closed period.
+    prompts.AnswerMsgBox(ui::vbOK, "Este registo foi bloqueado porque a data de pagamento é inferior");
+    CloseForHost(*w);
+    EXPECT_EQ(Column(closed, "p_directo"), "1") << "closing on the insurer option";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Brokerage, ARefusedStatementOfTheMoveBackLeavesTheReceiptWithTheInsurer)
+{
+    // The UPDATE, the client's leg, the insurer's leg.
+    const std::vector<std::string> cases{"SET p_directo = 0, p_directo_efectuado = 0", "VALUES ( " + S(client) + ",",
+                                         "VALUES ( " + S(insurer) + ","};
+    for (const auto& fragment : cases) {
+        const long id = Receipt("1", ", p_directo, p_directo_efectuado", ", 1, 0");
+        auto w = Open(id);
+        refuse = fragment;
+        tk::Click(w->Option2);
+        refuse.clear();
+        EXPECT_TRUE(w->Option1.Value()) << fragment;
+        EXPECT_EQ(Column(id, "p_directo"), "1") << fragment;
+        EXPECT_TRUE(Legs(id).empty()) << fragment;
+        EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), 0) << fragment;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << fragment;
+        CloseForHost(*w);
+        EXPECT_EQ(Column(id, "p_directo"), "1") << fragment << ": closing stores no move to the brokerage";
+    }
+    ASSERT_FALSE(capture.Reports().empty());
+    EXPECT_EQ(capture.Reports().front().procedure, "Fill_Plano") << "the refused UPDATE";
+}
+
+TEST_F(Brokerage, ClearingAPlanKeepsItsDownPaymentAndRefusesOnceARowIsPaid)
+{
+    // An empty list: nothing changes.
+    const long none = Receipt("1", ", p_directo, p_pagamentos, pp_valor", ", 0, 1, 80");
+    auto w = Open(none);
+    EXPECT_TRUE(w->Limpar_Plano());
+    EXPECT_EQ(Column(none, "pp_valor"), "80");
+    CloseForHost(*w);
+
+    const std::string plan = ", p_directo, p_pagamentos, pp_valor, pp_entrada, pp_num, pp_prestacao_min, "
+                             "pp_data_inicio, pp_modo_pag";
+    const std::string values = ", 0, 1, 80, 20, 3, 20, '2026-01-01', ";
+    const long id = Receipt("1", plan, values + S(cheque));
+    Row(id, "20", "0");
+    Row(id, "20", "0");
+    w = Open(id);
+    ASSERT_EQ(w->ListView1.ListItems().Count(), 2);
+    EXPECT_TRUE(w->Limpar_Plano());
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), 0);
+    for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
+             {"pp_valor", "0"}, {"pp_prestacao_min", "0"}, {"pp_data_inicio", "Null"}, {"pp_modo_pag", "Null"},
+             {"p_pagamentos", "0"}, {"pp_entrada", "20"}, {"pp_num", "3"}})
+        EXPECT_EQ(Column(id, column), value) << column;
+    EXPECT_EQ(w->ListView1.ListItems().Count(), 0);
+    EXPECT_EQ(w->FXNum.Text(), "1") << "the defaults of a receipt without a plan";
+    CloseForHost(*w);
+
+    // A row paid by another user after the list was drawn: refused, nothing deleted.
+    const long paid = Receipt("1", plan, values + S(cheque));
+    const long row = Row(paid, "40", "0");
+    Row(paid, "40", "0");
+    w = Open(paid);
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 5 WHERE p_pagamento_id = " + S(row));
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possível apagar o plano, porque já existem pagamentos registados.");
+    EXPECT_FALSE(w->Limpar_Plano());
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(paid)), 2);
+    EXPECT_EQ(Column(paid, "pp_valor"), "80");
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    CloseForHost(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+} // namespace
