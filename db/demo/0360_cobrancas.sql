@@ -14,7 +14,7 @@ SELECT 'MR-2020-000870', 'PR-20-0412', 3, 3, 103, 2, 3, 1, 0, CONVERT(DATETIME,'
 GO
 UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_no IN ('AU-2026-0005120', 'MR-2020-000870')
 INSERT INTO tbClientes_Rarireze_Permitions (apolice_main_id, user_code, group_code)
-SELECT apolice_main_id, '', '$00011111$00021110' FROM tbClientes_Rarireze WHERE apolice_no IN ('AU-2026-0005120', 'MR-2020-000870')
+SELECT apolice_main_id, '', '$00011111$00021110$00041000' FROM tbClientes_Rarireze WHERE apolice_no IN ('AU-2026-0005120', 'MR-2020-000870')
 INSERT INTO tbClientes_Sinistros (apolice_id, processo_no, data_sinistro, descrit)
 SELECT apolice_id, 'SIN-2026-0930', CONVERT(DATETIME,'2026-02-21 00:00:00',102), 'Quebra de vidros' FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'
 GO
@@ -41,14 +41,14 @@ SELECT apolice_id, contacto_id, 'CB-2026-0003', 'CB20260003', 1, 1, 246.15, 280.
     FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'
 GO
 -- A refund the brokerage has not paid yet, an indemnity paid in one go and a reimbursement.
-INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, recibo_no, recibo_no_converted, tipo_id, premio_simples, premio_comercial, premio_total, data_inicio, data_fim, data_emissao, motivo, comissao, p_directo, p_pagamentos, pp_valor, tipo_pag_devolucao, pcontas, created_by, created_date)
-SELECT apolice_id, contacto_id, 'E-2026-0121', 'E20260121', 3, 29.54, 33.60, 36.00, CONVERT(DATETIME,'2026-05-12 00:00:00',102), CONVERT(DATETIME,'2026-05-12 00:00:00',102), CONVERT(DATETIME,'2026-05-12 00:00:00',102), 'Redução de capital', 3.36, 0, 0, 0, 0, 0, 'sa', CONVERT(DATETIME,'2026-05-12 00:00:00',102)
+INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, recibo_no, recibo_no_converted, tipo_id, premio_simples, premio_comercial, premio_total, data_inicio, data_fim, data_emissao, data_vencimento, motivo, comissao, p_directo, p_pagamentos, pp_valor, tipo_pag_devolucao, pcontas, created_by, created_date)
+SELECT apolice_id, contacto_id, 'E-2026-0121', 'E20260121', 3, 29.54, 33.60, 36.00, CONVERT(DATETIME,'2026-05-12 00:00:00',102), CONVERT(DATETIME,'2026-05-12 00:00:00',102), CONVERT(DATETIME,'2026-05-12 00:00:00',102), CONVERT(DATETIME,'2026-05-12 00:00:00',102), 'Redução de capital', 3.36, 0, 0, 0, 0, 0, 'sa', CONVERT(DATETIME,'2026-05-12 00:00:00',102)
     FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'
-INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, sinistro_id, recibo_no, recibo_no_converted, tipo_id, premio_total, data_inicio, data_fim, data_emissao, motivo, p_directo, p_pagamentos, pp_valor, pp_data_inicio, pp_modo_pag, tipo_pag_devolucao, pcontas, created_by, created_date)
-SELECT t.apolice_id, t.contacto_id, s.sinistro_id, 'I-2026-0122', 'I20260122', 5, 480.00, CONVERT(DATETIME,'2026-03-02 00:00:00',102), CONVERT(DATETIME,'2026-03-02 00:00:00',102), CONVERT(DATETIME,'2026-03-02 00:00:00',102), 'Quebra de vidros', 0, 0, 1, CONVERT(DATETIME,'2026-03-09 00:00:00',102), (SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit = 'Transferência bancária'), 0, 0, 'sa', CONVERT(DATETIME,'2026-03-02 00:00:00',102)
+INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, sinistro_id, recibo_no, recibo_no_converted, tipo_id, premio_total, data_inicio, data_fim, data_emissao, data_vencimento, motivo, p_directo, p_pagamentos, pp_valor, pp_data_inicio, pp_modo_pag, tipo_pag_devolucao, pcontas, created_by, created_date)
+SELECT t.apolice_id, t.contacto_id, s.sinistro_id, 'I-2026-0122', 'I20260122', 5, 480.00, CONVERT(DATETIME,'2026-03-02 00:00:00',102), CONVERT(DATETIME,'2026-03-02 00:00:00',102), CONVERT(DATETIME,'2026-03-02 00:00:00',102), CONVERT(DATETIME,'2026-03-02 00:00:00',102), 'Quebra de vidros', 0, 0, 1, CONVERT(DATETIME,'2026-03-09 00:00:00',102), (SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit = 'Transferência bancária'), 0, 0, 'sa', CONVERT(DATETIME,'2026-03-02 00:00:00',102)
     FROM tbClientes_Rarireze t JOIN tbClientes_Sinistros s ON s.apolice_id = t.apolice_id WHERE t.apolice_no = 'AU-2026-0005120'
-INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, sinistro_id, recibo_no, recibo_no_converted, tipo_id, premio_total, data_inicio, data_fim, data_emissao, motivo, p_directo, p_pagamentos, pp_valor, pp_num, pp_prestacao_min, pp_data_inicio, pp_entrada, tipo_pag_devolucao, pcontas, created_by, created_date)
-SELECT t.apolice_id, t.contacto_id, s.sinistro_id, 'RB-2026-0123', 'RB20260123', 9, 75.00, CONVERT(DATETIME,'2026-03-16 00:00:00',102), CONVERT(DATETIME,'2026-03-16 00:00:00',102), CONVERT(DATETIME,'2026-03-16 00:00:00',102), 'Franquia', 0, 1, 75.00, 1, 75.00, CONVERT(DATETIME,'2026-04-01 00:00:00',102), 0, 0, 0, 'sa', CONVERT(DATETIME,'2026-03-16 00:00:00',102)
+INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, sinistro_id, recibo_no, recibo_no_converted, tipo_id, premio_total, data_inicio, data_fim, data_emissao, data_vencimento, motivo, p_directo, p_pagamentos, pp_valor, pp_num, pp_prestacao_min, pp_data_inicio, pp_entrada, tipo_pag_devolucao, pcontas, created_by, created_date)
+SELECT t.apolice_id, t.contacto_id, s.sinistro_id, 'RB-2026-0123', 'RB20260123', 9, 75.00, CONVERT(DATETIME,'2026-03-16 00:00:00',102), CONVERT(DATETIME,'2026-03-16 00:00:00',102), CONVERT(DATETIME,'2026-03-16 00:00:00',102), CONVERT(DATETIME,'2026-04-01 00:00:00',102), 'Franquia', 0, 1, 75.00, 1, 75.00, CONVERT(DATETIME,'2026-04-01 00:00:00',102), 0, 0, 0, 'sa', CONVERT(DATETIME,'2026-03-16 00:00:00',102)
     FROM tbClientes_Rarireze t JOIN tbClientes_Sinistros s ON s.apolice_id = t.apolice_id WHERE t.apolice_no = 'AU-2026-0005120'
 INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, valor, pago, data, data_pag, modo_pag_id, doc_no)
 SELECT recibo_id, contacto_id, 75.00, 0, CONVERT(DATETIME,'2026-04-01 00:00:00',102), NULL, (SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit = 'Numerário'), NULL

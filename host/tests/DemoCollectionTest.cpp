@@ -19,6 +19,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Later.h"
 #include "platform/ui/testing/PromptScript.h"
 
 #include <filesystem>
@@ -30,26 +31,6 @@ using namespace host::testing;
 namespace tk = ui::testkit;
 
 namespace {
-
-// Runs an action once from the message loop, while a menu command waits for its window.
-class Later : public ui::Form
-{
-public:
-    Later() : ui::Form("frmLater", "", ui::Rect{0, 0, 1500, 900}) {}
-    void After(long milliseconds, std::function<void()> action)
-    {
-        action_ = std::move(action);
-        Timer.Tick = [this] {
-            Timer.SetInterval(0);
-            if (action_) action_();
-        };
-        Timer.SetInterval(milliseconds);
-    }
-    ui::Timer Timer{*this, "Timer", 0};
-
-private:
-    std::function<void()> action_;
-};
 
 std::string Artifact(const std::string& name)
 {
@@ -121,7 +102,7 @@ TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
     auto* caixa = Find<ui::ComboBox>(*plan, "FXCaixa_ID");
     EXPECT_EQ(caixa->Text(), "Caixa do Balcão");
     EXPECT_TRUE(caixa->Locked());
-    EXPECT_EQ(caixa->ListCount(), 3) << "the system account is not offered";
+    EXPECT_EQ(caixa->ListCount(), 4) << "every account but the system's";
     EXPECT_TRUE(tk::SaveScreenshot(*plan, Artifact("cobranca_pagamento")));
     tk::CloseWindow(*plan);
     tk::ProcessEvents(50);
@@ -146,7 +127,7 @@ TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
     // The desktop's "Plano de pagamentos do recibo…": the command returns once the window is closed.
     script.AnswerInputBox(premium);
     std::string shown;
-    Later later;
+    ui::testkit::Later later;
     ui::Load(later);
     later.After(50, [&] {
         ui::Form* opened = ui::Screen.ActiveForm();

@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Later.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -25,26 +26,6 @@ using namespace host;
 using namespace host::testing;
 
 namespace {
-
-// Runs an action once from the message loop, while a menu command waits for its window.
-class Later : public ui::Form
-{
-public:
-    Later() : ui::Form("frmLater", "", ui::Rect{0, 0, 1500, 900}) {}
-    void After(long milliseconds, std::function<void()> action)
-    {
-        action_ = std::move(action);
-        Timer.Tick = [this] {
-            Timer.SetInterval(0);
-            if (action_) action_();
-        };
-        Timer.SetInterval(milliseconds);
-    }
-    ui::Timer Timer{*this, "Timer", 0};
-
-private:
-    std::function<void()> action_;
-};
 
 TEST(DemoRecords, EachKindOpensFromTheMenuInItsWindow)
 {
@@ -95,7 +76,7 @@ TEST(DemoRecords, EachKindOpensFromTheMenuInItsWindow)
         scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2024000006'");
     script.AnswerInputBox(recibo);
     std::string shown;
-    Later later;
+    ui::testkit::Later later;
     ui::Load(later);
     later.After(50, [&] {
         ui::Form* plan = ui::Screen.ActiveForm();

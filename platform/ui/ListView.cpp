@@ -806,6 +806,9 @@ bool ListView::OnWidgetEvent(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && ownerView_ && watched == ownerView_->viewport())
         return OnOwnerDataRelease(watched, event);
+    // A release the rows' area left unaccepted (its command disabled the window) travels on to the
+    // list itself: it was raised once already.
+    if (event->type() == QEvent::MouseButtonRelease && tree_ && watched == tree_) return false;
     if (event->type() != QEvent::MouseButtonRelease || !tree_ || watched != tree_->viewport())
         return Control::OnWidgetEvent(watched, event);
     QPointer<QTreeWidget> tree(tree_);

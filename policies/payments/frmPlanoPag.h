@@ -75,17 +75,17 @@ public:
     ui::Frame Frame_Recebimentos{*this, "Frame_Recebimentos", ui::Rect{240, 2280, 10740, 4260}};
     ui::Label Label1{Frame_Recebimentos, "Label1", ui::Rect{360, 75, 1700, 255}, "Valor total a cobrar:"};
     ui::TextBox FXLiquidar{Frame_Recebimentos, "FXLiquidar", ui::Rect{2100, 30, 1600, 315}};
-    ui::Label Label6{Frame_Recebimentos, "Label6", ui::Rect{4020, 75, 1500, 255}, "Modo Pagamento:"};
-    ui::ComboBox FXModo_Pagamento{Frame_Recebimentos, "FXModo_Pagamento", ui::Rect{5580, 30, 2580, 315},
+    ui::Label Label6{Frame_Recebimentos, "Label6", ui::Rect{3900, 75, 1900, 255}, "Modo Pagamento:"};
+    ui::ComboBox FXModo_Pagamento{Frame_Recebimentos, "FXModo_Pagamento", ui::Rect{5880, 30, 2400, 315},
                                   ui::vbComboDropdownList};
     ui::Label Label9{Frame_Recebimentos, "Label9", ui::Rect{360, 495, 1700, 255}, "Entrada Inicial:"};
     ui::TextBox FXEntrada{Frame_Recebimentos, "FXEntrada", ui::Rect{2100, 450, 1600, 315}};
-    ui::Label Label4{Frame_Recebimentos, "Label4", ui::Rect{4020, 495, 1500, 255}, "A partir da data:"};
-    ui::MaskEdBox FXData_Inicio{Frame_Recebimentos, "FXData_Inicio", ui::Rect{5580, 450, 1335, 315}, "##-##-####"};
+    ui::Label Label4{Frame_Recebimentos, "Label4", ui::Rect{3900, 495, 1900, 255}, "A partir da data:"};
+    ui::MaskEdBox FXData_Inicio{Frame_Recebimentos, "FXData_Inicio", ui::Rect{5880, 450, 1335, 315}, "##-##-####"};
     ui::Label Label2{Frame_Recebimentos, "Label2", ui::Rect{360, 915, 1700, 255}, "Nº de Prestações:"};
     ui::TextBox FXNum{Frame_Recebimentos, "FXNum", ui::Rect{2100, 870, 1600, 315}};
-    ui::Label Label3{Frame_Recebimentos, "Label3", ui::Rect{4020, 915, 1500, 255}, "Mensalidade Mínima:"};
-    ui::TextBox FXPrestacao_min{Frame_Recebimentos, "FXPrestacao_min", ui::Rect{5580, 870, 1600, 315}};
+    ui::Label Label3{Frame_Recebimentos, "Label3", ui::Rect{3900, 915, 1900, 255}, "Mensalidade Mínima:"};
+    ui::TextBox FXPrestacao_min{Frame_Recebimentos, "FXPrestacao_min", ui::Rect{5880, 870, 1600, 315}};
     ui::CommandButton Command2{Frame_Recebimentos, "Command2", ui::Rect{8400, 450, 2220, 375},
                                "&Processar Plano >>"};
     ui::CommandButton Command3{Frame_Recebimentos, "Command3", ui::Rect{8400, 870, 2220, 375}, "&Apagar Plano"};
@@ -98,19 +98,19 @@ public:
     ui::Frame Frame_Pagamentos{*this, "Frame_Pagamentos", ui::Rect{240, 2280, 10740, 4260}};
     ui::CheckBox FXEPag_Efectuado{Frame_Pagamentos, "FXEPag_Efectuado", ui::Rect{360, 75, 2600, 255},
                                   "Pagamento Efectuado:"};
-    ui::Label LbEData_Pagamento{Frame_Pagamentos, "LbEData_Pagamento", ui::Rect{360, 495, 1700, 255},
+    ui::Label LbEData_Pagamento{Frame_Pagamentos, "LbEData_Pagamento", ui::Rect{360, 495, 2000, 255},
                                 "Data Pagamento:"};
-    ui::MaskEdBox FXEData_Pagamento{Frame_Pagamentos, "FXEData_Pagamento", ui::Rect{2100, 450, 1335, 315},
+    ui::MaskEdBox FXEData_Pagamento{Frame_Pagamentos, "FXEData_Pagamento", ui::Rect{2400, 450, 1335, 315},
                                     "##-##-####"};
-    ui::Label LbEModo_Pagamento{Frame_Pagamentos, "LbEModo_Pagamento", ui::Rect{360, 915, 1700, 255},
+    ui::Label LbEModo_Pagamento{Frame_Pagamentos, "LbEModo_Pagamento", ui::Rect{360, 915, 2000, 255},
                                 "Modo Pagamento:"};
-    ui::ComboBox FXEModo_Pagamento{Frame_Pagamentos, "FXEModo_Pagamento", ui::Rect{2100, 870, 3300, 315},
+    ui::ComboBox FXEModo_Pagamento{Frame_Pagamentos, "FXEModo_Pagamento", ui::Rect{2400, 870, 3300, 315},
                                    ui::vbComboDropdownList};
-    ui::Label LbEDocumento{Frame_Pagamentos, "LbEDocumento", ui::Rect{360, 1335, 1700, 255}, "Nº Documento:"};
-    ui::TextBox FXEDocumento{Frame_Pagamentos, "FXEDocumento", ui::Rect{2100, 1290, 3300, 315}};
-    ui::Label FXCaixa_ID_Label{Frame_Pagamentos, "FXCaixa_ID_Label", ui::Rect{360, 1755, 1700, 255},
+    ui::Label LbEDocumento{Frame_Pagamentos, "LbEDocumento", ui::Rect{360, 1335, 2000, 255}, "Nº Documento:"};
+    ui::TextBox FXEDocumento{Frame_Pagamentos, "FXEDocumento", ui::Rect{2400, 1290, 3300, 315}};
+    ui::Label FXCaixa_ID_Label{Frame_Pagamentos, "FXCaixa_ID_Label", ui::Rect{360, 1755, 2000, 255},
                                "Caixa a movimentar:"};
-    ui::ComboBox FXCaixa_ID{Frame_Pagamentos, "FXCaixa_ID", ui::Rect{2100, 1710, 3300, 315}, ui::vbComboDropdownList};
+    ui::ComboBox FXCaixa_ID{Frame_Pagamentos, "FXCaixa_ID", ui::Rect{2400, 1710, 3300, 315}, ui::vbComboDropdownList};
     // pre-settlement
     ui::CheckBox FXdata_pre_liquidacao{*this, "FXdata_pre_liquidacao", ui::Rect{240, 6720, 5400, 255},
                                        "Registar este recibo como pré-liquidado ao Segurador."};

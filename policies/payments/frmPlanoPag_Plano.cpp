@@ -87,9 +87,6 @@ void frmPlanoPag::ListView1_ItemClick(ui::ListItem&) { vvItemClick = true; }
 
 void frmPlanoPag::ListView1_MouseUp(int Button, int, double X, double Y)
 {
-    // A command of the popup may have opened the payment window over a disabled window: the rest of
-    // this release is not this window's.
-    if (!Enabled()) return;
     Trap(
         "frmPlanoPag", "ListView1_MouseUp", false,
         [&] {

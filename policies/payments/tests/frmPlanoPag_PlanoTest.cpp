@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Later.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
@@ -39,26 +40,6 @@ namespace tk = ui::testkit;
 namespace {
 
 std::string S(long v) { return std::to_string(v); }
-
-// Runs an action once from the message loop, while a command waits for its window.
-class Later : public ui::Form
-{
-public:
-    Later() : ui::Form("frmLater", "", ui::Rect{0, 0, 1500, 900}) {}
-    void After(long milliseconds, std::function<void()> action)
-    {
-        action_ = std::move(action);
-        Timer.Tick = [this] {
-            Timer.SetInterval(0);
-            if (action_) action_();
-        };
-        Timer.SetInterval(milliseconds);
-    }
-    ui::Timer Timer{*this, "Timer", 0};
-
-private:
-    std::function<void()> action_;
-};
 
 // The component on a catalog whose statements holding `refuse` are refused, with a client, an
 // insurer, a policy term and the payment modes.
@@ -264,10 +245,9 @@ TEST_F(Brokerage, ViewAndPayOpensThePaymentWindowAndClosingItReselectsTheRow)
     const long row = Row(id, "20", "0");
     auto w = Open(id);
     ui::ListItem& item = w->ListView1.ListItems()("#" + S(row));
-    tk::ClickItem(w->ListView1, item);
-    w->mnAbrir.Click(); // "&Visualizar e Pagar", as the popup's entry runs it
-    tk::ProcessEventsUntil([] { return ui::Screen.ActiveForm() && ui::Screen.ActiveForm()->Name() == "frmDetalhes"; },
-                           1000);
+    prompts.ChoosePopup("mnMenu", "mnAbrir");
+    tk::ClickItem(w->ListView1, item, ui::vbRightButton);
+    tk::ProcessEvents(5);
     auto* payment = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm());
     ASSERT_TRUE(payment);
     EXPECT_FALSE(payment->Inactivos);
@@ -288,9 +268,23 @@ TEST_F(Brokerage, ViewAndPayOpensThePaymentWindowAndClosingItReselectsTheRow)
     EXPECT_EQ(w->ListView1.SelectedItem()->Key(), "#" + S(row));
     EXPECT_EQ(w->ListView1.SelectedItem()->SubItems(6), "€ 0,00");
 
+    // The row gone meanwhile: no row is selected after the reload.
+    const long gone = Row(id, "7", "0");
+    w->Fill_Refresh();
+    tk::ClickItem(w->ListView1, w->ListView1.ListItems()("#" + S(gone)));
+    w->mnAbrir.Click();
+    tk::ProcessEvents(5);
+    payment = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm());
+    ASSERT_TRUE(payment);
+    component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(gone));
+    tk::CloseWindow(*payment);
+    tk::ProcessEvents(5);
+    EXPECT_TRUE(w->Enabled());
+    EXPECT_EQ(w->ListView1.SelectedItem(), nullptr);
+
     // The hidden "&Inserir" waits for its payment window, then reloads the window.
     policies::HostState.Tabela = "Inactivos";
-    Later later;
+    tk::Later later;
     ui::Load(later);
     bool inactivos = false, waited = false;
     long newRow = -1;
