@@ -272,7 +272,7 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
         EXPECT_EQ(sum, terms["premio_total"].Value().CurrencyValue()) << core::CStr(terms["apolice_no"].Value());
         EXPECT_EQ(n, core::CLng(terms["fraccionamento"].Value())) << core::CStr(terms["apolice_no"].Value());
     }
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 13);
     EXPECT_EQ(Column(settings,
                      "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p"
                      " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> r.premio_total"
