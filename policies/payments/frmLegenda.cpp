@@ -58,6 +58,8 @@ frmLegenda::frmLegenda() : ui::Form("frmLegenda", "Legenda", ui::Rect{0, 0, 9915
         Label.Create(k - 1, Frame1, ui::Rect{caption, e.top + 45, 4110, 400}, e.caption);
         Label(k - 1).SetBackStyle(0);
         Label(k - 1).SetWordWrap(true);
+        // A size below the window's keeps every one-line caption on one line in the column's width.
+        Label(k - 1).SetFontSize(7.5);
     }
     Load = [this] { self_ = std::static_pointer_cast<frmLegenda>(weak_from_this().lock()); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
