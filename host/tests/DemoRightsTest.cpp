@@ -271,6 +271,16 @@ TEST(DemoRights, AUserMovesAPremiumToAnotherTermAndReturnsAReceiptWithTheBooksBa
     tk::ProcessEvents(50);
     EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id), "6");
     demo.ExpectBalancedBooks();
+    // The return reversed what the demo had posted: the issue and its return, every contact square.
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes WHERE related_id = " + id), "4");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes WHERE related_id = " + id +
+                          " GROUP BY contacto_id HAVING SUM(debito) <> SUM(credito)"),
+              "(none)");
+    // The window's lines take the numbers after the demo's, on the sub-accounts the demo made.
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbPOC_Lancamentos_Details GROUP BY ano, reg_no HAVING COUNT(*) > 1"),
+              "(none)");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbPOC_SubContas GROUP BY conta_id, contacto_id HAVING COUNT(*) > 1"),
+              "(none)");
     tk::CloseWindow(*front);
     tk::ProcessEvents(50);
     EXPECT_TRUE(reports.Reports().empty());
@@ -299,4 +309,52 @@ TEST(DemoData, ReceiptsKeepTheirRatesAsFractionsAndEveryOneHasItsDates)
                           "comissao_m_perc < 0.081"),
               "0")
         << "the demo receipts of 8 % read 0,08";
+}
+
+// Every demo receipt that the savers post holds its legs as they post them: the client on the side of
+// its kind for its total (square once returned), the insurer on the other, and two ledger lines per
+// movement; receipts collected through the insurer, advance and provisional ones hold none.
+TEST(DemoData, EveryPostedReceiptHoldsItsLegsAndLedgerLines)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    demo.ExpectBalancedBooks();
+    const std::string receipts = "FROM tbClientes_Rarireze_Recibos r INNER JOIN tbClientes_Rarireze a ON a.apolice_id = "
+                                 "r.apolice_id WHERE ISNULL(r.p_directo, 0) = 0 AND ISNULL(r.premio_total, 0) <> 0 AND ";
+    const auto balance = [](const std::string& contact) {
+        return "ISNULL((SELECT SUM(c.debito - c.credito) FROM tbContactos_ContasCorrentes c WHERE c.related_id = "
+               "r.recibo_id AND c.contacto_id = " +
+               contact + "), -0.0001)";
+    };
+    const struct
+    {
+        const char* kinds;
+        const char* client; // the client's balance, debits less credits
+        const char* what;
+    } cases[] = {
+        {"1, 9", "r.premio_total", "premiums and reimbursements debit the client"},
+        {"3, 5", "-r.premio_total", "refunds and indemnities credit the client"},
+        {"6, 7, 8, 10", "0", "returned receipts are square"},
+    };
+    for (const auto& c : cases) {
+        const std::string kinds = std::string("r.tipo_id IN (") + c.kinds + ")";
+        EXPECT_NE(demo.Scalar("SELECT COUNT(*) " + receipts + kinds), "0") << c.what;
+        EXPECT_EQ(demo.Scalar("SELECT COUNT(*) " + receipts + kinds + " AND " +
+                              balance("ISNULL(r.contacto_id, a.contacto_id)") + " <> " + c.client),
+                  "0")
+            << c.what << ": the client";
+        EXPECT_EQ(demo.Scalar("SELECT COUNT(*) " + receipts + kinds + " AND " + balance("a.seguradora_id") +
+                              " <> -(" + c.client + ")"),
+                  "0")
+            << c.what << ": the insurer";
+        EXPECT_EQ(demo.Scalar("SELECT COUNT(*) " + receipts + kinds +
+                              " AND (SELECT COUNT(*) FROM tbPOC_Lancamentos_Details d WHERE d.related_id = r.recibo_id) "
+                              "<> (SELECT COUNT(*) FROM tbContactos_ContasCorrentes c WHERE c.related_id = r.recibo_id)"),
+                  "0")
+            << c.what << ": the ledger lines";
+    }
+    EXPECT_NE(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE p_directo = 1 OR tipo_id IN (2, 4)"), "0");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes c INNER JOIN tbClientes_Rarireze_Recibos r ON "
+                          "r.recibo_id = c.related_id WHERE r.p_directo = 1 OR r.tipo_id IN (2, 4)"),
+              "0");
 }
