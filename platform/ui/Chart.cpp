@@ -8,12 +8,15 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QBrush>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -55,6 +58,8 @@ struct Chart
     unsigned seriesColor = 0xFF000000;
     int seriesWidth = 2;
     std::map<int, Overlay> overlays;
+    LabelsShown shown;
+    std::vector<std::size_t> shownIndexes; // the points the shown labels stand under
     // Built when first needed (the trend's places, the drawing).
     std::unique_ptr<QGraphicsScene> scene;
     QChart* qchart = nullptr;
@@ -74,6 +79,58 @@ Chart* Find(long id)
 }
 
 QColor Argb(unsigned c) { return QColor::fromRgba(c); }
+
+// The label axis keeps its labels upright and whole: where the room between two points is short,
+// a smaller font first (down to 6 points), then every second, third... label counted back from the
+// last, so the latest year always shows. The axis's own labels would be cut to an even share of the
+// axis whatever their places, so they only keep their row and the chart draws the labels itself.
+void FitLabels(Chart& c, QCategoryAxis& x, QFont font)
+{
+    const std::size_t n = std::min(c.labels.size(), c.values.size());
+    c.shown = LabelsShown{};
+    c.shownIndexes.clear();
+    x.setLabelsAngle(0);
+    x.setLabelsBrush(QBrush(Qt::transparent));
+    if (n == 0) return;
+    const double width = c.qchart->plotArea().width();
+    const double room = n > 1 ? width / (static_cast<double>(n) - 0.5) : width;
+    const auto widest = [&](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        double w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w = std::max(w, metrics.horizontalAdvance(QString::fromStdString(c.labels[i])));
+        return w + 4;
+    };
+    while (font.pointSize() > 6 && widest(font) > room) font.setPointSize(font.pointSize() - 1);
+    std::size_t step = 1;
+    while (step < n && widest(font) > room * static_cast<double>(step)) ++step;
+    for (std::size_t i = (n - 1) % step; i < n; i += step) {
+        c.shown.labels.push_back(c.labels[i]);
+        c.shownIndexes.push_back(i);
+    }
+    c.shown.fontSize = font.pointSize();
+    c.shown.room = room * static_cast<double>(step);
+}
+
+// Draws the shown labels centred under their points, in the row the axis keeps for them.
+void DrawLabels(Chart& c, QPainter& painter)
+{
+    if (c.shown.labels.empty()) return;
+    QFont font(QString::fromStdString(c.fontName));
+    font.setPointSize(c.shown.fontSize);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(Argb(c.labelText));
+    const double top = c.qchart->plotArea().bottom() + 3;
+    for (std::size_t k = 0; k < c.shown.labels.size(); ++k) {
+        const QString text = QString::fromStdString(c.shown.labels[k]);
+        const double w = metrics.horizontalAdvance(text);
+        const QPointF point(static_cast<double>(c.shownIndexes[k]), c.minimum);
+        const double at = c.qchart->mapToPosition(point, c.series).x();
+        const double left = std::clamp(at - w / 2, 0.0, std::max(0.0, c.width - w));
+        painter.drawText(QRectF(left, top, w + 1, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+}
 
 // Lays the chart out at the box's size, so points map to pixels.
 void Build(Chart& c)
@@ -127,6 +184,14 @@ void Build(Chart& c)
     c.series->attachAxis(x);
     c.qchart->setGeometry(0, 0, c.width, c.height);
     c.qchart->layout()->activate();
+    // A short chart takes fewer value ticks rather than cutting their labels.
+    const double line = QFontMetricsF(axisFont).height() + 2;
+    const int fit = static_cast<int>(c.qchart->plotArea().height() / line);
+    if (fit < y->tickCount()) {
+        y->setTickCount(std::max(2, fit));
+        c.qchart->layout()->activate();
+    }
+    FitLabels(c, *x, axisFont);
 }
 
 } // namespace
@@ -267,6 +332,7 @@ long Draw(long id)
         QPainter painter(&data->image);
         painter.setRenderHint(QPainter::Antialiasing);
         c->scene->render(&painter, QRectF(0, 0, c->width, c->height), QRectF(0, 0, c->width, c->height));
+        DrawLabels(*c, painter);
         for (const auto& [index, o] : c->overlays) {
             if (o.text) {
                 QFont font(QString::fromStdString(c->fontName));
@@ -285,6 +351,12 @@ long Draw(long id)
     }
     c->box->SetPicture(Picture(std::move(data)));
     return 0;
+}
+
+LabelsShown ShownLabels(long id)
+{
+    Chart* c = Find(id);
+    return c ? c->shown : LabelsShown{};
 }
 
 long DeleteChart(long id) { return Charts().erase(id) ? 0 : -1; }

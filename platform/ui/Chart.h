@@ -5,6 +5,7 @@
 // number on failure (an unknown chart id, a series before its axes). A chart lives from its
 // creation to its deletion; drawing puts the picture in the box.
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -36,6 +37,16 @@ long CalcTrend(long id, int region, int series, Trend& trend);
 long CoDash(long id, int index, long x1, long y1, long x2, long y2, unsigned color, int width);
 long CoText(long id, int index, const std::string& text, long x, long y, unsigned color);
 long Draw(long id);
+// The labels the label axis shows once the chart is laid out (by CalcTrend or Draw): upright and
+// whole, in a smaller font or every second, third... one counted back from the last when the room
+// between the points is short; with their font size and the pixels between two shown labels.
+struct LabelsShown
+{
+    std::vector<std::string> labels;
+    int fontSize = 0;
+    double room = 0;
+};
+LabelsShown ShownLabels(long id);
 long DeleteChart(long id);
 
 } // namespace chart

@@ -3,7 +3,10 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/detail/Bridge.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
+#include <QStyle>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +25,12 @@ public:
     {
         if (owner_.Locked()) return;
         owner_.DropDown();
+        // The list drops down at least as wide as its widest entry, so a narrow box cuts none.
+        QAbstractItemView* list = view();
+        const int scrollBar = count() > maxVisibleItems() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int entries = list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar + 4;
+        const int chosen = owner_.DropDownWidth() > 0 ? detail::Px(owner_.DropDownWidth()) : 0;
+        list->setMinimumWidth(std::max(chosen, entries));
         QComboBox::showPopup();
     }
 

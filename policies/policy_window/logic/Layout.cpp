@@ -177,6 +177,50 @@ void HeaderSettings(Boxes& b)
     }
 }
 
+// The header's combos show their entries whole at the narrow widths: the proposal column (the branch
+// and product combos) and the term box (the duration combo) keep their minimum widths, the premiums
+// box giving up what its amount fields do not need. Wider windows leave the columns as they are.
+constexpr double FieldColumnMinimum = 2340, TermFieldMinimum = 1800, PremiumFieldMinimum = 1200,
+                 ComercialMinimum = 1950;
+
+void ComboColumns(Boxes& b)
+{
+    Box* ramo = Find(b, "FXRamo_id");
+    Box* duracao = Find(b, "FXDuracao_id");
+    Box* simples = Find(b, "FXPremio_Simples");
+    Box* frame8 = Find(b, "Frame8");
+    Box* frame11 = Find(b, "Frame11");
+    if (!ramo || !duracao || !simples || !frame8 || !frame11) return;
+    double room = std::max(0.0, simples->width - PremiumFieldMinimum);
+    const double column = std::min(room, std::max(0.0, FieldColumnMinimum - ramo->width));
+    room -= column;
+    const double term = std::min(room, std::max(0.0, TermFieldMinimum - duracao->width));
+    if (column + term == 0) return;
+    const auto each = [&](std::initializer_list<const char*> names, const std::function<void(Box&)>& change) {
+        for (const char* name : names)
+            if (Box* x = Find(b, name)) change(*x);
+    };
+    each({"FXProposta_No", "FXapolice_no", "FXRamo_id", "FXProduto_id"}, [&](Box& x) { x.width += column; });
+    each({"Toolbar10", "Toolbar11", "Toolbar12", "Toolbar13"}, [&](Box& x) { x.left += column; });
+    frame8->left += column;
+    frame8->width += term;
+    each({"FXDuracao_id", "FXData_Inicio", "FXData_Termo"}, [&](Box& x) { x.width += term; });
+    frame11->left += column + term;
+    frame11->width -= column + term;
+    each({"FXPremio_Simples", "FXPremio", "FXPremio_Total"}, [&](Box& x) { x.width -= column + term; });
+    // The sales person stands over the premiums box, and starts further left, into the room the
+    // insurer's row leaves, when the box is narrower than its combo needs.
+    Box* label = Find(b, L(11));
+    Box* comercial = Find(b, "FXComercial_id");
+    if (!label || !comercial) return;
+    const Box* insurer = Find(b, "FXSeguradora_ID");
+    const double end = frame11->left + frame11->width;
+    const double earliest = insurer ? insurer->left + insurer->width + 120 : frame11->left;
+    label->left = std::max(std::min(frame11->left, end - 1100 - ComercialMinimum), std::min(earliest, frame11->left));
+    comercial->left = label->left + 1100;
+    comercial->width = std::max(0.0, end - comercial->left);
+}
+
 // The chart box spans the header from its top to the end of the product field, plus half the gap
 // between the term box and the inner tabs.
 void ChartBox(Boxes& b)
@@ -245,7 +289,7 @@ std::vector<Region> Regions(double dw)
                   {{L(13)}, "e o2 r33", Down(2, 16)},
                   {{L(14), "FXLocal_Pagamento_id"}, "", Down(3, 16)},
                   {{L(15), "FXModo_Pag_id"}, "", Down(4, 16)}},
-                 {HeaderSettings}});
+                 {HeaderSettings, ComboColumns}});
     r.push_back({{{{"Frame_Devolucao"}, "e o2 r3 + e r3", Down(16, 16)},
                   {{"FXData_Devolucao"}, "e r6", ""},
                   {{L(27)}, R, ""},

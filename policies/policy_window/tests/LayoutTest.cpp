@@ -207,7 +207,10 @@ TEST(PolicyWindowLayout, HeaderBoxesFollowTheirFieldsAndButtonsSitBesideThem)
                                  {"FXProduto_id", {1260, 1470, 2080, 315}},
                                  {"FXPremio_Simples", {960, 255, 1250, 315}},
                                  {"Frame11", {5760, 45, 2300, 1365}},
-                                 {"Frame4", {8120, 45, 2300, 1365}}});
+                                 {"Frame4", {8120, 45, 2300, 1365}},
+                                 // Combos wide enough for their entries: the columns keep their shares.
+                                 {"FXRamo_id", {1260, 1140, 2400, 315}},
+                                 {"FXDuracao_id", {960, 255, 1900, 315}}});
     const Boxes laid = PolicyWindowLayout(design, DesignWidth + 440, DesignHeight);
     EXPECT_EQ(laid.at("Frame8").top, 405);
     EXPECT_EQ(laid.at("Frame8").height, 1470 + 315 - 550 + 145);
@@ -228,6 +231,64 @@ TEST(PolicyWindowLayout, HeaderBoxesFollowTheirFieldsAndButtonsSitBesideThem)
     // 440 wider: the premium box moves 17/44 and grows 8/44.
     EXPECT_EQ(laid.at("Frame11").left - 5760, 170);
     EXPECT_EQ(laid.at("Frame11").width - 2300, 80);
+}
+
+// Narrow combos: the proposal column and the term box widen to their minimums (2340 and 1800) and
+// the premiums box gives the room from its amount fields, which keep 1200; its right end stays.
+TEST(PolicyWindowLayout, TheHeadersCombosKeepTheirMinimumWidthsFromThePremiumsRoom)
+{
+    const struct
+    {
+        double ramo, duracao, simples;
+        double column, term; // what the two columns gain
+    } cases[] = {
+        {2130, 1650, 1575, 210, 150},  // the premiums can give both
+        {2130, 1650, 1400, 200, 0},    // room for part of the column only
+        {2400, 1650, 1575, 0, 150},    // the column is wide enough
+        {2400, 1900, 1575, 0, 0},      // nothing to do
+        {2130, 1650, 1100, 0, 0},      // the premiums have nothing to give
+    };
+    for (const auto& c : cases) {
+        const Boxes design = Design({{"FXRamo_id", {1260, 1140, c.ramo, 315}},
+                                     {"FXProduto_id", {1260, 1470, c.ramo, 315}},
+                                     {"FXDuracao_id", {960, 255, c.duracao, 315}},
+                                     {"FXData_Termo", {960, 975, c.duracao, 315}},
+                                     {"FXPremio_Simples", {960, 255, c.simples, 315}},
+                                     {"FXPremio_Total", {960, 975, c.simples, 315}},
+                                     {"Frame8", {3400, 45, 2300, 1365}},
+                                     {"Frame11", {5760, 45, 2300, 1365}}});
+        const Boxes laid = PolicyWindowLayout(design, DesignWidth, DesignHeight);
+        const Boxes plain = PolicyWindowLayout(Design({{"FXRamo_id", {1260, 1140, 3000, 315}},
+                                                       {"FXProduto_id", {1260, 1470, 3000, 315}},
+                                                       {"FXDuracao_id", {960, 255, 3000, 315}},
+                                                       {"FXData_Termo", {960, 975, 3000, 315}},
+                                                       {"FXPremio_Simples", {960, 255, c.simples, 315}},
+                                                       {"FXPremio_Total", {960, 975, c.simples, 315}},
+                                                       {"Frame8", {3400, 45, 2300, 1365}},
+                                                       {"Frame11", {5760, 45, 2300, 1365}}}),
+                                               DesignWidth, DesignHeight);
+        const std::string what =
+            std::to_string(c.ramo) + "/" + std::to_string(c.duracao) + "/" + std::to_string(c.simples);
+        EXPECT_EQ(laid.at("FXRamo_id").width - c.ramo, c.column) << what;
+        EXPECT_EQ(laid.at("FXProduto_id").width, laid.at("FXRamo_id").width) << what;
+        EXPECT_EQ(laid.at("Toolbar12").left, laid.at("FXRamo_id").left + laid.at("FXRamo_id").width + 120) << what;
+        EXPECT_EQ(laid.at("FXDuracao_id").width - c.duracao, c.term) << what;
+        EXPECT_EQ(laid.at("FXData_Termo").width, laid.at("FXDuracao_id").width) << what;
+        EXPECT_EQ(laid.at("Frame8").left - plain.at("Frame8").left, c.column) << what;
+        EXPECT_EQ(laid.at("Frame8").width - plain.at("Frame8").width, c.term) << what;
+        EXPECT_EQ(laid.at("Frame11").left - plain.at("Frame11").left, c.column + c.term) << what;
+        EXPECT_EQ(laid.at("Frame11").left + laid.at("Frame11").width,
+                  plain.at("Frame11").left + plain.at("Frame11").width)
+            << what;
+        EXPECT_EQ(laid.at("FXPremio_Simples").width, c.simples - c.column - c.term) << what;
+        EXPECT_EQ(laid.at("FXPremio_Total").width, laid.at("FXPremio_Simples").width) << what;
+        EXPECT_GE(laid.at("FXPremio_Simples").width, std::min(c.simples, 1200.0)) << what;
+        // The sales person's combo ends with the premiums box and keeps 1950, starting further left.
+        const Box& comercial = laid.at("FXComercial_id");
+        EXPECT_EQ(comercial.left + comercial.width, laid.at("Frame11").left + laid.at("Frame11").width) << what;
+        EXPECT_EQ(laid.at("Label(11)").left + 1100, comercial.left) << what;
+        EXPECT_GE(comercial.width, c.column + c.term > 0 ? 1950 : laid.at("Frame11").width - 1100) << what;
+    }
 }
 
 TEST(PolicyWindowLayout, AFunctionOfTheSizeThatNeverGoesBelowZero)

@@ -9,6 +9,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -113,19 +114,21 @@ bool Overlap(const Area& a, const Area& b)
            b.top < a.top + a.height;
 }
 
-// The size a caption takes on one line in the label's own font.
-std::pair<double, double> CaptionSize(const ui::Label& label)
+// The size a text takes on one line in a control's own font.
+std::pair<double, double> TextSize(const ui::Control& control, const std::string& text)
 {
     ui::Form host("frmMedida", "", ui::Rect{0, 0, 6000, 1000});
     ui::Label probe(host, "probe", ui::Rect{0, 0, 100, 100}, "");
-    probe.SetFontName(label.FontName());
-    probe.SetFontSize(label.FontSize());
-    probe.SetFontBold(label.FontBold());
+    probe.SetFontName(control.FontName());
+    probe.SetFontSize(control.FontSize());
+    probe.SetFontBold(control.FontBold());
     probe.SetWordWrap(false);
     probe.SetAutoSize(true);
-    probe.SetCaption(label.Caption());
+    probe.SetCaption(text);
     return {probe.Width(), probe.Height()};
 }
+
+std::pair<double, double> CaptionSize(const ui::Label& label) { return TextSize(label, label.Caption()); }
 
 // Whole inside the client area.
 void ExpectInside(const ui::Form& w, const ui::Control& c, const std::string& what)
@@ -230,6 +233,14 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
             EXPECT_LE(needed, label->Width()) << size << ": " << label->Caption() << " is cut";
             EXPECT_LE(label->Left() + needed, box->Left()) << size << ": " << label->Caption() << " runs under its box";
             EXPECT_LE(high, label->Height() + 15) << size << ": " << label->Caption();
+        }
+        // The header's combos show their entries whole beside the drop-down arrow.
+        for (const ui::ComboBox* combo : {&w.FXSeguradora_ID, &w.FXRamo_id, &w.FXProduto_id, &w.FXComercial_id,
+                                          &w.FXExecutivo_Id, &w.FXDuracao_id, &w.FXForma_Pagamento_id,
+                                          &w.FXLocal_Pagamento_id, &w.FXModo_Pag_id}) {
+            ASSERT_FALSE(combo->Text().empty()) << size << ": " << combo->Name();
+            EXPECT_LE(TextSize(*combo, combo->Text()).first + 26 * 15, combo->Width())
+                << size << ": " << combo->Text() << " is cut";
         }
         // The sales person and the executive stand clear of the boxes below them.
         for (const ui::Control* row : std::initializer_list<const ui::Control*>{&w.Label(11), &w.FXComercial_id,
