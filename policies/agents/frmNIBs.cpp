@@ -6,7 +6,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/TextBox.h"
+#include "policies/agents/frmNIBs_Details.h"
+#include "policies/agents/logic/Nibs.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 
@@ -15,14 +18,6 @@ using core::Variant;
 namespace policies {
 
 namespace {
-
-std::string WithoutBlanks(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out += c;
-    return out;
-}
 
 // A field's stored text, or a single blank for Null.
 std::string Shown(const Variant& v) { return v.IsNull() || v.IsEmpty() ? " " : core::CStr(v); }
@@ -40,11 +35,24 @@ void Mark(ui::ListItem& item)
 frmNIBs::frmNIBs() : ui::Form("frmNIBs", "NIB e Contas Bancárias", ui::Rect{0, 0, 12120, 7335})
 {
     SetBorderStyle(ui::vbFixedSingle);
+    Picture1.SetBorderStyle(0);
+    Picture1.SetBackColor(ui::vbWhite);
+    Picture1.SetTabStop(false);
+    Image1.SetPicture(ui::LoadPicture(ui::IconPath("bank-32")));
+    Label10.SetFontBold(true);
+    Label10.SetBackStyle(0);
     Label1.SetFontBold(true);
     ImageList1.Add("", ui::IconPath("bank"));
+    ImageList1.Add("", ui::IconPath("new"));
+    ImageList1.Add("", ui::IconPath("open"));
+    ImageList1.Add("", ui::IconPath("delete"));
+    Toolbar3.SetImageList(&ImageList1);
+    Toolbar3.Buttons().Add(-1, "adicionar", "", ui::tbrDefault, 2).SetToolTipText("Inserir novo registo");
+    Toolbar3.Buttons().Add(-1, "abrir", "", ui::tbrDefault, 3).SetToolTipText("Abrir registo");
+    Toolbar3.Buttons().Add(-1, "remover", "", ui::tbrDefault, 4).SetToolTipText("Apagar registo selecionado");
     ListView1.SetView(ui::lvwReport);
     ListView1.SetFullRowSelect(true);
-    ListView1.SetLabelEdit(1);
+    ListView1.SetLabelEdit(ui::lvwManual);
     ListView1.SetHideSelection(false);
     ListView1.SetSmallIcons(&ImageList1);
     ListView1.ColumnHeaders().Add(-1, "", "Banco", 2500);
@@ -56,6 +64,8 @@ frmNIBs::frmNIBs() : ui::Form("frmNIBs", "NIB e Contas Bancárias", ui::Rect{0, 
     OK.Click = [this] { OK_Click(); };
     Cancelar.Click = [this] { ui::Unload(*this); };
     ListView1.DblClick = [this] { ListView1_DblClick(); };
+    ListView1.BeforeLabelEdit = [](int& cancel) { cancel = 1; };
+    Toolbar3.ButtonClick = [this](ui::ToolbarButton& b) { Toolbar3_ButtonClick(b); };
 }
 
 void frmNIBs::Form_Load()
@@ -66,9 +76,12 @@ void frmNIBs::Form_Load()
     Trap.Bare("frmNIBs", "Form_Load", false, [&] {
         if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
         long none = 0;
+        mayRecord_ = true;
         Fill(none);
+        mayRecord_ = false;
         return true;
     });
+    mayRecord_ = false;
 }
 
 void frmNIBs::Fill(long& ID)
@@ -83,7 +96,6 @@ void frmNIBs::Fill(long& ID)
         else if (ListView1.ListItems().Count() > 0 && ListView1.SelectedItem())
             keep = ListView1.SelectedItem()->Key();
         ListView1.ListItems().Clear();
-        const std::string wanted = WithoutBlanks(NIB);
         bool found = false;
         for (; !rs.EOF(); rs.MoveNext()) {
             const std::string key = "#" + core::CStr(rs["nib_id"].Value());
@@ -92,7 +104,7 @@ void frmNIBs::Fill(long& ID)
             item.SetSubItems(1, Shown(nib));
             item.SetSubItems(2, Shown(rs["iban"].Value()));
             item.SetSubItems(3, Shown(rs["swift"].Value()));
-            if (!nib.IsNull() && WithoutBlanks(core::CStr(nib)) == wanted) {
+            if (!nib.IsNull() && agents::SameNib(core::CStr(nib), NIB)) {
                 Mark(item);
                 found = true;
             }
@@ -102,8 +114,10 @@ void frmNIBs::Fill(long& ID)
             }
         }
         rs.Close();
-        if (found || wanted.size() != 21) return true;
-        // A full-length NIB the contact does not have yet becomes one of its accounts.
+        if (found || !mayRecord_ || !agents::RecordsNib(NIB)) return true;
+        // A 21-digit NIB the contact does not have yet becomes one of its accounts.
+        mayRecord_ = false;
+        const std::string wanted = agents::NibWithoutBlanks(NIB);
         cn.Execute("INSERT INTO tbContactos_Nibs (contacto_id, nib, iban) VALUES (" + std::to_string(Contacto_ID) +
                    ", " + modData::FormatSQLValue(Variant(wanted), 3) + ", " +
                    modData::FormatSQLValue(Variant("PT50" + wanted), 3) + ")");
@@ -137,6 +151,38 @@ void frmNIBs::ListView1_DblClick()
 {
     Trap.Bare("frmNIBs", "ListView1_DblClick", false, [&] {
         if (ListView1.ListItems().Count() > 0) OK_Click();
+        return true;
+    });
+}
+
+void frmNIBs::OpenAccount(long nibId)
+{
+    auto account = std::make_shared<frmNIBs_Details>();
+    account->Main = std::dynamic_pointer_cast<frmNIBs>(weak_from_this().lock());
+    account->NIB_ID = nibId;
+    account->Show(ui::vbModeless, this);
+}
+
+void frmNIBs::Toolbar3_ButtonClick(ui::ToolbarButton& button)
+{
+    Trap.Bare("frmNIBs", "Toolbar3_ButtonClick", false, [&] {
+        const std::string& key = button.Key();
+        if (key == "adicionar") {
+            OpenAccount(0);
+            return true;
+        }
+        ui::ListItem* item = ListView1.SelectedItem();
+        if (ListView1.ListItems().Count() == 0 || !item) return false;
+        const long id = core::CLng(Variant(item->Key().substr(1)));
+        if (key == "abrir") {
+            OpenAccount(id);
+        } else if (key == "remover") {
+            if (ui::MsgBox("Deseja remover o NIB selecionado?", ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1,
+                           "Remover NIB") != ui::vbYes)
+                return false;
+            Data.SqlServer().Execute("DELETE FROM tbContactos_Nibs WHERE nib_id = " + std::to_string(id));
+            ListView1.ListItems().Remove(item->Index());
+        }
         return true;
     });
 }
