@@ -1,8 +1,10 @@
 #include "host/Desktop.h"
 
 #include "host/DemoSetup.h"
+#include "platform/com/LocalServer.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/Timer.h"
 
 #include <cstdlib>
@@ -22,9 +24,26 @@ void Usage(std::ostream& out)
            "  --user  entra na demonstração como outro utilizador: «"
         << DemoViewer << "» vê as restrições de um utilizador de consulta.\n";
 }
+// A call waiting for another program: the windows go on answering, and past the timeout the user
+// chooses between waiting again and giving up (the call then fails with 462).
+class DesktopServerWait : public com::RemoteCallWaiter
+{
+public:
+    void Pump() override { ui::DoEvents(); }
+    bool WaitAgain() override
+    {
+        return ui::MsgBox("O servidor não responde", ui::vbRetryCancel | ui::vbExclamation) == ui::vbRetry;
+    }
+};
 } // namespace
 
-Desktop::Desktop(std::optional<ConnectionSettings> settings) : session_(std::move(settings)), window_(session_) {}
+Desktop::Desktop(std::optional<ConnectionSettings> settings)
+    : session_(std::move(settings)), window_(session_), serverWait_(std::make_unique<DesktopServerWait>())
+{
+    previousWait_ = com::SetRemoteCallWaiter(serverWait_.get());
+}
+
+Desktop::~Desktop() { com::SetRemoteCallWaiter(previousWait_); }
 
 std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, int& exitCode)
 {

@@ -5,6 +5,7 @@
 //   lumeno [--demo [--user consulta]]
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
+#include "platform/com/LocalServer.h"
 #include "platform/ui/Timer.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ class Desktop
 public:
     // nullptr when the program must end at once; exitCode then says how.
     static std::unique_ptr<Desktop> Start(const std::vector<std::string>& args, int& exitCode);
+    ~Desktop();
 
     HostSession& Session() { return session_; }
     // What the program ends with once its window is closed: 1 when the demo, prepared after the
@@ -35,6 +37,9 @@ private:
     HostSession session_;
     frmLumeno window_;
     std::unique_ptr<ui::IdleTask> connect_;
+    // Calls to other programs keep the windows live and ask before giving up on a silent server.
+    std::unique_ptr<com::RemoteCallWaiter> serverWait_;
+    com::RemoteCallWaiter* previousWait_ = nullptr;
     int exitCode_ = 0;
 };
 

@@ -29,7 +29,8 @@ std::string LerDefinicao(const DesktopCommand& command)
         core::ObjectPtr server = com::CreateObject(command.progId);
         answer = com::CallByName(server, "GetString", com::vbMethod, key, name, def);
     } catch (const core::RuntimeError& e) {
-        ui::MsgBox("O servidor de definições «" + command.progId + "» não respondeu: " + e.Description(),
+        ui::MsgBox("O servidor de definições «" + command.progId + "» não respondeu: " + e.Description() + " (erro " +
+                       std::to_string(e.Number()) + ")",
                    ui::vbExclamation, title);
         return "";
     }

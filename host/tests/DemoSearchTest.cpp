@@ -305,3 +305,59 @@ TEST(DemoSearch, EachSearchOfOneInstanceStartsAfreshWithItsOwnTotals)
 }
 
 } // namespace
+
+namespace {
+
+// Every demo search, listed as the administrator sees it: each column caption fits its column (a
+// caption that did not would end in "…" with its whole text as the tooltip).
+TEST(DemoSearch, EveryColumnCaptionOfTheDemoSearchesFits)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    struct AtTheSearch : DesktopScript
+    {
+        std::function<void(ui::Form&)> act;
+        void DoEvents() override
+        {
+            DesktopScript::DoEvents();
+            ui::Form* search = ui::Screen.ActiveForm();
+            if (!act || !search || search->Name() != "frmPesquisar" || !search->Visible()) return;
+            auto action = std::move(act);
+            act = nullptr;
+            action(*search);
+            ui::testkit::CloseWindow(*search);
+        }
+    } script;
+    std::vector<std::string> keys;
+    {
+        db::Connection cn;
+        cn.Open(demo.desktop->Session().Settings()->ConnectionString());
+        for (db::Recordset rs(cn, "SELECT chave FROM tbPesquisas ORDER BY chave"); !rs.EOF(); rs.MoveNext())
+            keys.push_back(core::CStr(rs["chave"].Value()));
+    }
+    ASSERT_GE(keys.size(), 4u);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        int columns = 0;
+        script.act = [&](ui::Form& search) {
+            ui::testkit::Click(Control<ui::Control>(search, "FXProcurar"));
+            ui::testkit::ProcessEvents(20);
+            auto& list = List(search);
+            columns = list.ColumnHeaders().Count();
+            for (int c = 1; c <= columns; ++c) {
+                auto& caption = dynamic_cast<ui::Label&>(*search.FindControl("ListView1_Texto", c - 1));
+                EXPECT_EQ(caption.ShownText(), list.ColumnHeaders()(c).Text());
+                EXPECT_EQ(caption.ToolTipText(), "") << list.ColumnHeaders()(c).Text() << " in "
+                                                     << list.ColumnHeaders()(c).Width() << " twips";
+            }
+        };
+        script.AnswerInputBox(key, "Chave da pesquisa");
+        form.CommandMenu("mnPesquisar")->Click();
+        EXPECT_GT(columns, 0);
+    }
+    demo.desktop->Session().ShutDown();
+}
+
+} // namespace

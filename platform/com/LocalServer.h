@@ -16,6 +16,7 @@
 // as its message. Calls from a user other than the server's are refused.
 #include "platform/core/Object.h"
 
+#include <chrono>
 #include <string>
 
 namespace com {
@@ -25,8 +26,30 @@ inline constexpr const char* LocalServerInterface = "org.lumeno.LocalServer1";
 inline constexpr const char* LocalObjectInterface = "org.lumeno.Object1";
 inline constexpr const char* RuntimeErrorPrefix = "org.lumeno.RuntimeError.E";
 
-// A call to a server that is gone.
+// A call to a server that is gone, or that did not answer in time.
 inline constexpr long errRemoteServerUnavailable = 462;
+
+// How long a call waits for its server before the caller is asked what to do: the REG_DWORD
+// "ServerTimeout" (seconds) of HKEY_LOCAL_MACHINE\SOFTWARE\Zerband\Lumeno, 30 seconds when missing
+// or 0.
+std::chrono::milliseconds RemoteCallTimeout();
+
+// While a call waits for its server, the caller's windows stay live: the program's window layer
+// lets their events through, and past the timeout asks the user whether to wait again. Used only
+// on the thread that installed it; without one (a process without windows, another thread) a call
+// fails with 462 at the timeout without asking.
+class RemoteCallWaiter
+{
+public:
+    virtual ~RemoteCallWaiter() = default;
+    // Delivers the caller's pending events.
+    virtual void Pump() = 0;
+    // The server has not answered within the timeout: true waits again, false gives up.
+    virtual bool WaitAgain() = 0;
+};
+
+// Installs a waiter (not owned) for the calling thread and returns the one it replaces.
+RemoteCallWaiter* SetRemoteCallWaiter(RemoteCallWaiter* waiter);
 
 // "org.lumeno.Server.<program's file name>.H<hash of the home's absolute path>".
 std::string LocalServerBusName(const std::string& program, const std::string& home);

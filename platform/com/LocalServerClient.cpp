@@ -6,13 +6,16 @@
 #include "platform/com/Object.h"
 #include "platform/core/Errors.h"
 #include "platform/core/LumenoHome.h"
+#include "platform/winreg/Registry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
@@ -89,6 +92,80 @@ std::shared_ptr<ClientBus> SessionBus()
     RaiseComError(otherwise, e.Message());
 }
 
+thread_local RemoteCallWaiter* waiter = nullptr;
+
+// A call sent and the answer it got, filled in by the bus when the answer comes.
+struct PendingCall
+{
+    bool done = false;
+    Message reply;
+    BusError error;
+};
+
+int OnReply(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    auto* pending = static_cast<PendingCall*>(userdata);
+    pending->done = true;
+    if (const sd_bus_error* e = sd_bus_message_get_error(m))
+        sd_bus_error_copy(&pending->error.error, e);
+    else
+        pending->reply.m = sd_bus_message_ref(m);
+    return 1;
+}
+
+// Sends the call and waits for its answer without holding the bus, with the caller's events
+// delivered. Past the timeout the waiter may choose to wait again; otherwise the call is dropped
+// (an answer coming later is ignored) and fails with 462. An error answer is left in pending.
+void CallAndWait(ClientBus& bus, sd_bus_message* call, PendingCall& pending)
+{
+    sd_bus_slot* slot = nullptr;
+    {
+        std::lock_guard lock(bus.mutex);
+        if (sd_bus_call_async(bus.bus, &slot, call, OnReply, &pending, UINT64_MAX) < 0)
+            core::Raise(errRemoteServerUnavailable, "O servidor remoto não existe ou não está disponível");
+    }
+    auto dropCall = [&] {
+        std::lock_guard lock(bus.mutex);
+        sd_bus_slot_unref(slot);
+    };
+    RemoteCallWaiter* const caller = waiter;
+    const auto timeout = RemoteCallTimeout();
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        pollfd fd{};
+        int processed = 0;
+        {
+            std::lock_guard lock(bus.mutex);
+            while ((processed = sd_bus_process(bus.bus, nullptr)) > 0) {
+            }
+            if (!pending.done && processed >= 0) {
+                fd.fd = sd_bus_get_fd(bus.bus);
+                const int events = sd_bus_get_events(bus.bus);
+                fd.events = short(events > 0 ? events : POLLIN);
+            }
+        }
+        if (pending.done) break;
+        if (processed < 0) {
+            dropCall();
+            core::Raise(errRemoteServerUnavailable, "O servidor remoto não existe ou não está disponível");
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            if (caller && caller->WaitAgain()) {
+                deadline = std::chrono::steady_clock::now() + timeout;
+                continue;
+            }
+            dropCall();
+            core::Raise(errRemoteServerUnavailable, "O servidor não responde");
+        }
+        if (caller) caller->Pump();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        // Short slices: another thread may take the answer off the bus while this one sleeps.
+        ::poll(&fd, 1, int(std::clamp<long long>(left, 0, caller ? 10 : 50)));
+    }
+    dropCall();
+}
+
 class LocalObject : public Object
 {
 public:
@@ -113,7 +190,7 @@ public:
 
     core::Variant Invoke(std::string_view name, VbCallType kind, Args& args) override
     {
-        std::lock_guard lock(bus_->mutex);
+        std::unique_lock lock(bus_->mutex);
         Message call;
         if (sd_bus_message_new_method_call(bus_->bus, &call.m, server_.c_str(), path_.c_str(), LocalObjectInterface,
                                            "Invoke") < 0 ||
@@ -127,11 +204,13 @@ public:
         }
         if (sd_bus_message_close_container(call.m) < 0) core::Raise(core::errTypeMismatch, {}, std::string(name));
 
-        BusError error;
-        Message reply;
-        // Like any call on an object, it waits for as long as the server takes.
-        if (sd_bus_call(bus_->bus, call.m, UINT64_MAX, &error.error, &reply.m) < 0)
-            RaiseBusError(error, errRemoteServerUnavailable);
+        // The caller's windows stay live while the server works; past the timeout the user decides.
+        lock.unlock();
+        PendingCall pending;
+        CallAndWait(*bus_, call.m, pending);
+        if (!pending.reply.m) RaiseBusError(pending.error, errRemoteServerUnavailable);
+        lock.lock();
+        Message& reply = pending.reply;
 
         core::Variant result;
         if (!bus::ReadVariant(reply.m, result) || sd_bus_message_enter_container(reply.m, 'a', bus::PairSignature) < 0)
@@ -181,6 +260,30 @@ std::string LocalServerBusName(const std::string& program, const std::string& ho
     return "org.lumeno.Server." + element + ".H" + hex;
 }
 
+std::chrono::milliseconds RemoteCallTimeout()
+{
+    using namespace winreg;
+    constexpr std::chrono::milliseconds fallback{30000};
+    HKEY key = 0;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zerband\\Lumeno", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return fallback;
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    const LONG r = RegQueryValueEx(key, "ServerTimeout", &type, data);
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS || type != REG_DWORD || data.size() < 4) return fallback;
+    std::uint32_t seconds = 0;
+    std::memcpy(&seconds, data.data(), 4);
+    return seconds == 0 ? fallback : std::chrono::milliseconds(std::int64_t(seconds) * 1000);
+}
+
+RemoteCallWaiter* SetRemoteCallWaiter(RemoteCallWaiter* next)
+{
+    RemoteCallWaiter* previous = waiter;
+    waiter = next;
+    return previous;
+}
+
 std::string LocalServerServicesFolder()
 {
     if (const char* folder = std::getenv("LUMENO_DBUS_SERVICES"); folder && *folder) return folder;
@@ -194,16 +297,23 @@ core::ObjectPtr ActivateLocalServer(const std::string& clsid, const std::string&
     const std::string name = LocalServerBusName(program, AbsoluteHome());
     std::shared_ptr<ClientBus> bus = SessionBus();
     if (!bus) RaiseComError(errCantCreateObject, clsid + ": no session bus");
+    Message call;
+    {
+        std::lock_guard lock(bus->mutex);
+        if (sd_bus_message_new_method_call(bus->bus, &call.m, name.c_str(), LocalServerPath, LocalServerInterface,
+                                           "CreateObject") < 0 ||
+            sd_bus_message_append(call.m, "s", clsid.c_str()) < 0)
+            RaiseComError(errCantCreateObject, clsid);
+    }
+    PendingCall pending;
+    CallAndWait(*bus, call.m, pending);
+    if (!pending.reply.m) RaiseBusError(pending.error, errCantCreateObject);
     std::lock_guard lock(bus->mutex);
-    BusError error;
-    Message reply;
-    if (sd_bus_call_method(bus->bus, name.c_str(), LocalServerPath, LocalServerInterface, "CreateObject", &error.error,
-                           &reply.m, "s", clsid.c_str()) < 0)
-        RaiseBusError(error, errCantCreateObject);
     const char* path = nullptr;
     const char* className = nullptr;
-    const char* sender = sd_bus_message_get_sender(reply.m);
-    if (sd_bus_message_read(reply.m, "os", &path, &className) < 0 || !sender) RaiseComError(errCantCreateObject, clsid);
+    const char* sender = sd_bus_message_get_sender(pending.reply.m);
+    if (sd_bus_message_read(pending.reply.m, "os", &path, &className) < 0 || !sender)
+        RaiseComError(errCantCreateObject, clsid);
     return std::make_shared<LocalObject>(bus, sender, path, className);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/detail/Bridge.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -32,7 +33,7 @@ Label::Label(Place place, std::string name, const Rect& rect, std::string captio
 
 Label::Label(const Label& model, int index)
     : Control(model, index), caption_(model.caption_), alignment_(model.alignment_), wordWrap_(model.wordWrap_),
-      autoSize_(model.autoSize_), backStyle_(model.backStyle_), borderStyle_(model.borderStyle_)
+      autoSize_(model.autoSize_), ellipsis_(model.ellipsis_), backStyle_(model.backStyle_), borderStyle_(model.borderStyle_)
 {
     Build();
 }
@@ -49,12 +50,19 @@ void Label::Build()
 void Label::ApplyText()
 {
     if (!label_) return;
-    label_->setText(Shown(caption_));
+    const QString whole = Shown(caption_);
+    if (ellipsis_) {
+        const QString shown = label_->fontMetrics().elidedText(whole, Qt::ElideRight, detail::Px(Width()));
+        label_->setText(shown);
+        SetToolTipText(shown == whole ? std::string() : whole.toStdString());
+    } else {
+        label_->setText(whole);
+    }
     label_->setAlignment((alignment_ == vbRightJustify ? Qt::AlignRight
                           : alignment_ == vbCenter     ? Qt::AlignHCenter
                                                        : Qt::AlignLeft) |
                          Qt::AlignTop);
-    label_->setWordWrap(wordWrap_);
+    label_->setWordWrap(wordWrap_ && !ellipsis_);
     if (autoSize_) {
         const QSize hint = label_->sizeHint();
         SetWidth(detail::Tw(hint.width()));
@@ -80,6 +88,26 @@ void Label::SetWordWrap(bool value)
 {
     wordWrap_ = value;
     ApplyText();
+}
+
+void Label::SetEllipsis(bool value)
+{
+    ellipsis_ = value;
+    ApplyText();
+}
+
+std::string Label::ShownText() const { return label_ ? label_->text().toStdString() : std::string(); }
+
+void Label::ApplyGeometry()
+{
+    Control::ApplyGeometry();
+    if (ellipsis_ && !autoSize_) ApplyText();
+}
+
+void Label::ApplyFont()
+{
+    Control::ApplyFont();
+    if (ellipsis_) ApplyText();
 }
 
 void Label::SetAutoSize(bool value)

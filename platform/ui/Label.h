@@ -20,6 +20,12 @@ public:
     void SetWordWrap(bool value);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool value);
+    // One line cut with "…" where the caption does not fit its width; while cut, the whole caption
+    // is the label's tooltip.
+    bool Ellipsis() const { return ellipsis_; }
+    void SetEllipsis(bool value);
+    // The text as drawn: the caption without its access-key marks, cut when Ellipsis cuts it.
+    std::string ShownText() const;
     // 0 transparent, 1 opaque.
     int BackStyle() const { return backStyle_; }
     void SetBackStyle(int style);
@@ -31,6 +37,8 @@ public:
 protected:
     bool OnWidgetEvent(QObject* watched, QEvent* event) override;
     void ApplyColors() override;
+    void ApplyGeometry() override;
+    void ApplyFont() override;
 
 private:
     void Build();
@@ -41,6 +49,7 @@ private:
     int alignment_ = vbLeftJustify;
     bool wordWrap_ = true;
     bool autoSize_ = false;
+    bool ellipsis_ = false;
     int backStyle_ = 1;
     int borderStyle_ = 0;
 };

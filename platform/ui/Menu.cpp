@@ -100,6 +100,10 @@ void FillQMenu(QMenu* target, Menu& menu, const std::function<void(Menu*)>& onCh
         }
         QAction* action = target->addAction(Q(entry->Caption()));
         action->setEnabled(entry->Enabled());
+        if (!entry->ToolTipText().empty()) {
+            action->setToolTip(Q(entry->ToolTipText()));
+            target->setToolTipsVisible(true);
+        }
         if (entry->Checked()) {
             action->setCheckable(true);
             action->setChecked(true);

@@ -59,6 +59,8 @@ void frmPesquisar::Header_Wire()
     ui::Label& caption = ListView1_Texto.Create(0, ListView1_FrameHeader, ui::Rect{60, 60, 675, 225}, "Texto descrit");
     caption.SetBackStyle(0);
     caption.SetForeColor(ui::vbWindowText);
+    // A caption wider than its column ends in "…" and shows whole as its tooltip.
+    caption.SetEllipsis(true);
     caption.SetVisible(false);
     ui::Image& pressed = ListView1_Click.Create(0, ListView1_FrameHeader, ui::Rect{0, 0, 285, 315});
     pressed.SetStretch(true);

@@ -3,6 +3,7 @@
 #include "platform/com/Com.h"
 #include "platform/com/testing/PrivateBus.h"
 #include "platform/core/Errors.h"
+#include "platform/winreg/Registry.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using com::testing::PrivateBus;
 using com::testing::ProcessAlive;
@@ -302,6 +304,82 @@ TEST_F(LocalServerTest, RegisteringDropsTheActivationFilesOfHomesThatAreGone)
     EXPECT_TRUE(std::filesystem::exists(ownFile));
     core::ObjectPtr server = com::CreateObject(ProgId);
     EXPECT_EQ(PidOf(server), long(ServerPid()));
+}
+
+} // namespace
+
+namespace {
+
+// What a call asked of the caller while it waited: events delivered, and the answers it got.
+struct ScriptedWaiter : com::RemoteCallWaiter
+{
+    explicit ScriptedWaiter(std::vector<bool> answers) : answers(std::move(answers)) {}
+    void Pump() override { ++pumps; }
+    bool WaitAgain() override { return asked < answers.size() && answers[asked++]; }
+    std::vector<bool> answers;
+    std::size_t asked = 0;
+    int pumps = 0;
+};
+
+void SetServerTimeout(std::uint32_t seconds)
+{
+    using namespace winreg;
+    HKEY key = 0;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zerband\\Lumeno", &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, "ServerTimeout", 0, REG_DWORD, reinterpret_cast<const std::uint8_t*>(&seconds), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+TEST_F(LocalServerTest, ASilentServerIsGivenUpAtTheTimeoutOrWaitedForAgain)
+{
+    EXPECT_EQ(com::RemoteCallTimeout(), 30s);
+    SetServerTimeout(1);
+    EXPECT_EQ(com::RemoteCallTimeout(), 1s);
+    core::ObjectPtr server = com::CreateObject(ProgId);
+    const pid_t pid = ServerPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGSTOP);
+    const struct
+    {
+        const char* what;
+        bool withWaiter;
+        std::vector<bool> answers; // true: wait again
+        std::size_t asked;
+        std::chrono::milliseconds atLeast;
+    } cases[] = {
+        {"nobody to ask: 462 at the timeout", false, {}, 0, 1s},
+        {"cancelled at the first question", true, {false}, 1, 1s},
+        {"waited for once more, then cancelled", true, {true, false}, 2, 2s},
+    };
+    for (const auto& c : cases) {
+        ScriptedWaiter waiter(c.answers);
+        com::RemoteCallWaiter* previous = com::SetRemoteCallWaiter(c.withWaiter ? &waiter : nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            com::CallByName(server, "Pid", com::vbMethod);
+            ADD_FAILURE() << c.what << ": a stopped server answered";
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), com::errRemoteServerUnavailable) << c.what;
+            EXPECT_EQ(e.Description(), "O servidor não responde") << c.what;
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        com::SetRemoteCallWaiter(previous);
+        EXPECT_GE(waited, c.atLeast) << c.what;
+        EXPECT_EQ(waiter.asked, c.asked) << c.what;
+        // The caller's events went on being delivered, every few milliseconds.
+        if (c.withWaiter) {
+            EXPECT_GT(waiter.pumps, 20) << c.what;
+        }
+    }
+    // The server resumed: the same object answers again, and the answers given up on are dropped.
+    ::kill(pid, SIGCONT);
+    ScriptedWaiter waiter({});
+    com::RemoteCallWaiter* previous = com::SetRemoteCallWaiter(&waiter);
+    EXPECT_EQ(PidOf(server), long(pid));
+    EXPECT_TRUE(com::CallByName(server, "Echo", com::vbMethod, Variant("x")).SameAs(Variant("x")));
+    com::SetRemoteCallWaiter(previous);
+    EXPECT_EQ(waiter.asked, 0u);
 }
 
 } // namespace

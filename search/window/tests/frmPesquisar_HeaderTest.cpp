@@ -166,6 +166,25 @@ TEST_F(SearchHeader, PlacesBarsHandlesCaptionsAndPictures)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// A caption wider than its column shows one line cut with "…" and its whole text as the tooltip;
+// widened enough, it shows whole again without one.
+TEST_F(SearchHeader, ACaptionThatDoesNotFitEndsInAnEllipsisWithItsWholeTextAsTooltip)
+{
+    Columns({2000, 600});
+    EXPECT_EQ(w->ListView1_Texto(0).ShownText(), "Coluna 1");
+    EXPECT_EQ(w->ListView1_Texto(0).ToolTipText(), "");
+    const std::string cut = w->ListView1_Texto(1).ShownText();
+    EXPECT_LT(cut.size(), std::string("Coluna 2").size() + 2) << cut;
+    EXPECT_TRUE(cut.ends_with("…")) << cut;
+    EXPECT_TRUE(std::string("Coluna 2").starts_with(cut.substr(0, cut.size() - std::string("…").size()))) << cut;
+    EXPECT_EQ(w->ListView1_Texto(1).ToolTipText(), "Coluna 2");
+
+    w->ListView1_Texto(1).SetWidth(1800);
+    EXPECT_EQ(w->ListView1_Texto(1).ShownText(), "Coluna 2");
+    EXPECT_EQ(w->ListView1_Texto(1).ToolTipText(), "");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(SearchHeader, DraggingABarWidensItsColumn)
 {
     Columns({1000, 1500, 2000});
