@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -81,17 +82,18 @@ TEST(LerDefinicao, ASilentServerIsAskedAboutAfterTheTimeoutWhileTheDesktopAnswer
     auto desktop = Desktop::Start({"--demo"}, exitCode);
     ASSERT_TRUE(desktop);
     frmLumeno& form = desktop->Window();
-    auto read = [&](ui::testkit::PromptScript& script) {
+    // The three answers of the read, then what the test expects after them.
+    auto read = [&](ui::testkit::PromptScript& script, const std::function<void()>& then) {
         script.AnswerInputBox("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "Chave")
             .AnswerInputBox("dtInitialCatalog", "Nome do valor")
             .AnswerInputBox("", "Valor por omissão");
+        then();
         ASSERT_NE(form.CommandMenu("mnLerDefinicao"), nullptr);
         form.CommandMenu("mnLerDefinicao")->Click();
     };
     {
         ui::testkit::PromptScript script;
-        script.AnswerMsgBox(ui::vbOK, "«Lumeno»");
-        read(script);
+        read(script, [&] { script.AnswerMsgBox(ui::vbOK, "«Lumeno»"); });
         ASSERT_EQ(script.Pending(), 0u);
     }
     char resolved[PATH_MAX];
@@ -120,11 +122,12 @@ TEST(LerDefinicao, ASilentServerIsAskedAboutAfterTheTimeoutWhileTheDesktopAnswer
         if (++ticks % 5 == 0) ui::testkit::Click(other.Command1);
     };
     ui::testkit::PromptScript script;
-    script.AnswerMsgBox(ui::vbCancel, "O servidor não responde")
-        .AnswerMsgBox(ui::vbOK, "não respondeu: O servidor não responde (erro 462)");
     const auto start = std::chrono::steady_clock::now();
     last = start;
-    read(script);
+    read(script, [&] {
+        script.AnswerMsgBox(ui::vbCancel, "O servidor não responde")
+            .AnswerMsgBox(ui::vbOK, "não respondeu: O servidor não responde (erro 462)");
+    });
     const auto waited = std::chrono::steady_clock::now() - start;
     ::kill(server, SIGCONT);
     EXPECT_EQ(script.Pending(), 0u) << "the question, then the failure with 462";
@@ -137,8 +140,7 @@ TEST(LerDefinicao, ASilentServerIsAskedAboutAfterTheTimeoutWhileTheDesktopAnswer
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
     // The desktop is usable afterwards: the server, resumed, answers the next read.
     ui::testkit::PromptScript again;
-    again.AnswerMsgBox(ui::vbOK, "«Lumeno»");
-    read(again);
+    read(again, [&] { again.AnswerMsgBox(ui::vbOK, "«Lumeno»"); });
     EXPECT_EQ(again.Pending(), 0u);
 }
 
