@@ -21,6 +21,7 @@
 #include "platform/winreg/testing/TempHome.h"
 
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -113,6 +114,57 @@ TEST(DemoSearchMenus, MatchModeExpandedListAndResetFromTheOptionsMenu)
     // Closed after the reset, the window reports nothing.
     ui::testkit::CloseWindow(*search);
     ui::testkit::ProcessEvents(50);
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+    demo.desktop->Session().ShutDown();
+}
+
+// The columns and search fields editors, opened from the options menu, close with their search
+// window, and nothing of the user's own rows of the search changes.
+TEST(DemoSearchMenus, TheLayoutEditorsCloseWithTheirSearchWindowWritingNothing)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    const std::string user = demo.desktop->Session().Settings()->user;
+    auto ownRows = [&] {
+        std::string counts;
+        for (const char* table : {"tbPesquisas_Fields_UserDefaults", "tbPesquisas_List_Order_UserDefaults",
+                                  "tbPesquisas_List_UserDefaults", "tbPesquisas_Parametros_UserDefaults",
+                                  "tbPesquisas_Print_Order_UserDefaults", "tbPesquisas_Print_UserDefaults",
+                                  "tbPesquisas_UserDefaults"})
+            counts += demo.Scalar(std::string("SELECT COUNT(*) FROM ") + table +
+                                  " t INNER JOIN tbPesquisas p ON p.pesquisa_id = t.pesquisa_id WHERE p.chave = "
+                                  "'LUMENO_APL' AND t.user_descrit = '" +
+                                  user + "'") +
+                      " ";
+        return counts;
+    };
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    const std::string before = ownRows();
+    auto& opcoes = Control<ui::Control>(*search, "FXOpcoes");
+    std::vector<std::weak_ptr<ui::Form>> editors;
+    for (const char* entry : {"mnCampos_Listagem", "mnParametros"}) {
+        script.ChoosePopup("mnO", entry);
+        ui::testkit::Click(opcoes);
+        ui::testkit::ProcessEvents(20);
+        ui::Form* editor = ui::Screen.ActiveForm();
+        ASSERT_TRUE(editor && editor != search) << entry;
+        EXPECT_TRUE(editor->Visible()) << entry;
+        editors.push_back(std::dynamic_pointer_cast<ui::Form>(editor->shared_from_this()));
+    }
+    EXPECT_EQ(editors[0].lock()->Caption(), "Editar layout das colunas");
+
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+    for (const auto& editor : editors)
+        EXPECT_TRUE(editor.expired() || !editor.lock()->IsLoaded()) << "an editor outlived its search window";
+    EXPECT_EQ(ownRows(), before);
     EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
     demo.desktop->Session().ShutDown();
 }

@@ -1,16 +1,21 @@
 #include "search/editors/SearchEditor.h"
 
+#include "platform/core/Errors.h"
+#include "search/window/frmPesquisar.h"
+
 namespace search {
 
 SearchEditor::SearchEditor(std::string name, std::string caption, const ui::Rect& rect)
-    : ui::Form(std::move(name), std::move(caption), rect)
+    : ModelessWindow(std::move(name), std::move(caption), rect)
 {
-    Load = [this] { self_ = weak_from_this().lock(); };
-    Unload = [this](int&) {
-        // Kept through its own unload: this is its last reference.
-        ui::ReleaseLater(weak_from_this().lock());
-        self_.reset();
-    };
+}
+
+frmPesquisar& SearchEditor::Window() const
+{
+    std::shared_ptr<frmPesquisar> window =
+        MainClass.IsObject() && !MainClass.IsNothing() ? MainClass.ObjectAs<frmPesquisar>() : nullptr;
+    if (!window) core::Raise(core::errObjectVariableNotSet);
+    return *window;
 }
 
 } // namespace search

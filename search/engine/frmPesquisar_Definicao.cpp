@@ -97,7 +97,11 @@ void frmPesquisar::PRegistryEntry_FillOptions(bool SmallWindow)
         Variant autoSize;
         db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbPesquisas WHERE chave = " + Literal(PRegistryEntry()));
         if (!rs.EOF()) {
-            Pesquisa_ID = CLng(rs["pesquisa_id"].Value());
+            const long id = CLng(rs["pesquisa_id"].Value());
+            // The editors open were opened for the search loaded until now: they would write its
+            // fields, columns or print layout as the new one's.
+            if (id != Pesquisa_ID) CloseEditors();
+            Pesquisa_ID = id;
             auto keep = [&](const char* column, std::string& into) {
                 const Variant value = rs[column].Value();
                 if (!value.IsNull()) into = CStr(value);

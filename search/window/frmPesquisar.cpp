@@ -206,6 +206,7 @@ void frmPesquisar::Form_Load()
 void frmPesquisar::Form_Unload(int& /*Cancel*/)
 {
     Trap(FormName, "Form_Unload", [&] {
+        CloseEditors();
         if (Working) Sair();
         if (rsList && rsList->State() == db::adStateOpen) rsList->Close();
         if (Menus) {

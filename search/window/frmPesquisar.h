@@ -484,6 +484,9 @@ public:
     void mnVisualizar_Click();
     // The editors opened from the menus, while they live.
     std::vector<std::weak_ptr<ui::Form>> OpenEditors;
+    // Unloads the editors still open, as by their close boxes: they go with the window, or with the
+    // search they were opened for.
+    void CloseEditors();
     // ---- (end of the menus' commands) ----
 
 private:

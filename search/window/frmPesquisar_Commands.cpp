@@ -90,6 +90,14 @@ void ShowEditor(frmPesquisar& w, const std::shared_ptr<ui::Form>& editor)
 
 } // namespace
 
+void frmPesquisar::CloseEditors()
+{
+    std::vector<std::weak_ptr<ui::Form>> open;
+    open.swap(OpenEditors);
+    for (const auto& e : open)
+        if (auto editor = e.lock(); editor && editor->IsLoaded()) ui::Unload(*editor);
+}
+
 void frmPesquisar::mnParametros_Click()
 {
     try {
