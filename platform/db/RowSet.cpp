@@ -8,6 +8,58 @@
 
 namespace db {
 
+namespace blocks {
+namespace {
+// Up to 32 MiB of spare blocks a thread: the cells and texts of a few hundred thousand rows.
+constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
+
+// Spare blocks by size (only a few sizes are asked for).
+struct Spare {
+    std::vector<std::pair<std::size_t, std::vector<void*>>> bySize;
+    std::size_t bytes = 0;
+    ~Spare()
+    {
+        for (auto& [n, list] : bySize)
+            for (void* p : list) ::operator delete(p);
+    }
+    std::vector<void*>& Of(std::size_t n)
+    {
+        for (auto& [size, list] : bySize)
+            if (size == n) return list;
+        return bySize.emplace_back(n, std::vector<void*>()).second;
+    }
+};
+
+Spare& ThreadSpare()
+{
+    thread_local Spare spare;
+    return spare;
+}
+} // namespace
+
+void* Take(std::size_t bytes)
+{
+    Spare& s = ThreadSpare();
+    std::vector<void*>& list = s.Of(bytes);
+    if (list.empty()) return ::operator new(bytes);
+    void* p = list.back();
+    list.pop_back();
+    s.bytes -= bytes;
+    return p;
+}
+
+void Give(void* block, std::size_t bytes)
+{
+    Spare& s = ThreadSpare();
+    if (s.bytes + bytes > kKeptBytes) {
+        ::operator delete(block);
+        return;
+    }
+    s.Of(bytes).push_back(block);
+    s.bytes += bytes;
+}
+} // namespace blocks
+
 RawValue RowSet::Raw(const Cell& c) const
 {
     RawValue r;

@@ -4,6 +4,8 @@
 #include "platform/db/SqlType.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,32 +32,66 @@ struct RawValue {
     std::string s;
 };
 
+// Full-size blocks of finished results, kept by the thread for the next result: a reader that opens
+// and reads long results one after another reuses memory already mapped instead of faulting in
+// fresh pages every time. Bounded, so an idle thread holds little.
+namespace blocks {
+// A block of `bytes` bytes, from the thread's spare blocks when one is kept.
+void* Take(std::size_t bytes);
+// Gives a block back (kept while the thread keeps fewer than its bound, else freed).
+void Give(void* block, std::size_t bytes);
+} // namespace blocks
+
 // Texts one after another in chunks that never move, so a long result grows without copying the
 // texts it already holds. A text is found by its chunk (high half) and place in it (low half).
 class TextArena {
 public:
+    TextArena() = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+    ~TextArena()
+    {
+        for (Chunk& c : chunks_) Release(c);
+    }
+
     std::uint64_t Append(std::string_view s)
     {
-        if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < s.size()) {
+        if (chunks_.empty() || chunks_.back().cap - chunks_.back().size < s.size()) {
             // Small first chunks, each twice the last: a one-row result costs no megabyte.
-            const std::size_t want = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().capacity() * 2, kChunk);
-            chunks_.emplace_back();
-            chunks_.back().reserve(s.size() > want ? s.size() : want);
+            const std::size_t want = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().cap * 2, kChunk);
+            const std::size_t cap = s.size() > want ? s.size() : want;
+            Chunk c;
+            c.data = static_cast<char*>(cap == kChunk ? blocks::Take(kChunk) : ::operator new(cap));
+            c.cap = cap;
+            chunks_.push_back(c);
         }
-        std::string& chunk = chunks_.back();
-        const std::uint64_t at = (std::uint64_t(chunks_.size() - 1) << 32) | chunk.size();
-        chunk.append(s);
+        Chunk& chunk = chunks_.back();
+        const std::uint64_t at = (std::uint64_t(chunks_.size() - 1) << 32) | chunk.size;
+        if (!s.empty()) std::memcpy(chunk.data + chunk.size, s.data(), s.size());
+        chunk.size += s.size();
         return at;
     }
     std::string_view View(std::uint64_t at, std::uint32_t len) const
     {
-        return std::string_view(chunks_[std::size_t(at >> 32)].data() + (at & 0xffffffffu), len);
+        return std::string_view(chunks_[std::size_t(at >> 32)].data + (at & 0xffffffffu), len);
     }
 
 private:
+    struct Chunk {
+        char* data = nullptr;
+        std::size_t size = 0;
+        std::size_t cap = 0;
+    };
+    static void Release(Chunk& c)
+    {
+        if (c.cap == kChunk)
+            blocks::Give(c.data, kChunk);
+        else
+            ::operator delete(c.data);
+    }
     static constexpr std::size_t kFirstChunk = std::size_t(1) << 10;
     static constexpr std::size_t kChunk = std::size_t(1) << 20;
-    std::vector<std::string> chunks_;
+    std::vector<Chunk> chunks_;
 };
 
 // Cells one after another in blocks of 4,096 (64 KiB) that never move once full: a long result
@@ -63,13 +99,25 @@ private:
 // result needs it.
 class CellBlocks {
 public:
+    CellBlocks() = default;
+    CellBlocks(const CellBlocks&) = delete;
+    CellBlocks& operator=(const CellBlocks&) = delete;
+    ~CellBlocks()
+    {
+        for (std::size_t b = 1; b < blocks_.size(); ++b) blocks::Give(blocks_[b], kBlock * sizeof(Cell));
+    }
+
     void push_back(const Cell& c)
     {
-        if (blocks_.empty() || blocks_.back().size() == kBlock) {
-            blocks_.emplace_back();
-            if (blocks_.size() > 1) blocks_.back().reserve(kBlock);
+        // Only the first block grows as a vector; later ones are whole blocks.
+        if (size_ < kBlock) {
+            first_.push_back(c);
+            ++size_;
+            return;
         }
-        blocks_.back().push_back(c);
+        const std::size_t at = size_ & (kBlock - 1);
+        if (at == 0) blocks_.push_back(static_cast<Cell*>(blocks::Take(kBlock * sizeof(Cell))));
+        new (blocks_.back() + at) Cell(c);
         ++size_;
     }
     // Grows by empty cells (a result never shrinks).
@@ -79,13 +127,15 @@ public:
             push_back(Cell());
     }
     std::size_t size() const { return size_; }
-    Cell& operator[](std::size_t i) { return blocks_[i >> kShift][i & (kBlock - 1)]; }
-    const Cell& operator[](std::size_t i) const { return blocks_[i >> kShift][i & (kBlock - 1)]; }
+    Cell& operator[](std::size_t i) { return i < kBlock ? first_[i] : blocks_[i >> kShift][i & (kBlock - 1)]; }
+    const Cell& operator[](std::size_t i) const { return i < kBlock ? first_[i] : blocks_[i >> kShift][i & (kBlock - 1)]; }
 
 private:
     static constexpr std::size_t kShift = 12;
     static constexpr std::size_t kBlock = std::size_t(1) << kShift;
-    std::vector<std::vector<Cell>> blocks_;
+    std::vector<Cell> first_;
+    // blocks_[0] stands for first_, so a cell's block is its index shifted.
+    std::vector<Cell*> blocks_{nullptr};
     std::size_t size_ = 0;
 };
 

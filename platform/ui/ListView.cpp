@@ -315,7 +315,7 @@ ListItem& ListItemCollection::Add(int index, const std::string& key, const std::
             ref.index_ = position + 1;
         else
             Renumber();
-        owner_.SyncItem(ref);
+        owner_.SyncItem(ref, true);
     }
     return ref;
 }
@@ -356,7 +356,7 @@ ListItem& ListItemCollection::Add(const ListRowData& row)
     Control::ProgrammaticScope scope(owner_);
     ref.item_->setData(0, kItemRole, QVariant::fromValue(quintptr(&ref)));
     // Drawn once, before the view knows of it.
-    owner_.SyncItem(ref);
+    owner_.SyncItem(ref, true);
     owner_.tree_->insertTopLevelItem(position, ref.item_);
     items_.insert(items_.begin() + position, std::move(item));
     if (!row.key.empty()) byKey_[row.key] = &ref;
@@ -541,7 +541,7 @@ void ListView::SyncAllItems()
         SyncItem(*item);
 }
 
-void ListView::SyncItem(ListItem& item)
+void ListView::SyncItem(ListItem& item, bool fresh)
 {
     if (ownerData_) {
         if (ownerModel_) ownerModel_->RowChanged(item.index_);
@@ -550,29 +550,38 @@ void ListView::SyncItem(ListItem& item)
     if (!item.item_) return;
     ProgrammaticScope scope(*this);
     QTreeWidgetItem* q = item.item_;
-    QFont font = detail::ToQFont(Font());
+    // One font, bold font, default brush and tooltip for the whole row: each cell shares them.
+    const QFont font = detail::ToQFont(Font());
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QBrush plain = detail::ToQColor(ForeColor());
+    const QString toolTip = Q(item.toolTipText_);
     const int n = std::max(1, columns_.Count());
     for (int c = 0; c < n; ++c) {
-        std::string text;
+        const std::string* text = nullptr;
         bool bold = false;
         Color color = -1;
         if (c == 0) {
-            text = item.text_;
+            text = &item.text_;
             bold = item.bold_;
             color = item.foreColor_;
         } else if (size_t(c) <= item.sub_.size()) {
-            text = item.sub_[size_t(c - 1)].text;
-            bold = item.sub_[size_t(c - 1)].bold;
-            color = item.sub_[size_t(c - 1)].foreColor;
+            const auto& sub = item.sub_[size_t(c - 1)];
+            text = &sub.text;
+            bold = sub.bold;
+            color = sub.foreColor;
         }
-        q->setText(c, Q(text));
-        QFont f = font;
-        f.setBold(bold || font.bold());
-        q->setFont(c, f);
-        q->setForeground(c, detail::ToQColor(color >= 0 ? color : ForeColor()));
+        q->setText(c, text ? Q(*text) : QString(""));
+        // A new item only takes what differs from the view's own look (as a row of an owner-data
+        // list answers): a long list fills without storing the same cell data thousands of times.
+        if (!fresh || bold) q->setFont(c, bold ? boldFont : font);
+        if (color >= 0)
+            q->setForeground(c, detail::ToQColor(color));
+        else
+            q->setForeground(c, plain);
         const int alignment = c == 0 || c >= columns_.Count() ? vbLeftJustify : columns_(c + 1).alignment_;
-        q->setTextAlignment(c, detail::ToQtAlignment(alignment));
-        q->setToolTip(c, Q(item.toolTipText_));
+        if (!fresh || alignment != vbLeftJustify) q->setTextAlignment(c, detail::ToQtAlignment(alignment));
+        if (!fresh || !toolTip.isEmpty()) q->setToolTip(c, toolTip);
     }
     q->setIcon(0, smallIcons_ ? detail::ToIcon(smallIcons_->PictureAt(item.smallIcon_)) : QIcon());
     if (checkboxes_)

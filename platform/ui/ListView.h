@@ -291,7 +291,8 @@ private:
     void ForgetSource(ListRowSource* source);
     void OnRowPressed(int row);
     bool OnOwnerDataRelease(QObject* watched, QEvent* event);
-    void SyncItem(ListItem& item);
+    // fresh: a new item, whose cells hold nothing yet.
+    void SyncItem(ListItem& item, bool fresh = false);
     void SyncAllItems();
     void SortNow();
     int SortedPosition(const ListItem& item) const;
