@@ -13,6 +13,10 @@ namespace {
 // Up to 32 MiB of spare blocks a thread: the cells and texts of a few hundred thousand rows.
 constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
 
+// Set once the thread's spare blocks are gone (results held by static objects outlive them):
+// blocks then come from and go back to the allocator.
+thread_local bool spareGone = false;
+
 // Spare blocks by size (only a few sizes are asked for).
 struct Spare {
     std::vector<std::pair<std::size_t, std::vector<void*>>> bySize;
@@ -21,6 +25,7 @@ struct Spare {
     {
         for (auto& [n, list] : bySize)
             for (void* p : list) ::operator delete(p);
+        spareGone = true;
     }
     std::vector<void*>& Of(std::size_t n)
     {
@@ -39,6 +44,7 @@ Spare& ThreadSpare()
 
 void* Take(std::size_t bytes)
 {
+    if (spareGone) return ::operator new(bytes);
     Spare& s = ThreadSpare();
     std::vector<void*>& list = s.Of(bytes);
     if (list.empty()) return ::operator new(bytes);
@@ -50,6 +56,10 @@ void* Take(std::size_t bytes)
 
 void Give(void* block, std::size_t bytes)
 {
+    if (spareGone) {
+        ::operator delete(block);
+        return;
+    }
     Spare& s = ThreadSpare();
     if (s.bytes + bytes > kKeptBytes) {
         ::operator delete(block);

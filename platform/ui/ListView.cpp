@@ -307,6 +307,8 @@ ListItem& ListItemCollection::Add(int index, const std::string& key, const std::
     {
         Control::ProgrammaticScope scope(owner_);
         ref.item_->setData(0, kItemRole, QVariant::fromValue(quintptr(&ref)));
+        // Drawn once, before the view knows of it.
+        owner_.SyncItem(ref);
         owner_.tree_->insertTopLevelItem(position, ref.item_);
         items_.insert(items_.begin() + position, std::move(item));
         if (!key.empty()) byKey_[key] = &ref;
@@ -315,7 +317,6 @@ ListItem& ListItemCollection::Add(int index, const std::string& key, const std::
             ref.index_ = position + 1;
         else
             Renumber();
-        owner_.SyncItem(ref, true);
     }
     return ref;
 }
@@ -356,7 +357,7 @@ ListItem& ListItemCollection::Add(const ListRowData& row)
     Control::ProgrammaticScope scope(owner_);
     ref.item_->setData(0, kItemRole, QVariant::fromValue(quintptr(&ref)));
     // Drawn once, before the view knows of it.
-    owner_.SyncItem(ref, true);
+    owner_.SyncItem(ref);
     owner_.tree_->insertTopLevelItem(position, ref.item_);
     items_.insert(items_.begin() + position, std::move(item));
     if (!row.key.empty()) byKey_[row.key] = &ref;
@@ -541,7 +542,7 @@ void ListView::SyncAllItems()
         SyncItem(*item);
 }
 
-void ListView::SyncItem(ListItem& item, bool fresh)
+void ListView::SyncItem(ListItem& item)
 {
     if (ownerData_) {
         if (ownerModel_) ownerModel_->RowChanged(item.index_);
@@ -550,6 +551,8 @@ void ListView::SyncItem(ListItem& item, bool fresh)
     if (!item.item_) return;
     ProgrammaticScope scope(*this);
     QTreeWidgetItem* q = item.item_;
+    // A new item, not in the view yet, holds nothing in its cells.
+    const bool fresh = q->treeWidget() == nullptr;
     // One font, bold font, default brush and tooltip for the whole row: each cell shares them.
     const QFont font = detail::ToQFont(Font());
     QFont boldFont = font;

@@ -291,8 +291,7 @@ private:
     void ForgetSource(ListRowSource* source);
     void OnRowPressed(int row);
     bool OnOwnerDataRelease(QObject* watched, QEvent* event);
-    // fresh: a new item, whose cells hold nothing yet.
-    void SyncItem(ListItem& item, bool fresh = false);
+    void SyncItem(ListItem& item);
     void SyncAllItems();
     void SortNow();
     int SortedPosition(const ListItem& item) const;

@@ -16,6 +16,8 @@
 #include "policies/receipts/logic/ReceiptPaneRules.h"
 #include "platform/core/Strings.h"
 
+#include <unordered_map>
+
 using core::Variant;
 using policies::policy_window::ListRow;
 using policies::policy_window::ReceiptList;
@@ -110,7 +112,18 @@ void frmApolice::FillReceiptList(int which, ui::ListView& list, const std::strin
 {
     db::Recordset rs(Data.SqlServer(), sql);
     if (rs.EOF()) ApplyEmptyListCommands(which);
-    const policy_window::RecordReader record = [&](std::string_view column) { return rs[std::string(column)].Value(); };
+    // Each column found by name once, not once a row: a term of hundreds of receipts reads dozens
+    // of columns a row.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, db::Field*, Hash, std::equal_to<>> fields;
+    const policy_window::RecordReader record = [&](std::string_view column) {
+        auto found = fields.find(column);
+        if (found == fields.end()) found = fields.emplace(std::string(column), &rs[std::string(column)]).first;
+        return found->second->Value();
+    };
     for (; !rs.EOF(); rs.MoveNext())
         AddRow(list, policy_window::ReceiptRow(ListOf(which), record));
     LoadedReceipts[std::size_t(which)].Load(Data.SqlServer(), "apolice_id", Apolice_ID);
