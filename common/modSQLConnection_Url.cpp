@@ -18,6 +18,8 @@ bool Fetch(const std::string& address)
     // Opened means the server answered; a body that breaks off afterwards still counts, with
     // whatever bytes arrived.
     if (!answer.complete && answer.status == 0) return false;
+    // A server's own error status counts too: not every server's missing-file page holds a marker.
+    if (answer.status >= 400) return false;
 
     // The markers hold no letters, so a byte search is the case-blind one.
     for (const char* marker : {"404 -", "403 -", "505 -", "404.0 -"})

@@ -5,9 +5,9 @@
 
 namespace modSQLConnection {
 
-// True when the address could be opened and the first 1000 bytes of the answer hold none of the
-// error-page markers "404 -", "403 -", "505 -", "404.0 -". An error shows its description and
-// gives False.
+// True when the address could be opened, the answer's status is below 400 and the first 1000 bytes
+// of the answer hold none of the error-page markers "404 -", "403 -", "505 -", "404.0 -". An error
+// shows its description and gives False.
 bool CheckUrlReachable(const std::string& address);
 
 } // namespace modSQLConnection

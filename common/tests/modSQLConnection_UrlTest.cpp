@@ -33,10 +33,11 @@ TEST(CheckUrlReachable, AnswersByTheErrorMarkersInTheFirstThousandBytes)
         bool reachable;
     } cases[] = {
         {"/ok", true},       {"/erro404", false},  {"/erro403", false},
-        {"/erro505", false}, {"/erro4040", false}, {"/erro500", true}, // only the named markers count
+        {"/erro505", false}, {"/erro4040", false}, {"/erro500", false}, // an error status without a marker
         {"/longe", true},                                              // the marker lies beyond what is read
         {"/grande", true},                                             // the rest of a large answer is not waited for
         {"/desvio", false},                                            // a redirection is followed to the page it names
+        {"/nada", false},   // a plain 404 page of another server
         {"/partido", true}, // a body that cannot be read leaves nothing to refuse
     };
     for (const auto& c : cases)

@@ -142,6 +142,34 @@ TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
     }
 }
 
+TEST(Migrations, TheArchiveWebColumnsAreThereOnceWhetherOrNotAnEarlierFileAddedThem)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    const auto count = [&](const std::string& sql) {
+        db::Recordset rs(cn, sql);
+        return rs["n"].Value().NumberValue();
+    };
+    const auto expectOnce = [&](const char* when) {
+        for (const char* column : {"filename", "path"})
+            EXPECT_EQ(count("SELECT COUNT(*) AS n FROM syscolumns WHERE id = OBJECT_ID('tbArquivo_Documental') AND "
+                            "name = '" + std::string(column) + "'"),
+                      1)
+                << column << ", " << when;
+        EXPECT_EQ(count("SELECT COUNT(*) AS n FROM sysobjects WHERE name = 'tbArquivo_Documental_Defs'"), 1) << when;
+    };
+    expectOnce("nothing before it");
+
+    // The same file on a catalog where an earlier file made all three already.
+    const auto& all = dbschema::SchemaMigrations();
+    const auto web = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 420; });
+    ASSERT_NE(web, all.end());
+    std::vector<Migration> files = all;
+    files.push_back({dbschema::SchemaVersion(cn) + 1, "again", web->sql});
+    ASSERT_EQ(dbschema::ApplyMigrations(cn, files), 1);
+    expectOnce("made before");
+}
+
 TEST(ServerSetup, CreatesCatalogsWithTheSchemaAndAnAdministrator)
 {
     dbschema::TestDatabase t;

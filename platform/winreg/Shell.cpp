@@ -1,6 +1,9 @@
 #include "platform/winreg/Shell.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -61,6 +64,29 @@ bool ShellOpen(const std::string& target)
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
     return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+bool IsAddress(const std::string& file)
+{
+    std::string head = file.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return head.rfind("http:", 0) == 0 || head.rfind("https:", 0) == 0;
+}
+} // namespace
+
+long ShellExecute(const std::string& verb, const std::string& file, const std::string& folder)
+{
+    std::string lowerVerb = verb;
+    std::transform(lowerVerb.begin(), lowerVerb.end(), lowerVerb.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (lowerVerb != "open" || file.empty()) return 0;
+    if (IsAddress(file)) return ShellOpen(file) ? 42 : 0;
+    std::filesystem::path path(file);
+    if (path.is_relative() && !folder.empty()) path = std::filesystem::path(folder) / path;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return SE_ERR_FNF;
+    return ShellOpen(path.lexically_normal().string()) ? 42 : 0;
 }
 
 } // namespace winreg

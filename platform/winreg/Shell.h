@@ -9,4 +9,13 @@ namespace winreg {
 // started; what it then does with the target is its own affair.
 bool ShellOpen(const std::string& target);
 
+// The shell's answer for a file that does not exist.
+inline constexpr long SE_ERR_FNF = 2;
+
+// Opens a file as the archive's callers ask the shell to: with the verb "open", a relative file
+// name is taken in the folder and, when that file is missing, the answer is 2 and nothing starts;
+// an address (http:, https:) is handed over as it is. The answer is above 32 when the opener
+// started, 0 when it could not, and 0 for any other verb.
+long ShellExecute(const std::string& verb, const std::string& file, const std::string& folder);
+
 } // namespace winreg

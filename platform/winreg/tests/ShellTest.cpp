@@ -27,17 +27,24 @@ std::string WaitForFile(const std::string& path)
     return {};
 }
 
-TEST(ShellOpen, PassesTheTargetAsOneArgumentWithoutAShell)
+// Points the shell's opener at a script that writes what it received (printf's format and
+// arguments) into the record file.
+void RecordingOpener(const TempHome& home, const std::string& record, const std::string& printfArgs)
 {
-    TempHome home;
     const std::string opener = home.Path() + "/opener.sh";
-    const std::string record = home.Path() + "/opened.txt";
     {
         std::ofstream out(opener);
-        out << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" > '" << record << "'\n";
+        out << "#!/bin/sh\nprintf " << printfArgs << " > '" << record << "'\n";
     }
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+}
+
+TEST(ShellOpen, PassesTheTargetAsOneArgumentWithoutAShell)
+{
+    TempHome home;
+    const std::string record = home.Path() + "/opened.txt";
+    RecordingOpener(home, record, "'%s|%s\\n' \"$#\" \"$1\"");
 
     const struct {
         std::string target;
@@ -58,4 +65,46 @@ TEST(ShellOpen, PassesTheTargetAsOneArgumentWithoutAShell)
     ::unsetenv("LUMENO_SHELL_OPEN");
 }
 
+TEST(ShellExecute, OpensAnArchivedFileFromItsFolderOrSaysItIsMissing)
+{
+    TempHome home;
+    const std::string record = home.Path() + "/opened.txt";
+    RecordingOpener(home, record, "'%s\\n' \"$1\"");
+    const std::string folder = home.Path() + "/Arquivo/1234";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/carta 1.pdf") << "pdf";
+
+    const struct {
+        std::string verb, file, folder;
+        long answer;
+        std::string opened; // "" when nothing may start
+    } cases[] = {
+        {"open", "falta.pdf", folder, SE_ERR_FNF, ""},
+        {"open", "carta 1.pdf", folder, 42, folder + "/carta 1.pdf"},
+        {"open", "carta 1.pdf", folder + "/", 42, folder + "/carta 1.pdf"},
+        {"Open", folder + "/carta 1.pdf", "/outra/pasta", 42, folder + "/carta 1.pdf"},
+        {"open", "http://h/arq/Arquivo/1234/carta%201.pdf", folder, 42, "http://h/arq/Arquivo/1234/carta%201.pdf"},
+        {"print", "carta 1.pdf", folder, 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(record);
+        const long answer = ShellExecute(c.verb, c.file, c.folder);
+        if (c.answer > 32)
+            EXPECT_GT(answer, 32) << c.file;
+        else
+            EXPECT_EQ(answer, c.answer) << c.file;
+        if (!c.opened.empty()) {
+            EXPECT_EQ(WaitForFile(record), c.opened + "\n") << c.file;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(std::filesystem::exists(record)) << c.file; // nothing started
+        }
+    }
+
+    ::setenv("LUMENO_SHELL_OPEN", (home.Path() + "/nao-existe").c_str(), 1);
+    EXPECT_EQ(ShellExecute("open", "carta 1.pdf", folder), 0);
+    ::unsetenv("LUMENO_SHELL_OPEN");
+}
+
 } // namespace
+
