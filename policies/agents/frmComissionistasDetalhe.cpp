@@ -209,21 +209,26 @@ void frmComissionistasDetalhe::FXTipo_ID_Click()
     applying_ = false;
 }
 
+agents::Terms frmComissionistasDetalhe::ReadTerms(int ratesCode)
+{
+    agents::Terms terms;
+    terms.agent = modControls::GetControlSQLValue(FXComissionista_ID, cftGeneral);
+    terms.base = modControls::GetControlSQLValue(FXBase_ID, cftGeneral);
+    terms.reducaoBase = modControls::GetControlSQLValue(FXReducao_Base_ID, cftGeneral);
+    terms.comissao = modControls::GetControlSQLValue(FXComissao, ratesCode);
+    terms.reducaoComissao = modControls::GetControlSQLValue(FXReducao_Comissao, ratesCode);
+    terms.franquia = modControls::GetControlSQLValue(FXFranquia, cftGeneral);
+    terms.maximo = modControls::GetControlSQLValue(FXMaximo, cftGeneral);
+    terms.minimo = modControls::GetControlSQLValue(FXMinimo, cftGeneral);
+    return terms;
+}
+
 void frmComissionistasDetalhe::Tipos_Check()
 {
     if (applying_) return;
     TrapRecibos.Bare(WindowName, "Tipos_Check", false, [&] {
         if (!Probe(this)) return false;
-        agents::Terms terms;
-        terms.agent = modControls::GetControlSQLValue(FXComissionista_ID, cftGeneral);
-        terms.base = modControls::GetControlSQLValue(FXBase_ID, cftGeneral);
-        terms.reducaoBase = modControls::GetControlSQLValue(FXReducao_Base_ID, cftGeneral);
-        terms.comissao = modControls::GetControlSQLValue(FXComissao, cftGeneral);
-        terms.reducaoComissao = modControls::GetControlSQLValue(FXReducao_Comissao, cftGeneral);
-        terms.franquia = modControls::GetControlSQLValue(FXFranquia, cftGeneral);
-        terms.maximo = modControls::GetControlSQLValue(FXMaximo, cftGeneral);
-        terms.minimo = modControls::GetControlSQLValue(FXMinimo, cftGeneral);
-        db::Recordset rs(Data.SqlServer(), agents::MatchQuery(terms));
+        db::Recordset rs(Data.SqlServer(), agents::MatchQuery(ReadTerms(cftGeneral)));
         if (rs.EOF()) {
             FXTipo_ID.SetListIndex(-1);
         } else {
@@ -324,16 +329,8 @@ void frmComissionistasDetalhe::Command1_Click()
         if (!Probe(this)) return false;
         // A new row's literals are read as general values, an existing row's rates as percentages.
         const auto ratesCode = isNew ? cftGeneral : cftPercent;
-        agents::Terms terms;
-        terms.agent = modControls::GetControlSQLValue(FXComissionista_ID, cftGeneral);
+        agents::Terms terms = ReadTerms(ratesCode);
         terms.tipo = modControls::GetControlSQLValue(FXTipo_ID, cftGeneral);
-        terms.base = modControls::GetControlSQLValue(FXBase_ID, cftGeneral);
-        terms.reducaoBase = modControls::GetControlSQLValue(FXReducao_Base_ID, cftGeneral);
-        terms.comissao = modControls::GetControlSQLValue(FXComissao, ratesCode);
-        terms.reducaoComissao = modControls::GetControlSQLValue(FXReducao_Comissao, ratesCode);
-        terms.franquia = modControls::GetControlSQLValue(FXFranquia, cftGeneral);
-        terms.maximo = modControls::GetControlSQLValue(FXMaximo, cftGeneral);
-        terms.minimo = modControls::GetControlSQLValue(FXMinimo, cftGeneral);
         long id = Comissao_ID;
         const agents::Refusal written = agents::SaveTerms(Data.SqlServer(), Apolice_Main_ID, id, terms);
         if (written != agents::Refusal::None) {

@@ -3,6 +3,7 @@
 // the terms (base, rate, limits, reduction). Values equal to none of the agent's configurations
 // need "#0019"; OK writes the row, refreshes the agents list and closes.
 #include "platform/core/Variant.h"
+#include "policies/agents/logic/Comissionistas.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -68,6 +69,9 @@ public:
 
 private:
     void Form_Load();
+    // The configuration's eight boxes as SQL values, the two commission rates read with ratesCode
+    // (a field type code of the bound controls).
+    agents::Terms ReadTerms(int ratesCode);
     void FXTipo_ID_Click();
     void Limit_Click(ui::CheckBox& check, ui::TextBox& box);
     void Rate_LostFocus(ui::TextBox& box);

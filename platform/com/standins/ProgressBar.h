@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the outside progress window "ProgressBar.General": logs its calls to
-// $LUMENO_HOME/logs/ProgressBar.log and keeps the step it has reached. It shows no window yet.
+// $LUMENO_HOME/logs/ProgressBar.log, keeps the step it has reached and shows its window through the
+// progress prompts in force.
 #include "platform/com/DispatchTable.h"
 
 namespace com::standins {
