@@ -2,7 +2,8 @@
 -- client's leg, the insurer's leg, their running totals and one ledger entry of two lines on the
 -- contacts' sub-accounts), and a returned one also as its return posts; so a return, a delete or a
 -- changed total from the demo reverses what was posted. Receipts collected through the insurer and
--- advance or provisional receipts are not posted, as the savers do not post them.
+-- advance or provisional receipts are not posted, as the savers do not post them. This file runs after
+-- every file that adds receipts, and posts only receipts that hold no movement yet.
 CREATE TABLE tbDemo_Movimentos (
     seq int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     tipo_id int NULL,
