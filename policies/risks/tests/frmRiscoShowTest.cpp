@@ -3,6 +3,7 @@
 // show that stops early leaving nothing half-loaded.
 #include "policies/risks/tests/RiskWindowFixture.h"
 
+#include "common/modEncriptSerial.h"
 #include "db/testing/StatementLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/ui/ComboBox.h"
@@ -233,6 +234,84 @@ TEST_F(RiskShow, AShowThatStopsEarlyLeavesNothingToSave)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].procedure, "ShowBem");
     EXPECT_NE(reports[0].text.find("| apolice_id = " + S(term) + "| contacto_id = 1"), std::string::npos);
+}
+
+// Counts the connection probes and refuses them from the one numbered refuseFrom on (0: none).
+struct Probes
+{
+    int seen = 0;
+    int refuseFrom = 0;
+};
+
+class ProbeRefusingSession : public dbschema::ForwardingSession
+{
+public:
+    ProbeRefusingSession(std::unique_ptr<db::Session> inner, Probes& probes)
+        : ForwardingSession(std::move(inner)), probes_(probes)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (text.find("@@TRANCOUNT") != std::string_view::npos && ++probes_.seen >= probes_.refuseFrom &&
+            probes_.refuseFrom > 0)
+            throw db::DbError(50000, "Ligação perdida (teste)", 50000, std::string(text));
+        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+
+private:
+    Probes& probes_;
+};
+
+// The link lost at the show's last probe, after the object was read, and not restored by the
+// reconnection: the panel stays empty and disabled, and once the link is back a save writes nothing
+// of the object read.
+TEST_F(RiskShow, ALinkLostAtTheEndOfAShowLeavesNothingToSave)
+{
+    const long car = Link(term, 1, "Renault Clio", "100", "1");
+    const long other = Link(term, 1, "Fiat", "70");
+    Vehicle(car, "modelo = 'Clio', obs = 'Nota'");
+    Vehicle(other, "modelo = 'Punto'");
+    Probes probes;
+    dbschema::BackendWrap wrap("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+        return std::unique_ptr<db::Session>(std::make_unique<ProbeRefusingSession>(engine.Open(settings), probes));
+    });
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    Open(term);
+    // A good show of each, counting the probes of the second.
+    Choose(other);
+    ASSERT_EQ(Text("FX1Modelo"), "Punto");
+    Choose(car);
+    ASSERT_EQ(Text("FX1Modelo"), "Clio");
+    const int before = probes.seen;
+    Choose(other);
+    ASSERT_EQ(Text("FX1Modelo"), "Punto");
+    const int perShow = probes.seen - before;
+    ASSERT_GT(perShow, 0);
+    Choose(car);
+
+    const std::string master = Data.strSQLMasterConnString, secondary = Data.strSQLSecondaryConnString;
+    Data.strSQLMasterConnString = Data.strSQLSecondaryConnString =
+        modEncriptSerial::EncriptSerial("Provider=SQLOLEDB;Data Source=/nenhum/servidor;Initial Catalog=Lumeno",
+                                        ComponentTexts);
+    probes.refuseFrom = probes.seen + perShow;
+    Choose(other);
+    probes.refuseFrom = 0;
+    Data.strSQLMasterConnString = master;
+    Data.strSQLSecondaryConnString = secondary;
+    EXPECT_EQ(Text("FX1Modelo"), "") << "nothing of the Punto or the Clio";
+    EXPECT_EQ(w->FXObs.Text(), "");
+    EXPECT_FALSE(w->KindFrame(1).Enabled());
+    EXPECT_FALSE(w->Frame2.Enabled() || w->FXObs.Enabled());
+    EXPECT_FALSE(w->Changed());
+
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    EXPECT_TRUE(w->Gravar_Risco());
+    EXPECT_EQ(Scalar("SELECT modelo FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = " + S(Bem(other))), "Punto");
+    EXPECT_EQ(Scalar("SELECT obs FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = " + S(Bem(other))), "NULL");
+    EXPECT_EQ(Scalar("SELECT capital FROM tbClientes_Rarireze_Bem_Links WHERE apolice_link_id = " + S(other)), "70");
 }
 
 } // namespace
