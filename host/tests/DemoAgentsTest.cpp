@@ -21,20 +21,6 @@ namespace tk = ui::testkit;
 
 namespace {
 
-ui::Form* Active(const std::string& name)
-{
-    tk::ProcessEvents(50);
-    ui::Form* f = ui::Screen.ActiveForm();
-    return f && f->Name() == name && f->Visible() ? f : nullptr;
-}
-
-template <class T> T& Control(ui::Form& form, const std::string& name)
-{
-    auto* c = dynamic_cast<T*>(form.FindControl(name));
-    if (!c) throw std::runtime_error("no control " + name);
-    return *c;
-}
-
 TEST(DemoAgents, TheAdministratorAddsChangesAndRemovesAContractsAgents)
 {
     DemoDesktop demo;

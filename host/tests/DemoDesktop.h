@@ -10,9 +10,13 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/Driver.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,22 @@ inline void DemoExecute(Desktop& desktop, const std::string& sql)
     db::Connection cn;
     cn.Open(desktop.Session().Settings()->ConnectionString());
     cn.Execute(sql);
+}
+
+// The active window when it is the named one and shown, after the events pending have run.
+inline ui::Form* Active(const std::string& name)
+{
+    ui::testkit::ProcessEvents(50);
+    ui::Form* f = ui::Screen.ActiveForm();
+    return f && f->Name() == name && f->Visible() ? f : nullptr;
+}
+
+// A control of a window by name, as the type the test drives.
+template <class T> T& Control(ui::Form& form, const std::string& name)
+{
+    auto* c = dynamic_cast<T*>(form.FindControl(name));
+    if (!c) throw std::runtime_error("no control " + name);
+    return *c;
 }
 
 struct DemoDesktop

@@ -30,11 +30,6 @@ using core::Variant;
 
 namespace {
 
-template <class T> T& Control(ui::Form& form, const std::string& name)
-{
-    return dynamic_cast<T&>(*form.FindControl(name));
-}
-
 // The list's columns that are columns of the search, by field, in the list's order.
 std::vector<std::string> Columns(ui::Form& search, const std::vector<std::string>& fields)
 {

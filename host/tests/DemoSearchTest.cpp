@@ -74,11 +74,6 @@ public:
     }
 };
 
-template <class T> T& Control(ui::Form& form, const std::string& name)
-{
-    return dynamic_cast<T&>(*form.FindControl(name));
-}
-
 ui::ListView& List(ui::Form& search) { return dynamic_cast<ui::ListView&>(*search.FindControl("ListView1")); }
 
 // The search window in front, with its first row (or the row of that key) chosen by a double click.
