@@ -1,6 +1,7 @@
 // The collection window opened on a premium receipt collected by the brokerage whose plan has twelve
 // rows, one of them paid: loading its modes, the receipt, the route and the plan's locks. A premium
-// has no cash boxes, so the accounting link is not asked.
+// has no cash boxes, so the accounting link is not asked. And a plan field left changed: a down payment
+// and twelve monthly rows generated, stored, reloaded and listed.
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -19,6 +20,7 @@ struct Catalog
 {
     policies::testing::ConnectedComponent component{"bench"};
     long recibo = 0;
+    long unpaid = 0;
 
     Catalog()
     {
@@ -33,6 +35,10 @@ struct Catalog
                               "data, modo_pag_id) VALUES (" +
                               std::to_string(recibo) + ", 7, 100, " + (n == 0 ? "100" : "0") + ", '2026-" +
                               (n < 9 ? "0" : "") + std::to_string(n + 1) + "-01', 2)");
+        unpaid = component.Insert(
+            "INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, recibo_no, contacto_id, premio_total, p_directo, "
+            "p_pagamentos, pp_valor, pp_num, pp_prestacao_min, pp_data_inicio, pp_entrada, pp_modo_pag) VALUES "
+            "(1, '2026000901', 7, 1300, 0, 1, 1300, 12, 100, '2026-01-01', 100, 2)");
     }
 };
 
@@ -64,5 +70,27 @@ void BM_OpenCollectionWindowTwelveRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenCollectionWindowTwelveRows)->Unit(benchmark::kMillisecond);
+
+void BM_LeaveChangedDownPayment(benchmark::State& state)
+{
+    Catalog& catalog = TheCatalog();
+    ui::testkit::PromptScript prompts;
+    auto window = std::make_shared<policies::frmPlanoPag>();
+    window->Username = "bench";
+    window->Contacto_ID = 7;
+    window->Recibo_ID = catalog.unpaid;
+    window->Seguradora_ID = 101;
+    window->Show(ui::vbModeless, nullptr);
+    bool odd = false;
+    for (auto _ : state) {
+        ui::testkit::FocusTo(window->FXEntrada);
+        window->FXEntrada.SetText((odd = !odd) ? "101" : "100");
+        ui::testkit::FocusTo(window->FXLiquidar);
+        if (window->ListView1.ListItems().Count() != 13) state.SkipWithError("the plan was not generated");
+    }
+    ui::Unload(*window);
+    if (window->IsLoaded()) ui::Unload(*window);
+}
+BENCHMARK(BM_LeaveChangedDownPayment)->Unit(benchmark::kMillisecond);
 
 } // namespace

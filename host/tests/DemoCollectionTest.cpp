@@ -121,6 +121,32 @@ TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
     tk::ProcessEvents(50);
     EXPECT_TRUE(policy->Enabled());
     EXPECT_TRUE(premiums->ListItems().Exists("#" + premium));
+
+    // A premium in one instalment spread over three: the rows follow as the field is left.
+    const std::string single = id("CB-2026-0004");
+    ASSERT_TRUE(premiums->ListItems().Exists("#" + single));
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + single));
+    tk::Click(*Find<ui::Label>(*policy, "Label98"));
+    tk::ProcessEvents(50);
+    plan = ui::Screen.ActiveForm();
+    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
+    auto* num = Find<ui::TextBox>(*plan, "FXNum");
+    auto* rows = Find<ui::ListView>(*plan, "ListView1");
+    EXPECT_EQ(num->Text(), "1");
+    EXPECT_EQ(rows->ListItems().Count(), 1);
+    tk::FocusTo(*num);
+    num->SetText("");
+    tk::Type(*num, "3");
+    tk::FocusTo(*Find<ui::TextBox>(*plan, "FXLiquidar"));
+    tk::ProcessEvents(50);
+    ASSERT_EQ(rows->ListItems().Count(), 3);
+    EXPECT_EQ(rows->ListItems()(1).Text(), "01-10-2026");
+    EXPECT_EQ(rows->ListItems()(3).SubItems(4), "€ 90,00");
+    EXPECT_EQ(Find<ui::TextBox>(*plan, "FXPrestacao_min")->Text(), "€ 90,00");
+    EXPECT_TRUE(tk::SaveScreenshot(*plan, Artifact("cobranca_plano_gerado")));
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(policy->Enabled());
     tk::CloseWindow(*policy);
     tk::ProcessEvents(50);
 

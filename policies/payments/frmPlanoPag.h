@@ -140,8 +140,26 @@ public:
     bool Limpar_Plano();
     void Command3_Click();
     void mnApagar_Click();
-    // Generates and stores the plan from the plan fields; comes with the plan module.
+    // Generates and stores the plan from the plan fields, inside the caller's unit when there is one.
+    // False when it failed (reported) and the caller's unit must not be committed.
     bool Command2_Click();
+    void mnProcessar_Click();
+
+    // The plan fields: remembered on entry, checked, and the plan generated again when left changed.
+    void FXData_Inicio_GotFocus();
+    void FXData_Inicio_Validate(bool& cancel);
+    void FXData_Inicio_LostFocus();
+    void FXEntrada_GotFocus();
+    void FXEntrada_Validate(bool& cancel);
+    void FXEntrada_LostFocus();
+    void FXNum_GotFocus();
+    void FXNum_Validate(bool& cancel);
+    void FXNum_LostFocus();
+    void FXPrestacao_min_GotFocus();
+    void FXPrestacao_min_Validate(bool& cancel);
+    void FXPrestacao_min_LostFocus();
+    void FXModo_Pagamento_GotFocus();
+    void FXModo_Pagamento_Click();
 
     // The plan list and its popup.
     void ListView1_BeforeLabelEdit(int& cancel);
@@ -166,6 +184,12 @@ protected:
     // The down payment as last accepted; the text of the plan field being edited, as on entry.
     double vvEntrada = 0;
     std::string vvValorAnterior;
+    // A generation is running; the mode list's selections made by the window's own code start none.
+    bool vvGerando = false;
+    bool vvModosQuiet = false;
+    void QuietModes(const std::function<void()>& change);
+    void RegenerateWhenChanged(const std::string& text);
+    void RecomputeMinimum(long instalments);
     // A list row was clicked since the last mouse-up.
     bool vvItemClick = false;
     // The plan row last opened in the payment window.

@@ -142,9 +142,8 @@ void frmPlanoPag::mnProcessar_Click()
         [&] { return ErrorTail(); });
 }
 
-void frmPlanoPag::RegenerateWhenChanged(const ui::Control& field, const std::string& text)
+void frmPlanoPag::RegenerateWhenChanged(const std::string& text)
 {
-    (void)field;
     if (text != vvValorAnterior) Command2_Click();
 }
 
@@ -174,7 +173,7 @@ void frmPlanoPag::FXData_Inicio_LostFocus()
         "frmPlanoPag", "FXData_Inicio_LostFocus", false,
         [&] {
             modControls::ControlLostFocus(FXData_Inicio, modControls::cftDate);
-            RegenerateWhenChanged(FXData_Inicio, FXData_Inicio.Text());
+            RegenerateWhenChanged(FXData_Inicio.Text());
             vvValorAnterior = FXData_Inicio.Text();
             return true;
         },
@@ -229,7 +228,7 @@ void frmPlanoPag::FXEntrada_LostFocus()
                 const auto n = WholeNumber(FXNum.Text());
                 if (n && *n >= 1) RecomputeMinimum(*n);
             }
-            RegenerateWhenChanged(FXEntrada, FXEntrada.Text());
+            RegenerateWhenChanged(FXEntrada.Text());
             return true;
         },
         [&] { return ErrorTail(); });
@@ -272,7 +271,7 @@ void frmPlanoPag::FXNum_LostFocus()
     Trap(
         "frmPlanoPag", "FXNum_LostFocus", false,
         [&] {
-            RegenerateWhenChanged(FXNum, FXNum.Text());
+            RegenerateWhenChanged(FXNum.Text());
             return true;
         },
         [&] { return ErrorTail(); });
@@ -318,7 +317,7 @@ void frmPlanoPag::FXPrestacao_min_LostFocus()
             if (LockedField(FXPrestacao_min)) return true;
             modControls::ControlLostFocus(FXPrestacao_min, modControls::cftEuro);
             vvPrestacao_min = core::CDbl(Variant(FXPrestacao_min.Tag()));
-            RegenerateWhenChanged(FXPrestacao_min, FXPrestacao_min.Text());
+            RegenerateWhenChanged(FXPrestacao_min.Text());
             return true;
         },
         [&] { return ErrorTail(); });
@@ -332,7 +331,7 @@ void frmPlanoPag::FXModo_Pagamento_Click()
     Trap(
         "frmPlanoPag", "FXModo_Pagamento_Click", false,
         [&] {
-            RegenerateWhenChanged(FXModo_Pagamento, FXModo_Pagamento.Text());
+            RegenerateWhenChanged(FXModo_Pagamento.Text());
             vvValorAnterior = FXModo_Pagamento.Text();
             return true;
         },

@@ -283,6 +283,14 @@ bool frmPlanoPag::SwitchBack(const Variant& tipo, const Variant& reciboNo, const
 bool frmPlanoPag::Fill_Plano()
 {
     bool result = true;
+    // The modes this loading selects start no generation.
+    struct Quiet
+    {
+        bool& flag;
+        bool was;
+        ~Quiet() { flag = was; }
+    } quiet{vvModosQuiet, vvModosQuiet};
+    vvModosQuiet = true;
     // Whatever the move back began is rolled back when the unit fails, also on an error.
     std::unique_ptr<db::Transaction> unit;
     Trap(
@@ -386,6 +394,23 @@ bool frmPlanoPag::Fill_Plano()
                         }
             }
 
+            // Rows left from an earlier amount (a receipt changed after saving): one instalment of the
+            // value to collect, unless a row is paid or there is no mode to give the rows.
+            bool regenerate = false;
+            if (!storedPlan && !withInsurer && FXModo_Pagamento.ListCount() > 0) {
+                db::Recordset rows(cn, "SELECT valor, pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                                           FormatSQLValue(Recibo_ID, 2));
+                bool any = false, paid = false;
+                core::Currency sum;
+                for (; !rows.EOF(); rows.MoveNext()) {
+                    any = true;
+                    const Variant valor = rows["valor"].Value(), pago = rows["pago"].Value();
+                    if (!Missing(pago) && core::CCur(pago) != core::Currency()) paid = true;
+                    if (!Missing(valor)) sum += core::CCur(valor);
+                }
+                const Variant total = rs["premio_total"].Value();
+                regenerate = any && !paid && sum != (Missing(total) ? core::Currency() : core::CCur(total));
+            }
             bool generate = false;
             if (withInsurer) {
                 unit = std::make_unique<db::Transaction>(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Fill_Plano");
@@ -397,6 +422,8 @@ bool frmPlanoPag::Fill_Plano()
             Fill_Refresh();
             if (generate && !Command2_Click()) return fail();
             if (unit) unit->Commit();
+            // Its failure is reported; the receipt stays with the brokerage as loaded.
+            if (regenerate) Command2_Click();
             return true;
         },
         [&] {
@@ -470,12 +497,6 @@ void frmPlanoPag::mnApagar_Click()
             return true;
         },
         [&] { return ErrorTail(); });
-}
-
-bool frmPlanoPag::Command2_Click()
-{
-    // The plan generator comes with its own module; until then the fields stay as loaded.
-    return true;
 }
 
 } // namespace policies

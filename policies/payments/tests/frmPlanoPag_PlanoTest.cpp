@@ -517,3 +517,222 @@ TEST_F(Brokerage, ClearingAPlanKeepsItsDownPaymentAndRefusesOnceARowIsPaid)
 }
 
 } // namespace
+
+// The plan generated from the plan fields.
+class Plans : public Brokerage
+{
+protected:
+    // A premium with the brokerage and no stored plan: the value to collect and the start date.
+    long Premium(const std::string& total, const std::string& start, const std::string& tipo = "1")
+    {
+        const long id = Receipt(tipo, ", p_directo, data_vencimento", ", 0, '" + start + "'");
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = " + total + " WHERE recibo_id = " +
+                          S(id));
+        return id;
+    }
+    // The rows as "dd-mm-yyyy valor", in the order written.
+    std::vector<std::string> PlanRows(long recibo)
+    {
+        std::vector<std::string> rows;
+        db::Recordset rs(component.database.Connection(),
+                         "SELECT data, valor, pago, modo_pag_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                         "recibo_id = " + S(recibo) + " ORDER BY p_pagamento_id");
+        for (; !rs.EOF(); rs.MoveNext())
+            rows.push_back(core::Format(rs["data"].Value(), "dd-mm-yyyy") + " " + core::CStr(rs["valor"].Value()));
+        return rows;
+    }
+    // Types into a plan field and leaves it for the locked value box, as a user does.
+    static void TypeInto(frmPlanoPag& w, ui::TextBox& box, const std::string& text)
+    {
+        tk::FocusTo(box);
+        box.SetText("");
+        tk::Type(box, text);
+        tk::FocusTo(w.FXLiquidar);
+    }
+};
+
+TEST_F(Plans, PlanFieldsLeftChangedGenerateTheWorkedExamples)
+{
+    const struct
+    {
+        const char* total;
+        const char* start;
+        const char* entrada; // typed, or none
+        const char* num;
+        const char* minimum; // typed, or none
+        std::vector<std::string> rows;
+        const char* ppEntrada;
+    } cases[] = {
+        {"100", "2025-01-31", "", "3", "", {"31-01-2025 33,33", "28-02-2025 33,33", "28-03-2025 33,34"}, "0"},
+        {"200", "2025-03-10", "", "3", "", {"10-03-2025 66,67", "10-04-2025 66,67", "10-05-2025 66,66"}, "0"},
+        {"1000", "2025-11-15", "100", "12", "50",
+         {"15-11-2025 100", "15-11-2025 75", "15-12-2025 75", "15-01-2026 75", "15-02-2026 75", "15-03-2026 75",
+          "15-04-2026 75", "15-05-2026 75", "15-06-2026 75", "15-07-2026 75", "15-08-2026 75", "15-09-2026 75",
+          "15-10-2026 75"},
+         "100"},
+        {"100", "2024-01-30", "", "12", "30", {"30-01-2024 30", "29-02-2024 30", "29-03-2024 30", "29-04-2024 10"}, "0"},
+        {"100", "2025-01-05", "", "12", "",
+         {"05-01-2025 8,33", "05-02-2025 8,33", "05-03-2025 8,33", "05-04-2025 8,33", "05-05-2025 8,33",
+          "05-06-2025 8,33", "05-07-2025 8,33", "05-08-2025 8,33", "05-09-2025 8,33", "05-10-2025 8,33",
+          "05-11-2025 8,33", "05-12-2025 8,37"},
+         "0"},
+        // A point typed in a down payment is its decimal sign.
+        {"300", "2025-06-01", "100.5", "2", "", {"01-06-2025 100,5", "01-06-2025 99,75", "01-07-2025 99,75"}, "100,5"},
+    };
+    for (const auto& c : cases) {
+        const long id = Premium(c.total, c.start);
+        auto w = Open(id);
+        if (*c.entrada) TypeInto(*w, w->FXEntrada, c.entrada);
+        TypeInto(*w, w->FXNum, c.num);
+        if (*c.minimum) TypeInto(*w, w->FXPrestacao_min, c.minimum);
+        EXPECT_EQ(PlanRows(id), c.rows) << c.total << " in " << c.num;
+        EXPECT_EQ(Column(id, "pp_valor"), c.total) << c.total;
+        EXPECT_EQ(Column(id, "pp_entrada"), c.ppEntrada) << c.total;
+        EXPECT_EQ(Column(id, "pp_num"), c.num) << c.total;
+        EXPECT_EQ(Column(id, "p_pagamentos"), "1") << c.total;
+        EXPECT_EQ(Column(id, "p_directo"), "0") << c.total;
+        EXPECT_EQ(Column(id, "pp_modo_pag"), S(cheque)) << c.total;
+        EXPECT_EQ(w->FXNum.Text(), c.num) << "reloaded from the receipt";
+        EXPECT_EQ(w->ListView1.ListItems().Count(), long(c.rows.size())) << c.total;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE modo_pag_id <> " + S(cheque) +
+                        " AND recibo_id = " + S(id)),
+                  0);
+        CloseForHost(*w);
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Plans, RefusedFieldsAndUnchangedOnesGenerateNothing)
+{
+    const long id = Premium("100", "2025-03-01");
+    auto w = Open(id);
+    // Left without a change.
+    tk::FocusTo(w->FXNum);
+    tk::FocusTo(w->FXLiquidar);
+    EXPECT_TRUE(PlanRows(id).empty());
+    // Not whole numbers, 0, and a down payment that is the whole value: refused, the focus kept.
+    const struct
+    {
+        ui::TextBox* box;
+        const char* typed;
+        const char* message;
+    } refused[] = {
+        {&w->FXNum, "2.4", "Tem de indicar um valor válido para o nº de prestações."},
+        {&w->FXNum, "2,4", "Tem de indicar um valor válido para o nº de prestações."},
+        {&w->FXNum, "0", "Tem de indicar um valor válido para o nº de prestações."},
+        {&w->FXNum, "abc", "Tem de indicar um valor válido para o nº de prestações."},
+        {&w->FXEntrada, "100", "Tem de indicar um valor para a entrada inicial inferior ao valor a liquidar."},
+        {&w->FXEntrada, "x", "Tem de indicar um valor válido para a entrada inicial."},
+        {&w->FXPrestacao_min, "101", "A Prestação Mínima tem de ser superior a 0 (zero) e inferior ao valor a cobrar."},
+    };
+    for (const auto& r : refused) {
+        prompts.AnswerMsgBox(ui::vbOK, r.message);
+        TypeInto(*w, *r.box, r.typed);
+        EXPECT_EQ(prompts.Pending(), 0u) << r.typed;
+        EXPECT_EQ(w->ActiveControl(), r.box) << r.typed;
+        EXPECT_TRUE(PlanRows(id).empty()) << r.typed;
+        r.box->SetText(r.box == &w->FXNum ? "1" : "0");
+        tk::FocusTo(w->FXLiquidar);
+    }
+    EXPECT_EQ(prompts.Shown().back().title, w->Caption());
+    // Above twelve: twelve, with the minimum recomputed for twelve.
+    prompts.AnswerMsgBox(ui::vbOK, "O número máximo de prestações possivel é de 12.");
+    TypeInto(*w, w->FXNum, "15");
+    EXPECT_EQ(w->FXNum.Text(), "12");
+    EXPECT_EQ(PlanRows(id).size(), 12u);
+    EXPECT_EQ(Column(id, "pp_num"), "12");
+    EXPECT_EQ(Column(id, "pp_prestacao_min"), "8,33");
+    // A minimum equal to the value: one row of all of it.
+    TypeInto(*w, w->FXPrestacao_min, "100");
+    EXPECT_EQ(PlanRows(id), std::vector<std::string>{"01-03-2025 100"});
+    CloseForHost(*w);
+
+    // No payment mode: the message, and the old rows stay.
+    component.Execute("UPDATE tbClientes_Rarireze SET modo_pag_id = NULL");
+    component.Execute("DELETE FROM tbModos_Pagamento");
+    w = Open(id);
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel processar o Plano de Pagamentos porque não existem modos de "
+                                   "pagamento disponíveis.");
+    TypeInto(*w, w->FXNum, "2");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(PlanRows(id), std::vector<std::string>{"01-03-2025 100"});
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Plans, APaidRowKeepsThePlanAndABlankStartStoresNoDate)
+{
+    const long id = Premium("90", "2025-03-01");
+    auto w = Open(id);
+    TypeInto(*w, w->FXNum, "3");
+    ASSERT_EQ(PlanRows(id).size(), 3u);
+    // A blank start date: rows from 01-01-1900 and no stored date.
+    tk::FocusTo(w->FXData_Inicio);
+    w->FXData_Inicio.SetText("");
+    tk::FocusTo(w->FXLiquidar);
+    EXPECT_EQ(PlanRows(id), (std::vector<std::string>{"01-01-1900 30", "01-02-1900 30", "01-03-1900 30"}));
+    EXPECT_EQ(Column(id, "pp_data_inicio"), "Null");
+    CloseForHost(*w);
+
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0.01 WHERE p_pagamento_id = (SELECT "
+                      "MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                      S(id) + ")");
+    w = Open(id);
+    const auto before = PlanRows(id);
+    w->mnProcessar_Click();
+    w->FXModo_Pagamento.SetListIndex(w->FXModo_Pagamento.ListIndex() == 0 ? 1 : 0);
+    EXPECT_EQ(PlanRows(id), before);
+    EXPECT_EQ(prompts.Shown().size(), 0u);
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Plans, RowsLeftFromAnEarlierAmountFollowTheValueUnlessPaid)
+{
+    // A reimbursement saved at 45 and changed to 40: its one row still asks for 45.
+    const struct
+    {
+        const char* pago;
+        std::vector<std::string> rows;
+    } cases[] = {{"0", {"01-03-2026 40"}}, {"45", {"01-03-2026 45"}}};
+    for (const auto& c : cases) {
+        const long id = Premium("40", "2026-03-01", "9");
+        Row(id, "45", c.pago);
+        auto w = Open(id);
+        EXPECT_EQ(PlanRows(id), c.rows) << c.pago;
+        EXPECT_EQ(Column(id, "p_pagamentos"), std::string(c.pago) == "0" ? "1" : "Null") << c.pago;
+        EXPECT_EQ(Column(id, "pp_num"), std::string(c.pago) == "0" ? "1" : "Null") << c.pago;
+        EXPECT_EQ(w->FXLiquidar.Text(), "€ 40,00");
+        CloseForHost(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Plans, APremiumMovedBackFromTheInsurerGetsItsPlanInTheSameUnit)
+{
+    const long id = Receipt("1", ", p_directo, p_directo_efectuado, data_vencimento", ", 1, 0, '2026-02-10'");
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 40 WHERE recibo_id = " + S(id));
+    auto w = Open(id);
+    refuse = "INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos";
+    tk::Click(w->Option2);
+    refuse.clear();
+    EXPECT_TRUE(w->Option1.Value());
+    EXPECT_EQ(Column(id, "p_directo"), "1");
+    EXPECT_TRUE(Legs(id).empty());
+    EXPECT_TRUE(PlanRows(id).empty());
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    ASSERT_FALSE(capture.Reports().empty());
+    EXPECT_EQ(capture.Reports().front().procedure, "Command2_Click");
+
+    tk::Click(w->Option2);
+    EXPECT_TRUE(w->Option2.Value());
+    EXPECT_EQ(Column(id, "p_directo"), "0");
+    EXPECT_EQ(Legs(id).size(), 2u);
+    EXPECT_EQ(PlanRows(id), std::vector<std::string>{"10-02-2026 40"});
+    EXPECT_EQ(Column(id, "pp_num"), "1");
+    EXPECT_EQ(Column(id, "p_pagamentos"), "1");
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    CloseForHost(*w);
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
