@@ -200,7 +200,8 @@ TEST_F(Brokerage, TheListShowsWhatEachRowOwesAndTheTotal)
 TEST_F(Brokerage, ThePopupEnablesTheRowEntriesOnlyAfterAClickOnARow)
 {
     const long id = Receipt("1", ", p_directo", ", 0");
-    const long row = Row(id, "40", "0");
+    // What the receipt asks, so that loading keeps the row.
+    const long row = Row(id, "40.005", "0");
     auto w = Open(id);
     ASSERT_EQ(w->ListView1.ListItems().Count(), 1);
     ui::ListItem& item = w->ListView1.ListItems()("#" + S(row));
