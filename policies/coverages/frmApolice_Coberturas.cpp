@@ -1,9 +1,10 @@
 // The policy window's coverages: the term's coverage tree (TreeView1) with its hidden list
 // (ListView2) paired by position, built from the branch's catalogue, the term's own entries and its
-// saved choices; and the save chain's writer of the chosen coverages.
+// saved choices; the detail pane of one coverage; and the save chain's writer of the chosen coverages.
 #include "policies/policy_window/frmApolice.h"
 
 #include "common/modCheckPermissions.h"
+#include "common/modControls.h"
 #include "common/modSQLConnection.h"
 #include "common/modTreeView.h"
 #include "platform/core/Conversions.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
 #include "policies/coverages/logic/CoverageModel.h"
+#include "policies/coverages/logic/CoveragePane.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 
@@ -194,10 +196,93 @@ bool frmApolice::ShowCoberturas(long)
 
 void frmApolice::ShowDetalhesCobertura(long& Index)
 {
-    Recibos.ShowInProgress = true;
-    CoberturaIndex = Index;
-    Frame12.SetVisible(true);
-    Recibos.ShowInProgress = false;
+    if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return;
+    // Cleared on every way out, so that an error here never leaves later edits unmarked.
+    struct Showing
+    {
+        bool& flag;
+        ~Showing() { flag = false; }
+    } showing{Recibos.ShowInProgress};
+    Trap(
+        "frmApolice", "ShowDetalhesCobertura", false,
+        [&] {
+            showing.flag = true;
+            CoberturaIndex = Index;
+            Frame12.SetVisible(true);
+            ui::ListItem& item = ListView2.ListItems()(static_cast<int>(Index));
+            ui::Node& node = TreeView1.Nodes()(static_cast<int>(Index));
+            FXCodigo.SetCaption(item.Tag());
+            FXdescrit.SetCaption(item.Text());
+            FXTipo.SetCaption("");
+            PaneInput in;
+            for (int k = 1; k <= SubItemCount; ++k) {
+                in.sub[size_t(k - 1)] = item.SubItems(k);
+                in.tag[size_t(k - 1)] = item.SubItemTag(k);
+            }
+            in.checked = node.Checked();
+            in.bold = node.Bold();
+            in.hasParent = node.Parent() != nullptr;
+            in.image = node.Image();
+            const std::string parentKey = "#" + in.sub[6];
+            if (TreeView1.Nodes().Exists(parentKey)) in.parentImage = TreeView1.Nodes()(parentKey).Image();
+            const PaneView view = DecidePane(in);
+            FXTipo.SetCaption(view.kindCaption);
+            for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelValor, &FXValor, &FXTexto})
+                c->SetVisible(false);
+            const auto lockBox = [](ui::TextBox& box, bool locked) {
+                box.SetLocked(locked);
+                box.SetBackColor(ui::Color(locked ? LockedBack : OpenBack));
+            };
+            const auto nodeState = [&] {
+                if (view.selectNode) TreeView1.SetSelectedItem(&node);
+                if (view.nodeColour) node.SetForeColor(ui::Color(*view.nodeColour));
+            };
+            if (view.valueLine == ValueLine::None) {
+                nodeState();
+            } else {
+                LabelValor.SetVisible(true);
+                LabelValor.SetCaption(view.valueCaption);
+                ui::TextBox& box = view.valueLine == ValueLine::Value ? FXValor : FXTexto;
+                ui::TextBox& other = view.valueLine == ValueLine::Value ? FXTexto : FXValor;
+                other.SetVisible(false);
+                other.SetTag("");
+                other.SetText("");
+                box.SetVisible(true);
+                box.SetTag(std::to_string(Index));
+                box.SetText(in.sub[7]);
+                nodeState();
+                lockBox(box, view.valueLocked);
+            }
+            struct Line
+            {
+                ui::TextBox& box;
+                std::vector<ui::Label*> labels;
+                modControls::ControlFieldType type;
+            };
+            const Line lines[] = {
+                {FXTaxa, {&FXTaxa_Label}, modControls::cftPercent},
+                {FXFranquia, {&FXFranquia_Label}, modControls::cftPercent},
+                {FXCopagamento, {&FXCopagamento_Label, &FXCopagamento_Label2}, modControls::cftEuro},
+                {FXPremio_Fixo, {&FXPremio_Fixo_Label}, modControls::cftEuro},
+                {FXObs, {&FXObs_Label}, modControls::cftText},
+            };
+            for (size_t k = 0; k < 5; ++k) {
+                const DetailLine& d = view.lines[k];
+                const Line& l = lines[k];
+                l.box.SetVisible(d.shown);
+                for (ui::Label* label : l.labels)
+                    label->SetVisible(d.shown);
+                modControls::SetControlValue(l.box, d.shown ? d.value : Variant::Null(), l.type);
+                if (d.shown) lockBox(l.box, d.locked);
+            }
+            if (!in.hasParent) {
+                for (ui::Control* c :
+                     std::initializer_list<ui::Control*>{&LabelValor, &FXValor, &FXTexto, &FXObs, &FXObs_Label})
+                    c->SetVisible(false);
+            }
+            return true;
+        },
+        [&] { return ErrorText(); });
 }
 
 bool frmApolice::WriteCoberturas()

@@ -343,22 +343,25 @@ public:
     ui::Label SnPContas{Frame10, "SnPContas", ui::Rect{2000, 2970, 3960, 255}, ""};
     ui::Toolbar Toolbar8{Frame10, "Toolbar8", ui::Rect{5640, 3780, 420, 375}};
     ui::Frame Frame_Coberturas{Frame5, "Frame_Coberturas", ui::Rect{60, 2220, 11535, 4260}, ""};
-    ui::TextBox TreeView1_Frame{Frame_Coberturas, "TreeView1_Frame", ui::Rect{0, 0, 3800, 3810}};
-    ui::TreeView TreeView1{Frame_Coberturas, "TreeView1", ui::Rect{15, 15, 3770, 3780}};
-    ui::ListView ListView2{Frame_Coberturas, "ListView2", ui::Rect{15, 15, 3770, 3780}};
+    ui::TextBox TreeView1_Frame{Frame_Coberturas, "TreeView1_Frame", ui::Rect{0, 0, 6700, 3810}};
+    ui::TreeView TreeView1{Frame_Coberturas, "TreeView1", ui::Rect{15, 15, 6670, 3780}};
+    ui::ListView ListView2{Frame_Coberturas, "ListView2", ui::Rect{15, 15, 6670, 3780}};
     ui::Toolbar Toolbar4{Frame_Coberturas, "Toolbar4", ui::Rect{0, 3870, 3800, 390}};
-    ui::Label Label3{Frame_Coberturas, "Label3", ui::Rect{4100, 1800, 7000, 255}, "Escolha uma cobertura para ver os seus detalhes."};
-    ui::Frame Frame12{Frame_Coberturas, "Frame12", ui::Rect{3860, 0, 7675, 4260}, "Detalhes da Cobertura: "};
-    ui::ComboBox FXTipo{Frame12, "FXTipo", ui::Rect{1320, 225, 6200, 315}, ui::vbComboDropdownList};
-    ui::TextBox FXdescrit{Frame12, "FXdescrit", ui::Rect{1320, 585, 6200, 285}};
-    ui::TextBox FXCodigo{Frame12, "FXCodigo", ui::Rect{1320, 945, 1500, 285}};
-    ui::TextBox FXValor{Frame12, "FXValor", ui::Rect{4320, 945, 1500, 285}};
-    ui::TextBox FXTaxa{Frame12, "FXTaxa", ui::Rect{1320, 1305, 1500, 285}};
-    ui::TextBox FXFranquia{Frame12, "FXFranquia", ui::Rect{4320, 1305, 1500, 285}};
-    ui::TextBox FXCopagamento{Frame12, "FXCopagamento", ui::Rect{1320, 1665, 1500, 285}};
-    ui::TextBox FXPremio_Fixo{Frame12, "FXPremio_Fixo", ui::Rect{4320, 1665, 1500, 285}};
-    ui::TextBox FXTexto{Frame12, "FXTexto", ui::Rect{1320, 2025, 6200, 900}};
-    ui::TextBox FXObs{Frame12, "FXObs", ui::Rect{1320, 3000, 6200, 1140}};
+    ui::Label Label3{Frame_Coberturas, "Label3", ui::Rect{6915, 1560, 3690, 735},
+                     "Selecione a cobertura que pretende ver os respectivos detalhes. Estes serão apresentados neste "
+                     "espaço."};
+    // The coverage detail pane: the rows keep their order and spacing fitted into the page's height.
+    ui::Frame Frame12{Frame_Coberturas, "Frame12", ui::Rect{6795, 0, 3930, 4260}, "Detalhes da Cobertura: "};
+    ui::Label FXCodigo{Frame12, "FXCodigo", ui::Rect{1460, 300, 2335, 240}, ""};
+    ui::Label FXTipo{Frame12, "FXTipo", ui::Rect{1460, 630, 2335, 300}, ""};
+    ui::Label FXdescrit{Frame12, "FXdescrit", ui::Rect{1460, 960, 2335, 480}, ""};
+    ui::TextBox FXValor{Frame12, "FXValor", ui::Rect{1505, 1470, 2040, 315}};
+    ui::TextBox FXTaxa{Frame12, "FXTaxa", ui::Rect{1505, 1845, 2040, 315}};
+    ui::TextBox FXFranquia{Frame12, "FXFranquia", ui::Rect{1505, 2220, 2040, 315}};
+    ui::TextBox FXCopagamento{Frame12, "FXCopagamento", ui::Rect{1505, 2595, 2040, 315}};
+    ui::TextBox FXPremio_Fixo{Frame12, "FXPremio_Fixo", ui::Rect{1505, 3210, 2040, 315}};
+    ui::TextBox FXTexto{Frame12, "FXTexto", ui::Rect{1505, 1470, 2040, 315}};
+    ui::TextBox FXObs{Frame12, "FXObs", ui::Rect{1505, 3585, 2040, 630}};
     ui::Frame Frame_Obs{Frame5, "Frame_Obs", ui::Rect{60, 2220, 11535, 4260}, ""};
     ui::ComboBox FXOrigem_ID{Frame_Obs, "FXOrigem_ID", ui::Rect{1440, 120, 4200, 315}, ui::vbComboDropdownList};
     ui::TextBox FXNIB{Frame_Obs, "FXNIB", ui::Rect{1440, 450, 3780, 285}};
@@ -617,13 +620,14 @@ public:
     // The header's risk caption from the term's default insured object.
     void Fill_Risco();
     // The captions of the coverage detail fields.
-    ui::Label LabelValor{Frame12, "LabelValor", ui::Rect{3060, 990, 1200, 255}, "Valor:"};
-    ui::Label FXTaxa_Label{Frame12, "FXTaxa_Label", ui::Rect{120, 1350, 1150, 255}, "Taxa:"};
-    ui::Label FXFranquia_Label{Frame12, "FXFranquia_Label", ui::Rect{3060, 1350, 1200, 255}, "Franquia:"};
-    ui::Label FXCopagamento_Label{Frame12, "FXCopagamento_Label", ui::Rect{120, 1710, 1150, 255}, "Franquia valor:"};
-    ui::Label FXCopagamento_Label2{Frame12, "FXCopagamento_Label2", ui::Rect{120, 1935, 1150, 255}, "(ou copagamento)"};
-    ui::Label FXPremio_Fixo_Label{Frame12, "FXPremio_Fixo_Label", ui::Rect{3060, 1710, 1200, 255}, "Prémio:"};
-    ui::Label FXObs_Label{Frame12, "FXObs_Label", ui::Rect{120, 3045, 1150, 255}, "Obs:"};
+    ui::Label LabelValor{Frame12, "LabelValor", ui::Rect{45, 1505, 1320, 240}, "Valor:"};
+    ui::Label FXTaxa_Label{Frame12, "FXTaxa_Label", ui::Rect{45, 1875, 1320, 240}, "Taxa:"};
+    ui::Label FXFranquia_Label{Frame12, "FXFranquia_Label", ui::Rect{45, 2250, 1320, 240}, "Franquia:"};
+    ui::Label FXCopagamento_Label{Frame12, "FXCopagamento_Label", ui::Rect{45, 2625, 1320, 240}, "Franquia valor:"};
+    // Under its box: the pane is too narrow for it beside the box.
+    ui::Label FXCopagamento_Label2{Frame12, "FXCopagamento_Label2", ui::Rect{1505, 2925, 2040, 240}, "(ou copagamento)"};
+    ui::Label FXPremio_Fixo_Label{Frame12, "FXPremio_Fixo_Label", ui::Rect{45, 3240, 1320, 240}, "Prémio:"};
+    ui::Label FXObs_Label{Frame12, "FXObs_Label", ui::Rect{45, 3615, 1320, 240}, "Obs:"};
 
     // ---- Policy commands (frmApolice_PolicyCommands.cpp): the menu targets of the contract ----
     void mnApoliceDuplicar_Click();

@@ -107,9 +107,9 @@ void frmApolice::Design()
     Label.Create(75, Frame9, ui::Rect{120, 1365, 1300, 255}, "Enviar para:");
     Label.Create(76, Frame3, ui::Rect{120, 1470, 2800, 255}, "Referente ao Período de:");
     Label.Create(77, Frame3, ui::Rect{3060, 1770, 1650, 255}, "Fim do Periodo:");
-    Label.Create(52, Frame12, ui::Rect{120, 990, 1150, 255}, "Código:");
-    Label.Create(53, Frame12, ui::Rect{120, 630, 1150, 255}, "Descrição:");
-    Label.Create(54, Frame12, ui::Rect{120, 270, 1150, 255}, "Tipo:");
+    Label.Create(52, Frame12, ui::Rect{45, 300, 1320, 240}, "Código:");
+    Label.Create(53, Frame12, ui::Rect{45, 960, 1320, 240}, "Descrição:");
+    Label.Create(54, Frame12, ui::Rect{45, 630, 1320, 240}, "Tipo:");
 
     // The captions here are drawn in a wider font than the window was first laid out for. The header's
     // fields start nearer their captions and end where their document buttons still stand clear of
@@ -348,8 +348,25 @@ void frmApolice::Design()
                                 &RcData_Vencimento, &RcData_Resolucao, &RcData_Inicio, &RcData_Fim, &EsData_Emissao,
                                 &EsData_Inicio, &EsData_Fim, &SnData_Emissao})
         date->SetFormat("dd-mm-yyyy");
-    FXTexto.SetMultiLine(true);
+    // The coverage pane: right-aligned captions in the shadow colour; every box, the detail lines'
+    // labels and the pane itself hidden until a coverage is shown.
     FXObs.SetMultiLine(true);
+    FXObs.SetMaxLength(511);
+    for (ui::Label* caption : {&Label(52), &Label(53), &Label(54), &LabelValor, &FXTaxa_Label, &FXFranquia_Label,
+                               &FXCopagamento_Label, &FXPremio_Fixo_Label, &FXObs_Label}) {
+        caption->SetAlignment(ui::vbRightJustify);
+        caption->SetForeColor(ui::Color(static_cast<long>(0x80000015)));
+    }
+    FXTipo.SetWordWrap(true);
+    FXdescrit.SetWordWrap(true);
+    Label3.SetWordWrap(true);
+    for (ui::TextBox* box : {&FXValor, &FXTaxa, &FXFranquia, &FXCopagamento, &FXPremio_Fixo})
+        box->SetAlignment(ui::vbRightJustify);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &FXValor, &FXTexto, &FXTaxa, &FXFranquia, &FXCopagamento, &FXPremio_Fixo, &FXObs, &LabelValor,
+             &FXTaxa_Label, &FXFranquia_Label, &FXCopagamento_Label, &FXCopagamento_Label2, &FXPremio_Fixo_Label,
+             &FXObs_Label, &Frame12})
+        c->SetVisible(false);
 
     // Pages: the policy page with its premium tab; the rest shows when its tab is chosen.
     for (ui::Frame* page : {&Frame13, &Frame_Pendentes, &Frame_Anexos, &Frame_Permissoes, &Frame_Subrarireze,

@@ -31,8 +31,6 @@ const std::map<std::string, std::string>& Messages()
         {"frmHistoricoRenovacoes", "O histórico das renovações não está disponível neste posto."},
         {"frmHistoricoActas", "O histórico das actas não está disponível neste posto."},
         {"frmHistoricoSuspensoes", "O histórico das suspensões não está disponível neste posto."},
-        {"frmCobertura", "As coberturas específicas desta apólice não podem ser definidas neste posto: a janela de "
-                         "coberturas não está disponível."},
         {"ArquivoDocumental", "Os documentos digitalizados não podem ser abertos nem importados neste posto: o arquivo "
                               "documental não está disponível."},
         {"Ajuda", "A ajuda não está disponível neste posto."},

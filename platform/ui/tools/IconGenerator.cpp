@@ -412,6 +412,13 @@ std::map<QString, Draw> Icons()
             p.drawLine(18, y, 22, y);
         }
     };
+    // A dialog's header band, stretched behind its light title.
+    icons["band"] = [](QPainter& p) {
+        QLinearGradient shade(0, 0, 32, 0);
+        shade.setColorAt(0, QColor(30, 60, 120));
+        shade.setColorAt(1, QColor(90, 130, 190));
+        p.fillRect(QRectF(0, 0, 32, 32), shade);
+    };
     return icons;
 }
 
