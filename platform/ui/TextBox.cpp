@@ -55,7 +55,26 @@ void TextBox::Build()
         edit_ = new QPlainTextEdit;
         line_ = nullptr;
         QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] {
-            if (!Programmatic()) Change();
+            if (Programmatic()) return;
+            // What is typed stops at the box's length, a line break counting as the two characters
+            // the box's text holds for it.
+            const QString text = edit_->toPlainText();
+            if (maxLength_ > 0 && text.size() + text.count(QLatin1Char('\n')) > maxLength_) {
+                QString kept;
+                long used = 0;
+                for (const QChar c : text) {
+                    const long width = c == QLatin1Char('\n') ? 2 : 1;
+                    if (used + width > maxLength_) break;
+                    kept += c;
+                    used += width;
+                }
+                ProgrammaticScope scope(*this);
+                edit_->setPlainText(kept);
+                QTextCursor end = edit_->textCursor();
+                end.movePosition(QTextCursor::End);
+                edit_->setTextCursor(end);
+            }
+            Change();
         });
         Attach(edit_);
         Watch(edit_->viewport());

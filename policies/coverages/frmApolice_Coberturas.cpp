@@ -1,23 +1,30 @@
 // The policy window's coverages: the term's coverage tree (TreeView1) with its hidden list
 // (ListView2) paired by position, built from the branch's catalogue, the term's own entries and its
-// saved choices; the detail pane of one coverage; and the save chain's writer of the chosen coverages.
+// saved choices; the detail pane of one coverage and its boxes; choosing coverages in the tree and
+// its popup commands; and the save chain's writer of the chosen coverages.
 #include "policies/policy_window/frmApolice.h"
 
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
+#include "common/modControls_Locale.h"
 #include "common/modSQLConnection.h"
 #include "common/modTreeView.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
 #include "policies/coverages/logic/CoverageModel.h"
+#include "policies/coverages/frmCobertura.h"
 #include "policies/coverages/logic/CoveragePane.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/policy_window/frmApolice_Menus.h"
+#include "policies/receipts/logic/Commission.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace policies {
@@ -67,6 +74,43 @@ CoverageRow RowOf(db::Recordset& rs)
 int frmApolice::WireCoberturas()
 {
     CoverageLoader = [this](long ID) { Fill_Coberturas(ID); };
+    TreeView1.NodeCheck = [this](ui::Node& node) { TreeView1_NodeCheck(node); };
+    TreeView1.NodeClick = [this](ui::Node& node) { TreeView1_NodeClick(node); };
+    TreeView1.MouseUp = [this](int button, int shift, double x, double y) { TreeView1_MouseUp(button, shift, x, y); };
+    TreeView1.KeyUp = [this](int& key, int shift) { TreeView1_KeyUp(key, shift); };
+    FXValor.Change = [this] { CoverageBoxChange(FXValor); };
+    FXValor.GotFocus = [this] { FXValor_GotFocus(); };
+    FXValor.Validate = [this](bool& cancel) { FXValor_Validate(cancel); };
+    FXValor.LostFocus = [this] { FXValor_LostFocus(); };
+    FXTexto.Change = [this] { CoverageBoxChange(FXTexto); };
+    FXTexto.GotFocus = [this] { FXTexto_GotFocus(); };
+    FXTexto.LostFocus = [this] { FXTexto_LostFocus(); };
+    struct Detail
+    {
+        ui::TextBox& box;
+        int type, subItem;
+        const char *gotFocus, *lostFocus;
+    };
+    for (const Detail& d : {Detail{FXTaxa, modControls::cftPercent, 9, "FXTaxa_GotFocus", "FXTaxa_LostFocus"},
+                            Detail{FXFranquia, modControls::cftPercent, 10, "FXFranquia_GotFocus", "FXFranquia_LostFocus"},
+                            Detail{FXCopagamento, modControls::cftEuro, 11, "FXCopagamento_GotFocus",
+                                   "FXCopagamento_LostFocus"},
+                            Detail{FXPremio_Fixo, modControls::cftEuro, 12, "FXPremio_Fixo_GotFocus",
+                                   "FXPremio_Fixo_LostFocus"},
+                            Detail{FXObs, modControls::cftText, 13, "FXObs_GotFocus", "FXObs_LostFocus"}}) {
+        ui::TextBox* box = &d.box;
+        d.box.Change = [this, box] { CoverageBoxChange(*box); };
+        d.box.GotFocus = [this, box, type = d.type, name = d.gotFocus] {
+            Trap(
+                "frmApolice", name, false,
+                [&] {
+                    modControls::ControlGotFocus(*box, type);
+                    return true;
+                },
+                [&] { return ErrorText(); });
+        };
+        d.box.LostFocus = [this, box, d] { CoverageDetailLostFocus(*box, d.type, d.subItem, d.lostFocus); };
+    }
     SavePartsOf().Gravar_Coberturas = [](frmApolice& w) { return w.WriteCoberturas(); };
     return 1;
 }
@@ -340,6 +384,268 @@ bool frmApolice::WriteCoberturas()
     cobertChanged_ = false;
     SetCobert_Changed(false);
     return true;
+}
+
+// ---- The tree: choosing the term's coverages, keeping mandatory ones chosen, the popup commands ----
+
+namespace {
+
+bool Marked(const ui::Node& node, const char* marker)
+{
+    return core::InStr(core::UCase(node.Tag()), marker) != 0;
+}
+
+// The node and everything below it, by index.
+void NoteIndices(const ui::Node& node, std::vector<int>& out)
+{
+    out.push_back(node.Index());
+    for (const ui::Node* child = node.Child(); child; child = child->Next())
+        NoteIndices(*child, out);
+}
+
+} // namespace
+
+void frmApolice::TreeView1_CheckObrigatorias()
+{
+    Trap(
+        "frmApolice", "TreeView1_CheckObrigatorias", false,
+        [&] {
+            ui::NodeCollection& nodes = TreeView1.Nodes();
+            for (int i = 1; i <= nodes.Count(); ++i)
+                if (Marked(nodes(i), "#OBRIGATORIA") && !nodes(i).Checked()) nodes(i).SetChecked(true);
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::TreeView1_NodeCheck(ui::Node& Node)
+{
+    // Each step runs whatever the one before did.
+    long index = Node.Index();
+    const bool mandatory = Marked(Node, "#OBRIGATORIA");
+    if (!(mandatory && Node.Checked())) {
+        try {
+            SetCobert_Changed(true);
+        } catch (...) {
+        }
+    }
+    try {
+        ShowDetalhesCobertura(index);
+    } catch (...) {
+    }
+    // The platform's tree takes a check off as the mouse button comes up, after the tree's MouseUp:
+    // a mandatory coverage is chosen again here, so that it is checked once the button is up.
+    if (mandatory && !Node.Checked()) TreeView1_CheckObrigatorias();
+}
+
+void frmApolice::TreeView1_NodeClick(ui::Node& Node)
+{
+    Trap(
+        "frmApolice", "TreeView1_NodeClick", false,
+        [&] {
+            CoberturaIndex = Node.Index();
+            const bool changed = Cobert_Changed();
+            ShowDetalhesCobertura(CoberturaIndex);
+            SetCobert_Changed(changed);
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::TreeView1_MouseUp(int Button, int, double X, double Y)
+{
+    TreeView1_CheckObrigatorias();
+    if (Button != ui::vbRightButton) return;
+    Trap(
+        "frmApolice", "TreeView1_MouseUp", false,
+        [&] {
+            if (TreeView1.Nodes().Count() == 0) return true;
+            // The popup acts on the node right-clicked: it is chosen and shown first.
+            if (ui::Node* hit = TreeView1.HitTest(X, Y)) {
+                TreeView1.SetSelectedItem(hit);
+                TreeView1_NodeClick(*hit);
+            }
+            const ui::Node* selected = TreeView1.SelectedItem();
+            if (selected && Marked(*selected, "#USERDEF") && Menus()) PopupMenu(Menus()->mnCoberturas);
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::TreeView1_KeyUp(int&, int) { TreeView1_CheckObrigatorias(); }
+
+void frmApolice::OpenCoberturaDialog(long ID)
+{
+    if (!WindowBuilt("frmCobertura")) return;
+    frmCobertura_ = std::make_shared<frmCobertura>();
+    frmCobertura_->Main = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
+    frmCobertura_->Apolice_ID = Apolice_ID;
+    frmCobertura_->ID = ID;
+    frmCobertura_->Show(ui::vbModeless, this);
+}
+
+void frmApolice::mnCoberturasDefs_Click()
+{
+    Trap(
+        "frmApolice", "mnCoberturasDefs_Click", false,
+        [&] {
+            const ui::Node* selected = TreeView1.SelectedItem();
+            if (TreeView1.Nodes().Count() == 0 || !selected) return true;
+            OpenCoberturaDialog(core::CLng(Variant(selected->Key().substr(1))));
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::mnCoberturasRemover_Click()
+{
+    Trap(
+        "frmApolice", "mnCoberturasRemover_Click", false,
+        [&] {
+            const ui::Node* selected = TreeView1.SelectedItem();
+            if (TreeView1.Nodes().Count() == 0 || !selected || !Marked(*selected, "#USERDEF")) return true;
+            std::vector<int> indices;
+            NoteIndices(*selected, indices);
+            TreeView1.Nodes().Remove(selected->Index());
+            std::sort(indices.rbegin(), indices.rend());
+            for (int i : indices)
+                ListView2.ListItems().Remove(i);
+            // The pane showed a coverage now gone, or one whose row moved: nothing is typed into it.
+            CoberturaIndex = 0;
+            Frame12.SetVisible(false);
+            SetCobert_Changed(true);
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+// ---- The detail boxes: what is typed goes into the row of the coverage shown ----
+
+void frmApolice::CoverageBoxChange(ui::TextBox& box)
+{
+    if (!Visible() || !box.Visible() || box.Locked()) return;
+    SetCobert_Changed(true);
+}
+
+ui::ListItem* frmApolice::CoverageItem(long index)
+{
+    ui::ListItemCollection& items = ListView2.ListItems();
+    return index >= 1 && index <= items.Count() ? &items(static_cast<int>(index)) : nullptr;
+}
+
+void frmApolice::CoverageDetailLostFocus(ui::TextBox& box, int type, int subItem, const char* procedure)
+{
+    Trap(
+        "frmApolice", procedure, false,
+        [&] {
+            modControls::ControlLostFocus(box, type);
+            if (box.Locked()) return true;
+            ui::ListItem* row = CoverageItem(CoberturaIndex);
+            if (!row) return true;
+            if (type == modControls::cftText) {
+                row->SetSubItemTag(subItem, box.Text());
+            } else {
+                // An emptied box clears the value, so that the save writes none.
+                if (box.Text().empty()) box.SetTag("");
+                row->SetSubItemTag(subItem, box.Tag());
+            }
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+// The row and node of the value and text boxes: the index their tag holds.
+long frmApolice::CoverageBoxIndex(const ui::TextBox& box)
+{
+    return !box.Tag().empty() && core::IsNumeric(Variant(box.Tag())) ? core::CLng(Variant(box.Tag())) : 0;
+}
+
+void frmApolice::CoverageValueShown(long index)
+{
+    ui::ListItem* row = CoverageItem(index);
+    if (!row || index > TreeView1.Nodes().Count()) return;
+    TreeView1.Nodes()(static_cast<int>(index)).SetText(row->Text() + " (" + row->SubItems(8) + ")");
+}
+
+void frmApolice::FXValor_GotFocus()
+{
+    Trap(
+        "frmApolice", "FXValor_GotFocus", false,
+        [&] {
+            if (FXValor.Locked()) return true;
+            ui::ListItem* row = CoverageItem(CoverageBoxIndex(FXValor));
+            if (!row) return true;
+            FXValor.SetText(row->SubItemTag(8).empty() ? "0" : row->SubItemTag(8));
+            FXValor.SetSelStart(0);
+            FXValor.SetSelLength(static_cast<long>(FXValor.Text().size()));
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::FXValor_Validate(bool& Cancel)
+{
+    Trap(
+        "frmApolice", "FXValor_Validate", false,
+        [&] {
+            if (FXValor.Locked()) return true;
+            FXValor.SetText(modControls::ReplaceChar(Variant(FXValor.Text()), ".", ","));
+            if (commission::IsTypedNumber(FXValor.Text())) return true;
+            ui::MsgBox("Tem de indicar um valor numérico válido.", ui::vbInformation, Caption());
+            Cancel = true;
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::FXValor_LostFocus()
+{
+    Trap(
+        "frmApolice", "FXValor_LostFocus", false,
+        [&] {
+            if (FXValor.Locked()) return true;
+            const long index = CoverageBoxIndex(FXValor);
+            ui::ListItem* row = CoverageItem(index);
+            if (!row) return true;
+            row->SetSubItemTag(8, FXValor.Text());
+            FXValor.SetText(core::Format(Variant(row->SubItemTag(8)), "#,##0.00"));
+            row->SetSubItems(8, FXValor.Text());
+            CoverageValueShown(index);
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::FXTexto_GotFocus()
+{
+    Trap(
+        "frmApolice", "FXTexto_GotFocus", false,
+        [&] {
+            if (FXTexto.Locked()) return true;
+            ui::ListItem* row = CoverageItem(CoverageBoxIndex(FXTexto));
+            if (!row) return true;
+            FXTexto.SetText(row->SubItems(8));
+            FXTexto.SetSelStart(0);
+            FXTexto.SetSelLength(static_cast<long>(FXTexto.Text().size()));
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
+void frmApolice::FXTexto_LostFocus()
+{
+    Trap(
+        "frmApolice", "FXTexto_LostFocus", false,
+        [&] {
+            if (FXTexto.Locked()) return true;
+            const long index = CoverageBoxIndex(FXTexto);
+            ui::ListItem* row = CoverageItem(index);
+            if (!row) return true;
+            row->SetSubItems(8, FXTexto.Text());
+            CoverageValueShown(index);
+            return true;
+        },
+        [&] { return ErrorText(); });
 }
 
 } // namespace policies

@@ -661,8 +661,8 @@ public:
     void mnRenovar_Click();
     // Step 16 of a load: the receipt preset by the new-receipt wizard, started in its tab.
     void StartPresetReceipt();
-    // Menu targets with no owner yet: the postings viewer of the receipt selected in the visible list,
-    // the document imports and the coverage entries (empty for now).
+    // Menu targets: the postings viewer of the receipt selected in the visible list, the document
+    // imports (no owner yet) and the coverage entries, which act on the selected own entry.
     void ShowPOCMovimentos();
     void DocRarirezEubstituir();
     void mnImportarPropostaSubstituir();
@@ -961,8 +961,30 @@ public:
     void ShowDetalhesCobertura(long& Index);
     // The position shown in the detail pane.
     long CoberturaIndex = 0;
+    // Checks every mandatory coverage left unchecked; marks nothing.
+    void TreeView1_CheckObrigatorias();
+    // The tree's events: a check changed by the user, a click on a node, a button or key let go.
+    void TreeView1_NodeCheck(ui::Node& Node);
+    void TreeView1_NodeClick(ui::Node& Node);
+    void TreeView1_MouseUp(int Button, int Shift, double X, double Y);
+    void TreeView1_KeyUp(int& KeyCode, int Shift);
 
 private:
+    // Opens a new coverage dialog on the term for that entry (0: a new one), modeless and owned.
+    void OpenCoberturaDialog(long ID);
+    // The detail boxes: any change of an open box marks the coverages changed; the rate, excess,
+    // co-payment, fixed-premium and notes boxes write into row CoberturaIndex as they are left; the
+    // value and text boxes into the row their tag names.
+    void CoverageBoxChange(ui::TextBox& box);
+    void CoverageDetailLostFocus(ui::TextBox& box, int type, int subItem, const char* procedure);
+    ui::ListItem* CoverageItem(long index);
+    long CoverageBoxIndex(const ui::TextBox& box);
+    void CoverageValueShown(long index);
+    void FXValor_GotFocus();
+    void FXValor_Validate(bool& Cancel);
+    void FXValor_LostFocus();
+    void FXTexto_GotFocus();
+    void FXTexto_LostFocus();
     // The save chain's coverage writer.
     bool WriteCoberturas();
     // The term whose model last loaded whole (0: none): a save never writes a partial model.

@@ -152,14 +152,6 @@ void frmApolice::ListView6_DblClick()
         [&] { return ErrorText(); });
 }
 
-void frmApolice::Toolbar4_ButtonClick(ui::ToolbarButton&)
-{
-    if (!WindowBuilt("frmCobertura")) return;
-    frmCobertura_ = std::make_shared<frmCobertura>();
-    frmCobertura_->Main = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
-    frmCobertura_->Apolice_ID = Apolice_ID;
-    frmCobertura_->ID = 0;
-    frmCobertura_->Show(ui::vbModeless, this);
-}
+void frmApolice::Toolbar4_ButtonClick(ui::ToolbarButton&) { OpenCoberturaDialog(0); }
 
 } // namespace policies

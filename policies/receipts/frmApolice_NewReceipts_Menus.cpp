@@ -140,13 +140,11 @@ void frmApolice::ShowPOCMovimentos()
         [&] { return ErrorText(); });
 }
 
-// The document imports and the coverage dialog belong to windows this station does not have yet.
+// The document imports belong to a window this station does not have yet.
 void frmApolice::DocRarirezEubstituir() { WindowBuilt("ArquivoDocumental"); }
 void frmApolice::mnImportarPropostaSubstituir() { WindowBuilt("ArquivoDocumental"); }
 void frmApolice::mnImportarReciboSubstituir() { WindowBuilt("ArquivoDocumental"); }
 void frmApolice::mnImportarEstornoSubstituir() { WindowBuilt("ArquivoDocumental"); }
 void frmApolice::mnImportarSinistroSubstituir() { WindowBuilt("ArquivoDocumental"); }
-void frmApolice::mnCoberturasDefs_Click() { WindowBuilt("frmCobertura"); }
-void frmApolice::mnCoberturasRemover_Click() {}
 
 } // namespace policies

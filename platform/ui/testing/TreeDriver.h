@@ -1,0 +1,15 @@
+#pragma once
+// The tree view driven as a user does: a click on a node's text or on its check box.
+
+namespace ui {
+class Node;
+class TreeView;
+} // namespace ui
+
+namespace ui::testkit {
+
+// Clicks the node (scrolled into view) with a mouse button (vbLeftButton, vbRightButton): on its
+// check box when onCheckBox, else on its row.
+void ClickNode(TreeView& tree, Node& node, int button = 1, bool onCheckBox = false);
+
+} // namespace ui::testkit
