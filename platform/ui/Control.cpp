@@ -408,6 +408,13 @@ bool Control::HandleMouse(QWidget* from, QEvent* event)
     const QPoint p = mouse->position().toPoint();
     ToTwips(from, p.x(), p.y(), x, y);
     const int shift = detail::VbShift(mouse->modifiers());
+    // A button a watched child ignores (a toolbar button's right click) reaches the watched parent
+    // as a copy of the same event: raised once.
+    if (event->type() != QEvent::MouseMove) {
+        const MouseStamp stamp{static_cast<int>(event->type()), static_cast<int>(mouse->button()), mouse->timestamp()};
+        if (stamp == lastMouse_) return false;
+        lastMouse_ = stamp;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         // The focus moves before the press is handled, so that a cancelled Validate keeps the

@@ -132,7 +132,7 @@ void ClickTab(TabStrip& strip, int index)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index - 1).center());
 }
 
-void ClickButton(Toolbar& toolbar, const std::string& key)
+void ClickButton(Toolbar& toolbar, const std::string& key, int mouseButton)
 {
     ToolbarButton& button = toolbar.Buttons()(key);
     QWidget* w = WidgetFor(toolbar);
@@ -141,7 +141,8 @@ void ClickButton(Toolbar& toolbar, const std::string& key)
     const QPoint at(detail::Px(button.Left() + button.Width() / 2), detail::Px(button.Top() + button.Height() / 2));
     QWidget* target = w->childAt(at);
     if (!target || !button.Visible() || button.Style() == tbrSeparator) return;
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, at));
+    QTest::mouseClick(target, mouseButton == vbRightButton ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier,
+                      target->mapFrom(w, at));
 }
 
 void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std::string& itemKey)

@@ -2,6 +2,8 @@
 // Acting on windows as a person would, headless: clicking, moving the focus, typing, choosing.
 // Each action goes through the window system, so the controls raise the events they would raise
 // for the user (Validate, focus, key and mouse events, Click).
+#include "platform/ui/Types.h"
+
 #include <functional>
 #include <string>
 
@@ -35,8 +37,9 @@ void ClickItem(ListView& list, ListItem& item, int button = 1);
 void ClickColumnHeader(ListView& list, int column);
 // Clicks a tab (from 1) as the user does.
 void ClickTab(TabStrip& strip, int index);
-// Clicks a toolbar button by key; nothing happens for a hidden, disabled or separator button.
-void ClickButton(Toolbar& toolbar, const std::string& key);
+// Clicks a toolbar button by key with a mouse button (vbLeftButton, vbRightButton); nothing happens
+// for a hidden, disabled or separator button.
+void ClickButton(Toolbar& toolbar, const std::string& key, int button = vbLeftButton);
 // Opens a drop-down button's menu and chooses an item by key.
 void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std::string& itemKey);
 // Closes the window from its title bar (QueryUnload sees vbFormControlMenu).

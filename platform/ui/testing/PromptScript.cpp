@@ -40,6 +40,9 @@ void PromptScript::ShowModal(Form& form, Form*)
 Menu* PromptScript::PopupMenu(Form&, Menu& menu, int, double, double, Menu*)
 {
     shown_.push_back(Prompt{"Popup", menu.Name(), menu.Caption(), 0});
+    auto& entries = popupEntries_.emplace_back();
+    for (const Menu* item : menu.Items())
+        if (item->Visible()) entries.push_back(item->Caption());
     Expected e;
     if (!Take("Popup", menu.Name(), e) || e.text.empty()) return nullptr;
     Menu* entry = FindEntry(menu, e.text, e.index);

@@ -11,6 +11,12 @@ public:
     void ShowModal(Form& form, Form* owner) override;
     Menu* PopupMenu(Form& owner, Menu& menu, int flags, double x, double y, Menu* defaultMenu) override;
     void DoEvents() override;
+
+    // The shown entries' captions of each popup menu raised so far, in order.
+    const std::vector<std::vector<std::string>>& PopupEntries() const { return popupEntries_; }
+
+private:
+    std::vector<std::vector<std::string>> popupEntries_;
 };
 
 } // namespace ui::testkit
