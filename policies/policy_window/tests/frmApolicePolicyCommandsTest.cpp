@@ -19,6 +19,7 @@
 #include "policies/agents/frmComissionistas.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/host/testing/DateLeaves.h"
 #include "policies/lifecycle/frmAlterarSeguradora.h"
 #include "policies/lifecycle/frmApoliceAnular.h"
 #include "policies/lifecycle/frmApoliceDuplicar.h"
@@ -396,28 +397,12 @@ TEST_F(Commands, DateBoxesMarkClearAndRefuse)
     window->FXData_Termo.SetText("31-12-2025"); // what the key's own editing took, before leaving
 
     // Leaving with text that is no date keeps the focus there, with the message; blank is accepted.
-    const struct
-    {
-        ui::MaskEdBox* box;
-        std::string typed;
-        bool refused;
-    } leaves[] = {
-        {&window->FXData_Inicio, "31022020", true},
-        {&window->FXData_Contrato, "12", true},
-        {&window->FXData_Termo, "28022021", false},
-        {&window->FXData_Reprovacao, "", false},
-    };
-    for (const auto& l : leaves) {
-        SCOPED_TRACE(l.box->Name() + " " + l.typed);
-        tk::FocusTo(*l.box);
-        l.box->SetText(l.box->EmptyText());
-        l.box->SetSelStart(0);
-        if (!l.typed.empty()) tk::Type(*l.box, l.typed);
-        if (l.refused) prompts.AnswerMsgBox(ui::vbOK, "O valor que introduziu não é uma data válida.");
-        Leave();
-        EXPECT_EQ(window->ActiveControl() == l.box, l.refused);
-        if (l.refused) l.box->SetText(l.box->EmptyText());
-    }
+    policies::testing::CheckDateLeaves(*window, prompts,
+                                       {{&window->FXData_Inicio, "31022020", true},
+                                        {&window->FXData_Contrato, "12", true},
+                                        {&window->FXData_Termo, "28022021", false},
+                                        {&window->FXData_Reprovacao, "", false}},
+                                       [&] { Leave(); });
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
+#include "policies/host/testing/DateLeaves.h"
 #include "policies/risks/frmRisco_Capitais.h"
 
 using namespace policies;
@@ -92,28 +93,12 @@ TEST_F(RiskLinkFrame, TheExclusionAndTheDateBoxes)
     EXPECT_EQ(SaveImage(), 1);
 
     // Leaving a box with text that is no date keeps the focus there; an empty box leaves.
-    const struct
-    {
-        ui::MaskEdBox* box;
-        std::string typed;
-        bool refused;
-    } leaves[] = {
-        {&w->FXData, "31022009", true},
-        {&w->FXExcluido_Data, "1203", true},
-        {&w->FXData, "", false},
-        {&w->FXExcluido_Data, "15032024", false},
-    };
-    for (const auto& l : leaves) {
-        SCOPED_TRACE(l.box->Name() + " " + l.typed);
-        tk::FocusTo(*l.box);
-        l.box->SetText(l.box->EmptyText());
-        l.box->SetSelStart(0);
-        if (!l.typed.empty()) tk::Type(*l.box, l.typed);
-        if (l.refused) prompts.AnswerMsgBox(ui::vbOK, "O valor que introduziu não é uma data válida.");
-        tk::FocusTo(*w->PanelControl("FX2Nome"));
-        EXPECT_EQ(w->ActiveControl() == l.box, l.refused);
-        if (l.refused) l.box->SetText(l.box->EmptyText());
-    }
+    policies::testing::CheckDateLeaves(*w, prompts,
+                                       {{&w->FXData, "31022009", true},
+                                        {&w->FXExcluido_Data, "1203", true},
+                                        {&w->FXData, "", false},
+                                        {&w->FXExcluido_Data, "15032024", false}},
+                                       [&] { tk::FocusTo(*w->PanelControl("FX2Nome")); });
     EXPECT_TRUE(w->Changed());
 
     // Delete released on a box holding a date empties it; with Shift, or locked, nothing.
