@@ -62,6 +62,8 @@ void frmRisco::Design()
                         {"k6", "motorcycle"},
                         {"k7", "payroll"}});
     Images(ImageList10, {{"scan", "scan"}, {"document", "document"}});
+    // The document buttons: no document, a document attached.
+    Images(ImageList7, {{"", "scan"}, {"", "attach"}});
 
     Toolbar1.SetImageList(&ImageList11);
     Toolbar1.SetStyle(ui::tbrFlat);

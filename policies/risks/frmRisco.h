@@ -4,6 +4,7 @@
 // and exclusion dates, notes) and one panel per kind of object. Opened by the policy window and by
 // the class Bens; modeless.
 #include "common/frmMainChilds.h"
+#include "common/modControls.h"
 #include "common/ucVxObs.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
@@ -110,6 +111,27 @@ public:
     // The exclusion box: ticked, the exclusion date becomes the server's date; unticked, it is emptied.
     void FXExcluido_Click();
 
+    // A control of a kind panel: its name ("FX" + kind + column), the kind of control, the field type
+    // its focus handlers format with, whether they raise FormatInProgress around the formatter,
+    // its label, its place in the panel (none: the panel's plain grid) and the events it handles.
+    struct PanelField
+    {
+        enum class Control { Text, List, EditList, Date, Document };
+        enum Events : unsigned { Change = 1, Click = 2, Focus = 4, DateBox = 8, DocumentButton = 16 };
+        long kind;
+        const char* name;
+        Control control;
+        modControls::ControlFieldType type;
+        bool flag;
+        const char* caption;
+        ui::Rect label{};
+        ui::Rect place{};
+        unsigned events = 0;
+        int align = 0;
+    };
+    // Every kind's rows, each kind's in its tab order.
+    static const std::vector<PanelField>& PanelFields();
+
     // Places the capital-breakdown button beside the capital box of the panel shown.
     void PlaceCapitais();
     // A control of a kind panel by its name ("FX1Matricula"); nullptr when there is none.
@@ -120,6 +142,7 @@ public:
     ui::ImageList ImageList11{*this, "ImageList11"};
     ui::ImageList ImageList4{*this, "ImageList4"};
     ui::ImageList ImageList10{*this, "ImageList10"};
+    ui::ImageList ImageList7{*this, "ImageList7"};
     ui::Toolbar Toolbar1{*this, "Toolbar1", ui::Rect{0, 0, 15420, 900}};
     ui::Label Descrit2{*this, "Descrit2", ui::Rect{120, 960, 7200, 330}, "Nova"};
     ui::Label Descrit1{*this, "Descrit1", ui::Rect{7440, 990, 7860, 300}, "(...)"};
@@ -141,7 +164,7 @@ public:
     ui::Frame Frame_Barco{*this, "Frame_Barco", PanelRect(), "Embarcação"};
     ui::Frame Frame_Imovel{*this, "Frame_Imovel", PanelRect(), "Imóvel"};
     ui::Frame Frame_Pessoa{*this, "Frame_Pessoa", PanelRect(), "Pessoa"};
-    ui::Frame Frame_Outro{*this, "Frame_Outro", PanelRect(), "Outro"};
+    ui::Frame Frame_Outro{*this, "Frame_Outro", PanelRect(), "Detalhes (Outro Bem)"};
     ui::Frame Frame_Moto{*this, "Frame_Moto", PanelRect(), "Moto"};
     ui::Frame Frame_ATvar{*this, "Frame_ATvar", PanelRect(), "AT Prémio Variável (Folha de Férias)"};
     // The payroll sheets of a variable-premium object, the adjustment and the sheets' document button.
@@ -185,6 +208,12 @@ private:
     void StopShow(long kind);
     void LoadLinkFrame();
     void PanelChange();
+    // The handler families of the panels' fields (frmRisco_Fields.cpp).
+    void WireField(const PanelField& field, unsigned events, ui::Control& control);
+    void FieldGotFocus(ui::Control& control, modControls::ControlFieldType type, bool flag);
+    void FieldLostFocus(ui::Control& control, modControls::ControlFieldType type, bool flag);
+    void DocumentButtonClick(const std::string& name, ui::Toolbar& toolbar);
+    void DocumentButtonMouseUp(const std::string& name, ui::Toolbar& toolbar, int button);
     void CallHostBack(long id);
     std::string ErrorText() const;
 

@@ -1,5 +1,6 @@
-// The kind panels: one control per column of the kind's table, named "FX", the kind and the column,
-// in a plain grid of captions and boxes; and the handlers that mark the window changed.
+// The kind panels as data: one row per control, named "FX", the kind and the column it edits, with
+// its kind of control, field type, formatting flag, label, place and handled events, in tab order.
+// Rows without a place of their own stand in a plain grid of captions and boxes.
 #include "common/modControls.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/ComboBox.h"
@@ -10,132 +11,152 @@ namespace policies {
 
 namespace {
 
-enum class Field { Text, Money, Percent, List, EditList, Date, Document };
+using Field = frmRisco::PanelField::Control;
+using enum Field;
+using Events = frmRisco::PanelField::Events;
+constexpr unsigned Change = Events::Change, Click = Events::Click, Focus = Events::Focus;
 
-// One control of a kind panel: its kind, its name (the column follows the kind's prefix), what it
-// edits and its caption. Its place in the grid is its place in its kind's rows.
-struct PanelField
+const std::vector<frmRisco::PanelField>& Rows()
 {
-    long kind;
-    const char* control;
-    Field field;
-    const char* caption;
-};
-
-const std::vector<PanelField>& PanelFields()
-{
-    using enum Field;
-    static const std::vector<PanelField> fields{
-        {1, "FX1Marca_id", List, "Marca:"},
-        {1, "FX1Modelo", Text, "Modelo:"},
-        {1, "FX1Matricula", Text, "Matrícula:"},
-        {1, "FX1Tipo_id", List, "Tipo:"},
-        {1, "FX1Subtipo_id", List, "Subtipo:"},
-        {1, "FX1Ano", Text, "Ano:"},
-        {1, "FX1Mes_id", List, "Mês:"},
-        {1, "FX1Combustivel_id", List, "Combustível:"},
-        {1, "FX1Cilindrada", Text, "Cilindrada:"},
-        {1, "FX1Potencia", Text, "Potência:"},
-        {1, "FX1Cor", Text, "Cor:"},
-        {1, "FX1Chassi_no", Text, "N.º Chassi:"},
-        {1, "FX1Motor_no", Text, "N.º Motor:"},
-        {1, "FX1No_passageiros", Text, "Passageiros:"},
-        {1, "FX1Peso_bruto", Text, "Peso Bruto:"},
-        {1, "FX1Reboque", Text, "Reboque:"},
-        {1, "FX1Last_ipo", Date, "Última Vistoria:"},
-        {1, "FX1Last_ipo_num", Text, "N.º Vistoria:"},
-        {1, "FX1Valor_novo", Money, "Valor em Novo:"},
-        {1, "FX1Valor_Seguro", Money, "Capital Seguro:"},
-        {1, "FX1Doc_dua_id", Document, "Documento Único:"},
-        {1, "FX1Doc_insp_id", Document, "Vistoria:"},
-
-        {2, "FX2construtor", Text, "Construtor:"},
-        {2, "FX2modelo", Text, "Modelo:"},
-        {2, "FX2Nome", Text, "Nome:"},
-        {2, "FX2registo_no", Text, "N.º Registo:"},
-        {2, "FX2registo_porto", Text, "Porto de Registo:"},
-        {2, "FX2registo_data", Date, "Data de Registo:"},
-        {2, "FX2Tipo_id", List, "Tipo:"},
-        {2, "FX2Utilizacao_id", List, "Utilização:"},
-        {2, "FX2Zona_naveg_id", List, "Zona de Navegação:"},
-        {2, "FX2No_casco", Text, "N.º Casco:"},
-        {2, "FX2Comprimento", Text, "Comprimento:"},
-        {2, "FX2Boca", Text, "Boca:"},
-        {2, "FX2Pontal", Text, "Pontal:"},
-        {2, "FX2Navegador", Text, "Navegador:"},
-        {2, "FX2Valor_novo", Money, "Valor em Novo:"},
-        {2, "FX2Valor_Seguro", Money, "Capital Seguro:"},
-        {2, "FX2Registo_doc_id", Document, "Registo:"},
-        {2, "FX2Navegador_doc_id", Document, "Carta do Navegador:"},
-
-        {3, "FX3Tipo_id", List, "Tipo:"},
-        {3, "FX3Nome_Reduzido", Text, "Nome Reduzido:"},
-        {3, "FX3Morada", Text, "Morada:"},
-        {3, "FX3Localidade", Text, "Localidade:"},
-        {3, "FX3Codigo", Text, "Código Postal:"},
-        {3, "FX3Concelho", Text, "Concelho:"},
-        {3, "FX3Distrito", Text, "Distrito:"},
-        {3, "FX3Ano", Text, "Ano de Construção:"},
-        {3, "FX3Area", Text, "Área:"},
-        {3, "FX3Assoalhadas", Text, "Assoalhadas:"},
-        {3, "FX3Pisos_acima_solo", Text, "Pisos acima do Solo:"},
-        {3, "FX3Pisos_abaixo_solo", Text, "Pisos abaixo do Solo:"},
-        {3, "FX3Tipo_construcao_id", List, "Construção:"},
-        {3, "FX3Tipo_cobertura_id", List, "Cobertura:"},
-        {3, "FX3Tipo_separacao_pisos_id", List, "Separação dos Pisos:"},
-        {3, "FX3Valor_Seguro", Money, "Capital Imóvel:"},
-        {3, "FX3valor_recheio", Money, "Capital Recheio:"},
-        {3, "FX3Cert_doc_id", Document, "Certificado:"},
-
-        {4, "FX4Nome", Text, "Nome:"},
-        {4, "FX4Sexo_id", List, "Sexo:"},
-        {4, "FX4Data_nascimento", Date, "Data de Nascimento:"},
-        {4, "FX4Profissao", EditList, "Profissão:"},
-        {4, "FX4Data_empresa", Date, "Na Empresa desde:"},
-        {4, "FX4Bi", Text, "B.I.:"},
-        {4, "FX4Nif", Text, "N.I.F.:"},
-        {4, "FX4Nib", Text, "N.I.B.:"},
-        {4, "FX4Morada", Text, "Morada:"},
-        {4, "FX4Localidade", Text, "Localidade:"},
-        {4, "FX4Codigo", Text, "Código Postal:"},
-        {4, "FX4Concelho", Text, "Concelho:"},
-        {4, "FX4Distrito", Text, "Distrito:"},
-        {4, "FX4Telefone", Text, "Telefone:"},
-        {4, "FX4Email", Text, "Email:"},
-        {4, "FX4Valor_Seguro", Money, "Capital Seguro:"},
-        {4, "FX4Doc_bi_id", Document, "B.I.:"},
-        {4, "FX4Doc_nif_id", Document, "N.I.F.:"},
-
-        {5, "FX5Tipo_Obj", EditList, "Tipo:"},
-        {5, "FX5Nome", Text, "Nome:"},
-        {5, "FX5Valor_Seguro", Money, "Capital Seguro:"},
-
-        {6, "FX6Marca_id", List, "Marca:"},
-        {6, "FX6Modelo", Text, "Modelo:"},
-        {6, "FX6Matricula", Text, "Matrícula:"},
-        {6, "FX6Ano", Text, "Ano:"},
-        {6, "FX6Mes_id", List, "Mês:"},
-        {6, "FX6Combustivel_id", List, "Combustível:"},
-        {6, "FX6Cilindrada", Text, "Cilindrada:"},
-        {6, "FX6Cor", Text, "Cor:"},
-        {6, "FX6Valor_novo", Money, "Valor em Novo:"},
-        {6, "FX6Valor_Seguro", Money, "Capital Seguro:"},
-        {6, "FX6Doc_reg_id", Document, "Registo:"},
-
-        {7, "FX7capital_previsional", Money, "Capital Previsto:"},
-        {7, "FX7capital_efetivo", Money, "Massa Salarial:"},
-        {7, "FX7taxa_comercial", Percent, "Taxa Comercial:"},
-        {7, "FX7fat", Percent, "FAT:"},
-        {7, "FX7inem", Percent, "INEM:"},
-        {7, "FX7selo", Percent, "SELO:"},
+    static const std::vector<frmRisco::PanelField> fields{
+        {.kind = 1, .name = "FX1Marca_id", .control = List, .type = 0, .flag = false, .caption = "Marca:"},
+        {.kind = 1, .name = "FX1Modelo", .control = Text, .type = 3, .flag = false, .caption = "Modelo:"},
+        {.kind = 1, .name = "FX1Matricula", .control = Text, .type = 3, .flag = false, .caption = "Matrícula:"},
+        {.kind = 1, .name = "FX1Tipo_id", .control = List, .type = 0, .flag = false, .caption = "Tipo:"},
+        {.kind = 1, .name = "FX1Subtipo_id", .control = List, .type = 0, .flag = false, .caption = "Subtipo:"},
+        {.kind = 1, .name = "FX1Ano", .control = Text, .type = 3, .flag = false, .caption = "Ano:"},
+        {.kind = 1, .name = "FX1Mes_id", .control = List, .type = 0, .flag = false, .caption = "Mês:"},
+        {.kind = 1, .name = "FX1Combustivel_id", .control = List, .type = 0, .flag = false, .caption = "Combustível:"},
+        {.kind = 1, .name = "FX1Cilindrada", .control = Text, .type = 3, .flag = false, .caption = "Cilindrada:"},
+        {.kind = 1, .name = "FX1Potencia", .control = Text, .type = 6, .flag = false, .caption = "Potência:", .align = ui::vbRightJustify},
+        {.kind = 1, .name = "FX1Cor", .control = Text, .type = 3, .flag = false, .caption = "Cor:"},
+        {.kind = 1, .name = "FX1Chassi_no", .control = Text, .type = 3, .flag = false, .caption = "N.º Chassi:"},
+        {.kind = 1, .name = "FX1Motor_no", .control = Text, .type = 3, .flag = false, .caption = "N.º Motor:"},
+        {.kind = 1, .name = "FX1No_passageiros", .control = Text, .type = 6, .flag = false, .caption = "Passageiros:", .align = ui::vbRightJustify},
+        {.kind = 1, .name = "FX1Peso_bruto", .control = Text, .type = 8, .flag = false, .caption = "Peso Bruto:", .align = ui::vbRightJustify},
+        {.kind = 1, .name = "FX1Reboque", .control = Text, .type = 3, .flag = false, .caption = "Reboque:"},
+        {.kind = 1, .name = "FX1Last_ipo", .control = Date, .type = 1, .flag = false, .caption = "Última Vistoria:"},
+        {.kind = 1, .name = "FX1Last_ipo_num", .control = Text, .type = 3, .flag = false, .caption = "N.º Vistoria:"},
+        {.kind = 1, .name = "FX1Valor_Novo", .control = Text, .type = 4, .flag = true, .caption = "Valor em Novo:", .align = ui::vbRightJustify},
+        {.kind = 1, .name = "FX1Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Seguro:", .align = ui::vbRightJustify},
+        {.kind = 1, .name = "FX1doc_dua_id", .control = Document, .type = 0, .flag = false, .caption = "Documento Único:"},
+        {.kind = 1, .name = "FX1doc_insp_id", .control = Document, .type = 0, .flag = false, .caption = "Vistoria:"},
+        {.kind = 2, .name = "FX2construtor", .control = Text, .type = 3, .flag = false, .caption = "Construtor:"},
+        {.kind = 2, .name = "FX2modelo", .control = Text, .type = 3, .flag = false, .caption = "Modelo:"},
+        {.kind = 2, .name = "FX2Nome", .control = Text, .type = 3, .flag = false, .caption = "Nome:"},
+        {.kind = 2, .name = "FX2registo_no", .control = Text, .type = 3, .flag = false, .caption = "N.º Registo:"},
+        {.kind = 2, .name = "FX2registo_porto", .control = Text, .type = 3, .flag = false, .caption = "Porto de Registo:"},
+        {.kind = 2, .name = "FX2registo_data", .control = Date, .type = 1, .flag = false, .caption = "Data de Registo:"},
+        {.kind = 2, .name = "FX2Tipo_id", .control = List, .type = 0, .flag = false, .caption = "Tipo:"},
+        {.kind = 2, .name = "FX2Utilizacao_id", .control = List, .type = 0, .flag = false, .caption = "Utilização:"},
+        {.kind = 2, .name = "FX2Zona_naveg_id", .control = List, .type = 0, .flag = false, .caption = "Zona de Navegação:"},
+        {.kind = 2, .name = "FX2No_casco", .control = Text, .type = 3, .flag = false, .caption = "N.º Casco:"},
+        {.kind = 2, .name = "FX2Comprimento", .control = Text, .type = 8, .flag = false, .caption = "Comprimento:", .align = ui::vbRightJustify},
+        {.kind = 2, .name = "FX2Boca", .control = Text, .type = 8, .flag = false, .caption = "Boca:", .align = ui::vbRightJustify},
+        {.kind = 2, .name = "FX2Pontal", .control = Text, .type = 8, .flag = false, .caption = "Pontal:", .align = ui::vbRightJustify},
+        {.kind = 2, .name = "FX2Navegador", .control = Text, .type = 3, .flag = false, .caption = "Navegador:"},
+        {.kind = 2, .name = "FX2Valor_Novo", .control = Text, .type = 4, .flag = true, .caption = "Valor em Novo:", .align = ui::vbRightJustify},
+        {.kind = 2, .name = "FX2Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Seguro:", .align = ui::vbRightJustify},
+        {.kind = 2, .name = "FX2registo_doc_id", .control = Document, .type = 0, .flag = false, .caption = "Registo:"},
+        {.kind = 2, .name = "FX2navegador_doc_id", .control = Document, .type = 0, .flag = false, .caption = "Carta do Navegador:"},
+        {.kind = 3, .name = "FX3Tipo_id", .control = List, .type = 0, .flag = false, .caption = "Tipo:"},
+        {.kind = 3, .name = "FX3Nome_Reduzido", .control = Text, .type = 3, .flag = false, .caption = "Nome Reduzido:"},
+        {.kind = 3, .name = "FX3Morada", .control = Text, .type = 3, .flag = false, .caption = "Morada:"},
+        {.kind = 3, .name = "FX3Localidade", .control = Text, .type = 3, .flag = false, .caption = "Localidade:"},
+        {.kind = 3, .name = "FX3Codigo", .control = Text, .type = 3, .flag = false, .caption = "Código Postal:"},
+        {.kind = 3, .name = "FX3Concelho", .control = Text, .type = 3, .flag = false, .caption = "Concelho:"},
+        {.kind = 3, .name = "FX3Distrito", .control = Text, .type = 3, .flag = false, .caption = "Distrito:"},
+        {.kind = 3, .name = "FX3Ano", .control = Text, .type = 6, .flag = false, .caption = "Ano de Construção:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3Area", .control = Text, .type = 2, .flag = false, .caption = "Área:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3Assoalhadas", .control = Text, .type = 6, .flag = false, .caption = "Assoalhadas:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3Pisos_acima_solo", .control = Text, .type = 6, .flag = true, .caption = "Pisos acima do Solo:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3Pisos_abaixo_solo", .control = Text, .type = 6, .flag = true, .caption = "Pisos abaixo do Solo:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3Tipo_construcao_id", .control = List, .type = 0, .flag = false, .caption = "Construção:"},
+        {.kind = 3, .name = "FX3Tipo_cobertura_id", .control = List, .type = 0, .flag = false, .caption = "Cobertura:"},
+        {.kind = 3, .name = "FX3Tipo_separacao_pisos_id", .control = List, .type = 0, .flag = false, .caption = "Separação dos Pisos:"},
+        {.kind = 3, .name = "FX3Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Imóvel:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3valor_recheio", .control = Text, .type = 4, .flag = true, .caption = "Capital Recheio:", .align = ui::vbRightJustify},
+        {.kind = 3, .name = "FX3cert_doc_id", .control = Document, .type = 0, .flag = false, .caption = "Certificado:"},
+        {.kind = 4, .name = "FX4Nome", .control = Text, .type = 3, .flag = false, .caption = "Nome:"},
+        {.kind = 4, .name = "FX4Sexo_id", .control = List, .type = 0, .flag = false, .caption = "Sexo:"},
+        {.kind = 4, .name = "FX4data_nascimento", .control = Date, .type = 1, .flag = false, .caption = "Data de Nascimento:"},
+        {.kind = 4, .name = "FX4Profissao", .control = EditList, .type = 3, .flag = false, .caption = "Profissão:"},
+        {.kind = 4, .name = "FX4Data_Empresa", .control = Date, .type = 1, .flag = false, .caption = "Na Empresa desde:"},
+        {.kind = 4, .name = "FX4Bi", .control = Text, .type = 3, .flag = false, .caption = "B.I.:"},
+        {.kind = 4, .name = "FX4Nif", .control = Text, .type = 3, .flag = false, .caption = "N.I.F.:"},
+        {.kind = 4, .name = "FX4Nib", .control = Text, .type = 3, .flag = false, .caption = "N.I.B.:"},
+        {.kind = 4, .name = "FX4Morada", .control = Text, .type = 3, .flag = false, .caption = "Morada:"},
+        {.kind = 4, .name = "FX4Localidade", .control = Text, .type = 3, .flag = false, .caption = "Localidade:"},
+        {.kind = 4, .name = "FX4Codigo", .control = Text, .type = 3, .flag = false, .caption = "Código Postal:"},
+        {.kind = 4, .name = "FX4Concelho", .control = Text, .type = 3, .flag = false, .caption = "Concelho:"},
+        {.kind = 4, .name = "FX4Distrito", .control = Text, .type = 3, .flag = false, .caption = "Distrito:"},
+        {.kind = 4, .name = "FX4Telefone", .control = Text, .type = 3, .flag = false, .caption = "Telefone:"},
+        {.kind = 4, .name = "FX4Email", .control = Text, .type = 3, .flag = false, .caption = "Email:"},
+        {.kind = 4, .name = "FX4Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Seguro:", .align = ui::vbRightJustify},
+        {.kind = 4, .name = "FX4doc_bi_id", .control = Document, .type = 0, .flag = false, .caption = "B.I.:"},
+        {.kind = 4, .name = "FX4doc_nif_id", .control = Document, .type = 0, .flag = false, .caption = "N.I.F.:"},
+        {.kind = 5, .name = "FX5Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Seguro:",
+         .label = {945, 675, 1590, 240}, .place = {2340, 630, 1455, 315}, .events = Change | Focus,
+         .align = ui::vbRightJustify},
+        // Typing a type marks the object too: a typed type is saved like a picked one.
+        {.kind = 5, .name = "FX5Tipo_Obj", .control = EditList, .type = 0, .flag = false, .caption = "Tipo:",
+         .label = {945, 1755, 1005, 240}, .place = {2340, 1710, 1875, 315}, .events = Click | Change},
+        {.kind = 5, .name = "FX5Nome", .control = Text, .type = 3, .flag = false, .caption = "Nome:",
+         .label = {945, 2250, 1590, 240}, .place = {2340, 2205, 6900, 315}, .events = Change | Focus},
+        {.kind = 6, .name = "FX6Marca_id", .control = List, .type = 0, .flag = false, .caption = "Marca:"},
+        {.kind = 6, .name = "FX6Modelo", .control = Text, .type = 3, .flag = false, .caption = "Modelo:"},
+        {.kind = 6, .name = "FX6Matricula", .control = Text, .type = 3, .flag = false, .caption = "Matrícula:"},
+        {.kind = 6, .name = "FX6Ano", .control = Text, .type = 6, .flag = false, .caption = "Ano:", .align = ui::vbRightJustify},
+        {.kind = 6, .name = "FX6Mes_id", .control = List, .type = 0, .flag = false, .caption = "Mês:"},
+        {.kind = 6, .name = "FX6Combustivel_id", .control = List, .type = 0, .flag = false, .caption = "Combustível:"},
+        {.kind = 6, .name = "FX6Cilindrada", .control = Text, .type = 3, .flag = false, .caption = "Cilindrada:"},
+        {.kind = 6, .name = "FX6Cor", .control = Text, .type = 3, .flag = false, .caption = "Cor:"},
+        {.kind = 6, .name = "FX6Valor_Novo", .control = Text, .type = 4, .flag = true, .caption = "Valor em Novo:", .align = ui::vbRightJustify},
+        {.kind = 6, .name = "FX6Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Seguro:", .align = ui::vbRightJustify},
+        {.kind = 6, .name = "FX6doc_reg_id", .control = Document, .type = 0, .flag = false, .caption = "Registo:"},
+        {.kind = 7, .name = "FX7capital_previsional", .control = Text, .type = 4, .flag = true, .caption = "Capital Previsto:", .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7capital_efetivo", .control = Text, .type = 4, .flag = true, .caption = "Massa Salarial:", .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7taxa_comercial", .control = Text, .type = 5, .flag = true, .caption = "Taxa Comercial:", .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7fat", .control = Text, .type = 5, .flag = true, .caption = "FAT:", .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7inem", .control = Text, .type = 5, .flag = true, .caption = "INEM:", .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7selo", .control = Text, .type = 5, .flag = true, .caption = "SELO:", .align = ui::vbRightJustify},
     };
     return fields;
 }
 
+// The two headings of a panel that has its design places.
+struct Headings
+{
+    long kind;
+    const char* first;
+    const char* second;
+};
+constexpr Headings PanelHeadings[] = {{5, "Capitais em Risco:", "Informações Específicas:"}};
+
 // The grid: two columns of a caption and its box, rows 360 twips apart.
 constexpr double GridTop = 270, RowStep = 360, ColumnWidth = 4560, CaptionWidth = 1740, BoxWidth = 2280;
 
+// What a control of the kind handles when its row names nothing.
+unsigned DefaultEvents(const frmRisco::PanelField& f)
+{
+    switch (f.control) {
+    case Text:
+        return Change | (f.type ? Focus : 0);
+    case List:
+        return Click;
+    case EditList:
+        return Click | Change;
+    case Date:
+        return Change | Focus | Events::DateBox;
+    case Document:
+        return Events::DocumentButton;
+    }
+    return 0;
+}
+
 } // namespace
+
+const std::vector<frmRisco::PanelField>& frmRisco::PanelFields() { return Rows(); }
 
 ui::Frame& frmRisco::KindFrame(long kind)
 {
@@ -167,70 +188,65 @@ ui::Control* frmRisco::PanelControl(const std::string& name) const
 
 void frmRisco::BuildPanels()
 {
+    for (const Headings& h : PanelHeadings) {
+        ui::Frame& frame = KindFrame(h.kind);
+        int n = 0;
+        for (const char* text : {h.first, h.second}) {
+            auto heading = std::make_unique<ui::Label>(frame, "Label_Titulo" + std::to_string(h.kind) + std::to_string(++n),
+                                                       ui::Rect{450, n == 1 ? 180.0 : 1260.0, 2760, 285}, text);
+            heading->SetFont(ui::Font{"Arial", 9.75, true});
+            heading->SetForeColor(ui::vb3DDKShadow);
+            panelLabels_.push_back(std::move(heading));
+        }
+        // The headings stand in for the frame's caption.
+        frame.SetBorderStyle(0);
+    }
     long lastKind = 0;
-    int place = 0;
+    int cell = 0;
     for (const PanelField& f : PanelFields()) {
-        if (f.kind != lastKind) place = 0;
+        if (f.kind != lastKind) cell = 0;
         lastKind = f.kind;
         ui::Frame& frame = KindFrame(f.kind);
-        const double left = 120 + (place % 2) * ColumnWidth;
-        const double top = GridTop + (place / 2) * RowStep;
-        ++place;
-        panelLabels_.push_back(std::make_unique<ui::Label>(frame, std::string("Label_") + f.control,
-                                                           ui::Rect{left, top + 30, CaptionWidth, 255}, f.caption));
-        const ui::Rect box{left + CaptionWidth + 60, top, BoxWidth, 315};
+        const double left = 120 + (cell % 2) * ColumnWidth;
+        const double top = GridTop + (cell / 2) * RowStep;
+        ++cell;
+        const bool designed = f.place.width > 0;
+        if (f.caption)
+            panelLabels_.push_back(std::make_unique<ui::Label>(
+                frame, std::string("Label_") + f.name,
+                designed ? f.label : ui::Rect{left, top + 30, CaptionWidth, 255}, f.caption));
+        ui::Rect box = designed ? f.place : ui::Rect{left + CaptionWidth + 60, top, BoxWidth, 315};
         std::unique_ptr<ui::Control> control;
-        switch (f.field) {
-        case Field::Text:
-        case Field::Money:
-        case Field::Percent: {
-            auto text = std::make_unique<ui::TextBox>(frame, f.control, box);
-            text->Change = [this] { PanelChange(); };
-            if (f.field != Field::Text) {
-                auto* raw = text.get();
-                const auto code = f.field == Field::Money ? modControls::cftEuro : modControls::cftPercent;
-                text->SetAlignment(ui::vbRightJustify);
-                // The typed value reaches the tag the save reads.
-                text->GotFocus = [this, raw, code] {
-                    FormatInProgress = true;
-                    modControls::ControlGotFocus(*raw, code);
-                    FormatInProgress = false;
-                };
-                text->LostFocus = [this, raw, code] {
-                    FormatInProgress = true;
-                    modControls::ControlLostFocus(*raw, code);
-                    FormatInProgress = false;
-                };
-            }
+        switch (f.control) {
+        case Text: {
+            auto text = std::make_unique<ui::TextBox>(frame, f.name, box);
+            text->SetAlignment(f.align);
             control = std::move(text);
             break;
         }
-        case Field::List:
-        case Field::EditList: {
-            auto combo = std::make_unique<ui::ComboBox>(
-                frame, f.control, box, f.field == Field::List ? ui::vbComboDropdownList : ui::vbComboDropdown);
-            combo->Change = [this] { PanelChange(); };
-            combo->Click = [this] { PanelChange(); };
-            control = std::move(combo);
+        case List:
+        case EditList:
+            control = std::make_unique<ui::ComboBox>(frame, f.name, box,
+                                                     f.control == List ? ui::vbComboDropdownList : ui::vbComboDropdown);
             break;
-        }
-        case Field::Date: {
-            auto date = std::make_unique<ui::MaskEdBox>(frame, f.control, ui::Rect{box.left, box.top, 1250, 315},
-                                                        "##-##-####");
+        case Date: {
+            if (!designed) box.width = 1250;
+            auto date = std::make_unique<ui::MaskEdBox>(frame, f.name, box, "##-##-####");
             date->SetFormat("dd-mm-yyyy");
             date->SetPromptChar("_");
-            date->Change = [this] { PanelChange(); };
             control = std::move(date);
             break;
         }
-        case Field::Document: {
-            auto bar = std::make_unique<ui::Toolbar>(frame, f.control, ui::Rect{box.left, box.top, 390, 330});
-            bar->SetImageList(&ImageList10);
+        case Document: {
+            if (!designed) box = ui::Rect{box.left, box.top, 435, 330};
+            auto bar = std::make_unique<ui::Toolbar>(frame, f.name, box);
+            bar->SetImageList(&ImageList7);
             bar->Buttons().Add(-1, "btDocumento", "", ui::tbrDefault, 1);
             control = std::move(bar);
             break;
         }
         }
+        WireField(f, f.events ? f.events : DefaultEvents(f), *control);
         panelControls_.push_back(std::move(control));
     }
 }

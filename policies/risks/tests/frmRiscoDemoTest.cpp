@@ -13,6 +13,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
@@ -352,6 +353,87 @@ TEST(RiskDemo, EachKindWithItsLookups)
     EXPECT_EQ(combo(*fleet, "FX1Tipo_id"), "Veículo especial");
     EXPECT_EQ(dynamic_cast<ui::ComboBox&>(*fleet->PanelControl("FX1Subtipo_id")).ListCount(), 0);
     tk::CloseWindow(*fleet);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST(RiskDemo, TheVanScansAndTheOtherObject)
+{
+    winreg::TempHome home;
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    LoadDemo(component, {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+                         "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros", "0341_bem_duas_anuidades",
+                         "0342_bens_anuidades_capitais", "0343_folhas_ferias", "0344_riscos_listas",
+                         "0345_riscos_digitalizacoes"});
+    // The archive as the demo set-up leaves it.
+    const std::string archive = home.Path() + "/Arquivo";
+    modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", archive);
+    std::filesystem::create_directories(archive + "/3");
+    std::ofstream(archive + "/3/Registo Automovel 31-TR-77.svg") << "<svg/>";
+    component.Execute("UPDATE tbArquivo_Documental SET path = '" + archive + "/3' WHERE path IS NULL AND filename IS NOT NULL");
+    const std::string opened = home.Path() + "/opened.txt";
+    const std::string opener = home.Path() + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+
+    const long term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                                  "'AT-2024-000377' AND data_inicio = '2025-01-01'"));
+    const long main = core::CLng(
+        component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    component.GrantContract(main);
+    auto w = std::make_shared<frmRisco>();
+    w->Apolice_ID = term;
+    w->Apolice_Main_ID = main;
+    w->Contacto_ID = 3;
+    w->Show(ui::vbModeless);
+    w->Move(0, 0, 1024 * 15, 768 * 15);
+    tk::ProcessEvents(50);
+    auto& items = w->ListView4.ListItems();
+    const auto choose = [&](long kind) {
+        for (int i = 1; i <= items.Count(); ++i)
+            if (items(i).SmallIcon() == kind) tk::ClickItem(w->ListView4, items(i));
+    };
+    choose(1);
+    ASSERT_EQ(w->CurrentKind, 1);
+    auto& dua = dynamic_cast<ui::Toolbar&>(*w->PanelControl("FX1doc_dua_id"));
+    auto& insp = dynamic_cast<ui::Toolbar&>(*w->PanelControl("FX1doc_insp_id"));
+    EXPECT_EQ(dua.Buttons()(1).Image(), 2);
+    EXPECT_EQ(insp.Buttons()(1).Image(), 1);
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_documentos.png"));
+
+    // The registration opens; an inspection scan is attached.
+    tk::ClickButton(dua, "btDocumento");
+    std::string seen;
+    tk::ProcessEventsUntil([&] {
+        std::ifstream in(opened);
+        std::getline(in, seen);
+        return !seen.empty();
+    });
+    EXPECT_EQ(seen, archive + "/3/Registo Automovel 31-TR-77.svg");
+    const std::string scan = home.Path() + "/inspecao.pdf";
+    std::ofstream(scan) << "inspecao";
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende importar uma imagem para este registo?");
+    prompts.AnswerOpenFile(scan);
+    tk::ClickButton(insp, "btDocumento");
+    EXPECT_EQ(insp.Buttons()(1).Image(), 2);
+    EXPECT_EQ(core::CStr(component.Scalar("SELECT filename FROM tbArquivo_Documental WHERE doc_id = " + insp.Tag())),
+              "inspecao.pdf");
+    EXPECT_TRUE(std::filesystem::exists(archive + "/3/inspecao.pdf"));
+
+    choose(5);
+    ASSERT_EQ(w->CurrentKind, 5);
+    auto& capital = dynamic_cast<ui::TextBox&>(*w->PanelControl("FX5Valor_Seguro"));
+    tk::FocusTo(capital);
+    tk::FocusTo(*w->PanelControl("FX5Nome"));
+    EXPECT_EQ(capital.Text(), "€ 95.000,00");
+    EXPECT_FALSE(w->Changed());
+    EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_outro.png"));
+    tk::CloseWindow(*w);
+    ::unsetenv("LUMENO_SHELL_OPEN");
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }

@@ -286,7 +286,7 @@ TEST_F(RiskPayroll, CheckingAMonthRegistersItsSheetAndUncheckingRemovesIt)
         EXPECT_TRUE(Month(position).Checked());
         EXPECT_EQ(Month(position).SmallIcon(), 2);
         EXPECT_TRUE(Month(position).SubItemBold(2));
-        EXPECT_EQ(Month(position).SubItems(2), position == 1 ? "digitalizacao.pdf" : "digitalizacao (2).pdf");
+        EXPECT_EQ(Month(position).SubItems(2), position == 1 ? "digitalizacao.pdf" : "digitalizacao_1.pdf");
         EXPECT_EQ(rows(position + 1), "1");
         EXPECT_NE(Scalar("SELECT doc_folha_ferias_id FROM tbClientes_Rarireze_Bem_ATVar_Folhas_Ferias WHERE mes = " +
                          std::to_string(position + 1)),
@@ -294,7 +294,7 @@ TEST_F(RiskPayroll, CheckingAMonthRegistersItsSheetAndUncheckingRemovesIt)
         EXPECT_FALSE(fs::exists(scan)) << "moved";
     }
     EXPECT_EQ(prompts.FileDialogs().back().title, "Importar Digitalização de Folha de Férias (2025 Março)");
-    EXPECT_TRUE(fs::exists(archive + "/1/digitalizacao (2).pdf"));
+    EXPECT_TRUE(fs::exists(archive + "/1/digitalizacao_1.pdf"));
     EXPECT_EQ(Stored(), "200");
     EXPECT_EQ(Scalar("SELECT doc_folha_ferias_id FROM tbClientes_Rarireze_Bem_ATVar_Folhas_Ferias WHERE mes = 1"),
               Month(0).SubItemTag(2)) << "January keeps its own sheet";
@@ -398,6 +398,7 @@ TEST_F(RiskPayroll, TheArchiveServiceRefusesImportsNothingOrAttachesToTheMonthOn
     EXPECT_EQ(call(1), 0);
     modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", "");
     prompts.AnswerMsgBox(ui::vbYes, "Pretende importar");
+    prompts.AnswerOpenFile(scan);
     prompts.AnswerMsgBox(ui::vbOK, "Não pode importar ficheiros porque não foi possível determinar o directório de "
                                    "armazenamento.");
     EXPECT_EQ(call(1), 0);
