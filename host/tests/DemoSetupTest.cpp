@@ -294,8 +294,9 @@ TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
         Column(settings, "SELECT path FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
     const auto names =
         Column(settings, "SELECT filename FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
-    ASSERT_EQ(paths.size(), 5u);
-    ASSERT_EQ(names.size(), 5u);
+    // The five payroll sheets and the two insured objects' scans.
+    ASSERT_EQ(paths.size(), 7u);
+    ASSERT_EQ(names.size(), 7u);
     for (size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(paths[i].rfind(root + "/", 0), 0u) << paths[i];
         EXPECT_TRUE(std::filesystem::exists(paths[i] + "/" + names[i])) << names[i];
