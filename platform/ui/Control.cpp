@@ -411,9 +411,18 @@ bool Control::HandleMouse(QWidget* from, QEvent* event)
     // A button a watched child ignores (a toolbar button's right click) reaches the watched parent
     // as a copy of the same event: raised once.
     if (event->type() != QEvent::MouseMove) {
-        const MouseStamp stamp{static_cast<int>(event->type()), static_cast<int>(mouse->button()), mouse->timestamp()};
-        if (stamp == lastMouse_) return false;
-        lastMouse_ = stamp;
+        struct Stamp
+        {
+            const Control* control;
+            int type;
+            int button;
+            unsigned long long time;
+            bool operator==(const Stamp&) const = default;
+        };
+        static Stamp last{};
+        const Stamp stamp{this, static_cast<int>(event->type()), static_cast<int>(mouse->button()), mouse->timestamp()};
+        if (stamp == last) return false;
+        last = stamp;
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

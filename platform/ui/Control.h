@@ -194,14 +194,6 @@ private:
     QWidget* widget_ = nullptr;
     int programmatic_ = 0;
     bool swallowMouseRelease_ = false;
-    struct MouseStamp
-    {
-        int type = 0;
-        int button = 0;
-        unsigned long long time = 0;
-        bool operator==(const MouseStamp&) const = default;
-    };
-    MouseStamp lastMouse_;
     bool focusRefused_ = false;
     bool substitutingKey_ = false;
 };
