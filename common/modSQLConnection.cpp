@@ -146,6 +146,7 @@ std::string Reconnect(ConnectionState& state, ui::Window* form, db::Connection& 
 
 db::Connection& ConnectionState::SqlServer()
 {
+    if (scoped_) return *scoped_;
     if (!sqlServer_) sqlServer_ = std::make_shared<db::Connection>();
     return *sqlServer_;
 }
@@ -175,6 +176,14 @@ void ConnectionState::Reset()
     bSQLTransactionLost = false;
     namedRights.clear();
 }
+
+ConnectionScope::ConnectionScope(ConnectionState& state, db::Connection& connection)
+    : state_(state), previous_(state.scoped_)
+{
+    state_.scoped_ = &connection;
+}
+
+ConnectionScope::~ConnectionScope() { state_.scoped_ = previous_; }
 
 void OpenAsync(db::Connection& cn, const std::string& text)
 {

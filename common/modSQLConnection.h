@@ -55,7 +55,26 @@ struct ConnectionState
     void Reset();
 
 private:
+    friend class ConnectionScope;
     std::shared_ptr<db::Connection> sqlServer_;
+    // While a ConnectionScope lives, what SqlServer() answers instead of the shared connection.
+    db::Connection* scoped_ = nullptr;
+};
+
+// For its lifetime, SqlServer() of the state answers another connection of the component, so that
+// every statement of a unit of work that must not mix with the windows' (the receipt import), its
+// own and those of the routines it calls, runs there. The previous answer comes back on every exit.
+class ConnectionScope
+{
+public:
+    ConnectionScope(ConnectionState& state, db::Connection& connection);
+    ~ConnectionScope();
+    ConnectionScope(const ConnectionScope&) = delete;
+    ConnectionScope& operator=(const ConnectionScope&) = delete;
+
+private:
+    ConnectionState& state_;
+    db::Connection* previous_;
 };
 
 // What the probe answers while the shared connection is still being opened.

@@ -65,6 +65,29 @@ Prompts* SetPrompts(Prompts* prompts)
 
 void SetDefaultPrompts(DefaultPromptsFactory factory) { defaultFactory = factory; }
 
+UnattendedPrompts::UnattendedPrompts() : installed_(nullptr), outer_(CurrentPrompts())
+{
+    installed_ = SetPrompts(this);
+}
+
+UnattendedPrompts::~UnattendedPrompts() { SetPrompts(installed_); }
+
+int UnattendedPrompts::MsgBox(const std::string& prompt, int buttons, const std::string&)
+{
+    messages_.push_back(prompt);
+    return SafeAnswer(buttons);
+}
+
+std::string UnattendedPrompts::InputBox(const std::string&, const std::string&, const std::string&) { return {}; }
+std::string UnattendedPrompts::OpenFileName(FileDialogOptions&) { return {}; }
+std::string UnattendedPrompts::SaveFileName(FileDialogOptions&) { return {}; }
+void UnattendedPrompts::ShowModal(Form&, Form*) {}
+Menu* UnattendedPrompts::PopupMenu(Form&, Menu&, int, double, double, Menu*) { return nullptr; }
+void UnattendedPrompts::DoEvents() { outer_.DoEvents(); }
+Rect UnattendedPrompts::ScreenArea() { return outer_.ScreenArea(); }
+Rect UnattendedPrompts::WorkArea() { return outer_.WorkArea(); }
+void UnattendedPrompts::MousePointerChanged(int pointer) { outer_.MousePointerChanged(pointer); }
+
 int MsgBox(const std::string& prompt, int buttons, const std::string& title)
 {
     return CurrentPrompts().MsgBox(prompt, buttons, title.empty() ? App.Title() : title);

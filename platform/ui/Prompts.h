@@ -58,6 +58,38 @@ public:
     virtual void MousePointerChanged(int pointer) = 0;
 };
 
+// Prompts for work nobody watches (an import a host runs): every message box takes its safe answer
+// and its text is kept for the caller to report; input boxes, file dialogs, modal windows and
+// popup menus show nothing. Installed for its lifetime; the prompts it replaced come back when it
+// ends and still serve the message loop and the screen.
+class UnattendedPrompts : public Prompts
+{
+public:
+    UnattendedPrompts();
+    ~UnattendedPrompts() override;
+    UnattendedPrompts(const UnattendedPrompts&) = delete;
+    UnattendedPrompts& operator=(const UnattendedPrompts&) = delete;
+
+    // The texts of the message boxes raised so far, oldest first.
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+    std::string OpenFileName(FileDialogOptions& request) override;
+    std::string SaveFileName(FileDialogOptions& request) override;
+    void ShowModal(Form& form, Form* owner) override;
+    Menu* PopupMenu(Form& owner, Menu& menu, int flags, double x, double y, Menu* defaultMenu) override;
+    void DoEvents() override;
+    Rect ScreenArea() override;
+    Rect WorkArea() override;
+    void MousePointerChanged(int pointer) override;
+
+private:
+    Prompts* installed_; // what SetPrompts answered: nullptr for the default
+    Prompts& outer_;     // the prompts in force before
+    std::vector<std::string> messages_;
+};
+
 // The prompts in force: the window system's own unless a test installed others. In a program
 // without the window layer, prompts go to the error output and take the safe answer.
 Prompts& CurrentPrompts();

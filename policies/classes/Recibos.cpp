@@ -5,6 +5,8 @@
 #include "policies/host/HostRequests.h"
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
+#include "policies/import/Importar.h"
+#include "policies/classes/Recibo.h"
 #include "policies/policy_window/frmApolice.h"
 #include "policies/receipts/frmReciboNovo.h"
 
@@ -22,8 +24,8 @@ constexpr RecordQuery ReceiptQuery(const char* criterion)
             "ON tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE recibo_id = "};
 }
 
-// Until the import module answers for itself, a host learns that nothing was imported.
-const std::string NotImported = "A importação de recibos não está disponível nesta versão.";
+// Until their steps are built, a host learns that nothing was imported.
+const std::string NotImported = modImport::ImportacaoIndisponivel;
 
 } // namespace
 
@@ -75,10 +77,39 @@ std::string Recibos::InsertCobrancaCompanhia(com::Args&) { return NotImported; }
 std::string Recibos::InsertRecibo(com::Args&) { return {}; }
 std::string Recibos::Insert(com::Args&) { return {}; }
 std::string Recibos::Inserir(com::Args&) { return {}; }
-std::string Recibos::Importar(com::Args&) { return NotImported; }
 std::string Recibos::ImportarCobranca(com::Args&) { return NotImported; }
 std::string Recibos::ImportarCobrancaCompanhia(com::Args&) { return NotImported; }
 std::string Recibos::ImportarDevolucao(com::Args&) { return NotImported; }
+
+std::string Recibos::Importar(com::Args& args)
+{
+    // A missing or foreign record fails the call itself, as a late-bound call does.
+    const Variant& rcb = args[0];
+    auto recibo = rcb.IsObject() ? rcb.ObjectAs<Recibo>() : nullptr;
+    if (!recibo) core::Raise(core::errTypeMismatch);
+    const auto option = [&](std::size_t index, bool fallback) {
+        return core::CBool(args.ValueOr(index, Variant(fallback)));
+    };
+    modImport::ImportOptions options;
+    options.AllowUpdate = option(1, false);
+    options.TipoBasedOnSignal = option(2, false);
+    options.AutoRenew = option(3, true);
+    options.AllowAdivinhaDatasPeriodo = option(4, false);
+    options.AllowToFindApoliceInMultiSeguradora = option(5, false);
+    options.AutoVencimento30Dias = option(6, false);
+    Variant& warningResult = args.Slot(7);
+    Variant& flags = args.Slot(8);
+
+    std::string warnings;
+    long flagsValue = flags.IsEmpty() ? 0 : core::CLng(flags);
+    // The checks correct the record in place: what they changed reaches the host whatever the outcome.
+    modImport::ReciboData data = recibo->Data();
+    const std::string result = modImport::Importar(data, options, warnings, flagsValue, ChangeLog);
+    recibo->Data() = data;
+    warningResult = Variant(warnings);
+    flags = Variant(flagsValue);
+    return result;
+}
 
 bool Recibos::Login(com::Optional User, com::Optional Password) { return ClassLogin("Recibos", User, Password); }
 

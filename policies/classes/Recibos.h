@@ -27,8 +27,9 @@ public:
 
     core::Variant Thread_ID() const { return threadId_; }
     void SetThread_ID(const core::Variant& value);
-    // The receipt import, built by its own module: until then the members that import answer that
-    // they did not; InsertRecibo, Insert and Inserir take their arguments and do nothing.
+    // The receipt import (policies/import). The members of returns and collections answer that they
+    // did not import until their steps are built; InsertRecibo, Insert and Inserir take their
+    // arguments and do nothing.
     std::string InsertCobranca(com::Args& args);
     std::string InsertCobrancaCompanhia(com::Args& args);
     std::string InsertRecibo(com::Args& args);
@@ -49,6 +50,8 @@ public:
     bool SQLConnect(core::Variant& User, core::Variant& Password, core::Variant& cnUser, core::Variant& cnPassword,
                     core::Variant& cnInitialCatalog, core::Variant& cnDataSource, com::Optional cnDataSourceSecondary,
                     com::Optional Flags);
+    // Rcb (a Recibo, required), AllowUpdate, TipoBasedOnSignal, AutoRenew, AllowAdivinhaDatasPeriodo,
+    // AllowToFindApoliceInMultiSeguradora, AutoVencimento30Dias, WarningResult, Flags, FlagsString.
     std::string Importar(com::Args& args);
     std::string ImportarCobranca(com::Args& args);
     std::string ImportarCobrancaCompanhia(com::Args& args);
@@ -57,6 +60,9 @@ public:
     // The windows the instance holds: the last policy window it opened, and its wizard.
     const std::shared_ptr<frmApolice>& PolicyWindow() const { return policyWindow_; }
     const std::shared_ptr<frmReciboNovo>& Wizard() const { return wizard_; }
+
+    // The change log of the last import's update of a stored receipt.
+    std::string ChangeLog;
 
 private:
     void Open(core::Variant& tRs, core::Variant& PKey, const com::Optional& Caller, const char* criterion,

@@ -464,8 +464,13 @@ TEST_F(HostClasses, EachReceiptRequestTakesANewWindowAndTicket)
     EXPECT_TRUE(HostState.Threads.Contains(firstTicket) && HostState.Threads.Contains(secondTicket));
     EXPECT_TRUE(first->Visible());
 
-    // The import members are the import module's: until then they say nothing was imported.
-    EXPECT_NE(core::CStr(CallByName(recibos, "Importar", vbMethod)), "");
+    // Importar needs its record, as a late-bound call does; Inserir takes anything and does nothing.
+    try {
+        CallByName(recibos, "Importar", vbMethod);
+        ADD_FAILURE() << "Importar without its record";
+    } catch (const core::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 449);
+    }
     EXPECT_EQ(core::CStr(CallByName(recibos, "Inserir", vbMethod, 1L, "x")), "");
 }
 

@@ -1,0 +1,86 @@
+// A host fills the record "Rarireze_Lumn.Recibo" through late binding and imports it by name on
+// "Rarireze_Lumn.Recibos", reading back the corrected record, the warnings and the flags.
+#include "FakeHost.h"
+
+#include "platform/com/CallByName.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/core/Errors.h"
+#include "platform/ui/testing/ScriptedPrompts.h"
+#include "policies/host/testing/ConnectedComponent.h"
+#include "policies/import/Importar.h"
+
+#include <gtest/gtest.h>
+
+using com::CallByName;
+using core::Currency;
+using core::Variant;
+
+namespace {
+
+long RaisedBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const core::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
+{
+    policies::testing::ConnectedComponent component;
+    policies::testing::ComponentClasses classes;
+    com::standins::testkit::ErrorCapture capture;
+    ui::testkit::ScriptedPrompts prompts;
+
+    Variant rcb(com::CreateObject("Rarireze_Lumn.Recibo"));
+    const auto let = [&](const char* name, Variant value) { CallByName(rcb, name, com::vbLet, value); };
+    const auto get = [&](const char* name) { return CallByName(rcb, name, com::vbGet); };
+    let("Tipo", 1L);
+    let("Data_Vencimento", "01-03-2025");
+    let("Data_Inicio", core::DateSerial(2025, 3, 1));
+    let("Data_Fim", core::DateSerial(2026, 2, 28).Serial());
+    let("Premio_Simples", 100.1f);
+    let("Premio_total", Currency::FromRaw(12345678900LL));
+    let("Comissao_m_Perc", "12,5");
+    let("Recibo_No", "O'NEIL/1");
+    EXPECT_EQ(get("Premio_Simples").CurrencyValue(), Currency::FromRaw(1001000)) << "a Single at its shortest decimal";
+
+    const struct
+    {
+        const char* field;
+        Variant value;
+    } wrongKinds[] = {{"Premio_comercial", Variant(true)}, {"Data_Emissao", Variant("amanhã")},
+                      {"Premio_total", rcb}, {"Comissao_Perc", Variant("doze")}};
+    for (const auto& w : wrongKinds)
+        EXPECT_EQ(RaisedBy([&] { let(w.field, w.value); }), 13) << w.field;
+    EXPECT_EQ(RaisedBy([&] { get("Premio_Liquido"); }), 438);
+
+    Variant recibos(com::CreateObject("Rarireze_Lumn.Recibos"));
+    Variant warnings("de antes"), flags(7L), flagsString(99L);
+    Variant no(false), yes(true);
+    const Variant result =
+        CallByName(recibos, "Importar", com::vbMethod, rcb, no, no, yes, no, no, no, warnings, flags, flagsString);
+    EXPECT_EQ(core::CStr(result), policies::modImport::ImportacaoIndisponivel);
+    EXPECT_EQ(core::CStr(warnings), "Na origem não existe valor para a comissão.");
+    EXPECT_EQ(core::CLng(flags), 7);
+    EXPECT_EQ(core::CLng(flagsString), 99);
+    // What the checks completed is in the host's record.
+    EXPECT_EQ(get("Premio_comercial").CurrencyValue(), Currency::FromRaw(1201200));
+    EXPECT_EQ(get("Premio_total").CurrencyValue(), Currency::FromRaw(12345678900LL));
+    EXPECT_DOUBLE_EQ(core::CDbl(get("Comissao_m_Perc")), 0.125);
+    EXPECT_DOUBLE_EQ(core::CDbl(get("Comissao_Perc")), -1);
+    EXPECT_EQ(core::CDate(get("Data_Resolucao")), core::DateSerial(2025, 3, 1));
+    EXPECT_EQ(core::CStr(get("Recibo_No")), "O'NEIL/1");
+
+    // Only a Recibo is a receipt.
+    EXPECT_EQ(RaisedBy([&] { CallByName(recibos, "Importar", com::vbMethod, recibos); }), 13);
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "policies/import/ImportConnection.h"
+
+#include "common/modEncriptSerial.h"
+#include "common/modSQLConnection.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "policies/host/Data.h"
+
+#include <memory>
+
+namespace policies::modImport {
+
+namespace {
+
+struct ImportState
+{
+    db::Connection connection;
+    // Declared after its connection, the batch ends (rolled back when still open) before it closes.
+    std::unique_ptr<db::Transaction> batch;
+};
+
+ImportState& State()
+{
+    static ImportState state;
+    return state;
+}
+
+std::string Plain(const std::string& scrambled)
+{
+    return scrambled.empty() ? std::string() : modEncriptSerial::DencriptSerial(scrambled, Data.texts);
+}
+
+} // namespace
+
+db::Connection& ImportConnection()
+{
+    ImportState& s = State();
+    const std::string master = Plain(Data.strSQLMasterConnString);
+    const std::string secondary = Plain(Data.strSQLSecondaryConnString);
+    const std::string& wanted = Data.bSQLUseSecondary && !secondary.empty() ? secondary : master;
+    const bool open = s.connection.State() != db::adStateClosed;
+    // A reconnection may have moved the connection to the other server: that one still serves.
+    const bool ours = s.connection.ConnectionString() == master ||
+                      (!secondary.empty() && s.connection.ConnectionString() == secondary);
+    if (open && ours) return s.connection;
+    s.batch.reset();
+    modSQLConnection::CloseQuietly(s.connection);
+    if (wanted.empty()) core::Raise(modErrors::errConnectionClosed, modSQLConnection::ConnectionMissing);
+    s.connection.Open(wanted);
+    return s.connection;
+}
+
+bool BatchOpen()
+{
+    const ImportState& s = State();
+    return s.batch && s.batch->Active();
+}
+
+void BeginBatch()
+{
+    ImportState& s = State();
+    s.batch = std::make_unique<db::Transaction>(s.connection, db::Transaction::Begin, "Importar");
+}
+
+void CommitBatch()
+{
+    ImportState& s = State();
+    std::unique_ptr<db::Transaction> batch = std::move(s.batch);
+    if (batch && batch->Active()) batch->Commit();
+}
+
+void RollbackBatch()
+{
+    ImportState& s = State();
+    std::unique_ptr<db::Transaction> batch = std::move(s.batch);
+    try {
+        if (batch && batch->Active()) batch->Rollback();
+    } catch (...) {
+        // The connection is gone with its transaction: it is reopened at the next call.
+        modSQLConnection::CloseQuietly(s.connection);
+    }
+}
+
+} // namespace policies::modImport

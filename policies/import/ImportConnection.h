@@ -1,0 +1,26 @@
+#pragma once
+// The import's own connection: one for every import call of the process, opened on first use from
+// the component's kept service string and held until the process ends. The import's batch of
+// writes lives on it, so no window writer joins, commits or rolls back that batch; and while a call
+// runs, Data.SqlServer() answers it (ImportFrame), so the routines the import calls write there too.
+//
+// Work still pending when the connection closes (the process ends, the connection is lost) is
+// rolled back, as the engine does with any open transaction.
+namespace db {
+class Connection;
+}
+
+namespace policies::modImport {
+
+// The connection, opened (again) when it is closed or was opened for another catalog than the
+// component's kept strings name. Raises what the open raises.
+db::Connection& ImportConnection();
+
+// The batch: the transaction on the import's connection that import calls share, begun by the
+// first call that writes while none is open and ended by the call that commits (or undoes) it.
+bool BatchOpen();
+void BeginBatch();
+void CommitBatch();
+void RollbackBatch();
+
+} // namespace policies::modImport

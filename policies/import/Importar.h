@@ -1,0 +1,20 @@
+#pragma once
+// Recibos.Importar on values: one receipt from a host, checked, matched and stored in one frame
+// (ImportFrame). Answers "" when the receipt was imported, otherwise the refusal or the error.
+#include "policies/import/ImportChecks.h"
+#include "policies/import/ReciboData.h"
+
+#include <string>
+
+namespace policies::modImport {
+
+// What a host read before the import stored anything: until then no receipt is reported imported.
+inline constexpr const char* ImportacaoIndisponivel = "A importação de recibos não está disponível nesta versão.";
+
+// Rcb is read and written back; WarningResult gets the warnings (carriage-return separated);
+// Flags moves to 2 (new receipt) or 1 (update) when the writing stage starts; ChangeLog is the
+// instance's change log, emptied here.
+std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string& WarningResult, long& Flags,
+                     std::string& ChangeLog);
+
+} // namespace policies::modImport

@@ -1,0 +1,280 @@
+// The frame of the import methods on a fixture catalog: its exits and what they answer, the batch
+// that calls share on the import's own connection (committed, pending or undone as each call ends),
+// a lost transaction, and the unattended prompts.
+#include "policies/import/ImportFrame.h"
+#include "policies/import/Importar.h"
+#include "policies/import/tests/ImportFixture.h"
+
+#include "common/modSQLConnection.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "policies/host/Data.h"
+#include "policies/import/ImportConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace policies;
+using namespace policies::modImport;
+using core::Currency;
+
+namespace {
+
+ReciboData Accepted()
+{
+    ReciboData r;
+    r.Tipo = zbReciboPremio;
+    r.Data_Vencimento = core::DateSerial(2025, 3, 1);
+    r.Data_Inicio = core::DateSerial(2025, 3, 1);
+    r.Data_Fim = core::DateSerial(2026, 2, 28);
+    r.Premio_Simples = Currency(100);
+    r.Premio_total = Currency(130);
+    r.Comissao = Currency(12);
+    return r;
+}
+
+class Frames : public ::testing::Test, protected policies::testing::ImportFixture
+{
+protected:
+    void SetUp() override
+    {
+        component.Execute("CREATE TABLE tbTesteImport (marca varchar(20))");
+        shared = &Data.SqlServer();
+    }
+
+    long Committed(const std::string& mark)
+    {
+        return core::CLng(ImportFixture::Committed("SELECT COUNT(*) FROM tbTesteImport WHERE marca = '" + mark + "'"));
+    }
+    long Seen(const std::string& mark)
+    {
+        return core::CLng(OnImportConnection("SELECT COUNT(*) FROM tbTesteImport WHERE marca = '" + mark + "'"));
+    }
+    static void Write(ImportFrame& f, const std::string& mark)
+    {
+        f.WriteGuard();
+        Data.SqlServer().Execute("INSERT INTO tbTesteImport (marca) VALUES ('" + mark + "')");
+    }
+    // The frame's exits put back what they borrowed.
+    void ExpectRestored(const std::string& what)
+    {
+        EXPECT_FALSE(Data.bSQLWatchTransaction) << what;
+        EXPECT_EQ(&ui::CurrentPrompts(), &prompts) << what;
+        EXPECT_EQ(&Data.SqlServer(), shared) << what;
+    }
+
+    db::Connection* shared = nullptr;
+};
+
+TEST_F(Frames, ImportarExits)
+{
+    const struct
+    {
+        const char* what;
+        void (*change)(ReciboData&);
+        std::string result;
+        std::string warnings;
+    } cases[] = {
+        {"accepted: nothing is stored yet", [](ReciboData&) {}, ImportacaoIndisponivel, ""},
+        {"two warnings", [](ReciboData& r) { r.Premio_Simples = {}, r.Comissao = {}; }, ImportacaoIndisponivel,
+         "O prémio comercial e o prémio simples são iguais a ZERO.\rNa origem não existe valor para a comissão."},
+        {"refused", [](ReciboData& r) { r.Premio_total = {}; }, "Não existe valor para o Prémio Total na origem.",
+         ""},
+        {"a runtime error in a check",
+         [](ReciboData& r) {
+             r.Premio_Simples = Currency::FromRaw(INT64_MAX - 5);
+             r.Premio_Simples_Agravamento = Currency(1);
+         },
+         "Erro de processamento | Overflow", ""},
+    };
+    for (const auto& c : cases) {
+        ReciboData r = Accepted();
+        c.change(r);
+        std::string warnings = "de antes", changeLog = "de antes";
+        long flags = 77;
+        EXPECT_EQ(Importar(r, {}, warnings, flags, changeLog), c.result) << c.what;
+        EXPECT_EQ(warnings, c.warnings) << c.what;
+        EXPECT_EQ(flags, 77) << c.what;
+        EXPECT_EQ(changeLog, "") << c.what;
+        ExpectRestored(c.what);
+    }
+    using com::standins::testkit::ErrorReport;
+    EXPECT_EQ(capture.Reports(), (std::vector<ErrorReport>{{"Ombrix Software", "Rarireze_Lumn", "Recibos", "Importar",
+                                                            "Error Number = 6 | Description = Overflow"}}));
+}
+
+TEST_F(Frames, AFailingFirstProbeWritesAndReportsNothing)
+{
+    ReciboData r = Accepted();
+    std::string warnings, changeLog;
+    long flags = 0;
+    ASSERT_EQ(Importar(r, {}, warnings, flags, changeLog), ImportacaoIndisponivel) << "the import's link is made";
+    Cut(true);
+    r = Accepted();
+    warnings = "x";
+    flags = 5;
+    EXPECT_EQ(Importar(r, {}, warnings, flags, changeLog), "Erro de processamento");
+    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(flags, 5);
+    EXPECT_TRUE(capture.Reports().empty());
+    EXPECT_TRUE(prompts.Shown().empty());
+    ExpectRestored("failed probe");
+}
+
+TEST_F(Frames, ALostTransactionCommitsNothing)
+{
+    std::string warnings;
+    ImportFrame dropped("Importar", warnings);
+    EXPECT_EQ(dropped.Run([&](ImportFrame& f) {
+        f.StartWatch();
+        Write(f, "perdida");
+        Cut(true);
+        f.Probe();
+        Write(f, "depois");
+    }),
+              TransaccaoPerdida);
+    EXPECT_EQ(Committed("perdida") + Committed("depois"), 0);
+    ExpectRestored("dropped");
+
+    // A reconnection seen by the watch before a write: the write never happens.
+    Cut(false);
+    ImportFrame flagged("Importar", warnings);
+    EXPECT_EQ(flagged.Run([&](ImportFrame& f) {
+        f.StartWatch();
+        Data.bSQLTransactionLost = true;
+        Write(f, "marcada");
+    }),
+              TransaccaoPerdida);
+    EXPECT_EQ(Committed("marcada"), 0);
+    ExpectRestored("flagged");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+enum class End { Normal, Refused, Failed, NestedFails };
+enum State { Gone, Pending, Done };
+
+TEST_F(Frames, BatchProtocol)
+{
+    const struct
+    {
+        const char* method;
+        const char* mark;
+        long flags;
+        End end;
+        std::string result;
+        std::vector<std::pair<const char*, State>> after;
+    } steps[] = {
+        {"ImportarCobranca", "a", 0, End::Normal, "", {{"a", Pending}}},
+        {"Importar", "b", 0, End::Normal, "", {{"a", Done}, {"b", Done}}},
+        {"ImportarDevolucao", "c", 0, End::Normal, "", {{"c", Pending}}},
+        {"ImportarCobranca", "d", 1023, End::Normal, "", {{"c", Done}, {"d", Done}}},
+        {"ImportarCobranca", "e", 0, End::Normal, "", {{"e", Pending}}},
+        {"ImportarCobranca", "f", 0, End::Failed, "Cobranças: Erro de processamento - Falhou.", {{"e", Pending}, {"f", Gone}}},
+        {"Importar", "g", 0, End::Refused, "Recusado.", {{"e", Pending}, {"g", Gone}}},
+        {"Importar", "h", 0, End::Normal, "", {{"e", Done}, {"f", Gone}, {"g", Gone}, {"h", Done}}},
+        {"Importar", "i", 0, End::NestedFails,
+         "Cobranças: Erro de processamento - Falhou dentro.\rErro de processamento", {{"i", Gone}, {"i-dentro", Gone}}},
+    };
+    for (const auto& s : steps) {
+        std::string warnings;
+        ImportFrame frame(s.method, warnings);
+        const std::string result = frame.Run(
+            [&](ImportFrame& f) {
+                Write(f, s.mark);
+                switch (s.end) {
+                case End::Normal: break;
+                case End::Refused: f.Refuse("Recusado.");
+                case End::Failed: core::Raise(5, "Falhou.");
+                case End::NestedFails: {
+                    std::string nestedWarnings;
+                    ImportFrame nested("ImportarCobranca", nestedWarnings);
+                    const std::string r = nested.Run([&](ImportFrame& n) {
+                        Write(n, std::string(s.mark) + "-dentro");
+                        core::Raise(5, "Falhou dentro.");
+                    });
+                    EXPECT_EQ(Seen(std::string(s.mark) + "-dentro"), 0) << "undone back to its own savepoint";
+                    EXPECT_EQ(Seen(s.mark), 1) << "the caller's work stays until its own exit";
+                    f.Result() = r;
+                    f.Fail();
+                }
+                }
+            },
+            s.flags);
+        EXPECT_EQ(result, s.result) << s.method << " " << s.mark;
+        if (s.end == End::Refused) {
+            EXPECT_EQ(warnings, "") << s.mark;
+        }
+        for (const auto& [mark, state] : s.after) {
+            EXPECT_EQ(Committed(mark), state == Done ? 1 : 0) << "after " << s.mark << ": " << mark;
+            EXPECT_EQ(Seen(mark), state == Gone ? 0 : 1) << "after " << s.mark << ": " << mark;
+        }
+        ExpectRestored(s.mark);
+    }
+    // A refused return or collection puts its refusal in WarningResult and answers nothing.
+    std::string warnings = "antes";
+    ImportFrame refused("ImportarDevolucao", warnings);
+    EXPECT_EQ(refused.Run([&](ImportFrame& f) { f.Refuse("Cobranças: O recibo não existe na base de dados."); }), "");
+    EXPECT_EQ(warnings, "Cobranças: O recibo não existe na base de dados.");
+}
+
+TEST_F(Frames, AWindowWriterNeitherJoinsNorCommitsThePendingBatch)
+{
+    std::string warnings;
+    db::Connection* inside = nullptr;
+    ImportFrame pending("ImportarCobranca", warnings);
+    ASSERT_EQ(pending.Run([&](ImportFrame& f) {
+        inside = &Data.SqlServer();
+        Write(f, "lote");
+    }),
+              "");
+    EXPECT_EQ(inside, &ImportConnection());
+    EXPECT_NE(inside, shared);
+
+    // A policy window saves while the batch is pending: it waits for the batch's lock and fails.
+    Data.SqlServer().SetCommandTimeout(1);
+    EXPECT_THROW(Data.SqlServer().Execute("INSERT INTO tbTesteImport (marca) VALUES ('janela')"), db::DbError);
+    EXPECT_EQ(Data.SqlServer().TransactionCount(), 0);
+    EXPECT_EQ(Seen("lote"), 1);
+    EXPECT_EQ(Committed("lote"), 0);
+
+    ImportFrame commit("ImportarCobranca", warnings);
+    ASSERT_EQ(commit.Run([&](ImportFrame&) {}, FlagsCommit), "");
+    EXPECT_EQ(Committed("lote"), 1);
+    EXPECT_EQ(Committed("janela"), 0);
+}
+
+TEST_F(Frames, MessageBoxesOfAnImportAreNeverShown)
+{
+    std::string warnings = "";
+    int answer = 0;
+    ImportFrame warned("Importar", warnings);
+    EXPECT_EQ(warned.Run([&](ImportFrame& f) {
+        f.Warn("Primeiro aviso.");
+        answer = ui::MsgBox("Não existe a conta POC da seguradora.", ui::vbYesNo);
+    }),
+              "");
+    EXPECT_EQ(answer, ui::vbNo);
+    EXPECT_EQ(warnings, "Primeiro aviso.\rNão existe a conta POC da seguradora.");
+
+    ImportFrame failed("Importar", warnings);
+    EXPECT_EQ(failed.Run([&](ImportFrame& f) {
+        Write(f, "poc");
+        ui::MsgBox("Não existe a conta POC da seguradora.");
+        core::Raise(5, "Falhou.");
+    }),
+              "Erro de processamento | Não existe a conta POC da seguradora.");
+    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(Committed("poc"), 0);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text, "Error Number = 5 | Description = Não existe a conta POC da seguradora.");
+    EXPECT_TRUE(prompts.Shown().empty());
+    ExpectRestored("after an error");
+}
+
+} // namespace
