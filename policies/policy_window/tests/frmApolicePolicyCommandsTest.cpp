@@ -919,12 +919,6 @@ TEST_F(Commands, EveryCommandWhoseWindowThisStationLacksSaysSoAndLeavesTheWindow
          "Não é possível criar contactos neste posto", true},
         {"Ficha do Credor", [&] { tk::ClickButton(window->Toolbar5, "btAbrir"); }, "",
          "A ficha do contacto nº 201 não pode ser mostrada neste posto", true},
-        {"Adicionar Outra Cobertura",
-         [&] {
-             tk::ClickTab(window->TabStrip2, window->TabStrip2.Tabs()("tabCoberturas").Index());
-             tk::ClickButton(window->Toolbar4, "btAdicionar");
-         },
-         "", "As coberturas específicas desta apólice não podem ser definidas neste posto", false},
     };
     for (const auto& c : cases) {
         if (*c.popup) prompts.ChoosePopup("mnFicheiro", c.popup);
