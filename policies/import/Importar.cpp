@@ -1,6 +1,7 @@
 #include "policies/import/Importar.h"
 
 #include "policies/import/ImportFrame.h"
+#include "policies/import/ImportMatch.h"
 
 namespace policies::modImport {
 
@@ -15,12 +16,12 @@ std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string&
         if (std::string refusal = VerificacoesIniciais(Rcb, options, [&](const std::string& w) { f.Warn(w); });
             !refusal.empty())
             f.Refuse(refusal);
-        // The receipt, the policy and the annual term are found here; the watch starts when the
-        // lookups of a stored receipt are done.
-        f.StartWatch();
+        const bool found = Encontrar(f, Rcb, options);
         if (std::string refusal = VerificacoesFinais(Rcb); !refusal.empty()) f.Refuse(refusal);
         f.StartWatch();
-        // Nothing is stored yet: an accepted receipt is not reported as imported.
+        (void)found;
+        // Nothing is stored yet, new or found: an accepted receipt is not reported as imported, and
+        // a renewal made for it is undone.
         f.Refuse(ImportacaoIndisponivel);
     });
 }

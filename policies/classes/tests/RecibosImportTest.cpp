@@ -36,6 +36,11 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
     policies::testing::ComponentClasses classes;
     com::standins::testkit::ErrorCapture capture;
     ui::testkit::ScriptedPrompts prompts;
+    const long term = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
+                                       "apolice_no_converted, tipo_id, nvigor, data_inicio, data_termo) VALUES (1, 3, "
+                                       "'AU-1', 'AU1', 1, 0, '2025-01-01', '2026-12-31')");
+    component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                      std::to_string(term));
 
     Variant rcb(com::CreateObject("Rarireze_Lumn.Recibo"));
     const auto let = [&](const char* name, Variant value) { CallByName(rcb, name, com::vbLet, value); };
@@ -48,6 +53,8 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
     let("Premio_total", Currency::FromRaw(12345678900LL));
     let("Comissao_m_Perc", "12,5");
     let("Recibo_No", "O'NEIL/1");
+    let("Seguradora_ID", "3");
+    let("Apolice_No", "AU-1");
     EXPECT_EQ(get("Premio_Simples").CurrencyValue(), Currency::FromRaw(1001000)) << "a Single at its shortest decimal";
 
     const struct
@@ -76,6 +83,7 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
     EXPECT_DOUBLE_EQ(core::CDbl(get("Comissao_Perc")), -1);
     EXPECT_EQ(core::CDate(get("Data_Resolucao")), core::DateSerial(2025, 3, 1));
     EXPECT_EQ(core::CStr(get("Recibo_No")), "O'NEIL/1");
+    EXPECT_EQ(core::CLng(get("Apolice_ID")), term) << "the term the receipt belongs to";
 
     // Only a Recibo is a receipt.
     EXPECT_EQ(RaisedBy([&] { CallByName(recibos, "Importar", com::vbMethod, recibos); }), 13);

@@ -30,6 +30,8 @@ ReciboData Accepted()
 {
     ReciboData r;
     r.Tipo = zbReciboPremio;
+    r.Seguradora_ID = 3;
+    r.Apolice_No = "AU-1";
     r.Data_Vencimento = core::DateSerial(2025, 3, 1);
     r.Data_Inicio = core::DateSerial(2025, 3, 1);
     r.Data_Fim = core::DateSerial(2026, 2, 28);
@@ -45,6 +47,12 @@ protected:
     void SetUp() override
     {
         component.Execute("CREATE TABLE tbTesteImport (marca varchar(20))");
+        // The policy the accepted receipt belongs to.
+        const long term = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
+                                           "apolice_no_converted, tipo_id, nvigor, data_inicio, data_termo) VALUES "
+                                           "(1, 3, 'AU-1', 'AU1', 1, 0, '2025-01-01', '2026-12-31')");
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                          std::to_string(term));
         shared = &Data.SqlServer();
     }
 
