@@ -1,67 +1,408 @@
 #include "policies/payments/frmDetalhes.h"
 
-#include "common/modControlFill.h"
+#include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modData.h"
+#include "common/modErrors.h"
 #include "common/modParentsForm.h"
+#include "common/modSQLConnection.h"
 #include "platform/com/CallByName.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Prompts.h"
+#include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/host/modCode.h"
+#include "policies/ledger/modCode_Ledger.h"
+#include "policies/ledger/modFechos.h"
+#include "policies/payments/logic/Payment.h"
+#include "policies/payments/logic/PlanGenerator.h"
+#include "policies/receipts/frmPlanoPag_Creditos.h"
 
+using core::Currency;
 using core::Variant;
+using modData::FormatSQLValue;
+namespace tivane = policies::modSegurosTivaneAccess;
 
 namespace policies {
+
+namespace {
+
+bool Missing(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
+
+// Money as the window compares and writes it: to the cent, halves to even.
+Currency Rounded(double v) { return payments::RoundCents(Currency::FromDouble(v)); }
+
+std::string Euros(double v) { return core::Format(Variant(v), "€ #,##0.00"); }
+
+const std::string Paragraph = core::vbLf + core::vbCr + core::vbLf + core::vbCr;
+
+void ClosedPeriodRefusal()
+{
+    ui::MsgBox("Não é possivel realizar o comando! Este registo foi bloqueado." + Paragraph +
+                   "Não tem permissões para alterar registos dentro do periodo de fecho, contacte o administrador do "
+                   "sistema para que este lhe estabeleça as permissões necessárias.",
+               ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+}
+
+void AnotherUserPaid()
+{
+    ui::MsgBox("Não é possivel continuar com a cobrança deste recibo." + Paragraph +
+                   "Enquanto tinha este formulário aberto, outro utilizador realizou um pagamento neste recibo." +
+                   Paragraph,
+               ui::vbInformation, "Cobranças");
+}
+
+} // namespace
 
 frmDetalhes::frmDetalhes() : ui::Form("frmDetalhes", "Pagamento", ui::Rect{0, 0, 9885, 4830})
 {
     SetBorderStyle(ui::vbFixedToolWindow);
-    for (ui::TextBox* box : {&FXPrestacao, &FXPago}) {
+    Frame2.SetBorderStyle(0);
+    Frame2.SetBackColor(ui::vbWindowBackground);
+    Label5.SetBackStyle(0);
+    Label5.SetFontBold(true);
+    Label5.SetFontSize(9.75);
+    Image1.SetPicture(ui::LoadPicture(ui::IconPath("payments-32")));
+    Image2.SetPicture(ui::LoadPicture(ui::IconPath("receipt-32")));
+    Frame1.SetBorderStyle(0);
+    for (ui::TextBox* box : {&FXPrestacao, &FXPago, &FXDivida}) {
         box->SetAlignment(ui::vbRightJustify);
         box->SetLocked(true);
+        box->SetBackColor(ui::vbButtonFace);
     }
-    Command2.Click = [this] { ui::Unload(*this); };
+    Label3.SetFontBold(true);
+    FXCredito.SetAlignment(ui::vbRightJustify);
+    FXCredito.SetForeColor(ui::RGB(255, 0, 0));
+    FXCredito.SetFontBold(true);
+    FXCredito.SetVisible(false);
+    FXCredito_Label.SetVisible(false);
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
+    Resize = [this] {
+        if (const ui::Form* owner = Owner())
+            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+    };
 }
 
 void frmDetalhes::Form_Load()
 {
-    Trap(
-        "frmDetalhes", "Form_Load", false,
-        [&] {
-            FXModo_Pagamento.Clear();
-            modControlFill::ControlFill(Data, FXModo_Pagamento, "SELECT * FROM tbModos_Pagamento ORDER BY descrit",
-                                        "descrit", "modo_pag_id");
-            Variant valor = 0L, pago = 0L, data = modCode::GetServerDate(), modo = Variant::Null();
-            std::string docNo;
-            if (P_Pagamento_ID != 0) {
-                db::Recordset rs(Data.SqlServer(),
-                                 "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos where p_pagamento_id=" +
-                                     modData::FormatSQLValue(P_Pagamento_ID, 2));
-                if (!rs.EOF()) {
-                    valor = rs["valor"].ValueOr(0L);
-                    pago = rs["pago"].ValueOr(0L);
-                    data = rs["data"].Value();
-                    modo = rs["modo_pag_id"].Value();
-                    docNo = core::CStr(rs["doc_no"].ValueOr(""));
-                }
+    Trap("frmDetalhes", "Form_Load", false, [&] {
+        FXModo_Pagamento.Clear();
+        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+        db::Connection& cn = Data.SqlServer();
+        {
+            db::Recordset rs(cn, "SELECT * FROM tbModos_Pagamento ORDER BY descrit");
+            for (; !rs.EOF(); rs.MoveNext()) {
+                FXModo_Pagamento.AddItem(core::CStr(rs["descrit"].ValueOr("")));
+                FXModo_Pagamento.SetItemData(FXModo_Pagamento.NewIndex(), core::CLng(rs["modo_pag_id"].Value()));
             }
-            modControls::SetControlValue(FXPrestacao, valor, modControls::cftEuro);
-            modControls::SetControlValue(FXPago, pago, modControls::cftEuro);
-            FXData.SetValue(data.IsDate() ? data : Variant(core::Date()));
-            for (int i = 0; i < FXModo_Pagamento.ListCount(); ++i)
-                if (!modo.IsNull() && FXModo_Pagamento.ItemData(i) == core::CLng(modo))
-                    FXModo_Pagamento.SetListIndex(i);
-            FXDoc_No.SetText(docNo);
+        }
+        if (P_Pagamento_ID == 0) {
+            FXData.SetValue(modCode::GetServerDate());
+            if (FXModo_Pagamento.ListCount() > 0) FXModo_Pagamento.SetListIndex(0);
+            vvValor = vvPago = vvPagoAnterior = 0;
+            FXPrestacao.SetText(Euros(0));
+            FXPago.SetText(Euros(0));
+            FXDoc_No.SetText("");
             return true;
-        },
-        [&] { return "| p_pagamento_id = " + std::to_string(P_Pagamento_ID); });
+        }
+        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+        db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos where p_pagamento_id=" +
+                                 FormatSQLValue(P_Pagamento_ID, 2));
+        if (rs.EOF()) return true;
+        const Variant data = rs["data"].Value();
+        FXData.SetValue(Missing(data) ? modCode::GetServerDate() : data);
+        const Variant modo = rs["modo_pag_id"].Value();
+        FXModo_Pagamento.SetListIndex(-1);
+        if (!Missing(modo))
+            for (int i = 0; i < FXModo_Pagamento.ListCount(); ++i)
+                if (FXModo_Pagamento.ItemData(i) == core::CLng(modo)) {
+                    FXModo_Pagamento.SetListIndex(i);
+                    break;
+                }
+        const Variant valor = rs["valor"].Value(), pago = rs["pago"].Value(), doc = rs["doc_no"].Value();
+        vvValor = Missing(valor) ? 0 : core::CDbl(valor);
+        vvPago = vvPagoAnterior = Missing(pago) ? 0 : core::CDbl(pago);
+        FXPrestacao.SetText(Euros(vvValor));
+        FXPago.SetText(Euros(vvPago));
+        FXDoc_No.SetText(Missing(doc) ? std::string() : core::CStr(doc));
+        if (vvPago == 0) Command4.SetVisible(false);
+        modControls::SetControlValue(FXDivida, Variant(vvValor - vvPago), modControls::cftEuro);
+        if (vvValor - vvPago == 0) Command3.SetVisible(false);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&FXData, &FXData_Label, &FXModo_Pagamento,
+                                                                  &FXModo_Pagamento_Label, &FXDoc_No, &FXDoc_No_Label,
+                                                                  &Command1, &Label3})
+            c->SetVisible(false);
+        Command2.SetCaption("&Fechar");
+        return true;
+    });
 }
+
+double frmDetalhes::Excess() const
+{
+    if (!FXCredito.Visible() || FXCredito.Tag().empty() || !(FXCredito.Tag() > "0")) return 0;
+    const Variant tag(FXCredito.Tag());
+    return core::IsNumeric(tag) ? core::CDbl(tag) : 0;
+}
+
+void frmDetalhes::Command1_Click()
+{
+    bool close = false;
+    Trap("frmDetalhes", "Command1_Click", false, [&] {
+        if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0015")) {
+            ui::MsgBox("Não tem permissões para cobrar recibos a clientes, contacte o administrador do sistema para "
+                       "que este lhe estabeleça as permissões necessárias.",
+                       ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+            return true;
+        }
+        const Variant when = FXData.Value();
+        if (vvPago > vvPagoAnterior &&
+            core::Format(when, "dd-mm-yyyy") != core::Format(modCode::GetServerDate(), "dd-mm-yyyy") &&
+            ui::MsgBox("A data selecionada para o pagamento é diferente da data actual." + core::vbCrLf + core::vbCrLf +
+                           "Tem a certeza que pretende registar o pagamento na data selecionada?",
+                       ui::vbQuestion | ui::vbYesNo) == ui::vbNo)
+            return true;
+        if (FXCaixa_ID.ListCount() > 0 && FXCaixa_ID.ListIndex() < 0) {
+            ui::MsgBox("Tem de indicar a conta a movimentar para poder continuar.", ui::vbInformation);
+            return true;
+        }
+        if (FXModo_Pagamento.ListCount() > 0 && FXModo_Pagamento.ListIndex() < 0) {
+            ui::MsgBox("Tem de indicar o modo de pagamento para poder continuar.", ui::vbInformation);
+            return true;
+        }
+        db::Connection& cn = Data.SqlServer();
+        if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
+            modFechos::IsClosedDate(when, &cn)) {
+            ClosedPeriodRefusal();
+            return true;
+        }
+        if (FXCaixa_ID.ListIndex() >= 0) {
+            const std::string refused =
+                tivane::ValidarDataConta(core::CDate(when), FXCaixa_ID.ItemData(FXCaixa_ID.ListIndex()));
+            if (!refused.empty()) {
+                ui::MsgBox("Este registo foi bloqueado para a data movimento selecionada." + Paragraph + refused,
+                           ui::vbCritical, "Movimento de Caixa");
+                return true;
+            }
+        }
+        if (!tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
+            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return true;
+            db::Connection* link = &tivane::Tivane.cnTivane;
+            if (!modSQLConnection::SQLCheckConnection(Data, this, link).empty()) return true;
+            if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
+        } else if (!tivane::Tivane.strTivaneLastError.empty()) {
+            ui::MsgBox("Não foi possivel comunicar com a base de dados do 'Tivane'." + Paragraph +
+                           "Contacte o Administrador do sistema e indique a informação abaixo." + Paragraph + "Obs: " +
+                           tivane::Tivane.strTivaneLastError,
+                       ui::vbInformation);
+            return true;
+        }
+
+        Command1.SetEnabled(false);
+        if (Rounded(vvPago) > Rounded(vvPagoAnterior))
+            close = RegisterPayment(vvPago, Excess());
+        else
+            close = SaveDetails();
+        return true;
+    });
+    if (close) {
+        OfferCredit(Excess());
+        Command1.SetEnabled(true);
+        ui::Unload(*this);
+        return;
+    }
+    if (!transferFailed_) Command1.SetEnabled(true);
+}
+
+bool frmDetalhes::RegisterPayment(double pago, double excess)
+{
+    db::Connection& cn = Data.SqlServer();
+    const std::optional<long> company = payments::CompanyContact(cn);
+    if (!company) {
+        ui::MsgBox(payments::NoCompanyMessage(
+                       "Não é possível registar o pagamento porque a empresa mediadora não está definida."),
+                   ui::vbInformation, Caption());
+        return false;
+    }
+    // Everything received, the excess included: the credit dialog takes the excess off the row again.
+    const Currency paid = Rounded(pago) + Rounded(excess);
+    const Currency amount = paid - Rounded(vvPagoAnterior);
+    const bool transfer = FXCaixa_ID.ListIndex() >= 0 && FXModo_Pagamento.ListIndex() >= 0;
+    long id = P_Pagamento_ID;
+    bool concurrent = false;
+
+    tivane::PaymentTransfer t;
+    const auto writes = [&]() -> bool {
+        return Trap("frmDetalhes", "Command1_Click", false, [&] {
+            if (id == 0) {
+                cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
+                           FormatSQLValue(Recibo_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ")");
+                db::Recordset last(cn, "SELECT @@Identity as last");
+                if (last.EOF() || Missing(last["last"].Value())) return false;
+                id = core::CLng(last["last"].Value());
+            }
+            t.Related_ID = id;
+            Variant tipo, reciboNo, apoliceNo, reciboId;
+            {
+                db::Recordset rs(
+                    cn, "SELECT tbClientes_Rarireze_Recibos_Pagamentos.*, tbClientes_Rarireze_Recibos.recibo_no, "
+                        "tbClientes_Rarireze.apolice_no, tbClientes_Rarireze_Recibos.tipo_id, "
+                        "tbClientes_Rarireze_Recibos.recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos LEFT JOIN "
+                        "tbClientes_Rarireze_Recibos ON tbClientes_Rarireze_Recibos_Pagamentos.recibo_id = "
+                        "tbClientes_Rarireze_Recibos.recibo_id LEFT JOIN tbClientes_Rarireze ON "
+                        "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
+                        "tbClientes_Rarireze_Recibos_Pagamentos.p_pagamento_id=" +
+                            FormatSQLValue(id, 2));
+                if (rs.EOF()) {
+                    concurrent = true;
+                    return false;
+                }
+                tipo = rs["tipo_id"].Value();
+                reciboNo = rs["recibo_no"].Value();
+                apoliceNo = rs["apolice_no"].Value();
+                reciboId = rs["recibo_id"].Value();
+            }
+            long changed = 0;
+            // The amount loaded is the row's condition: another user's payment since then changes no row.
+            cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET data = " +
+                           modControls::GetControlSQLValue(FXData, modControls::cftDate) +
+                           ",  data_pag = GETDATE(),  modo_pag_id = " +
+                           modControls::GetControlSQLValue(FXModo_Pagamento, modControls::cftGeneral) +
+                           ",  valor = " + FormatSQLValue(Variant(Rounded(vvValor)), 2) +
+                           ",  pago = " + FormatSQLValue(Variant(paid), 2) +
+                           ",  doc_no = " + modControls::GetControlSQLValue(FXDoc_No, modControls::cftText) +
+                           (transfer ? "" : ", trf_id = NULL") + "  WHERE p_pagamento_id=" + FormatSQLValue(id, 2) +
+                           " AND ISNULL(pago, 0) = " + FormatSQLValue(Variant(Rounded(vvPagoAnterior)), 2),
+                       &changed);
+            if (changed == 0) {
+                concurrent = true;
+                return false;
+            }
+            if (const auto type = payments::PaymentMovementType(tipo)) {
+                modCode::Movement m;
+                m.Tipo_ID = *type;
+                m.Related_ID = Missing(reciboId) ? 0 : core::CLng(reciboId);
+                m.Descrit = payments::PaymentDescription(FXDoc_No.Text(), reciboNo, apoliceNo);
+                m.Legs = {{Contacto_ID, Currency(), amount}, {*company, amount, Currency()}};
+                if (!modCode::PostMovement(m)) return false;
+            }
+            return true;
+        });
+    };
+
+    bool ok = false;
+    if (transfer) {
+        t.Conta_ID = FXCaixa_ID.ItemData(FXCaixa_ID.ListIndex());
+        t.Modo_Pag_ID = FXModo_Pagamento.ItemData(FXModo_Pagamento.ListIndex());
+        t.Valor = amount;
+        t.Contacto_ID = Contacto_ID;
+        t.Tipo = 1;
+        t.DataMovimento = core::CDate(FXData.Value());
+        t.Doc_No = FXDoc_No.Text();
+        std::string message;
+        ok = tivane::RecordPayment(writes, t, message);
+        if (!ok && !message.empty()) {
+            ui::MsgBox("Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf + core::vbCrLf +
+                           "Informe por favor o Administrador do Sistema." + core::vbCrLf + core::vbCrLf + "Obs: " +
+                           message,
+                       ui::vbCritical, "Tivane - Pagamentos");
+            transferFailed_ = true;
+            return false;
+        }
+    } else {
+        db::Transaction tx(cn, db::Transaction::Begin, "frmDetalhes.Command1_Click");
+        ok = writes();
+        if (ok)
+            tx.Commit();
+        else
+            tx.Rollback();
+    }
+    if (!ok) {
+        if (concurrent) AnotherUserPaid();
+        return false;
+    }
+    P_Pagamento_ID = id;
+    return true;
+}
+
+bool frmDetalhes::SaveDetails()
+{
+    db::Connection& cn = Data.SqlServer();
+    if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+    long id = P_Pagamento_ID;
+    bool concurrent = false;
+    db::Transaction tx(cn, db::Transaction::Begin, "frmDetalhes.Command1_Click");
+    if (id != 0) {
+        db::Recordset rs(cn, "SELECT tbClientes_Rarireze_Recibos_Pagamentos.*, tbClientes_Rarireze_Recibos.recibo_no, "
+                             "tbClientes_Rarireze.apolice_no, tbClientes_Rarireze.tipo_id FROM "
+                             "tbClientes_Rarireze_Recibos_Pagamentos LEFT OUTER JOIN tbClientes_Rarireze_Recibos ON "
+                             "tbClientes_Rarireze_Recibos_Pagamentos.recibo_id = tbClientes_Rarireze_Recibos.recibo_id "
+                             "LEFT OUTER JOIN tbClientes_Rarireze ON tbClientes_Rarireze_Recibos.apolice_id = "
+                             "tbClientes_Rarireze.apolice_id WHERE tbClientes_Rarireze_Recibos_Pagamentos.p_pagamento_id=" +
+                                 FormatSQLValue(id, 2));
+        if (!rs.EOF() && !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
+            modFechos::IsClosedDate(rs["data_pag"].Value(), &cn)) {
+            tx.Rollback();
+            ClosedPeriodRefusal();
+            return false;
+        }
+    } else {
+        // A new row with nothing paid yet: created with its details in the same unit.
+        cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
+                   FormatSQLValue(Recibo_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ")");
+        db::Recordset last(cn, "SELECT @@Identity as last");
+        id = core::CLng(last["last"].Value());
+    }
+    long changed = 0;
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET data = " +
+                   modControls::GetControlSQLValue(FXData, modControls::cftDate) +
+                   ",  modo_pag_id = " + modControls::GetControlSQLValue(FXModo_Pagamento, modControls::cftGeneral) +
+                   ",  valor = " + FormatSQLValue(Variant(Rounded(vvValor)), 2) +
+                   ",  pago = " + FormatSQLValue(Variant(Rounded(vvPago)), 2) +
+                   ",  doc_no = " + modControls::GetControlSQLValue(FXDoc_No, modControls::cftText) +
+                   "  WHERE p_pagamento_id = " + FormatSQLValue(id, 2) +
+                   " AND ISNULL(pago, 0) = " + FormatSQLValue(Variant(Rounded(vvPagoAnterior)), 2),
+               &changed);
+    if (changed == 0) concurrent = true;
+    if (concurrent) {
+        tx.Rollback();
+        AnotherUserPaid();
+        return false;
+    }
+    tx.Commit();
+    P_Pagamento_ID = id;
+    return true;
+}
+
+void frmDetalhes::OfferCredit(double excess)
+{
+    if (!(Rounded(excess) > Currency())) return;
+    Trap("frmDetalhes", "Command1_Click", false, [&] {
+        auto credito = std::make_shared<frmPlanoPag_Creditos>();
+        credito->Main = OwnerForm;
+        credito->P_Pagamento_ID = P_Pagamento_ID;
+        credito->Contacto_ID = Contacto_ID;
+        credito->Label.SetCaption("Enviar valor a crédito do cliente");
+        credito->SetCaption("Registar Valor a Crédito");
+        modControls::SetControlValue(credito->FXValor, Variant(Rounded(excess)), modControls::cftEuro);
+        credito->FXValor.SetLocked(true);
+        credito->FXValor.SetBackColor(ui::vbButtonFace);
+        credito->Show(ui::vbModal, this);
+        return true;
+    });
+}
+
+void frmDetalhes::Command2_Click() { ui::Unload(*this); }
 
 void frmDetalhes::Form_Unload(int&)
 {

@@ -1,14 +1,18 @@
 #pragma once
-// The payment window: one instalment row of a receipt. This is its shell as the class Pagamentos
-// opens it (members, loading of the row, closing with the host's callback); registering a payment
-// comes with its own module.
+// The payment window: one instalment row of a receipt. It shows what the row asks and what was
+// collected, and registers a payment (the row, the client's and the brokerage's current accounts and
+// the accounting product's bank transfer, together or not at all) or saves the row's details. Opened
+// by the collection window's plan list and by the class Pagamentos; it tells its opener when it closes.
 #include "common/frmMainChilds.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Line.h"
 #include "platform/ui/TextBox.h"
 
 #include <memory>
@@ -23,8 +27,9 @@ public:
 
     // Set by the opener before the window is shown; read only while it loads.
     bool Inactivos = false;
-    // The instalment row; 0 for a new one.
+    // The instalment row; 0 for a new one, which OK creates for Recibo_ID.
     long P_Pagamento_ID = 0;
+    long Recibo_ID = 0;
     std::string Username;
     // The paying client.
     long Contacto_ID = 0;
@@ -37,22 +42,55 @@ public:
     core::Variant CallbackClass;
     std::shared_ptr<frmMainChilds> frmParent;
 
-    ui::Label Label1{*this, "Label1", ui::Rect{2400, 840, 1575, 255}, "Total a Pagar:"};
-    ui::TextBox FXPrestacao{*this, "FXPrestacao", ui::Rect{4095, 810, 1950, 285}};
-    ui::Label Label2{*this, "Label2", ui::Rect{2400, 1335, 1575, 255}, "Total Cobrado:"};
-    ui::TextBox FXPago{*this, "FXPago", ui::Rect{4095, 1305, 1950, 315}};
-    ui::Label FXData_Label{*this, "FXData_Label", ui::Rect{2400, 2280, 1575, 255}, "Data Pagamento:"};
-    ui::DTPicker FXData{*this, "FXData", ui::Rect{4050, 2250, 1950, 315}};
-    ui::Label FXModo_Pagamento_Label{*this, "FXModo_Pagamento_Label", ui::Rect{2400, 2730, 1575, 255},
+    // What the row asks, what was collected including what is paid now, and what was collected when
+    // the row was loaded (the amount the row must still hold when the payment is written).
+    double vvValor = 0;
+    double vvPago = 0;
+    double vvPagoAnterior = 0;
+
+    // Registers the payment or saves the row's details.
+    void Command1_Click();
+    void Command2_Click();
+
+    ui::Frame Frame2{*this, "Frame2", ui::Rect{-45, 0, 11445, 870}};
+    ui::Image Image1{Frame2, "Image1", ui::Rect{285, 180, 480, 480}};
+    ui::Label Label5{Frame2, "Label5", ui::Rect{960, 300, 4000, 300}, "Pagamento"};
+    ui::Image Image2{Frame2, "Image2", ui::Rect{9180, 180, 480, 480}};
+    ui::Frame Frame1{*this, "Frame1", ui::Rect{-45, 720, 10185, 3510}};
+    ui::Label Label1{Frame1, "Label1", ui::Rect{1350, 840, 2600, 255}, "Total a Pagar:"};
+    ui::TextBox FXPrestacao{Frame1, "FXPrestacao", ui::Rect{4095, 810, 1950, 285}};
+    ui::Label Label2{Frame1, "Label2", ui::Rect{1350, 1335, 2600, 255}, "Total Cobrado:"};
+    ui::TextBox FXPago{Frame1, "FXPago", ui::Rect{4095, 1305, 1950, 315}};
+    ui::CommandButton Command4{Frame1, "Command4", ui::Rect{6345, 1260, 1860, 345}, "Anular Cobrança"};
+    ui::Line Line1{Frame1, "Line1", 1350, 1935, 7560, 1935};
+    ui::Label Label7{Frame1, "Label7", ui::Rect{1350, 2280, 2600, 255}, "Valor por pagar:"};
+    ui::TextBox FXDivida{Frame1, "FXDivida", ui::Rect{4050, 2250, 1950, 315}};
+    ui::CommandButton Command3{Frame1, "Command3", ui::Rect{6345, 2205, 1860, 345}, "Pagar >>"};
+    ui::Label Label3{Frame1, "Label3", ui::Rect{1350, 2925, 4695, 330}, "Confirme os detalhes de pagamento:"};
+    ui::Label FXData_Label{Frame1, "FXData_Label", ui::Rect{1350, 3495, 2600, 255}, "Data Pagamento:"};
+    ui::DTPicker FXData{Frame1, "FXData", ui::Rect{4050, 3465, 1950, 315}};
+    ui::Label FXModo_Pagamento_Label{Frame1, "FXModo_Pagamento_Label", ui::Rect{1350, 3945, 2600, 255},
                                      "Modo Pagamento:"};
-    ui::ComboBox FXModo_Pagamento{*this, "FXModo_Pagamento", ui::Rect{4050, 2700, 2985, 315}, ui::vbComboDropdownList};
-    ui::Label FXDoc_No_Label{*this, "FXDoc_No_Label", ui::Rect{2400, 3180, 1575, 255}, "Cheque no:"};
-    ui::TextBox FXDoc_No{*this, "FXDoc_No", ui::Rect{4050, 3150, 2940, 315}};
-    ui::CommandButton Command2{*this, "Command2", ui::Rect{8190, 3870, 1590, 420}, "&Cancelar"};
+    ui::ComboBox FXModo_Pagamento{Frame1, "FXModo_Pagamento", ui::Rect{4050, 3915, 2985, 315}, ui::vbComboDropdownList};
+    ui::Label FXDoc_No_Label{Frame1, "FXDoc_No_Label", ui::Rect{1350, 4440, 2600, 255}, "Cheque no:"};
+    ui::TextBox FXDoc_No{Frame1, "FXDoc_No", ui::Rect{4050, 4410, 2940, 315}};
+    ui::Label FXCredito_Label{Frame1, "FXCredito_Label", ui::Rect{1350, 4980, 2600, 255}, "Vai gerar um crédito de:"};
+    ui::TextBox FXCredito{Frame1, "FXCredito", ui::Rect{4050, 4950, 1950, 315}};
+    ui::Label FXCaixa_ID_Label{Frame1, "FXCaixa_ID_Label", ui::Rect{1350, 5520, 2600, 255}, "Caixa a movimentar:"};
+    ui::ComboBox FXCaixa_ID{Frame1, "FXCaixa_ID", ui::Rect{4050, 5490, 2985, 315}, ui::vbComboDropdownList};
+    ui::CommandButton Command1{*this, "Command1", ui::Rect{6525, 4320, 1590, 420}, "&OK"};
+    ui::CommandButton Command2{*this, "Command2", ui::Rect{8190, 4320, 1590, 420}, "&Cancelar"};
 
 private:
     void Form_Load();
     void Form_Unload(int& cancel);
+    // The payment branch; false after a failure (shown or reported), true when the window may close.
+    bool RegisterPayment(double pago, double excess);
+    bool SaveDetails();
+    void OfferCredit(double excess);
+    // The excess of an overpayment kept apart from vvPago, so that a second OK never counts it twice.
+    double Excess() const;
+    bool transferFailed_ = false;
 };
 
 } // namespace policies

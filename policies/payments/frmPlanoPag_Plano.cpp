@@ -151,6 +151,7 @@ void frmPlanoPag::mnInserir_Click()
             auto payment = std::make_shared<frmDetalhes>();
             payment->Inactivos = HostState.Tabela == "Inactivos";
             payment->P_Pagamento_ID = 0;
+            payment->Recibo_ID = Recibo_ID;
             payment->Username = Username;
             payment->Contacto_ID = Contacto_ID;
             payment->Show(ui::vbModeless, nullptr);

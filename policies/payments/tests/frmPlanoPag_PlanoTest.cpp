@@ -3,6 +3,7 @@
 // back from the insurer with its movement, and a plan cleared.
 #include "policies/payments/frmPlanoPag.h"
 
+#include "common/modControls.h"
 #include "common/modEncriptSerial.h"
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
@@ -11,6 +12,7 @@
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Screen.h"
@@ -25,6 +27,7 @@
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/payments/frmDetalhes.h"
+#include "policies/receipts/frmPlanoPag_Creditos.h"
 
 #include <gtest/gtest.h>
 
@@ -735,5 +738,206 @@ TEST_F(Plans, APremiumMovedBackFromTheInsurerGetsItsPlanInTheSameUnit)
     EXPECT_EQ(Column(id, "p_pagamentos"), "1");
     EXPECT_FALSE(policies::modCode::InTransaction());
     CloseForHost(*w);
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+// The payment window of one instalment row, reached as the amount entry leaves it.
+class Payments : public Brokerage
+{
+protected:
+    long company = 0;
+    std::vector<std::shared_ptr<policies::frmDetalhes>> windows;
+
+    void SetUp() override
+    {
+        Brokerage::SetUp();
+        company = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
+        component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit) VALUES (" + S(company) + ", 'Mediadora')");
+    }
+    void TearDown() override
+    {
+        for (auto& w : windows)
+            if (w->IsLoaded()) ui::Unload(*w);
+        Brokerage::TearDown();
+    }
+    std::shared_ptr<policies::frmDetalhes> Show(long row, long recibo = 0)
+    {
+        auto w = std::make_shared<policies::frmDetalhes>();
+        w->P_Pagamento_ID = row;
+        w->Recibo_ID = recibo;
+        w->Contacto_ID = client;
+        w->Username = "ana";
+        windows.push_back(w);
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        return w;
+    }
+    // What "Pagar >>" leaves: the amount collected raised, the payment fields and OK shown.
+    static void Confirm(policies::frmDetalhes& w, double pago, double credit = 0)
+    {
+        w.vvPago = pago;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&w.FXData, &w.FXModo_Pagamento, &w.FXDoc_No,
+                                                                  &w.Command1, &w.Label3})
+            c->SetVisible(true);
+        w.FXData.SetValue(policies::modCode::GetServerDate());
+        if (credit > 0) {
+            w.FXCredito.SetVisible(true);
+            modControls::SetControlValue(w.FXCredito, Variant(credit), modControls::cftEuro);
+        }
+    }
+    std::string RowColumn(long row, const std::string& column)
+    {
+        return Text("SELECT " + column + " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                    S(row));
+    }
+};
+
+TEST_F(Payments, EachLayoutAsTheRowLoads)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const struct
+    {
+        const char* what;
+        long row;
+        bool ok, pay, cancel;
+        const char* close;
+        const char* prestacao;
+    } cases[] = {
+        {"a new row", 0, true, true, true, "&Cancelar", "€ 0,00"},
+        {"paid in full", Row(id, "40", "40"), false, false, true, "&Fechar", "€ 40,00"},
+        {"nothing collected", Row(id, "40", "NULL"), false, true, false, "&Fechar", "€ 40,00"},
+        {"a missing row", 99999, true, true, true, "&Cancelar", ""},
+    };
+    for (const auto& c : cases) {
+        auto w = Show(c.row, id);
+        EXPECT_EQ(w->Command1.Visible(), c.ok) << c.what;
+        EXPECT_EQ(w->Command3.Visible(), c.pay) << c.what;
+        EXPECT_EQ(w->Command4.Visible(), c.cancel) << c.what;
+        EXPECT_EQ(w->Command2.Caption(), c.close) << c.what;
+        EXPECT_EQ(w->FXPrestacao.Text(), c.prestacao) << c.what;
+        ui::Unload(*w);
+    }
+    auto fresh = Show(0, id);
+    EXPECT_EQ(fresh->FXModo_Pagamento.ListIndex(), 0);
+    EXPECT_EQ(core::Format(fresh->FXData.Value(), "dd-mm-yyyy"),
+              core::Format(policies::modCode::GetServerDate(), "dd-mm-yyyy"));
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, APaymentPostsTheMovementOfItsReceiptKind)
+{
+    const std::string c = S(client), e = S(company);
+    const struct
+    {
+        const char* tipo;
+        std::vector<std::string> legs;
+    } cases[] = {
+        {"1", {c + " 7 0 131072,01 Recibo nº R'1, Apolice nº AP-9", e + " 7 131072,01 0 Recibo nº R'1, Apolice nº AP-9"}},
+        {"4", {c + " 7 0 131072,01 Recibo nº R'1, Apolice nº AP-9", e + " 7 131072,01 0 Recibo nº R'1, Apolice nº AP-9"}},
+        {"9", {c + " 76 0 131072,01 Recibo nº R'1, Apolice nº AP-9", e + " 76 131072,01 0 Recibo nº R'1, Apolice nº AP-9"}},
+        {"3", {}},
+        {"10", {}},
+    };
+    for (const auto& k : cases) {
+        const long id = Receipt(k.tipo, ", p_directo", ", 0");
+        const long row = Row(id, "131072.01", "0", ", trf_id", ", 55");
+        auto w = Show(row, id);
+        Confirm(*w, 131072.01);
+        tk::Click(w->Command1);
+        EXPECT_FALSE(w->IsLoaded()) << k.tipo;
+        EXPECT_EQ(RowColumn(row, "pago"), "131072,01") << k.tipo;
+        EXPECT_NE(RowColumn(row, "data_pag"), "Null") << k.tipo;
+        EXPECT_EQ(RowColumn(row, "trf_id"), "Null") << k.tipo << ": no transfer made";
+        EXPECT_EQ(Legs(id), k.legs) << k.tipo;
+    }
+    // A document number leads the description; a receipt without a number gives "---".
+    const long id = component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, contacto_id, "
+                                     "premio_total, p_directo) VALUES (" + S(term) + ", 1, " + S(client) + ", 40, 0)");
+    const long row = Row(id, "40", "0");
+    auto w = Show(row, id);
+    Confirm(*w, 40);
+    w->FXDoc_No.SetText("1234");
+    tk::Click(w->Command1);
+    ASSERT_EQ(Legs(id).size(), 2u);
+    EXPECT_EQ(Legs(id)[0], c + " 7 0 40 Documento nº 1234, Recibo nº ---, Apolice nº AP-9");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, AnOverpaymentIsRecordedWholeAndOffersTheExcessAsCredit)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "100", "0");
+    auto w = Show(row, id);
+    Confirm(*w, 100, 50);
+    std::string amount, caption, banner;
+    long contact = 0;
+    prompts.OnModal("frmPlanoPag_Creditos", [&](ui::Form& f) {
+        auto& credit = dynamic_cast<policies::frmPlanoPag_Creditos&>(f);
+        amount = credit.FXValor.Text();
+        caption = credit.Caption();
+        banner = credit.Label.Caption();
+        contact = credit.Contacto_ID;
+        EXPECT_TRUE(credit.FXValor.Locked());
+        ui::Unload(f);
+    });
+    tk::Click(w->Command1);
+    EXPECT_EQ(RowColumn(row, "pago"), "150");
+    EXPECT_EQ(Legs(id).size(), 2u);
+    EXPECT_EQ(amount, "€ 50,00");
+    EXPECT_EQ(caption, "Registar Valor a Crédito");
+    EXPECT_EQ(banner, "Enviar valor a crédito do cliente");
+    EXPECT_EQ(contact, client);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, ARowPaidMeanwhileOrNoCompanyWritesNothing)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "40", "0");
+    auto w = Show(row, id);
+    Confirm(*w, 40);
+    // Another user pays the row while the window is open.
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 40 WHERE p_pagamento_id = " + S(row));
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possivel continuar com a cobrança deste recibo.");
+    tk::Click(w->Command1);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_TRUE(w->Command1.Enabled());
+    EXPECT_EQ(RowColumn(row, "data_pag"), "Null");
+    EXPECT_TRUE(Legs(id).empty());
+
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 WHERE p_pagamento_id = " + S(row));
+    component.Execute("DELETE FROM tbEmpresas");
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possível registar o pagamento porque a empresa mediadora não está definida." +
+                                       core::vbLf + core::vbCr + core::vbLf + core::vbCr +
+                                       "Contacte o administrador do sistema.");
+    tk::Click(w->Command1);
+    EXPECT_TRUE(w->Command1.Enabled());
+    EXPECT_EQ(RowColumn(row, "pago"), "0");
+    EXPECT_TRUE(Legs(id).empty());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, ANewRowIsCreatedWithItsPaymentOrNotAtAll)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    auto w = Show(0, id);
+    w->vvValor = 25;
+    Confirm(*w, 25);
+    refuse = "VALUES ( " + S(company) + ",";
+    tk::Click(w->Command1);
+    refuse.clear();
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_EQ(w->P_Pagamento_ID, 0);
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), 0)
+        << "no empty row is left";
+    EXPECT_TRUE(Legs(id).empty());
+    EXPECT_FALSE(policies::modCode::InTransaction());
+
+    tk::Click(w->Command1);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 25 AND recibo_id = " + S(id)), 1);
+    EXPECT_EQ(Legs(id).size(), 2u);
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
