@@ -752,7 +752,10 @@ protected:
     {
         Brokerage::SetUp();
         company = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
-        component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit) VALUES (" + S(company) + ", 'Mediadora')");
+        component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(company) + ", 'Mediadora', 1)");
+        // The right to collect from clients.
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" + std::string(
+                          policies::testing::ConnectedComponent::GroupCode) + "1')");
     }
     void TearDown() override
     {
@@ -780,6 +783,7 @@ protected:
                                                                   &w.Command1, &w.Label3})
             c->SetVisible(true);
         w.FXData.SetValue(policies::modCode::GetServerDate());
+        if (w.FXModo_Pagamento.ListIndex() < 0) tk::ChooseItem(w.FXModo_Pagamento, 0);
         if (credit > 0) {
             w.FXCredito.SetVisible(true);
             modControls::SetControlValue(w.FXCredito, Variant(credit), modControls::cftEuro);
