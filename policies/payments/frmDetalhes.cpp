@@ -65,6 +65,8 @@ void AnotherUserPaid()
 frmDetalhes::frmDetalhes() : ui::Form("frmDetalhes", "Pagamento", ui::Rect{0, 0, 9885, 4830})
 {
     SetBorderStyle(ui::vbFixedToolWindow);
+    // The designed size is the window's inside: the buttons sit at its foot.
+    SetHeight(Height() + (Height() - ScaleHeight()));
     Frame2.SetBorderStyle(0);
     Frame2.SetBackColor(ui::vbWindowBackground);
     Label5.SetBackStyle(0);
