@@ -11,6 +11,7 @@
 #include "db/testing/ForwardingSession.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
@@ -944,4 +945,63 @@ TEST_F(Payments, ANewRowIsCreatedWithItsPaymentOrNotAtAll)
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 25 AND recibo_id = " + S(id)), 1);
     EXPECT_EQ(Legs(id).size(), 2u);
     dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "40", "0");
+    const Variant yesterday(core::DateAdd("d", -1, core::CDate(policies::modCode::GetServerDate())));
+    const struct
+    {
+        const char* what;
+        std::function<void(policies::frmDetalhes&)> arrange;
+        int answer;
+        const char* message;
+    } cases[] = {
+        {"without the right to collect",
+         [&](policies::frmDetalhes&) { component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'"); },
+         ui::vbOK, "Não tem permissões para cobrar recibos a clientes"},
+        {"another day, answered No", [&](policies::frmDetalhes& w) { w.FXData.SetValue(yesterday); }, ui::vbNo,
+         "A data selecionada para o pagamento é diferente da data actual."},
+        {"cash boxes listed, none chosen",
+         [&](policies::frmDetalhes& w) {
+             w.FXCaixa_ID.AddItem("Caixa");
+             w.FXCaixa_ID.SetItemData(0, 99);
+         },
+         ui::vbOK, "Tem de indicar a conta a movimentar para poder continuar."},
+        {"no mode chosen", [&](policies::frmDetalhes& w) { w.FXModo_Pagamento.SetListIndex(-1); }, ui::vbOK,
+         "Tem de indicar o modo de pagamento para poder continuar."},
+        {"a date inside a closed period",
+         [&](policies::frmDetalhes&) {
+             component.Execute("INSERT INTO tbFechos (data, anulado) VALUES (DATEADD(day, 1, GETDATE()), 0)");
+         },
+         ui::vbOK, "Não é possivel realizar o comando! Este registo foi bloqueado."},
+    };
+    for (const auto& c : cases) {
+        auto w = Show(row, id);
+        Confirm(*w, 40);
+        c.arrange(*w);
+        prompts.AnswerMsgBox(c.answer, c.message);
+        tk::Click(w->Command1);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_TRUE(w->IsLoaded()) << c.what;
+        EXPECT_TRUE(w->Command1.Enabled()) << c.what;
+        EXPECT_EQ(RowColumn(row, "pago"), "0") << c.what;
+        EXPECT_TRUE(Legs(id).empty()) << c.what;
+        ui::Unload(*w);
+        component.Execute("DELETE FROM tbFechos");
+        component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'");
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
+                          std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+    }
+    // Yes to another day goes on and registers the payment on that day.
+    auto w = Show(row, id);
+    Confirm(*w, 40);
+    w->FXData.SetValue(yesterday);
+    prompts.AnswerMsgBox(ui::vbYes, "A data selecionada para o pagamento é diferente da data actual.");
+    tk::Click(w->Command1);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(RowColumn(row, "pago"), "40");
+    EXPECT_TRUE(capture.Reports().empty());
 }
