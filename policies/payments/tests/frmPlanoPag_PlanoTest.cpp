@@ -1005,3 +1005,52 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
     EXPECT_EQ(RowColumn(row, "pago"), "40");
     EXPECT_TRUE(capture.Reports().empty());
 }
+
+TEST_F(Payments, WithACashBoxThePaymentMakesItsTransferOrNothingAtAll)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
+    ASSERT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
+    db::Recordset made = tivane::Tivane.cnTivane.Execute(
+        "INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo, predef) VALUES ('Caixa', 3, 0, 0, 0)\n"
+        "SELECT @@Identity AS last");
+    const long caixa = core::CLng(made["last"].Value());
+    const auto transfers = [&] {
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        db::Recordset rs = tivane::Tivane.cnTivane.Execute(
+            "SELECT COUNT(*) AS n, SUM(valor) AS total FROM tbContas_Bancarias_Transferencias");
+        return core::CStr(rs["n"].Value()) + " " + core::CStr(rs["total"].ValueOr(0L));
+    };
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "25000000", "0");
+    const auto open = [&] {
+        auto w = Show(row, id);
+        Confirm(*w, 25000000);
+        w->FXCaixa_ID.AddItem("Caixa");
+        w->FXCaixa_ID.SetItemData(0, caixa);
+        w->FXCaixa_ID.SetListIndex(0);
+        return w;
+    };
+
+    // A refused transfer: nothing stays, and OK stays disabled.
+    auto w = open();
+    refuse = "INSERT INTO tbContas_Bancarias_Transferencias";
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel registar o movimento de conta no Tivane.");
+    tk::Click(w->Command1);
+    refuse.clear();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_FALSE(w->Command1.Enabled());
+    EXPECT_EQ(RowColumn(row, "pago"), "0");
+    EXPECT_TRUE(Legs(id).empty());
+    EXPECT_EQ(transfers(), "0 0");
+    ui::Unload(*w);
+
+    w = open();
+    tk::Click(w->Command1);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(RowColumn(row, "pago"), "25000000");
+    EXPECT_NE(RowColumn(row, "trf_id"), "Null");
+    EXPECT_EQ(Legs(id).size(), 2u);
+    EXPECT_EQ(transfers(), "1 25000000");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
