@@ -8,6 +8,7 @@
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
@@ -168,6 +169,77 @@ TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
     EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + premium),
               stored);
     EXPECT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "0");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, AnInstalmentFromThePlanListAndFromTheDesktop)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0001'");
+    const std::string paid = demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                         "WHERE pago <> 0 AND recibo_id = " + premium);
+    const std::string unpaid = demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                           "WHERE pago = 0 AND recibo_id = " + premium);
+
+    // The paid instalment from the plan list's "Visualizar e Pagar": its amounts, closed with "Fechar".
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    tk::ProcessEvents(50);
+    ui::Form* policy = ui::Screen.ActiveForm();
+    ASSERT_TRUE(policy && policy->Name() == "frmApolice");
+    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    tk::Click(*Find<ui::Label>(*policy, "Label98"));
+    tk::ProcessEvents(50);
+    ui::Form* plan = ui::Screen.ActiveForm();
+    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
+    auto* rows = Find<ui::ListView>(*plan, "ListView1");
+    ASSERT_TRUE(rows->ListItems().Exists("#" + paid));
+    script.ChoosePopup("mnMenu", "mnAbrir");
+    tk::ClickItem(*rows, rows->ListItems()("#" + paid), ui::vbRightButton);
+    tk::ProcessEvents(50);
+    ui::Form* payment = ui::Screen.ActiveForm();
+    ASSERT_TRUE(payment && payment->Name() == "frmDetalhes");
+    EXPECT_EQ(Find<ui::TextBox>(*payment, "FXPrestacao")->Text(), "€ 100,00");
+    EXPECT_EQ(Find<ui::TextBox>(*payment, "FXPago")->Text(), "€ 100,00");
+    EXPECT_EQ(Find<ui::CommandButton>(*payment, "Command2")->Caption(), "&Fechar");
+    EXPECT_TRUE(tk::SaveScreenshot(*payment, Artifact("pagamento_resumo")));
+    tk::Click(*Find<ui::CommandButton>(*payment, "Command2"));
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(plan->Enabled());
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+
+    // An instalment with nothing collected from the desktop's "Abrir pagamento…".
+    script.AnswerInputBox(unpaid);
+    std::string due, collected;
+    bool pay = false, cancel = true;
+    ui::testkit::Later later;
+    ui::Load(later);
+    later.After(50, [&] {
+        ui::Form* opened = ui::Screen.ActiveForm();
+        if (!opened || opened->Name() != "frmDetalhes") return;
+        due = Find<ui::TextBox>(*opened, "FXPrestacao")->Text();
+        collected = Find<ui::TextBox>(*opened, "FXPago")->Text();
+        pay = Find<ui::CommandButton>(*opened, "Command3")->Visible();
+        cancel = Find<ui::CommandButton>(*opened, "Command4")->Visible();
+        EXPECT_TRUE(tk::SaveScreenshot(*opened, Artifact("pagamento_novo")));
+        tk::CloseWindow(*opened);
+    });
+    desk.CommandMenu("mnAbrirPagamento")->Click();
+    EXPECT_EQ(due, "€ 100,00");
+    EXPECT_EQ(collected, "€ 0,00");
+    EXPECT_TRUE(pay) << "Pagar >>";
+    EXPECT_FALSE(cancel) << "Anular Cobrança";
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
 }
