@@ -70,7 +70,9 @@ TEST_F(PaymentRequests, ObjectOpenShowsThePaymentAndWaitsUntilItIsClosed)
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->IsLoaded()) << "not loaded before a request";
     std::vector<std::string> seen;
+    std::shared_ptr<frmMainChilds> parent;
     hostWindow.After(30, [&] {
+        parent = window->frmParent;
         seen = {window->Visible() ? "visible" : "hidden",
                 core::CStr(window->P_Pagamento_ID),
                 core::CStr(window->Contacto_ID),
@@ -87,6 +89,8 @@ TEST_F(PaymentRequests, ObjectOpenShowsThePaymentAndWaitsUntilItIsClosed)
     EXPECT_EQ(seen, (std::vector<std::string>{"visible", "1", "12", "ana", "€ 100,00", "€ 40,00", "Cheque", "CH-77",
                                               "owned"}));
     EXPECT_FALSE(window->IsLoaded()) << "unloaded when the request returns";
+    ASSERT_TRUE(parent);
+    EXPECT_FALSE(parent->IsLoaded()) << "the owner window handed back";
     EXPECT_EQ(host->calls, std::vector<std::string>{"RemoteActivate 1 4 5 6 -"});
     EXPECT_TRUE(HostState.Threads.Live().empty()) << "no ticket for this class";
 

@@ -45,15 +45,38 @@ namespace {
 
 std::string S(long v) { return std::to_string(v); }
 
+// Refuses the statements holding the fragment, and fails the next commit on the catalog named by
+// failCommit (rolled back, as a lost connection leaves it).
+class FaultySession : public dbschema::RefusingSession
+{
+public:
+    FaultySession(std::unique_ptr<db::Session> inner, const std::string& fragment, std::string& failCommit,
+                  std::string catalog)
+        : RefusingSession(std::move(inner), fragment), failCommit_(failCommit), catalog_(std::move(catalog))
+    {
+    }
+    void CommitTrans() override
+    {
+        if (failCommit_.empty() || failCommit_ != catalog_) return RefusingSession::CommitTrans();
+        failCommit_.clear();
+        Inner().RollbackTrans();
+        throw db::DbError(db::errProviderFailure, "Falha simulada ao confirmar a transacção.");
+    }
+
+private:
+    std::string& failCommit_;
+    std::string catalog_;
+};
+
 // The component on a catalog whose statements holding `refuse` are refused, with a client, an
 // insurer, a policy term and the payment modes.
 class Brokerage : public ::testing::Test
 {
 protected:
-    std::string refuse;
+    std::string refuse, failCommit;
     dbschema::BackendWrap wrap{"SQLOLEDB", [this](db::Backend& engine, const db::ConnectionSettings& settings) {
-                                   return std::unique_ptr<db::Session>(
-                                       std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refuse));
+                                   return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(
+                                       engine.Open(settings), refuse, failCommit, settings.initialCatalog));
                                }};
     policies::testing::ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
@@ -930,15 +953,22 @@ TEST_F(Payments, ANewRowIsCreatedWithItsPaymentOrNotAtAll)
     auto w = Show(0, id);
     w->vvValor = 25;
     Confirm(*w, 25);
-    refuse = "VALUES ( " + S(company) + ",";
-    tk::Click(w->Command1);
-    refuse.clear();
-    EXPECT_TRUE(w->IsLoaded());
-    EXPECT_EQ(w->P_Pagamento_ID, 0);
-    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), 0)
-        << "no empty row is left";
-    EXPECT_TRUE(Legs(id).empty());
-    EXPECT_FALSE(policies::modCode::InTransaction());
+    // Each write of the payment refused in turn: the row insert, its update, the client's leg, the company's.
+    for (const std::string& fragment :
+         {std::string("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos"),
+          std::string("UPDATE tbClientes_Rarireze_Recibos_Pagamentos"), "VALUES ( " + S(client) + ",",
+          "VALUES ( " + S(company) + ","}) {
+        refuse = fragment;
+        tk::Click(w->Command1);
+        refuse.clear();
+        EXPECT_TRUE(w->IsLoaded()) << fragment;
+        EXPECT_TRUE(w->Command1.Enabled()) << fragment;
+        EXPECT_EQ(w->P_Pagamento_ID, 0) << fragment;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), 0)
+            << fragment << ": no empty row is left";
+        EXPECT_TRUE(Legs(id).empty()) << fragment;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << fragment;
+    }
 
     tk::Click(w->Command1);
     EXPECT_FALSE(w->IsLoaded());
@@ -977,6 +1007,21 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
              component.Execute("INSERT INTO tbFechos (data, anulado) VALUES (DATEADD(day, 1, GETDATE()), 0)");
          },
          ui::vbOK, "Não é possivel realizar o comando! Este registo foi bloqueado."},
+        {"a cash box the accounting product refuses",
+         [&](policies::frmDetalhes& w) {
+             w.FXCaixa_ID.AddItem("Caixa");
+             w.FXCaixa_ID.SetItemData(0, 99);
+             w.FXCaixa_ID.SetListIndex(0);
+         },
+         ui::vbOK,
+         "Este registo foi bloqueado para a data movimento selecionada.\n\r\n\rA Conta_ID '99' não existe."},
+        {"the accounting product unreachable",
+         [&](policies::frmDetalhes&) {
+             component.Execute("UPDATE tbConfig SET valor = 'Nada' WHERE variavel = 'FXiDatabase_db'");
+         },
+         ui::vbOK,
+         "Não foi possivel comunicar com a base de dados do 'Tivane'.\n\r\n\rContacte o Administrador do sistema "
+         "e indique a informação abaixo.\n\r\n\rObs: "},
     };
     for (const auto& c : cases) {
         auto w = Show(row, id);
@@ -985,12 +1030,15 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
         prompts.AnswerMsgBox(c.answer, c.message);
         tk::Click(w->Command1);
         EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_FALSE(prompts.Shown().back().text.ends_with("Obs: ")) << c.what << ": the link's reason follows";
         EXPECT_TRUE(w->IsLoaded()) << c.what;
         EXPECT_TRUE(w->Command1.Enabled()) << c.what;
         EXPECT_EQ(RowColumn(row, "pago"), "0") << c.what;
         EXPECT_TRUE(Legs(id).empty()) << c.what;
         ui::Unload(*w);
         component.Execute("DELETE FROM tbFechos");
+        component.Execute("UPDATE tbConfig SET valor = 'Tivane' WHERE variavel = 'FXiDatabase_db'");
         component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'");
         component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
                           std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
@@ -1014,10 +1062,12 @@ TEST_F(Payments, WithACashBoxThePaymentMakesItsTransferOrNothingAtAll)
         "INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo, predef) VALUES ('Caixa', 3, 0, 0, 0)\n"
         "SELECT @@Identity AS last");
     const long caixa = core::CLng(made["last"].Value());
+    // How many transfers, and what they moved through the cash box.
     const auto transfers = [&] {
         tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
         db::Recordset rs = tivane::Tivane.cnTivane.Execute(
-            "SELECT COUNT(*) AS n, SUM(valor) AS total FROM tbContas_Bancarias_Transferencias");
+            "SELECT COUNT(*) AS n, ABS(SUM(CASE WHEN destino_id = " + S(caixa) + " THEN valor WHEN origem_id = " +
+            S(caixa) + " THEN -valor ELSE 0 END)) AS total FROM tbContas_Bancarias_Transferencias");
         return core::CStr(rs["n"].Value()) + " " + core::CStr(rs["total"].ValueOr(0L));
     };
     const long id = Receipt("1", ", p_directo", ", 0");
@@ -1045,12 +1095,27 @@ TEST_F(Payments, WithACashBoxThePaymentMakesItsTransferOrNothingAtAll)
     EXPECT_EQ(transfers(), "0 0");
     ui::Unload(*w);
 
+    // The local commit fails after the transfer was recorded: a reversing transfer undoes it.
+    w = open();
+    failCommit = component.database.Catalog();
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel registar o movimento de conta no Tivane.");
+    tk::Click(w->Command1);
+    failCommit.clear();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    EXPECT_EQ(RowColumn(row, "pago"), "0");
+    EXPECT_EQ(RowColumn(row, "trf_id"), "Null");
+    EXPECT_TRUE(Legs(id).empty());
+    EXPECT_EQ(transfers(), "2 0");
+    ui::Unload(*w);
+
     w = open();
     tk::Click(w->Command1);
     EXPECT_FALSE(w->IsLoaded());
     EXPECT_EQ(RowColumn(row, "pago"), "25000000");
     EXPECT_NE(RowColumn(row, "trf_id"), "Null");
     EXPECT_EQ(Legs(id).size(), 2u);
-    EXPECT_EQ(transfers(), "1 25000000");
+    EXPECT_EQ(transfers(), "3 25000000");
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
