@@ -38,7 +38,9 @@ public:
 } // namespace
 
 Desktop::Desktop(std::optional<ConnectionSettings> settings)
-    : session_(std::move(settings)), window_(session_), serverWait_(std::make_unique<DesktopServerWait>())
+    : session_(std::move(settings)), window_(session_),
+      clientCreator_([this] { return session_.Settings() ? session_.Settings()->ConnectionString() : std::string(); }),
+      serverWait_(std::make_unique<DesktopServerWait>())
 {
     previousWait_ = com::SetRemoteCallWaiter(serverWait_.get());
 }

@@ -4,6 +4,7 @@
 //
 //   lumeno [--demo [--user consulta]]
 #include "host/HostSession.h"
+#include "host/frmNovoCliente.h"
 #include "host/frmLumeno.h"
 #include "platform/com/LocalServer.h"
 #include "platform/ui/Timer.h"
@@ -36,6 +37,8 @@ private:
 
     HostSession session_;
     frmLumeno window_;
+    // The client card creates clients through the desktop's own window.
+    ClientCreatorInstalled clientCreator_;
     std::unique_ptr<ui::IdleTask> connect_;
     // Calls to other programs keep the windows live and ask before giving up on a silent server.
     std::unique_ptr<com::RemoteCallWaiter> serverWait_;

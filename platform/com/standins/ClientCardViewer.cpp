@@ -3,6 +3,8 @@
 #include "platform/com/standins/StandInLog.h"
 #include "platform/ui/Prompts.h"
 
+#include <utility>
+
 namespace com::standins {
 
 const DispatchTable<ClientCardViewer>& ClientCardViewer::Members()
@@ -10,8 +12,40 @@ const DispatchTable<ClientCardViewer>& ClientCardViewer::Members()
     static const DispatchTable<ClientCardViewer> table{
         Method("Login", &ClientCardViewer::Login),
         Method("Registo", &ClientCardViewer::Registo),
+        Method("NovoRegisto", &ClientCardViewer::NovoRegisto),
     };
     return table;
+}
+
+namespace {
+
+ClientCardViewer::ClientCreator& Creator()
+{
+    static ClientCardViewer::ClientCreator creator;
+    return creator;
+}
+
+std::string PlainText(const core::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : ArgText(v); }
+
+} // namespace
+
+ClientCardViewer::ClientCreator ClientCardViewer::InstallClientCreator(ClientCreator creator)
+{
+    return std::exchange(Creator(), std::move(creator));
+}
+
+void ClientCardViewer::NovoRegisto(const core::Variant& Tabela, const core::Variant& Texto, Optional PKey,
+                                   const core::Variant& Contacto_ID, const core::Variant& Caller)
+{
+    (void)PKey;
+    RecordCall({ProgId, "NovoRegisto", {ArgText(Tabela), ArgText(Texto), ArgText(Contacto_ID)}});
+    // Copied: the creator may install another one while it runs.
+    const ClientCreator creator = Creator();
+    if (!creator) {
+        ui::MsgBox(NoCreatorText, ui::vbExclamation + ui::vbOKOnly, MessageTitle);
+        return;
+    }
+    creator({PlainText(Tabela), PlainText(Texto), Caller});
 }
 
 bool ClientCardViewer::Login(core::Variant& user, core::Variant& password)

@@ -1,9 +1,11 @@
 #pragma once
 // Stand-in for the clients component's client card viewer, created by its class id: logs each log-in
 // and each contact it is asked to show to $LUMENO_HOME/logs/ClientCardViewer.log (never the
-// password), and tells the user in a message that the card cannot be shown on this machine.
+// password), and tells the user in a message that the card cannot be shown on this machine. A new
+// client is made by the client creator a program installs; without one the user is told so.
 #include "platform/com/DispatchTable.h"
 
+#include <functional>
 #include <string>
 
 namespace com::standins {
@@ -21,6 +23,24 @@ public:
     // Shows the card of the contact `id` (by reference) of the record set, for the caller.
     void Registo(core::Variant& recordset, core::Variant& id, const core::Variant& table, const core::Variant& sql,
                  const core::Variant& caller);
+
+    // Creates a client for the caller, which is told the new contact's id through RemoteKey.
+    void NovoRegisto(const core::Variant& Tabela, const core::Variant& Texto, Optional PKey,
+                     const core::Variant& Contacto_ID, const core::Variant& Caller);
+
+    // What the client creator receives: the clients' table, the text the user searched for, and the
+    // object whose RemoteKey receives the new contact's id.
+    struct NovoClientePedido
+    {
+        std::string Tabela;
+        std::string Texto;
+        core::Variant Caller;
+    };
+    using ClientCreator = std::function<void(const NovoClientePedido&)>;
+    // The program's client creator (an empty one removes it); returns the one it replaces.
+    static ClientCreator InstallClientCreator(ClientCreator creator);
+    static constexpr const char* NoCreatorText =
+        "Não é possível criar clientes neste posto: a ficha de clientes não está instalada.";
 
     // The title and the text of the message the stand-in shows for a contact.
     static constexpr const char* MessageTitle = "Ficha do Cliente";
