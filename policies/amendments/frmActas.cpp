@@ -1,16 +1,29 @@
 #include "policies/amendments/frmActas.h"
 
+#include "common/modCheckPermissions.h"
+#include "common/modControlFill.h"
 #include "common/modControls.h"
 #include "common/modData.h"
 #include "common/modParentsForm.h"
+#include "common/modSQLConnection.h"
 #include "platform/com/CallByName.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RecordsetObject.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/modCode.h"
 
 using core::Variant;
+using modControls::cftGeneral;
+using modControls::cftText;
 using modData::FormatSQLValue;
 
 namespace policies {
@@ -19,75 +32,330 @@ namespace {
 
 // The Reactivate code that tells the opener its amendments changed.
 constexpr long ReactivateActas = 1;
+const std::string ActaCaption = "Acta nº:       ";
+const char* const PeopleQuery = "SELECT contacto_id, nome_union FROM vwColaboradores UNION SELECT contacto_id, "
+                                "nome_union FROM vwOutsourcing UNION SELECT contacto_id, descrit as nome_union FROM "
+                                "tbEmpresas ORDER BY nome_union";
+
+bool Probe(ui::Form* form) { return modSQLConnection::SQLCheckConnection(Data, form).empty(); }
+
+bool Present(const Variant& v) { return !v.IsNull() && !v.IsEmpty(); }
+
+bool EmptyDate(const ui::DTPicker& picker)
+{
+    const Variant v = picker.Value();
+    return !v.IsDate() || v.DateValue() == core::NoDate;
+}
 
 } // namespace
 
-frmActas::frmActas() : ui::Form("frmActas", "Acta", ui::Rect{0, 0, 7920, 3090})
+frmActas::frmActas() : ui::Form("frmActas", "Actas", ui::Rect{0, 0, 11355, 8430})
 {
-    for (ui::TextBox* box : {&FXApolice_No, &FXActa_No, &FXEstado, &FXData_Pedido, &FXData_Efeito})
-        box->SetLocked(true);
-    CmdFechar.Click = [this] { ui::Unload(*this); };
+    SetBorderStyle(ui::vbFixedDouble);
+    // The header band, as the other windows draw theirs.
+    Frame1.SetBorderStyle(0);
+    Frame1.SetBackColor(ui::RGB(0, 51, 102));
+    Frame1.SetTabStop(false);
+    for (ui::Label* label : {&FXCliente, &FXApolice, &FXSeguradora}) {
+        label->SetFontBold(true);
+        label->SetForeColor(ui::vbWhite);
+        label->SetBackStyle(0);
+    }
+    FXApolice.SetAlignment(1);
+    FXSeguradora.SetAlignment(1);
+    FXApolice.SetMousePointer(ui::vbArrowQuestion);
+    FXActa_ID.SetFontBold(true);
+    for (ui::DTPicker* picker : {&FXData_Resolucao, &FXData_Anulacao}) {
+        picker->SetFormat(ui::dtpCustom);
+        picker->SetCustomFormat("dd-MM-yyyy  HH:mm");
+    }
+    FXVerified.SetAlignment(1);
+    for (ui::Label* label : {&FXCriado, &FXModificado}) label->SetForeColor(0x808080);
+    ImageList7.Add("", ui::IconPath("scan"));
+    ImageList7.Add("", ui::IconPath("document"));
+    ImageList7.Add("", ui::IconPath("open"));
+    Toolbar7.SetImageList(&ImageList7);
+    Toolbar7.SetTextAlignment(ui::tbrTextAlignRight);
+    Toolbar7.Buttons().Add(-1, "btDigitalizar", "Digitalização da Acta", ui::tbrDefault, 1);
+    Toolbar7.Buttons().Add(-1, "btAbrir", "Abrir Documento", ui::tbrDefault, 3);
+    Command4.SetVisible(false);
+    mnImportarActa.SetVisible(false);
+
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
+    FXApolice.Click = [this] { FXApolice_Click(); };
+    FXEstado_ID.Click = [this] { FXEstado_ID_Click(); };
+    FXVerified.Click = [this] { FXVerified_Click(); };
+    FXResolucao_User_ID.KeyDown = [this](int& k, int) { ClearKey(FXResolucao_User_ID, "FXResolucao_User_ID_KeyDown", k); };
+    FXAnulacao_User_ID.KeyDown = [this](int& k, int) { ClearKey(FXAnulacao_User_ID, "FXAnulacao_User_ID_KeyDown", k); };
+    FXData_Envio.KeyDown = [this](int& k, int) { ClearKey(FXData_Envio, "FXData_Envio_KeyDown", k); };
+    FXData_Resolucao.KeyDown = [this](int& k, int) { ClearKey(FXData_Resolucao, "FXData_Resolucao_KeyDown", k); };
+    FXData_Anulacao.KeyDown = [this](int& k, int) { ClearKey(FXData_Anulacao, "FXData_Anulacao_KeyDown", k); };
+    // Until saving comes, OK and Cancel only close.
+    Command1.Click = [this] { ui::Unload(*this); };
+    Command2.Click = [this] { ui::Unload(*this); };
+}
+
+void frmActas::FormAdjust()
+{
+    Trap("frmActas", "FormAdjust", [&] {
+        const bool isNew = NewWindow();
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 &FXData_Resolucao, &FXData_Resolucao_Label, &FXResolucao_User_ID, &FXResolucao_User_ID_Label,
+                 &FXData_Anulacao, &FXData_Anulacao_Label, &FXAnulacao_User_ID, &FXAnulacao_User_ID_Label})
+            c->SetVisible(!isNew);
+        FXTipo.SetTop(isNew ? FXData_Resolucao.Top() : 3120);
+        FXTipo_Label.SetTop(isNew ? FXData_Resolucao_Label.Top() : 3165);
+        FXObs.SetTop(isNew ? FXData_Anulacao.Top() : 3690);
+        FXObs.SetHeight(isNew ? 3805 : 2805);
+    });
 }
 
 void frmActas::Form_Load()
 {
     self_ = std::dynamic_pointer_cast<frmActas>(weak_from_this().lock());
+    filling_ = true;
+    const std::string& user = Data.strCurrentUser;
     Trap(
         "frmActas", "Form_Load", false,
         [&] {
-            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
-            if (Contacto_ID != 0 && (IsNew || Acta_ID == 0)) NewActa();
-            LoadActa();
+            // Restrictions: held (or unreadable), the feature is hidden.
+            const bool noScan = modCheckPermissions::CheckSecurityPolicy(Data, user, "#0071");
+            const bool noPrint = modCheckPermissions::CheckSecurityPolicy(Data, user, "#0078");
+            const bool noSend = modCheckPermissions::CheckSecurityPolicy(Data, user, "#0079");
+            Toolbar7.SetVisible(!noScan);
+            Command4.SetVisible(false);
+            Command3.SetVisible(!noSend);
+            if (noPrint && noSend) {
+                FXModificado.SetLeft(Command4.Left());
+                FXCriado.SetLeft(Command4.Left());
+            }
+
+            FXEstado_ID.Clear();
+            if (!Probe(this)) return false;
+            {
+                db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbClientes_Rarireze_Actas_Estados");
+                for (; !rs.EOF(); rs.MoveNext()) {
+                    if (rs["descrit"].Value().IsNull()) continue;
+                    FXEstado_ID.AddItem(core::CStr(rs["descrit"].Value()));
+                    FXEstado_ID.SetItemData(FXEstado_ID.ListCount() - 1, core::CLng(rs["estado_id"].Value()));
+                }
+            }
+            FXTipo.Clear();
+            if (!Probe(this)) return false;
+            {
+                // A subject without text is skipped, as a state is.
+                db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbClientes_Rarireze_Actas_Tipos");
+                for (; !rs.EOF(); rs.MoveNext()) {
+                    if (rs["descrit"].Value().IsNull()) continue;
+                    FXTipo.AddItem(core::CStr(rs["descrit"].Value()));
+                    FXTipo.SetItemData(FXTipo.ListCount() - 1, core::CLng(rs["tipo_id"].Value()));
+                }
+            }
+            FormAdjust();
+
+            if (NewWindow()) {
+                db::Connection& cn = Data.SqlServer();
+                db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmActas::Form_Load");
+                if (!Probe(this)) return false;
+                db::Recordset inserted = cn.Execute(
+                    "INSERT INTO tbClientes_Rarireze_Actas (contacto_id, apolice_id, data, data_envio, estado_id, "
+                    "created_by, created_date) VALUES (" +
+                    std::to_string(Contacto_ID) + "," + std::to_string(Apolice_ID) + ", GETDATE(), GETDATE(),1," +
+                    FormatSQLValue(Variant(Username), 4) + ", GETDATE()); SELECT @@Identity as last");
+                db::Recordset last(cn, "SELECT @@Identity as last");
+                if (last.EOF() || last["last"].Value().IsNull()) return false; // rolled back with the row
+                Acta_ID = core::CLng(last["last"].Value());
+                tx.Commit();
+            }
+
+            if (!Probe(this)) return false;
+            long contract = 0;
+            {
+                db::Recordset rs(Data.SqlServer(), "SELECT cliente, contacto_id, apolice_no, seguradora, seguradora_id, "
+                                                   "Apolice_Main_ID FROM vwClientes_Rarireze_Completo WHERE "
+                                                   "apolice_id = " +
+                                                       std::to_string(Apolice_ID));
+                if (!rs.EOF()) {
+                    const Variant cliente = rs["cliente"].Value();
+                    FXCliente.SetCaption(Present(cliente) ? core::CStr(cliente) : "");
+                    FXCliente.SetTag(Present(cliente) ? FXCliente.Tag() : "");
+                    if (Present(rs["contacto_id"].Value())) FXCliente.SetTag(core::CStr(rs["contacto_id"].Value()));
+                    const Variant numero = rs["apolice_no"].Value();
+                    if (!Present(numero)) {
+                        FXApolice.SetCaption("");
+                        FXApolice.SetTag("");
+                    } else {
+                        FXApolice.SetCaption("Apólice Nº " + core::CStr(numero));
+                        FXApolice.SetTag(core::CStr(numero));
+                        Frame1.SetTag(std::to_string(Apolice_ID));
+                    }
+                    const Variant seguradora = rs["seguradora"].Value();
+                    if (!Present(seguradora)) {
+                        FXSeguradora.SetCaption("");
+                        FXSeguradora.SetTag("");
+                    } else {
+                        FXSeguradora.SetCaption("Seguradora: " + core::CStr(seguradora));
+                        if (Present(rs["seguradora_id"].Value()))
+                            FXSeguradora.SetTag(core::CStr(rs["seguradora_id"].Value()));
+                    }
+                    contract = core::CLng(rs["Apolice_Main_ID"].ValueOr(0));
+                }
+            }
+
+            const bool mayChange = modCheckPermissions::CheckObjectSecurity(Data, user, contract, 5, 1);
+            if (mayChange) {
+                modControlFill::ControlFill(Data, FXResolucao_User_ID, PeopleQuery, "nome_union", "contacto_id");
+                modControlFill::ControlFill(Data, FXAnulacao_User_ID, PeopleQuery, "nome_union", "contacto_id");
+            } else {
+                Command1.SetVisible(false);
+                Command2.SetCaption("&Sair");
+                FXVerified.SetEnabled(false);
+            }
+
+            if (!Probe(this)) return false;
+            db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbClientes_Rarireze_Actas WHERE acta_id=" +
+                                                   std::to_string(Acta_ID));
+            if (rs.EOF()) return true;
+            FXActa_ID.SetCaption(ActaCaption + core::CStr(rs["acta_id"].Value()));
+            FXActa_ID.SetTag(core::CStr(rs["acta_id"].Value()));
+            modControls::SetControlValue(FXData, rs["data"].Value(), cftGeneral);
+            modControls::SetControlValue(FXData_Envio, rs["data_envio"].Value(), cftGeneral);
+            modControls::SetControlValue(FXData_Resolucao, rs["data_resolucao"].Value(), cftGeneral);
+            modControls::SetControlValue(FXData_Anulacao, rs["data_anulacao"].Value(), cftGeneral);
+            modControls::SetControlValue(FXTipo, rs["tipo"].Value(), cftText);
+            modControls::SetControlValue(FXEstado_ID, rs["estado_id"].Value(), cftGeneral);
+            const Variant doc = rs["doc_id"].Value();
+            Toolbar7.Buttons()(1).SetImage(Present(doc) ? 2 : 1);
+            Toolbar7.SetTag(Present(doc) ? core::CStr(doc) : "");
+            if (Present(rs["estado_id"].Value())) FXEstado_ID.SetTag(core::CStr(rs["estado_id"].Value()));
+            const auto person = [&](ui::ComboBox& list, const char* column) {
+                const Variant id = rs[column].Value();
+                if (Present(id) && !mayChange)
+                    modControlFill::ControlFill(Data, list,
+                                                "SELECT contacto_id, nome_union FROM tbContactos WHERE contacto_id = " +
+                                                    std::to_string(core::CLng(id)),
+                                                "nome_union", "contacto_id");
+                modControls::SetControlValue(list, id, cftGeneral);
+            };
+            person(FXResolucao_User_ID, "resolucao_user_id");
+            person(FXAnulacao_User_ID, "anulacao_user_id");
+            const Variant obs = rs["obs"].Value();
+            if (!Present(obs))
+                FXObs.SetText("");
+            else
+                FXObs.SetTextRTF(core::CStr(obs));
+            FXVerified.SetValue(ui::vbUnchecked);
+            FXVerified.SetToolTipText("");
+            const Variant verified = rs["verified"].Value();
+            if (Present(verified) && core::CDbl(verified) != 0) {
+                FXVerified.SetValue(ui::vbChecked);
+                FXVerified.SetToolTipText("Verificado por " + core::CStr(rs["verified_by"].ValueOr("")) + " (" +
+                                          core::Format(rs["verified_date"].Value(), "dd-mm-yyyy Hh:Nn") + ").");
+            }
+            FXVerified.SetVisible(true);
+            const auto audit = [&](const char* what, const char* by, const char* when) {
+                std::string text;
+                if (Present(rs[by].Value())) {
+                    text = std::string(what) + core::CStr(rs[by].Value());
+                    if (Present(rs[when].Value())) text += " a " + core::Format(rs[when].Value(), "dd-mm-yyyy Hh:Nn");
+                }
+                return text;
+            };
+            FXCriado.SetCaption(audit("Acta criada por ", "created_by", "created_date"));
+            FXModificado.SetCaption(audit("Acta modificada por ", "modified_by", "modified_date"));
             return true;
         },
         [&] { return "| acta_id = " + std::to_string(Acta_ID) + "| apolice_id = " + std::to_string(Apolice_ID); });
+    filling_ = false;
 }
 
-void frmActas::NewActa()
+void frmActas::FXApolice_Click()
 {
-    db::Connection& cn = Data.SqlServer();
-    cn.Execute("INSERT INTO tbClientes_Rarireze_Actas (apolice_id, contacto_id, estado_id, data_pedido, created_by) "
-               "VALUES (" +
-               FormatSQLValue(Apolice_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ", 1, GETDATE(), " +
-               FormatSQLValue(Username, 3) + ")");
-    db::Recordset rs(cn, "SELECT @@Identity as last");
-    Acta_ID = core::CLng(rs["last"].Value());
-    IsNew = false;
+    Trap("frmActas", "FXApolice_Click", false, [&] {
+        if (Frame1.Tag().empty()) return false;
+        if (!Probe(this)) {
+            SetMousePointer(ui::vbDefault);
+            return false;
+        }
+        auto view = std::make_shared<db::RecordsetObject>(db::Recordset(
+            Data.SqlServer(), "SELECT * FROM vwClientes_Rarireze_Completo WHERE apolice_id = " + Frame1.Tag()));
+        if (view->Get().EOF()) return true;
+        Variant rs(view);
+        SetMousePointer(ui::vbHourglass);
+        rarireze_ = Variant(com::CreateObject("Rarireze_Lumn.Rarireze"));
+        Variant user = Data.strCurrentUser, password = Data.strCurrentPassword;
+        com::CallByName(rarireze_, "Login", com::vbMethod, user, password);
+        Variant key = core::CLng(Variant(Frame1.Tag())), table = std::string(), where = std::string(), caller,
+                zero1 = 0L, zero2 = 0L, zero3 = 0L;
+        com::CallByName(rarireze_, "ObjectOpen", com::vbMethod, rs, key, table, where, caller, zero1, zero2, zero3);
+        SetMousePointer(ui::vbDefault);
+        return true;
+    });
+    SetMousePointer(ui::vbDefault);
 }
 
-void frmActas::LoadActa()
+void frmActas::FXEstado_ID_Click()
 {
-    db::Connection& cn = Data.SqlServer();
-    {
-        db::Recordset rs(cn, "SELECT apolice_no FROM tbClientes_Rarireze WHERE apolice_id = " +
-                                 FormatSQLValue(Apolice_ID, 2));
-        FXApolice_No.SetText(rs.EOF() ? std::string() : core::CStr(rs["apolice_no"].ValueOr("")));
-    }
-    db::Recordset rs(cn, "SELECT tbClientes_Rarireze_Actas.*, tbClientes_Rarireze_Actas_Estados.descrit AS estado FROM "
-                         "tbClientes_Rarireze_Actas LEFT JOIN tbClientes_Rarireze_Actas_Estados ON "
-                         "tbClientes_Rarireze_Actas.estado_id = tbClientes_Rarireze_Actas_Estados.estado_id WHERE "
-                         "acta_id = " +
-                             FormatSQLValue(Acta_ID, 2));
-    const bool found = !rs.EOF();
-    FXActa_No.SetText(found ? core::CStr(rs["acta_no"].ValueOr("")) : std::string());
-    FXEstado.SetText(found ? core::CStr(rs["estado"].ValueOr("")) : std::string());
-    modControls::SetControlValue(FXData_Pedido, found ? rs["data_pedido"].Value() : Variant(), modControls::cftDate);
-    modControls::SetControlValue(FXData_Efeito, found ? rs["data_efeito"].Value() : Variant(), modControls::cftDate);
-    FXDescricao.SetText(found ? core::CStr(rs["descricao"].ValueOr("")) : std::string());
+    Trap("frmActas", "FXEstado_ID_Click", false, [&] {
+        if (!Visible() || FXEstado_ID.ListIndex() < 0) return false;
+        const long chosen = FXEstado_ID.ItemData(FXEstado_ID.ListIndex());
+        // A row stored without a state has no stored state: 3 and 4 fill their fields.
+        if (!FXEstado_ID.Tag().empty() && chosen == core::CLng(Variant(FXEstado_ID.Tag()))) return false;
+        ui::ComboBox* list = chosen == 3 ? &FXResolucao_User_ID : chosen == 4 ? &FXAnulacao_User_ID : nullptr;
+        ui::DTPicker* date = chosen == 3 ? &FXData_Resolucao : chosen == 4 ? &FXData_Anulacao : nullptr;
+        if (!list) return true;
+        if (list->ListIndex() < 0) {
+            if (!Probe(this)) return false;
+            db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbUsers WHERE descrit = " +
+                                                   FormatSQLValue(Variant(Data.strCurrentUser), 3));
+            if (!rs.EOF()) modControls::SetControlValue(*list, rs["contacto_id"].Value(), cftGeneral);
+        }
+        if (EmptyDate(*date)) {
+            const Variant now = modCode::GetServerDate();
+            if (now.IsDate()) date->SetValue(now);
+        }
+        return true;
+    });
+}
+
+void frmActas::ClearKey(ui::Control& control, const char* procedure, int keyCode)
+{
+    if (keyCode != ui::vbKeyDelete) return;
+    Trap("frmActas", procedure, [&] { modControls::SetControlValue(control, Variant::Null(), cftGeneral); });
+}
+
+void frmActas::FXVerified_Click()
+{
+    if (filling_) return;
+    Trap.Bare("frmActas", "FXVerified_Click", false, [&] {
+        db::Connection& cn = Data.SqlServer();
+        if (FXVerified.Value() != ui::vbChecked) {
+            cn.Execute("UPDATE tbClientes_Rarireze_Actas SET verified = 0, verified_by = null, verified_date = null "
+                       "WHERE acta_id = " +
+                       std::to_string(Acta_ID));
+            FXVerified.SetToolTipText("");
+            return true;
+        }
+        if (Acta_ID == 0) {
+            ui::MsgBox("Tem de gravar primeiro a acta para poder efectuar a verificação.", ui::vbInformation);
+            filling_ = true;
+            FXVerified.SetValue(ui::vbUnchecked);
+            filling_ = false;
+            return false;
+        }
+        cn.Execute("UPDATE tbClientes_Rarireze_Actas SET verified = 1, verified_by = " +
+                   FormatSQLValue(Variant(Data.strCurrentUser), 3) + ", verified_date = GETDATE() WHERE acta_id = " +
+                   std::to_string(Acta_ID));
+        FXVerified.SetToolTipText("Verificado por " + Data.strCurrentUser + " (" +
+                                  core::Format(Variant(core::Now()), "dd-mm-yyyy Hh:Nn") + ").");
+        return true;
+    });
 }
 
 void frmActas::Form_Unload(int&)
 {
     if (Visible()) {
-        if (OwnerForm.IsObject() && !OwnerForm.IsNothing()) {
-            try {
-                com::CallByName(OwnerForm, "Reactivate", com::vbMethod, Variant(ReactivateActas),
-                                Variant(weak_from_this().lock()));
-            } catch (...) {
-            }
-        }
         if (CallbackClass.IsObject() && !CallbackClass.IsNothing()) {
             try {
                 Variant id = Acta_ID;
@@ -101,10 +369,18 @@ void frmActas::Form_Unload(int&)
                 // The host's callback failing changes nothing here.
             }
         }
+        if (OwnerForm.IsObject() && !OwnerForm.IsNothing()) {
+            try {
+                com::CallByName(OwnerForm, "Reactivate", com::vbMethod, Variant(ReactivateActas),
+                                Variant(weak_from_this().lock()));
+            } catch (...) {
+            }
+        }
     }
     // Kept through its own unload: letting go of its opener may end the opener.
     ui::ReleaseLater(weak_from_this().lock());
     self_.reset();
+    rarireze_ = Variant();
     MainClass = Variant();
     CallbackClass = Variant();
     OwnerForm = Variant();

@@ -1,13 +1,20 @@
 #pragma once
-// The amendment window: one amendment of a policy term. This is its shell as the class Actas opens
-// it (members, loading or creating the amendment, closing with the callbacks); editing, states,
-// scans and printing come with their own module.
+// The amendment window ("Actas"): one amendment of a policy term, with its header, dates, state,
+// the people and dates of its resolution or cancellation, subject, notes, verification, scanned
+// document and audit captions. Opened by the policy window, the amendment history and the class Actas.
 #include "common/frmMainChilds.h"
+#include "common/ucVxObs.h"
 #include "platform/core/Variant.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DTPicker.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Toolbar.h"
 
 #include <memory>
 #include <string>
@@ -34,26 +41,68 @@ public:
     long clLast_Related_ID = 0;
     std::shared_ptr<frmMainChilds> frmParent;
 
-    ui::Label Label1{*this, "Label1", ui::Rect{240, 240, 1500, 255}, "Apólice:"};
-    ui::TextBox FXApolice_No{*this, "FXApolice_No", ui::Rect{1800, 210, 2400, 315}};
-    ui::Label Label2{*this, "Label2", ui::Rect{240, 690, 1500, 255}, "Acta n.º:"};
-    ui::TextBox FXActa_No{*this, "FXActa_No", ui::Rect{1800, 660, 2400, 315}};
-    ui::Label Label3{*this, "Label3", ui::Rect{4440, 690, 900, 255}, "Estado:"};
-    ui::TextBox FXEstado{*this, "FXEstado", ui::Rect{5400, 660, 2160, 315}};
-    ui::Label Label4{*this, "Label4", ui::Rect{240, 1140, 1500, 255}, "Pedido em:"};
-    ui::TextBox FXData_Pedido{*this, "FXData_Pedido", ui::Rect{1800, 1110, 1500, 315}};
-    ui::Label Label5{*this, "Label5", ui::Rect{4440, 1140, 900, 255}, "Efeito:"};
-    ui::TextBox FXData_Efeito{*this, "FXData_Efeito", ui::Rect{5400, 1110, 1500, 315}};
-    ui::Label Label6{*this, "Label6", ui::Rect{240, 1590, 1500, 255}, "Descrição:"};
-    ui::TextBox FXDescricao{*this, "FXDescricao", ui::Rect{1800, 1560, 5760, 315}};
-    ui::CommandButton CmdFechar{*this, "CmdFechar", ui::Rect{6120, 2160, 1440, 375}, "&Fechar"};
+    // Lays out the resolution and cancellation fields: hidden for a new amendment.
+    void FormAdjust();
+
+    // header
+    // The header band: a picture box, so that it is painted in its own colour.
+    ui::PictureBox Frame1{*this, "Frame1", ui::Rect{0, 0, 11355, 975}};
+    ui::Label FXCliente{Frame1, "FXCliente", ui::Rect{240, 180, 5400, 255}, "(Nome do Cliente)"};
+    ui::Label FXApolice{Frame1, "FXApolice", ui::Rect{5760, 180, 5355, 255}, "(Nome da Companhia)"};
+    ui::Label FXSeguradora{Frame1, "FXSeguradora", ui::Rect{5760, 540, 5355, 255}, "(Nome da Companhia)"};
+    ui::Label FXActa_ID{*this, "FXActa_ID", ui::Rect{240, 1110, 5000, 255}, "Acta nº:"};
+    // dates and state
+    ui::Label FXData_Label{*this, "FXData_Label", ui::Rect{240, 1545, 1500, 255}, "Data Acta:"};
+    ui::DTPicker FXData{*this, "FXData", ui::Rect{1800, 1500, 1800, 315}};
+    ui::Label FXData_Envio_Label{*this, "FXData_Envio_Label", ui::Rect{3840, 1545, 1200, 255}, "Data Efeito:"};
+    ui::DTPicker FXData_Envio{*this, "FXData_Envio", ui::Rect{5040, 1500, 1800, 315}};
+    ui::Label FXEstado_ID_Label{*this, "FXEstado_ID_Label", ui::Rect{7080, 1545, 720, 255}, "Estado:"};
+    ui::ComboBox FXEstado_ID{*this, "FXEstado_ID", ui::Rect{7800, 1500, 3315, 315}, ui::vbComboDropdownList};
+    ui::Label FXData_Resolucao_Label{*this, "FXData_Resolucao_Label", ui::Rect{240, 2085, 1500, 255},
+                                     "Data Resolução:"};
+    ui::DTPicker FXData_Resolucao{*this, "FXData_Resolucao", ui::Rect{1800, 2040, 2280, 315}};
+    ui::Label FXResolucao_User_ID_Label{*this, "FXResolucao_User_ID_Label", ui::Rect{4320, 2085, 1320, 255},
+                                        "Resolvido por:"};
+    ui::ComboBox FXResolucao_User_ID{*this, "FXResolucao_User_ID", ui::Rect{5640, 2040, 5475, 315},
+                                     ui::vbComboDropdownList};
+    ui::Label FXData_Anulacao_Label{*this, "FXData_Anulacao_Label", ui::Rect{240, 2625, 1500, 255},
+                                    "Data Anulação:"};
+    ui::DTPicker FXData_Anulacao{*this, "FXData_Anulacao", ui::Rect{1800, 2580, 2280, 315}};
+    ui::Label FXAnulacao_User_ID_Label{*this, "FXAnulacao_User_ID_Label", ui::Rect{4320, 2625, 1320, 255},
+                                       "Anulado por:"};
+    ui::ComboBox FXAnulacao_User_ID{*this, "FXAnulacao_User_ID", ui::Rect{5640, 2580, 5475, 315},
+                                    ui::vbComboDropdownList};
+    // subject and notes
+    ui::Label FXTipo_Label{*this, "FXTipo_Label", ui::Rect{240, 3165, 1500, 255}, "Assunto:"};
+    ui::ComboBox FXTipo{*this, "FXTipo", ui::Rect{1800, 3120, 9315, 315}, ui::vbComboDropdown};
+    ucVxObs FXObs{*this, "FXObs", ui::Rect{240, 3690, 10875, 2805}};
+    // verification and scanned document
+    ui::CheckBox FXVerified{*this, "FXVerified", ui::Rect{240, 6690, 1800, 255}, "Acta Verificada"};
+    ui::ImageList ImageList7{*this, "ImageList7", 16, 16};
+    ui::Toolbar Toolbar7{*this, "Toolbar7", ui::Rect{2280, 6600, 4800, 390}};
+    // buttons and audit captions
+    ui::CommandButton Command4{*this, "Command4", ui::Rect{90, 7395, 1335, 375}, "&Imprimir"};
+    ui::CommandButton Command3{*this, "Command3", ui::Rect{1515, 7395, 1335, 375}, "&Enviar Acta"};
+    ui::Label FXCriado{*this, "FXCriado", ui::Rect{2970, 7380, 5300, 195}};
+    ui::Label FXModificado{*this, "FXModificado", ui::Rect{2970, 7590, 5300, 195}};
+    ui::CommandButton Command1{*this, "Command1", ui::Rect{8400, 7395, 1335, 375}, "&OK"};
+    ui::CommandButton Command2{*this, "Command2", ui::Rect{9780, 7395, 1335, 375}, "&Cancelar"};
+    // the scan's replacement menu, never shown in a menu bar
+    ui::Menu mnImportarActa{*this, "mnImportarActa", "Importar"};
+    ui::Menu mnImportarActaSubstituir{mnImportarActa, "mnImportarActaSubstituir", "Substituir Acta"};
+
+    void FXApolice_Click();
+    void FXEstado_ID_Click();
+    void FXVerified_Click();
 
 private:
     void Form_Load();
     void Form_Unload(int& cancel);
-    void NewActa();
-    void LoadActa();
-
+    bool NewWindow() const { return Contacto_ID != 0 && (IsNew || Acta_ID == 0); }
+    void ClearKey(ui::Control& control, const char* procedure, int keyCode);
+    // The loading fills the verification box: its Click then stores nothing.
+    bool filling_ = false;
+    core::Variant rarireze_;
     std::shared_ptr<frmActas> self_;
 };
 

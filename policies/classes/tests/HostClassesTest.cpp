@@ -94,8 +94,9 @@ protected:
                                   "predefinido) VALUES (" +
                                   S(term) + ", 1, 'Viatura " + S(term) + "', 1)");
         r.acta = component.Insert("INSERT INTO tbClientes_Rarireze_Actas (apolice_id, contacto_id, acta_no, estado_id, "
-                                  "descricao) VALUES (" +
-                                  S(term) + ", " + S(contacto) + ", 'A-" + S(term) + "', 1, 'Mudança de morada')");
+                                  "descricao, tipo) VALUES (" +
+                                  S(term) + ", " + S(contacto) + ", 'A-" + S(term) + "', 1, 'Mudança de morada', 'A-" +
+                                  S(term) + "')");
         return r;
     }
     std::vector<std::string> Reports()
@@ -154,7 +155,7 @@ const Listing Listings[] = {
          const frmActas& w = *c.ObjectAs<Actas>()->AmendmentWindow();
          return std::vector<std::string>{
              S(w.Acta_ID),       S(w.IsNew), S(w.Contacto_ID),    S(w.Apolice_ID),      w.Username,
-             w.FXActa_No.Text(), Held(w, c), S(w.clCurrentIndex), S(w.clCurrentObject), S(w.clLast_Related_ID)};
+             w.FXTipo.Text(),    Held(w, c), S(w.clCurrentIndex), S(w.clCurrentObject), S(w.clLast_Related_ID)};
      }},
 };
 
@@ -368,15 +369,16 @@ TEST_F(HostClasses, AWindowLoadedBeforeAnyRequestShowsTheRequestsRecord)
     const auto window = actas.ObjectAs<Actas>()->AmendmentWindow();
     // As Login leaves it: loaded for no amendment, not shown.
     ui::Load(*window);
-    EXPECT_EQ(window->FXActa_No.Text(), "");
+    EXPECT_EQ(window->FXTipo.Text(), "");
+    EXPECT_EQ(window->FXActa_ID.Caption(), "Acta nº:");
     Variant list =
         policies::testing::HostList(component.database.Connection(), "SELECT * FROM tbClientes_Rarireze_Actas");
     Variant acta = mine.acta;
     CallByName(actas, "Registo", vbMethod, list, acta, "", "", caller);
     EXPECT_EQ(actas.ObjectAs<Actas>()->AmendmentWindow(), window) << "the hidden window is reused";
     EXPECT_TRUE(window->Visible());
-    EXPECT_EQ(window->FXActa_No.Text(), "A-" + S(granted)) << "loaded afresh for the record";
-    EXPECT_EQ(window->FXDescricao.Text(), "Mudança de morada");
+    EXPECT_EQ(window->FXTipo.Text(), "A-" + S(granted)) << "loaded afresh for the record";
+    EXPECT_EQ(window->FXActa_ID.Caption(), "Acta nº:       " + S(mine.acta));
     EXPECT_EQ(core::CStr(component.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Actas")), "3")
         << "no amendment created";
 }

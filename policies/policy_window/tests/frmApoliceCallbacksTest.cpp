@@ -101,6 +101,7 @@ TEST_F(Callbacks, NewAmendmentOpensTheAmendmentWindowAndItsClosingRebuildsTheLis
     EXPECT_EQ(acta->Contacto_ID, 1);
     EXPECT_EQ(acta->Username, window->Username);
     EXPECT_EQ(Actas(term), 2) << "the amendment window created its row as it loaded";
+    EXPECT_TRUE(acta->IsNew) << "until it is saved";
     const long created = acta->Acta_ID;
     EXPECT_NE(created, 0);
     EXPECT_TRUE(window->Enabled());
