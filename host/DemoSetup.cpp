@@ -204,6 +204,34 @@ void PlaceDemoArchive(db::Connection& cn, std::string& out)
     }
 }
 
+void PlaceDemoTemplates(db::Connection& cn, std::string& out)
+{
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
+    const core::Variant set = modRegistry::ObterValorString(key, "Templates");
+    std::string folder = set.IsNull() || set.IsEmpty() ? std::string() : core::Trim(core::CStr(set));
+    if (folder.empty()) {
+        folder = (std::filesystem::path(DemoHome()) / "Modelos").string();
+        if (!modRegistry::DefinirValorString(key, "Templates", folder)) {
+            out += "Não foi possível indicar no registo a pasta dos modelos de impressão.\n";
+            return;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    db::Recordset rs(cn, "SELECT filename, code FROM tbTemplates WHERE filename IS NOT NULL AND code IS NOT NULL "
+                         "ORDER BY template_id");
+    for (; !rs.EOF(); rs.MoveNext()) {
+        const std::filesystem::path file =
+            std::filesystem::path(folder) / std::filesystem::path(core::CStr(rs["filename"].Value())).filename();
+        if (!std::filesystem::exists(file))
+            std::ofstream(file, std::ios::binary) << core::Utf8ToCp1252(core::CStr(rs["code"].Value()));
+        if (failed || !std::filesystem::exists(file)) {
+            out += "Não foi possível guardar os modelos de demonstração em " + folder + ".\n";
+            return;
+        }
+    }
+}
+
 std::string DemoHome()
 {
     const char* home = std::getenv("LUMENO_HOME");
@@ -378,6 +406,7 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
         if (files > 0)
             out += "Dados de demonstração: " + Plural(files, "ficheiro aplicado", "ficheiros aplicados") + ".\n";
         PlaceDemoArchive(cn, out);
+        PlaceDemoTemplates(cn, out);
         out += "Base de dados «" + std::string(DemoCatalog) + "» no servidor «" + DemoDataSource + "» (" +
                db::ServerFolder(DemoDataSource) + ").\n";
     } catch (const core::RuntimeError& e) {

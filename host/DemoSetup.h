@@ -66,6 +66,9 @@ bool DemoInPlace(const std::string& login = {});
 // demo's home where it points nowhere, and puts each demo document without a folder there, in its
 // contact's folder, as a small picture. Says in out what it could not do.
 void PlaceDemoArchive(db::Connection& cn, std::string& out);
+// Points the templates folder ("Templates" of the Lumeno key) at the Modelos folder of the demo's home
+// where it points nowhere, and puts there a copy of each demo template the folder lacks.
+void PlaceDemoTemplates(db::Connection& cn, std::string& out);
 
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
                        const std::vector<DemoFile>& data = DemoFiles(),

@@ -1,6 +1,7 @@
 // From the demo desktop, the administrator opens demo amendments from the menu and from a policy
 // window, creates one, and resolves an open one.
 #include "host/tests/DemoDesktop.h"
+#include "common/modRegistry.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
@@ -17,6 +18,12 @@
 #include "platform/ui/testing/PromptScript.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace host::testing;
 namespace tk = ui::testkit;
@@ -35,6 +42,14 @@ ui::Form* Front(const std::string& name)
     tk::ProcessEvents(50);
     ui::Form* f = ui::Screen.ActiveForm();
     return f && f->Name() == name && f->Visible() ? f : nullptr;
+}
+
+std::vector<std::string> Keys(ui::ListView& list)
+{
+    std::vector<std::string> keys;
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        keys.push_back(list.ListItems()(i).Key());
+    return keys;
 }
 
 std::string Day(const ui::DTPicker& picker) { return core::Format(picker.Value(), "dd-mm-yyyy"); }
@@ -99,12 +114,93 @@ TEST(DemoAmendments, TheAdministratorOpensCreatesAndResolvesAmendments)
     EXPECT_EQ(Day(Find<ui::DTPicker>(*acta, "FXData")), today);
     const std::string caption = Find<ui::Label>(*acta, "FXActa_ID").Caption();
     ASSERT_TRUE(caption.starts_with("Acta nº:       ")) << caption;
-    const std::string stored = "SELECT estado_id FROM tbClientes_Rarireze_Actas WHERE acta_id = " + caption.substr(16) +
-                               " AND apolice_id = " + term;
-    // Read on a connection of the test's own, which may take a moment to see the commit.
-    EXPECT_TRUE(tk::ProcessEventsUntil([&] { return demo.Scalar(stored) == "1"; }, 3000)) << demo.Scalar(stored);
-    tk::CloseWindow(*acta);
+    // Kept with OK (declining the report): the policy window's list shows it.
+    script.AnswerMsgBox(ui::vbNo, "Ainda não foi enviado o relatório de abertura da acta.");
+    tk::Click(*acta->FindControl("Command1"));
     tk::ProcessEvents(50);
+    const std::vector<std::string> keys = Keys(list);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "#" + caption.substr(16)), keys.end());
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoAmendments, TheAdministratorSavesAnAmendmentAndCancelsANewOne)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string id = demo.Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2025-0107'");
+    const auto open = [&] {
+        script.AnswerInputBox(id);
+        demo.Window().CommandMenu("mnAbrirActa")->Click();
+        return Front("frmActas");
+    };
+
+    // Resolved with a new subject and notes; OK offers the closing report, which the user declines.
+    ui::Form* acta = open();
+    ASSERT_TRUE(acta);
+    tk::ChooseItem(Find<ui::ComboBox>(*acta, "FXEstado_ID"), 2);
+    Find<ui::ComboBox>(*acta, "FXTipo").SetText("Actualização da massa salarial (fecho de 2025)");
+    script.AnswerMsgBox(ui::vbNo, "Ainda não foi enviado o relatório de encerramento de acta.");
+    tk::Click(*acta->FindControl("Command1"));
+    EXPECT_FALSE(Front("frmActas")) << "OK closed it";
+
+    acta = open();
+    ASSERT_TRUE(acta);
+    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Resolvida");
+    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "Carlos Mendes");
+    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXTipo").Text(), "Actualização da massa salarial (fecho de 2025)");
+    EXPECT_TRUE(Find<ui::Label>(*acta, "FXModificado").Caption().starts_with("Acta modificada por sa a "))
+        << Find<ui::Label>(*acta, "FXModificado").Caption();
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveScreenshot(*acta, std::string(LUMENO_ARTIFACTS_DIR) + "/frmActas_gravada.png"));
+
+    // The demo's templates folder holds the letter too.
+    const core::Variant folder =
+        modRegistry::ObterValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "Templates");
+    EXPECT_TRUE(std::filesystem::exists(core::CStr(folder) + "/Acta.doc")) << core::CStr(folder);
+
+    // Printed, the letter opens in the desktop's word processor.
+    const std::string opened = demo.home.Path() + "/opened.txt";
+    const std::string opener = demo.home.Path() + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+    tk::Click(*acta->FindControl("Command4"));
+    ::unsetenv("LUMENO_SHELL_OPEN");
+    const std::string report = demo.home.Path() + "/Desktop/Reports/Acta.doc";
+    EXPECT_TRUE(tk::ProcessEventsUntil([&] { return std::filesystem::exists(opened); }, 3000));
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, report);
+    std::ifstream doc(report, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(doc), {}};
+    EXPECT_NE(text.find("Actualiza\\'e7\\'e3o da massa salarial (fecho de 2025)"), std::string::npos);
+    EXPECT_NE(text.find("Velmor Media\xe7\xe3o de Seguros, Lda."), std::string::npos) << "the letterhead, in Windows-1252";
+    tk::CloseWindow(*acta);
+
+    // A new amendment cancelled at once leaves nothing in the policy window's list.
+    const std::string term = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'");
+    script.AnswerInputBox(term);
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Front("frmApolice");
+    ASSERT_TRUE(policy);
+    auto& tabs = Find<ui::TabStrip>(*policy, "TabStrip1");
+    for (int i = 1; i <= tabs.Tabs().Count(); ++i)
+        if (tabs.Tabs()(i).Key() == "tabActas") tk::ClickTab(tabs, i);
+    auto& list = Find<ui::ListView>(*policy, "ListView6");
+    const std::vector<std::string> before = Keys(list);
+    tk::ClickButton(Find<ui::Toolbar>(*policy, "Toolbar3"), "btNova");
+    acta = Front("frmActas");
+    ASSERT_TRUE(acta);
+    tk::Click(*acta->FindControl("Command2"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(Keys(list), before) << "gone with its window";
     tk::CloseWindow(*policy);
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);

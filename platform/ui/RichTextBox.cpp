@@ -1,5 +1,7 @@
 #include "platform/ui/RichTextBox.h"
 
+#include "platform/core/Utf8.h"
+
 #include "platform/ui/detail/Bridge.h"
 
 #include <QTextCursor>
@@ -156,6 +158,38 @@ std::string RtfOfPlainText(const std::string& text)
             out += "\\u" + std::to_string(u > 32767 ? int(u) - 65536 : int(u)) + "?";
     }
     out += "\\par\r\n}\r\n";
+    return out;
+}
+
+std::string RtfFragmentOfPlainText(const std::string& text)
+{
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    const std::u32string t = core::utf8::Decode(text);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t u = t[i];
+        if (u == '\r' && i + 1 < t.size() && t[i + 1] == '\n') continue;
+        if (u == '\n' || u == '\r') {
+            out += "\\par\r\n";
+        } else if (u == '\\' || u == '{' || u == '}') {
+            out += std::string("\\") + char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (const int code = core::utf8::ToCp1252(u); code > 127) {
+            out += std::string("\\'") + hex[code >> 4] + hex[code & 15];
+        } else {
+            // UTF-16 units, as signed 16-bit numbers.
+            const auto unit = [&](long n) { out += "\\u" + std::to_string(n > 32767 ? n - 65536 : n) + "?"; };
+            if (u > 0xFFFF) {
+                unit(0xD800 + ((long(u) - 0x10000) >> 10));
+                unit(0xDC00 + ((long(u) - 0x10000) & 0x3FF));
+            } else {
+                unit(long(u));
+            }
+        }
+    }
     return out;
 }
 

@@ -38,5 +38,9 @@ private:
 // Plain text of an RTF document, and an RTF document holding a plain text.
 std::string PlainTextOfRtf(const std::string& rtf);
 std::string RtfOfPlainText(const std::string& text);
+// The body RtfOfPlainText writes, without the document's header and closing, for a value set into an
+// RTF document: backslash and braces escaped, Windows-1252 characters above 127 as \'xx, any other
+// character as \uN?, line breaks as \par.
+std::string RtfFragmentOfPlainText(const std::string& text);
 
 } // namespace ui

@@ -1,9 +1,11 @@
 #include "policies/amendments/frmActas.h"
+#include "policies/amendments/frmActas_Email.h"
 
 #include "common/modCheckPermissions.h"
 #include "common/modControlFill.h"
 #include "common/modControls.h"
 #include "common/modData.h"
+#include "common/modDirectorios.h"
 #include "common/modParentsForm.h"
 #include "common/modSQLConnection.h"
 #include "platform/com/CallByName.h"
@@ -17,11 +19,18 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/winreg/Shell.h"
+#include "policies/amendments/logic/ActaPrintout.h"
+#include "policies/documents/logic/modTemplates.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/host/modCode.h"
 
+#include <filesystem>
+
 using core::Variant;
+using modControls::cftDate;
 using modControls::cftGeneral;
 using modControls::cftText;
 using modData::FormatSQLValue;
@@ -91,9 +100,11 @@ frmActas::frmActas() : ui::Form("frmActas", "Actas", ui::Rect{0, 0, 11355, 8430}
     FXData_Envio.KeyDown = [this](int& k, int) { ClearKey(FXData_Envio, "FXData_Envio_KeyDown", k); };
     FXData_Resolucao.KeyDown = [this](int& k, int) { ClearKey(FXData_Resolucao, "FXData_Resolucao_KeyDown", k); };
     FXData_Anulacao.KeyDown = [this](int& k, int) { ClearKey(FXData_Anulacao, "FXData_Anulacao_KeyDown", k); };
-    // Until saving comes, OK and Cancel only close.
-    Command1.Click = [this] { ui::Unload(*this); };
-    Command2.Click = [this] { ui::Unload(*this); };
+    QueryUnload = [this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); };
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
 }
 
 void frmActas::FormAdjust()
@@ -124,8 +135,10 @@ void frmActas::Form_Load()
             const bool noPrint = modCheckPermissions::CheckSecurityPolicy(Data, user, "#0078");
             const bool noSend = modCheckPermissions::CheckSecurityPolicy(Data, user, "#0079");
             Toolbar7.SetVisible(!noScan);
-            Command4.SetVisible(false);
+            // The printout is offered to whoever the restriction does not keep out.
+            Command4.SetVisible(!noPrint);
             Command3.SetVisible(!noSend);
+            noSend_ = noSend;
             if (noPrint && noSend) {
                 FXModificado.SetLeft(Command4.Left());
                 FXCriado.SetLeft(Command4.Left());
@@ -350,6 +363,185 @@ void frmActas::FXVerified_Click()
         FXVerified.SetToolTipText("Verificado por " + Data.strCurrentUser + " (" +
                                   core::Format(Variant(core::Now()), "dd-mm-yyyy Hh:Nn") + ").");
         return true;
+    });
+}
+
+bool frmActas::Gravar()
+{
+    return Trap("frmActas", "Gravar", false, [&] {
+        const auto refuse = [&](const char* text, ui::Control& field) {
+            ui::MsgBox(text, ui::vbInformation, Caption());
+            if (Visible()) field.SetFocus();
+            return false;
+        };
+        if (EmptyDate(FXData_Envio)) return refuse("Tem de preencher o campo data efeito.", FXData_Envio);
+        if (EmptyDate(FXData)) return refuse("Tem de preencher o campo de data da acta.", FXData);
+        if (FXEstado_ID.ListIndex() < 0) return refuse("Tem de indicar o estado da acta.", FXEstado_ID);
+        if (!Probe(this)) return false;
+        db::Connection& cn = Data.SqlServer();
+        long contract = 0;
+        {
+            db::Recordset rs(cn, "SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                     std::to_string(Apolice_ID));
+            if (!rs.EOF()) contract = core::CLng(rs["apolice_main_id"].ValueOr(0L));
+        }
+        if (!modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser, contract, 5, 1)) {
+            ui::MsgBox("Não tem permissões para alterar (ou gravar) este registo, contacte o administrador do sistema "
+                       "para que este lhe estabeleça as permissões necessárias.",
+                       ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+            return false;
+        }
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmActas::Gravar");
+        if (!Probe(this)) return false;
+        // The notes' stored content is rich text full of backslashes and quotes: it goes in as a literal.
+        const std::string obs = FXObs.Text().empty() ? "null" : FormatSQLValue(Variant(FXObs.TextRTF()), 4);
+        cn.Execute("UPDATE tbClientes_Rarireze_Actas SET data = " + modControls::GetControlSQLValue(FXData, cftDate) +
+                   ", data_envio = " + modControls::GetControlSQLValue(FXData_Envio, cftDate) +
+                   ", data_anulacao = " + modControls::GetControlSQLValue(FXData_Anulacao, cftDate) +
+                   ", data_resolucao = " + modControls::GetControlSQLValue(FXData_Resolucao, cftDate) +
+                   ", tipo = " + FormatSQLValue(Variant(FXTipo.Text()), 3) +
+                   ", estado_id = " + modControls::GetControlSQLValue(FXEstado_ID, cftGeneral) +
+                   ", modified_by = " + FormatSQLValue(Variant(Data.strCurrentUser), 3) +
+                   ", modified_date = GETDATE(), resolucao_user_id = " +
+                   modControls::GetControlSQLValue(FXResolucao_User_ID, modControls::cftWholeNumber) +
+                   ", anulacao_user_id = " +
+                   modControls::GetControlSQLValue(FXAnulacao_User_ID, modControls::cftWholeNumber) + ", obs = " + obs +
+                   " WHERE acta_id = " + std::to_string(Acta_ID));
+        tx.Commit();
+        IsNew = false;
+        return true;
+    });
+}
+
+void frmActas::Command1_Click()
+{
+    Trap("frmActas", "Command1_Click", [&] {
+        if (!Probe(this)) return;
+        if (!Gravar()) return;
+        const long state = FXEstado_ID.ItemData(FXEstado_ID.ListIndex());
+        const bool opening = state == 1 || state == 2;
+        if (!Probe(this)) return;
+        Variant counter;
+        {
+            db::Recordset rs(Data.SqlServer(),
+                             "SELECT * FROM tbClientes_Rarireze_Actas WHERE acta_id = " + std::to_string(Acta_ID));
+            if (rs.EOF()) {
+                ui::Unload(*this);
+                return;
+            }
+            counter = rs[opening ? "email_intro" : "email_closed"].Value();
+        }
+        // Without the send right nothing is offered: the sending window is closed to the user.
+        if (noSend_ || (Present(counter) && core::CDbl(counter) != 0)) {
+            ui::Unload(*this);
+            return;
+        }
+        std::string title, first;
+        if (!opening) {
+            title = "Relatório de Encerramento de Acta?";
+            first = "Ainda não foi enviado o relatório de encerramento de acta.";
+        } else if (counter.IsNull() || counter.IsEmpty()) {
+            title = "Relatório de Abertura de Acta?";
+            first = "Ainda não foi enviado o relatório de abertura da acta.";
+        } else {
+            title = "Relatório de Abertura?";
+            first = "Ainda não foi enviado o relatório de abertura ao cliente.";
+        }
+        if (ui::MsgBox(first + "\n\r\n\rDeseja enviar por email este relatório agora?", ui::vbQuestion | ui::vbYesNo,
+                       title) == ui::vbYes)
+            Command3_Click();
+        else
+            ui::Unload(*this);
+    });
+}
+
+void frmActas::DeleteNew()
+{
+    // At once: no probe, no question, no transaction of its own.
+    Data.SqlServer().Execute("DELETE FROM tbClientes_Rarireze_Actas WHERE acta_id=" + std::to_string(Acta_ID));
+    IsNew = false;
+}
+
+void frmActas::Command2_Click()
+{
+    Trap("frmActas", "Command2_Click", [&] {
+        if (IsNew) DeleteNew();
+        ui::Unload(*this);
+    });
+}
+
+void frmActas::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    // The close box is a Cancel: a new amendment left there would count among the pending matters.
+    if (unloadMode != ui::vbFormControlMenu || !IsNew) return;
+    if (!Trap("frmActas", "Command2_Click", [&] { DeleteNew(); })) cancel = 1;
+}
+
+void frmActas::Command3_Click()
+{
+    Trap("frmActas", "Command3_Click", [&] {
+        if (!Gravar()) return;
+        if (Apolice_ID != 0 && !Probe(this)) return;
+        if (Acta_ID < 1) return;
+        auto mail = std::make_shared<frmActas_Email>();
+        mail->Main = std::dynamic_pointer_cast<frmActas>(weak_from_this().lock());
+        mail->Acta_ID = Acta_ID;
+        mail->Show(ui::vbModeless, this);
+    });
+}
+
+std::string frmActas::StringRTF(const std::string& text)
+{
+    return Trap.Bare("frmActas", "StringRTF", std::string(), [&] { return ui::RtfFragmentOfPlainText(text); });
+}
+
+std::string frmActas::DoReport(std::string& fileName)
+{
+    std::string written = "False";
+    SetMousePointer(ui::vbHourglass);
+    Trap.Bare("frmActas", "DoReport", false, [&] {
+        std::string text = modTemplates::GetTemplate(Data, "Acta.doc", 1, true, 0);
+        if (text.empty()) {
+            ui::MsgBox("Não foi possível encontrar o modelo de impressão Acta.doc.", ui::vbInformation, "Impressões");
+            return false;
+        }
+        text = modTemplates::PrintEmpresa(Data, text, 1, false);
+        text = modTemplates::PrintUserData(Data, text, 1);
+        if (fileName.empty()) {
+            const std::filesystem::path folder =
+                std::filesystem::path(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_DESKTOP)) / "Reports";
+            std::filesystem::create_directories(folder);
+            fileName = (folder / "Acta.doc").string();
+        }
+        if (!Probe(this)) return false;
+        db::Connection& cn = Data.SqlServer();
+        const auto userName = amendments::ReadUserName(cn, Data.strCurrentUser);
+        if (!FXSeguradora.Tag().empty() && !Probe(this)) return false;
+        const amendments::Insurer insurer = amendments::ReadInsurer(cn, FXSeguradora.Tag());
+        const amendments::ActaFields fields{FXActa_ID.Tag(),     FXTipo.Text(),   FXObs.Text(),
+                                            FXCliente.Caption(), FXApolice.Tag(), FXData_Envio.Value()};
+        text = amendments::MergeActa(text, userName, insurer, modCode::GetServerDate(), fields,
+                                     [this](const std::string& value) { return StringRTF(value); });
+        if (amendments::DocumentInUse(fileName)) {
+            ui::MsgBox("Tem uma impressão aberta. Feche esse ficheiro antes de iniciar uma nova impressão.",
+                       ui::vbSystemModal | ui::vbInformation, "Impressões");
+            return false;
+        }
+        amendments::WriteDocument(fileName, text);
+        written = fileName;
+        return true;
+    });
+    SetMousePointer(ui::vbDefault);
+    return written;
+}
+
+void frmActas::Command4_Click()
+{
+    Trap("frmActas", "Command4_Click", [&] {
+        std::string fileName;
+        const std::string written = DoReport(fileName);
+        // The shell opens the document by itself: no working folder or owner window to pass.
+        if (written != "False") winreg::ShellOpen(written);
     });
 }
 

@@ -95,13 +95,33 @@ public:
     void FXEstado_ID_Click();
     void FXVerified_Click();
 
+    // Saves the window's fields into the amendment row: True when the row was updated.
+    bool Gravar();
+    // OK: save, then offer to send the report the amendment's state calls for.
+    void Command1_Click();
+    // Cancel: a new amendment's row goes with the window.
+    void Command2_Click();
+    // Send: save, then open the sending window.
+    void Command3_Click();
+    // Print: the amendment merged into the "Acta.doc" template, opened by the desktop.
+    void Command4_Click();
+    // Writes the printout (to the desktop's "Reports" folder when fileName is empty, which then
+    // receives that path); the path written, or "False".
+    std::string DoReport(std::string& fileName);
+    // The text in RTF notation, for a value set into the document.
+    std::string StringRTF(const std::string& text);
+
 private:
     void Form_Load();
     void Form_Unload(int& cancel);
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void DeleteNew();
     bool NewWindow() const { return Contacto_ID != 0 && (IsNew || Acta_ID == 0); }
     void ClearKey(ui::Control& control, const char* procedure, int keyCode);
     // The loading fills the verification box: its Click then stores nothing.
     bool filling_ = false;
+    // The user holds "#0079": nothing offers to send.
+    bool noSend_ = false;
     core::Variant rarireze_;
     std::shared_ptr<frmActas> self_;
 };

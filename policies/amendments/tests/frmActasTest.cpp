@@ -1,6 +1,7 @@
 // The amendment window, headless: creating and loading an amendment, its header, the rights that hide
 // its features, the state rule, the Delete keys, the verification box and what it tells on closing.
 #include "policies/amendments/frmActas.h"
+#include "policies/amendments/frmActas_Email.h"
 
 #include "common/frmMainChilds.h"
 #include "db/testing/ForwardingSession.h"
@@ -19,12 +20,17 @@
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
+#include "policies/host/modCode.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "platform/winreg/testing/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using core::Variant;
 using policies::Data;
@@ -37,6 +43,7 @@ const core::DateTime Server = core::FromCivil({2025, 6, 3, 10, 20, 30});
 const core::DateTime NoDate = core::FromCivil({1900, 1, 1});
 
 std::vector<std::string> calls;
+std::string refused;
 
 // Stands for the policies component's class and for the host's callback object and policy window.
 class Recorder : public com::Class<Recorder>
@@ -244,15 +251,15 @@ TEST_F(Amendment, RestrictionsHideTheScanSendAndPrintFeatures)
         const char* what;
         std::vector<std::string> rights;
         bool unreadable;
-        bool scan, send;
+        bool scan, print, send;
         double captionsLeft;
     } cases[] = {
-        {"none", {}, false, true, true, 2970},
-        {"#0071", {"#0071"}, false, false, true, 2970},
-        {"#0078", {"#0078"}, false, true, true, 2970},
-        {"#0079", {"#0079"}, false, true, false, 2970},
-        {"#0078 and #0079", {"#0078", "#0079"}, false, true, false, 90},
-        {"rights unreadable", {}, true, false, false, 90},
+        {"none", {}, false, true, true, true, 2970},
+        {"#0071", {"#0071"}, false, false, true, true, 2970},
+        {"#0078", {"#0078"}, false, true, false, true, 2970},
+        {"#0079", {"#0079"}, false, true, true, false, 2970},
+        {"#0078 and #0079", {"#0078", "#0079"}, false, true, false, false, 90},
+        {"rights unreadable", {}, true, false, false, false, 90},
     };
     const long acta = Acta(", estado_id", ", 1");
     for (const auto& c : cases) {
@@ -265,7 +272,7 @@ TEST_F(Amendment, RestrictionsHideTheScanSendAndPrintFeatures)
         Open(acta);
         EXPECT_EQ(window->Toolbar7.Visible(), c.scan);
         EXPECT_EQ(window->Command3.Visible(), c.send);
-        EXPECT_FALSE(window->Command4.Visible()) << "the printout is not reached from here yet";
+        EXPECT_EQ(window->Command4.Visible(), c.print);
         EXPECT_EQ(window->FXCriado.Left(), c.captionsLeft);
         EXPECT_EQ(window->FXModificado.Left(), c.captionsLeft);
         ui::Unload(*window);
@@ -604,6 +611,349 @@ TEST_F(Amendment, AResolvedAmendmentRendered)
     Open(acta);
     ASSERT_EQ(window->FXEstado_ID.Text(), "Resolvida");
     SaveScreenshot("frmActas");
+}
+
+// ---- Saving ----
+
+TEST_F(Amendment, GravarRefusesWhatIsMissingAndWritesNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::string stored; // estado_id
+        std::function<void(frmActas&)> change;
+        std::string message, title;
+        std::function<ui::Control*(frmActas&)> focus;
+    } cases[] = {
+        {"no effective date", "1", [](frmActas& w) { tk::PressKey(w.FXData_Envio, ui::vbKeyDelete); },
+         "Tem de preencher o campo data efeito.", "Actas", [](frmActas& w) { return &w.FXData_Envio; }},
+        {"no dates at all", "1",
+         [](frmActas& w) {
+             w.FXData.SetValue(Variant(NoDate));
+             tk::PressKey(w.FXData_Envio, ui::vbKeyDelete);
+         },
+         "Tem de preencher o campo data efeito.", "Actas", [](frmActas& w) { return &w.FXData_Envio; }},
+        {"no amendment date", "1", [](frmActas& w) { w.FXData.SetValue(Variant(NoDate)); },
+         "Tem de preencher o campo de data da acta.", "Actas", [](frmActas& w) { return &w.FXData; }},
+        {"no state", "NULL", [](frmActas&) {}, "Tem de indicar o estado da acta.", "Actas",
+         [](frmActas& w) { return &w.FXEstado_ID; }},
+        {"change right refused", "1",
+         [](frmActas&) {
+             Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Permitions SET user_code = '" +
+                                      std::string(policies::testing::ConnectedComponent::UserCode) + "1011'");
+         },
+         "Não tem permissões para alterar (ou gravar) este registo, contacte o administrador do sistema para que este "
+         "lhe estabeleça as permissões necessárias.",
+         "Sistema de Segurança", [](frmActas&) { return nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long acta = Acta(", data, data_envio, estado_id", ", '2025-04-02', '2025-04-15', " + c.stored);
+        Open(acta);
+        c.change(*window);
+        const std::size_t before = prompts.Shown().size();
+        prompts.AnswerMsgBox(ui::vbOK, c.message);
+        EXPECT_FALSE(window->Gravar());
+        ASSERT_EQ(prompts.Shown().size(), before + 1) << "one message only";
+        EXPECT_EQ(prompts.Shown().back().text, c.message);
+        EXPECT_EQ(prompts.Shown().back().title, c.title);
+        if (ui::Control* field = c.focus(*window)) {
+            EXPECT_EQ(window->ActiveControl(), field);
+        }
+        EXPECT_EQ(Stored(acta, "data_envio, modified_by"), "15-04-2025|Null");
+        ui::Unload(*window);
+        component.Execute("UPDATE tbClientes_Rarireze_Permitions SET user_code = '" +
+                          std::string(policies::testing::ConnectedComponent::UserCode) + "1111'");
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Amendment, GravarWritesEveryColumnAsShown)
+{
+    const long acta = Acta(", data, data_envio, data_anulacao, anulacao_user_id, estado_id, tipo, obs",
+                           ", '2025-04-02 09:15', '2025-04-15', '2025-05-01', 15, 1, 'Alteração de capital', "
+                           "'{\\rtf1 antes\\par}'");
+    Open(acta);
+    window->Username = "bruno"; // the saver is the connected user, not the opener's name
+    tk::ChooseItem(window->FXEstado_ID, 2);
+    tk::PressKey(window->FXData_Anulacao, ui::vbKeyDelete);
+    tk::PressKey(window->FXAnulacao_User_ID, ui::vbKeyDelete);
+    window->FXTipo.SetText("Inclusão de condutor");
+    // Pasted: the key driver types plain ASCII only.
+    window->FXObs.SetText("Nota d'Ana: condução às 9h {cópia} c:\\docs");
+    EXPECT_TRUE(window->Gravar());
+    EXPECT_FALSE(window->IsNew);
+    EXPECT_EQ(Stored(acta, "data, data_envio, data_anulacao, data_resolucao, tipo, estado_id, modified_by, "
+                           "modified_date, resolucao_user_id, anulacao_user_id"),
+              "02-04-2025 09:15:00|15-04-2025|Null|03-06-2025 10:20:30|Inclusão de condutor|3|ana|"
+              "03-06-2025 10:20:30|12|Null");
+    ui::Unload(*window);
+    Open(acta);
+    EXPECT_EQ(window->FXObs.Text(), "Nota d'Ana: condução às 9h {cópia} c:\\docs") << "the notes read back";
+
+    // Notes without text are no notes, whatever their formatting.
+    window->FXObs.SetTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b\\fs28 \\par}");
+    EXPECT_TRUE(window->Gravar());
+    EXPECT_EQ(Stored(acta, "obs"), "Null");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Amendment, ARefusedUpdateLeavesTheRowAsItWas)
+{
+    const long acta = Acta(", data, data_envio, estado_id, tipo", ", '2025-04-02', '2025-04-15', 1, 'Antes'");
+    refused = "UPDATE tbClientes_Rarireze_Actas SET data =";
+    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+        return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
+    });
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    Open(acta);
+    window->FXTipo.SetText("Depois");
+    EXPECT_FALSE(window->Gravar());
+    EXPECT_EQ(Stored(acta, "tipo, modified_by"), "Antes|Null");
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "Gravar");
+    refused.clear();
+}
+
+TEST_F(Amendment, OkOffersTheReportTheStateCallsFor)
+{
+    const std::string ask = "\n\r\n\rDeseja enviar por email este relatório agora?";
+    const struct
+    {
+        const char* what;
+        std::string values; // estado_id, email_intro, email_closed
+        bool noSendRight;
+        std::string title, first; // no title: closes without a question
+    } cases[] = {
+        {"open, never sent", "1, NULL, NULL", false, "Relatório de Abertura de Acta?",
+         "Ainda não foi enviado o relatório de abertura da acta."},
+        {"sent to the insurer, not to the client", "2, 0, NULL", false, "Relatório de Abertura?",
+         "Ainda não foi enviado o relatório de abertura ao cliente."},
+        {"resolved", "3, 1, NULL", false, "Relatório de Encerramento de Acta?",
+         "Ainda não foi enviado o relatório de encerramento de acta."},
+        {"cancelled", "4, 1, 0", false, "Relatório de Encerramento de Acta?",
+         "Ainda não foi enviado o relatório de encerramento de acta."},
+        {"opening sent", "2, 2, NULL", false, "", ""},
+        {"closing sent", "4, NULL, 1", false, "", ""},
+        {"without the send right", "1, NULL, NULL", true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        component.Execute("DELETE FROM tbSecurityPolicies");
+        if (c.noSendRight) Grant("#0079");
+        const long acta = Acta(", data, data_envio, estado_id, email_intro, email_closed",
+                               ", '2025-04-02', '2025-04-15', " + c.values);
+        Open(acta);
+        const std::size_t before = prompts.Shown().size();
+        if (!c.title.empty()) prompts.AnswerMsgBox(ui::vbNo, c.first);
+        tk::Click(window->Command1);
+        tk::ProcessEvents(10);
+        EXPECT_FALSE(window->IsLoaded()) << "closed";
+        EXPECT_NE(Stored(acta, "modified_by"), "Null") << "saved first";
+        if (c.title.empty()) {
+            EXPECT_EQ(prompts.Shown().size(), before);
+        } else {
+            ASSERT_EQ(prompts.Shown().size(), before + 1);
+            EXPECT_EQ(prompts.Shown().back().title, c.title);
+            EXPECT_EQ(prompts.Shown().back().text, c.first + ask);
+        }
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Amendment, YesOpensTheSendingWindowAndTheAmendmentStaysSaved)
+{
+    Open(0, true);
+    const long acta = window->Acta_ID;
+    prompts.AnswerMsgBox(ui::vbYes, "Ainda não foi enviado o relatório de abertura da acta.");
+    tk::Click(window->Command1);
+    tk::ProcessEvents(10);
+    auto* mail = dynamic_cast<policies::frmActas_Email*>(ui::Screen.ActiveForm());
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->Caption(), "Enviar Acta");
+    EXPECT_EQ(mail->Acta_ID, acta);
+    EXPECT_EQ(mail->Main.lock(), window);
+    EXPECT_EQ(mail->Owner(), window.get());
+    EXPECT_TRUE(window->Visible());
+    ui::Unload(*mail);
+    tk::Click(window->Command2);
+    EXPECT_FALSE(window->IsLoaded());
+    EXPECT_EQ(Stored(acta, "estado_id, modified_by"), "1|ana") << "a saved amendment is not deleted";
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Amendment, CancelDeletesOnlyANewAmendmentAndStillTellsTheOwner)
+{
+    const long saved = Acta(", estado_id", ", 1");
+    const struct
+    {
+        const char* what;
+        bool isNew, readOnly, closeBox;
+        bool kept;
+    } cases[] = {
+        {"new, Cancel", true, false, false, false},
+        {"new, close box", true, false, true, false},
+        {"saved, Cancel", false, false, false, true},
+        {"read-only, Sair", false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        component.Execute("UPDATE tbClientes_Rarireze_Permitions SET user_code = '" +
+                          std::string(policies::testing::ConnectedComponent::UserCode) + (c.readOnly ? "1011'" : "1111'"));
+        window = std::make_shared<frmActas>();
+        window->Acta_ID = c.isNew ? 0 : saved;
+        window->IsNew = c.isNew;
+        window->Contacto_ID = 1;
+        window->Apolice_ID = term;
+        window->OwnerForm = Variant(std::make_shared<Recorder>());
+        window->Show();
+        tk::ProcessEvents(10);
+        const long acta = window->Acta_ID;
+        ASSERT_NE(Stored(acta, "acta_id"), "none");
+        if (c.readOnly) {
+            EXPECT_EQ(window->Command2.Caption(), "&Sair");
+        }
+        if (c.closeBox)
+            tk::CloseWindow(*window);
+        else
+            tk::Click(window->Command2);
+        tk::ProcessEvents(10);
+        EXPECT_FALSE(window->IsLoaded());
+        EXPECT_EQ(Stored(acta, "acta_id") != "none", c.kept);
+        EXPECT_EQ(calls, std::vector<std::string>{"Reactivate 1 " + std::to_string(acta)});
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Amendment, SendWithoutTheChangeRightOpensNothing)
+{
+    const long acta = Acta(", data, data_envio, estado_id", ", '2025-04-02', '2025-04-15', 1");
+    component.Execute("UPDATE tbClientes_Rarireze_Permitions SET user_code = '" +
+                      std::string(policies::testing::ConnectedComponent::UserCode) + "1011'");
+    Open(acta);
+    prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar (ou gravar) este registo");
+    tk::Click(window->Command3);
+    tk::ProcessEvents(10);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
+    EXPECT_EQ(ui::Screen.ActiveForm(), window.get()) << "no sending window";
+    EXPECT_EQ(Stored(acta, "modified_by"), "Null");
+}
+
+// ---- Printing ----
+
+class Printing : public Amendment
+{
+protected:
+    winreg::TempHome home;
+    std::string opened;
+
+    void SetUp() override
+    {
+        Amendment::SetUp();
+        opened = home.Path() + "/opened.txt";
+        const std::string opener = home.Path() + "/opener.sh";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+        component.Execute("UPDATE tbContactos SET nif = '500100200' WHERE contacto_id = 101");
+        component.Execute("INSERT INTO tbContactos_Moradas (contacto_id, morada, cpostal, localidade_descrit, "
+                          "morada_default) VALUES (101, 'Av. da República, 1', '1050-190', 'Lisboa', 1)");
+    }
+    void TearDown() override
+    {
+        ::unsetenv("LUMENO_SHELL_OPEN");
+        Amendment::TearDown();
+    }
+    void Template(const std::string& code)
+    {
+        component.Execute("INSERT INTO tbTemplates (filename, code) VALUES ('Acta.doc', '" + code + "')");
+    }
+    // What the shell was asked to open, once it has recorded expected paths (or a moment has passed).
+    std::vector<std::string> Opened(std::size_t expected = 0)
+    {
+        std::vector<std::string> lines;
+        const auto read = [&] {
+            lines.clear();
+            std::ifstream in(opened);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            return expected && lines.size() >= expected;
+        };
+        tk::ProcessEventsUntil(read, expected ? 3000 : 500);
+        read();
+        return lines;
+    }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string Report() const { return home.Path() + "/Desktop/Reports/Acta.doc"; }
+};
+
+TEST_F(Printing, TheDocumentMatchesItsGoldenFile)
+{
+    // Written as a word processor writes it, a blank after each control word: the line breaks go.
+    Template("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\r\n\\f0\\fs20 FX_owner_nome_FX\\par \r\n"
+             "<<nome>>\\par <<morada>>\\par <<codigo>> <<localidade>>\\par NIF <<contribuinte_no>>\\par \r\n"
+             "\\par Lisboa, <<today>>\\par \r\n\\par Acta n\\''ba <<acta_no>> \\endash  Ap\\''f3lice <<apolice_no>> "
+             "(<<cliente>>)\\par \r\nAssunto: <<tipo>>\\par \r\nData de efeito: <<data_efeito>>\\par \r\n"
+             "<<descrit>>\\par \r\n\\par <<user>>, FX_print_user_FX\\par \r\n}");
+    const long acta = Acta(", data, data_envio, tipo, estado_id",
+                           ", '2025-04-02', '2025-04-15', 'Condutor {habitual} d''Ana \\ João', 1");
+    Open(acta);
+    window->FXObs.SetText("Inclusão de Ana Sofia Santos como condutora.\nCarta de condução: {C-123\\45}.");
+    std::string file = home.Path() + "/acta.rtf";
+    EXPECT_EQ(window->DoReport(file), file);
+    EXPECT_EQ(Bytes(file), Bytes(std::string(LUMENO_SOURCE_DIR) + "/policies/amendments/tests/data/Acta.rtf"));
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Printing, ThePrintButtonWritesTheDesktopReportAndOpensIt)
+{
+    Template("<<tipo>>");
+    const long acta = Acta(", data, data_envio, tipo, estado_id", ", '2025-04-02', '2025-04-15', 'Primeira', 1");
+    Open(acta);
+    ASSERT_TRUE(window->Command4.Visible());
+    tk::Click(window->Command4);
+    EXPECT_EQ(Bytes(Report()), "Primeira\r\n") << "the first printout makes the folder";
+    window->FXTipo.SetText("Segunda");
+    tk::Click(window->Command4);
+    EXPECT_EQ(Bytes(Report()), "Segunda\r\n") << "and the next one replaces the file";
+    EXPECT_EQ(Opened(2), (std::vector<std::string>{Report(), Report()}));
+
+    // Held open by the word processor: told, nothing written or opened.
+    std::ofstream(home.Path() + "/Desktop/Reports/.~lock.Acta.doc#") << "";
+    window->FXTipo.SetText("Terceira");
+    prompts.AnswerMsgBox(ui::vbOK, "Tem uma impressão aberta. Feche esse ficheiro antes de iniciar uma nova impressão.");
+    tk::Click(window->Command4);
+    EXPECT_EQ(prompts.Shown().back().title, "Impressões");
+    EXPECT_EQ(Bytes(Report()), "Segunda\r\n");
+    EXPECT_EQ(Opened().size(), 2u);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Printing, WithoutATemplateNothingIsWrittenOrOpened)
+{
+    const long acta = Acta(", data, data_envio, estado_id", ", '2025-04-02', '2025-04-15', 1");
+    Open(acta);
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível encontrar o modelo de impressão Acta.doc.");
+    tk::Click(window->Command4);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(Report()));
+    EXPECT_TRUE(Opened().empty());
+
+    // Holders of "#0078" are not offered the printout.
+    ui::Unload(*window);
+    Grant("#0078");
+    Open(acta);
+    EXPECT_FALSE(window->Command4.Visible());
 }
 
 } // namespace
