@@ -30,20 +30,6 @@ namespace tk = ui::testkit;
 
 namespace {
 
-template <class T> T& Find(ui::Form& form, const std::string& name)
-{
-    auto* control = dynamic_cast<T*>(form.FindControl(name));
-    if (!control) throw std::runtime_error("no control " + name);
-    return *control;
-}
-
-ui::Form* Front(const std::string& name)
-{
-    tk::ProcessEvents(50);
-    ui::Form* f = ui::Screen.ActiveForm();
-    return f && f->Name() == name && f->Visible() ? f : nullptr;
-}
-
 std::vector<std::string> Keys(ui::ListView& list)
 {
     std::vector<std::string> keys;
@@ -66,29 +52,29 @@ TEST(DemoAmendments, TheAdministratorOpensCreatesAndResolvesAmendments)
     const std::string open = demo.Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2026-0012'");
     script.AnswerInputBox(open);
     demo.Window().CommandMenu("mnAbrirActa")->Click();
-    ui::Form* acta = Front("frmActas");
+    ui::Form* acta = Active("frmActas");
     ASSERT_TRUE(acta);
-    auto& estado = Find<ui::ComboBox>(*acta, "FXEstado_ID");
+    auto& estado = Control<ui::ComboBox>(*acta, "FXEstado_ID");
     EXPECT_EQ(estado.Text(), "Enviada à companhia");
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXTipo").Text(), "Alteração de morada");
-    EXPECT_EQ(Find<ui::Label>(*acta, "FXApolice").Caption(), "Apólice Nº AU-2025-0004410");
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "");
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXTipo").Text(), "Alteração de morada");
+    EXPECT_EQ(Control<ui::Label>(*acta, "FXApolice").Caption(), "Apólice Nº AU-2025-0004410");
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "");
     tk::ChooseItem(estado, 2);
     EXPECT_EQ(estado.Text(), "Resolvida");
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "Carlos Mendes");
-    EXPECT_EQ(Day(Find<ui::DTPicker>(*acta, "FXData_Resolucao")), today);
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "Carlos Mendes");
+    EXPECT_EQ(Day(Control<ui::DTPicker>(*acta, "FXData_Resolucao")), today);
     tk::CloseWindow(*acta);
 
     // The contract's policy window lists its amendments; the cancelled one opens with who cancelled it.
     const std::string term = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'");
     script.AnswerInputBox(term);
     demo.Window().CommandMenu("mnAbrirApolice")->Click();
-    ui::Form* policy = Front("frmApolice");
+    ui::Form* policy = Active("frmApolice");
     ASSERT_TRUE(policy);
-    auto& tabs = Find<ui::TabStrip>(*policy, "TabStrip1");
+    auto& tabs = Control<ui::TabStrip>(*policy, "TabStrip1");
     for (int i = 1; i <= tabs.Tabs().Count(); ++i)
         if (tabs.Tabs()(i).Key() == "tabActas") tk::ClickTab(tabs, i);
-    auto& list = Find<ui::ListView>(*policy, "ListView6");
+    auto& list = Control<ui::ListView>(*policy, "ListView6");
     const std::string cancelled =
         demo.Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2026-0003'");
     ui::ListItem* row = nullptr;
@@ -96,23 +82,23 @@ TEST(DemoAmendments, TheAdministratorOpensCreatesAndResolvesAmendments)
         if (list.ListItems()(i).Key() == "#" + cancelled) row = &list.ListItems()(i);
     ASSERT_TRUE(row);
     tk::ClickItem(list, *row);
-    tk::ClickButton(Find<ui::Toolbar>(*policy, "Toolbar3"), "btAbrir");
-    acta = Front("frmActas");
+    tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar3"), "btAbrir");
+    acta = Active("frmActas");
     ASSERT_TRUE(acta);
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Anulada");
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXAnulacao_User_ID").Text(), "Helena Duarte");
-    EXPECT_EQ(Day(Find<ui::DTPicker>(*acta, "FXData_Anulacao")), "20-02-2026");
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Anulada");
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXAnulacao_User_ID").Text(), "Helena Duarte");
+    EXPECT_EQ(Day(Control<ui::DTPicker>(*acta, "FXData_Anulacao")), "20-02-2026");
     tk::CloseWindow(*acta);
 
     // A new one: pending, without the resolution and cancellation rows.
-    tk::ClickButton(Find<ui::Toolbar>(*policy, "Toolbar3"), "btNova");
-    acta = Front("frmActas");
+    tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar3"), "btNova");
+    acta = Active("frmActas");
     ASSERT_TRUE(acta);
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Pendente");
-    EXPECT_FALSE(Find<ui::DTPicker>(*acta, "FXData_Resolucao").Visible());
-    EXPECT_FALSE(Find<ui::ComboBox>(*acta, "FXAnulacao_User_ID").Visible());
-    EXPECT_EQ(Day(Find<ui::DTPicker>(*acta, "FXData")), today);
-    const std::string caption = Find<ui::Label>(*acta, "FXActa_ID").Caption();
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Pendente");
+    EXPECT_FALSE(Control<ui::DTPicker>(*acta, "FXData_Resolucao").Visible());
+    EXPECT_FALSE(Control<ui::ComboBox>(*acta, "FXAnulacao_User_ID").Visible());
+    EXPECT_EQ(Day(Control<ui::DTPicker>(*acta, "FXData")), today);
+    const std::string caption = Control<ui::Label>(*acta, "FXActa_ID").Caption();
     ASSERT_TRUE(caption.starts_with("Acta nº:       ")) << caption;
     // Kept with OK (declining the report): the policy window's list shows it.
     script.AnswerMsgBox(ui::vbNo, "Ainda não foi enviado o relatório de abertura da acta.");
@@ -137,25 +123,25 @@ TEST(DemoAmendments, TheAdministratorSavesAnAmendmentAndCancelsANewOne)
     const auto open = [&] {
         script.AnswerInputBox(id);
         demo.Window().CommandMenu("mnAbrirActa")->Click();
-        return Front("frmActas");
+        return Active("frmActas");
     };
 
     // Resolved with a new subject and notes; OK offers the closing report, which the user declines.
     ui::Form* acta = open();
     ASSERT_TRUE(acta);
-    tk::ChooseItem(Find<ui::ComboBox>(*acta, "FXEstado_ID"), 2);
-    Find<ui::ComboBox>(*acta, "FXTipo").SetText("Actualização da massa salarial (fecho de 2025)");
+    tk::ChooseItem(Control<ui::ComboBox>(*acta, "FXEstado_ID"), 2);
+    Control<ui::ComboBox>(*acta, "FXTipo").SetText("Actualização da massa salarial (fecho de 2025)");
     script.AnswerMsgBox(ui::vbNo, "Ainda não foi enviado o relatório de encerramento de acta.");
     tk::Click(*acta->FindControl("Command1"));
-    EXPECT_FALSE(Front("frmActas")) << "OK closed it";
+    EXPECT_FALSE(Active("frmActas")) << "OK closed it";
 
     acta = open();
     ASSERT_TRUE(acta);
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Resolvida");
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "Carlos Mendes");
-    EXPECT_EQ(Find<ui::ComboBox>(*acta, "FXTipo").Text(), "Actualização da massa salarial (fecho de 2025)");
-    EXPECT_TRUE(Find<ui::Label>(*acta, "FXModificado").Caption().starts_with("Acta modificada por sa a "))
-        << Find<ui::Label>(*acta, "FXModificado").Caption();
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXEstado_ID").Text(), "Resolvida");
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXResolucao_User_ID").Text(), "Carlos Mendes");
+    EXPECT_EQ(Control<ui::ComboBox>(*acta, "FXTipo").Text(), "Actualização da massa salarial (fecho de 2025)");
+    EXPECT_TRUE(Control<ui::Label>(*acta, "FXModificado").Caption().starts_with("Acta modificada por sa a "))
+        << Control<ui::Label>(*acta, "FXModificado").Caption();
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     EXPECT_TRUE(tk::SaveScreenshot(*acta, std::string(LUMENO_ARTIFACTS_DIR) + "/frmActas_gravada.png"));
 
@@ -188,15 +174,15 @@ TEST(DemoAmendments, TheAdministratorSavesAnAmendmentAndCancelsANewOne)
     const std::string term = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'");
     script.AnswerInputBox(term);
     demo.Window().CommandMenu("mnAbrirApolice")->Click();
-    ui::Form* policy = Front("frmApolice");
+    ui::Form* policy = Active("frmApolice");
     ASSERT_TRUE(policy);
-    auto& tabs = Find<ui::TabStrip>(*policy, "TabStrip1");
+    auto& tabs = Control<ui::TabStrip>(*policy, "TabStrip1");
     for (int i = 1; i <= tabs.Tabs().Count(); ++i)
         if (tabs.Tabs()(i).Key() == "tabActas") tk::ClickTab(tabs, i);
-    auto& list = Find<ui::ListView>(*policy, "ListView6");
+    auto& list = Control<ui::ListView>(*policy, "ListView6");
     const std::vector<std::string> before = Keys(list);
-    tk::ClickButton(Find<ui::Toolbar>(*policy, "Toolbar3"), "btNova");
-    acta = Front("frmActas");
+    tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar3"), "btNova");
+    acta = Active("frmActas");
     ASSERT_TRUE(acta);
     tk::Click(*acta->FindControl("Command2"));
     tk::ProcessEvents(50);
