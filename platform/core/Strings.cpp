@@ -21,6 +21,26 @@ std::u32string Prepare(std::string_view s, VbCompareMethod mode)
     return mode == vbTextCompare ? Fold(std::move(u)) : u;
 }
 
+// Over well-formed text a byte search finds what a character search finds, without decoding a long
+// text once per call. Text compare folds only ASCII letters then, so the needle must be ASCII and the
+// text free of the dotless i, the one other letter that folds to an ASCII one.
+bool Bytewise(std::string_view text, std::string_view find, VbCompareMethod mode)
+{
+    if (!utf8::IsValid(text) || !utf8::IsValid(find)) return false;
+    if (mode != vbTextCompare) return true;
+    return std::all_of(find.begin(), find.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+           text.find("\xC4\xB1") == std::string_view::npos;
+}
+
+std::string Folded(std::string_view s, VbCompareMethod mode)
+{
+    std::string out(s);
+    if (mode == vbTextCompare)
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return out;
+}
+
 void CheckLength(long length)
 {
     if (length < 0) Raise(errInvalidProcedureCall);
@@ -72,6 +92,13 @@ long InStr(long start, const std::string& s, const std::string& find, VbCompareM
 {
     if (start < 1) Raise(errInvalidProcedureCall);
     if (s.empty()) return 0;
+    if (Bytewise(s, find, mode)) {
+        const std::size_t from = utf8::ByteOffset(s, start - 1);
+        if (from >= s.size()) return 0;
+        if (find.empty()) return start;
+        const auto at = Folded(s, mode).find(Folded(find, mode), from);
+        return at == std::string::npos ? 0 : start + utf8::Length(std::string_view(s).substr(from, at - from));
+    }
     const auto hay = Prepare(s, mode);
     if (std::size_t(start) > hay.size()) return 0;
     if (find.empty()) return start;
@@ -100,6 +127,26 @@ std::string Replace(const std::string& s, const std::string& find, const std::st
                     long count, VbCompareMethod mode)
 {
     if (start < 1 || count < -1) Raise(errInvalidProcedureCall);
+    if (Bytewise(s, find, mode)) {
+        const std::size_t from = utf8::ByteOffset(s, start - 1);
+        if (from >= s.size()) return {};
+        const std::string_view text = std::string_view(s).substr(from);
+        if (find.empty() || count == 0) return std::string(text);
+        const std::string hay = Folded(text, mode), needle = Folded(find, mode);
+        const std::string repl = utf8::IsValid(replacement) ? replacement : utf8::Encode(utf8::Decode(replacement));
+        std::string out;
+        out.reserve(text.size());
+        std::size_t pos = 0;
+        for (long done = 0; count == -1 || done < count; ++done) {
+            const auto hit = hay.find(needle, pos);
+            if (hit == std::string::npos) break;
+            out.append(text, pos, hit - pos);
+            out += repl;
+            pos = hit + needle.size();
+        }
+        out.append(text, pos);
+        return out;
+    }
     const auto all = utf8::Decode(s);
     if (std::size_t(start) > all.size()) return {};
     // The platform returns the text from start on, with the replacements made.

@@ -141,6 +141,22 @@ long Length(std::string_view text)
     return n;
 }
 
+bool IsValid(std::string_view text)
+{
+    char32_t cp;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        // A lone byte is read as a single-byte code page character, which encoding would change.
+        const std::size_t len = DecodeOne(text, i, cp);
+        if (len == 1) return false;
+        i += len;
+    }
+    return true;
+}
+
 std::size_t ByteOffset(std::string_view text, long chars)
 {
     std::size_t i = 0;

@@ -23,6 +23,8 @@ char32_t BaseLetter(char32_t cp);
 char32_t FromCp1252(unsigned char code);
 int ToCp1252(char32_t cp);
 
+// True when every byte belongs to a well-formed sequence: decoding then encoding gives the text back.
+bool IsValid(std::string_view text);
 // Character (code point) count of a UTF-8 text.
 long Length(std::string_view text);
 // Byte offset of the character at 0-based index chars (text.size() when past the end).

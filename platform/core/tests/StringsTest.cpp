@@ -66,6 +66,34 @@ TEST(Strings, ReplaceSplitJoin)
     EXPECT_EQ(Join({}, ","), "");
 }
 
+// Long well-formed texts are searched by bytes; the answers stay those of a search by characters.
+TEST(Strings, SearchAndReplaceCountCharacters)
+{
+    struct Case
+    {
+        std::string text, find, replacement;
+        long start;
+        VbCompareMethod mode;
+        std::string replaced;
+        long at;
+    };
+    const Case cases[] = {
+        {"ação <<Tipo>> à <<TIPO>>", "<<tipo>>", "Inclusão", 1, vbTextCompare, "ação Inclusão à Inclusão", 6},
+        {"ação <<Tipo>> à <<tipo>>", "<<tipo>>", "x", 1, vbBinaryCompare, "ação <<Tipo>> à x", 17},
+        {"çã-ab-AB", "ab", "x", 3, vbTextCompare, "-x-x", 4},
+        {"çãé", "a", "x", 4, vbTextCompare, "", 0},
+        {"ção", "ÇÃO", "x", 1, vbTextCompare, "x", 1},
+        {"fıle FILE", "file", "x", 1, vbTextCompare, "x x", 1},
+        // A lone code page byte is read as its character and written back in UTF-8.
+        {"a\xE7" "b", "b", "c", 1, vbBinaryCompare, "a\xC3\xA7" "c", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.find);
+        EXPECT_EQ(Replace(c.text, c.find, c.replacement, c.start, -1, c.mode), c.replaced);
+        EXPECT_EQ(InStr(c.start, c.text, c.find, c.mode), c.at);
+    }
+}
+
 TEST(Strings, CaseTrimAndCharacters)
 {
     EXPECT_EQ(UCase("ação às vírgulas ñ œ"), "AÇÃO ÀS VÍRGULAS Ñ Œ");
