@@ -8,6 +8,7 @@
 #include "policies/import/Importar.h"
 #include "policies/classes/Recibo.h"
 #include "policies/policy_window/frmApolice.h"
+#include "policies/policy_window/modCode_Window.h"
 #include "policies/receipts/frmReciboNovo.h"
 
 using core::Variant;
@@ -104,7 +105,9 @@ std::string Recibos::Importar(com::Args& args)
     long flagsValue = flags.IsEmpty() ? 0 : core::CLng(flags);
     // The checks correct the record in place: what they changed reaches the host whatever the outcome.
     modImport::ReciboData data = recibo->Data();
-    const std::string result = modImport::Importar(data, options, warnings, flagsValue, ChangeLog);
+    const std::string result =
+        modImport::Importar(data, options, warnings, flagsValue, ChangeLog,
+                            [](long apolice_id) { return modCode::ActualizarContrato(apolice_id, true, nullptr); });
     recibo->Data() = data;
     warningResult = Variant(warnings);
     flags = Variant(flagsValue);

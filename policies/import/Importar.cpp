@@ -1,14 +1,14 @@
 #include "policies/import/Importar.h"
 
 #include "policies/import/ImportFrame.h"
+#include "policies/import/ImportInsert.h"
 #include "policies/import/ImportMatch.h"
 
 namespace policies::modImport {
 
 std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string& WarningResult, long& Flags,
-                     std::string& ChangeLog)
+                     std::string& ChangeLog, const ContractUpdate& contractUpdate)
 {
-    (void)Flags;
     ImportFrame frame("Importar", WarningResult);
     ChangeLog.clear();
     return frame.Run([&](ImportFrame& f) {
@@ -19,9 +19,12 @@ std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string&
         const bool found = Encontrar(f, Rcb, options);
         if (std::string refusal = VerificacoesFinais(Rcb); !refusal.empty()) f.Refuse(refusal);
         f.StartWatch();
-        (void)found;
-        // Nothing is stored yet, new or found: an accepted receipt is not reported as imported, and
-        // a renewal made for it is undone.
+        if (!found || Rcb.Recibo_ID == 0) {
+            InserirRecibo(f, Rcb, Flags, contractUpdate);
+            return;
+        }
+        // A stored receipt is not brought up to date yet: it is not reported as imported, and a
+        // renewal made for it is undone.
         f.Refuse(ImportacaoIndisponivel);
     });
 }

@@ -2,19 +2,21 @@
 // Recibos.Importar on values: one receipt from a host, checked, matched and stored in one frame
 // (ImportFrame). Answers "" when the receipt was imported, otherwise the refusal or the error.
 #include "policies/import/ImportChecks.h"
+#include "policies/import/ImportInsert.h"
 #include "policies/import/ReciboData.h"
 
 #include <string>
 
 namespace policies::modImport {
 
-// What a host read before the import stored anything: until then no receipt is reported imported.
+// What a host reads for a receipt already stored, until the import brings it up to date.
 inline constexpr const char* ImportacaoIndisponivel = "A importação de recibos não está disponível nesta versão.";
 
 // Rcb is read and written back; WarningResult gets the warnings (carriage-return separated);
 // Flags moves to 2 (new receipt) or 1 (update) when the writing stage starts; ChangeLog is the
-// instance's change log, emptied here.
+// instance's change log, emptied here. contractUpdate recomputes a term's contract premiums after
+// a new receipt (none: they are left as they are).
 std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string& WarningResult, long& Flags,
-                     std::string& ChangeLog);
+                     std::string& ChangeLog, const ContractUpdate& contractUpdate = {});
 
 } // namespace policies::modImport

@@ -10,7 +10,6 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/testing/ScriptedPrompts.h"
 #include "policies/host/testing/ConnectedComponent.h"
-#include "policies/import/Importar.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +54,7 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
     let("Recibo_No", "O'NEIL/1");
     let("Seguradora_ID", "3");
     let("Apolice_No", "AU-1");
+    let("P_Directo", 1L); // collected by the insurer: no current-account legs
     EXPECT_EQ(get("Premio_Simples").CurrencyValue(), Currency::FromRaw(1001000)) << "a Single at its shortest decimal";
 
     const struct
@@ -72,18 +72,26 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
     Variant no(false), yes(true);
     const Variant result =
         CallByName(recibos, "Importar", com::vbMethod, rcb, no, no, yes, no, no, no, warnings, flags, flagsString);
-    EXPECT_EQ(core::CStr(result), policies::modImport::ImportacaoIndisponivel);
+    EXPECT_EQ(core::CStr(result), "");
     EXPECT_EQ(core::CStr(warnings), "Na origem não existe valor para a comissão.");
-    EXPECT_EQ(core::CLng(flags), 7);
+    EXPECT_EQ(core::CLng(flags), 2) << "a new receipt";
     EXPECT_EQ(core::CLng(flagsString), 99);
     // What the checks completed is in the host's record.
     EXPECT_EQ(get("Premio_comercial").CurrencyValue(), Currency::FromRaw(1201200));
     EXPECT_EQ(get("Premio_total").CurrencyValue(), Currency::FromRaw(12345678900LL));
     EXPECT_DOUBLE_EQ(core::CDbl(get("Comissao_m_Perc")), 0.125);
-    EXPECT_DOUBLE_EQ(core::CDbl(get("Comissao_Perc")), -1);
+    EXPECT_DOUBLE_EQ(core::CDbl(get("Comissao_Perc")), 0) << "completed from its amount when stored";
     EXPECT_EQ(core::CDate(get("Data_Resolucao")), core::DateSerial(2025, 3, 1));
     EXPECT_EQ(core::CStr(get("Recibo_No")), "O'NEIL/1");
     EXPECT_EQ(core::CLng(get("Apolice_ID")), term) << "the term the receipt belongs to";
+    // Stored under the id written back, and the contract's premiums recomputed from it.
+    const long recibo = core::CLng(get("Recibo_ID"));
+    EXPECT_EQ(core::CStr(component.Scalar("SELECT recibo_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                          std::to_string(recibo))),
+              "O'NEIL/1");
+    EXPECT_EQ(core::CCur(component.Scalar("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                          std::to_string(term))),
+              Currency::FromRaw(12345678900LL));
 
     // Only a Recibo is a receipt.
     EXPECT_EQ(RaisedBy([&] { CallByName(recibos, "Importar", com::vbMethod, recibos); }), 13);

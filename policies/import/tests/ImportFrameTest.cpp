@@ -38,6 +38,7 @@ ReciboData Accepted()
     r.Premio_Simples = Currency(100);
     r.Premio_total = Currency(130);
     r.Comissao = Currency(12);
+    r.P_Directo = 1; // collected by the insurer: no current-account legs to post
     return r;
 }
 
@@ -88,18 +89,19 @@ TEST_F(Frames, ImportarExits)
         void (*change)(ReciboData&);
         std::string result;
         std::string warnings;
+        long flags;
     } cases[] = {
-        {"accepted: nothing is stored yet", [](ReciboData&) {}, ImportacaoIndisponivel, ""},
-        {"two warnings", [](ReciboData& r) { r.Premio_Simples = {}, r.Comissao = {}; }, ImportacaoIndisponivel,
-         "O prémio comercial e o prémio simples são iguais a ZERO.\rNa origem não existe valor para a comissão."},
+        {"accepted: stored", [](ReciboData&) {}, "", "", 2},
+        {"two warnings", [](ReciboData& r) { r.Premio_Simples = {}, r.Comissao = {}; }, "",
+         "O prémio comercial e o prémio simples são iguais a ZERO.\rNa origem não existe valor para a comissão.", 2},
         {"refused", [](ReciboData& r) { r.Premio_total = {}; }, "Não existe valor para o Prémio Total na origem.",
-         ""},
+         "", 77},
         {"a runtime error in a check",
          [](ReciboData& r) {
              r.Premio_Simples = Currency::FromRaw(INT64_MAX - 5);
              r.Premio_Simples_Agravamento = Currency(1);
          },
-         "Erro de processamento | Overflow", ""},
+         "Erro de processamento | Overflow", "", 77},
     };
     for (const auto& c : cases) {
         ReciboData r = Accepted();
@@ -108,7 +110,7 @@ TEST_F(Frames, ImportarExits)
         long flags = 77;
         EXPECT_EQ(Importar(r, {}, warnings, flags, changeLog), c.result) << c.what;
         EXPECT_EQ(warnings, c.warnings) << c.what;
-        EXPECT_EQ(flags, 77) << c.what;
+        EXPECT_EQ(flags, c.flags) << c.what;
         EXPECT_EQ(changeLog, "") << c.what;
         ExpectRestored(c.what);
     }
@@ -122,7 +124,7 @@ TEST_F(Frames, AFailingFirstProbeWritesAndReportsNothing)
     ReciboData r = Accepted();
     std::string warnings, changeLog;
     long flags = 0;
-    ASSERT_EQ(Importar(r, {}, warnings, flags, changeLog), ImportacaoIndisponivel) << "the import's link is made";
+    ASSERT_EQ(Importar(r, {}, warnings, flags, changeLog), "") << "the import's link is made";
     Cut(true);
     r = Accepted();
     warnings = "x";

@@ -234,14 +234,19 @@ TEST_F(Matching, TermAndRenewal)
          [](ReciboData& r, ImportOptions& o) { r.Data_Inicio = r.Data_Fim = {}, o.AllowAdivinhaDatasPeriodo = true; },
          "Não foi possível determinar as Datas de Período do Recibo (G2).", 0},
     };
-    // Through the whole import, whose answer (nothing is stored yet) undoes a renewal.
+    // Each placement ends in a refusal of its own, which undoes a renewal made for it.
+    const std::string placed = "colocado";
     for (const auto& c : cases) {
         ReciboData r = Premium(5, c.apolice);
         ImportOptions o;
         c.change(r, o);
-        std::string warnings, changeLog;
-        long flags = 0;
-        EXPECT_EQ(Importar(r, o, warnings, flags, changeLog), c.result.empty() ? ImportacaoIndisponivel : c.result)
+        std::string warnings;
+        ImportFrame frame("Importar", warnings);
+        EXPECT_EQ(frame.Run([&](ImportFrame& f) {
+            Encontrar(f, r, o);
+            f.Refuse(placed);
+        }),
+                  c.result.empty() ? placed : c.result)
             << c.what;
         if (!c.result.empty()) continue;
         if (c.term == -1) {
