@@ -1,6 +1,7 @@
 #include "policies/payments/frmDetalhes.h"
 
 #include "common/modCheckPermissions.h"
+#include "common/modControlFill.h"
 #include "common/modControls.h"
 #include "common/modData.h"
 #include "common/modErrors.h"
@@ -16,6 +17,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Screen.h"
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
@@ -25,6 +27,7 @@
 #include "policies/payments/logic/Payment.h"
 #include "policies/payments/logic/PlanGenerator.h"
 #include "policies/receipts/frmPlanoPag_Creditos.h"
+#include "policies/receipts/logic/Commission.h"
 
 using core::Currency;
 using core::Variant;
@@ -52,6 +55,21 @@ void ClosedPeriodRefusal()
                ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
 }
 
+void LinkUnreachable()
+{
+    ui::MsgBox("Não foi possivel comunicar com a base de dados do 'Tivane'." + Paragraph +
+                   "Contacte o Administrador do sistema e indique a informação abaixo." + Paragraph + "Obs: " +
+                   tivane::Tivane.strTivaneLastError,
+               ui::vbInformation);
+}
+
+void TransferRefused(const std::string& why)
+{
+    ui::MsgBox("Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf + core::vbCrLf +
+                   "Informe por favor o Administrador do Sistema." + core::vbCrLf + core::vbCrLf + "Obs: " + why,
+               ui::vbCritical, "Tivane - Pagamentos");
+}
+
 void AnotherUserPaid()
 {
     ui::MsgBox("Não é possivel continuar com a cobrança deste recibo." + Paragraph +
@@ -66,7 +84,7 @@ frmDetalhes::frmDetalhes() : ui::Form("frmDetalhes", "Pagamento", ui::Rect{0, 0,
 {
     SetBorderStyle(ui::vbFixedToolWindow);
     // The designed size is the window's inside: the buttons sit at its foot.
-    SetHeight(Height() + (Height() - ScaleHeight()));
+    SetInsideHeight(Height());
     Frame2.SetBorderStyle(0);
     Frame2.SetBackColor(ui::vbWindowBackground);
     Label5.SetBackStyle(0);
@@ -88,6 +106,11 @@ frmDetalhes::frmDetalhes() : ui::Form("frmDetalhes", "Pagamento", ui::Rect{0, 0,
     FXCredito_Label.SetVisible(false);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
+    FXPrestacao.GotFocus = [this] { FXPrestacao_GotFocus(); };
+    FXPrestacao.LostFocus = [this] { FXPrestacao_LostFocus(); };
+    FXPrestacao.Validate = [this](bool& cancel) { FXPrestacao_Validate(cancel); };
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] {
@@ -203,10 +226,7 @@ void frmDetalhes::Command1_Click()
             if (!modSQLConnection::SQLCheckConnection(Data, this, link).empty()) return true;
             if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
         } else if (!tivane::Tivane.strTivaneLastError.empty()) {
-            ui::MsgBox("Não foi possivel comunicar com a base de dados do 'Tivane'." + Paragraph +
-                           "Contacte o Administrador do sistema e indique a informação abaixo." + Paragraph + "Obs: " +
-                           tivane::Tivane.strTivaneLastError,
-                       ui::vbInformation);
+            LinkUnreachable();
             return true;
         }
 
@@ -314,10 +334,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
         std::string message;
         ok = tivane::RecordPayment(writes, t, message);
         if (!ok && !message.empty()) {
-            ui::MsgBox("Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf + core::vbCrLf +
-                           "Informe por favor o Administrador do Sistema." + core::vbCrLf + core::vbCrLf + "Obs: " +
-                           message,
-                       ui::vbCritical, "Tivane - Pagamentos");
+            TransferRefused(message);
             transferFailed_ = true;
             return false;
         }
@@ -405,6 +422,290 @@ void frmDetalhes::OfferCredit(double excess)
 }
 
 void frmDetalhes::Command2_Click() { ui::Unload(*this); }
+
+void frmDetalhes::SetInsideHeight(double twips) { SetHeight(twips + (Height() - ScaleHeight())); }
+
+void frmDetalhes::Command3_Click()
+{
+    Trap("frmDetalhes", "Command3_Click", false, [&] {
+        const Currency remaining = Rounded(vvValor) - Rounded(vvPago);
+        const std::string answer =
+            ui::InputBox("Indique o valor a cobrar (em Euros):" + Paragraph + "Por exemplo: 320,25",
+                         "Registar Cobrança", core::CStr(Variant(remaining)));
+        if (answer.empty()) return true;
+        // A point or a comma is the decimal sign, whatever the locale says.
+        const std::string typed = commission::TypedNumber(answer);
+        if (!commission::IsTypedNumber(typed)) {
+            ui::MsgBox("O valor que digitou não é válido.", ui::vbCritical, Caption());
+            return true;
+        }
+        const Currency amount = payments::RoundCents(core::CCur(Variant(typed)));
+        if (amount <= Currency()) {
+            ui::MsgBox("O valor pagamento tem de ser superior a zero.", ui::vbCritical, Caption());
+            return true;
+        }
+        Currency credit;
+        if (Rounded(vvValor) >= Rounded(vvPago) + amount) {
+            vvPago = (Rounded(vvPago) + amount).ToDouble();
+        } else {
+            credit = amount - remaining;
+            vvPago = vvValor;
+        }
+        FXPago.SetText(Euros(vvPago));
+        FXDoc_No.SetText("");
+        FXData.SetValue(modCode::GetServerDate());
+
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&FXData, &FXData_Label, &FXModo_Pagamento,
+                                                                  &FXModo_Pagamento_Label, &FXDoc_No, &FXDoc_No_Label,
+                                                                  &Command1, &Label3})
+            c->SetVisible(true);
+        Command2.SetCaption("&Cancelar");
+        SetInsideHeight(7625);
+        Frame1.SetHeight(5590);
+        Command1.SetTop(6530);
+        Command2.SetTop(6530);
+        Command3.SetVisible(false);
+        Command4.SetVisible(false);
+        if (Visible() && Command1.Enabled()) Command1.SetFocus();
+        // Even one cent over what remains is the client's credit.
+        FXCredito.SetVisible(credit > Currency());
+        FXCredito_Label.SetVisible(credit > Currency());
+        if (credit > Currency()) {
+            modControls::SetControlValue(FXCredito, Variant(credit), modControls::cftEuro);
+            FXCredito.SetLocked(true);
+            SetHeight(Height() + 665);
+            Frame1.SetHeight(Frame1.Height() + 650);
+            Command1.SetTop(Command1.Top() + 650);
+            Command2.SetTop(Command2.Top() + 650);
+        }
+        SetTop((ui::Screen.Height() - Height()) / 2);
+        FillCashBoxes();
+        return true;
+    });
+}
+
+void frmDetalhes::FillCashBoxes()
+{
+    if (tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
+        if (!tivane::Tivane.strTivaneLastError.empty()) {
+            LinkUnreachable();
+        } else {
+            FXCaixa_ID.SetVisible(false);
+            FXCaixa_ID_Label.SetVisible(false);
+        }
+        return;
+    }
+    modControlFill::ControlFillEx(FXCaixa_ID,
+                                  "SELECT conta_id, descrit FROM tbContas_Bancarias WHERE descrit <> 'Ombrix' ORDER BY "
+                                  "descrit",
+                                  "descrit", "conta_id", tivane::Tivane.cnTivane, true);
+    if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
+    FXCaixa_ID.SetVisible(true);
+    FXCaixa_ID_Label.SetVisible(true);
+    {
+        db::Recordset rs(Data.SqlServer(),
+                         "SELECT conta_id FROM tbUsers WHERE descrit = " + FormatSQLValue(Variant(Data.strCurrentUser), 3));
+        if (!rs.EOF() && !Missing(rs["conta_id"].Value()))
+            modControls::SetControlValue(FXCaixa_ID, rs["conta_id"].Value(), modControls::cftGeneral);
+    }
+    if (FXCaixa_ID.ListIndex() >= 0) {
+        FXCaixa_ID.SetLocked(true);
+        FXCaixa_ID.SetBackColor(ui::vbButtonFace);
+    }
+    if (!FXCredito.Visible()) {
+        FXCaixa_ID.SetTop(FXCredito.Top());
+        FXCaixa_ID_Label.SetTop(FXCredito_Label.Top());
+    }
+}
+
+void frmDetalhes::FXPrestacao_GotFocus()
+{
+    Trap("frmDetalhes", "FXPrestacao_GotFocus", false, [&] {
+        FXPrestacao.SetText(core::CStr(Variant(Rounded(vvValor))));
+        FXPrestacao.SetSelStart(0);
+        FXPrestacao.SetSelLength(static_cast<long>(FXPrestacao.Text().size()));
+        return true;
+    });
+}
+
+void frmDetalhes::FXPrestacao_LostFocus()
+{
+    Trap("frmDetalhes", "FXPrestacao_LostFocus", false, [&] {
+        const std::string typed = commission::TypedNumber(FXPrestacao.Text());
+        if (commission::IsTypedNumber(typed)) vvValor = Rounded(core::CDbl(Variant(typed))).ToDouble();
+        FXPrestacao.SetText(Euros(vvValor));
+        return true;
+    });
+}
+
+void frmDetalhes::FXPrestacao_Validate(bool& cancel)
+{
+    Trap("frmDetalhes", "FXPrestacao_Validate", false, [&] {
+        const std::string typed = commission::TypedNumber(FXPrestacao.Text());
+        std::string refusal;
+        if (!commission::IsTypedNumber(typed)) {
+            refusal = "Tem de indicar um valor válido para a prestação mensal.";
+        } else {
+            const Currency value = Rounded(core::CDbl(Variant(typed)));
+            if (value <= Currency())
+                refusal = "Tem de indicar um valor superior a zero para a prestação mensal.";
+            else if (vvPago > 0 && value < Rounded(vvPago))
+                refusal = "Tem de indicar um valor superior ao montante já pago (" + FXPago.Text() +
+                          ") para a prestação mensal.";
+        }
+        if (!refusal.empty()) {
+            ui::MsgBox(refusal, ui::vbInformation, Caption());
+            cancel = true;
+        }
+        return true;
+    });
+}
+
+void frmDetalhes::Command4_Click()
+{
+    bool close = false;
+    Trap("frmDetalhes", "Command4_Click", false, [&] {
+        if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0008")) {
+            ui::MsgBox("Não tem permissões para alterar o plano de pagamentos de recibos, contacte o administrador do "
+                       "sistema para que este lhe estabeleça as permissões necessárias.",
+                       ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+            return true;
+        }
+        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return true;
+        db::Connection& cn = Data.SqlServer();
+        Variant reciboId = 0L, reciboNo, tipo, trfId;
+        {
+            db::Recordset rs(cn, "SELECT tbClientes_Rarireze_Recibos_Pagamentos.*, tbClientes_Rarireze_Recibos.recibo_no, "
+                                 "tbClientes_Rarireze_Recibos.tipo_id FROM tbClientes_Rarireze_Recibos_Pagamentos LEFT "
+                                 "JOIN tbClientes_Rarireze_Recibos ON tbClientes_Rarireze_Recibos_Pagamentos.recibo_id = "
+                                 "tbClientes_Rarireze_Recibos.recibo_id WHERE "
+                                 "tbClientes_Rarireze_Recibos_Pagamentos.p_pagamento_id=" +
+                                     FormatSQLValue(P_Pagamento_ID, 2));
+            if (!rs.EOF()) {
+                if (!Missing(rs["recibo_id"].Value())) reciboId = rs["recibo_id"].Value();
+                reciboNo = rs["recibo_no"].Value();
+                trfId = rs["trf_id"].Value();
+                tipo = rs["tipo_id"].Value();
+                if (Missing(tipo)) {
+                    ui::MsgBox("Erro: não foi possível determinar o tipo do recibo.");
+                    return true;
+                }
+                if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
+                    modFechos::IsClosedDate(rs["data_pag"].Value(), &cn)) {
+                    ClosedPeriodRefusal();
+                    return true;
+                }
+            }
+        }
+        if (ui::MsgBox("Pretende mesmo anular a cobrança deste recibo?", ui::vbYesNo | ui::vbQuestion, Caption()) ==
+            ui::vbNo)
+            return true;
+        Variant pago;
+        {
+            db::Recordset rs(cn, "SELECT tbClientes_Rarireze_Recibos_Pagamentos.pago FROM "
+                                 "tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                                     FormatSQLValue(P_Pagamento_ID, 2));
+            if (!rs.EOF()) pago = rs["pago"].Value();
+        }
+        const payments::CollectionReversal reversal = payments::ReverseCollection(pago, tipo, reciboNo, trfId);
+        vvPagoAnterior = reversal.amount.ToDouble();
+        if (reversal.amount <= Currency()) {
+            close = true;
+            return true;
+        }
+        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return true;
+        const std::optional<long> company = payments::CompanyContact(cn);
+        if (!company) {
+            ui::MsgBox(payments::NoCompanyMessage(
+                           "Não é possível anular a cobrança deste recibo porque a empresa mediadora não está definida."),
+                       ui::vbInformation, Caption());
+            return true;
+        }
+        // Only a transfer the payment made is reversed.
+        bool transfer = false;
+        if (reversal.transfer) {
+            if (!tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
+                if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
+                transfer = true;
+            } else if (!tivane::Tivane.strTivaneLastError.empty()) {
+                LinkUnreachable();
+                return true;
+            }
+        }
+
+        bool concurrent = false;
+        const auto writes = [&]() -> bool {
+            return Trap("frmDetalhes", "Command4_Click", false, [&] {
+                long changed = 0;
+                // The amount read is the row's condition: the reset removes exactly what is reversed.
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET data = " +
+                               modControls::GetControlSQLValue(FXData, modControls::cftDate) +
+                               ",  data_pag = null,  modo_pag_id =" +
+                               modControls::GetControlSQLValue(FXModo_Pagamento, modControls::cftGeneral) +
+                               ",  valor =" + FormatSQLValue(Variant(Rounded(vvValor)), 2) +
+                               ",  pago = 0,  doc_no = null WHERE p_pagamento_id = " + FormatSQLValue(P_Pagamento_ID, 2) +
+                               " AND ISNULL(pago, 0) = " + FormatSQLValue(pago, 2),
+                           &changed);
+                if (changed == 0) {
+                    concurrent = true;
+                    return false;
+                }
+                if (reversal.movementType) {
+                    modCode::Movement m;
+                    m.Tipo_ID = *reversal.movementType;
+                    m.Related_ID = core::CLng(reciboId);
+                    m.Descrit = reversal.description;
+                    m.Legs = {{Contacto_ID, reversal.amount, Currency()}, {*company, Currency(), reversal.amount}};
+                    if (!modCode::PostMovement(m)) return false;
+                }
+                if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+                long rows = 0;
+                {
+                    db::Recordset rs(cn, "SELECT Count(*) as num FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                         "recibo_id = " +
+                                             FormatSQLValue(reciboId, 2));
+                    if (!rs.EOF()) rows = core::CLng(rs["num"].ValueOr(0L));
+                }
+                if (rows == 0)
+                    cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0, pp_prestacao_min = 0, "
+                               "pp_data_inicio = null, pp_modo_pag = null, p_pagamentos=0 WHERE recibo_id=" +
+                               FormatSQLValue(reciboId, 2));
+                return true;
+            });
+        };
+
+        bool ok = false;
+        if (transfer) {
+            tivane::PaymentTransfer t;
+            t.Anulacao = true;
+            t.Valor = reversal.amount;
+            t.Contacto_ID = Contacto_ID;
+            t.Tipo = 1;
+            t.DataMovimento = core::CDate(modCode::GetServerDate());
+            t.Related_ID = P_Pagamento_ID;
+            std::string message;
+            ok = tivane::RecordPayment(writes, t, message);
+            if (!ok && !message.empty()) {
+                TransferRefused(message);
+                return true;
+            }
+        } else {
+            db::Transaction tx(cn, db::Transaction::Begin, "frmDetalhes.Command4_Click");
+            ok = writes();
+            if (ok)
+                tx.Commit();
+            else
+                tx.Rollback();
+        }
+        if (!ok) {
+            if (concurrent) AnotherUserPaid();
+            return true;
+        }
+        close = true;
+        return true;
+    });
+    if (close) ui::Unload(*this);
+}
 
 void frmDetalhes::Form_Unload(int&)
 {

@@ -51,6 +51,11 @@ public:
     // Registers the payment or saves the row's details.
     void Command1_Click();
     void Command2_Click();
+    // Asks for the amount collected and switches to the confirmation layout; writes nothing.
+    void Command3_Click();
+    // Cancels the collection registered on the row: the row unpaid again, its movement and its bank
+    // transfer reversed, together or not at all.
+    void Command4_Click();
 
     ui::Frame Frame2{*this, "Frame2", ui::Rect{-45, 0, 11445, 870}};
     ui::Image Image1{Frame2, "Image1", ui::Rect{285, 180, 480, 480}};
@@ -88,6 +93,13 @@ private:
     bool RegisterPayment(double pago, double excess);
     bool SaveDetails();
     void OfferCredit(double excess);
+    void FXPrestacao_GotFocus();
+    void FXPrestacao_LostFocus();
+    void FXPrestacao_Validate(bool& cancel);
+    // Heights as designed are of the window's inside.
+    void SetInsideHeight(double twips);
+    // Fills the cash boxes through the accounting link, the user's own one chosen for good.
+    void FillCashBoxes();
     // The excess of an overpayment kept apart from vvPago, so that a second OK never counts it twice.
     double Excess() const;
     bool transferFailed_ = false;

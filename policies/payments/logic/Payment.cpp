@@ -1,6 +1,7 @@
 #include "policies/payments/logic/Payment.h"
 
 #include "platform/core/Conversions.h"
+#include "policies/payments/logic/PlanGenerator.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -37,6 +38,25 @@ std::string PaymentDescription(const std::string& docNo, const core::Variant& re
     std::string text;
     if (!docNo.empty()) text = "Documento nº " + docNo + ", ";
     return text + "Recibo nº " + NumberOrDashes(reciboNo) + ", Apolice nº " + NumberOrDashes(apoliceNo);
+}
+
+CollectionReversal ReverseCollection(const core::Variant& pago, const core::Variant& tipoId,
+                                     const core::Variant& reciboNo, const core::Variant& trfId)
+{
+    CollectionReversal r;
+    r.amount = Missing(pago) ? core::Currency() : RoundCents(core::CCur(pago));
+    if (!Missing(tipoId) && core::IsNumeric(tipoId)) {
+        switch (core::CLng(tipoId)) {
+        case 1:
+        case 2:
+        case 4: r.movementType = 9; break;
+        case 9: r.movementType = 77; break;
+        default: break;
+        }
+    }
+    r.description = "Recibo nº " + (Missing(reciboNo) ? std::string() : core::CStr(reciboNo));
+    r.transfer = !Missing(trfId) && core::IsNumeric(trfId) && core::CLng(trfId) != 0;
+    return r;
 }
 
 std::optional<long> CompanyContact(db::Connection& cn)

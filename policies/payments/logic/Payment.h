@@ -22,6 +22,20 @@ std::optional<long> PaymentMovementType(const core::Variant& tipoId);
 std::string PaymentDescription(const std::string& docNo, const core::Variant& reciboNo,
                                const core::Variant& apoliceNo);
 
+// What cancelling a collection reverses, worked out once for its legs and its transfer: the row's
+// stored pago rounded once to cents (half to even), the movement its receipt kind asks for (9 for
+// premiums, 77 for reimbursements, none otherwise) with its description, and whether the payment made
+// a bank transfer to reverse (the row's trf_id is set).
+struct CollectionReversal
+{
+    core::Currency amount;
+    std::optional<long> movementType;
+    std::string description;
+    bool transfer = false;
+};
+CollectionReversal ReverseCollection(const core::Variant& pago, const core::Variant& tipoId,
+                                     const core::Variant& reciboNo, const core::Variant& trfId);
+
 // The contacto_id of the first tbEmpresas row in the order of its key; none when the table is empty.
 std::optional<long> CompanyContact(db::Connection& cn);
 

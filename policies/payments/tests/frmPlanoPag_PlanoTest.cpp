@@ -45,15 +45,33 @@ namespace {
 
 std::string S(long v) { return std::to_string(v); }
 
-// Refuses the statements holding the fragment, and fails the next commit on the catalog named by
-// failCommit (rolled back, as a lost connection leaves it).
+// What another user does meanwhile: run once right after a statement holding `after` was executed.
+struct Meanwhile
+{
+    std::string after;
+    std::function<void()> action;
+};
+
+// Refuses the statements holding the fragment, fails the next commit on the catalog named by
+// failCommit (rolled back, as a lost connection leaves it), and lets another user act meanwhile.
 class FaultySession : public dbschema::RefusingSession
 {
 public:
     FaultySession(std::unique_ptr<db::Session> inner, const std::string& fragment, std::string& failCommit,
-                  std::string catalog)
-        : RefusingSession(std::move(inner), fragment), failCommit_(failCommit), catalog_(std::move(catalog))
+                  Meanwhile& meanwhile, std::string catalog)
+        : RefusingSession(std::move(inner), fragment), failCommit_(failCommit), meanwhile_(meanwhile),
+          catalog_(std::move(catalog))
     {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        const long n = RefusingSession::Execute(text, parameters, onRows, forUpdate);
+        if (!meanwhile_.after.empty() && text.find(meanwhile_.after) != std::string_view::npos) {
+            meanwhile_.after.clear();
+            meanwhile_.action();
+        }
+        return n;
     }
     void CommitTrans() override
     {
@@ -65,6 +83,7 @@ public:
 
 private:
     std::string& failCommit_;
+    Meanwhile& meanwhile_;
     std::string catalog_;
 };
 
@@ -74,9 +93,10 @@ class Brokerage : public ::testing::Test
 {
 protected:
     std::string refuse, failCommit;
+    Meanwhile meanwhile;
     dbschema::BackendWrap wrap{"SQLOLEDB", [this](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(
-                                       engine.Open(settings), refuse, failCommit, settings.initialCatalog));
+                                       engine.Open(settings), refuse, failCommit, meanwhile, settings.initialCatalog));
                                }};
     policies::testing::ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
@@ -777,9 +797,11 @@ protected:
         Brokerage::SetUp();
         company = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
         component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(company) + ", 'Mediadora', 1)");
-        // The right to collect from clients.
-        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" + std::string(
-                          policies::testing::ConnectedComponent::GroupCode) + "1')");
+        // The rights to collect from clients and to change their plans.
+        for (const char* code : {"#0015", "#0008"})
+            component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" +
+                              std::string(code) + "', '', '" +
+                              std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
     }
     void TearDown() override
     {
@@ -812,6 +834,26 @@ protected:
             w.FXCredito.SetVisible(true);
             modControls::SetControlValue(w.FXCredito, Variant(credit), modControls::cftEuro);
         }
+    }
+    // A cash box of the accounting product.
+    static long CashBox(const std::string& name)
+    {
+        namespace tivane = policies::modSegurosTivaneAccess;
+        EXPECT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
+        db::Recordset made = tivane::Tivane.cnTivane.Execute(
+            "INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo, predef) VALUES ('" + name +
+            "', 3, 0, 0, 0)\nSELECT @@Identity AS last");
+        return core::CLng(made["last"].Value());
+    }
+    // How many transfers, and what they moved through the cash box.
+    static std::string Transfers(long caixa)
+    {
+        namespace tivane = policies::modSegurosTivaneAccess;
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        db::Recordset rs = tivane::Tivane.cnTivane.Execute(
+            "SELECT COUNT(*) AS n, ABS(SUM(CASE WHEN destino_id = " + S(caixa) + " THEN valor WHEN origem_id = " +
+            S(caixa) + " THEN -valor ELSE 0 END)) AS total FROM tbContas_Bancarias_Transferencias");
+        return core::CStr(rs["n"].Value()) + " " + core::CStr(rs["total"].ValueOr(0L));
     }
     std::string RowColumn(long row, const std::string& column)
     {
@@ -1056,20 +1098,8 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
 
 TEST_F(Payments, WithACashBoxThePaymentMakesItsTransferOrNothingAtAll)
 {
-    namespace tivane = policies::modSegurosTivaneAccess;
-    ASSERT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
-    db::Recordset made = tivane::Tivane.cnTivane.Execute(
-        "INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo, predef) VALUES ('Caixa', 3, 0, 0, 0)\n"
-        "SELECT @@Identity AS last");
-    const long caixa = core::CLng(made["last"].Value());
-    // How many transfers, and what they moved through the cash box.
-    const auto transfers = [&] {
-        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
-        db::Recordset rs = tivane::Tivane.cnTivane.Execute(
-            "SELECT COUNT(*) AS n, ABS(SUM(CASE WHEN destino_id = " + S(caixa) + " THEN valor WHEN origem_id = " +
-            S(caixa) + " THEN -valor ELSE 0 END)) AS total FROM tbContas_Bancarias_Transferencias");
-        return core::CStr(rs["n"].Value()) + " " + core::CStr(rs["total"].ValueOr(0L));
-    };
+    const long caixa = CashBox("Caixa");
+    const auto transfers = [&] { return Transfers(caixa); };
     const long id = Receipt("1", ", p_directo", ", 0");
     const long row = Row(id, "25000000", "0");
     const auto open = [&] {
@@ -1117,5 +1147,319 @@ TEST_F(Payments, WithACashBoxThePaymentMakesItsTransferOrNothingAtAll)
     EXPECT_NE(RowColumn(row, "trf_id"), "Null");
     EXPECT_EQ(Legs(id).size(), 2u);
     EXPECT_EQ(transfers(), "3 25000000");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Payments, PagarAsksTheAmountAndSplitsOffTheCredit)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "100", "40", ", doc_no", ", 'CH 1'");
+    const struct
+    {
+        const char* answer;
+        const char* refusal; // nothing when the amount is taken
+        double pago;
+        const char* credit; // empty when none is shown
+    } cases[] = {
+        {"60", nullptr, 100, ""},
+        {"20,5", nullptr, 60.5, ""},
+        {"320.25", nullptr, 100, "€ 260,25"},
+        {"110", nullptr, 100, "€ 50,00"},
+        {"60,01", nullptr, 100, "€ 0,01"},
+        {"abc", "O valor que digitou não é válido.", 40, ""},
+        {"0", "O valor pagamento tem de ser superior a zero.", 40, ""},
+        {"0,004", "O valor pagamento tem de ser superior a zero.", 40, ""},
+        {"", nullptr, 40, ""},
+    };
+    for (const auto& c : cases) {
+        auto w = Show(row, id);
+        const double summaryHeight = w->Height();
+        prompts.AnswerInputBox(c.answer, "Indique o valor a cobrar (em Euros):");
+        if (c.refusal) prompts.AnswerMsgBox(ui::vbOK, c.refusal);
+        tk::Click(w->Command3);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.answer;
+        EXPECT_DOUBLE_EQ(w->vvPago, c.pago) << c.answer;
+        const bool taken = !c.refusal && *c.answer;
+        EXPECT_EQ(w->Command1.Visible(), taken) << c.answer;
+        EXPECT_EQ(w->Command3.Visible(), !taken) << c.answer;
+        EXPECT_EQ(w->FXCredito.Visible(), *c.credit != 0) << c.answer;
+        if (!taken) {
+            EXPECT_EQ(w->Height(), summaryHeight) << c.answer;
+            if (c.refusal) {
+                EXPECT_EQ(prompts.Shown().back().title, "Pagamento") << c.answer;
+            }
+            ui::Unload(*w);
+            continue;
+        }
+        const double extra = *c.credit ? 650 : 0;
+        EXPECT_NEAR(w->ScaleHeight(), 7625 + (*c.credit ? 665 : 0), 15) << c.answer;
+        EXPECT_NEAR(w->Frame1.Height(), 5590 + extra, 15) << c.answer;
+        EXPECT_NEAR(w->Command1.Top(), 6530 + extra, 15) << c.answer;
+        EXPECT_NEAR(w->Command2.Top(), 6530 + extra, 15) << c.answer;
+        EXPECT_FALSE(w->Command4.Visible()) << c.answer;
+        EXPECT_EQ(w->Command2.Caption(), "&Cancelar") << c.answer;
+        EXPECT_EQ(w->ActiveControl(), &w->Command1) << c.answer;
+        EXPECT_EQ(w->FXPago.Text(), core::Format(Variant(c.pago), "€ #,##0.00")) << c.answer;
+        EXPECT_EQ(w->FXDoc_No.Text(), "") << c.answer;
+        EXPECT_EQ(core::Format(w->FXData.Value(), "dd-mm-yyyy"),
+                  core::Format(policies::modCode::GetServerDate(), "dd-mm-yyyy"))
+            << c.answer;
+        if (*c.credit) {
+            EXPECT_EQ(w->FXCredito.Text(), c.credit) << c.answer;
+            EXPECT_TRUE(w->FXCredito.Locked()) << c.answer;
+        }
+        EXPECT_TRUE(w->FXCaixa_ID.Visible()) << c.answer;
+        ui::Unload(*w);
+    }
+    const auto& asked = prompts.Shown().front();
+    EXPECT_EQ(asked.text, "Indique o valor a cobrar (em Euros):" + core::vbLf + core::vbCr + core::vbLf + core::vbCr +
+                              "Por exemplo: 320,25");
+    EXPECT_EQ(asked.title, "Registar Cobrança");
+    EXPECT_EQ(RowColumn(row, "pago"), "40") << "nothing written before OK";
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, PagarOffersTheCashBoxesOfTheAccountingProduct)
+{
+    const long banco = CashBox("Banco"), loja = CashBox("Caixa Loja");
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "100", "0");
+    const std::string user = "UPDATE tbUsers SET conta_id = ";
+    const struct
+    {
+        const char* what;
+        std::string arrange;
+        const char* chosen; // the entry selected and locked; empty: free
+        long entries;
+    } cases[] = {
+        {"the user's own cash box", user + S(loja) + " WHERE descrit = '" + policies::Data.strCurrentUser + "'",
+         "Caixa Loja", 2},
+        {"no cash box of the user's own", user + "NULL", "", 2},
+        {"the link without its location", "DELETE FROM tbConfig WHERE variavel LIKE 'FXiDatabase%'", "", 0},
+    };
+    for (const auto& c : cases) {
+        component.Execute(c.arrange);
+        auto w = Show(row, id);
+        prompts.AnswerInputBox("100");
+        if (c.entries == 0) prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel comunicar com a base de dados do 'Tivane'.");
+        tk::Click(w->Command3);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_EQ(w->FXCaixa_ID.ListCount(), c.entries) << c.what;
+        EXPECT_EQ(w->FXCaixa_ID.Text(), c.chosen) << c.what;
+        EXPECT_EQ(w->FXCaixa_ID.Locked(), *c.chosen != 0) << c.what;
+        EXPECT_TRUE(w->FXCaixa_ID.Visible()) << c.what;
+        if (c.entries) {
+            EXPECT_EQ(w->FXCaixa_ID.Top(), w->FXCredito.Top()) << c.what << ": up in the credit's place";
+            EXPECT_EQ(w->FXCaixa_ID_Label.Top(), w->FXCredito_Label.Top()) << c.what;
+        } else {
+            EXPECT_FALSE(prompts.Shown().back().text.ends_with("Obs: ")) << "the link's reason follows";
+        }
+        ui::Unload(*w);
+    }
+    EXPECT_NE(banco, 0);
+}
+
+TEST_F(Payments, TheAmountDueBoxRefusesWhatItCannotTake)
+{
+    const long id = Receipt("1", ", p_directo", ", 0");
+    auto w = Show(Row(id, "100", "40"), id);
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"abc", "Tem de indicar um valor válido para a prestação mensal."},
+        {"0", "Tem de indicar um valor superior a zero para a prestação mensal."},
+        {"30", "Tem de indicar um valor superior ao montante já pago (€ 40,00) para a prestação mensal."},
+    };
+    tk::FocusTo(w->FXPrestacao);
+    EXPECT_EQ(w->FXPrestacao.Text(), "100") << "the raw value while it has the focus";
+    for (const auto& c : cases) {
+        w->FXPrestacao.SetText(c.text);
+        prompts.AnswerMsgBox(ui::vbOK, c.message);
+        tk::FocusTo(w->Command2);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.text;
+        EXPECT_EQ(w->ActiveControl(), &w->FXPrestacao) << c.text << ": the focus stays";
+    }
+    w->FXPrestacao.SetText("120.5");
+    tk::FocusTo(w->Command2);
+    EXPECT_EQ(w->ActiveControl(), &w->Command2);
+    EXPECT_DOUBLE_EQ(w->vvValor, 120.5);
+    EXPECT_EQ(w->FXPrestacao.Text(), "€ 120,50");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, CancellingReversesTheStoredAmountByReceiptKind)
+{
+    const std::string c = S(client), e = S(company);
+    const struct
+    {
+        const char* tipo;
+        std::vector<std::string> legs;
+    } cases[] = {
+        {"1", {c + " 9 10 0 Recibo nº R'1", e + " 9 0 10 Recibo nº R'1"}},
+        {"4", {c + " 9 10 0 Recibo nº R'1", e + " 9 0 10 Recibo nº R'1"}},
+        {"9", {c + " 77 10 0 Recibo nº R'1", e + " 77 0 10 Recibo nº R'1"}},
+        {"6", {}},
+        {"10", {}},
+    };
+    for (const auto& k : cases) {
+        const long id = Receipt(k.tipo, ", p_directo, pp_valor", ", 0, 30");
+        // 10,005 is reversed as 10,00 on both legs.
+        const long row = Row(id, "30", "10.005", ", modo_pag_id, doc_no, data_pag",
+                             ", " + S(cheque) + ", 'CH 1', '2026-03-02'");
+        Row(id, "20", "0");
+        auto w = Show(row, id);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular a cobrança deste recibo?");
+        tk::Click(w->Command4);
+        EXPECT_EQ(prompts.Pending(), 0u) << k.tipo;
+        EXPECT_FALSE(w->IsLoaded()) << k.tipo;
+        EXPECT_EQ(Legs(id), k.legs) << k.tipo;
+        EXPECT_EQ(RowColumn(row, "pago"), "0") << k.tipo;
+        EXPECT_EQ(RowColumn(row, "data_pag"), "Null") << k.tipo;
+        EXPECT_EQ(RowColumn(row, "doc_no"), "Null") << k.tipo;
+        EXPECT_EQ(RowColumn(row, "modo_pag_id"), S(cheque)) << k.tipo << ": the mode kept";
+        EXPECT_EQ(core::Format(component.Scalar("SELECT data FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                                "p_pagamento_id = " + S(row)),
+                               "yyyy-mm-dd"),
+                  "2026-03-01")
+            << k.tipo << ": the date kept";
+        EXPECT_EQ(Column(id, "pp_valor"), "30") << k.tipo << ": the receipt keeps its plan";
+    }
+    // Nothing left to cancel in the database (another user cancelled it): the window closes.
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "30", "30");
+    auto w = Show(row, id);
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 WHERE p_pagamento_id = " + S(row));
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular a cobrança deste recibo?");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_TRUE(Legs(id).empty());
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, ACancellationRefusedOrFailingWritesNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(long row)> arrange;
+        std::vector<std::pair<int, std::string>> answers;
+        const char* tipo = "1";
+    } cases[] = {
+        {"without the right to change plans",
+         [&](long) { component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0008'"); },
+         {{ui::vbOK, "Não tem permissões para alterar o plano de pagamentos de recibos"}}},
+        {"a receipt without a kind", [](long) {}, {{ui::vbOK, "Erro: não foi possível determinar o tipo do recibo."}},
+         "NULL"},
+        {"paid inside a closed period",
+         [&](long) {
+             component.Execute("INSERT INTO tbFechos (data, anulado) VALUES (DATEADD(day, 1, GETDATE()), 0)");
+         },
+         {{ui::vbOK, "Não é possivel realizar o comando! Este registo foi bloqueado."}}},
+        {"answered No", [](long) {}, {{ui::vbNo, "Pretende mesmo anular a cobrança deste recibo?"}}},
+        {"no company", [&](long) { component.Execute("DELETE FROM tbEmpresas"); },
+         {{ui::vbYes, "Pretende mesmo anular"},
+          {ui::vbOK, "Não é possível anular a cobrança deste recibo porque a empresa mediadora não está definida." +
+                         core::vbLf + core::vbCr + core::vbLf + core::vbCr + "Contacte o administrador do sistema."}}},
+        {"the row reset refused", [&](long) { refuse = "pago = 0,"; }, {{ui::vbYes, "Pretende mesmo anular"}}},
+        {"the client's leg refused", [&](long) { refuse = "VALUES ( " + S(client) + ","; },
+         {{ui::vbYes, "Pretende mesmo anular"}}},
+        {"the company's leg refused", [&](long) { refuse = "VALUES ( " + S(company) + ","; },
+         {{ui::vbYes, "Pretende mesmo anular"}}},
+        {"another user pays more meanwhile",
+         [&](long row) {
+             meanwhile = {"SELECT tbClientes_Rarireze_Recibos_Pagamentos.pago FROM", [this, row] {
+                              component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 30 WHERE "
+                                                "p_pagamento_id = " + S(row));
+                          }};
+         },
+         {{ui::vbYes, "Pretende mesmo anular"},
+          {ui::vbOK, "Enquanto tinha este formulário aberto, outro utilizador realizou um pagamento neste recibo."}}},
+        {"the accounting product unreachable",
+         [&](long row) {
+             component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET trf_id = 5 WHERE p_pagamento_id = " +
+                               S(row));
+             component.Execute("UPDATE tbConfig SET valor = 'Nada' WHERE variavel = 'FXiDatabase_db'");
+         },
+         {{ui::vbYes, "Pretende mesmo anular"},
+          {ui::vbOK, "Não foi possivel comunicar com a base de dados do 'Tivane'."}}},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt(c.tipo, ", p_directo", ", 0");
+        const long row = Row(id, "30", "20", ", data_pag", ", GETDATE()");
+        auto w = Show(row, id);
+        c.arrange(row);
+        for (const auto& [answer, text] : c.answers)
+            prompts.AnswerMsgBox(answer, text);
+        tk::Click(w->Command4);
+        refuse.clear();
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_TRUE(w->IsLoaded()) << c.what;
+        EXPECT_NE(RowColumn(row, "pago"), "0") << c.what;
+        EXPECT_NE(RowColumn(row, "data_pag"), "Null") << c.what;
+        EXPECT_TRUE(Legs(id).empty()) << c.what;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << c.what;
+        ui::Unload(*w);
+        meanwhile = {};
+        component.Execute("DELETE FROM tbFechos");
+        component.Execute("UPDATE tbConfig SET valor = 'Tivane' WHERE variavel = 'FXiDatabase_db'");
+        if (Count("FROM tbEmpresas") == 0)
+            component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(company) +
+                              ", 'Mediadora', 1)");
+        if (Count("FROM tbSecurityPolicies WHERE code = '#0008'") == 0)
+            component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0008', '', '" +
+                              std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+    }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Payments, ACancellationReversesOnlyATransferThePaymentMade)
+{
+    const long caixa = CashBox("Caixa");
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
+    auto w = Show(row, id);
+    prompts.AnswerInputBox("100");
+    tk::Click(w->Command3);
+    tk::ChooseItem(w->FXCaixa_ID, 0);
+    tk::Click(w->Command1);
+    ASSERT_FALSE(w->IsLoaded());
+    ASSERT_EQ(Transfers(caixa), "1 100");
+
+    // A refused reversing transfer leaves the payment whole.
+    w = Show(row, id);
+    refuse = "INSERT INTO tbContas_Bancarias_Transferencias";
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf +
+                                       core::vbCrLf + "Informe por favor o Administrador do Sistema.");
+    tk::Click(w->Command4);
+    refuse.clear();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_EQ(RowColumn(row, "pago"), "100");
+    EXPECT_EQ(Legs(id).size(), 2u);
+    EXPECT_EQ(Transfers(caixa), "1 100");
+    ui::Unload(*w);
+
+    w = Show(row, id);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(RowColumn(row, "pago"), "0");
+    EXPECT_EQ(Legs(id).size(), 4u);
+    EXPECT_EQ(Transfers(caixa), "2 0");
+
+    // Paid without a transfer: none is reversed, even for a user with a cash box of his own.
+    component.Execute("UPDATE tbUsers SET conta_id = " + S(caixa));
+    const long plain = Row(id, "50", "50");
+    w = Show(plain, id);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(RowColumn(plain, "pago"), "0");
+    EXPECT_EQ(Legs(id).size(), 6u);
+    EXPECT_EQ(Transfers(caixa), "2 0");
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
