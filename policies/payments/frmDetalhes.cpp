@@ -98,6 +98,8 @@ frmDetalhes::frmDetalhes() : ui::Form("frmDetalhes", "Pagamento", ui::Rect{0, 0,
         box->SetLocked(true);
         box->SetBackColor(ui::vbButtonFace);
     }
+    // The window opens with its amounts formatted: the locked box shows its raw value only when clicked.
+    FXPrestacao.SetTabStop(false);
     Label3.SetFontBold(true);
     FXCredito.SetAlignment(ui::vbRightJustify);
     FXCredito.SetForeColor(ui::RGB(255, 0, 0));

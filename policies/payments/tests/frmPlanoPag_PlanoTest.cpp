@@ -1032,7 +1032,10 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
         const char* message;
     } cases[] = {
         {"without the right to collect",
-         [&](policies::frmDetalhes&) { component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'"); },
+         [&](policies::frmDetalhes&) {
+             component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'");
+             policies::Data.namedRights.clear();
+         },
          ui::vbOK, "Não tem permissões para cobrar recibos a clientes"},
         {"another day, answered No", [&](policies::frmDetalhes& w) { w.FXData.SetValue(yesterday); }, ui::vbNo,
          "A data selecionada para o pagamento é diferente da data actual."},
@@ -1084,6 +1087,7 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
         component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'");
         component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
                           std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+        policies::Data.namedRights.clear();
     }
     // Yes to another day goes on and registers the payment on that day.
     auto w = Show(row, id);
@@ -1233,8 +1237,8 @@ TEST_F(Payments, PagarOffersTheCashBoxesOfTheAccountingProduct)
         long entries;
     } cases[] = {
         {"the user's own cash box", user + S(loja) + " WHERE descrit = '" + policies::Data.strCurrentUser + "'",
-         "Caixa Loja", 2},
-        {"no cash box of the user's own", user + "NULL", "", 2},
+         "Caixa Loja", 3},
+        {"no cash box of the user's own", user + "NULL", "", 3},
         {"the link without its location", "DELETE FROM tbConfig WHERE variavel LIKE 'FXiDatabase%'", "", 0},
     };
     for (const auto& c : cases) {
@@ -1349,7 +1353,10 @@ TEST_F(Payments, ACancellationRefusedOrFailingWritesNothing)
         const char* tipo = "1";
     } cases[] = {
         {"without the right to change plans",
-         [&](long) { component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0008'"); },
+         [&](long) {
+             component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0008'");
+             policies::Data.namedRights.clear();
+         },
          {{ui::vbOK, "Não tem permissões para alterar o plano de pagamentos de recibos"}}},
         {"a receipt without a kind", [](long) {}, {{ui::vbOK, "Erro: não foi possível determinar o tipo do recibo."}},
          "NULL"},
@@ -1411,18 +1418,20 @@ TEST_F(Payments, ACancellationRefusedOrFailingWritesNothing)
         if (Count("FROM tbSecurityPolicies WHERE code = '#0008'") == 0)
             component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0008', '', '" +
                               std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+        policies::Data.namedRights.clear();
     }
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
 
 TEST_F(Payments, ACancellationReversesOnlyATransferThePaymentMade)
 {
-    const long caixa = CashBox("Caixa");
+    const long caixa = CashBox("Balcão");
     const long id = Receipt("1", ", p_directo", ", 0");
     const long row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
     auto w = Show(row, id);
     prompts.AnswerInputBox("100");
     tk::Click(w->Command3);
+    ASSERT_EQ(w->FXCaixa_ID.ItemData(0), caixa) << "listed by name";
     tk::ChooseItem(w->FXCaixa_ID, 0);
     tk::Click(w->Command1);
     ASSERT_FALSE(w->IsLoaded());
