@@ -12,6 +12,7 @@
 #include "policies/host/Data.h"
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
+#include "policies/lifecycle/frmRarirezEuspensa.h"
 #include "policies/lifecycle/frmRenovacao.h"
 
 using core::Variant;
@@ -22,6 +23,7 @@ frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice de Seguro", ui::Rect
 {
     Design();
     InstallRenovacao();
+    InstallSuspensao();
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     TabStrip1.Click = [this] { TabStrip1_Click(); };

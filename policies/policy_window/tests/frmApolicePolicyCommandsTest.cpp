@@ -966,14 +966,14 @@ TEST_F(Commands, EachWindowHasOneCancellationDialogReadAfresh)
     window->mnAnular_Click();
     auto* dialog = dynamic_cast<frmApoliceAnular*>(Opened("frmApoliceAnular"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->FXApolice_No.Text(), "AU-A");
+    EXPECT_EQ(dialog->FXApolice_No.Caption(), "AU-A");
     EXPECT_FALSE(dialog->Cancelled());
 
     // Still open while the window moves to another term: the next opening reads that term.
     Show(b);
     window->mnAnular_Click();
     EXPECT_EQ(dialog->Apolice_ID, b);
-    EXPECT_EQ(dialog->FXApolice_No.Text(), "AU-B");
+    EXPECT_EQ(dialog->FXApolice_No.Caption(), "AU-B");
     EXPECT_TRUE(dialog->Cancelled());
     EXPECT_EQ(dialog->Caption(), "Revalidar Apólice");
 
@@ -986,7 +986,7 @@ TEST_F(Commands, EachWindowHasOneCancellationDialogReadAfresh)
     auto* second = Opened("frmApoliceAnular");
     ASSERT_TRUE(second);
     EXPECT_NE(second, dialog) << "a dialog of its own";
-    EXPECT_EQ(dialog->FXApolice_No.Text(), "AU-B") << "the first window's dialog keeps its term";
+    EXPECT_EQ(dialog->FXApolice_No.Caption(), "AU-B") << "the first window's dialog keeps its term";
     other->AbortExit = true;
     ui::Unload(*other);
 }

@@ -1,0 +1,117 @@
+// From the demo desktop, a user cancels a demo policy, finds it cancelled with its date and reason on
+// reopening, and reinstates it; then suspends another and reactivates it.
+#include "host/tests/DemoDesktop.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/testing/PromptScript.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace host;
+using namespace host::testing;
+namespace tk = ui::testkit;
+
+namespace {
+
+class DemoCancelSuspend : public ::testing::Test
+{
+protected:
+    DemoDesktop demo;
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+
+    ui::Form* Open(const std::string& id)
+    {
+        script.AnswerInputBox(id);
+        demo.Window().CommandMenu("mnAbrirApolice")->Click();
+        return Active("frmApolice");
+    }
+    // Chooses an entry of the policy menu of the menu-bar toolbar; the window it opens, in front.
+    ui::Form* Command(ui::Form& window, const std::string& entry, const std::string& opens)
+    {
+        script.ChoosePopup("mnFicheiro", entry);
+        tk::ClickButton(Control<ui::Toolbar>(window, "Toolbar2"), "mnRarireze");
+        return Active(opens);
+    }
+    void Close(ui::Form& window)
+    {
+        tk::CloseWindow(window);
+        tk::ProcessEvents(50);
+    }
+};
+
+TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReactivatesAnother)
+{
+    ASSERT_TRUE(demo.desktop);
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    const std::string artifacts = LUMENO_ARTIFACTS_DIR;
+    const std::string id = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004100'");
+
+    ui::Form* window = Open(id);
+    ASSERT_TRUE(window);
+    ui::Form* anular = Command(*window, "mnAnular", "frmApoliceAnular");
+    ASSERT_TRUE(anular);
+    auto& data = Control<ui::MaskEdBox>(*anular, "FXData");
+    tk::FocusTo(data);
+    data.SetText("");
+    tk::Type(data, "31122025");
+    tk::FocusTo(Control<ui::TextBox>(*anular, "FXMotivo"));
+    tk::Type(Control<ui::TextBox>(*anular, "FXMotivo"), "Venda do veiculo");
+    script.AnswerMsgBox(ui::vbYes, "Deseja processar a anulação desta apólice?");
+    tk::Click(Control<ui::CommandButton>(*anular, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + id), "3");
+    Close(*window);
+
+    window = Open(id);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Control<ui::MaskEdBox>(*window, "FXAnulacao_Data").Text(), "31-12-2025");
+    EXPECT_EQ(Control<ui::ComboBox>(*window, "FXAnulacao_Motivo").Text(), "Venda do veiculo");
+    EXPECT_NE(Control<ui::Label>(*window, "Label_Anulado").Caption(), "");
+    anular = Command(*window, "mnAnular", "frmApoliceAnular");
+    ASSERT_TRUE(anular);
+    EXPECT_EQ(anular->Caption(), "Revalidar Apólice");
+    script.AnswerMsgBox(ui::vbYes, "Pretende revalidar esta apólice?");
+    tk::Click(Control<ui::CommandButton>(*anular, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + id), "2");
+    Close(*window);
+
+    // Another policy suspended, then reactivated.
+    const std::string other = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0003050'");
+    window = Open(other);
+    ASSERT_TRUE(window);
+    ui::Form* suspensa = Command(*window, "mnSuspender", "frmRarirezEuspensa");
+    ASSERT_TRUE(suspensa);
+    tk::FocusTo(Control<ui::TextBox>(*suspensa, "FXMotivo"));
+    tk::Type(Control<ui::TextBox>(*suspensa, "FXMotivo"), "Viatura na oficina");
+    tk::ProcessEvents(20);
+    EXPECT_TRUE(tk::SaveScreenshot(*suspensa, artifacts + "/frmRarirezEuspensa.png"));
+    tk::Click(Control<ui::CommandButton>(*suspensa, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + other), "6");
+    ui::Form* reactivar = Command(*window, "mnSuspender", "frmRarirezEuspensa");
+    ASSERT_TRUE(reactivar);
+    EXPECT_EQ(reactivar->Caption(), "Reactivação da Apólice");
+    tk::Click(Control<ui::CommandButton>(*reactivar, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + other), "1");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Suspensoes WHERE data_fim IS NOT NULL AND "
+                          "apolice_id = " + other),
+              "1");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty())
+        << reports.Reports().front().procedure << ": " << reports.Reports().front().text;
+}
+
+} // namespace
