@@ -296,6 +296,17 @@ TEST_F(Tsql, TopInQueriesSubqueriesAndUnionBranches)
               "2|álvaro");
 }
 
+// A UNION column has the widest type of its branches; every branch's numbers are read at that type.
+TEST_F(Tsql, UnionBranchesMeetAtTheirCommonType)
+{
+    EXPECT_EQ(s.Rows("SELECT 0 AS taxa UNION ALL SELECT 0.012 UNION ALL SELECT 5"), "0\n0.012\n5");
+    EXPECT_EQ(s.Rows("SELECT 0.5 UNION ALL SELECT 12.25"), "0.5\n12.25");
+    EXPECT_EQ(s.Rows("SELECT pessoa_id, 'a' FROM tbPessoas WHERE pessoa_id = 1 UNION ALL SELECT 2.75, 'b' ORDER BY 1"),
+              "1|a\n2.75|b");
+    EXPECT_EQ(s.Rows("SELECT premio FROM tbPessoas WHERE pessoa_id = 1 UNION ALL SELECT 0.0001"), "7\n0.0001");
+    EXPECT_EQ(Value("SELECT SUM(v) FROM (SELECT 1 AS v UNION ALL SELECT 0.25) AS u"), "Currency(1.25)");
+}
+
 TEST_F(Tsql, StoredValuesKeepTheirTypes)
 {
     s.cn.Execute("INSERT INTO tbPessoas (nome, ativo, nascimento, premio) VALUES ('Bit', -1, '2015-3-7', '12.5')");

@@ -56,6 +56,9 @@ struct ResultCol {
 struct QueryInfo {
     std::vector<ResultCol> cols;
     bool complete = true;
+    // Where each column's expression stands in the generated select, for a UNION to convert it;
+    // empty when the select has a star or is wrapped.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
 };
 
 struct Source {
@@ -1469,11 +1472,14 @@ private:
             if (baseTable) *baseTable = src.table;
             if (baseTemp) *baseTemp = src.temp;
         }
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        bool star = false;
         for (std::size_t i = 0; i < c.items.size(); ++i) {
             const SelectItem& it = c.items[i];
             if (i) s += ", ";
             const Expr& e = *it.expr;
             if (e.kind == EK::Star || (e.kind == EK::Column && e.star)) {
+                star = true;
                 SqlType st;
                 s += Gen(e, &sc, st);
                 StarColumns(sc, e.kind == EK::Star ? std::string_view() : e.names.back(), info);
@@ -1482,6 +1488,7 @@ private:
             SqlType t;
             std::string x = Gen(e, &sc, t);
             if (c.distinct && TextLike(t) && !IsPlainColumn(e)) x += " COLLATE TSQL_CI";
+            spans.emplace_back(s.size(), x.size());
             s += x;
             ResultCol rc;
             rc.type = t;
@@ -1498,6 +1505,7 @@ private:
             }
             info.cols.push_back(std::move(rc));
         }
+        if (!star) info.spans = std::move(spans);
         if (!from.empty()) s += " FROM " + from;
         if (c.where) {
             SqlType wt;
@@ -1562,11 +1570,15 @@ private:
                            step ? &step->baseTemp : nullptr);
         }
         const bool compound = q.terms.size() > 1;
+        std::vector<std::string> terms;
+        std::vector<QueryInfo> infos(q.terms.size());
+        for (std::size_t i = 0; i < q.terms.size(); ++i) terms.push_back(GenTerm(q.terms[i], parent, infos[i], compound));
+        UnionTypes(terms, infos);
+        info = std::move(infos[0]);
         std::string s;
-        for (std::size_t i = 0; i < q.terms.size(); ++i) {
-            QueryInfo ti;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
             if (i) s += " " + q.setOps[i - 1] + " ";
-            s += GenTerm(q.terms[i], parent, i == 0 ? info : ti, compound);
+            s += terms[i];
         }
         if (!q.orderBy.empty()) {
             s += " ORDER BY ";
@@ -1576,6 +1588,30 @@ private:
             }
         }
         return s;
+    }
+
+    // A UNION column takes the dominant type of its branches, as a CASE does, and each branch's
+    // numbers are converted to it: exact values are kept scaled, so a whole number in the first branch
+    // would otherwise read a later branch's 0.012 as 12.
+    void UnionTypes(std::vector<std::string>& terms, std::vector<QueryInfo>& infos)
+    {
+        const std::size_t n = infos[0].cols.size();
+        for (const auto& ti : infos)
+            if (ti.cols.size() != n || ti.spans.size() != n) return;
+        for (std::size_t col = 0; col < n; ++col) {
+            SqlType to = infos[0].cols[col].type;
+            for (std::size_t i = 1; i < infos.size(); ++i) to = Dominant(to, infos[i].cols[col].type);
+            if (!(IsExact(to) || to.base == SqlBase::Float || to.base == SqlBase::Real)) continue;
+            for (std::size_t i = 0; i < infos.size(); ++i) {
+                auto& [at, length] = infos[i].spans[col];
+                const std::string x = Coerce(terms[i].substr(at, length), infos[i].cols[col].type, to);
+                terms[i].replace(at, length, x);
+                // The later columns' expressions moved with it.
+                for (std::size_t later = col + 1; later < n; ++later) infos[i].spans[later].first += x.size() - length;
+                length = x.size();
+            }
+            infos[0].cols[col].type = to;
+        }
     }
 
     static bool IsSingleTable(const SelectCore& c)
