@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -816,6 +817,7 @@ void ListView::SetSmallIcons(ImageList* images)
 
 bool ListView::OnWidgetEvent(QObject* watched, QEvent* event)
 {
+    if (tree_ && watched == tree_->viewport() && !ownerData_ && OnDragEvent(event)) return true;
     if (event->type() == QEvent::MouseButtonRelease && ownerView_ && watched == ownerView_->viewport())
         return OnOwnerDataRelease(watched, event);
     // A release the rows' area left unaccepted (its command disabled the window) travels on to the
@@ -832,6 +834,64 @@ bool ListView::OnWidgetEvent(QObject* watched, QEvent* event)
     // A MouseUp handler that chose or added a row (a popup command) keeps its choice: the view
     // would otherwise apply, on this release, the selection it deferred from a press on a selected row.
     return tree->currentItem() != current || tree->selectedItems() != selected || tree->topLevelItemCount() != count;
+}
+
+ListView* ListView::DropTargetAt(const QPoint& global) const
+{
+    QWidget* window = tree_->window();
+    // Another window over this one at that point takes nothing from here.
+    if (QWidget* top = QApplication::topLevelAt(global); top && top != window) return nullptr;
+    for (Control* control : Parent().Controls()) {
+        auto* list = dynamic_cast<ListView*>(control);
+        if (!list || list->ownerData_ || !list->tree_->isVisible()) continue;
+        const QPoint at = list->tree_->mapFromGlobal(global);
+        if (list->tree_->rect().contains(at)) return list;
+    }
+    return nullptr;
+}
+
+bool ListView::OnDragEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        dragArmed_ = false;
+        dragging_ = false;
+        if (mouse->button() != Qt::LeftButton || oleDragMode_ != ccOLEDragAutomatic) return false;
+        if (!tree_->itemAt(mouse->position().toPoint())) return false;
+        const QPoint at = mouse->globalPosition().toPoint();
+        dragFromX_ = at.x();
+        dragFromY_ = at.y();
+        dragArmed_ = true;
+        return false;
+    }
+    if (!dragArmed_) return false;
+    if (type == QEvent::MouseMove) {
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            dragArmed_ = dragging_ = false;
+            return false;
+        }
+        if (!dragging_) {
+            const QPoint moved = mouse->globalPosition().toPoint() - QPoint(dragFromX_, dragFromY_);
+            if (moved.manhattanLength() < QApplication::startDragDistance()) return true;
+            dragging_ = true;
+            OLEStartDrag();
+        }
+        // The dragged row stays the selected one: the rows under the pointer are not chosen.
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton) return false;
+    const bool dropped = dragging_;
+    dragArmed_ = dragging_ = false;
+    if (!dropped) return false;
+    QPointer<QTreeWidget> alive(tree_);
+    if (ListView* target = DropTargetAt(mouse->globalPosition().toPoint());
+        target && target->oleDropMode_ == ccOLEDropManual)
+        target->OLEDragDrop();
+    // The view still ends its press; a handler that closed the window leaves nothing to end.
+    return !alive;
 }
 
 } // namespace ui

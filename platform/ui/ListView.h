@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QPoint;
 class QTreeWidgetItem;
 
 namespace ui {
@@ -262,6 +263,14 @@ public:
     // Scrolls the rows by that many pixels; a positive dx shows content further right.
     void ScrollPixels(int dx, int dy);
 
+    // Automatic: the list starts a drag when the user drags one of its rows. Only a list view of
+    // the same window takes the drop: the one under the pointer at the release, when its
+    // OLEDropMode, read then, is manual. Nothing dragged in from elsewhere is taken.
+    int OLEDragMode() const { return oleDragMode_; }
+    void SetOLEDragMode(int mode) { oleDragMode_ = mode; }
+    int OLEDropMode() const { return oleDropMode_; }
+    void SetOLEDropMode(int mode) { oleDropMode_ = mode; }
+
     bool Focusable() const override { return true; }
 
     Event<void(ListItem& item)> ItemClick;
@@ -269,6 +278,10 @@ public:
     Event<void(ListItem& item)> ItemCheck;
     Event<void(int& cancel)> BeforeLabelEdit;
     Event<void(int& cancel, std::string& newString)> AfterLabelEdit;
+    // A drag began in this list (it is the window's active control by then).
+    Event<void()> OLEStartDrag;
+    // A drag from a list view of this window was dropped here.
+    Event<void()> OLEDragDrop;
 
 protected:
     void ApplyFont() override;
@@ -300,6 +313,9 @@ private:
     void OnItemPressed(QTreeWidgetItem* item);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     bool OnBeginEdit();
+    // The drag of a row: armed by the press, started past the drag distance, dropped at the release.
+    bool OnDragEvent(QEvent* event);
+    ListView* DropTargetAt(const QPoint& global) const;
 
     detail::ListViewWidget* tree_ = nullptr;
     detail::OwnerDataView* ownerView_ = nullptr;
@@ -324,6 +340,12 @@ private:
     bool headerButtons_ = true;
     ImageList* smallIcons_ = nullptr;
     ImageList* icons_ = nullptr;
+    int oleDragMode_ = ccOLEDragManual;
+    int oleDropMode_ = ccOLEDropNone;
+    bool dragArmed_ = false;
+    bool dragging_ = false;
+    int dragFromX_ = 0;
+    int dragFromY_ = 0;
 };
 
 } // namespace ui

@@ -206,6 +206,9 @@ enum ListViewConstants : int { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwRe
 enum ListColumnAlignmentConstants : int { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
 enum ListSortOrderConstants : int { lvwAscending = 0, lvwDescending = 1 };
 enum ListLabelEditConstants : int { lvwAutomatic = 0, lvwManual = 1 };
+// Drag and drop between the list views of one window.
+enum OLEDragConstants : int { ccOLEDragManual = 0, ccOLEDragAutomatic = 1 };
+enum OLEDropConstants : int { ccOLEDropNone = 0, ccOLEDropManual = 1 };
 
 // Tree view.
 enum TreeRelationshipConstants : int { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };

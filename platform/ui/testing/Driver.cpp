@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 namespace ui::testkit {
 
@@ -110,6 +111,41 @@ void ClickItem(ListView& list, ListItem& item, int button)
                               : button == vbMiddleButton ? Qt::MiddleButton
                                                          : Qt::LeftButton;
     QTest::mouseClick(tree->viewport(), b, Qt::NoModifier, QPoint(r.left() + 4, r.center().y()));
+}
+
+namespace {
+// The middle of a row's text in its view's rows area.
+QPoint RowPoint(QAbstractItemView* view, ListItem& item)
+{
+    const QModelIndex q = view->model()->index(item.Index() - 1, 0);
+    view->scrollTo(q);
+    const QRect r = view->visualRect(q);
+    return QPoint(r.left() + 4, r.center().y());
+}
+} // namespace
+
+void DoubleClickItem(ListView& list, ListItem& item)
+{
+    auto* view = static_cast<QAbstractItemView*>(WidgetFor(list));
+    Activate(view);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(view, item));
+}
+
+void DragItem(ListView& list, ListItem& item, Control& onto)
+{
+    auto* view = static_cast<QAbstractItemView*>(WidgetFor(list));
+    Activate(view);
+    QWidget* source = view->viewport();
+    QWindow* window = source->window()->windowHandle();
+    const QPoint from = source->mapTo(source->window(), RowPoint(view, item));
+    QWidget* target = WidgetFor(onto);
+    const QPoint global = target->mapToGlobal(target->rect().center());
+    const QPoint to = window->mapFromGlobal(global);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, from + (to - from) * i / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 void ClickColumnHeader(ListView& list, int column)

@@ -33,6 +33,11 @@ void PressKey(Control& control, int keyCode, int shift = 0);
 void ChooseItem(ComboBox& combo, int index);
 // Clicks a row of a list view with a mouse button (vbLeftButton, vbRightButton).
 void ClickItem(ListView& list, ListItem& item, int button = 1);
+// Double-clicks a row of a list view.
+void DoubleClickItem(ListView& list, ListItem& item);
+// Presses on a row of a list view, drags it in a few pointer moves and releases it over the middle
+// of another control, which may stand in another window (beside Pointer.h's Drag).
+void DragItem(ListView& list, ListItem& item, Control& onto);
 // Clicks a column header (columns from 1).
 void ClickColumnHeader(ListView& list, int column);
 // Clicks a tab (from 1) as the user does.

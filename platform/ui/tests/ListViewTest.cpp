@@ -1,6 +1,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/core/Errors.h"
 #include "platform/core/testing/ErrorOf.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/testing/Driver.h"
@@ -138,6 +139,72 @@ TEST(ListView, SelectedItemFromCode)
     EXPECT_FALSE(b.Selected());
     list.SetSelectedItem(nullptr);
     EXPECT_EQ(list.SelectedItem(), nullptr);
+}
+
+namespace {
+// Two lists that drag to each other, a button, and the events they raise in order.
+struct frmArrastar : Form
+{
+    frmArrastar(const std::string& name, double left)
+        : Form(name, name, Rect{left, 0, 6000, 4000})
+    {
+        for (ListView* list : {&List1, &List2}) {
+            list->ColumnHeaders().Add(-1, "", "Campo", 2000);
+            list->SetOLEDragMode(ccOLEDragAutomatic);
+            list->SetOLEDropMode(ccOLEDropManual);
+            list->OLEStartDrag = [this, list] {
+                log.push_back("start " + list->Name() + " active " + (ActiveControl() ? ActiveControl()->Name() : ""));
+            };
+            list->OLEDragDrop = [this, list] { log.push_back("drop " + list->Name()); };
+            list->ListItems().Add(-1, "#a" + list->Name(), "A");
+            list->ListItems().Add(-1, "#b" + list->Name(), "B");
+        }
+    }
+    ListView List1{*this, "List1", Rect{100, 100, 2400, 3000}};
+    ListView List2{*this, "List2", Rect{3000, 100, 2400, 3000}};
+    CommandButton Command1{*this, "Command1", Rect{100, 3300, 1200, 375}};
+    std::vector<std::string> log;
+};
+} // namespace
+
+TEST(ListView, ARowDraggedOntoAListOfTheSameWindowStartsThereAndDropsHere)
+{
+    testkit::PromptScript script;
+    frmArrastar form("frmArrastar", 0);
+    form.Show();
+    using Log = std::vector<std::string>;
+    ListItem& b = form.List1.ListItems()(2);
+    testkit::DragItem(form.List1, b, form.List2);
+    EXPECT_EQ(form.log, (Log{"start List1 active List1", "drop List2"}));
+    // The dragged row stays the selected one.
+    EXPECT_EQ(form.List1.SelectedItem(), &b);
+
+    // A start handler that makes the other list refuse: no drop for that drag, the next one drops.
+    form.log.clear();
+    bool refuse = true;
+    form.List2.OLEStartDrag = [&] {
+        form.log.push_back("start List2");
+        form.List1.SetOLEDropMode(refuse ? ccOLEDropNone : ccOLEDropManual);
+        refuse = false;
+    };
+    testkit::DragItem(form.List2, form.List2.ListItems()(1), form.List1);
+    testkit::DragItem(form.List2, form.List2.ListItems()(1), form.List1);
+    EXPECT_EQ(form.log, (Log{"start List2", "start List2", "drop List1"}));
+
+    // Onto its own list; released outside every list; a plain click starts nothing.
+    form.log.clear();
+    testkit::DragItem(form.List1, b, form.List1);
+    testkit::DragItem(form.List1, b, form.Command1);
+    testkit::ClickItem(form.List1, b);
+    EXPECT_EQ(form.log, (Log{"start List1 active List1", "drop List1", "start List1 active List1"}));
+
+    // From a list of another window: that window's drag, never a drop here.
+    frmArrastar other("frmOutra", 6500);
+    other.Show();
+    form.log.clear();
+    testkit::DragItem(other.List1, other.List1.ListItems()(1), form.List2);
+    EXPECT_EQ(form.log, Log{});
+    EXPECT_EQ(other.log, Log{"start List1 active List1"});
 }
 
 TEST(ListView, MouseOnARowRaisesDownItemClickUpWithTwipsAndHitTestFindsIt)
