@@ -128,7 +128,11 @@ void DoubleClickItem(ListView& list, ListItem& item)
 {
     auto* view = static_cast<QAbstractItemView*>(WidgetFor(list));
     Activate(view);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(view, item));
+    // As the window system delivers it: a click, then the second press as a double click.
+    const QPoint at = RowPoint(view, item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void DragItem(ListView& list, ListItem& item, Control& onto)
