@@ -164,4 +164,57 @@ TEST(DemoSearchMenus, TheLayoutEditorsCloseWithTheirSearchWindowWritingNothing)
     demo.desktop->Session().ShutDown();
 }
 
+// The search fields editor from the field list's popup: "Termo" dragged into the offered fields
+// shows last in the search window at once; the reset brings back the search's own fields.
+TEST(DemoSearchMenus, TheSearchFieldsEditorAddsTermoLastAndTheResetUndoesIt)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    auto& fields = Control<ui::ListView>(*search, "Parametros");
+    auto captions = [&] {
+        std::vector<std::string> texts;
+        for (int i = 1; i <= fields.ListItems().Count(); ++i)
+            texts.push_back(fields.ListItems()(i).Text());
+        return texts;
+    };
+    const std::vector<std::string> initial = captions();
+    ASSERT_FALSE(initial.empty());
+    ASSERT_EQ(std::count(initial.begin(), initial.end(), "Termo"), 0);
+
+    script.ChoosePopup("mnCampos", "mnCamposEditar");
+    ui::testkit::ClickItem(fields, fields.ListItems()(1), ui::vbRightButton);
+    ui::testkit::ProcessEvents(20);
+    ui::Form* editor = ui::Screen.ActiveForm();
+    ASSERT_TRUE(editor && editor->Name() == "frmEditarParametros");
+    auto& available = Control<ui::ListView>(*editor, "List1");
+    ui::ListItem* termo = nullptr;
+    for (int i = 1; i <= available.ListItems().Count(); ++i)
+        if (available.ListItems()(i).Text() == "Termo") termo = &available.ListItems()(i);
+    ASSERT_TRUE(termo);
+    ui::testkit::DragItem(available, *termo, Control<ui::ListView>(*editor, "List2"));
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command3"));
+    ui::testkit::ProcessEvents(20);
+    std::vector<std::string> expected = initial;
+    expected.push_back("Termo");
+    EXPECT_EQ(captions(), expected);
+
+    script.ChoosePopup("mnCampos", "mnRepor2");
+    script.AnswerMsgBox(ui::vbOK, "As definições iniciais da pesquisa foram repostas com sucesso.");
+    ui::testkit::ClickItem(fields, fields.ListItems()(1), ui::vbRightButton);
+    ui::testkit::ProcessEvents(20);
+    EXPECT_EQ(captions(), initial);
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+    demo.desktop->Session().ShutDown();
+}
+
 } // namespace
