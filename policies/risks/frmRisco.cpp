@@ -208,44 +208,4 @@ void frmRisco::Fill_Descrit()
     });
 }
 
-void frmRisco::RefreshContacto(long ID)
-{
-    Trap("frmRisco", "RefreshContacto", [&] {
-        const bool was = ChangedValue;
-        // The window's holder stays; only its caption may have changed.
-        if (ID != Contacto_ID) Fill_Descrit();
-        SetChanged(false);
-        if (was) SetChanged(true);
-    });
-}
-
-void frmRisco::Toolbar1_ButtonClick(ui::ToolbarButton& Button)
-{
-    if (Button.Key() == "btGravar") {
-        Gravar_Risco();
-    } else if (Button.Key() == "btEliminarBem") {
-        SetMousePointer(ui::vbHourglass);
-        mnEliminar_Click();
-        SetMousePointer(ui::vbDefault);
-    }
-}
-
-void frmRisco::Toolbar1_ButtonMenuClick(ui::ButtonMenu& ButtonMenu)
-{
-    Trap(
-        "frmRisco", "Toolbar1_ButtonMenuClick", false,
-        [&] {
-            const std::string& key = ButtonMenu.Key();
-            if (key == "btInserirAutomovel") mnInserirAutomovel_Click();
-            else if (key == "btInserirMoto") mnInserirMoto_Click();
-            else if (key == "btInserirBarco") mnInserirBarco_Click();
-            else if (key == "btInserirImovel") mnInserirImovel_Click();
-            else if (key == "btInserirPessoa") mnInserirPessoa_Click();
-            else if (key == "btInserirOutro") mnInserirOutro_Click();
-            else if (key == "btInserirATVar") mnInserirATVar_Click();
-            return true;
-        },
-        [&] { return ErrorText(); });
-}
-
 } // namespace policies

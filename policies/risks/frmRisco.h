@@ -70,6 +70,9 @@ public:
     long LastWidth = 0;
     long LastHeight = 0;
     std::shared_ptr<frmApolice_Menus> FrmMenus;
+    // The last client-card viewer the toolbar opened, kept until the next one or the window's end.
+    core::Variant ClientCardViewer;
+    static constexpr const char* ClientCardClassId = "{56841911-0E4A-48CF-878B-9999C24077B2}";
 
     // The change state: True when any kind has unsaved edits. SetChanged(true) marks the kind shown.
     bool Changed() const;
@@ -90,6 +93,13 @@ public:
     bool Gravar_Risco();
     // The host's refresh of a contact: the holder's caption is read again; the change state stays.
     void RefreshContacto(long ID);
+    // A new, empty object of the kind (1 to 7) linked to the term, then shown.
+    void CreateBem(long kind);
+    // Makes the new link the term's default when the term's branch insures the kind and the term
+    // has no default yet.
+    void Set_Predefinido(long bem_id, long kind, long link);
+    // The term's branch (tbSeguradoras_Ramos.ramo_id); 0 when it has none.
+    long BranchId();
 
     // ---- The targets of the insured-object menus ----
     void mnBem_Click();
@@ -196,6 +206,11 @@ private:
     void PlaceWindow();
     void Toolbar1_ButtonClick(ui::ToolbarButton& Button);
     void Toolbar1_ButtonMenuClick(ui::ButtonMenu& ButtonMenu);
+    void ToolbarGravar();
+    void ToolbarNovoBem();
+    void ToolbarCliente();
+    void ToolbarApolice();
+    void ToolbarSair();
     void ListView4_ItemClick(ui::ListItem& Item);
     void ListView4_MouseUp(int Button, int Shift, double x, double y);
     void ListView4_ColumnClick(ui::ColumnHeader& ColumnHeader);

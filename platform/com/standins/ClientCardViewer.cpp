@@ -13,6 +13,8 @@ const DispatchTable<ClientCardViewer>& ClientCardViewer::Members()
         Method("Login", &ClientCardViewer::Login),
         Method("Registo", &ClientCardViewer::Registo),
         Method("NovoRegisto", &ClientCardViewer::NovoRegisto),
+        Method("SQLConnect", &ClientCardViewer::SQLConnect),
+        Method("ObjectOpen", &ClientCardViewer::ObjectOpen),
     };
     return table;
 }
@@ -59,6 +61,27 @@ void ClientCardViewer::Registo(core::Variant& recordset, core::Variant& id, cons
                                const core::Variant& sql, const core::Variant& caller)
 {
     RecordCall({ProgId, "Registo", {ArgText(recordset), ArgText(id), ArgText(table), ArgText(sql), ArgText(caller)}});
+    ui::MsgBox(MessageText(ArgText(id)), ui::vbInformation + ui::vbOKOnly, MessageTitle);
+}
+
+bool ClientCardViewer::SQLConnect(core::Variant& user, core::Variant& /*password*/, core::Variant& sqlUser,
+                                  core::Variant& /*sqlPassword*/, core::Variant& catalog, core::Variant& dataSource,
+                                  core::Variant& dataSourceSecondary, core::Variant& flags)
+{
+    RecordCall({ProgId, "SQLConnect",
+                {ArgText(user), ArgText(sqlUser), ArgText(catalog), ArgText(dataSource), ArgText(dataSourceSecondary),
+                 ArgText(flags)}});
+    return true;
+}
+
+void ClientCardViewer::ObjectOpen(core::Variant& recordset, core::Variant& id, const core::Variant& table,
+                                  const core::Variant& filter, const core::Variant& caller,
+                                  const core::Variant& currentIndex, const core::Variant& currentObject,
+                                  const core::Variant& lastRelated)
+{
+    RecordCall({ProgId, "ObjectOpen",
+                {ArgText(recordset), ArgText(id), ArgText(table), ArgText(filter), ArgText(caller),
+                 ArgText(currentIndex), ArgText(currentObject), ArgText(lastRelated)}});
     ui::MsgBox(MessageText(ArgText(id)), ui::vbInformation + ui::vbOKOnly, MessageTitle);
 }
 

@@ -19,6 +19,16 @@ public:
     const char* ClassName() const override { return "ClientCardViewer"; }
     static const DispatchTable<ClientCardViewer>& Members();
 
+    // The connection values of the public classes' SQLConnect; logged without the two passwords.
+    bool SQLConnect(core::Variant& user, core::Variant& password, core::Variant& sqlUser, core::Variant& sqlPassword,
+                    core::Variant& catalog, core::Variant& dataSource, core::Variant& dataSourceSecondary,
+                    core::Variant& flags);
+    // Shows the card of the contact `id` (by reference) of the record set, as the public classes'
+    // ObjectOpen is called.
+    void ObjectOpen(core::Variant& recordset, core::Variant& id, const core::Variant& table, const core::Variant& filter,
+                    const core::Variant& caller, const core::Variant& currentIndex, const core::Variant& currentObject,
+                    const core::Variant& lastRelated);
+
     bool Login(core::Variant& user, core::Variant& password);
     // Shows the card of the contact `id` (by reference) of the record set, for the caller.
     void Registo(core::Variant& recordset, core::Variant& id, const core::Variant& table, const core::Variant& sql,

@@ -628,6 +628,8 @@ TEST_F(NewReceipts, ChoosingAnEntryReachesItsProcedure)
     auto risco = std::make_shared<frmRisco>();
     frmApolice_Menus riskMenus;
     riskMenus.MainRisco = risco.get();
+    // The window's create command runs: on no contract it is refused by the right check.
+    script.AnswerMsgBox(ui::vbOK, "Não tem permissões para alterar (ou gravar) este registo");
     riskMenus.mnInserirAutomovel.Click();
     riskMenus.mnCriarPremio.Click(); // the policy entries do nothing there
     EXPECT_EQ(OwnReports(), std::vector<std::string>{});

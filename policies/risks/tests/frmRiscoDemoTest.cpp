@@ -15,6 +15,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PopupScreenshot.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
 #include "policies/host/Data.h"
@@ -434,6 +435,70 @@ TEST(RiskDemo, TheVanScansAndTheOtherObject)
     EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_outro.png"));
     tk::CloseWindow(*w);
     ::unsetenv("LUMENO_SHELL_OPEN");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST(RiskDemo, NewObjectsOfEveryKindAndTheBranchsOwn)
+{
+    policies::testing::ConnectedComponent component{"tester"};
+    com::standins::testkit::ErrorCapture capture;
+    tk::PromptScript prompts;
+    LoadDemo(component, {"0001_configuracao", "0002_seguranca", "0003_apolices", "0010_bens_actas", "0020_janela_apolice",
+                         "0090_listas_recibos", "0100_cinco_anuidades", "0340_bens_seguros", "0341_bem_duas_anuidades",
+                         "0342_bens_anuidades_capitais", "0343_folhas_ferias", "0344_riscos_listas", "0346_riscos_ramos"});
+    const auto open = [&](const std::string& where) {
+        const long term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE " + where));
+        const long main = core::CLng(
+            component.Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+        component.GrantContract(main);
+        auto w = std::make_shared<frmRisco>();
+        w->Apolice_ID = term;
+        w->Apolice_Main_ID = main;
+        w->Contacto_ID =
+            core::CLng(component.Scalar("SELECT contacto_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+        w->Show(ui::vbModeless);
+        w->Move(0, 0, 1024 * 15, 768 * 15);
+        tk::ProcessEvents(50);
+        return w;
+    };
+    // The motor policy's new-risk button creates a vehicle.
+    auto motor = open("apolice_no = 'AU-2024-0001873' AND data_inicio = '2025-03-01'");
+    const int before = motor->ListView4.ListItems().Count();
+    tk::ClickButton(motor->Toolbar1, "btNovoBem");
+    EXPECT_EQ(motor->ListView4.ListItems().Count(), before + 1);
+    EXPECT_EQ(motor->CurrentKind, 1);
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(tk::SaveDropdownScreenshot(*motor, motor->Toolbar1, "btNovoBem",
+                                           std::string(LUMENO_ARTIFACTS_DIR) + "/risco_toolbar.png"));
+    tk::CloseWindow(*motor);
+
+    // Every kind from the list's popup and from the dropdown, each shown in its empty panel.
+    auto w = open("apolice_no = 'AT-2024-000377' AND data_inicio = '2025-01-01'");
+    const struct
+    {
+        long kind;
+        const char* item;
+        const char* entry;
+    } kinds[] = {{1, "mnInserirAutomovel", "btInserirAutomovel"}, {6, "mnInserirMoto", "btInserirMoto"},
+                 {2, "mnInserirBarco", "btInserirBarco"},         {3, "mnInserirImovel", "btInserirImovel"},
+                 {4, "mnInserirPessoa", "btInserirPessoa"},       {5, "mnInserirOutro", "btInserirOutro"},
+                 {7, "mnInserirATVar", "btInserirATVar"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.item);
+        const int count = w->ListView4.ListItems().Count();
+        prompts.ChoosePopup("mnBem", k.item);
+        tk::ClickItem(w->ListView4, w->ListView4.ListItems()(1), ui::vbRightButton);
+        tk::ProcessEvents(10);
+        EXPECT_EQ(w->ListView4.ListItems().Count(), count + 1);
+        EXPECT_EQ(w->CurrentKind, k.kind);
+        EXPECT_TRUE(w->KindFrame(k.kind).Visible());
+        tk::ChooseButtonMenu(w->Toolbar1, "btNovoBem", k.entry);
+        EXPECT_EQ(w->ListView4.ListItems().Count(), count + 2);
+        EXPECT_EQ(w->CurrentKind, k.kind);
+        EXPECT_FALSE(w->Changed());
+    }
+    tk::CloseWindow(*w);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }

@@ -312,11 +312,11 @@ TEST_F(RiskWindow, RefreshingTheContactKeepsTheHolderAndTheChangeState)
             tk::FocusTo(*w->PanelControl("FX1Modelo"));
             tk::Type(*w->PanelControl("FX1Modelo"), "x");
         }
-        // The caption is read again only for another contact: changing it in between shows whether.
+        // The caption is read again for any contact, the holder's own included.
         component.Execute("UPDATE tbContactos_Singulares SET titulo = 'Eng.' WHERE contacto_id = 1");
         w->RefreshContacto(c.id);
         EXPECT_EQ(w->Contacto_ID, 1);
-        EXPECT_EQ(w->Descrit1.Caption(), c.id == 1 ? "Dra. Silva, Ana Maria" : "Eng. Silva, Ana Maria");
+        EXPECT_EQ(w->Descrit1.Caption(), "Eng. Silva, Ana Maria");
         EXPECT_EQ(SaveImage(), c.dirty ? 7 : 1);
         EXPECT_EQ(w->KindChanged(1), c.dirty);
         component.Execute("UPDATE tbContactos_Singulares SET titulo = 'Dra.' WHERE contacto_id = 1");
