@@ -21,6 +21,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/Later.h"
+#include "platform/ui/testing/PopupScreenshot.h"
 #include "platform/ui/testing/PromptScript.h"
 
 #include <filesystem>
@@ -240,6 +241,75 @@ TEST(DemoCollection, AnInstalmentFromThePlanListAndFromTheDesktop)
     EXPECT_EQ(collected, "€ 0,00");
     EXPECT_TRUE(pay) << "Pagar >>";
     EXPECT_FALSE(cancel) << "Anular Cobrança";
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, APremiumCollectedByTheInsurerComesBackToTheBrokerage)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0003'");
+    ASSERT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "1");
+
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    tk::ProcessEvents(50);
+    ui::Form* policy = ui::Screen.ActiveForm();
+    ASSERT_TRUE(policy && policy->Name() == "frmApolice");
+    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
+    ASSERT_TRUE(premiums->ListItems().Exists("#" + premium));
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    tk::Click(*Find<ui::Label>(*policy, "Label98"));
+    tk::ProcessEvents(50);
+    ui::Form* plan = ui::Screen.ActiveForm();
+    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
+    auto* insurer = Find<ui::OptionButton>(*plan, "Option1");
+    auto* brokerage = Find<ui::OptionButton>(*plan, "Option2");
+    EXPECT_TRUE(insurer->Value());
+
+    // The brokerage takes the premium back: its movement is posted and the plan starts.
+    tk::Click(*brokerage);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(brokerage->Value());
+    EXPECT_TRUE(Find<ui::Frame>(*plan, "Frame_Recebimentos")->Visible());
+    EXPECT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "0");
+    auto* rows = Find<ui::ListView>(*plan, "ListView1");
+    ASSERT_GE(rows->ListItems().Count(), 1);
+
+    // The plan list's popup, on its first row.
+    tk::ClickItem(*rows, rows->ListItems()(1));
+    auto* menu = dynamic_cast<ui::Menu*>(plan->FindControl("mnMenu"));
+    ASSERT_TRUE(menu);
+    // The point in the window: the list sits in its frame, inside the collection frame.
+    auto* frame = Find<ui::Frame>(*plan, "Frame_Recebimentos");
+    auto* listFrame = plan->FindControl("ListView1_Frame");
+    ASSERT_TRUE(frame && listFrame);
+    const double x = frame->Left() + listFrame->Left() + rows->Left() + 1500,
+                 y = frame->Top() + listFrame->Top() + rows->Top() + 450;
+    EXPECT_TRUE(tk::SavePopupScreenshot(*plan, *menu, x, y, Artifact("cobranca_lista_menu")));
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+
+    // The postings viewer of the premium lists the movement's ledger lines, balanced.
+    ASSERT_TRUE(policy->Enabled());
+    script.ChoosePopup("mnRecibos", "mnPOCPremios");
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium), ui::vbRightButton);
+    tk::ProcessEvents(50);
+    ui::Form* viewer = ui::Screen.ActiveForm();
+    ASSERT_TRUE(viewer && viewer->Name() == "frmPOCMovimentos");
+    auto* lines = dynamic_cast<ui::ListView*>(viewer->FindControl("ListView1"));
+    ASSERT_TRUE(lines);
+    EXPECT_GE(lines->ListItems().Count(), 2);
+    tk::CloseWindow(*viewer);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
 }

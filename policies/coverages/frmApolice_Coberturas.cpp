@@ -76,6 +76,7 @@ int frmApolice::WireCoberturas()
     CoverageLoader = [this](long ID) { Fill_Coberturas(ID); };
     TreeView1.NodeCheck = [this](ui::Node& node) { TreeView1_NodeCheck(node); };
     TreeView1.NodeClick = [this](ui::Node& node) { TreeView1_NodeClick(node); };
+    TreeView1.DblClick = [this] { TreeView1_DblClick(); };
     TreeView1.MouseUp = [this](int button, int shift, double x, double y) { TreeView1_MouseUp(button, shift, x, y); };
     TreeView1.KeyUp = [this](int& key, int shift) { TreeView1_KeyUp(key, shift); };
     FXValor.Change = [this] { CoverageBoxChange(FXValor); };
@@ -443,6 +444,7 @@ void frmApolice::TreeView1_NodeClick(ui::Node& Node)
     Trap(
         "frmApolice", "TreeView1_NodeClick", false,
         [&] {
+            ItemClicked = true;
             CoberturaIndex = Node.Index();
             const bool changed = Cobert_Changed();
             ShowDetalhesCobertura(CoberturaIndex);
@@ -451,6 +453,9 @@ void frmApolice::TreeView1_NodeClick(ui::Node& Node)
         },
         [&] { return ErrorText(); });
 }
+
+// The coverage shown stays the current one.
+void frmApolice::TreeView1_DblClick() { ItemClicked = false; }
 
 void frmApolice::TreeView1_MouseUp(int Button, int, double X, double Y)
 {

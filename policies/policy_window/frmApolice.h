@@ -961,11 +961,14 @@ public:
     void ShowDetalhesCobertura(long& Index);
     // The position shown in the detail pane.
     long CoberturaIndex = 0;
+    // A node of the tree was clicked (cleared by a double click); the tree only sets and clears it.
+    bool ItemClicked = false;
     // Checks every mandatory coverage left unchecked; marks nothing.
     void TreeView1_CheckObrigatorias();
     // The tree's events: a check changed by the user, a click on a node, a button or key let go.
     void TreeView1_NodeCheck(ui::Node& Node);
     void TreeView1_NodeClick(ui::Node& Node);
+    void TreeView1_DblClick();
     void TreeView1_MouseUp(int Button, int Shift, double X, double Y);
     void TreeView1_KeyUp(int& KeyCode, int Shift);
 

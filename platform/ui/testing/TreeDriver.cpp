@@ -29,11 +29,10 @@ QTreeWidgetItem* ItemOf(QTreeWidget& view, const Node& node)
     return nullptr;
 }
 
-} // namespace
-
-void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox)
+// The node's item in the tree's view, its window active and the item scrolled into view.
+QTreeWidgetItem* Reveal(TreeView& tree, Node& node, QTreeWidget*& view)
 {
-    auto* view = qobject_cast<QTreeWidget*>(detail::Bridge::WidgetOf(tree));
+    view = qobject_cast<QTreeWidget*>(detail::Bridge::WidgetOf(tree));
     if (!view) throw std::logic_error("tree " + tree.Name() + " has no window");
     QTreeWidgetItem* item = ItemOf(*view, node);
     if (!item) throw std::logic_error("node " + node.Key() + " is not in the tree");
@@ -44,6 +43,15 @@ void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox)
         QT_WARNING_POP
     }
     view->scrollToItem(item);
+    return item;
+}
+
+} // namespace
+
+void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox)
+{
+    QTreeWidget* view = nullptr;
+    QTreeWidgetItem* item = Reveal(tree, node, view);
     const QRect row = view->visualItemRect(item);
     QPoint at(row.left() + 40, row.center().y());
     if (onCheckBox) {
@@ -61,6 +69,17 @@ void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox)
     }
     const Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
     QTest::mouseClick(view->viewport(), b, Qt::NoModifier, at);
+}
+
+void DoubleClickNode(TreeView& tree, Node& node)
+{
+    QTreeWidget* view = nullptr;
+    QTreeWidgetItem* item = Reveal(tree, node, view);
+    const QPoint at(view->visualItemRect(item).left() + 40, view->visualItemRect(item).center().y());
+    // A click, then the second press as a double click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 } // namespace ui::testkit

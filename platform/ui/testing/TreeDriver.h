@@ -11,5 +11,7 @@ namespace ui::testkit {
 // Clicks the node (scrolled into view) with a mouse button (vbLeftButton, vbRightButton): on its
 // check box when onCheckBox, else on its row.
 void ClickNode(TreeView& tree, Node& node, int button = 1, bool onCheckBox = false);
+// Double clicks the node's row with the left button, as the window system delivers it.
+void DoubleClickNode(TreeView& tree, Node& node);
 
 } // namespace ui::testkit

@@ -431,6 +431,16 @@ TEST_F(CoverageDemo, TheDetailBoxesWriteIntoTheRowShown)
     EXPECT_EQ(Item("#113").SubItemTag(10), excess);
     EXPECT_FALSE(w.Cobert_Changed());
 
+    // A double click shows the coverage it hits: the rate typed then lands in that coverage's row.
+    const std::string otherRate = Item("#113").SubItemTag(9);
+    tk::DoubleClickNode(w.TreeView1, Node("#112"));
+    tk::ProcessEvents(10);
+    EXPECT_FALSE(w.ItemClicked);
+    EXPECT_EQ(w.CoberturaIndex, Node("#112").Index());
+    Retype(w.FXTaxa, "2");
+    EXPECT_EQ(Item("#112").SubItemTag(9), "0,02");
+    EXPECT_EQ(Item("#113").SubItemTag(9), otherRate);
+
     // A check shows its coverage: the excess typed then lands in that coverage's row.
     Click("#112");
     Click("#113", ui::vbLeftButton, true);
@@ -443,7 +453,7 @@ TEST_F(CoverageDemo, TheDetailBoxesWriteIntoTheRowShown)
     ASSERT_TRUE(w.Gravar_Coberturas());
     Reopen();
     EXPECT_EQ(Item("#112").SubItemTag(8), "7");
-    EXPECT_EQ(Item("#112").SubItemTag(9), "0,035");
+    EXPECT_EQ(Item("#112").SubItemTag(9), "0,02");
     EXPECT_EQ(Item("#112").SubItemTag(11), "250");
     EXPECT_EQ(Item("#112").SubItemTag(13).size(), 511u);
     EXPECT_EQ(Item("#101").SubItemTag(12), "0") << "saved as none";

@@ -16,6 +16,7 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
@@ -53,19 +54,21 @@ struct Meanwhile
 };
 
 // Refuses the statements holding the fragment, fails the next commit on the catalog named by
-// failCommit (rolled back, as a lost connection leaves it), and lets another user act meanwhile.
+// failCommit (rolled back, as a lost connection leaves it), lets another user act meanwhile, and keeps
+// every statement sent, as the server receives it.
 class FaultySession : public dbschema::RefusingSession
 {
 public:
     FaultySession(std::unique_ptr<db::Session> inner, const std::string& fragment, std::string& failCommit,
-                  Meanwhile& meanwhile, std::string catalog)
+                  Meanwhile& meanwhile, std::string catalog, std::vector<std::string>& sent)
         : RefusingSession(std::move(inner), fragment), failCommit_(failCommit), meanwhile_(meanwhile),
-          catalog_(std::move(catalog))
+          catalog_(std::move(catalog)), sent_(sent)
     {
     }
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
+        sent_.emplace_back(text);
         const long n = RefusingSession::Execute(text, parameters, onRows, forUpdate);
         if (!meanwhile_.after.empty() && text.find(meanwhile_.after) != std::string_view::npos) {
             meanwhile_.after.clear();
@@ -85,6 +88,7 @@ private:
     std::string& failCommit_;
     Meanwhile& meanwhile_;
     std::string catalog_;
+    std::vector<std::string>& sent_;
 };
 
 // The component on a catalog whose statements holding `refuse` are refused, with a client, an
@@ -94,9 +98,10 @@ class Brokerage : public ::testing::Test
 protected:
     std::string refuse, failCommit;
     Meanwhile meanwhile;
+    std::vector<std::string> sent;
     dbschema::BackendWrap wrap{"SQLOLEDB", [this](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(
-                                       engine.Open(settings), refuse, failCommit, meanwhile, settings.initialCatalog));
+                                       engine.Open(settings), refuse, failCommit, meanwhile, settings.initialCatalog, sent));
                                }};
     policies::testing::ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
@@ -241,6 +246,16 @@ TEST_F(Brokerage, TheListShowsWhatEachRowOwesAndTheTotal)
     EXPECT_EQ(w->FXSum.Text(), "€ -10,00");
     EXPECT_EQ(w->FXSum.Tag(), "-10");
     EXPECT_EQ(w->ListView1.ColumnHeaders().Count(), 7);
+
+    // A probe that fails (the link lost inside a transaction) leaves the list empty and the total as it was.
+    {
+        db::Transaction unit(policies::Data.SqlServer(), "test");
+        refuse = "@@TRANCOUNT";
+        w->Fill_Refresh();
+        refuse.clear();
+    }
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(w->FXSum.Text(), "€ -10,00");
     CloseForHost(*w);
 }
 
@@ -651,6 +666,32 @@ TEST_F(Plans, PlanFieldsLeftChangedGenerateTheWorkedExamples)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(Plans, TheGenerationSendsItsStatementsAsWritten)
+{
+    const long id = Premium("100", "2025-01-31");
+    auto w = Open(id);
+    sent.clear();
+    TypeInto(*w, w->FXNum, "3");
+    std::vector<std::string> writes;
+    for (const std::string& s : sent)
+        if (s.rfind("DELETE", 0) == 0 || s.rfind("INSERT", 0) == 0 || s.rfind("UPDATE", 0) == 0) writes.push_back(s);
+    const std::string row = "INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, "
+                            "modo_pag_id, valor, pago) VALUES ( " + S(id) + ", " + S(client) + ", CONVERT(DATETIME,'";
+    const std::string mode = "',102), " + S(cheque) + ", ";
+    EXPECT_EQ(writes, (std::vector<std::string>{
+                          "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + S(id),
+                          row + "2025-01-31 0:00:00" + mode + "33.33, 0)",
+                          row + "2025-02-28 0:00:00" + mode + "33.33, 0)",
+                          row + "2025-03-28 0:00:00" + mode + "33.34, 0)",
+                          "UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 100, pp_entrada = 0 , p_directo=0 , "
+                          "p_pagamentos = 1, pp_num = 3, pp_prestacao_min = 33.33, pp_data_inicio = "
+                          "CONVERT(DATETIME,'2025-01-31 00:00:00',102) , pp_modo_pag = " + S(cheque) +
+                              ",p_directo_data=null,p_directo_num=null WHERE recibo_id=" + S(id),
+                      }));
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Plans, RefusedFieldsAndUnchangedOnesGenerateNothing)
 {
     const long id = Premium("100", "2025-03-01");
@@ -738,14 +779,17 @@ TEST_F(Plans, APaidRowKeepsThePlanAndABlankStartStoresNoDate)
 
 TEST_F(Plans, RowsLeftFromAnEarlierAmountFollowTheValueUnlessPaid)
 {
-    // A reimbursement saved at 45 and changed to 40: its one row still asks for 45.
+    // A reimbursement saved at 45 and changed to 40: its one row still asks for 45. A provisional
+    // receipt converted to a premium keeps its one series row and no plan columns alike.
     const struct
     {
+        const char* tipo;
         const char* pago;
         std::vector<std::string> rows;
-    } cases[] = {{"0", {"01-03-2026 40"}}, {"45", {"01-03-2026 45"}}};
+    } cases[] = {{"9", "0", {"01-03-2026 40"}}, {"9", "45", {"01-03-2026 45"}}, {"1", "0", {"01-03-2026 40"}}};
     for (const auto& c : cases) {
-        const long id = Premium("40", "2026-03-01", "9");
+        SCOPED_TRACE(c.tipo);
+        const long id = Premium("40", "2026-03-01", c.tipo);
         Row(id, "45", c.pago);
         auto w = Open(id);
         EXPECT_EQ(PlanRows(id), c.rows) << c.pago;
