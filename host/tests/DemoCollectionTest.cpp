@@ -1,11 +1,16 @@
 // From the demo desktop, a user opens the collection window of a premium from its pane's link, of a
 // refund from its pane's link and of a premium from the desktop's command, and the legend from the
-// receipt list's menu; each hands the policy window back as it was.
+// receipt list's menu; each hands the policy window back as it was. Instalments are paid, one beyond
+// what it owes, and a payment is cancelled.
+#include "host/ConnectionSettings.h"
+#include "host/DemoSetup.h"
 #include "host/Desktop.h"
 #include "host/frmLumeno.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -43,6 +48,40 @@ std::string Artifact(const std::string& name)
 template <class T> T* Find(ui::Form& form, const char* name)
 {
     return dynamic_cast<T*>(form.FindControl(name));
+}
+
+// The car contract from the desktop's "Abrir apólice…", then the collection window of its premium
+// from the premium pane's link; the windows are nullptr when they do not open.
+struct PremiumPlan
+{
+    ui::Form* policy = nullptr;
+    ui::Form* plan = nullptr;
+};
+PremiumPlan OpenPremiumPlan(DemoDesktop& demo, tk::PromptScript& script, const std::string& premium)
+{
+    PremiumPlan opened;
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    if (!policy) return opened;
+    opened.policy = policy;
+    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
+    if (!premiums->ListItems().Exists("#" + premium)) return opened;
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    tk::Click(*Find<ui::Label>(*policy, "Label98"));
+    opened.plan = Active("frmPlanoPag");
+    return opened;
+}
+
+// "Visualizar e Pagar" on a row of the plan list: the payment window, nullptr when it does not open.
+ui::Form* ViewAndPay(ui::Form& plan, tk::PromptScript& script, const std::string& row)
+{
+    auto* rows = Find<ui::ListView>(plan, "ListView1");
+    if (!rows->ListItems().Exists("#" + row)) return nullptr;
+    script.ChoosePopup("mnMenu", "mnAbrir");
+    tk::ClickItem(*rows, rows->ListItems()("#" + row), ui::vbRightButton);
+    return Active("frmDetalhes");
 }
 
 TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
@@ -189,25 +228,11 @@ TEST(DemoCollection, AnInstalmentFromThePlanListAndFromTheDesktop)
                                            "WHERE pago = 0 AND recibo_id = " + premium);
 
     // The paid instalment from the plan list's "Visualizar e Pagar": its amounts, closed with "Fechar".
-    script.AnswerInputBox(
-        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
-    desk.CommandMenu("mnAbrirApolice")->Click();
-    tk::ProcessEvents(50);
-    ui::Form* policy = ui::Screen.ActiveForm();
-    ASSERT_TRUE(policy && policy->Name() == "frmApolice");
-    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
-    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
-    tk::Click(*Find<ui::Label>(*policy, "Label98"));
-    tk::ProcessEvents(50);
-    ui::Form* plan = ui::Screen.ActiveForm();
-    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
-    auto* rows = Find<ui::ListView>(*plan, "ListView1");
-    ASSERT_TRUE(rows->ListItems().Exists("#" + paid));
-    script.ChoosePopup("mnMenu", "mnAbrir");
-    tk::ClickItem(*rows, rows->ListItems()("#" + paid), ui::vbRightButton);
-    tk::ProcessEvents(50);
-    ui::Form* payment = ui::Screen.ActiveForm();
-    ASSERT_TRUE(payment && payment->Name() == "frmDetalhes");
+    const PremiumPlan opened = OpenPremiumPlan(demo, script, premium);
+    ui::Form *policy = opened.policy, *plan = opened.plan;
+    ASSERT_TRUE(policy && plan);
+    ui::Form* payment = ViewAndPay(*plan, script, paid);
+    ASSERT_TRUE(payment);
     EXPECT_EQ(Find<ui::TextBox>(*payment, "FXPrestacao")->Text(), "€ 100,00");
     EXPECT_EQ(Find<ui::TextBox>(*payment, "FXPago")->Text(), "€ 100,00");
     EXPECT_EQ(Find<ui::CommandButton>(*payment, "Command2")->Caption(), "&Fechar");
@@ -249,26 +274,16 @@ TEST(DemoCollection, APremiumCollectedByTheInsurerComesBackToTheBrokerage)
 {
     DemoDesktop demo;
     ASSERT_TRUE(demo.desktop);
-    frmLumeno& desk = demo.Window();
     com::standins::testkit::ErrorCapture reports;
     tk::PromptScript script;
     const std::string premium =
         demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0003'");
     ASSERT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "1");
 
-    script.AnswerInputBox(
-        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
-    desk.CommandMenu("mnAbrirApolice")->Click();
-    tk::ProcessEvents(50);
-    ui::Form* policy = ui::Screen.ActiveForm();
-    ASSERT_TRUE(policy && policy->Name() == "frmApolice");
+    const PremiumPlan opened = OpenPremiumPlan(demo, script, premium);
+    ui::Form *policy = opened.policy, *plan = opened.plan;
+    ASSERT_TRUE(policy && plan);
     auto* premiums = Find<ui::ListView>(*policy, "ListView1");
-    ASSERT_TRUE(premiums->ListItems().Exists("#" + premium));
-    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
-    tk::Click(*Find<ui::Label>(*policy, "Label98"));
-    tk::ProcessEvents(50);
-    ui::Form* plan = ui::Screen.ActiveForm();
-    ASSERT_TRUE(plan && plan->Name() == "frmPlanoPag");
     auto* insurer = Find<ui::OptionButton>(*plan, "Option1");
     auto* brokerage = Find<ui::OptionButton>(*plan, "Option2");
     EXPECT_TRUE(insurer->Value());
@@ -310,6 +325,118 @@ TEST(DemoCollection, APremiumCollectedByTheInsurerComesBackToTheBrokerage)
     tk::ProcessEvents(50);
     tk::CloseWindow(*policy);
     tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, TwoInstalmentsPaidOneBeyondWhatItOwesAndTheFirstCancelled)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0001'");
+    const std::string first = demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                          "WHERE pago = 0 AND recibo_id = " + premium);
+    const std::string second = demo.Scalar("SELECT MAX(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                           "WHERE pago = 0 AND recibo_id = " + premium);
+    ASSERT_NE(first, second);
+    const auto row = [&](const std::string& id, const std::string& column) {
+        return demo.Scalar("SELECT ISNULL(CONVERT(VARCHAR(30), " + column +
+                           "), 'Null') FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + id);
+    };
+    // The legs of the receipt as "tipo debito credito", in order.
+    const auto legs = [&] {
+        db::Connection cn;
+        cn.Open(demo.desktop->Session().Settings()->ConnectionString());
+        db::Recordset rs(cn, "SELECT tipo_id, debito, credito FROM tbContactos_ContasCorrentes WHERE related_id = " +
+                                 premium + " ORDER BY conta_corrente_id");
+        std::vector<std::string> out;
+        for (; !rs.EOF(); rs.MoveNext())
+            out.push_back(core::CStr(rs["tipo_id"].Value()) + " " + core::CStr(rs["debito"].Value()) + " " +
+                          core::CStr(rs["credito"].Value()));
+        return out;
+    };
+    // The transfers of the front desk's cash box in the accounting catalog, as "valor entra" or "valor sai".
+    const auto transfers = [&] {
+        host::ConnectionSettings accounting = *demo.desktop->Session().Settings();
+        accounting.initialCatalog = host::DemoAccountingCatalog;
+        db::Connection cn;
+        cn.Open(accounting.ConnectionString());
+        db::Recordset rs(cn, "SELECT valor, CASE WHEN destino_id = 13 THEN 'entra' ELSE 'sai' END AS sentido "
+                             "FROM tbContas_Bancarias_Transferencias WHERE origem_id = 13 OR destino_id = 13 "
+                             "ORDER BY 1, 2");
+        std::vector<std::string> out;
+        for (; !rs.EOF(); rs.MoveNext())
+            out.push_back(core::CStr(rs["valor"].Value()) + " " + core::CStr(rs["sentido"].Value()));
+        return out;
+    };
+
+    const std::vector<std::string> before = legs();
+    const PremiumPlan opened = OpenPremiumPlan(demo, script, premium);
+    ui::Form *policy = opened.policy, *plan = opened.plan;
+    ASSERT_TRUE(policy && plan);
+    const auto open = [&](const std::string& id) { return ViewAndPay(*plan, script, id); };
+
+    // The first instalment paid in full, into the administrator's own cash box.
+    ui::Form* payment = open(first);
+    ASSERT_TRUE(payment);
+    script.AnswerInputBox("100", "Indique o valor a cobrar (em Euros):");
+    tk::Click(*Find<ui::CommandButton>(*payment, "Command3"));
+    tk::ProcessEvents(50);
+    auto* caixa = Find<ui::ComboBox>(*payment, "FXCaixa_ID");
+    EXPECT_EQ(caixa->Text(), "Caixa do Balcão");
+    EXPECT_TRUE(caixa->Locked());
+    EXPECT_FALSE(Find<ui::TextBox>(*payment, "FXCredito")->Visible());
+    tk::Click(*Find<ui::CommandButton>(*payment, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(plan->Enabled()) << "the payment window closed";
+    EXPECT_EQ(row(first, "pago"), "100.00");
+    EXPECT_NE(row(first, "trf_id"), "Null");
+
+    // The second with 50 more than it owes: the credit is shown, and OK opens the credit dialog.
+    payment = open(second);
+    ASSERT_TRUE(payment);
+    script.AnswerInputBox("150", "Indique o valor a cobrar (em Euros):");
+    tk::Click(*Find<ui::CommandButton>(*payment, "Command3"));
+    tk::ProcessEvents(50);
+    auto* credito = Find<ui::TextBox>(*payment, "FXCredito");
+    EXPECT_TRUE(credito->Visible());
+    EXPECT_EQ(credito->Text(), "€ 50,00");
+    EXPECT_EQ(Find<ui::TextBox>(*payment, "FXPago")->Text(), "€ 100,00");
+    EXPECT_TRUE(tk::SaveScreenshot(*payment, Artifact("pagamento_confirmar")));
+    std::string offered;
+    script.OnModal("frmPlanoPag_Creditos", [&](ui::Form& f) {
+        offered = Find<ui::TextBox>(f, "FXValor")->Text();
+        ui::Unload(f);
+    });
+    tk::Click(*Find<ui::CommandButton>(*payment, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(offered, "€ 50,00");
+    EXPECT_EQ(row(second, "pago"), "150.00");
+
+    // The first payment cancelled: the row unpaid again, its movement and its transfer reversed.
+    payment = open(first);
+    ASSERT_TRUE(payment);
+    EXPECT_TRUE(Find<ui::CommandButton>(*payment, "Command4")->Visible());
+    script.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular a cobrança deste recibo?");
+    tk::Click(*Find<ui::CommandButton>(*payment, "Command4"));
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(plan->Enabled()) << "the payment window closed";
+    EXPECT_EQ(row(first, "pago"), "0.00");
+    EXPECT_EQ(row(first, "data_pag"), "Null");
+    std::vector<std::string> expected = before;
+    for (const char* leg : {"7 0 100", "7 100 0", "7 0 150", "7 150 0", "9 100 0", "9 0 100"})
+        expected.push_back(leg);
+    EXPECT_EQ(legs(), expected) << "client leg first, the brokerage's second";
+    EXPECT_EQ(transfers(), (std::vector<std::string>{"100 entra", "100 sai", "150 entra"}));
+
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
 }

@@ -29,6 +29,9 @@
 #include "policies/receipts/frmPlanoPag_Creditos.h"
 #include "policies/receipts/logic/Commission.h"
 
+#include <functional>
+#include <string>
+
 using core::Currency;
 using core::Variant;
 using modData::FormatSQLValue;
@@ -76,6 +79,31 @@ void AnotherUserPaid()
                    "Enquanto tinha este formulário aberto, outro utilizador realizou um pagamento neste recibo." +
                    Paragraph,
                ui::vbInformation, "Cobranças");
+}
+
+// A payment's or a cancellation's writes as one unit: the local writes of RecordPayment when a
+// transfer goes with them, otherwise in a transaction of their own. False when nothing was kept; a
+// refused transfer is shown here and leaves refused true.
+bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes, const tivane::PaymentTransfer* transfer,
+                const char* owner, bool& refused)
+{
+    refused = false;
+    if (transfer) {
+        std::string message;
+        if (tivane::RecordPayment(writes, *transfer, message)) return true;
+        if (!message.empty()) {
+            TransferRefused(message);
+            refused = true;
+        }
+        return false;
+    }
+    db::Transaction tx(cn, db::Transaction::Begin, owner);
+    if (!writes()) {
+        tx.Rollback();
+        return false;
+    }
+    tx.Commit();
+    return true;
 }
 
 } // namespace
@@ -324,7 +352,6 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
         });
     };
 
-    bool ok = false;
     if (transfer) {
         t.Conta_ID = FXCaixa_ID.ItemData(FXCaixa_ID.ListIndex());
         t.Modo_Pag_ID = FXModo_Pagamento.ItemData(FXModo_Pagamento.ListIndex());
@@ -333,21 +360,10 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
         t.Tipo = 1;
         t.DataMovimento = core::CDate(FXData.Value());
         t.Doc_No = FXDoc_No.Text();
-        std::string message;
-        ok = tivane::RecordPayment(writes, t, message);
-        if (!ok && !message.empty()) {
-            TransferRefused(message);
-            transferFailed_ = true;
-            return false;
-        }
-    } else {
-        db::Transaction tx(cn, db::Transaction::Begin, "frmDetalhes.Command1_Click");
-        ok = writes();
-        if (ok)
-            tx.Commit();
-        else
-            tx.Rollback();
     }
+    bool refused = false;
+    const bool ok = WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command1_Click", refused);
+    if (refused) transferFailed_ = true;
     if (!ok) {
         if (concurrent) AnotherUserPaid();
         return false;
@@ -676,30 +692,17 @@ void frmDetalhes::Command4_Click()
             });
         };
 
-        bool ok = false;
+        tivane::PaymentTransfer t;
         if (transfer) {
-            tivane::PaymentTransfer t;
             t.Anulacao = true;
             t.Valor = reversal.amount;
             t.Contacto_ID = Contacto_ID;
             t.Tipo = 1;
             t.DataMovimento = core::CDate(modCode::GetServerDate());
             t.Related_ID = P_Pagamento_ID;
-            std::string message;
-            ok = tivane::RecordPayment(writes, t, message);
-            if (!ok && !message.empty()) {
-                TransferRefused(message);
-                return true;
-            }
-        } else {
-            db::Transaction tx(cn, db::Transaction::Begin, "frmDetalhes.Command4_Click");
-            ok = writes();
-            if (ok)
-                tx.Commit();
-            else
-                tx.Rollback();
         }
-        if (!ok) {
+        bool refused = false;
+        if (!WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command4_Click", refused)) {
             if (concurrent) AnotherUserPaid();
             return true;
         }

@@ -1514,5 +1514,68 @@ TEST_F(Payments, ACancellationReversesOnlyATransferThePaymentMade)
     EXPECT_EQ(RowColumn(plain, "pago"), "0");
     EXPECT_EQ(Legs(id).size(), 6u);
     EXPECT_EQ(Transfers(caixa), "2 0");
+
+    // 10,005 stored: the legs and the reversing transfer all carry 10,00.
+    const long odd = Row(id, "30", "10.005", ", trf_id", ", 1");
+    w = Show(odd, id);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded());
+    ASSERT_EQ(Legs(id).size(), 8u);
+    EXPECT_EQ(Legs(id)[6], S(client) + " 9 10 0 Recibo nº R'1");
+    EXPECT_EQ(Legs(id)[7], S(company) + " 9 0 10 Recibo nº R'1");
+    EXPECT_EQ(Transfers(caixa), "3 10");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Payments, AReceiptLeftWithoutRowsHasItsPlanCleared)
+{
+    // The cancelled row stays the receipt's, so its plan is kept; a receipt is left with no row only
+    // when another user moved the row to another receipt between the question and the writes.
+    const struct
+    {
+        const char* what;
+        bool secondRow, moved;
+        std::string refuse;
+        const char* plan; // pp_valor pp_prestacao_min pp_data_inicio pp_modo_pag p_pagamentos afterwards
+        bool cancelled;
+    } cases[] = {
+        {"two rows", true, false, "", "30 10 2026-03-01 C 1", true},
+        {"the only row", false, false, "", "30 10 2026-03-01 C 1", true},
+        {"the row moved off the receipt", false, true, "", "0 0 Null Null 0", true},
+        {"the plan's clear refused", false, true, "UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0",
+         "30 10 2026-03-01 C 1", false},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt("1", ", p_directo, pp_valor, pp_prestacao_min, pp_data_inicio, pp_modo_pag, p_pagamentos",
+                                ", 0, 30, 10, '2026-03-01', " + S(cheque) + ", 1");
+        const long other = Receipt("1", ", p_directo", ", 0");
+        const long row = Row(id, "10", "10", ", data_pag", ", GETDATE()");
+        if (c.secondRow) Row(id, "20", "0");
+        if (c.moved)
+            meanwhile = {"SELECT tbClientes_Rarireze_Recibos_Pagamentos.pago FROM", [this, row, other] {
+                             component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET recibo_id = " +
+                                               S(other) + " WHERE p_pagamento_id = " + S(row));
+                         }};
+        refuse = c.refuse;
+        auto w = Show(row, id);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular a cobrança deste recibo?");
+        tk::Click(w->Command4);
+        refuse.clear();
+        meanwhile = {};
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_EQ(w->IsLoaded(), !c.cancelled) << c.what;
+        EXPECT_EQ(RowColumn(row, "pago"), c.cancelled ? "0" : "10") << c.what;
+        EXPECT_EQ(Legs(id).size(), c.cancelled ? 2u : 0u) << c.what;
+        std::string plan = Column(id, "pp_valor") + " " + Column(id, "pp_prestacao_min") + " ";
+        const Variant start = component.Scalar("SELECT pp_data_inicio FROM tbClientes_Rarireze_Recibos WHERE "
+                                               "recibo_id = " + S(id));
+        plan += (start.IsNull() ? std::string("Null") : core::Format(start, "yyyy-mm-dd")) + " ";
+        const std::string mode = Column(id, "pp_modo_pag");
+        plan += (mode == S(cheque) ? std::string("C") : mode) + " " + Column(id, "p_pagamentos");
+        EXPECT_EQ(plan, c.plan) << c.what;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << c.what;
+        if (w->IsLoaded()) ui::Unload(*w);
+    }
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
