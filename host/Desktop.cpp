@@ -103,6 +103,8 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
         }
     }
     std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
+    // The demo's file of receipts lies beside the program.
+    if (demo) desktop->Window().SetImportFolder(ui::App.Path());
     desktop->Window().Show();
     // The searches are connected from the start (the policy windows only log in before theirs), once
     // the window is on screen: their login checks the password, which takes a while.

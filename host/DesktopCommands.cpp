@@ -20,6 +20,8 @@ const std::vector<DesktopCommand>& DesktopCommands()
         {"&Apólices", "mnPlanoPagamentos", "Plano de pa&gamentos do recibo...", "Rarireze_Lumn.PPagamentos",
          Request::PaymentPlan,
          "Número do recibo cujo plano de pagamentos abrir (recibo_id):", "tbClientes_Rarireze_Recibos", "recibo_id"},
+        {"&Apólices", "mnImportarRecibos", "&Importar recibos…", "Rarireze_Lumn.Recibos", Request::ImportReceipts, "",
+         "", ""},
         {"&Pesquisas", "mnPesquisar", "&Abrir pesquisa...", "ZB_Search.General", Request::Search,
          "Chave da pesquisa a abrir (por exemplo CCC01, a pesquisa de contactos):", "", ""},
         {"&Pesquisas", "mnPesquisaApolices", "Pesquisa de &apólices", "ZB_Search.General", Request::BrowseSearch, "",

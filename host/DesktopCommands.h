@@ -17,6 +17,7 @@ enum class Request {
     PaymentPlan, // asks for a receipt's key, then Registo with its client, the key and its insurer
     RegistrySearch, // GetRecordset of the command's search, bound to its registry entry; tells the rows
     TestMail,    // the test-mail window, with the database's mail settings
+    ImportReceipts, // the receipts import window, over the class's connected instance
 };
 
 struct DesktopCommand

@@ -5,6 +5,7 @@
 #include "host/LerDefinicao.h"
 #include "host/frmDadosBancarios.h"
 #include "host/frmEmailTeste.h"
+#include "host/frmImportarRecibos.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
@@ -189,6 +190,9 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
     case Request::RegistrySearch:
         outcome = session_.RegistrySearch(command);
         break;
+    case Request::ImportReceipts:
+        frmImportarRecibos::Open(session_.Instance(command, message), importFolder_);
+        return;
     case Request::ReadSetting:
         return; // answered above
     case Request::Pane:

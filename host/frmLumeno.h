@@ -44,11 +44,14 @@ public:
     // The components' commands; off while the session connects at the start.
     void SetCommandsEnabled(bool enabled);
     ui::Menu* CommandMenu(const std::string& name) const;
+    // Where the receipts import's file dialog starts (its own choice when empty).
+    void SetImportFolder(std::string folder) { importFolder_ = std::move(folder); }
 
 private:
     void Form_Resize();
 
     HostSession& session_;
+    std::string importFolder_;
 };
 
 } // namespace host

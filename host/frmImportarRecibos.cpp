@@ -1,0 +1,187 @@
+#include "host/frmImportarRecibos.h"
+
+#include "host/ImportFile.h"
+#include "platform/com/CallByName.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+constexpr const char* ReciboProgId = "Rarireze_Lumn.Recibo";
+
+// Warnings on one row: each line break (CR, LF or both) shown as " | ".
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += " | ";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// An error exit of the import ends its result with a text beginning "Erro"; a refusal is any
+// other message.
+bool Failed(const std::string& result)
+{
+    return result.starts_with("Erro") || result.find("\rErro") != std::string::npos;
+}
+
+} // namespace
+
+frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDir)
+    : ui::Form("frmImportarRecibos", "Importação de recibos", ui::Rect{0, 0, 11640, 8100}),
+      recibos_(std::move(recibos)), initDir_(std::move(initDir))
+{
+    SetBorderStyle(3);
+    chkAutoRenew.SetValue(ui::vbChecked);
+    ListView1.SetView(ui::lvwReport);
+    ListView1.SetFullRowSelect(true);
+    ListView1.SetGridLines(true);
+    ListView1.SetLabelEdit(ui::lvwManual); // the rows are read only
+    ListView1.SetHideSelection(false);
+    ListView1.ColumnHeaders().Add(-1, "linha", "Linha", 660, ui::lvwColumnRight);
+    ListView1.ColumnHeaders().Add(-1, "recibo", "Recibo", 1560);
+    ListView1.ColumnHeaders().Add(-1, "resultado", "Resultado", 4200);
+    ListView1.ColumnHeaders().Add(-1, "flags", "Flags", 600, ui::lvwColumnRight);
+    ListView1.ColumnHeaders().Add(-1, "avisos", "Avisos", 3900);
+    StatusBar1.AddPanel(-1, "resumo", "Escolha o ficheiro dos recibos e carregue em Importar.")
+        .SetAutoSize(ui::sbrSpring);
+
+    cmdImportar.SetDefault(true);
+    cmdFechar.SetCancel(true);
+    cmdProcurar.Click = [this] { cmdProcurar_Click(); };
+    cmdImportar.Click = [this] { cmdImportar_Click(); };
+    cmdFechar.Click = [this] { ui::Unload(*this); };
+    Unload = [this](int& cancel) { Form_Unload(cancel); };
+    Resize = [this] {
+        StatusBar1.Move(0, std::max(ScaleHeight() - StatusBar1.Height(), 0.0), ScaleWidth(), StatusBar1.Height());
+    };
+}
+
+std::shared_ptr<frmImportarRecibos> frmImportarRecibos::Open(core::Variant recibos, std::string initDir)
+{
+    std::shared_ptr<frmImportarRecibos> window(new frmImportarRecibos(std::move(recibos), std::move(initDir)));
+    window->self_ = window;
+    window->Show();
+    window->cmdProcurar.SetFocus();
+    return window;
+}
+
+void frmImportarRecibos::cmdProcurar_Click()
+{
+    ui::FileDialogOptions dialog;
+    dialog.title = "Ficheiro de recibos a importar";
+    dialog.filter = "Ficheiros CSV (*.csv)|*.csv";
+    dialog.initDir = initDir_;
+    const std::string path = ui::CurrentPrompts().OpenFileName(dialog);
+    if (path.empty()) return;
+    FXFicheiro.SetText(path);
+    cmdImportar.SetFocus();
+}
+
+void frmImportarRecibos::cmdImportar_Click()
+{
+    const std::string title = Caption();
+    const std::string path = core::Trim(FXFicheiro.Text());
+    if (path.empty()) {
+        ui::MsgBox("Escolha primeiro o ficheiro dos recibos a importar.", ui::vbExclamation, title);
+        cmdProcurar.SetFocus();
+        return;
+    }
+    // The record says which fields it has and of what kind.
+    core::Variant model;
+    try {
+        model = core::Variant(com::CreateObject(ReciboProgId));
+    } catch (const core::RuntimeError& e) {
+        ui::MsgBox("Não foi possível criar o registo «" + std::string(ReciboProgId) + "»: " + e.Description(),
+                   ui::vbExclamation, title);
+        return;
+    }
+    const ImportFile file = ReadImportFile(path, FieldsOf(model));
+    if (!file.error.empty()) {
+        ui::MsgBox("O ficheiro não foi importado.\r\n\r\n" + file.error, ui::vbExclamation, title);
+        return;
+    }
+
+    ListView1.ListItems().Clear();
+    cmdImportar.SetEnabled(false);
+    ui::Screen.SetMousePointer(ui::vbHourglass);
+    int imported = 0, refused = 0, failed = 0;
+    for (const ImportFileLine& line : file.lines) {
+        std::string receipt, result, flagsText, warningsText;
+        for (const auto& [name, value] : line.values)
+            if (core::UCase(name) == "RECIBO_NO") receipt = core::CStr(value);
+        bool lineFailed = false;
+        if (!line.error.empty()) {
+            result = line.error;
+        } else {
+            core::Variant record;
+            try {
+                record = core::Variant(com::CreateObject(ReciboProgId));
+                for (const auto& [name, value] : line.values) {
+                    core::Variant v = value;
+                    try {
+                        com::CallByName(record, name, com::vbLet, v);
+                    } catch (const core::RuntimeError& e) {
+                        result = "O campo " + name + " não aceitou «" + core::CStr(value) + "»: " + e.Description();
+                        break;
+                    }
+                }
+                if (result.empty()) {
+                    core::Variant allowUpdate = chkAllowUpdate.Value() == ui::vbChecked;
+                    core::Variant tipoBasedOnSignal = chkTipoBasedOnSignal.Value() == ui::vbChecked;
+                    core::Variant autoRenew = chkAutoRenew.Value() == ui::vbChecked;
+                    core::Variant adivinha = chkAllowAdivinhaDatasPeriodo.Value() == ui::vbChecked;
+                    core::Variant multiSeguradora = chkAllowToFindApoliceInMultiSeguradora.Value() == ui::vbChecked;
+                    core::Variant vencimento30 = chkAutoVencimento30Dias.Value() == ui::vbChecked;
+                    core::Variant warnings = std::string(), flags = 0L, flagsString = 0L;
+                    result = core::CStr(com::CallByName(recibos_, "Importar", com::vbMethod, record, allowUpdate,
+                                                        tipoBasedOnSignal, autoRenew, adivinha, multiSeguradora,
+                                                        vencimento30, warnings, flags, flagsString));
+                    flagsText = core::CStr(flags);
+                    warningsText = OneLine(core::CStr(warnings));
+                    receipt = core::CStr(com::CallByName(record, "Recibo_No", com::vbGet));
+                    lineFailed = Failed(result);
+                    if (result.empty()) result = Imported;
+                }
+            } catch (const core::RuntimeError& e) {
+                result = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
+                lineFailed = true;
+            }
+        }
+        if (result == Imported)
+            ++imported;
+        else if (lineFailed)
+            ++failed;
+        else
+            ++refused;
+        ui::ListItem& row = ListView1.ListItems().Add(-1, "#" + std::to_string(line.line), std::to_string(line.line));
+        row.SetSubItems(1, receipt);
+        row.SetSubItems(2, OneLine(result));
+        row.SetSubItems(3, flagsText);
+        row.SetSubItems(4, warningsText);
+        if (result != Imported) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
+        ui::DoEvents();
+    }
+    ui::Screen.SetMousePointer(ui::vbDefault);
+    cmdImportar.SetEnabled(true);
+    StatusBar1.Panels("resumo").SetText("Linhas importadas: " + std::to_string(imported) + "; recusadas: " +
+                                        std::to_string(refused) + "; falhadas: " + std::to_string(failed) + ".");
+}
+
+void frmImportarRecibos::Form_Unload(int&) { ui::ReleaseLater(std::move(self_)); }
+
+} // namespace host

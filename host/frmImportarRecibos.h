@@ -1,0 +1,63 @@
+#pragma once
+// "Importar recibos…": a user feeds the import of the policies component a file of insurer receipts
+// (ImportFile) and reads what became of each line. Each line goes to Recibos.Importar by name in a
+// record "Rarireze_Lumn.Recibo" of its own, with the options the user ticked; a refused or failed
+// line doesn't stop the lines after it. The window keeps itself until closed.
+#include "platform/core/Variant.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TextBox.h"
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class frmImportarRecibos : public ui::Form
+{
+public:
+    // Shows the window over a connected instance of "Rarireze_Lumn.Recibos"; the file dialog starts in
+    // initDir (its own choice when empty).
+    static std::shared_ptr<frmImportarRecibos> Open(core::Variant recibos, std::string initDir);
+
+    ui::Label lbFicheiro{*this, "lbFicheiro", ui::Rect{240, 300, 900, 255}, "Ficheiro:"};
+    ui::TextBox FXFicheiro{*this, "FXFicheiro", ui::Rect{1140, 240, 8520, 315}};
+    ui::CommandButton cmdProcurar{*this, "cmdProcurar", ui::Rect{9780, 210, 1500, 375}, "&Procurar…"};
+    // The options of Importar, with its defaults.
+    ui::CheckBox chkAllowUpdate{*this, "chkAllowUpdate", ui::Rect{240, 780, 5400, 285},
+                                "Permitir actualizar recibos existentes"};
+    ui::CheckBox chkTipoBasedOnSignal{*this, "chkTipoBasedOnSignal", ui::Rect{240, 1110, 5400, 285},
+                                      "Tipo pelo sinal do prémio total"};
+    ui::CheckBox chkAutoRenew{*this, "chkAutoRenew", ui::Rect{240, 1440, 5400, 285},
+                              "Renovar apólices automaticamente"};
+    ui::CheckBox chkAllowAdivinhaDatasPeriodo{*this, "chkAllowAdivinhaDatasPeriodo", ui::Rect{5880, 780, 5400, 285},
+                                              "Deduzir as datas do período"};
+    ui::CheckBox chkAllowToFindApoliceInMultiSeguradora{*this, "chkAllowToFindApoliceInMultiSeguradora",
+                                                        ui::Rect{5880, 1110, 5400, 285},
+                                                        "Procurar a apólice em todas as seguradoras"};
+    ui::CheckBox chkAutoVencimento30Dias{*this, "chkAutoVencimento30Dias", ui::Rect{5880, 1440, 5400, 285},
+                                         "Vencimento a 30 dias"};
+    ui::CommandButton cmdImportar{*this, "cmdImportar", ui::Rect{8220, 1860, 1500, 420}, "&Importar"};
+    ui::CommandButton cmdFechar{*this, "cmdFechar", ui::Rect{9780, 1860, 1500, 420}, "&Fechar"};
+    // One row per line of the file: its number, the receipt, the result, Flags and the warnings.
+    ui::ListView ListView1{*this, "ListView1", ui::Rect{240, 2460, 11040, 4560}};
+    ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 7200, 11520, 345}};
+
+    static constexpr const char* Imported = "Importado";
+
+private:
+    explicit frmImportarRecibos(core::Variant recibos, std::string initDir);
+    void cmdProcurar_Click();
+    void cmdImportar_Click();
+    void Form_Unload(int& cancel);
+
+    core::Variant recibos_;
+    std::string initDir_;
+    std::shared_ptr<frmImportarRecibos> self_;
+};
+
+} // namespace host

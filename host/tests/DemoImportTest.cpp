@@ -1,0 +1,200 @@
+// From the demo desktop, a user imports the demo's file of insurer receipts, reads what became of
+// each line, and finds the new receipts in their policies' lists, their legs in the postings viewer
+// and the term the import renewed.
+#include "host/Desktop.h"
+#include "host/frmImportarRecibos.h"
+#include "host/frmLumeno.h"
+#include "host/tests/DemoDesktop.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/App.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace host;
+using namespace host::testing;
+namespace tk = ui::testkit;
+
+namespace {
+
+// Each line of the demo file: its receipt, the row's result, and for an imported one its kind, place
+// of payment, legs (count, movement type, the client's debit and credit) and payment rows.
+struct Expected
+{
+    const char* line;
+    const char* recibo;
+    const char* result;
+    const char* tipo = "";
+    const char* pDirecto = "";
+    const char* legs = "";
+    const char* payments = "";
+};
+
+TEST(DemoImport, TheDemoFileIsImportedFromTheDesktopAndShowsInItsPolicies)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string contract = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                             "'AU-2025-0004410'");
+    const std::string renewing = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                             "'MR-2025-0007700'");
+
+    ASSERT_TRUE(desk.CommandMenu("mnImportarRecibos"));
+    EXPECT_EQ(desk.CommandMenu("mnImportarRecibos")->Caption(), "&Importar recibos…");
+    desk.CommandMenu("mnImportarRecibos")->Click();
+    auto* window = dynamic_cast<frmImportarRecibos*>(Active("frmImportarRecibos"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Caption(), "Importação de recibos");
+    const struct
+    {
+        ui::CheckBox* box;
+        int value;
+    } defaults[] = {{&window->chkAllowUpdate, ui::vbUnchecked},
+                    {&window->chkTipoBasedOnSignal, ui::vbUnchecked},
+                    {&window->chkAutoRenew, ui::vbChecked},
+                    {&window->chkAllowAdivinhaDatasPeriodo, ui::vbUnchecked},
+                    {&window->chkAllowToFindApoliceInMultiSeguradora, ui::vbUnchecked},
+                    {&window->chkAutoVencimento30Dias, ui::vbUnchecked}};
+    for (const auto& d : defaults)
+        EXPECT_EQ(d.box->Value(), d.value) << d.box->Caption();
+
+    // The dialog starts beside the program, where the demo's file lies.
+    const std::string file = ui::App.Path() + "/recibos_demo.csv";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    script.AnswerOpenFile(file);
+    tk::Click(window->cmdProcurar);
+    ASSERT_EQ(script.FileDialogs().size(), 1u);
+    EXPECT_EQ(script.FileDialogs()[0].filter, "Ficheiros CSV (*.csv)|*.csv");
+    EXPECT_EQ(script.FileDialogs()[0].initDir, ui::App.Path());
+    EXPECT_EQ(window->FXFicheiro.Text(), file);
+    tk::Click(window->cmdImportar);
+    tk::ProcessEvents(50);
+
+    const Expected lines[] = {
+        {"2", "2026007001", "Importado", "1", "0", "2 1 103,4 0", "1"},
+        {"3", "E-2026-0101", "Importado", "3", "0", "2 11 0 25,8", "0"},
+        {"4", "I-2026-0101", "Importado", "5", "0", "2 24 0 1250", "0"},
+        {"5", "RB-2026-0011", "Importado", "9", "0", "2 37 120 0", "1"},
+        {"6", "2026008120", "Importado", "1", "1", "0 0 (none) (none)", "0"},
+        {"7", "2026007002", "Importado", "1", "0", "2 1 103,4 0", "1"},
+        {"8", "O'NEIL/1", "Importado", "1", "0", "2 1 65,3 0", "1"},
+        {"9", "2026007700", "Importado", "1", "0", "2 1 298,4 0", "1"},
+        {"10", "2026007003", "Não existe valor para o Prémio Total na origem."},
+    };
+    ui::ListView& list = window->ListView1;
+    ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
+    for (const Expected& e : lines) {
+        ASSERT_TRUE(list.ListItems().Exists(std::string("#") + e.line)) << e.line;
+        const ui::ListItem& row = list.ListItems()(std::string("#") + e.line);
+        EXPECT_EQ(row.Text(), e.line);
+        EXPECT_EQ(row.SubItems(1), e.recibo) << e.line;
+        EXPECT_EQ(row.SubItems(2), e.result) << e.line;
+        EXPECT_EQ(row.SubItems(3), std::string(e.tipo).empty() ? "0" : "2") << e.line;
+        const std::string id = demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" +
+                                           core::Replace(e.recibo, "'", "''") + "'");
+        if (std::string(e.tipo).empty()) {
+            EXPECT_EQ(id, "(none)") << e.line;
+            continue;
+        }
+        const auto of = [&](const std::string& sql) { return demo.Scalar(sql + id); };
+        EXPECT_EQ(of("SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = "), e.tipo) << e.line;
+        EXPECT_EQ(of("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = "), e.pDirecto) << e.line;
+        // The receipt's legs: its kind's movement types only (other movements may share the id).
+        const std::string legs = "FROM tbContactos_ContasCorrentes c INNER JOIN tbClientes_Rarireze_Recibos r ON "
+                                 "r.recibo_id = c.related_id WHERE c.tipo_id IN (1, 11, 24, 37) AND ";
+        EXPECT_EQ(of("SELECT COUNT(*) " + legs + "c.related_id = ") + " " +
+                      of("SELECT ISNULL(MIN(c.tipo_id), 0) " + legs + "c.related_id = ") + " " +
+                      of("SELECT c.debito " + legs + "c.contacto_id = r.contacto_id AND c.related_id = ") + " " +
+                      of("SELECT c.credito " + legs + "c.contacto_id = r.contacto_id AND c.related_id = "),
+                  e.legs)
+            << e.line;
+        EXPECT_EQ(of("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = "), e.payments)
+            << e.line;
+    }
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 8; recusadas: 1; falhadas: 0.");
+    // The premium's number is on a free line of its insurer's guide; the legs carry the numbers as sent.
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026007001'");
+    EXPECT_EQ(demo.Scalar("SELECT recibo_id FROM tbGuias_Details WHERE recibo_no = '2026007001'"), premium);
+    EXPECT_EQ(demo.Scalar("SELECT MIN(c.descrit) FROM tbContactos_ContasCorrentes c INNER JOIN "
+                          "tbClientes_Rarireze_Recibos r ON r.recibo_id = c.related_id WHERE r.recibo_no = "
+                          "'O''NEIL/1'"),
+              "Recibo nº O'NEIL/1, Apólice nº AU-2024-0001873");
+    // "AU 2025/0004410" is the showcase car contract.
+    EXPECT_EQ(demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026007002'"),
+              contract);
+    // The home contract got its term of 2026, which holds the receipt.
+    const std::string renewed =
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_main_id = " + renewing +
+                    " AND data_inicio = CONVERT(DATETIME,'2026-01-01 00:00:00',102)");
+    EXPECT_NE(renewed, "(none)");
+    EXPECT_EQ(demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026007700'"),
+              renewed);
+    demo.ExpectBalancedBooks();
+    tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/import-summary.png");
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+
+    // The car contract lists the new premiums, the refund and the claim receipts; the premium's legs are
+    // in its postings viewer.
+    const auto id = [&](const char* numero) {
+        return "#" + demo.Scalar(std::string("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '") +
+                                 numero + "'");
+    };
+    script.AnswerInputBox(contract);
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    auto& premiums = Control<ui::ListView>(*policy, "ListView1");
+    EXPECT_TRUE(premiums.ListItems().Exists(id("2026007001")));
+    EXPECT_TRUE(premiums.ListItems().Exists(id("2026007002")));
+    script.ChoosePopup("mnRecibos", "mnPOCPremios");
+    tk::ClickItem(premiums, premiums.ListItems()(id("2026007001")), ui::vbRightButton);
+    ui::Form* postings = Active("frmPOCMovimentos");
+    ASSERT_TRUE(postings);
+    auto& lines2 = Control<ui::ListView>(*postings, "ListView1");
+    ASSERT_EQ(lines2.ListItems().Count(), 2);
+    // The client's debit and the insurer's credit of the total.
+    const auto line = [&](int i) {
+        const ui::ListItem& item = lines2.ListItems()(i);
+        return item.SubItems(1) + " " + item.SubItems(3) + " " + item.SubItems(4);
+    };
+    EXPECT_EQ(line(1), "21110000004 Rui Miguel Ferreira Gomes € 103,40 € 0,00");
+    EXPECT_EQ(line(2), "22110000101 Atlântida Seguros € 0,00 € 103,40");
+    EXPECT_EQ(Control<ui::TextBox>(*postings, "FXSaldo").Text(), "€ 0,00");
+    tk::CloseWindow(*postings);
+    auto& tabs = Control<ui::TabStrip>(*policy, "TabStrip2");
+    tk::ClickTab(tabs, 2);
+    EXPECT_TRUE(Control<ui::ListView>(*policy, "ListView3").ListItems().Exists(id("E-2026-0101")));
+    tk::ClickTab(tabs, 3);
+    EXPECT_TRUE(Control<ui::ListView>(*policy, "ListView5").ListItems().Exists(id("I-2026-0101")));
+    EXPECT_TRUE(Control<ui::ListView>(*policy, "ListView5").ListItems().Exists(id("RB-2026-0011")));
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+
+    // The renewed contract opens on its new term, with the imported receipt.
+    script.AnswerInputBox(renewed);
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    EXPECT_TRUE(Control<ui::ListView>(*policy, "ListView1").ListItems().Exists(id("2026007700")));
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+} // namespace
