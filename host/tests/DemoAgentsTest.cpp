@@ -7,6 +7,8 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"
@@ -96,6 +98,68 @@ TEST(DemoAgents, TheAdministratorAddsChangesAndRemovesAContractsAgents)
     EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + main), "1");
     EXPECT_TRUE(reports.Reports().empty());
     ui::Unload(*agents);
+}
+
+TEST(DemoAgents, TheAdministratorMovesPartOfAReceiptsCommissionToBrokerage)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string receipt =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2025000003'");
+    const std::string term =
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + receipt);
+
+    script.AnswerInputBox(term);
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    auto& tabs = Control<ui::TabStrip>(*policy, "TabStrip2");
+    tk::ClickTab(tabs, tabs.Tabs()("tabPremios").Index());
+    auto& premiums = Control<ui::ListView>(*policy, "ListView1");
+    ASSERT_TRUE(premiums.ListItems().Exists("#" + receipt));
+    tk::ClickItem(premiums, premiums.ListItems()("#" + receipt));
+    tk::ProcessEvents(20);
+    auto& caption = dynamic_cast<ui::Label&>(*policy->FindControl("Label", 29));
+    ASSERT_EQ(caption.Caption(), "Comissões:");
+    ASSERT_TRUE(caption.Visible()) << "the administrator sees the commissions";
+    tk::DoubleClick(caption);
+    ui::Form* split = Active("frmApoliceRecibo");
+    ASSERT_TRUE(split);
+    auto& brokerage = Control<ui::TextBox>(*split, "FXCorretagem");
+    auto& mediation = Control<ui::TextBox>(*split, "FXMediacao");
+    EXPECT_EQ(brokerage.Tag(), "3");
+    EXPECT_EQ(mediation.Text(), "€ 11,71");
+    EXPECT_EQ(Control<ui::TextBox>(*split, "FXTotal").Text(), "€ 18,39");
+
+    // Five moved from mediation to brokerage: the difference shows until both are typed.
+    const auto retype = [](ui::TextBox& box, const std::string& text, ui::Control& next) {
+        tk::FocusTo(box);
+        box.SetText("");
+        tk::Type(box, text);
+        tk::FocusTo(next);
+    };
+    retype(mediation, "6,71", brokerage);
+    auto& difference = Control<ui::Label>(*split, "FXDiferenca");
+    EXPECT_TRUE(difference.Visible());
+    EXPECT_EQ(difference.Caption(), "€ -5,00");
+    EXPECT_TRUE(tk::SaveScreenshot(*split, std::string(LUMENO_ARTIFACTS_DIR) + "/frmApoliceRecibo.png"));
+    retype(brokerage, "8", mediation);
+    EXPECT_FALSE(difference.Visible());
+    tk::Click(*dynamic_cast<ui::CommandButton*>(split->FindControl("Command1", 1)));
+    tk::ProcessEvents(50);
+    EXPECT_NE(ui::Screen.ActiveForm(), split);
+
+    EXPECT_EQ(demo.Scalar("SELECT comissao_cr FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + receipt), "8");
+    EXPECT_EQ(demo.Scalar("SELECT comissao_m FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + receipt), "6,71");
+    EXPECT_EQ(Control<ui::TextBox>(*policy, "RcComissao_cr").Text(), "€ 8,00");
+    EXPECT_EQ(Control<ui::TextBox>(*policy, "RcComissao_m").Text(), "€ 6,71");
+    EXPECT_EQ(Control<ui::Toolbar>(*policy, "Toolbar1").Buttons()("btGravar").Image(), 1) << "nothing left to save";
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(20);
 }
 
 } // namespace

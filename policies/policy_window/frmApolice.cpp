@@ -22,6 +22,7 @@ namespace policies {
 frmApolice::frmApolice() : ui::Form("frmApolice", "Apólice de Seguro", ui::Rect{1920, 1860, 12015, 10005})
 {
     Design();
+    for (int index : {29, 32}) Label(index).DblClick = [this, index] { Label_DblClick(index); };
     InstallRenovacao();
     InstallSuspensao();
     Load = [this] { Form_Load(); };

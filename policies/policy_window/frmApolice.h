@@ -634,6 +634,9 @@ public:
     void mnAnular_Click();
     void mnConverterVigor_Click();
     void mnComissionistas_Click();
+    // A double click on the "Comissões:" caption of the premium pane (29) or the refund pane (32):
+    // the selected saved receipt's commission split, for a user who may alter the contract.
+    void Label_DblClick(int Index);
     void mnAlterarTomador_Click();
     void mnAlterarSeguradora_Click();
     void mnEliminarApolice_Click();
