@@ -17,6 +17,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -211,6 +212,77 @@ TEST(DemoSearchMenus, TheSearchFieldsEditorAddsTermoLastAndTheResetUndoesIt)
     ui::testkit::ClickItem(fields, fields.ListItems()(1), ui::vbRightButton);
     ui::testkit::ProcessEvents(20);
     EXPECT_EQ(captions(), initial);
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+    demo.desktop->Session().ShutDown();
+}
+
+// The columns editor from a column caption's popup: the search's two sort fields taken out, "Termo"
+// sorts the list and "Gestor" is listed last.
+TEST(DemoSearchMenus, TheColumnsEditorSortsByTermoAndAddsGestorLast)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    auto& list = Control<ui::ListView>(*search, "ListView1");
+    ASSERT_GT(list.ListItems().Count(), 1);
+
+    script.ChoosePopup("mnColunas", "mnColunasEditar");
+    auto* caption = search->FindControl("ListView1_Texto", 1);
+    ASSERT_TRUE(caption);
+    ui::testkit::ClickAt(*caption, 30, 30, ui::vbRightButton);
+    ui::testkit::ProcessEvents(20);
+    ui::Form* editor = ui::Screen.ActiveForm();
+    ASSERT_TRUE(editor && editor->Name() == "frmEditarLista");
+    auto& available = Control<ui::ListView>(*editor, "List1");
+    auto& columns = Control<ui::ListView>(*editor, "List2");
+    auto& sort = Control<ui::ListView>(*editor, "List3");
+    auto byCaption = [](ui::ListView& rows, const std::string& text) -> ui::ListItem* {
+        for (int i = 1; i <= rows.ListItems().Count(); ++i)
+            if (rows.ListItems()(i).Text() == text) return &rows.ListItems()(i);
+        return nullptr;
+    };
+    ASSERT_EQ(sort.ListItems().Count(), 2);
+    ui::testkit::DoubleClickItem(sort, sort.ListItems()(1));
+    ui::testkit::DoubleClickItem(sort, sort.ListItems()(1));
+    ASSERT_EQ(sort.ListItems().Count(), 0);
+    ui::ListItem* termo = byCaption(columns, "Termo");
+    ASSERT_TRUE(termo);
+    ui::testkit::DragItem(columns, *termo, sort);
+    ui::ListItem* gestor = byCaption(available, "Gestor");
+    ASSERT_TRUE(gestor);
+    ui::testkit::ClickItem(available, *gestor);
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command1"));
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command3"));
+    ui::testkit::ProcessEvents(20);
+
+    const int last = list.ColumnHeaders().Count();
+    EXPECT_EQ(list.ColumnHeaders()(last).Text(), "Gestor");
+    int termoColumn = 0;
+    for (int i = 1; i <= last; ++i)
+        if (list.ColumnHeaders()(i).Text() == "Termo") termoColumn = i;
+    ASSERT_GT(termoColumn, 1);
+    // Shown as dd-mm-yyyy: compared as yyyymmdd.
+    std::vector<std::string> ends;
+    for (int i = 1; i <= list.ListItems().Count(); ++i) {
+        const std::string shown = list.ListItems()(i).SubItems(termoColumn - 1);
+        ends.push_back(shown.size() == 10 ? shown.substr(6, 4) + shown.substr(3, 2) + shown.substr(0, 2) : shown);
+    }
+    ASSERT_GT(ends.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(ends.begin(), ends.end()));
+    const std::string own = " FROM tbPesquisas_List_Order_UserDefaults t INNER JOIN tbPesquisas p ON p.pesquisa_id = "
+                            "t.pesquisa_id WHERE p.chave = 'LUMENO_APL' AND t.user_descrit = '" +
+                            demo.desktop->Session().Settings()->user + "'";
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*)" + own), "1");
+    EXPECT_EQ(demo.Scalar("SELECT descrit" + own), "data_termo");
     EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
     ui::testkit::CloseWindow(*search);
     ui::testkit::ProcessEvents(50);

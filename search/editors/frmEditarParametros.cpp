@@ -1,11 +1,8 @@
 #include "search/editors/frmEditarParametros.h"
 
-#include "common/modSQLConnection.h"
-#include "platform/core/Conversions.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/Picture.h"
 #include "search/component/Data.h"
-#include "search/editors/ListMover.h"
+#include "search/editors/FieldLists.h"
 #include "search/engine/UserSets.h"
 #include "search/window/frmPesquisar.h"
 
@@ -17,33 +14,6 @@ constexpr const char* FormName = "frmEditarParametros";
 constexpr int AvailablePicture = 1;
 constexpr int ChosenPicture = 2;
 
-void Design(ui::ListView& list, ui::ImageList& pictures)
-{
-    list.SetView(ui::lvwReport);
-    list.SetHideColumnHeaders(true);
-    list.SetFullRowSelect(true);
-    list.SetLabelEdit(ui::lvwManual);
-    list.ColumnHeaders().Add(-1, "", "", 2300);
-    list.SetSmallIcons(&pictures);
-    list.SetOLEDragMode(ui::ccOLEDragAutomatic);
-    list.SetOLEDropMode(ui::ccOLEDropManual);
-}
-
-// One item per row: the key "#" + the field name, the caption as text, the field's name where it
-// has no caption (a field gone from the search, a Null caption). A row naming no field, or a field
-// already listed, is left out.
-void Fill(ui::ListView& list, db::Recordset& rs, const char* nameColumn, int picture)
-{
-    for (; !rs.EOF(); rs.MoveNext()) {
-        const core::Variant name = rs[nameColumn].Value();
-        if (name.IsNull()) continue;
-        const std::string key = "#" + core::CStr(name);
-        if (list.ListItems().Exists(key)) continue;
-        const core::Variant caption = rs["caption"].Value();
-        list.ListItems().Add(-1, key, caption.IsNull() ? core::CStr(name) : core::CStr(caption), 0, picture);
-    }
-}
-
 } // namespace
 
 frmEditarParametros::frmEditarParametros()
@@ -53,8 +23,8 @@ frmEditarParametros::frmEditarParametros()
     Band.SetBackColor(ui::vbWindowBackground);
     for (const char* icon : {"document", "check"})
         ImageList1.Add(-1, "", ui::LoadPicture(ui::IconPath(icon)));
-    Design(List1, ImageList1);
-    Design(List2, ImageList1);
+    DesignFieldList(List1, ImageList1, 2300, true);
+    DesignFieldList(List2, ImageList1, 2300, true);
     Command1.SetFontBold(true);
     Command2.SetFontBold(true);
     StatusBar1.Move(0, ScaleHeight() - 315, ScaleWidth(), 315);
@@ -81,30 +51,10 @@ void frmEditarParametros::Form_Load()
         // Centred on the search window, its owner once shown.
         const frmPesquisar& owner = Window();
         Move(owner.Left() + (owner.Width() - Width()) / 2, owner.Top() + (owner.Height() - Height()) / 2);
-        const std::string& user = Data.gExtUser;
 
         // The user's own rows, when he has any, decide both lists.
-        List1.ListItems().Clear();
-        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return;
-        bool own = false;
-        {
-            db::Recordset rs(Data.SqlServer(), UserRowsSQL(UserSet::Parametros, Window().Pesquisa_ID, user, false));
-            own = !rs.EOF();
-        }
-        {
-            db::Recordset rs(Data.SqlServer(),
-                             AvailableFieldsSQL(UserSet::Parametros, Window().Pesquisa_ID, user, own));
-            Fill(List1, rs, "name", AvailablePicture);
-        }
-
-        List2.ListItems().Clear();
-        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return;
-        db::Recordset rs(Data.SqlServer(), UserRowsSQL(UserSet::Parametros, Window().Pesquisa_ID, user));
-        if (rs.EOF()) {
-            rs.Close();
-            rs.Open(DefaultRowsSQL(UserSet::Parametros, Window().Pesquisa_ID), Data.SqlServer());
-        }
-        Fill(List2, rs, "descrit", ChosenPicture);
+        if (!LoadAvailableFields(*this, List1, UserSet::Parametros, AvailablePicture)) return;
+        LoadSetFields(*this, List2, UserSet::Parametros, ChosenPicture);
     });
 }
 
@@ -145,27 +95,25 @@ void frmEditarParametros::List2_DblClick()
 
 void frmEditarParametros::List1_OLEStartDrag()
 {
-    Trap(FormName, "List1_OLEStartDrag", [&] { DragSource = ActiveControl() ? ActiveControl()->Name() : ""; });
+    Trap(FormName, "List1_OLEStartDrag", [&] { DragSource = DragStartedIn(*this); });
 }
 
 void frmEditarParametros::List2_OLEStartDrag()
 {
-    Trap(FormName, "List2_OLEStartDrag", [&] { DragSource = ActiveControl() ? ActiveControl()->Name() : ""; });
+    Trap(FormName, "List2_OLEStartDrag", [&] { DragSource = DragStartedIn(*this); });
 }
 
 void frmEditarParametros::List1_OLEDragDrop()
 {
     Trap(FormName, "List1_OLEDragDrop", [&] {
-        if (DragSource == "List2") Withdraw();
-        DragSource.clear();
+        if (DroppedFrom(DragSource, "List2")) Withdraw();
     });
 }
 
 void frmEditarParametros::List2_OLEDragDrop()
 {
     Trap(FormName, "List2_OLEDragDrop", [&] {
-        if (DragSource == "List1") Offer();
-        DragSource.clear();
+        if (DroppedFrom(DragSource, "List1")) Offer();
     });
 }
 
@@ -193,12 +141,9 @@ void frmEditarParametros::Command3_Click()
 {
     Trap(FormName, "Command3_Click", [&] {
         if (ListsChanged) {
-            std::vector<std::string> names;
-            const int count = List2.ListItems().Count();
-            for (int i = 1; i <= count; ++i)
-                names.push_back(List2.ListItems()(i).Key().substr(1));
             frmPesquisar& window = Window();
-            SaveUserSets(Data.SqlServer(), window.Pesquisa_ID, Data.gExtUser, {{UserSet::Parametros, names}});
+            SaveUserSets(Data.SqlServer(), window.Pesquisa_ID, Data.gExtUser,
+                         {{UserSet::Parametros, FieldNames(List2)}});
             window.PRegistryEntry_FillOptions();
         }
         ListsChanged = false;
