@@ -21,32 +21,7 @@ namespace tk = ui::testkit;
 
 namespace {
 
-class DemoCancelSuspend : public ::testing::Test
-{
-protected:
-    DemoDesktop demo;
-    com::standins::testkit::ErrorCapture reports;
-    tk::PromptScript script;
-
-    ui::Form* Open(const std::string& id)
-    {
-        script.AnswerInputBox(id);
-        demo.Window().CommandMenu("mnAbrirApolice")->Click();
-        return Active("frmApolice");
-    }
-    // Chooses an entry of the policy menu of the menu-bar toolbar; the window it opens, in front.
-    ui::Form* Command(ui::Form& window, const std::string& entry, const std::string& opens)
-    {
-        script.ChoosePopup("mnFicheiro", entry);
-        tk::ClickButton(Control<ui::Toolbar>(window, "Toolbar2"), "mnRarireze");
-        return Active(opens);
-    }
-    void Close(ui::Form& window)
-    {
-        tk::CloseWindow(window);
-        tk::ProcessEvents(50);
-    }
-};
+class DemoCancelSuspend : public DemoPolicyTest {};
 
 TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReactivatesAnother)
 {

@@ -7,14 +7,25 @@
 #include "db/testing/BalancedBooks.h"
 #include "host/frmLumeno.h"
 #include "platform/com/standins/StandIns.h"
+#include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/com/CallByName.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,6 +65,72 @@ template <class T> T& Control(ui::Form& form, const std::string& name)
     return *c;
 }
 
+// Runs an action from the message loop, while a command waits for its window, until the action
+// says it is done: the window may take a while to come up on a busy machine.
+class Soon : public ui::Form
+{
+public:
+    Soon() : ui::Form("frmSoon", "", ui::Rect{0, 0, 1500, 900}) { ui::Load(*this); }
+    void Until(long milliseconds, std::function<bool()> action)
+    {
+        action_ = std::move(action);
+        tries_ = 0;
+        Timer.Tick = [this, milliseconds] {
+            // Stopped while the action runs, which may wait on windows of its own.
+            Timer.SetInterval(0);
+            if (!action_ || action_() || ++tries_ > 400)
+                action_ = nullptr;
+            else
+                Timer.SetInterval(milliseconds);
+        };
+        Timer.SetInterval(milliseconds);
+    }
+    ui::Timer Timer{*this, "Timer", 0};
+
+private:
+    std::function<bool()> action_;
+    int tries_ = 0;
+};
+
+inline ui::ListView& List(ui::Form& search) { return dynamic_cast<ui::ListView&>(*search.FindControl("ListView1")); }
+
+// The search window in front, with its first row (or the row of that key) chosen by a double click.
+inline void DoubleClickRow(ui::Form& search, const std::string& key = {})
+{
+    ui::ListView& list = List(search);
+    ui::ListItem& item = key.empty() ? list.ListItems()(1) : list.ListItems()(key);
+    list.SetSelectedItem(&item);
+    list.DblClick();
+}
+
+// In the selection-mode search in front: lists it when it shows nothing, then picks the first row
+// (or the row whose item key is wanted, when listed) by a double click. False while that search is
+// not in front yet (the browse search open before it does not count); key: the row's item key, ""
+// when the search listed nothing and was closed.
+inline bool PickFirst(std::string& key, const ui::Form* browse, const std::string& wanted = {})
+{
+    ui::Form* contacts = ui::Screen.ActiveForm();
+    if (!contacts || contacts == browse || contacts->Name() != "frmPesquisar" || !contacts->Visible()) return false;
+    ui::ListView& list = List(*contacts);
+    if (list.ListItems().Count() == 0) {
+        // The first of the search's tables, as the user would choose it.
+        auto& tables = dynamic_cast<ui::ComboBox&>(*contacts->FindControl("Combo5"));
+        if (tables.ListIndex() < 0 && tables.ListCount() > 0) tables.SetListIndex(0);
+        core::Variant refresh = false, all = 0L, order = "";
+        com::CallByName(core::Variant(contacts->shared_from_this()), "Listar", com::vbMethod, refresh, all, order);
+    }
+    if (list.ListItems().Count() == 0) {
+        ui::testkit::CloseWindow(*contacts);
+        key.clear();
+        return true;
+    }
+    key = list.ListItems()(1).Key();
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        if (!wanted.empty() && list.ListItems()(i).Key() == wanted) key = wanted;
+    DoubleClickRow(*contacts, key);
+    return true;
+}
+
 struct DemoDesktop
 {
     winreg::TempHome home;
@@ -74,6 +151,36 @@ struct DemoDesktop
         db::Connection cn;
         cn.Open(desktop->Session().Settings()->ConnectionString());
         dbschema::ExpectBalancedBooks(cn);
+    }
+};
+
+// The demo desktop with its prompts answered by the test and the error reports watched; policy
+// terms opened and their commands chosen as a user does.
+class DemoPolicyTest : public ::testing::Test
+{
+protected:
+    DemoDesktop demo;
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+
+    // "Abrir apólice…" with the term's id; the policy window, in front.
+    ui::Form* Open(const std::string& id)
+    {
+        script.AnswerInputBox(id);
+        demo.Window().CommandMenu("mnAbrirApolice")->Click();
+        return Active("frmApolice");
+    }
+    // Chooses an entry of the policy menu of the menu-bar toolbar; the window it opens, in front.
+    ui::Form* Command(ui::Form& window, const std::string& entry, const std::string& opens)
+    {
+        script.ChoosePopup("mnFicheiro", entry);
+        ui::testkit::ClickButton(Control<ui::Toolbar>(window, "Toolbar2"), "mnRarireze");
+        return Active(opens);
+    }
+    void Close(ui::Form& window)
+    {
+        ui::testkit::CloseWindow(window);
+        ui::testkit::ProcessEvents(50);
     }
 };
 

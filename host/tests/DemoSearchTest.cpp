@@ -35,34 +35,6 @@ using namespace host::testing;
 using core::Variant;
 
 namespace {
-
-// Runs an action from the message loop, while a command waits for its window, until the action
-// says it is done: the window may take a while to come up on a busy machine.
-class Soon : public ui::Form
-{
-public:
-    Soon() : ui::Form("frmSoon", "", ui::Rect{0, 0, 1500, 900}) { ui::Load(*this); }
-    void Until(long milliseconds, std::function<bool()> action)
-    {
-        action_ = std::move(action);
-        tries_ = 0;
-        Timer.Tick = [this, milliseconds] {
-            // Stopped while the action runs, which may wait on windows of its own.
-            Timer.SetInterval(0);
-            if (!action_ || action_() || ++tries_ > 400)
-                action_ = nullptr;
-            else
-                Timer.SetInterval(milliseconds);
-        };
-        Timer.SetInterval(milliseconds);
-    }
-    ui::Timer Timer{*this, "Timer", 0};
-
-private:
-    std::function<bool()> action_;
-    int tries_ = 0;
-};
-
 // The user's answers: the policy window's question whether to save is answered No whenever it comes.
 class DesktopScript : public ui::testkit::PromptScript
 {
@@ -73,42 +45,6 @@ public:
         return PromptScript::MsgBox(prompt, buttons, title);
     }
 };
-
-ui::ListView& List(ui::Form& search) { return dynamic_cast<ui::ListView&>(*search.FindControl("ListView1")); }
-
-// The search window in front, with its first row (or the row of that key) chosen by a double click.
-void DoubleClickRow(ui::Form& search, const std::string& key = {})
-{
-    ui::ListView& list = List(search);
-    ui::ListItem& item = key.empty() ? list.ListItems()(1) : list.ListItems()(key);
-    list.SetSelectedItem(&item);
-    list.DblClick();
-}
-
-// In the selection-mode search in front: lists it when it shows nothing, then picks the first row
-// by a double click. False while that search is not in front yet (the browse search open before
-// it does not count); key: the row's item key, "" when the search listed nothing and was closed.
-bool PickFirst(std::string& key, const ui::Form* browse)
-{
-    ui::Form* contacts = ui::Screen.ActiveForm();
-    if (!contacts || contacts == browse || contacts->Name() != "frmPesquisar" || !contacts->Visible()) return false;
-    ui::ListView& list = List(*contacts);
-    if (list.ListItems().Count() == 0) {
-        // The first of the search's tables, as the user would choose it.
-        auto& tables = dynamic_cast<ui::ComboBox&>(*contacts->FindControl("Combo5"));
-        if (tables.ListIndex() < 0 && tables.ListCount() > 0) tables.SetListIndex(0);
-        Variant refresh = false, all = 0L, order = "";
-        com::CallByName(Variant(contacts->shared_from_this()), "Listar", com::vbMethod, refresh, all, order);
-    }
-    if (list.ListItems().Count() == 0) {
-        ui::testkit::CloseWindow(*contacts);
-        key.clear();
-        return true;
-    }
-    key = list.ListItems()(1).Key();
-    DoubleClickRow(*contacts);
-    return true;
-}
 
 TEST(DemoSearch, BrowseOpenRefreshAndPick)
 {

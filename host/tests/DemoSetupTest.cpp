@@ -228,7 +228,7 @@ TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
 
     // Every demo contract opens for both groups; only the administrators may change its rights.
     const auto contracts = Column(settings, "SELECT DISTINCT apolice_main_id FROM tbClientes_Rarireze");
-    ASSERT_EQ(contracts.size(), 20u);
+    ASSERT_EQ(contracts.size(), 26u);
     for (const auto& id : contracts) {
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "sa", std::stol(id), 5, 0)) << id;
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 0)) << id;
@@ -272,7 +272,7 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
         EXPECT_EQ(sum, terms["premio_total"].Value().CurrencyValue()) << core::CStr(terms["apolice_no"].Value());
         EXPECT_EQ(n, core::CLng(terms["fraccionamento"].Value())) << core::CStr(terms["apolice_no"].Value());
     }
-    EXPECT_EQ(count, 13);
+    EXPECT_EQ(count, 15);
     EXPECT_EQ(Column(settings,
                      "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p"
                      " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> r.premio_total"

@@ -71,7 +71,6 @@ void frmApolice::mnAlterarSeguradora_Click()
         "frmApolice", "mnAlterarSeguradora_Click", false,
         [&] {
             if (!Connected(this)) return false;
-            if (!WindowBuilt("frmAlterarSeguradora")) return true;
             auto dialog = std::make_shared<frmAlterarSeguradora>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
             dialog->Apolice_ID = Apolice_ID;
@@ -88,7 +87,6 @@ void frmApolice::mnAlterarTomador_Click()
         "frmApolice", "mnAlterarTomador_Click", false,
         [&] {
             if (!Connected(this)) return false;
-            if (!WindowBuilt("frmAlterarTomador")) return true;
             auto dialog = std::make_shared<frmAlterarTomador>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
             dialog->Apolice_ID = Apolice_ID;

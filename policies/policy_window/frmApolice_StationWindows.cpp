@@ -16,12 +16,6 @@ const std::map<std::string, std::string>& Messages()
     static const std::map<std::string, std::string> messages{
         {"frmApoliceDuplicar",
          "A apólice não pode ser duplicada neste posto: a janela de duplicação de apólices não está disponível."},
-        {"frmAlterarTomador",
-         "O tomador da apólice não pode ser alterado neste posto: a janela de alteração do tomador não está "
-         "disponível."},
-        {"frmAlterarSeguradora",
-         "A companhia de seguros da apólice não pode ser alterada neste posto: a janela de alteração da companhia "
-         "não está disponível."},
         {"frmApoliceAvisos", "Os avisos de recibos não podem ser emitidos neste posto: a janela de avisos não está "
                              "disponível."},
         {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "

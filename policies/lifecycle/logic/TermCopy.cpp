@@ -73,14 +73,14 @@ long CopyTerm(long Apolice_ID, const std::string& columns)
     return newId;
 }
 
-void CopyLinks(long fromId, long toId, const Columns& columns)
+void CopyLinks(long fromId, long toId, const Columns& columns, Kind7 kind7)
 {
     db::Connection& cn = Data.SqlServer();
     db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = " + Id(fromId));
     for (; !rs.EOF(); rs.MoveNext()) {
         Variant bemId = rs["bem_id"].Value();
         const Variant tipo = rs["tipo_bem_id"].Value();
-        if (!tipo.IsNull() && core::CLng(tipo) == 7) {
+        if (kind7 == Kind7::OwnCopy && !tipo.IsNull() && core::CLng(tipo) == 7) {
             // A variable-premium object belongs to one term: the new term gets a copy of its own.
             db::Recordset obj(cn, "SELECT capital_previsional, capital_efetivo, fat, inem, selo, taxa_comercial FROM "
                                   "tbClientes_Rarireze_Bem_ATVar WHERE bem_id = " +
@@ -102,11 +102,12 @@ void CopyLinks(long fromId, long toId, const Columns& columns)
     }
 }
 
-void CopyCoverages(long fromId, long toId, const Columns& columns)
+void CopyCoverages(long fromId, long toId, const Columns& columns, CoverageRows rows)
 {
     db::Connection& cn = Data.SqlServer();
-    db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Coberturas WHERE cobertura_id < 10000000 AND apolice_id = " +
-                             Id(fromId));
+    db::Recordset rs(cn, std::string("SELECT * FROM tbClientes_Rarireze_Coberturas WHERE ") +
+                             (rows == CoverageRows::Catalogue ? "cobertura_id < 10000000 AND " : "") +
+                             "apolice_id = " + Id(fromId));
     for (; !rs.EOF(); rs.MoveNext())
         cn.Execute("INSERT INTO tbClientes_Rarireze_Coberturas (apolice_id, cobertura_id" + Names(columns) +
                    ") VALUES (" + Id(toId) + ", " + modData::FormatSQLValue(rs["cobertura_id"].Value(), 2) +

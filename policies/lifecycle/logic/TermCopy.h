@@ -27,15 +27,22 @@ const Columns& RenewalUserCoverageColumns();
 // inserted; 0 when the copy failed (the copier has reported it).
 long CopyTerm(long Apolice_ID, const std::string& columns = "*");
 
-// One link of the new term per link of the old one, with the columns given after apolice_id and
-// bem_id. Objects of kind 7 are duplicated (forecast capital and rates, effective capital 0) and the
-// new link points to the copy; a kind-7 link whose object is missing is not carried. Other kinds
-// share the object.
-void CopyLinks(long fromId, long toId, const Columns& columns);
+// Whether a new term gets its own variable-premium objects (a new annual term), or shares them with
+// the old term as it shares every other object (the same term moved to another holder or insurer).
+enum class Kind7 { OwnCopy, Shared };
 
-// The catalogue coverages chosen in the old term (ids below 10000000), with the columns given after
-// apolice_id and cobertura_id.
-void CopyCoverages(long fromId, long toId, const Columns& columns);
+// One link of the new term per link of the old one, with the columns given after apolice_id and
+// bem_id. With OwnCopy, objects of kind 7 are duplicated (forecast capital and rates, effective
+// capital 0) and the new link points to the copy; a kind-7 link whose object is missing is not
+// carried. Other kinds share the object.
+void CopyLinks(long fromId, long toId, const Columns& columns, Kind7 kind7 = Kind7::OwnCopy);
+
+// Which coverage rows of the old term the new one gets: the catalogue coverages only (ids below
+// 10000000; the own coverages are re-created by CopyUserCoverages), or every row as it is.
+enum class CoverageRows { Catalogue, All };
+
+// The coverages chosen in the old term, with the columns given after apolice_id and cobertura_id.
+void CopyCoverages(long fromId, long toId, const Columns& columns, CoverageRows rows = CoverageRows::Catalogue);
 
 // The term's own coverages, re-created for the new term with the columns given after apolice_id,
 // each with the coverage row the old term had for it. A depende_id that names another own coverage

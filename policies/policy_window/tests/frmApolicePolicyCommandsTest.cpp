@@ -831,7 +831,7 @@ TEST_F(Commands, TheDialogCommands)
                       std::to_string(id) + ", 201)");
     Show(id);
     const auto open = [](const std::string& name) { return Opened(name); };
-    const policies::testing::InstalledWindows installed{"frmApoliceDuplicar", "frmAlterarSeguradora"};
+    const policies::testing::InstalledWindows installed{"frmApoliceDuplicar"};
 
     // Duplication disables the window until the dialog closes.
     window->mnApoliceDuplicar_Click();
@@ -848,8 +848,9 @@ TEST_F(Commands, TheDialogCommands)
     ASSERT_TRUE(seguradora);
     EXPECT_EQ(seguradora->Apolice_ID, id);
     EXPECT_EQ(seguradora->Contacto_ID, 1);
-    ASSERT_EQ(seguradora->ListSeguradoras.ListCount(), 1);
-    EXPECT_EQ(seguradora->ListSeguradoras.List(0), "Lusa Previdente");
+    ASSERT_EQ(seguradora->FXSeguradora_ID.ListCount(), 1);
+    EXPECT_EQ(seguradora->FXSeguradora_ID.List(0), "Lusa Previdente");
+    EXPECT_EQ(seguradora->FXSeguradora_ID.ListIndex(), -1);
     ui::Unload(*seguradora);
 
     // Commission agents need "#0039".
@@ -903,10 +904,6 @@ TEST_F(Commands, EveryCommandWhoseWindowThisStationLacksSaysSoAndLeavesTheWindow
          "", "O histórico das suspensões não está disponível neste posto.", false},
         {"Duplicar Apólice", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnApoliceDuplicar",
          "A apólice não pode ser duplicada neste posto", false},
-        {"Alterar o Tomador", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnAlterarTomador",
-         "O tomador da apólice não pode ser alterado neste posto", false},
-        {"Alterar a Companhia", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnAlterarSeguradora",
-         "A companhia de seguros da apólice não pode ser alterada neste posto", false},
         {"Ajuda", [&] { tk::ClickButton(window->Toolbar2, "mnAjuda"); }, "", "A ajuda não está disponível neste posto.",
          false},
         {"Proposta digitalizada", [&] { tk::ClickButton(window->Toolbar10, "btDocumento"); }, "",
