@@ -1,6 +1,6 @@
 #pragma once
-// The changes of holder and insurer over a policy window: a term with something of everything a
-// copy carries, insurers with branches of two kinds, a contact search that answers what the test
+// The changes of holder and insurer and the duplication over a policy window: a term with something
+// of everything a copy carries, insurers with branches of two kinds, a contact search that answers what the test
 // says, statements refused on request, and the progress window watched.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 #include "policies/policy_window/frmApolice.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/testing/DrawnProgressScript.h"
 #include "policies/host/Data.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,25 @@ namespace termchange {
 namespace tk = ui::testkit;
 using core::Variant;
 
-// The statement fragment refused while not empty.
+// The statement fragment refused while not empty; the beginning of the statement before which the
+// term whose id ends it is taken away, as another user would.
 inline std::string refused;
+inline std::string dropBefore;
+
+class FixtureSession : public dbschema::RefusingSession
+{
+public:
+    explicit FixtureSession(std::unique_ptr<db::Session> inner) : RefusingSession(std::move(inner), refused) {}
+    long Execute(std::string_view text, const std::vector<Variant>& p,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (!dropBefore.empty() && text.find(dropBefore) == 0) {
+            const std::string id(text.substr(text.rfind(' ') + 1));
+            Inner().Execute("DELETE FROM tbClientes_Rarireze WHERE apolice_id = " + id, {}, nullptr, false);
+        }
+        return RefusingSession::Execute(text, p, onRows, forUpdate);
+    }
+};
 
 // What the contact search answers, and the calls it received.
 struct SearchFake
@@ -73,7 +91,7 @@ protected:
     tk::DrawnProgressScript progress;
     dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
-                                       std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
+                                       std::make_unique<FixtureSession>(engine.Open(settings)));
                                }};
     com::ScopedClass searchClass{"ZB_Search.General", [] { return std::make_shared<FakeSearch>(); },
                                  policies::frmApolice::SearchClassId};
@@ -102,6 +120,7 @@ protected:
     void SetUp() override
     {
         refused.clear();
+        dropBefore.clear();
         search = SearchFake{};
         policies::Data.SqlServer().Close();
         policies::Data.SqlServer().Open(component.database.ConnectionString());
@@ -133,6 +152,7 @@ protected:
     void TearDown() override
     {
         refused.clear();
+        dropBefore.clear();
         if (auto* d = Dialog()) {
             d->OwnerForm.reset();
             ui::Unload(*d);
