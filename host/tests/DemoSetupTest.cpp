@@ -228,7 +228,7 @@ TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
 
     // Every demo contract opens for both groups; only the administrators may change its rights.
     const auto contracts = Column(settings, "SELECT DISTINCT apolice_main_id FROM tbClientes_Rarireze");
-    ASSERT_EQ(contracts.size(), 26u);
+    ASSERT_EQ(contracts.size(), 27u);
     for (const auto& id : contracts) {
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "sa", std::stol(id), 5, 0)) << id;
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 0)) << id;

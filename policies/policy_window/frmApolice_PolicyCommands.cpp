@@ -123,7 +123,6 @@ void frmApolice::mnApoliceDuplicar_Click()
                 SecurityMessage(pw::NoAlterRightMessage);
                 return true;
             }
-            if (!WindowBuilt("frmApoliceDuplicar")) return true;
             auto dialog = std::make_shared<frmApoliceDuplicar>();
             dialog->OwnerForm = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
             // The dialog's closing enables the window again (Reactivate); owned by the window, it

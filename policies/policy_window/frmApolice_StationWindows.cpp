@@ -14,8 +14,6 @@ namespace {
 const std::map<std::string, std::string>& Messages()
 {
     static const std::map<std::string, std::string> messages{
-        {"frmApoliceDuplicar",
-         "A apólice não pode ser duplicada neste posto: a janela de duplicação de apólices não está disponível."},
         {"frmApoliceAvisos", "Os avisos de recibos não podem ser emitidos neste posto: a janela de avisos não está "
                              "disponível."},
         {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "

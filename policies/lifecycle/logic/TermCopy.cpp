@@ -34,6 +34,9 @@ std::string Values(db::Recordset& rs, const Columns& columns)
     return values;
 }
 
+// A stored text as it is: null stays null, an empty text stays empty.
+std::string Stored(const Variant& v) { return v.IsNull() ? std::string("null") : modData::FormatSQLValue(v, 4); }
+
 // The identity of the last insert on the shared connection; 0 when there is none.
 long LastIdentity()
 {
@@ -163,9 +166,8 @@ void CopyNotes(long fromId, long toId)
     db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Obs WHERE apolice_id = " + Id(fromId));
     for (; !rs.EOF(); rs.MoveNext()) {
         const Variant descrit = rs["descrit"].Value();
-        // The stored note as it is: an empty note stays empty, a null one null.
         cn.Execute("INSERT INTO tbClientes_Rarireze_Obs (apolice_id, descrit) VALUES (" + Id(toId) + ", " +
-                   (descrit.IsNull() ? std::string("null") : modData::FormatSQLValue(descrit, 4)) + ")");
+                   Stored(descrit) + ")");
     }
 }
 
@@ -176,8 +178,8 @@ void CopyRights(long fromMainId, long toMainId)
                              Id(fromMainId));
     for (; !rs.EOF(); rs.MoveNext())
         cn.Execute("INSERT INTO tbClientes_Rarireze_Permitions (apolice_main_id, user_code, group_code) VALUES (" +
-                   Id(toMainId) + ", " + modData::FormatSQLValue(rs["user_code"].Value(), 3) + ", " +
-                   modData::FormatSQLValue(rs["group_code"].Value(), 3) + ")");
+                   Id(toMainId) + ", " + Stored(rs["user_code"].Value()) + ", " + Stored(rs["group_code"].Value()) +
+                   ")");
 }
 
 } // namespace policies::TermCopy

@@ -52,7 +52,7 @@ void CopyUserCoverages(long fromId, long toId, const Columns& columns);
 // One note of the new term per note of the old one, the stored text unchanged.
 void CopyNotes(long fromId, long toId);
 
-// The rights rows of one contract given to another.
+// The rights rows of one contract given to another, their codes as stored.
 void CopyRights(long fromMainId, long toMainId);
 
 } // namespace policies::TermCopy

@@ -831,7 +831,6 @@ TEST_F(Commands, TheDialogCommands)
                       std::to_string(id) + ", 201)");
     Show(id);
     const auto open = [](const std::string& name) { return Opened(name); };
-    const policies::testing::InstalledWindows installed{"frmApoliceDuplicar"};
 
     // Duplication disables the window until the dialog closes.
     window->mnApoliceDuplicar_Click();
@@ -902,8 +901,6 @@ TEST_F(Commands, EveryCommandWhoseWindowThisStationLacksSaysSoAndLeavesTheWindow
          "", "O histórico das renovações não está disponível neste posto.", false},
         {"Histórico de Suspenções", [&] { tk::ChooseButtonMenu(window->Toolbar1, "btHistorico", "btmnSuspensoes"); },
          "", "O histórico das suspensões não está disponível neste posto.", false},
-        {"Duplicar Apólice", [&] { tk::ClickButton(window->Toolbar2, "mnRarireze"); }, "mnApoliceDuplicar",
-         "A apólice não pode ser duplicada neste posto", false},
         {"Ajuda", [&] { tk::ClickButton(window->Toolbar2, "mnAjuda"); }, "", "A ajuda não está disponível neste posto.",
          false},
         {"Proposta digitalizada", [&] { tk::ClickButton(window->Toolbar10, "btDocumento"); }, "",
