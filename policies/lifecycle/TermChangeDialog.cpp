@@ -2,7 +2,6 @@
 
 #include "common/modCheckPermissions.h"
 #include "common/modData.h"
-#include "platform/com/Com.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/lifecycle/Progresso.h"
 #include "policies/lifecycle/logic/TermCopy.h"
 #include "policies/policy_window/frmApolice.h"
 #include "policies/policy_window/modCode_Window.h"
@@ -163,58 +163,44 @@ bool TermChangeDialog::ByCopy(frmApolice& owner, long Apolice_Main_ID, long hold
     if (!Probe()) return false;
     // The copy, the change and the cancellation stand or fall together.
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, Name() + ".Command1_Click");
-    Variant progress;
-    const auto terminar = [&] {
-        if (progress.IsEmpty()) return;
-        try {
-            com::CallByName(progress, "terminar", com::vbMethod);
-        } catch (...) {
-        }
-        progress = Variant();
-    };
-    const auto step = [&] { com::CallByName(progress, "setvalor", com::vbMethod, 1L); };
+    Progresso progress;
+    const auto step = [&] { progress.Passo(); };
     const auto failed = [&] {
-        terminar();
+        progress.Terminar();
         tx.Rollback();
         return false;
     };
-    try {
-        progress = Variant(com::CreateObject("ProgressBar.General"));
-        com::CallByName(progress, "Iniciar", com::vbMethod, PassosAlteracao, texts_.progressText, texts_.progressTitle);
-        const long newId = TermCopy::CopyTerm(Apolice_ID);
-        if (newId == 0) return failed();
-        step();
-        step();
-        cn.Execute(ChangeStatement(newId));
-        if (!Probe()) return failed();
-        // The new term insures the same objects, variable-premium ones included.
-        TermCopy::CopyLinks(Apolice_ID, newId, TermCopy::RenewalLinkColumns(), TermCopy::Kind7::Shared);
-        step();
-        if (!Probe()) return failed();
-        TermCopy::CopyCoverages(Apolice_ID, newId, TermCopy::RenewalCoverageColumns(), TermCopy::CoverageRows::All);
-        step();
-        if (!Probe()) return failed();
-        TermCopy::CopyNotes(Apolice_ID, newId);
-        step();
-        step();
-        // A cancellation that did not happen leaves no copy behind.
-        if (!modCode::AnularApolice(Apolice_ID, Apolice_Main_ID, holder, nullptr, true, true, texts_.motivo,
-                                    core::ZeroDate))
-            return failed();
-        // The cancellation stamps every term of the contract with the old insurer; the new term is
-        // in force and carries none.
-        cn.Execute("UPDATE tbClientes_Rarireze SET anulacao_data = null, anulacao_motivo = null, anulacao_no = null, "
-                   "anulacao_by = null, anulacao_date = null WHERE apolice_id = " + Id(newId));
-        owner.SetChanged(false);
-        tx.Commit();
-        step();
-        terminar();
-        Reload(owner, newId, Apolice_Main_ID, false);
-        return true;
-    } catch (...) {
-        terminar();
-        throw;
-    }
+    progress.Iniciar(PassosAlteracao, texts_.progressText, texts_.progressTitle);
+    const long newId = TermCopy::CopyTerm(Apolice_ID);
+    if (newId == 0) return failed();
+    step();
+    step();
+    cn.Execute(ChangeStatement(newId));
+    if (!Probe()) return failed();
+    // The new term insures the same objects, variable-premium ones included.
+    TermCopy::CopyLinks(Apolice_ID, newId, TermCopy::RenewalLinkColumns(), TermCopy::Kind7::Shared);
+    step();
+    if (!Probe()) return failed();
+    TermCopy::CopyCoverages(Apolice_ID, newId, TermCopy::RenewalCoverageColumns(), TermCopy::CoverageRows::All);
+    step();
+    if (!Probe()) return failed();
+    TermCopy::CopyNotes(Apolice_ID, newId);
+    step();
+    step();
+    // A cancellation that did not happen leaves no copy behind.
+    if (!modCode::AnularApolice(Apolice_ID, Apolice_Main_ID, holder, nullptr, true, true, texts_.motivo,
+                                core::ZeroDate))
+        return failed();
+    // The cancellation stamps every term of the contract with the old insurer; the new term is
+    // in force and carries none.
+    cn.Execute("UPDATE tbClientes_Rarireze SET anulacao_data = null, anulacao_motivo = null, anulacao_no = null, "
+               "anulacao_by = null, anulacao_date = null WHERE apolice_id = " + Id(newId));
+    owner.SetChanged(false);
+    tx.Commit();
+    step();
+    progress.Terminar();
+    Reload(owner, newId, Apolice_Main_ID, false);
+    return true;
 }
 
 } // namespace policies

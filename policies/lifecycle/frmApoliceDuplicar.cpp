@@ -2,7 +2,6 @@
 
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
-#include "platform/com/Com.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/lifecycle/Progresso.h"
 #include "policies/lifecycle/logic/TermCopy.h"
 #include "policies/policy_window/frmApolice.h"
 
@@ -62,15 +62,8 @@ void frmApoliceDuplicar::Command1_Click()
                " | Recibo_no (sinistro) = " + owner->SnRecibo_No.Text();
     };
     const auto probe = [&] { return modSQLConnection::SQLCheckConnection(Data, this).empty(); };
-    Variant progress;
-    const auto terminar = [&] {
-        if (progress.IsEmpty()) return;
-        try {
-            com::CallByName(progress, "terminar", com::vbMethod);
-        } catch (...) {
-        }
-        progress = Variant();
-    };
+    Progresso progress;
+    const auto terminar = [&] { progress.Terminar(); };
     bool close = false;
     SetMousePointer(ui::vbHourglass);
     Trap(
@@ -88,10 +81,9 @@ void frmApoliceDuplicar::Command1_Click()
                 terminar();
                 return false;
             };
-            progress = Variant(com::CreateObject("ProgressBar.General"));
-            com::CallByName(progress, "Iniciar", com::vbMethod, PassosDuplicacao,
-                            "Duplicando a apólice. Aguarde alguns momentos . . .", "Duplicação de Rarireze");
-            const auto step = [&] { com::CallByName(progress, "setvalor", com::vbMethod, 1L); };
+            progress.Iniciar(PassosDuplicacao, "Duplicando a apólice. Aguarde alguns momentos . . .",
+                             "Duplicação de Rarireze");
+            const auto step = [&] { progress.Passo(); };
             const long copy = TermCopy::CopyTerm(source);
             if (copy == 0) return failed();
             step();

@@ -12,6 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/lifecycle/Progresso.h"
 #include "policies/lifecycle/logic/Renovacao.h"
 #include "policies/policy_window/frmApolice.h"
 
@@ -67,15 +68,8 @@ void frmRenovacao::Command1_Click()
         Apolice_ID_New = RenovarAnuidade(Apolice_ID);
         return;
     }
-    Variant progress;
-    const auto terminar = [&] {
-        if (progress.IsEmpty()) return;
-        try {
-            com::CallByName(progress, "terminar", com::vbMethod);
-        } catch (...) {
-        }
-        progress = Variant();
-    };
+    Progresso progress;
+    const auto terminar = [&] { progress.Terminar(); };
     bool renewed = false;
     Trap(
         "frmRenovacao", "Command1_Click", false,
@@ -104,12 +98,11 @@ void frmRenovacao::Command1_Click()
                 return false;
             }
             db::Transaction tx(Data.SqlServer(), db::Transaction::JoinOrBegin, "frmRenovacao.Command1_Click");
-            progress = Variant(com::CreateObject("ProgressBar.General"));
-            com::CallByName(progress, "Iniciar", com::vbMethod, PassosRenovacao,
+            progress.Iniciar(PassosRenovacao,
                             "A gerar nova anuidade para a apólice. Aguarde algum momento...", "Renovação de Rarireze");
             RenovacaoPassos passos;
             passos.form = this;
-            passos.Progress = [&] { com::CallByName(progress, "setvalor", com::vbMethod, 1); };
+            passos.Progress = [&] { progress.Passo(); };
             passos.NovoRegistoEmFalta = [] {
                 ui::MsgBox("Erro: não foi possível abrir o novo registo da apolice continuada.");
             };
