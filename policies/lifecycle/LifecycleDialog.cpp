@@ -15,6 +15,20 @@ LifecycleDialog::LifecycleDialog(std::string name, std::string caption, const ui
     Unload = [this](int& cancel) { Form_Unload(cancel); };
 }
 
+void LifecycleDialog::FixedOnOwner()
+{
+    SetBorderStyle(ui::vbFixedDouble);
+    QueryUnload = [](int& cancel, int unloadMode) {
+        if (unloadMode == ui::vbFormControlMenu) cancel = 1;
+    };
+    Resize = [this] {
+        if (const ui::Form* owner = Owner(); owner && !placed_) {
+            placed_ = true;
+            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        }
+    };
+}
+
 void LifecycleDialog::Form_Unload(int&)
 {
     // Kept through its own unload: the owner may let go of its last reference meanwhile.

@@ -21,6 +21,9 @@ protected:
     LifecycleDialog(std::string name, std::string caption, const ui::Rect& rect, long reactivateCode);
     // What the dialog reads when it is loaded.
     virtual void Form_Load() {}
+    // A fixed dialog without a close box, left through its buttons only, and centred on its owner
+    // once it is shown with one.
+    void FixedOnOwner();
 
     ui::CommandButton Cancelar{*this, "Cancelar", ui::Rect{Width() - 1740, Height() - 900, 1500, 405}, "&Cancelar"};
 
@@ -28,6 +31,7 @@ private:
     void Form_Unload(int& cancel);
 
     long reactivateCode_;
+    bool placed_ = false;
     std::shared_ptr<core::Object> self_;
 };
 

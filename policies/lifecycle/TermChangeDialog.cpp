@@ -39,24 +39,13 @@ TermChangeDialog::TermChangeDialog(std::string name, std::string caption, long r
     : LifecycleDialog(std::move(name), std::move(caption), ui::Rect{0, 0, 7215, 4155}, reactivateCode),
       texts_(std::move(texts))
 {
-    SetBorderStyle(ui::vbFixedDouble);
+    FixedOnOwner();
     Command1.SetCaption(texts_.command);
     Label2.SetCaption(texts_.option);
     Label2.SetWordWrap(true);
     Label6.SetWordWrap(true);
     Command1.Click = [this] { Command1_Click(); };
     Cancelar.Click = [this] { Command2_Click(); };
-    // Without a close box: it is left through its buttons only.
-    QueryUnload = [](int& cancel, int unloadMode) {
-        if (unloadMode == ui::vbFormControlMenu) cancel = 1;
-    };
-    // Centred on its owner once it is known.
-    Resize = [this] {
-        if (const ui::Form* owner = Owner(); owner && !placed_) {
-            placed_ = true;
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
-        }
-    };
 }
 
 void TermChangeDialog::Command2_Click() { ui::Unload(*this); }

@@ -65,7 +65,6 @@ private:
     bool ByCopy(frmApolice& owner, long Apolice_Main_ID, long holder);
 
     Texts texts_;
-    bool placed_ = false;
 };
 
 } // namespace policies

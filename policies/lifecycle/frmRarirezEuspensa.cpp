@@ -40,7 +40,7 @@ long StateOrOne(const Variant& tipo) { return tipo.IsNull() || tipo.IsEmpty() ? 
 frmRarirezEuspensa::frmRarirezEuspensa()
     : LifecycleDialog(FormName, "Suspensão de Apólice", ui::Rect{0, 0, 6135, 3990}, ReactivateSuspensao)
 {
-    SetBorderStyle(ui::vbFixedDouble);
+    FixedOnOwner();
     Label3.SetFontBold(true);
     FXMotivo.SetMultiLine(true);
     FXMotivo.SetMaxLength(512);
@@ -50,17 +50,6 @@ frmRarirezEuspensa::frmRarirezEuspensa()
     }
     Command1.Click = [this] { Command1_Click(); };
     FXMotivo.Change = [this] { FXMotivo.SetTag(""); };
-    // A fixed dialog without a close box: it is left through its buttons only.
-    QueryUnload = [](int& cancel, int unloadMode) {
-        if (unloadMode == ui::vbFormControlMenu) cancel = 1;
-    };
-    // Centred on its owner once it is known.
-    Resize = [this] {
-        if (const ui::Form* owner = Owner(); owner && !placed_) {
-            placed_ = true;
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
-        }
-    };
 }
 
 void InstallSuspensao() { frmApolice::ChildDialogsOf().Suspensao = &frmRarirezEuspensa::Open; }

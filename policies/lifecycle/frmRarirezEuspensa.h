@@ -39,7 +39,6 @@ protected:
 private:
     // The recorded suspension was read when the dialog loaded.
     bool recordRead_ = false;
-    bool placed_ = false;
 };
 
 // Makes this dialog the suspend command's (every policy window does so when it is made).

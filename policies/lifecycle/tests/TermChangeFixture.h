@@ -177,6 +177,12 @@ protected:
         return Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE " + column + " IS NULL AND apolice_id = " +
                      std::to_string(id)) == 1;
     }
+    // A receipt R-9 of 100 of the term, with the columns given.
+    long Receipt(long term, const std::string& columns, const std::string& values)
+    {
+        return component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, recibo_no, premio_total" + columns +
+                                ") VALUES (" + std::to_string(term) + ", 'R-9', 100" + values + ")");
+    }
     long NewestTerm() { return Count("SELECT MAX(apolice_id) FROM tbClientes_Rarireze"); }
     // Everything a change may write.
     std::vector<std::string> State()

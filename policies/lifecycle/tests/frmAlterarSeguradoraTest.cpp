@@ -51,11 +51,6 @@ protected:
             rows.push_back(d.FXSeguradora_ID.List(i) + " " + std::to_string(d.FXSeguradora_ID.ItemData(i)));
         return rows;
     }
-    long Receipt(long term, const std::string& columns, const std::string& values)
-    {
-        return component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, recibo_no, premio_total" + columns +
-                                ") VALUES (" + std::to_string(term) + ", 'R-9', 100" + values + ")");
-    }
 };
 
 // Every insurer but the term's own, by name, those without a name left out, nothing chosen; with no

@@ -41,11 +41,6 @@ protected:
         search.picked = answer;
         tk::ClickButton(d.Toolbar2, "btProcurar");
     }
-    long Receipt(long term, const std::string& columns, const std::string& values)
-    {
-        return component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, recibo_no, premio_total" + columns +
-                                ") VALUES (" + std::to_string(term) + ", 'R-9', 100" + values + ")");
-    }
 };
 
 TEST_F(Tomador, TheDialogOpensWithNoHolderPicked)
