@@ -9,6 +9,8 @@
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/CheckBox.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/Screen.h"
@@ -433,6 +436,83 @@ TEST(DemoCollection, TwoInstalmentsPaidOneBeyondWhatItOwesAndTheFirstCancelled)
     EXPECT_EQ(transfers(), (std::vector<std::string>{"100 entra", "100 sai", "150 entra"}));
 
     tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, APremiumSwitchedToTheInsurerAndMarkedPaid)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0004'");
+    const auto column = [&](const std::string& name) {
+        return demo.Scalar("SELECT ISNULL(CONVERT(VARCHAR(30), " + name +
+                           "), 'Null') FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium);
+    };
+    const PremiumPlan opened = OpenPremiumPlan(demo, script, premium);
+    ui::Form *policy = opened.policy, *plan = opened.plan;
+    ASSERT_TRUE(policy && plan);
+    auto* insurer = Find<ui::OptionButton>(*plan, "Option1");
+    auto* done = Find<ui::CheckBox>(*plan, "FXP_Directo_Efectuado");
+    auto* date = Find<ui::MaskEdBox>(*plan, "FXData_Pag");
+    const std::string today = core::Format(core::Variant(core::Now()), "dd-mm-yyyy");
+
+    // Through the insurer: the unpaid plan goes, the movement is posted, the brokerage fields lock.
+    tk::Click(*insurer);
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(insurer->Value());
+    EXPECT_EQ(column("p_directo"), "1");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + premium),
+              "0");
+    EXPECT_EQ(Find<ui::ListView>(*plan, "ListView1")->ListItems().Count(), 0);
+    EXPECT_TRUE(Find<ui::TextBox>(*plan, "FXNum")->Locked());
+    EXPECT_TRUE(done->Enabled());
+
+    // "Pagamento efectuado:": today's date, the number box open, pre-settled at once.
+    tk::Click(*done);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(date->Text(), today);
+    EXPECT_TRUE(Find<ui::TextBox>(*plan, "FXRecibo_No")->Enabled());
+    EXPECT_EQ(Find<ui::Label>(*plan, "FXdata_pre_liquidacao_Label")->Caption(), "Pré-liquidação registada a " + today);
+    EXPECT_EQ(column("p_directo_efectuado"), "1");
+    EXPECT_NE(column("data_pre_liquidacao"), "Null");
+    tk::FocusTo(*Find<ui::TextBox>(*plan, "FXRecibo_No"));
+    tk::Type(*Find<ui::TextBox>(*plan, "FXRecibo_No"), "LP-2026-4410");
+    EXPECT_TRUE(tk::SaveScreenshot(*plan, Artifact("cobranca_seguradora")));
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    ASSERT_TRUE(policy->Enabled());
+
+    // Opened again: the stored state.
+    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
+    ASSERT_TRUE(premiums->ListItems().Exists("#" + premium));
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    tk::Click(*Find<ui::Label>(*policy, "Label98"));
+    plan = Active("frmPlanoPag");
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(Find<ui::OptionButton>(*plan, "Option1")->Value());
+    EXPECT_EQ(Find<ui::CheckBox>(*plan, "FXP_Directo_Efectuado")->Value(), ui::vbChecked);
+    EXPECT_EQ(Find<ui::MaskEdBox>(*plan, "FXData_Pag")->Text(), today);
+    EXPECT_EQ(Find<ui::TextBox>(*plan, "FXRecibo_No")->Text(), "LP-2026-4410");
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(column("p_directo_num"), "LP-2026-4410");
+
+    // The movement in the postings viewer of the premium list's menu.
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+    script.ChoosePopup("mnRecibos", "mnPOCPremios");
+    tk::ClickItem(*premiums, premiums->ListItems()("#" + premium), ui::vbRightButton);
+    ui::Form* viewer = Active("frmPOCMovimentos");
+    ASSERT_TRUE(viewer);
+    EXPECT_GE(Find<ui::ListView>(*viewer, "ListView1")->ListItems().Count(), 2) << "the movement's ledger lines";
+    tk::CloseWindow(*viewer);
     tk::ProcessEvents(50);
     tk::CloseWindow(*policy);
     tk::ProcessEvents(50);

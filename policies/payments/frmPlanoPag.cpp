@@ -151,6 +151,9 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     FXModo_Pagamento.GotFocus = [this] { FXModo_Pagamento_GotFocus(); };
     FXModo_Pagamento.Click = [this] { FXModo_Pagamento_Click(); };
     FXP_Directo_Efectuado.Click = [this] { FXP_Directo_Efectuado_Click(); };
+    FXData_Pag.GotFocus = [this] { FXData_Pag_GotFocus(); };
+    FXData_Pag.LostFocus = [this] { FXData_Pag_LostFocus(); };
+    FXData_Pag.Validate = [this](bool& cancel) { FXData_Pag_Validate(cancel); };
     FXEPag_Efectuado.Click = [this] { FXEPag_Efectuado_Click(); };
     FXdata_pre_liquidacao.Click = [this] { FXdata_pre_liquidacao_Click(); };
 }
@@ -174,6 +177,12 @@ void frmPlanoPag::IgnoringClicks(const std::function<void()>& change)
 void frmPlanoPag::Form_Load()
 {
     self_ = std::dynamic_pointer_cast<frmPlanoPag>(weak_from_this().lock());
+    struct Loading
+    {
+        bool& flag;
+        ~Loading() { flag = false; }
+    } loading{vvLoading};
+    vvLoading = true;
     Trap(
         "frmPlanoPag", "Form_Load", false,
         [&] {
@@ -331,17 +340,6 @@ void frmPlanoPag::See_Locks()
             return true;
         },
         [&] { return ErrorTail(); });
-}
-
-void frmPlanoPag::Option1_Click()
-{
-    if (vvOptionsQuiet) return;
-    // The collection through the insurer comes with its own module; the option itself is the choice.
-}
-
-void frmPlanoPag::FXP_Directo_Efectuado_Click()
-{
-    if (vvIgnorarClick) return;
 }
 
 void frmPlanoPag::FXEPag_Efectuado_Click()

@@ -24,6 +24,10 @@
 #include <memory>
 #include <string>
 
+namespace policies::payments {
+struct SwitchMovement;
+}
+
 namespace policies {
 
 class frmPlanoPag : public ui::Form, public com::Dispatch
@@ -128,8 +132,9 @@ public:
     ui::Menu mnProcessar{mnMenu, "mnProcessar", "Processar Plano"};
     ui::Menu mnApagar{mnMenu, "mnApagar", "Apagar Plano"};
 
-    // Collection through the insurer and through the brokerage. The insurer's side comes with its own
-    // module; the brokerage's refuses a settled receipt or one the insurer collected, then loads.
+    // Collection through the insurer and through the brokerage. The insurer's refuses a receipt with
+    // paid instalments, a settled one (chosen by the user) and an advance one, then clears the plan
+    // and switches; the brokerage's refuses a settled receipt or one the insurer collected, then loads.
     void Option1_Click();
     void Option2_Click();
     // Loads the plan or single-payment fields; a receipt still with the insurer is moved back (its
@@ -180,6 +185,10 @@ protected:
     void PutBackOption(ui::OptionButton& option);
     bool vvPuttingBack = false;
     bool vvOptionsQuiet = false;
+    // Form_Load is running: the checks made only on a user's change are skipped.
+    bool vvLoading = false;
+    // The user changes the route now (not the window's loading, nor an option put back).
+    bool UserChoosing() const { return Visible() && !vvLoading && !vvPuttingBack; }
 
     // The down payment as last accepted; the text of the plan field being edited, as on entry.
     double vvEntrada = 0;
@@ -211,6 +220,18 @@ private:
     // The receipt back from the insurer: the UPDATE and its movement, inside the caller's unit.
     bool SwitchBack(const core::Variant& tipo, const core::Variant& reciboNo, const core::Variant& apoliceNo,
                     const core::Variant& premioTotal);
+    // A switch's movement of premio_total: the client's leg, then the insurer's, related to the receipt.
+    bool PostSwitch(const payments::SwitchMovement& movement, const core::Variant& reciboNo,
+                    const core::Variant& apoliceNo, const core::Variant& premioTotal);
+    // The receipt to the insurer: the stored state shown and, the first time, its UPDATE and
+    // movement in one unit (begun here or joined). False after a refusal, a failed leg or an error.
+    bool Fill_Directo();
+    // What ticking and clearing "Pagamento efectuado:" change on the window, without writing.
+    void ShowDirectoDone();
+    void ShowDirectoPending();
+    void FXData_Pag_GotFocus();
+    void FXData_Pag_LostFocus();
+    void FXData_Pag_Validate(bool& cancel);
 
     std::shared_ptr<frmPlanoPag> self_;
     std::shared_ptr<ui::Form> paymentWindow_;

@@ -197,7 +197,8 @@ void frmPlanoPag::Option2_Click()
         "frmPlanoPag", "Option2_Click", false,
         [&] {
             SetMousePointer(ui::vbHourglass);
-            if (Visible()) {
+            // Putting the brokerage back restores the stored route: no refusal of a change then.
+            if (UserChoosing()) {
                 if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) {
                     SetMousePointer(ui::vbDefault);
                     return false;
@@ -268,13 +269,18 @@ bool frmPlanoPag::SwitchBack(const Variant& tipo, const Variant& reciboNo, const
                "p_directo_num = null WHERE recibo_id = " +
                FormatSQLValue(Recibo_ID, 2));
     const auto movement = payments::SwitchBackFor(tipo);
-    if (!movement) return true;
+    return !movement || PostSwitch(*movement, reciboNo, apoliceNo, premioTotal);
+}
+
+bool frmPlanoPag::PostSwitch(const payments::SwitchMovement& movement, const Variant& reciboNo,
+                             const Variant& apoliceNo, const Variant& premioTotal)
+{
     const core::Currency amount = Missing(premioTotal) ? core::Currency() : core::CCur(premioTotal);
     modCode::Movement m;
-    m.Tipo_ID = movement->tipo;
+    m.Tipo_ID = movement.tipo;
     m.Related_ID = Recibo_ID;
-    m.Descrit = payments::SwitchBackDescription(*movement, reciboNo, apoliceNo);
-    if (movement->clientDebit)
+    m.Descrit = payments::SwitchDescription(movement, reciboNo, apoliceNo);
+    if (movement.clientDebit)
         m.Legs = {{Contacto_ID, amount, core::Currency()}, {Seguradora_ID, core::Currency(), amount}};
     else
         m.Legs = {{Contacto_ID, core::Currency(), amount}, {Seguradora_ID, amount, core::Currency()}};

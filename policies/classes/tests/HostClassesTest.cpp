@@ -510,9 +510,11 @@ TEST_F(PaymentPlans, RegistoWaitsUntilThePlanIsClosedThenUnloadsIt)
         seen.push_back(S(w->IsLoaded()) + " after the user's close");
     });
     Variant contacto = 12L, recibo = mine.recibo, seguradora = 3L;
+    // Stored with the insurer but with a paid instalment: it loads on the brokerage option.
+    prompts.AnswerMsgBox(ui::vbOK, "porque este cliente já efectou pagamentos à mediadora.");
     CallByName(plans, "Registo", vbMethod, contacto, recibo, seguradora);
     EXPECT_EQ(seen, (std::vector<std::string>{"True", "12", S(mine.recibo), "ana", "3", "Cobrança do Recibo: R-" + S(granted),
-                                              "True", "True", "no owner", "True after the user's close"}));
+                                              "False", "True", "no owner", "True after the user's close"}));
     ui::testkit::ProcessEvents(5);
     EXPECT_TRUE(window.expired()) << "unloaded and let go by the class";
     EXPECT_FALSE(plans.ObjectAs<PPagamentos>()->PlanWindow());

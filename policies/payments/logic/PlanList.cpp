@@ -30,26 +30,46 @@ PlanLine BuildPlanLine(const PlanRowValues& row)
     return line;
 }
 
-std::optional<SwitchBackMovement> SwitchBackFor(const core::Variant& tipoId)
+std::optional<SwitchMovement> SwitchBackFor(const core::Variant& tipoId)
 {
     if (Missing(tipoId)) return std::nullopt;
     switch (core::CLng(tipoId)) {
     case 1:
-        return SwitchBackMovement{1, true, false};
+        return SwitchMovement{1, true, false};
     case 9:
-        return SwitchBackMovement{37, true, false};
+        return SwitchMovement{37, true, false};
     case 3:
     case 7:
-        return SwitchBackMovement{11, false, true};
+        return SwitchMovement{11, false, true};
     case 5:
     case 8:
-        return SwitchBackMovement{24, false, true};
+        return SwitchMovement{24, false, true};
     default:
         return std::nullopt;
     }
 }
 
-std::string SwitchBackDescription(const SwitchBackMovement& movement, const core::Variant& reciboNo,
+std::optional<SwitchMovement> SwitchToInsurerFor(const core::Variant& tipoId)
+{
+    if (Missing(tipoId)) return std::nullopt;
+    switch (core::CLng(tipoId)) {
+    case 1:
+    case 2:
+        return SwitchMovement{17, false, false};
+    case 9:
+        return SwitchMovement{78, false, false};
+    case 3:
+    case 7:
+        return SwitchMovement{19, true, true};
+    case 5:
+    case 8:
+        return SwitchMovement{26, true, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string SwitchDescription(const SwitchMovement& movement, const core::Variant& reciboNo,
                                   const core::Variant& apoliceNo)
 {
     std::string text = "Recibo nº " + TextOrEmpty(reciboNo);

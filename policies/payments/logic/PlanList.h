@@ -34,17 +34,22 @@ struct PlanLine
 
 PlanLine BuildPlanLine(const PlanRowValues& row);
 
-// The movement that puts a receipt back on its client's account when the brokerage collects it
-// again; none for advance, provisional and returned premiums and returned reimbursements.
-struct SwitchBackMovement
+// The movement of a receipt changing who collects it: the client's leg and the insurer's.
+struct SwitchMovement
 {
     long tipo = 0;
-    bool clientDebit = true;      // the client is debited (premiums) or credited (refunds, indemnities)
+    bool clientDebit = true;      // the client is debited, the insurer credited; otherwise the reverse
     bool longDescription = false; // the policy number follows the receipt number
 };
-std::optional<SwitchBackMovement> SwitchBackFor(const core::Variant& tipoId);
+// Back to the brokerage: the receipt on its client's account again; none for advance, provisional
+// and returned premiums and returned reimbursements.
+std::optional<SwitchMovement> SwitchBackFor(const core::Variant& tipoId);
+// To the insurer: 17 for premiums and advance premiums, 78 for reimbursements (the client credited),
+// 19 for refunds and returned refunds, 26 for indemnities and returned indemnities (the client
+// debited); none for every other kind.
+std::optional<SwitchMovement> SwitchToInsurerFor(const core::Variant& tipoId);
 // The movement's description as plain text: "Recibo nº " + number [+ ", Apólice nº " + policy number].
-std::string SwitchBackDescription(const SwitchBackMovement& movement, const core::Variant& reciboNo,
+std::string SwitchDescription(const SwitchMovement& movement, const core::Variant& reciboNo,
                                   const core::Variant& apoliceNo);
 
 } // namespace policies::payments

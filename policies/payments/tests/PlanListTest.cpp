@@ -76,12 +76,37 @@ TEST(PlanList, TheMovementOfEachKindMovedBackFromTheInsurer)
         if (!m) continue;
         EXPECT_EQ(m->tipo, c.movement) << what;
         EXPECT_EQ(m->clientDebit, c.clientDebit) << what;
-        EXPECT_EQ(SwitchBackDescription(*m, Variant("R'1"), Variant("AP-9")), c.description) << what;
+        EXPECT_EQ(SwitchDescription(*m, Variant("R'1"), Variant("AP-9")), c.description) << what;
     }
     // A receipt or policy without a number gives an empty piece.
-    EXPECT_EQ(SwitchBackDescription(*SwitchBackFor(Variant(1L)), Variant::Null(), Variant("AP-9")), "Recibo nº ");
-    EXPECT_EQ(SwitchBackDescription(*SwitchBackFor(Variant(5L)), Variant::Null(), Variant::Null()),
+    EXPECT_EQ(SwitchDescription(*SwitchBackFor(Variant(1L)), Variant::Null(), Variant("AP-9")), "Recibo nº ");
+    EXPECT_EQ(SwitchDescription(*SwitchBackFor(Variant(5L)), Variant::Null(), Variant::Null()),
               "Recibo nº , Apólice nº ");
+}
+
+TEST(PlanList, TheMovementOfEachKindMovedToTheInsurer)
+{
+    const struct
+    {
+        Variant tipo;
+        long movement; // 0: none
+        bool clientDebit;
+        bool longDescription;
+    } cases[] = {
+        {Variant(1L), 17, false, false}, {Variant(2L), 17, false, false}, {Variant(9L), 78, false, false},
+        {Variant(3L), 19, true, true},   {Variant(7L), 19, true, true},   {Variant(5L), 26, true, true},
+        {Variant(8L), 26, true, true},   {Variant(4L), 0, false, false},  {Variant(6L), 0, false, false},
+        {Variant(10L), 0, false, false}, {Variant::Null(), 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto m = SwitchToInsurerFor(c.tipo);
+        const std::string what = c.tipo.IsNull() ? "Null" : std::to_string(core::CLng(c.tipo));
+        ASSERT_EQ(m.has_value(), c.movement != 0) << what;
+        if (!m) continue;
+        EXPECT_EQ(m->tipo, c.movement) << what;
+        EXPECT_EQ(m->clientDebit, c.clientDebit) << what;
+        EXPECT_EQ(m->longDescription, c.longDescription) << what;
+    }
 }
 
 } // namespace

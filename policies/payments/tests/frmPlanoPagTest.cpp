@@ -115,13 +115,15 @@ TEST_F(CollectionWindow, OpensOnTheFrameOfItsKindAndTheRouteOfItsReceipt)
         bool plano;
         bool seguradora;
     } cases[] = {
-        {"1", "NULL", true, true},  {"2", "1", true, true},   {"4", "0", true, false},  {"6", "NULL", true, true},
+        {"1", "NULL", true, true},  {"2", "1", true, false},  {"4", "0", true, false},  {"6", "NULL", true, true},
         {"9", "0", true, false},    {"10", "1", true, true},  {"3", "NULL", false, true}, {"5", "0", false, false},
         {"7", "1", false, true},    {"8", "NULL", false, true}, {"NULL", "0", false, false},
     };
     for (const auto& c : cases) {
         const std::string what = std::string("kind ") + c.tipo + ", p_directo " + c.directo;
         const long id = Receipt(c.tipo, "'R-" + std::string(c.tipo) + "'", ", p_directo", std::string(", ") + c.directo);
+        // An advance receipt is never collected through the insurer: it falls back to the brokerage.
+        if (c.tipo == std::string("2")) prompts.AnswerMsgBox(ui::vbOK, "porque é um recibo antecipado.");
         auto w = Open(id);
         EXPECT_EQ(w->Caption(), "Cobrança de Recibos") << what;
         EXPECT_EQ(w->Label10.Caption(), "Cobrança do Recibo: R-" + std::string(c.tipo)) << what;
@@ -303,8 +305,8 @@ TEST_F(CollectionWindow, ClosingOnTheInsurerOptionKeepsTheClosedPeriod)
         const std::string date = Column(id, "p_directo_data");
         EXPECT_EQ(date == "Null" ? date : core::Format(core::CDate(date), "dd-mm-yyyy"), c.date) << c.what;
         EXPECT_EQ(w->IsLoaded(), c.stays) << c.what;
-        // Refused: nothing at all was written, and the owner still waits; otherwise handed back once.
-        EXPECT_EQ(Column(id, "data_pre_liquidacao") == "Null", c.stays) << c.what;
+        // Ticking stored the pre-settlement at once; a refused closing wrote nothing more.
+        EXPECT_NE(Column(id, "data_pre_liquidacao"), "Null") << c.what;
         EXPECT_EQ(Column(id, "p_directo_num"), c.date == std::string("Null") || c.stays || c.message ? "Null" : "DOC-9")
             << c.what;
         EXPECT_EQ(owner->codes, c.stays ? std::vector<long>{} : std::vector<long>{6}) << c.what;

@@ -387,8 +387,9 @@ TEST_F(Brokerage, TheBrokerageOptionRefusesASettledReceiptAndOneTheInsurerCollec
         const long id = Receipt("1", c.columns, c.values);
         auto w = Open(id);
         ASSERT_TRUE(w->Option1.Value());
-        // The insurer's "Pagamento efectuado:" ticked (as its own handler loads a collected receipt).
-        if (c.columns == std::string(", p_directo, p_directo_efectuado, p_directo_data")) tk::Click(w->FXP_Directo_Efectuado);
+        if (c.columns == std::string(", p_directo, p_directo_efectuado, p_directo_data")) {
+            EXPECT_EQ(w->FXP_Directo_Efectuado.Value(), ui::vbChecked) << "loaded as collected";
+        }
         prompts.AnswerMsgBox(ui::vbOK, c.message);
         tk::Click(w->Option2);
         EXPECT_TRUE(w->Option1.Value()) << c.message;
@@ -476,7 +477,6 @@ TEST_F(Brokerage, AReceiptMovedBackFromTheInsurerPostsItsMovementAndClearsTheIns
         {"7", {c + " 11 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 11 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
         {"5", {c + " 24 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 24 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
         {"8", {c + " 24 0 40,005 Recibo nº R'1, Apólice nº AP-9", s + " 24 40,005 0 Recibo nº R'1, Apólice nº AP-9"}},
-        {"2", {}},
         {"10", {}},
     };
     for (const auto& k : cases) {
@@ -1578,4 +1578,273 @@ TEST_F(Payments, AReceiptLeftWithoutRowsHasItsPlanCleared)
         if (w->IsLoaded()) ui::Unload(*w);
     }
     dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+// The insurer option: its refusals, the switch with its movement, and "Pagamento efectuado:".
+class Insurer : public Brokerage
+{
+protected:
+    void GrantClosedPeriods()
+    {
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0024', '', '" +
+                          std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+        policies::Data.namedRights.clear();
+    }
+    void TearDown() override
+    {
+        Brokerage::TearDown();
+        policies::Data.namedRights.clear();
+    }
+    std::string Today() { return core::Format(policies::modCode::GetServerDate(), "dd-mm-yyyy"); }
+};
+
+TEST_F(Insurer, TheRefusalsInTheirOrder)
+{
+    const std::string paid = "porque este cliente já efectou pagamentos à mediadora. Remova primeiro esses pagamentos.";
+    const std::string advance = "porque é um recibo antecipado.";
+    const struct
+    {
+        const char* what;
+        const char* tipo;
+        const char* columns;
+        const char* values;
+        bool paidRow;
+        bool whileLoading; // the refusal comes as the window loads the receipt
+        std::string message;
+    } cases[] = {
+        {"a paid instalment", "1", ", p_directo", ", 0", true, false, paid},
+        {"paid and advance", "2", ", p_directo", ", 0", true, false, paid},
+        {"settled", "1", ", p_directo, pcontas", ", 0, 1", false, false,
+         "Não é possível alterar o local de cobrança deste recibo, porque o recibo já está liquidado."},
+        {"advance", "2", ", p_directo", ", 0", false, false, advance},
+        {"advance with the insurer", "2", ", p_directo", ", 1", false, true, advance},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt(c.tipo, c.columns, c.values);
+        if (c.paidRow) Row(id, "40.005", "10");
+        if (c.whileLoading) prompts.AnswerMsgBox(ui::vbOK, c.message);
+        auto w = Open(id);
+        if (!c.whileLoading) {
+            prompts.AnswerMsgBox(ui::vbOK, c.message);
+            tk::Click(w->Option1);
+        }
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_EQ(prompts.Shown().back().title, "Cobrança de Recibos") << c.what;
+        EXPECT_TRUE(w->Option2.Value()) << c.what;
+        EXPECT_FALSE(w->Option1.Value()) << c.what;
+        EXPECT_EQ(Column(id, "p_directo"), "0") << c.what;
+        EXPECT_TRUE(Legs(id).empty()) << c.what;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), c.paidRow ? 1 : 0)
+            << c.what;
+        CloseForHost(*w);
+        EXPECT_EQ(Column(id, "p_directo"), "0") << c.what;
+    }
+    // A settled receipt already with the insurer loads on the insurer option.
+    const long settled = Receipt("1", ", p_directo, pcontas", ", 1, 1");
+    auto w = Open(settled);
+    EXPECT_TRUE(w->Option1.Value());
+    EXPECT_EQ(prompts.Shown().size(), 5u) << "no message while loading";
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Insurer, TheSwitchPostsTheMovementOfItsKind)
+{
+    const std::string c = S(client), s = S(insurer);
+    const std::string shortText = " Recibo nº R'1", longText = " Recibo nº R'1, Apólice nº AP-9";
+    const std::string refund = "Não foi possível registar o recebimento do cliente através da companhia porque o "
+                               "recibo já foi pago ao cliente pela mediadora.",
+                      claim = "Não foi possível registar a cobrança através da companhia de seguros porque o recibo "
+                              "já foi pago ao cliente pela mediadora.";
+    const struct
+    {
+        const char* tipo;
+        const char* premio;
+        const char* ppValor;
+        std::vector<std::string> legs;
+        const char* directo; // afterwards
+        std::string refusal;
+    } cases[] = {
+        {"1", "100", "0", {c + " 17 0 100" + shortText, s + " 17 100 0" + shortText}, "1", ""},
+        {"9", "40.005", "NULL", {c + " 78 0 40,005" + shortText, s + " 78 40,005 0" + shortText}, "1", ""},
+        {"4", "40.005", "NULL", {}, "1", ""},
+        {"6", "40.005", "NULL", {}, "1", ""},
+        {"10", "40.005", "NULL", {}, "1", ""},
+        {"3", "40.005", "0", {c + " 19 40,005 0" + longText, s + " 19 0 40,005" + longText}, "1", ""},
+        {"7", "40.005", "0", {c + " 19 40,005 0" + longText, s + " 19 0 40,005" + longText}, "1", ""},
+        {"5", "1234.56", "0", {c + " 26 1234,56 0" + longText, s + " 26 0 1234,56" + longText}, "1", ""},
+        {"8", "40.005", "0", {c + " 26 40,005 0" + longText, s + " 26 0 40,005" + longText}, "1", ""},
+        {"3", "40.005", "1", {}, "0", refund},
+        {"5", "40.005", "NULL", {}, "0", claim},
+    };
+    for (const auto& k : cases) {
+        const long id = Receipt(k.tipo, ", p_directo", ", 0");
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = " + std::string(k.premio) +
+                          ", pp_valor = " + k.ppValor + " WHERE recibo_id = " + S(id));
+        auto w = Open(id);
+        if (!k.refusal.empty()) prompts.AnswerMsgBox(ui::vbOK, k.refusal);
+        tk::Click(w->Option1);
+        EXPECT_EQ(prompts.Pending(), 0u) << k.tipo;
+        EXPECT_EQ(Column(id, "p_directo"), k.directo) << k.tipo;
+        EXPECT_EQ(Legs(id), k.legs) << k.tipo;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << k.tipo;
+        if (!k.refusal.empty()) {
+            EXPECT_EQ(prompts.Shown().back().title, "Recibos de Estorno");
+            EXPECT_TRUE(prompts.Shown().back().text.ends_with(
+                "\n\r\n\rSolução: o pagamento efectuado tem de ser anulado antes de registar o recebimento directo "
+                "através da companhia."));
+            EXPECT_TRUE(w->Option2.Value()) << k.tipo;
+        } else {
+            EXPECT_TRUE(w->Option1.Value()) << k.tipo;
+            EXPECT_TRUE(w->FXEntrada.Locked()) << k.tipo;
+            EXPECT_FALSE(w->FXData_Inicio.Enabled()) << k.tipo;
+            EXPECT_TRUE(w->FXP_Directo_Efectuado.Enabled()) << k.tipo;
+        }
+        CloseForHost(*w);
+    }
+    // Stored with the insurer already (1 or null): the stored state is shown, nothing posted again.
+    for (const char* directo : {"1", "NULL"}) {
+        const long id = Receipt("1", ", p_directo", std::string(", ") + directo);
+        auto w = Open(id);
+        EXPECT_TRUE(w->Option1.Value()) << directo;
+        EXPECT_TRUE(Legs(id).empty()) << directo;
+        EXPECT_EQ(Column(id, "p_directo"), directo == std::string("1") ? "1" : "Null") << directo;
+        CloseForHost(*w);
+    }
+    // The receipt gone from the view since the window opened: nothing shown or written, fields locked.
+    const long gone = Receipt("1", ", p_directo", ", 0");
+    auto w = Open(gone);
+    component.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(gone));
+    tk::Click(w->Option1);
+    EXPECT_TRUE(w->Option1.Value());
+    EXPECT_TRUE(w->FXEntrada.Locked());
+    EXPECT_TRUE(Legs(gone).empty());
+    ui::Unload(*w);
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(Insurer, AFailedSwitchLeavesTheReceiptWithTheBrokerage)
+{
+    // The UPDATE, the client's leg, the insurer's leg.
+    const std::vector<std::string> cases{"SET p_directo = 1 WHERE", "VALUES ( " + S(client) + ",",
+                                         "VALUES ( " + S(insurer) + ","};
+    for (const auto& fragment : cases) {
+        const long id = Receipt("1", ", p_directo", ", 0");
+        auto w = Open(id);
+        refuse = fragment;
+        tk::Click(w->Option1);
+        refuse.clear();
+        EXPECT_TRUE(w->Option2.Value()) << fragment;
+        EXPECT_EQ(Column(id, "p_directo"), "0") << fragment;
+        EXPECT_TRUE(Legs(id).empty()) << fragment;
+        EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), 0) << fragment;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << fragment;
+        CloseForHost(*w);
+        EXPECT_EQ(Column(id, "p_directo"), "0") << fragment << ": closing stores nothing of the insurer";
+    }
+    // Inside a caller's transaction the switch joins it and commits nothing of its own.
+    const long id = Receipt("1", ", p_directo", ", 0");
+    auto w = Open(id);
+    {
+        db::Transaction caller(policies::Data.SqlServer(), db::Transaction::Begin, "test");
+        tk::Click(w->Option1);
+        EXPECT_TRUE(policies::modCode::InTransaction()) << "still the caller's";
+        caller.Rollback();
+    }
+    EXPECT_EQ(Column(id, "p_directo"), "0");
+    EXPECT_TRUE(Legs(id).empty());
+    ui::Unload(*w);
+}
+
+TEST_F(Insurer, PaymentDoneIsStoredAtOnceAndAClosedPeriodKeepsIt)
+{
+    const long id = Receipt("1", ", p_directo, p_directo_efectuado", ", 1, 0");
+    auto w = Open(id);
+    ASSERT_TRUE(w->Option1.Value());
+    tk::Click(w->FXP_Directo_Efectuado);
+    EXPECT_EQ(w->FXData_Pag.Text(), Today());
+    EXPECT_TRUE(w->FXData_Pag.Enabled());
+    EXPECT_TRUE(w->FXRecibo_No.Enabled());
+    EXPECT_EQ(w->FXRecibo_No.BackColor(), ui::vbWindowBackground);
+    EXPECT_EQ(w->FXdata_pre_liquidacao.Value(), ui::vbChecked);
+    EXPECT_EQ(w->FXdata_pre_liquidacao_Label.Caption(), "Pré-liquidação registada a " + Today());
+    EXPECT_EQ(Column(id, "p_directo_efectuado"), "1");
+    EXPECT_NE(Column(id, "data_pre_liquidacao"), "Null");
+
+    // Cleared with a stored payment date on the last closing, without "#0024": refused, ticked again.
+    component.Execute("INSERT INTO tbFechos (data, anulado) VALUES ('2025-12-31', 0)");
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo_data = '2025-12-31' WHERE recibo_id = " + S(id));
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possivel realizar o comando! Este registo foi bloqueado.");
+    tk::Click(w->FXP_Directo_Efectuado);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
+    EXPECT_EQ(w->FXP_Directo_Efectuado.Value(), ui::vbChecked);
+    EXPECT_TRUE(w->FXData_Pag.Enabled()) << "the handler did not run again";
+    EXPECT_EQ(Column(id, "p_directo_efectuado"), "1");
+
+    // With the right it clears: the empty date, the fields disabled, 0 and null stored.
+    GrantClosedPeriods();
+    tk::Click(w->FXP_Directo_Efectuado);
+    EXPECT_EQ(w->FXData_Pag.Text(), "01-01-1900");
+    EXPECT_FALSE(w->FXData_Pag.Enabled());
+    EXPECT_FALSE(w->FXRecibo_No.Enabled());
+    EXPECT_EQ(w->FXdata_pre_liquidacao.Value(), ui::vbUnchecked);
+    EXPECT_FALSE(w->FXdata_pre_liquidacao_Label.Visible());
+    EXPECT_EQ(Column(id, "p_directo_efectuado"), "0");
+    EXPECT_EQ(Column(id, "data_pre_liquidacao"), "Null");
+    ui::Unload(*w);
+
+    // Without the right and without a stored date it clears as well.
+    component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0024'");
+    policies::Data.namedRights.clear();
+    const long undated = Receipt("1", ", p_directo, p_directo_efectuado, data_pre_liquidacao", ", 1, 1, '2026-01-05'");
+    w = Open(undated);
+    ASSERT_EQ(w->FXP_Directo_Efectuado.Value(), ui::vbChecked);
+    tk::Click(w->FXP_Directo_Efectuado);
+    EXPECT_EQ(Column(undated, "p_directo_efectuado"), "0");
+    EXPECT_EQ(Column(undated, "data_pre_liquidacao"), "Null");
+    ui::Unload(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Insurer, AStoredPaymentIsShownAndTheDateBoxChecksWhatIsTyped)
+{
+    const long id = Receipt("1", ", p_directo, p_directo_efectuado, p_directo_data, p_directo_num, data_pre_liquidacao",
+                            ", 1, 1, '2026-02-03', 'DOC-1', '2026-02-04'");
+    auto w = Open(id);
+    EXPECT_EQ(w->FXP_Directo_Efectuado.Value(), ui::vbChecked);
+    EXPECT_EQ(w->FXData_Pag.Text(), "03-02-2026");
+    EXPECT_TRUE(w->FXData_Pag.Enabled());
+    EXPECT_EQ(w->FXRecibo_No.Text(), "DOC-1");
+    EXPECT_TRUE(w->FXRecibo_No.Enabled());
+    EXPECT_EQ(w->FXdata_pre_liquidacao_Label.Caption(), "Pré-liquidação registada a 04-02-2026");
+    EXPECT_EQ(core::Format(component.Scalar("SELECT data_pre_liquidacao FROM tbClientes_Rarireze_Recibos WHERE "
+                                            "recibo_id = " + S(id)),
+                           "yyyy-mm-dd"),
+              "2026-02-04")
+        << "loading writes nothing";
+
+    // A half-typed date keeps the focus with the date boxes' message.
+    tk::FocusTo(w->FXData_Pag);
+    ASSERT_EQ(w->ActiveControl(), &w->FXData_Pag);
+    tk::PressKey(w->FXData_Pag, ui::vbKeyHome);
+    tk::Type(w->FXData_Pag, "3113");
+    prompts.AnswerMsgBox(ui::vbOK, "O valor que introduziu não é uma data válida.");
+    tk::FocusTo(w->FXRecibo_No);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(w->ActiveControl(), &w->FXData_Pag);
+    ui::Unload(*w);
+
+    // An untouched empty mask passes.
+    const long pending = Receipt("1", ", p_directo, p_directo_efectuado", ", 1, 1");
+    w = Open(pending);
+    EXPECT_EQ(w->FXData_Pag.Text(), w->FXData_Pag.EmptyText()) << "no stored date";
+    tk::FocusTo(w->FXData_Pag);
+    tk::FocusTo(w->FXRecibo_No);
+    EXPECT_EQ(w->ActiveControl(), &w->FXRecibo_No);
+    ui::Unload(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
 }
