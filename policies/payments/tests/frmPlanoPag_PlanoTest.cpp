@@ -1649,6 +1649,30 @@ TEST_F(Insurer, TheRefusalsInTheirOrder)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// An advance receipt stored with the insurer, paid on a date of a closed period: the insurer option
+// refuses the advance and the brokerage option the closed date; each speaks once and nothing is written.
+TEST_F(Insurer, TwoRefusalsPutTheirOptionsBackOnceEach)
+{
+    component.Execute("INSERT INTO tbFechos (data, anulado) VALUES ('2025-12-31', 0)");
+    const long id = Receipt("2", ", p_directo, p_directo_efectuado, p_directo_data", ", 1, 1, '2025-12-30'");
+    prompts.AnswerMsgBox(ui::vbOK, "porque é um recibo antecipado.");
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possivel realizar o comando! Este registo foi bloqueado.");
+    auto w = Open(id);
+    tk::ProcessEvents(20);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(prompts.Shown().size(), 2u) << "one message each, no alternation";
+    EXPECT_EQ(Column(id, "p_directo"), "1");
+    EXPECT_EQ(Column(id, "p_directo_data"), "30-12-2025");
+    EXPECT_TRUE(w->Option1.Value()) << "the stored route";
+    EXPECT_TRUE(Legs(id).empty());
+    // Closing on the insurer option: the stored date lies in the closed period.
+    prompts.AnswerMsgBox(ui::vbOK, "Este registo foi bloqueado porque a data de pagamento é inferior");
+    CloseForHost(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Column(id, "p_directo"), "1");
+    EXPECT_TRUE(Legs(id).empty());
+}
+
 TEST_F(Insurer, TheSwitchPostsTheMovementOfItsKind)
 {
     const std::string c = S(client), s = S(insurer);
