@@ -860,6 +860,10 @@ public:
     // The finder is about to reload the window on the policy it found: a new term nobody saved is
     // removed first, with its contract's rights, in one transaction. False when that failed.
     bool ApoliceEncontrada();
+    // Before the window is reloaded on another term (the finder, the histories): asks about each
+    // unsaved section in turn; Yes saves, No gives the section up. False on a Cancel or a save that
+    // did not go through, with the window as it was.
+    bool SettleBeforeReload();
     // The refund pane's collection link: the selected refund's payment plan, which the "Cobrança"
     // button also opens on the refunds tab.
     void Label6_Click();

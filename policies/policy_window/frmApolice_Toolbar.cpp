@@ -307,11 +307,9 @@ void frmApolice::ToolbarCliente()
     SetMousePointer(ui::vbDefault);
 }
 
-// The unsaved sections, asked about in this order before the finder opens.
-void frmApolice::ToolbarProcurar()
+// The unsaved sections, asked about in this order before the window is reloaded on another term.
+bool frmApolice::SettleBeforeReload()
 {
-    // Nothing is asked about unsaved work when there is no finder to go to.
-    if (!WindowBuilt("frmApoliceProcurar")) return;
     struct Section
     {
         const char* line;
@@ -319,8 +317,8 @@ void frmApolice::ToolbarProcurar()
         void (*discard)(frmApolice&);
     };
     static const Section sections[] = {
-        // A new term the user gives up is removed only once the window leaves it (the finder's reload
-        // or the close), so a finder closed without a choice leaves the window on a term that exists.
+        // A new term the user gives up is removed only once the window leaves it (the reload or the
+        // close), so a reload given up leaves the window on a term that exists.
         {"Foram feitas alterações a esta apólice.", [](const frmApolice& w) { return w.Changed(); },
          [](frmApolice& w) { w.SetChanged(false); }},
         // A receipt pane's edit, return details included; a No gives it up with its new row.
@@ -341,15 +339,23 @@ void frmApolice::ToolbarProcurar()
         if (!s.pending(*this)) continue;
         const int answer =
             ui::MsgBox(std::string(s.line) + "\n\r\n\r" + QuestionTail, ui::vbQuestion + ui::vbYesNoCancel, Caption());
-        if (answer == ui::vbCancel) return;
+        if (answer == ui::vbCancel) return false;
         if (answer == ui::vbYes) {
-            // A save that did not go through keeps its work in the window, which the finder would
-            // reload over.
-            if (!Gravar()) return;
+            // A save that did not go through keeps its work in the window, which a reload would
+            // overwrite.
+            if (!Gravar()) return false;
         } else {
             s.discard(*this);
         }
     }
+    return true;
+}
+
+void frmApolice::ToolbarProcurar()
+{
+    // Nothing is asked about unsaved work when there is no finder to go to.
+    if (!WindowBuilt("frmApoliceProcurar")) return;
+    if (!SettleBeforeReload()) return;
     auto finder = std::make_shared<frmApoliceProcurar>();
     finder->Main = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
     finder->ObjC = CallbackClass;
