@@ -3,6 +3,7 @@
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
 #include "policies/import/ImportMatch.h"
+#include "policies/import/ImportUpdate.h"
 
 namespace policies::modImport {
 
@@ -23,9 +24,7 @@ std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string&
             InserirRecibo(f, Rcb, Flags, contractUpdate);
             return;
         }
-        // A stored receipt is not brought up to date yet: it is not reported as imported, and a
-        // renewal made for it is undone.
-        f.Refuse(ImportacaoIndisponivel);
+        ActualizarRecibo(f, Rcb, options, Flags, ChangeLog, contractUpdate);
     });
 }
 

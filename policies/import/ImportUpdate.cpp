@@ -1,0 +1,280 @@
+#include "policies/import/ImportUpdate.h"
+
+#include "common/modData.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "policies/host/Data.h"
+#include "policies/host/modCode.h"
+#include "policies/host/Trap.h"
+#include "policies/import/ImportFrame.h"
+#include "policies/import/ImportUpdaters.h"
+#include "policies/ledger/modCode_Ledger.h"
+#include "policies/lifecycle/logic/Renovacao.h"
+#include "policies/receipts/logic/ReceiptSave.h"
+
+#include <optional>
+
+namespace policies::modImport {
+
+using core::Currency;
+using core::DateTime;
+using core::Variant;
+
+namespace {
+
+std::string Number(const Variant& v) { return modData::FormatSQLValue(v, 2); }
+std::string Id(long v) { return Number(Variant(v)); }
+std::string Date(DateTime v) { return modData::FormatSQLValue(Variant(v), 1); }
+
+db::Recordset Lookup(ImportFrame& f, const std::string& sql)
+{
+    f.Probe();
+    return db::Recordset(Data.SqlServer(), sql, db::adOpenStatic);
+}
+
+long LongOf(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : core::CLng(v); }
+
+// A date the receipt was given: neither the zero date nor 1 January 1900.
+bool Given(DateTime d) { return d.Serial() != 0 && core::Format(Variant(d), "dd-mm-yyyy") != "01-01-1900"; }
+// An amount the receipt was given: neither 0 nor the mark of a value not sent.
+bool Given(Currency c) { return c != Currency() && c != Currency(-1); }
+
+const char* Order = " ORDER BY data_inicio DESC, nvigor, tipo_id DESC, apolice_id";
+
+// Step 5: the term the receipt's period lies in, renewing beyond the last one; 0 when none.
+long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+{
+    const double DI = r.Data_Inicio.Serial(), DF = r.Data_Fim.Serial();
+    const std::string same = " FROM tbClientes_Rarireze WHERE seguradora_id = " + Id(r.Seguradora_ID) +
+                             " AND contacto_id = " + Id(contacto) + " AND apolice_main_id = " + Id(r.Apolice_Main_ID);
+    {
+        db::Recordset rs = Lookup(f, "SELECT apolice_id, data_inicio, data_termo" + same + " AND data_inicio >= " +
+                                         Date(DateTime(DI - 367)) + Order);
+        const bool endsBefore =
+            !rs.EOF() && !rs["data_termo"].Value().IsNull() && core::CDate(rs["data_termo"].Value()).Serial() < DI;
+        if (!rs.EOF() && !endsBefore) {
+            for (; !rs.EOF(); rs.MoveNext()) {
+                const Variant inicio = rs["data_inicio"].Value();
+                if (!inicio.IsNull() && core::CDate(inicio).Serial() <= DI + 363) return LongOf(rs["apolice_id"].Value());
+            }
+            return 0;
+        }
+    }
+    long last = 0;
+    double end = 0;
+    {
+        db::Recordset rs = Lookup(f, "SELECT TOP 1 apolice_id, data_inicio, data_termo" + same + Order);
+        if (rs.EOF()) return 0;
+        last = LongOf(rs["apolice_id"].Value());
+        const Variant termo = rs["data_termo"].Value();
+        end = termo.IsNull() ? 0 : core::CDate(termo).Serial();
+    }
+    if (end < DF) {
+        // A mistyped year would otherwise renew the policy for decades.
+        const Variant now = modCode::GetServerDate();
+        if (!now.IsDate()) f.Fail();
+        if (DF > now.DateValue().Serial() + 1440)
+            f.Refuse("A Data Fim do recibo é inválida: " + core::Format(Variant(r.Data_Fim), "dd-mm-yyyy") + ".");
+    }
+    const std::string failed = "Não foi possível renovar a apólice nº " + r.Apolice_No + ".";
+    while (end < DF) {
+        f.WriteGuard();
+        const long renewed = RenovarAnuidade(last);
+        if (renewed == 0) f.Fail(failed);
+        db::Recordset rs =
+            Lookup(f, "SELECT apolice_id, data_termo FROM tbClientes_Rarireze WHERE apolice_ID = " + Id(renewed));
+        // A renewal that leaves no term to read would renew the same term again without end.
+        if (rs.EOF() || rs["data_termo"].Value().IsNull()) f.Fail(failed);
+        last = LongOf(rs["apolice_id"].Value());
+        end = core::CDate(rs["data_termo"].Value()).Serial();
+    }
+    return last;
+}
+
+} // namespace
+
+void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, long& Flags, std::string& ChangeLog,
+                      const ContractUpdate& contractUpdate)
+{
+    // 1.
+    if (!o.AllowUpdate) f.Refuse(ReciboJaExiste);
+
+    // 2. The stored row, read once: the log shows its values, also after a column is rewritten.
+    Flags = 1;
+    db::Recordset row = Lookup(
+        f, "SELECT recibo_id, contacto_id, apolice_id, aux_id, tipo_premio_id, data_emissao, data_vencimento, "
+           "data_resolucao, data_inicio, data_fim, guia_no, motivo, premio_simples, modified_by, modified_date, "
+           "pagamento_site, pagamento_site_data, premio_comercial, pcontas, p_directo_efectuado, recibo_no, "
+           "recibo_no_converted, pp_valor, comissao_m, comissao_c, comissao_cr, comissao_m_perc, comissao_c_perc, "
+           "comissao_cr_perc, comissao, comissao_perc, premio_total, p_directo, tipo_id, data_liquidacao FROM "
+           "tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+               Id(r.Recibo_ID));
+    if (!row.EOF()) {
+        StoredReceipt s{f, row, r.Recibo_ID, ChangeLog};
+        const auto stored = [&](const char* column) { return row[column].Value(); };
+        const auto must = [&](bool ok) {
+            if (!ok) f.Fail();
+        };
+        const auto date = [](DateTime d) { return Variant(d); };
+        const long storedTerm = LongOf(stored("apolice_id"));
+        const long contacto = LongOf(stored("contacto_id"));
+
+        // 3. Rows 1 to 16.
+        must(iUpdateText(s, "aux_id", Variant(r.Aux_ID), "AUX ID"));
+        // An import never lowers the premium type nor unsettles a receipt: one-way numbers.
+        must(iUpdateNumber(s, "tipo_premio_id", Variant(r.Tipo_Premio_ID), "Tipo Prémio"));
+        must(iUpdateNumber(s, "pcontas", Variant(r.PContas), "Liquidação"));
+        must(iUpdateDate(s, "data_liquidacao", date(r.Data_Liquidacao), "Data Liquidação"));
+        must(iUpdateDate(s, "data_emissao", date(r.Data_Emissao), "Data Emissão"));
+        must(iUpdateDate(s, "data_vencimento", date(r.Data_Vencimento), "Data Vencimento"));
+        must(iUpdateDate(s, "data_resolucao", date(r.Data_Resolucao), "Data Resolução"));
+        must(iUpdateDate(s, "data_inicio", date(r.Data_Inicio), "Data Início"));
+        must(iUpdateDate(s, "data_fim", date(r.Data_Fim), "Data Fim"));
+        must(iUpdateText(s, "guia_no", Variant(r.Guia_No), "Guia No"));
+        must(iUpdateText(s, "motivo", Variant(r.Motivo), "Motivo"));
+        must(iUpdateValue(s, "premio_simples", Variant(r.Premio_Simples), "Prémio Simples"));
+        must(iUpdateText(s, "modified_by", Variant(r.Modified_BY), "Modificado por"));
+        must(iUpdateDate(s, "modified_date", date(r.Modified_Date), "Modificado a"));
+        must(iUpdateNumber(s, "pagamento_site", Variant(r.Pagamento_Site), "Pagamento no Site"));
+        must(iUpdateDate(s, "pagamento_site_data", date(DateTime(double(r.Pagamento_Site_Data))),
+                         "Data Pagamento no Site"));
+
+        // 4. The record completed from the stored term and row.
+        if (r.Seguradora_ID == 0 || r.Apolice_Main_ID == 0) {
+            db::Recordset rs = Lookup(f, "SELECT seguradora_id, apolice_main_id FROM tbClientes_Rarireze WHERE "
+                                         "apolice_id = " +
+                                             Id(storedTerm));
+            if (!rs.EOF()) {
+                if (r.Seguradora_ID == 0) r.Seguradora_ID = LongOf(rs["seguradora_id"].Value());
+                if (r.Apolice_Main_ID == 0) r.Apolice_Main_ID = LongOf(rs["apolice_main_id"].Value());
+            }
+        }
+        if (!Given(r.Data_Inicio) && !stored("data_inicio").IsNull()) r.Data_Inicio = core::CDate(stored("data_inicio"));
+        if (!Given(r.Data_Fim) && !stored("data_fim").IsNull()) r.Data_Fim = core::CDate(stored("data_fim"));
+
+        // 5. The annual term the period lies in.
+        if ((r.Tipo == zbReciboPremio || r.Tipo == zbReciboEstorno) && Given(r.Data_Inicio) && Given(r.Data_Fim)) {
+            const long target = TargetTerm(f, r, contacto);
+            if (target != 0 && target != storedTerm) {
+                f.WriteGuard();
+                Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) +
+                                         " WHERE recibo_id = " + Id(r.Recibo_ID));
+                r.Apolice_ID = target;
+                ChangeLog += "\nAnuidade alterada: " + std::to_string(storedTerm) + " -> " + std::to_string(target);
+                if (contractUpdate) {
+                    must(contractUpdate(target));
+                    must(contractUpdate(storedTerm));
+                }
+            }
+        }
+
+        // 6. Guards, and the commercial premium unless an agent's settlement holds the receipt.
+        const bool agentSettled =
+            !Lookup(f, "SELECT TOP 1 detail_id FROM tbComissionistas_PContas_Details WHERE recibo_id = " +
+                           Id(r.Recibo_ID))
+                 .EOF();
+        if (!agentSettled) must(iUpdateValue(s, "premio_comercial", Variant(r.Premio_comercial), "Prémio Comercial"));
+        const auto marked = [&](const char* column) { return LongOf(stored(column)) != 0; };
+        bool paid = false;
+        if (r.Tipo == zbReciboPremio || r.Tipo == zbReciboReembolso) {
+            paid = marked("p_directo_efectuado") ||
+                   !Lookup(f, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                              "recibo_id = " +
+                                  Id(r.Recibo_ID))
+                        .EOF();
+        } else if (r.Tipo == zbReciboEstorno || r.Tipo == zbReciboIndeminizacao) {
+            paid = marked("pp_valor") || marked("p_directo_efectuado");
+        }
+
+        // 7. Settled with the insurer: number, commissions and total stay as stored.
+        const Variant pcontas = stored("pcontas");
+        if (!pcontas.IsNull() && core::CLng(pcontas) == 0) {
+            // 8.
+            must(iUpdateText(s, "recibo_no", Variant(r.Recibo_No), "Recibo nº"));
+            must(iUpdateText(s, "recibo_no_converted", Variant(modRecibos::ConvertedNumber(r.Recibo_No)),
+                             "Recibo nº (convertido)"));
+
+            // 9. Commissions, and their fractions of the commercial premium.
+            if (!agentSettled) {
+                const struct
+                {
+                    Currency ReciboData::*amount;
+                    double ReciboData::*fraction;
+                    const char* column;
+                    const char* label;
+                } parts[] = {
+                    {&ReciboData::Comissao_M, &ReciboData::Comissao_m_Perc, "comissao_m", "Comissão Mediação"},
+                    {&ReciboData::Comissao_C, &ReciboData::Comissao_c_Perc, "comissao_c", "Comissão Cobrança"},
+                    {&ReciboData::Comissao_CR, &ReciboData::Comissao_cr_Perc, "comissao_cr", "Comissão Corretagem"},
+                    {&ReciboData::Comissao, &ReciboData::Comissao_Perc, "comissao", "Comissão Total"},
+                };
+                for (int i = 0; i < 3; ++i)
+                    if (Given(r.*parts[i].amount))
+                        must(iUpdateValue(s, parts[i].column, Variant(r.*parts[i].amount), parts[i].label));
+                if (Given(r.Comissao)) {
+                    must(iUpdateValue(s, "comissao", Variant(r.Comissao), "Comissão Total"));
+                } else {
+                    Currency sum;
+                    for (int i = 0; i < 3; ++i)
+                        if (Given(r.*parts[i].amount)) sum += r.*parts[i].amount;
+                    r.Comissao = sum;
+                    if (sum != Currency()) must(iUpdateValue(s, "comissao", Variant(sum), "Comissão Total"));
+                }
+                if (r.Premio_comercial != Currency()) {
+                    for (const auto& p : parts) {
+                        if (!Given(r.*p.amount)) continue;
+                        r.*p.fraction = (r.*p.amount).ToDouble() / r.Premio_comercial.ToDouble();
+                        must(iUpdatePercent(s, std::string(p.column) + "_perc", Variant(r.*p.fraction),
+                                            std::string(p.label) + " %"));
+                    }
+                }
+            }
+
+            // 10. The premium total.
+            const Variant storedTotal = stored("premio_total");
+            const Variant directo = stored("p_directo");
+            if (!paid && r.Premio_total > Currency() && !storedTotal.IsNull() &&
+                core::CCur(storedTotal) > Currency() && core::CCur(storedTotal) != r.Premio_total &&
+                !directo.IsNull() && core::CLng(directo) == 0) {
+                if (r.Seguradora_ID == 0) {
+                    f.Warn("Erro quando tentava mudar o valor do prémio total, a Seguradora_ID = 0 (Zero).");
+                } else {
+                    f.Probe();
+                    f.WriteGuard();
+                    const long tipo = LongOf(stored("tipo_id"));
+                    if (tipo == zbReciboPremio || tipo == zbReciboEstorno || tipo == zbReciboIndeminizacao ||
+                        tipo == zbReciboReembolso) {
+                        const modRecibos::KindCodes codes = modRecibos::CodesOfKind(tipo);
+                        modCode::ReceiptChange change;
+                        change.Tipo_ID = codes.Alteracao;
+                        change.Recibo_ID = r.Recibo_ID;
+                        change.DescritAntes = change.DescritDepois = modRecibos::PostingText(r.Recibo_No, r.Apolice_No);
+                        change.Basis.Contacto_ID = contacto;
+                        change.Basis.Seguradora_ID = r.Seguradora_ID;
+                        change.Basis.Valor = core::CCur(storedTotal);
+                        // Premiums and reimbursements cancel the old total with a client credit.
+                        change.Basis.ClientCredit = tipo == zbReciboPremio || tipo == zbReciboReembolso;
+                        change.Seguradora_ID = r.Seguradora_ID;
+                        change.Valor = r.Premio_total;
+                        change.Anulacao_Tipo_ID = codes.Anulacao;
+                        change.Emissao_Tipo_ID = codes.Emissao;
+                        must(modCode::PostReceiptChange(change));
+                    }
+                    f.WriteGuard();
+                    Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = " +
+                                             Number(Variant(r.Premio_total)) + " WHERE recibo_id = " + Id(r.Recibo_ID));
+                    ChangeLog += "\nPrémio Total: " + LogNumber(core::CDbl(storedTotal)) + " -> " +
+                                 LogNumber(r.Premio_total.ToDouble());
+                    if (contractUpdate) must(contractUpdate(r.Apolice_ID ? r.Apolice_ID : storedTerm));
+                }
+            }
+        }
+    }
+
+    // 11.
+    f.Warn(ChangeLog);
+}
+
+} // namespace policies::modImport

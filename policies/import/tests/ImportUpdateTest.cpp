@@ -1,0 +1,391 @@
+// A stored insurer receipt brought up to date by the import: the columns and their change log,
+// what settled work keeps, the move to the term the period lies in (renewing beyond the last one),
+// a changed total reposted against the receipt's own legs, and what a refused write leaves.
+#include "policies/import/ImportFrame.h"
+#include "policies/import/ImportInsert.h"
+#include "policies/import/ImportUpdate.h"
+#include "policies/import/tests/ImportFixture.h"
+
+#include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/core/Format.h"
+#include "policies/host/modCode.h"
+#include "policies/ledger/modCode_Ledger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace policies;
+using namespace policies::modImport;
+using core::Currency;
+using core::DateSerial;
+using core::Variant;
+
+namespace {
+
+std::string S(long v) { return std::to_string(v); }
+
+std::string Show(const Variant& v)
+{
+    if (v.IsNull()) return "Null";
+    if (v.IsEmpty()) return "(none)";
+    if (v.IsDate()) return core::Format(v, "yyyy-mm-dd");
+    if (v.IsString()) return core::CStr(v);
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", core::CDbl(v));
+    return text;
+}
+
+class Updating : public ::testing::Test, protected policies::testing::ImportFixture
+{
+protected:
+    void SetUp() override
+    {
+        modCode::PendingPosting.Reset();
+        client = Contact("tbClientes", "cliente_id", 123, "'Maria Lopes'");
+        insurer = Contact("tbSeguradoras", "seguradora_id", 7, "'Atlântida Seguros'");
+        other = Contact("tbSeguradoras", "seguradora_id", 8, "'Tágide Seguros'");
+        Contact("tbEmpresas", "empresa_id", 1, "'Velmor Mediação'");
+        term2023 = Term("2023-03-01", "2024-02-29", 0);
+        term2024 = Term("2024-03-01", "2025-02-28", term2023);
+    }
+
+    long Contact(const std::string& table, const std::string& key, long value, const std::string& name)
+    {
+        const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES (" + name + ")");
+        component.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + S(id) + ", " + S(value) +
+                          ")");
+        return id;
+    }
+    long Term(const std::string& inicio, const std::string& termo, long contrato)
+    {
+        const long id = component.Insert(
+            "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, tipo_id, "
+            "nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
+            S(client) + ", " + S(insurer) + ", 'AU-1', 'AU1', 1, 0, '" + inicio + "', '" + termo + "', 1, 3)");
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + S(contrato ? contrato : id) +
+                          " WHERE apolice_id = " + S(id));
+        return id;
+    }
+
+    ReciboData Receipt(long tipo = zbReciboPremio) const
+    {
+        ReciboData r;
+        r.Tipo = tipo;
+        r.Apolice_ID = term2024;
+        r.Seguradora_ID = insurer;
+        r.Recibo_No = "R-1";
+        r.Apolice_No = "AU-1";
+        r.Data_Emissao = DateSerial(2024, 3, 1);
+        r.Data_Vencimento = DateSerial(2024, 3, 20);
+        r.Data_Inicio = DateSerial(2024, 3, 1);
+        r.Data_Fim = DateSerial(2024, 5, 31);
+        r.Premio_Simples = Currency(80);
+        r.Premio_comercial = Currency(100);
+        r.Premio_total = Currency(100);
+        return r;
+    }
+    // Stored as the import stores a new receipt (its legs posted); planned payments dropped unless kept.
+    ReciboData Store(ReciboData r, bool keepPayments = false)
+    {
+        std::string warnings;
+        long flags = 0;
+        ImportFrame frame("Importar", warnings);
+        EXPECT_EQ(frame.Run([&](ImportFrame& f) { InserirRecibo(f, r, flags, {}); }), "");
+        if (!keepPayments)
+            component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(r.Recibo_ID));
+        return r;
+    }
+
+    struct Outcome
+    {
+        std::string result, warnings, log;
+        long flags = 0;
+        ReciboData r;
+        std::vector<long> recomputed;
+    };
+    Outcome Update(ReciboData r, bool allow = true, bool recomputes = true)
+    {
+        Outcome o;
+        o.flags = 5;
+        ImportOptions options;
+        options.AllowUpdate = allow;
+        options.AutoRenew = false; // renewals beyond the last term run whatever it says
+        ImportFrame frame("Importar", o.warnings);
+        o.result = frame.Run([&](ImportFrame& f) {
+            ActualizarRecibo(f, r, options, o.flags, o.log, [&](long id) {
+                o.recomputed.push_back(id);
+                return recomputes;
+            });
+        });
+        o.r = r;
+        return o;
+    }
+
+    Variant Stored(const std::string& column, long recibo)
+    {
+        return Committed("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
+    }
+    void Set(long recibo, const std::string& assignments)
+    {
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET " + assignments + " WHERE recibo_id = " + S(recibo));
+    }
+    long Count(const std::string& from) { return core::CLng(Committed("SELECT COUNT(*) " + from)); }
+    // A contact's debits/credits of the receipt under one movement type, "" when none.
+    std::string Legs(long contacto, long recibo, long tipo)
+    {
+        const std::string where = " FROM tbContactos_ContasCorrentes WHERE contacto_id = " + S(contacto) +
+                                  " AND related_id = " + S(recibo) + " AND tipo_id = " + S(tipo);
+        if (Count(where) == 0) return "";
+        return Show(Committed("SELECT SUM(debito)" + where)) + "/" + Show(Committed("SELECT SUM(credito)" + where));
+    }
+    // What a contact's legs of the receipt hold, debits less credits.
+    std::string Net(long contacto, long recibo)
+    {
+        return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE contacto_id = " +
+                              S(contacto) + " AND related_id = " + S(recibo)));
+    }
+    std::string Balance() { return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbPOC_Lancamentos_Details")); }
+
+    long client = 0, insurer = 0, other = 0, term2023 = 0, term2024 = 0;
+};
+
+TEST_F(Updating, TheStoredRowIsBroughtUpToDateAndWhatIsSettledIsKept)
+{
+    using Columns = std::vector<std::pair<const char*, std::string>>;
+    const struct
+    {
+        const char* what;
+        std::function<void(long)> setup; // on the stored receipt
+        std::function<void(ReciboData&)> change;
+        bool allow;
+        bool keepPayments;
+        std::string result;
+        long flags;
+        std::string warnings;
+        Columns columns;
+        std::vector<long> recomputed;
+    } cases[] = {
+        {"updates not allowed", {}, [](ReciboData& r) { r.Motivo = "novo"; }, false, false, ReciboJaExiste, 5, "",
+         {{"motivo", "Null"}}, {}},
+        {"a record equal to the row", {}, [](ReciboData&) {}, true, false, "", 1, "", {{"premio_total", "100"}}, {}},
+        {"a row gone since the matching", {}, [](ReciboData& r) { r.Recibo_ID = 999999, r.Motivo = "novo"; }, true,
+         false, "", 1, "", {{"motivo", "Null"}}, {}},
+        {"a text in another case, a blank one", [&](long id) { Set(id, "motivo = 'ABC', guia_no = 'G'"); },
+         [](ReciboData& r) { r.Motivo = "abc", r.Guia_No = "  "; }, true, false, "", 1, "",
+         {{"motivo", "ABC"}, {"guia_no", "G"}}, {}},
+        {"a Null issue date, the due date at another time",
+         [&](long id) { Set(id, "data_emissao = NULL, data_vencimento = '2024-03-20 10:30'"); },
+         [](ReciboData& r) { r.Data_Emissao = DateSerial(2024, 3, 5); }, true, false, "", 1,
+         "\nData Emissão: (vazio) -> 05-03-2024", {{"data_emissao", "2024-03-05"}}, {}},
+        {"a simple premium equal to the cent, a higher premium type",
+         [&](long id) { Set(id, "tipo_premio_id = 1"); },
+         [](ReciboData& r) { r.Premio_Simples = Currency::FromDouble(80.004), r.Tipo_Premio_ID = 2; }, true, false, "", 1,
+         "\nTipo Prémio: 1 -> 2", {{"tipo_premio_id", "2"}, {"premio_simples", "80"}}, {}},
+        {"a lower premium type", [&](long id) { Set(id, "tipo_premio_id = 2"); },
+         [](ReciboData& r) { r.Tipo_Premio_ID = 1; }, true, false, "", 1, "", {{"tipo_premio_id", "2"}}, {}},
+        {"settled with the insurer", [&](long id) { Set(id, "pcontas = 1"); },
+         [](ReciboData& r) {
+             r.PContas = 0, r.Recibo_No = "R-9", r.Comissao_M = Currency(10), r.Premio_total = Currency(120),
+             r.Data_Vencimento = DateSerial(2024, 4, 1);
+         },
+         true, false, "", 1, "\nData Vencimento: 20-03-2024 -> 01-04-2024",
+         {{"pcontas", "1"}, {"recibo_no", "R-1"}, {"comissao_m", "0"}, {"premio_total", "100"}}, {}},
+        {"in an agent's settlement",
+         [&](long id) {
+             component.Execute("INSERT INTO tbComissionistas_PContas_Details (pcontas_id, recibo_id) VALUES (1, " +
+                               S(id) + ")");
+         },
+         [](ReciboData& r) {
+             r.Premio_comercial = Currency(200), r.Comissao_M = Currency(10), r.Premio_total = Currency(120);
+         },
+         true, false, "", 1, "\nPrémio Total: 100 -> 120",
+         {{"premio_comercial", "100"}, {"comissao_m", "0"}, {"comissao_m_perc", "0"}, {"premio_total", "120"}},
+         {0}},
+        {"a premium with a payment row", {},
+         [](ReciboData& r) { r.Comissao_M = Currency(10), r.Premio_total = Currency(120); }, true, true, "", 1,
+         "\nComissão Mediação: 0 -> 10\nComissão Total: 0 -> 10\nComissão Mediação %: 0 -> 0,1\nComissão Total %: 0 -> "
+         "0,1",
+         {{"premio_total", "100"}, {"comissao_m", "10"}}, {}},
+        {"the total from the given parts", {},
+         [](ReciboData& r) { r.Comissao_M = Currency(10), r.Comissao_C = Currency(5); }, true, false, "", 1,
+         "\nComissão Mediação: 0 -> 10\nComissão Cobrança: 0 -> 5\nComissão Total: 0 -> 15\nComissão Mediação %: 0 -> "
+         "0,1\nComissão Cobrança %: 0 -> 0,05\nComissão Total %: 0 -> 0,15",
+         {{"comissao", "15"}, {"comissao_m_perc", "0.1"}, {"comissao_c_perc", "0.05"}, {"comissao_perc", "0.15"}}, {}},
+        {"a lowered mediation",
+         [&](long id) { Set(id, "comissao_m = 10, comissao_m_perc = 0.1, comissao = 10, comissao_perc = 0.1"); },
+         [](ReciboData& r) { r.Comissao_M = Currency(8); }, true, false, "", 1,
+         "\nComissão Mediação: 10 -> 8\nComissão Total: 10 -> 8\nComissão Mediação %: 0,1 -> 0,08\nComissão Total %: "
+         "0,1 -> 0,08",
+         {{"comissao_m", "8"}, {"comissao_m_perc", "0.08"}, {"comissao_perc", "0.08"}}, {}},
+    };
+    for (const auto& c : cases) {
+        ReciboData r = Store(Receipt(), c.keepPayments);
+        const long id = r.Recibo_ID;
+        if (c.setup) c.setup(id);
+        c.change(r);
+        const Outcome o = Update(r, c.allow);
+        EXPECT_EQ(o.result, c.result) << c.what;
+        EXPECT_EQ(o.flags, c.flags) << c.what;
+        EXPECT_EQ(o.warnings, c.warnings) << c.what;
+        for (const auto& [column, value] : c.columns)
+            EXPECT_EQ(Show(Stored(column, id)), value) << c.what << ": " << column;
+        std::vector<long> recomputed = c.recomputed;
+        for (long& t : recomputed)
+            if (t == 0) t = term2024;
+        EXPECT_EQ(o.recomputed, recomputed) << c.what;
+    }
+    EXPECT_EQ(Balance(), "0");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Updating, AChangedTotalReversesTheOldLegsAndPostsTheNew)
+{
+    const struct
+    {
+        long tipo, code;
+        const char* clientLegs; // debits/credits of the change's code
+        const char* insurerLegs;
+    } kinds[] = {
+        {zbReciboPremio, 2, "120/100", "100/120"},
+        {zbReciboEstorno, 20, "100/120", "120/100"},
+        {zbReciboIndeminizacao, 25, "100/120", "120/100"},
+        {zbReciboReembolso, 38, "120/100", "100/120"},
+    };
+    for (const auto& k : kinds) {
+        ReciboData r = Store(Receipt(k.tipo));
+        r.Premio_total = Currency(120);
+        const Outcome o = Update(r);
+        EXPECT_EQ(o.result, "") << k.tipo;
+        EXPECT_EQ(o.warnings, "\nPrémio Total: 100 -> 120") << k.tipo;
+        EXPECT_EQ(Show(Stored("premio_total", r.Recibo_ID)), "120") << k.tipo;
+        EXPECT_EQ(Legs(client, r.Recibo_ID, k.code), k.clientLegs) << k.tipo;
+        EXPECT_EQ(Legs(insurer, r.Recibo_ID, k.code), k.insurerLegs) << k.tipo;
+        EXPECT_EQ(o.recomputed, std::vector<long>{term2024}) << k.tipo;
+    }
+    EXPECT_EQ(Balance(), "0");
+
+    // Posted at one insurer, its term now at another: the old insurer is left square.
+    ReciboData moved = Store(Receipt());
+    component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = " + S(other) + " WHERE apolice_id = " + S(term2024));
+    moved.Seguradora_ID = other;
+    moved.Premio_total = Currency(120);
+    EXPECT_EQ(Update(moved).result, "");
+    EXPECT_EQ(Net(insurer, moved.Recibo_ID), "0");
+    EXPECT_EQ(Net(other, moved.Recibo_ID), "-120");
+    EXPECT_EQ(Net(client, moved.Recibo_ID), "120");
+
+    // No insurer on the record nor on its term: a warning, nothing changed.
+    ReciboData none = Store(Receipt());
+    component.Execute("UPDATE tbClientes_Rarireze SET seguradora_id = NULL WHERE apolice_id = " + S(term2024));
+    const long legsBefore = Count("FROM tbContactos_ContasCorrentes");
+    none.Seguradora_ID = 0;
+    none.Premio_total = Currency(120);
+    const Outcome o = Update(none);
+    EXPECT_EQ(o.result, "");
+    EXPECT_EQ(o.warnings, "Erro quando tentava mudar o valor do prémio total, a Seguradora_ID = 0 (Zero).");
+    EXPECT_EQ(Show(Stored("premio_total", none.Recibo_ID)), "100");
+    EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legsBefore);
+    EXPECT_TRUE(o.recomputed.empty());
+    EXPECT_EQ(Balance(), "0");
+}
+
+TEST_F(Updating, AReceiptMovesToTheTermItsPeriodLiesIn)
+{
+    // A 2024 premium stored under the 2023 term.
+    ReciboData r = Store(Receipt());
+    Set(r.Recibo_ID, "apolice_id = " + S(term2023));
+    Outcome o = Update(r);
+    EXPECT_EQ(o.result, "");
+    EXPECT_EQ(o.warnings, "\nAnuidade alterada: " + S(term2023) + " -> " + S(term2024));
+    EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(term2024));
+    EXPECT_EQ(o.r.Apolice_ID, term2024);
+    EXPECT_EQ((o.recomputed), (std::vector<long>{term2024, term2023}));
+
+    // A claim stays where it is.
+    ReciboData claim = Store(Receipt(zbReciboIndeminizacao));
+    Set(claim.Recibo_ID, "apolice_id = " + S(term2023));
+    EXPECT_EQ(Update(claim).warnings, "");
+    EXPECT_EQ(Show(Stored("apolice_id", claim.Recibo_ID)), S(term2023));
+
+    // Beyond the last term: renewed year by year (the import's AutoRenew is off), then moved.
+    ReciboData later = Store(Receipt());
+    later.Data_Inicio = DateSerial(2026, 3, 10);
+    later.Data_Fim = DateSerial(2026, 6, 9);
+    o = Update(later);
+    EXPECT_EQ(o.result, "");
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2023)), 4);
+    const long newest = core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze"));
+    EXPECT_EQ(Show(Stored("apolice_id", later.Recibo_ID)), S(newest));
+    EXPECT_EQ(Show(Committed("SELECT data_termo FROM tbClientes_Rarireze WHERE apolice_id = " + S(newest))),
+              "2027-02-28");
+
+    // A period ending more than 1440 days ahead: refused before any renewal.
+    ReciboData far = Store(Receipt());
+    const double today = core::CDate(modCode::GetServerDate()).Serial();
+    far.Data_Inicio = core::DateTime(today + 1400);
+    far.Data_Fim = core::DateTime(today + 1500);
+    o = Update(far);
+    EXPECT_EQ(o.result, "A Data Fim do recibo é inválida: " + core::Format(Variant(far.Data_Fim), "dd-mm-yyyy") + ".");
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2023)), 4);
+    EXPECT_EQ(Show(Stored("apolice_id", far.Recibo_ID)), S(term2024));
+}
+
+TEST_F(Updating, ARefusedWriteLeavesTheReceiptTermsAndBooksAsTheyWere)
+{
+    std::string fragment;
+    dbschema::BackendWrap refusing("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(s), fragment));
+    });
+    const ReciboData stored = Store(Receipt());
+    const long id = stored.Recibo_ID;
+    Cut(false); // the import's link is made again, through the refusing server
+    const long legs = Count("FROM tbContactos_ContasCorrentes");
+    const struct
+    {
+        const char* what;
+        std::string fragment;
+        bool recomputeFails;
+    } cases[] = {
+        {"a column", "SET [motivo]", false},
+        {"a commission", "SET [comissao_m]", false},
+        {"a fraction", "SET [comissao_m_perc]", false},
+        {"inside a renewal", "UPDATE tbClientes_Rarireze SET nvigor = 1", false},
+        {"the move", "SET apolice_id = ", false},
+        {"the contract premiums", "", true},
+        {"the client's first leg", "VALUES ( " + S(client) + ",2,", false},
+        {"the insurer's legs", "VALUES ( " + S(insurer) + ",2,", false},
+        {"the total", "SET premio_total = ", false},
+    };
+    for (const auto& c : cases) {
+        ReciboData r = stored;
+        r.Motivo = "novo", r.Comissao_M = Currency(10), r.Premio_total = Currency(120);
+        r.Data_Inicio = DateSerial(2025, 3, 10), r.Data_Fim = DateSerial(2025, 6, 9);
+        fragment = c.fragment;
+        const Outcome o = Update(r, true, !c.recomputeFails);
+        fragment.clear();
+        EXPECT_EQ(o.result.rfind("Erro de processamento", 0), 0u) << c.what << ": " << o.result;
+        EXPECT_EQ(Show(Stored("motivo", id)), "Null") << c.what;
+        EXPECT_EQ(Show(Stored("comissao_m", id)), "0") << c.what;
+        EXPECT_EQ(Show(Stored("premio_total", id)), "100") << c.what;
+        EXPECT_EQ(Show(Stored("apolice_id", id)), S(term2024)) << c.what;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze"), 2) << c.what;
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs) << c.what;
+        EXPECT_EQ(Balance(), "0") << c.what;
+    }
+    // Without a fault the same record goes through.
+    ReciboData r = stored;
+    r.Motivo = "novo", r.Comissao_M = Currency(10), r.Premio_total = Currency(120);
+    r.Data_Inicio = DateSerial(2025, 3, 10), r.Data_Fim = DateSerial(2025, 6, 9);
+    EXPECT_EQ(Update(r).result, "");
+    EXPECT_EQ(Show(Stored("premio_total", id)), "120");
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze"), 3);
+    EXPECT_EQ(Balance(), "0");
+}
+
+} // namespace
