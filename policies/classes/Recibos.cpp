@@ -28,6 +28,16 @@ constexpr RecordQuery ReceiptQuery(const char* criterion)
 // Until their steps are built, a host learns that nothing was imported.
 const std::string NotImported = modImport::ImportacaoIndisponivel;
 
+// The insert methods of earlier hosts keep their parameter lists (the first 15 required) and do
+// nothing: no database, no argument changed.
+std::string WithoutEffect(com::Args& args, std::size_t parameters)
+{
+    if (args.Count() > parameters) com::RaiseComError(com::errWrongNumberOfArguments);
+    for (std::size_t i = 0; i < 15; ++i)
+        (void)args[i];
+    return {};
+}
+
 } // namespace
 
 const com::DispatchTable<Recibos>& Recibos::Members()
@@ -75,9 +85,9 @@ void Recibos::SetThread_ID(const Variant& value) { threadId_ = core::CStr(value)
 
 std::string Recibos::InsertCobranca(com::Args&) { return NotImported; }
 std::string Recibos::InsertCobrancaCompanhia(com::Args&) { return NotImported; }
-std::string Recibos::InsertRecibo(com::Args&) { return {}; }
-std::string Recibos::Insert(com::Args&) { return {}; }
-std::string Recibos::Inserir(com::Args&) { return {}; }
+std::string Recibos::InsertRecibo(com::Args& args) { return WithoutEffect(args, 46); }
+std::string Recibos::Insert(com::Args& args) { return WithoutEffect(args, 48); }
+std::string Recibos::Inserir(com::Args& args) { return WithoutEffect(args, 58); }
 std::string Recibos::ImportarCobranca(com::Args&) { return NotImported; }
 std::string Recibos::ImportarCobrancaCompanhia(com::Args&) { return NotImported; }
 std::string Recibos::ImportarDevolucao(com::Args&) { return NotImported; }

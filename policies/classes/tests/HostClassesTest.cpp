@@ -466,14 +466,54 @@ TEST_F(HostClasses, EachReceiptRequestTakesANewWindowAndTicket)
     EXPECT_TRUE(HostState.Threads.Contains(firstTicket) && HostState.Threads.Contains(secondTicket));
     EXPECT_TRUE(first->Visible());
 
-    // Importar needs its record, as a late-bound call does; Inserir takes anything and does nothing.
+    // Importar needs its record, as a late-bound call does.
     try {
         CallByName(recibos, "Importar", vbMethod);
         ADD_FAILURE() << "Importar without its record";
     } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.Number(), 449);
     }
-    EXPECT_EQ(core::CStr(CallByName(recibos, "Inserir", vbMethod, 1L, "x")), "");
+}
+
+TEST_F(HostClasses, TheReceiptInsertMethodsCheckTheirParameterListsAndDoNothing)
+{
+    const Variant recibos(com::CreateObject("Rarireze_Lumn.Recibos"));
+    const auto rows = [&] {
+        return core::CLng(component.database.Connection().Execute("SELECT COUNT(*) AS n FROM tbClientes_Rarireze_Recibos")["n"].Value());
+    };
+    const long before = rows();
+    const struct
+    {
+        const char* method;
+        std::size_t parameters;
+    } methods[] = {{"InsertRecibo", 46}, {"Insert", 48}, {"Inserir", 58}};
+    for (const auto& m : methods) {
+        for (const std::size_t given : {std::size_t(15), m.parameters, std::size_t(14), m.parameters + 1}) {
+            // Every argument the caller's own variable, each with a value of its own.
+            std::vector<Variant> values;
+            for (std::size_t i = 0; i < given; ++i)
+                values.push_back(i % 2 ? Variant("v" + std::to_string(i)) : Variant(long(i)));
+            std::vector<Variant> variables = values;
+            com::Args args;
+            for (Variant& v : variables)
+                args.AddRef(v);
+            long number = 0;
+            Variant result;
+            try {
+                result = com::Invoke(recibos, m.method, vbMethod, args);
+            } catch (const core::RuntimeError& e) {
+                number = e.Number();
+            }
+            const long expected = given == 14 ? 449 : given > m.parameters ? 450 : 0;
+            EXPECT_EQ(number, expected) << m.method << " with " << given;
+            if (expected == 0) {
+                EXPECT_EQ(core::CStr(result), "") << m.method << " with " << given;
+            }
+            for (std::size_t i = 0; i < given; ++i)
+                EXPECT_TRUE(core::CStr(variables[i]) == core::CStr(values[i])) << m.method << " argument " << i;
+        }
+    }
+    EXPECT_EQ(rows(), before);
 }
 
 class PaymentPlans : public HostClasses
