@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,37 @@ std::string DemoPicture(const std::string& title)
            "Documento digitalizado de demonstração</text></svg>\n";
 }
 
+// A demo document in PDF: one page with its title, in the standard font.
+std::string DemoPdf(const std::string& title)
+{
+    std::string text;
+    for (char c : core::Utf8ToCp1252(title)) {
+        if (c == '\\' || c == '(' || c == ')') text += '\\';
+        text += c;
+    }
+    const std::string content = "BT /F1 22 Tf 40 760 Td (" + text +
+                                ") Tj ET\nBT /F1 14 Tf 40 722 Td (Documento digitalizado de demonstra\xe7\xe3o) Tj ET\n";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::string xref = "xref\n0 6\n0000000000 65535 f \n";
+    int n = 0;
+    for (const std::string& object : objects) {
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "%010zu 00000 n \n", pdf.size());
+        xref += offset;
+        pdf += std::to_string(++n) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    const std::size_t start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+}
+
 } // namespace
 
 void PlaceDemoArchive(db::Connection& cn, std::string& out)
@@ -194,7 +226,10 @@ void PlaceDemoArchive(db::Connection& cn, std::string& out)
         std::error_code failed;
         std::filesystem::create_directories(folder, failed);
         const std::filesystem::path file = folder / std::filesystem::path(d.filename).filename();
-        if (!std::filesystem::exists(file)) std::ofstream(file) << DemoPicture(d.title);
+        if (!std::filesystem::exists(file)) {
+            const bool pdf = core::LCase(file.extension().string()) == ".pdf";
+            std::ofstream(file, std::ios::binary) << (pdf ? DemoPdf(d.title) : DemoPicture(d.title));
+        }
         if (failed || !std::filesystem::exists(file)) {
             out += "Não foi possível guardar os documentos de demonstração em " + folder.string() + ".\n";
             return;

@@ -294,13 +294,27 @@ TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
         Column(settings, "SELECT path FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
     const auto names =
         Column(settings, "SELECT filename FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
-    // The five payroll sheets and the two insured objects' scans.
-    ASSERT_EQ(paths.size(), 7u);
-    ASSERT_EQ(names.size(), 7u);
+    // The five payroll sheets, the two insured objects' scans, a contract's two and a receipt's.
+    ASSERT_EQ(paths.size(), 10u);
+    ASSERT_EQ(names.size(), 10u);
     for (size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(paths[i].rfind(root + "/", 0), 0u) << paths[i];
         EXPECT_TRUE(std::filesystem::exists(paths[i] + "/" + names[i])) << names[i];
+        if (names[i].size() > 4 && names[i].substr(names[i].size() - 4) == ".pdf") {
+            std::ifstream in(paths[i] + "/" + names[i], std::ios::binary);
+            std::string head(8, ' ');
+            in.read(head.data(), 8);
+            EXPECT_EQ(head, "%PDF-1.4") << names[i];
+        }
     }
+    // Every term of the contract holds its filed conditions; the marine policy's link dangles.
+    EXPECT_EQ(Column(settings, "SELECT COUNT(*) FROM tbClientes_Rarireze t INNER JOIN tbArquivo_Documental d ON "
+                               "t.cond_doc_id = d.doc_id WHERE t.apolice_no = 'AU-2024-0001873'"),
+              std::vector<std::string>{"2"});
+    EXPECT_EQ(Column(settings, "SELECT COUNT(*) FROM tbClientes_Rarireze t LEFT JOIN tbArquivo_Documental d ON "
+                               "t.cond_doc_id = d.doc_id WHERE t.apolice_no = 'MR-2024-004512' AND d.doc_id IS NULL "
+                               "AND t.cond_doc_id IS NOT NULL"),
+              std::vector<std::string>{"1"});
     EXPECT_EQ(Column(settings, "SELECT COUNT(*) FROM tbArquivo_Documental WHERE filename IS NOT NULL AND path IS NULL"),
               std::vector<std::string>{"0"});
 

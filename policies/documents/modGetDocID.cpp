@@ -3,20 +3,24 @@
 #include "common/modCheckPermissions.h"
 #include "common/modComDlg.h"
 #include "common/modData.h"
+#include "common/modErrors.h"
 #include "common/modRegistry.h"
 #include "common/modSQLConnection.h"
+#include "common/modSQLConnection_Url.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Prompts.h"
 #include "platform/winreg/Shell.h"
+#include "policies/documents/logic/ArchiveFiling.h"
+#include "policies/documents/logic/modGetDocID.h"
 #include "policies/host/Data.h"
-#include "policies/host/Trap.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
 
 using core::Variant;
 namespace fs = std::filesystem;
@@ -25,196 +29,319 @@ namespace policies::modGetDocID {
 
 namespace {
 
-struct Record
+constexpr modErrors::ErrorTail DocTrap{modErrors::ErrorSource{"Ombrix Software", "GetDocID"}};
+
+// Where a kind's related_id and right come from.
+enum class From { None, Master, Contract, Armazem };
+
+// One record kind: its owner row, what its archive row receives and which right its import needs.
+struct Kind
 {
     const char* table;
     const char* key;
+    const char* extraKey; // kind 4 links only the row of this column = Armazem_ID
+    long tipoId;          // 0: the row has none (nor related_id)
+    From related;
+    long objectType; // 0: no right is tested
+    const char* prefix;
+    const char* lookup; // the contract of a receipt or amendment
 };
 
-// The record a document kind is kept on; none for a kind not handled here.
-const Record* RecordOf(long kind)
-{
-    static const Record records[] = {
-        {"tbClientes_Rarireze_Bem_Automovel", "bem_id"}, {"tbClientes_Rarireze_Bem_Moto", "bem_id"},
-        {"tbClientes_Rarireze_Bem_Barco", "bem_id"},     {"tbClientes_Rarireze_Bem_Imovel", "bem_id"},
-        {"tbClientes_Rarireze_Bem_Pessoa", "bem_id"},    {"tbClientes_Rarireze_Bem_ATVar_Folhas_Ferias", "bem_id"},
-    };
-    return kind >= 10 && kind <= 15 ? &records[kind - 10] : nullptr;
-}
+constexpr const char* ReceiptLookup =
+    "SELECT apolice_main_id FROM tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
+    "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE recibo_id = ";
+constexpr const char* AmendmentLookup =
+    "SELECT tbClientes_Rarireze.apolice_main_id FROM tbClientes_Rarireze_Actas LEFT JOIN tbClientes_Rarireze ON "
+    "tbClientes_Rarireze_Actas.apolice_id = tbClientes_Rarireze.apolice_id WHERE tbClientes_Rarireze_Actas.acta_id = ";
 
+constexpr Kind Kinds[] = {
+    {"tbClientes_Rarireze", "apolice_main_id", nullptr, 1, From::Master, 5, "Esta apólice ", nullptr},
+    {"tbClientes_Rarireze_Recibos", "recibo_id", nullptr, 1, From::Contract, 5, "Este recibo ", ReceiptLookup},
+    {"tbClientes_Rarireze_Actas", "acta_id", nullptr, 1, From::Contract, 5, "Este registo ", AmendmentLookup},
+    {"tbDocumentos_Fornec", "documento_main_id", "armazem_id", 0, From::None, 0, "Este registo ", nullptr},
+    {"tbCustos", "custo_id", nullptr, 0, From::None, 0, "Este registo ", nullptr},
+    {"tbContactos", "contacto_id", nullptr, 0, From::None, 0, "Este registo ", nullptr},
+    {"tbContactos_Singulares", "contacto_id", nullptr, 0, From::None, 0, "Este registo ", nullptr},
+    {"tbContactos_Institucionais", "contacto_id", nullptr, 0, From::None, 0, "Este registo ", nullptr},
+    {"tbClientes_Sinistros", "sinistro_id", nullptr, 2, From::Master, 6, "Este registo ", nullptr},
+    {"tbClientes_Rarireze_Bem_Automovel", "bem_id", nullptr, 1, From::Armazem, 5, "Este registo ", nullptr},
+    {"tbClientes_Rarireze_Bem_Moto", "bem_id", nullptr, 1, From::Armazem, 5, "Este registo ", nullptr},
+    {"tbClientes_Rarireze_Bem_Barco", "bem_id", nullptr, 1, From::Armazem, 5, "Este registo ", nullptr},
+    {"tbClientes_Rarireze_Bem_Imovel", "bem_id", nullptr, 1, From::Armazem, 5, "Este registo ", nullptr},
+    {"tbClientes_Rarireze_Bem_Pessoa", "bem_id", nullptr, 1, From::Armazem, 5, "Este registo ", nullptr},
+    {"tbClientes_Rarireze_Bem_ATVar_Folhas_Ferias", "bem_id", nullptr, 1, From::Armazem, 5, "Este registo ", nullptr},
+};
+constexpr long PayrollSheet = 15;
+
+constexpr const char* NoScan = "não tem nenhuma digitalização associada.";
+constexpr const char* Title = "Arquivo Documental";
+
+std::string N(long v) { return modData::FormatSQLValue(Variant(v), 2); }
 std::string Text(const Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : core::CStr(v); }
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-constexpr const char* NoScan = "Este registo não tem nenhuma digitalização associada.";
-
-// A name in the folder that no file holds yet: the file's own, or its base name with "_" and the
-// first free number before its extension.
-fs::path FreeName(const fs::path& folder, const fs::path& name)
+// With a calling window: the probe with it, then once more without. Without one nothing is probed.
+bool Usable(ui::Form* window)
 {
-    fs::path target = folder / name;
-    for (int n = 1; fs::exists(target); ++n)
-        target = folder / (name.stem().string() + "_" + std::to_string(n) + name.extension().string());
-    return target;
+    if (!window) return true;
+    return modSQLConnection::SQLCheckConnection(Data, window).empty() &&
+           modSQLConnection::SQLCheckConnection(Data, nullptr).empty();
 }
 
-// Opens the archived file from its folder, else the same name with ".ld"; False when neither is there.
-bool OpenArchived(const std::string& path, const std::string& filename)
+// The calling window's pointer: the hourglass while asked, the default on every way out.
+class Pointer
 {
-    const fs::path file = fs::path(path) / filename;
-    for (const fs::path& candidate : {file, fs::path(file.string() + ".ld")})
-        if (!filename.empty() && fs::is_regular_file(candidate) && winreg::ShellOpen(candidate.string())) return true;
-    return false;
-}
+public:
+    explicit Pointer(ui::Form* form) : form_(form) { Set(ui::vbHourglass); }
+    ~Pointer() { Set(ui::vbDefault); }
+    void Set(int pointer)
+    {
+        if (form_) form_->SetMousePointer(pointer);
+    }
 
-// The pointer of the calling window, back to normal on every way out.
-struct Hourglass
-{
-    explicit Hourglass(ui::Form* form) : form(form)
-    {
-        if (form) form->SetMousePointer(ui::vbHourglass);
-    }
-    ~Hourglass()
-    {
-        if (form) form->SetMousePointer(ui::vbDefault);
-    }
-    ui::Form* form;
+private:
+    ui::Form* form_;
 };
+
+// A stored file name is one name inside its folder: anything that would lead out of it is no file.
+bool PlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+void MissingFile(const std::string& filename, const std::string& path, const std::string& title)
+{
+    ui::MsgBox("O ficheiro '" + filename + "' não existe ou não tem acesso ao caminho indicado.\n\r\n\r\n\rFicheiro: " +
+                   filename + "\n\r\n\rCaminho: " + path,
+               ui::vbCritical | ui::vbOKOnly, title);
+}
+
+// A dangling link is cleared only where the column still names that missing document.
+void ClearDangling(const Kind& k, long masterId, const std::string& field, long docId)
+{
+    Data.SqlServer().Execute("UPDATE " + std::string(k.table) + " SET " + field + " = null WHERE " + k.key + " = " +
+                             N(masterId) + " AND " + field + " = " + N(docId));
+}
+
+struct Filter
+{
+    std::string name, pattern;
+};
+Filter DialogFilter(const std::string& number)
+{
+    if (core::Trim(number).empty()) return {"Todos os Ficheiros", "*.*"};
+    if (core::Len(number) <= 4) return {"Ficheiros que contém *" + number, "*" + number + "*.*"};
+    const std::string last = core::Right(number, 4);
+    return {"Ficheiros que contém *" + last + "*", "*" + last + "*.*"};
+}
+
+// The policy window's list that shows this receipt gets the new document in the selected row.
+void RefreshReceiptList(ui::Form* window, long masterId, const std::string& tag)
+{
+    if (!window || core::LCase(window->Name()) != "frmapolice") return;
+    static const char* const panes[][3] = {
+        {"frame2", "rcSerie", "Listview1"}, {"frame3", "EsSerie", "Listview3"}, {"frame10", "SnSerie", "Listview5"}};
+    for (const auto& pane : panes) {
+        ui::Control* frame = window->FindControl(pane[0]);
+        ui::Control* label = window->FindControl(pane[1]);
+        if (!frame || !label || !frame->Visible() || label->Tag() != std::to_string(masterId)) continue;
+        if (auto* list = dynamic_cast<ui::ListView*>(window->FindControl(pane[2])))
+            if (ui::ListItem* row = list->SelectedItem()) row->SetSubItems(37, tag);
+        return;
+    }
+}
 
 } // namespace
 
-long GetDocID(long kind, long masterId, long contactoId, const std::string& fieldName, const std::string& caption,
-              ui::Toolbar& toolbar, const std::string& openFilter, ui::Form* window, long replace,
-              const std::string& keyName, long apoliceMainId, const std::string& recordFilter)
+long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName, const std::string& strName,
+              ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter, ui::Form* mForm, long Replace,
+              std::string& RegKey, long Armazem_ID, const std::string& recordFilter)
 {
-    return Trap("modGetDocID", "GetDocID", 0L, [&]() -> long {
-        if (contactoId == 0) {
-            ui::MsgBox("Não é possivel continuar porque não foi definido o parametro CONTACTO_ID",
-                       ui::vbInformation | ui::vbOKOnly);
-            return 0;
-        }
-        const std::string regKey = keyName.empty() ? std::string("Lumeno") : keyName;
-        const Record* record = RecordOf(kind);
-        if (!record) return 0;
-        Hourglass pointer(window);
-        if (!modSQLConnection::SQLCheckConnection(Data, window).empty()) return 0;
+    if (Contacto_ID == 0) {
+        ui::MsgBox("Não é possivel continuar porque não foi definido o parametro CONTACTO_ID",
+                   ui::vbInformation | ui::vbOKOnly);
+        return 0;
+    }
+    if (RegKey.empty()) RegKey = "Lumeno";
+    // No owner table is defined for another kind: nothing is read or written for it.
+    if (TID < 1 || TID > 15) {
+        return DocTrap("GetDocID", "GetDocID", 0L, []() -> long { core::Raise(core::errInvalidProcedureCall); });
+    }
+    return DocTrap("GetDocID", "GetDocID", 0L, [&]() -> long {
+        Pointer pointer(mForm);
+        const Kind& k = Kinds[TID - 1];
         db::Connection& cn = Data.SqlServer();
-        const std::string where = std::string(" ") + record->key + " = " + std::to_string(masterId) + recordFilter;
-        if (replace == 0) {
-            long docId = 0;
-            const std::string tag = core::Trim(toolbar.Tag());
+        const std::string where = std::string(k.key) + " = " + N(Master_ID) + recordFilter;
+        long current = 0;
+        bool opened = false;
+
+        if (Replace == 0) {
+            if (!Usable(mForm)) return 0L;
+            const std::string tag = core::Trim(ctrlToolbar.Tag());
             if (!tag.empty()) {
-                docId = core::IsNumeric(Variant(tag)) ? core::CLng(Variant(tag)) : 0;
+                current = core::CLng(Variant(tag));
             } else {
-                db::Recordset rs(cn, "SELECT " + fieldName + " FROM " + record->table + " WHERE " + fieldName +
-                                         " is not null AND" + where);
-                if (!rs.EOF()) docId = core::CLng(rs[fieldName].Value());
+                db::Recordset rs(cn, "SELECT " + strFieldName + " FROM " + k.table + " WHERE " + strFieldName +
+                                         " is not null AND " + where);
+                if (!rs.EOF() && !rs[strFieldName].Value().IsNull()) current = core::CLng(rs[strFieldName].Value());
             }
-            if (docId != 0) {
-                std::string path, filename;
+            if (current != 0) {
+                if (!Usable(mForm)) return 0L;
+                std::string path, filename, contacto;
                 bool found = false;
                 {
                     db::Recordset rs(cn, "SELECT path, filename, contacto_id FROM tbArquivo_Documental WHERE doc_id = " +
-                                             std::to_string(docId));
+                                             N(current));
                     if (!rs.EOF()) {
                         found = true;
                         path = Text(rs["path"].Value());
                         filename = Text(rs["filename"].Value());
+                        contacto = core::CStr(rs["contacto_id"].Value()); // Null on the web path is an error
                     }
                 }
-                if (found) {
-                    if (!OpenArchived(path, filename))
-                        ui::MsgBox("Não foi possivel abrir o ficheiro em nenhuma das localizações possiveis.\n\nContacte o "
-                                   "Administrador do Sistema ou o distribuidor do software para verificar as suas "
-                                   "definições de acesso. Obrigado",
-                                   ui::vbInformation | ui::vbOKOnly);
-                    return docId;
+                if (!found) {
+                    ClearDangling(k, Master_ID, strFieldName, current);
+                    current = 0;
+                } else {
+                    opened = true;
+                    std::string base = MirrorBase();
+                    if (!base.empty()) {
+                        const std::string address = MirrorAddress(base, path, contacto, filename);
+                        if (modSQLConnection::CheckUrlReachable(address))
+                            winreg::ShellExecute("open", address, "");
+                        else
+                            base.clear();
+                    }
+                    if (base.empty()) {
+                        const bool closed = !path.empty() && IsSeparator(path.back());
+                        const std::string file = path + (closed ? "" : "/") + filename;
+                        std::error_code ec;
+                        long answer = 0;
+                        if (PlainName(filename) && fs::is_regular_file(file, ec))
+                            answer = winreg::ShellExecute("open", filename, path);
+                        else if (PlainName(filename) && fs::is_regular_file(file + ".ld", ec))
+                            answer = winreg::ShellExecute("open", filename + ".ld", path);
+                        else
+                            ui::MsgBox("Não foi possivel abrir o ficheiro em nenhuma das localizações possiveis.\n\r\n\r"
+                                       "Contacte o Administrador do Sistema ou o distribuidor do software para "
+                                       "verificar as suas definições de acesso. Obrigado",
+                                       ui::vbInformation | ui::vbOKOnly);
+                        if (answer == winreg::SE_ERR_FNF) MissingFile(filename, path, strName + " (Digitalização)");
+                    }
                 }
-                // The archive lost the row: the record and its button no longer hold a document.
-                cn.Execute("UPDATE " + std::string(record->table) + " SET " + fieldName + " = null WHERE" + where);
-                toolbar.SetTag("");
-                toolbar.Buttons()(1).SetImage(1);
             }
         }
-        if (!modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser, apoliceMainId, 5, 1)) {
-            ui::MsgBox(std::string(NoScan) + "\n\nPor favor, solicite esta informação directamente ao seu corretor.",
+
+        // The import.
+        if (!Usable(mForm)) return 0L;
+        if (opened) return current;
+        std::optional<long> related;
+        if (k.related == From::Master) related = Master_ID;
+        if (k.related == From::Armazem) related = Armazem_ID;
+        bool allowed = true;
+        if (k.related == From::Contract) {
+            // A receipt or amendment without a contract (not saved, or gone) takes no document: its
+            // own id would pass for a contract's.
+            db::Recordset rs(cn, std::string(k.lookup) + N(Master_ID));
+            if (!rs.EOF() && !rs["apolice_main_id"].Value().IsNull())
+                related = core::CLng(rs["apolice_main_id"].Value());
+            else
+                allowed = false;
+        }
+        if (allowed && k.objectType != 0)
+            allowed = modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser,
+                                                               k.related == From::Master ? Master_ID : *related,
+                                                               k.objectType, 1);
+        if (!allowed) {
+            ui::MsgBox(std::string(k.prefix) + NoScan + "\n\r\n\rPor favor, solicite esta informação directamente ao seu "
+                                                         "corretor.",
                        ui::vbInformation | ui::vbOKOnly);
-            return 0;
+            return 0L;
         }
-        if (replace == 0 &&
-            ui::MsgBox(std::string(NoScan) +
-                           "\n\nPretende importar uma imagem para este registo?\n\nNota: O ficheiro será movido para o "
-                           "Arquivo Documental.",
-                       ui::vbYesNo | ui::vbQuestion, "Arquivo Documental") != ui::vbYes)
-            return 0;
-        const std::string chosen =
-            modComDlg::OpenFileName(Variant(), Variant("Importar Digitalização de " + caption),
-                                    Variant(core::Trim(openFilter).empty() ? "Todos os Ficheiros" : openFilter),
-                                    Variant("*.*"));
-        if (chosen.empty()) return 0;
-        const std::string root = core::Trim(
-            Text(modRegistry::ObterValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\" + regKey, "ArquivoDocumental")));
-        if (root.empty()) {
+        if (Replace == 0 && ui::MsgBox(std::string(k.prefix) + NoScan +
+                                           "\r\n\r\nPretende importar uma imagem para este registo?\r\n\r\nNota: O "
+                                           "ficheiro será movido para o Arquivo Documental.",
+                                       ui::vbQuestion | ui::vbYesNo, Title) != ui::vbYes)
+            return 0L;
+        const Filter filter = DialogFilter(strOpenFilter);
+        const std::string chosen = modComDlg::OpenFileName(Variant(""), Variant("Importar Digitalização de " + strName),
+                                                           Variant(filter.name), Variant(filter.pattern));
+        pointer.Set(ui::vbDefault);
+        if (chosen.empty()) return 0L;
+        const Variant root =
+            modRegistry::ObterValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\" + RegKey, "ArquivoDocumental");
+        if (core::Trim(Text(root)).empty()) {
             ui::MsgBox("Não pode importar ficheiros porque não foi possível determinar o directório de armazenamento.",
-                       ui::vbInformation | ui::vbOKOnly, "Arquivo Documental");
-            return 0;
+                       ui::vbInformation | ui::vbOKOnly, Title);
+            return 0L;
         }
-        const fs::path folder = fs::path(root) / std::to_string(contactoId);
-        std::error_code failed;
-        fs::create_directories(folder, failed);
-        if (failed || !fs::is_directory(folder)) {
-            ui::MsgBox("Ocorreu um erro na abertura da pasta de armazenamento.\n\n" +
-                           (failed ? failed.message() : folder.string()),
-                       ui::vbCritical | ui::vbOKOnly, "Importar Ficheiro");
-            return 0;
+
+        ArchiveFiling::Filing filing;
+        filing.root = Text(root);
+        filing.contactoId = Contacto_ID;
+        filing.source = chosen;
+        filing.rule = ArchiveFiling::NamingRule::DotAlways;
+        filing.mode = ArchiveFiling::FilingMode::Move;
+        if (k.tipoId != 0) {
+            filing.tipoId = k.tipoId;
+            filing.relatedId = related;
         }
-        const fs::path target = FreeName(folder, fs::path(chosen).filename());
-        // Copied first and the original removed only once the archive holds its row: a failure on
-        // the way leaves the user's file where it was.
-        fs::copy_file(chosen, target, fs::copy_options::none, failed);
-        if (failed) {
-            ui::MsgBox("Ocorreu um erro na importação do ficheiro.\n\n" + failed.message(), ui::vbCritical | ui::vbOKOnly,
-                       "Importar Ficheiro");
-            return 0;
+        filing.createdBy = Data.strCurrentUser;
+        filing.descrit = strName + (strOpenFilter.empty() ? std::string() : " nº " + strOpenFilter);
+        filing.link = [&](db::Connection& c, long docId) {
+            std::string sql = "UPDATE " + std::string(k.table) + " SET " + strFieldName + " = " + N(docId) + " WHERE ";
+            if (TID == PayrollSheet)
+                sql += "(" + strFieldName + " = 0 OR " + strFieldName + " IS NULL) AND " + where;
+            else
+                sql += where + (k.extraKey ? std::string(" AND ") + k.extraKey + " = " + N(Armazem_ID) : std::string());
+            c.Execute(sql);
+        };
+        filing.committed = [&](long docId) {
+            current = docId;
+            ctrlToolbar.SetTag(std::to_string(docId));
+            ctrlToolbar.Buttons()(1).SetImage(2);
+            RefreshReceiptList(mForm, Master_ID, ctrlToolbar.Tag());
+        };
+        const ArchiveFiling::Filed filed = ArchiveFiling::File(cn, filing);
+        if (filed.outcome == ArchiveFiling::Filed::FolderFailed) {
+            ui::MsgBox("Ocorreu um erro na abertura da pasta de armazenamento.\n\r\n\r" + filed.description,
+                       ui::vbInformation | ui::vbOKOnly, "Importar Ficheiro");
+            return 0L;
         }
-        std::string descrit = caption;
-        if (!core::Trim(openFilter).empty()) descrit += " nº " + openFilter;
-        // The payroll sheet's placeholder row takes the document only while it holds none.
-        const std::string attachWhere =
-            kind == 15 ? " WHERE (" + fieldName + " = 0 OR " + fieldName + " IS NULL) AND" + where : " WHERE" + where;
-        long newId = 0;
-        try {
-            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "modGetDocID::GetDocID");
-            cn.Execute("INSERT INTO tbArquivo_Documental (contacto_id, tipo_id, related_id, filename, path, created_date, "
-                       "created_by, descrit) VALUES (" +
-                       std::to_string(contactoId) + ", 1, " + std::to_string(apoliceMainId) + ", " +
-                       modData::FormatSQLValue(Variant(target.filename().string()), 3) + ", " +
-                       modData::FormatSQLValue(Variant(folder.string()), 3) + ", GETDATE(), " +
-                       modData::FormatSQLValue(Variant(Data.strCurrentUser), 3) + ", " +
-                       modData::FormatSQLValue(Variant(descrit), 3) + ")");
-            {
-                db::Recordset last(cn, "SELECT @@Identity as last");
-                newId = core::CLng(last["last"].Value());
+        if (filed.outcome == ArchiveFiling::Filed::CopyFailed) {
+            ui::MsgBox("Ocorreu um erro na importação do ficheiro.\n\r\n\r" + filed.description,
+                       ui::vbInformation | ui::vbOKOnly, "Importar Ficheiro");
+            return 0L;
+        }
+
+        // The new document, from its folder.
+        if (!Usable(mForm)) return 0L;
+        std::string path, filename;
+        bool found = false;
+        {
+            db::Recordset rs(cn, "SELECT path, filename FROM tbArquivo_Documental WHERE doc_id = " + N(current));
+            if (!rs.EOF()) {
+                found = true;
+                path = Text(rs["path"].Value());
+                filename = Text(rs["filename"].Value());
             }
-            cn.Execute("UPDATE " + std::string(record->table) + " SET " + fieldName + " = " + std::to_string(newId) +
-                       attachWhere);
-            tx.Commit();
-        } catch (...) {
-            std::error_code ignored;
-            fs::remove(target, ignored);
-            throw;
         }
-        toolbar.SetTag(std::to_string(newId));
-        toolbar.Buttons()(1).SetImage(2);
-        fs::remove(chosen, failed);
-        return newId;
+        if (!found) {
+            ClearDangling(k, Master_ID, strFieldName, current);
+            return 0L;
+        }
+        if (winreg::ShellExecute("open", filename, path) == winreg::SE_ERR_FNF) MissingFile(filename, path, Title);
+        return current;
     });
 }
 
-long ReplaceDocID(long kind, long masterId, long contactoId, const std::string& fieldName, const std::string& caption,
-                  ui::Toolbar& toolbar, const std::string& openFilter, ui::Form* window, const std::string& keyName,
-                  long apoliceMainId)
+long ReplaceDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName,
+                  const std::string& strName, ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter,
+                  ui::Form* mForm, std::string& RegKey, long Armazem_ID)
 {
-    return GetDocID(kind, masterId, contactoId, fieldName, caption, toolbar, openFilter, window, 1,
-                    keyName.empty() ? std::string("Lumeno") : keyName, apoliceMainId);
+    if (RegKey.empty()) RegKey = "Lumeno";
+    return GetDocID(TID, Master_ID, Contacto_ID, strFieldName, strName, ctrlToolbar, strOpenFilter, mForm, 1, RegKey,
+                    Armazem_ID);
 }
 
 } // namespace policies::modGetDocID

@@ -1,6 +1,6 @@
 #pragma once
-// The document archive's service for a record's document button: opens the document the button
-// holds, or imports a file into the contact's folder of the archive and attaches it to the record.
+// The document archive's service for a record's scan button: opens the document the button or the
+// record holds, or imports a file into the contact's folder of the archive and links it to the record.
 #include "platform/ui/Form.h"
 #include "platform/ui/Toolbar.h"
 
@@ -8,19 +8,21 @@
 
 namespace policies::modGetDocID {
 
-// The document id the button holds at the end: the one opened, the one imported, or 0 when nothing
-// was imported. Kinds 10 to 14 are the insured objects (vehicle, motorcycle, boat, property,
-// person) and 15 a payroll sheet of a variable-premium object; masterId is the bem_id. Replace
-// non-zero imports at once, over the document the record holds. recordFilter, made of numbers by
-// the caller (" AND ano = 2025 AND mes = 3"), limits the look-up and the attach to one of the
-// master's rows; empty for every row of the master.
-long GetDocID(long kind, long masterId, long contactoId, const std::string& fieldName, const std::string& caption,
-              ui::Toolbar& toolbar, const std::string& openFilter, ui::Form* window, long replace,
-              const std::string& keyName, long apoliceMainId, const std::string& recordFilter = {});
+// The doc_id of the record's document at the end: the one opened, the one imported, or 0 when the
+// record has none, the user declined or cancelled, or the import was refused or failed. TID is the
+// record kind (1 contract, 2 receipt, 3 amendment, 4 supplier document, 5 cost, 6 to 8 contacts,
+// 9 claim, 10 to 14 insured objects, 15 a payroll sheet). Replace non-zero imports at once, over the
+// document the record holds. An empty RegKey becomes "Lumeno". recordFilter, made of numbers by the
+// caller (" AND ano = 2025 AND mes = 3"), limits the look-up and the link to one of the master's
+// rows (one month's payroll sheet); empty for every row of the master.
+long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName,
+              const std::string& strName, ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter,
+              ui::Form* mForm, long Replace, std::string& RegKey, long Armazem_ID,
+              const std::string& recordFilter = {});
 
-// GetDocID with replace: a new file for the column, without a look-up or a question.
-long ReplaceDocID(long kind, long masterId, long contactoId, const std::string& fieldName, const std::string& caption,
-                  ui::Toolbar& toolbar, const std::string& openFilter, ui::Form* window, const std::string& keyName,
-                  long apoliceMainId);
+// GetDocID in replace mode: a new file for the record, without a look-up or a question.
+long ReplaceDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName,
+                  const std::string& strName, ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter,
+                  ui::Form* mForm, std::string& RegKey, long Armazem_ID);
 
 } // namespace policies::modGetDocID

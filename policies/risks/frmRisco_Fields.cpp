@@ -136,7 +136,8 @@ void frmRisco::DocumentButtonClick(const std::string& name, ui::Toolbar& toolbar
     Trap("frmRisco", name + "_ButtonClick", [&] {
         const DocumentButton* b = ButtonNamed(name);
         if (!b || CurrentBem_ID == 0 || Contacto_ID == 0 || Apolice_Main_ID == 0) return;
-        modGetDocID::GetDocID(b->kind, CurrentBem_ID, Contacto_ID, b->column, b->caption, toolbar, "", this, 0, "Lumeno",
+        std::string regKey = "Lumeno";
+        modGetDocID::GetDocID(b->kind, CurrentBem_ID, Contacto_ID, b->column, b->caption, toolbar, "", this, 0, regKey,
                               Apolice_Main_ID);
     });
 }

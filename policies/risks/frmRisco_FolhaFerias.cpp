@@ -276,9 +276,10 @@ void frmRisco::ListView1_Massa_Salarial()
 
 long frmRisco::SheetService(const ui::ListItem& item)
 {
+    std::string regKey = "Lumeno";
     return modGetDocID::GetDocID(15, CurrentBem_ID, Contacto_ID, "doc_folha_ferias_id",
                                  "Folha de Férias (" + item.Text() + " " + NameOf(item) + ")", Toolbar2, "", this, 0,
-                                 "Lumeno", Apolice_Main_ID, MonthWhere(item));
+                                 regKey, Apolice_Main_ID, MonthWhere(item));
 }
 
 bool frmRisco::ShowSheet(ui::ListItem& item)

@@ -13,6 +13,7 @@
 #include "platform/winreg/testing/TempHome.h"
 #include "policies/host/testing/DateLeaves.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         RiskWindowFixture::SetUp();
+        fs::create_directories(archive); // the root exists; contact folders are made below it
         modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", archive);
         const std::string opener = home.Path() + "/opener.sh";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
@@ -280,8 +282,8 @@ TEST_F(RiskFields, EachDocumentButtonImportsIntoItsOwnColumn)
         EXPECT_EQ(bar.Buttons()(1).Image(), 1);
         const std::string scan = File("scan.pdf");
         const size_t before = prompts.Shown().size();
-        prompts.AnswerMsgBox(ui::vbYes, "Este registo não tem nenhuma digitalização associada.\n\nPretende importar uma "
-                                        "imagem para este registo?\n\nNota: O ficheiro será movido para o Arquivo "
+        prompts.AnswerMsgBox(ui::vbYes, "Este registo não tem nenhuma digitalização associada.\r\n\r\nPretende importar uma "
+                                        "imagem para este registo?\r\n\r\nNota: O ficheiro será movido para o Arquivo "
                                         "Documental.");
         prompts.AnswerOpenFile(scan);
         tk::ClickButton(bar, "btDocumento");
@@ -314,7 +316,19 @@ TEST_F(RiskFields, EachDocumentButtonImportsIntoItsOwnColumn)
     Choose(1);
     const size_t before = prompts.Shown().size();
     tk::ClickButton(Bar("FX1doc_dua_id"), "btDocumento");
-    EXPECT_EQ(Opened(), archive + "/1/scan.pdf\n");
+    // Each import opened its new document; the click opens the first again.
+    std::vector<std::string> expected{archive + "/1/scan.pdf", archive + "/1/scan.pdf"};
+    for (int i = 1; i < n; ++i) expected.push_back(archive + "/1/scan_" + S(i) + ".pdf");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300 && lines.size() < expected.size(); ++i) {
+        lines.clear();
+        std::istringstream in(Opened());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() < expected.size()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(prompts.Shown().size(), before);
     EXPECT_TRUE(capture.Reports().empty());
 }
@@ -330,7 +344,7 @@ TEST_F(RiskFields, ADocumentButtonWithoutRightIdsArchiveOrServer)
         const char* refused;
         std::vector<std::string> messages;
     } cases[] = {
-        {"no right", "0000", 0, true, "", {"não tem nenhuma digitalização associada.\n\nPor favor, solicite"}},
+        {"no right", "0000", 0, true, "", {"não tem nenhuma digitalização associada.\n\r\n\rPor favor, solicite"}},
         {"no object", "1111", 1, true, "", {}},
         {"no holder", "1111", 2, true, "", {}},
         {"no contract", "1111", 3, true, "", {}},

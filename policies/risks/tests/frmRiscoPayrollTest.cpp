@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         RiskWindowFixture::SetUp();
+        fs::create_directories(archive); // the root exists; contact folders are made below it
         modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", archive);
         const std::string opener = home.Path() + "/opener.sh";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
@@ -386,7 +387,8 @@ TEST_F(RiskPayroll, TheArchiveServiceRefusesImportsNothingOrAttachesToTheMonthOn
     ui::Toolbar& bar = w->Toolbar2;
     const std::string scan = home.Path() + "/scan.png";
     const auto call = [&](long contact) {
-        return modGetDocID::GetDocID(15, bem, contact, "doc_folha_ferias_id", "Folha", bar, "", w.get(), 0, "Lumeno",
+        std::string regKey = "Lumeno";
+        return modGetDocID::GetDocID(15, bem, contact, "doc_folha_ferias_id", "Folha", bar, "", w.get(), 0, regKey,
                                      term, " AND ano = 2025 AND mes = 2");
     };
     prompts.AnswerMsgBox(ui::vbOK, "Não é possivel continuar porque não foi definido o parametro CONTACTO_ID");
@@ -415,7 +417,7 @@ TEST_F(RiskPayroll, TheArchiveServiceRefusesImportsNothingOrAttachesToTheMonthOn
     EXPECT_FALSE(fs::exists(scan));
     EXPECT_TRUE(fs::exists(archive + "/1/scan.png"));
     EXPECT_EQ(Scalar("SELECT filename FROM tbArquivo_Documental WHERE doc_id = " + S(id)), "scan.png");
-    EXPECT_EQ(Scalar("SELECT path FROM tbArquivo_Documental WHERE doc_id = " + S(id)), archive + "/1");
+    EXPECT_EQ(Scalar("SELECT path FROM tbArquivo_Documental WHERE doc_id = " + S(id)), archive + "/1/");
     EXPECT_EQ(Scalar("SELECT related_id FROM tbArquivo_Documental WHERE doc_id = " + S(id)), S(term));
     EXPECT_EQ(Scalar("SELECT doc_folha_ferias_id FROM tbClientes_Rarireze_Bem_ATVar_Folhas_Ferias WHERE mes = 2"), S(id));
     EXPECT_EQ(Scalar("SELECT doc_folha_ferias_id FROM tbClientes_Rarireze_Bem_ATVar_Folhas_Ferias WHERE mes = 1"), "0");

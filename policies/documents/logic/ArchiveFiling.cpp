@@ -1,0 +1,175 @@
+#include "policies/documents/logic/ArchiveFiling.h"
+
+#include "common/modData.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Strings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <unordered_set>
+
+namespace fs = std::filesystem;
+using core::Variant;
+
+namespace policies::ArchiveFiling {
+
+namespace {
+
+constexpr long errPermissionDenied = 70;
+
+struct FileCloser
+{
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File_ = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string Candidate(const std::string& name, NamingRule rule, long i)
+{
+    if (i == 0) return name;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name + "_" + std::to_string(i) + (rule == NamingRule::DotAlways ? "." : "");
+    return name.substr(0, dot) + "_" + std::to_string(i) + name.substr(dot);
+}
+
+std::unordered_set<std::string> Entries(const fs::path& folder)
+{
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(core::LCase(it->path().filename().string()));
+    return names;
+}
+
+// True when path lies in root or below it.
+bool Inside(const fs::path& path, const fs::path& root)
+{
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path r = fs::weakly_canonical(fs::absolute(root, ec), ec);
+    if (ec || r.empty()) return false;
+    auto pi = p.begin();
+    for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
+        if (ri->empty()) continue; // a closing separator
+        if (pi == p.end() || *pi != *ri) return false;
+    }
+    return true;
+}
+
+std::string Literal(long v) { return modData::FormatSQLValue(Variant(v), 2); }
+std::string Literal(const std::optional<long>& v) { return v ? Literal(*v) : std::string("null"); }
+std::string Text(const std::string& v) { return modData::FormatSQLValue(Variant(v), 3); }
+
+} // namespace
+
+std::string FreeName(const std::vector<std::string>& entries, const std::string& name, NamingRule rule, long start)
+{
+    std::unordered_set<std::string> taken;
+    for (const std::string& e : entries) taken.insert(core::LCase(e));
+    for (long i = start;; ++i) {
+        std::string candidate = Candidate(name, rule, i);
+        if (!taken.count(core::LCase(candidate))) return candidate;
+    }
+}
+
+std::string ContactFolder(const std::string& root, long contactoId)
+{
+    return (fs::path(root) / std::to_string(contactoId)).string();
+}
+
+Filed File(db::Connection& cn, const Filing& filing)
+{
+    Filed out;
+    const fs::path folder = ContactFolder(filing.root, filing.contactoId);
+    out.folder = (folder / "").string();
+    std::error_code ec;
+    // One level only: the root must exist.
+    fs::create_directory(folder, ec);
+    if (!fs::is_directory(folder)) {
+        out.outcome = Filed::FolderFailed;
+        out.description = ec ? ec.message() : std::make_error_code(std::errc::file_exists).message();
+        return out;
+    }
+
+    const std::string name = fs::path(filing.source).filename().string();
+    File_ in(std::fopen(filing.source.c_str(), "rb"));
+    if (!in || name.empty()) {
+        out.outcome = Filed::CopyFailed;
+        out.description = std::strerror(in ? EINVAL : errno);
+        return out;
+    }
+    // The stored name is created exclusively: a name another import took since the listing gives
+    // way to the next candidate, and no file is ever replaced.
+    std::unordered_set<std::string> taken = Entries(folder);
+    File_ target;
+    fs::path stored;
+    for (long i = 0; !target; ++i) {
+        const std::string candidate = Candidate(name, filing.rule, i);
+        if (taken.count(core::LCase(candidate))) continue;
+        stored = folder / candidate;
+        target.reset(std::fopen(stored.c_str(), "wbx"));
+        if (!target && errno != EEXIST) {
+            out.outcome = Filed::CopyFailed;
+            out.description = std::strerror(errno);
+            return out;
+        }
+    }
+    const auto discard = [&] {
+        target.reset();
+        std::error_code ignored;
+        fs::remove(stored, ignored);
+    };
+    char buffer[65536];
+    std::size_t n = 0;
+    bool failed = false;
+    while (!failed && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        failed = std::fwrite(buffer, 1, n, target.get()) != n;
+    failed = failed || std::ferror(in.get()) || std::fflush(target.get()) != 0;
+    if (failed) {
+        out.outcome = Filed::CopyFailed;
+        out.description = std::strerror(errno ? errno : EIO);
+        discard();
+        return out;
+    }
+    target.reset();
+    in.reset();
+    out.storedName = stored.filename().string();
+
+    try {
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "ArchiveFiling::File");
+        cn.Execute("INSERT INTO tbArquivo_Documental (contacto_id, tipo_id, related_id, filename, path, created_date, "
+                   "created_by, descrit) VALUES (" +
+                   Literal(filing.contactoId) + ", " + Literal(filing.tipoId) + ", " + Literal(filing.relatedId) + ", " +
+                   Text(out.storedName) + ", " + Text(out.folder) + ", GETDATE(), " + Text(filing.createdBy) + ", " +
+                   Text(filing.descrit) + ")");
+        Variant last;
+        {
+            db::Recordset rs(cn, "SELECT @@Identity as last");
+            if (!rs.EOF()) last = rs["last"].Value();
+        }
+        if (last.IsNull() || last.IsEmpty()) core::Raise(core::errInvalidUseOfNull);
+        out.docId = core::CLng(last);
+        if (filing.link) filing.link(cn, out.docId);
+        tx.Commit();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (filing.committed) filing.committed(out.docId);
+    if (filing.mode == FilingMode::Move && !Inside(filing.source, filing.root)) {
+        fs::remove(filing.source, ec);
+        if (ec || fs::exists(filing.source))
+            core::Raise(errPermissionDenied, ec ? ec.message() : std::string("Permission denied"));
+    }
+    return out;
+}
+
+} // namespace policies::ArchiveFiling

@@ -1,0 +1,62 @@
+#pragma once
+// Files a chosen file into its contact's folder of the document archive: the folder made (one level
+// below the root), a free name chosen, the file copied under it, the archive row inserted and linked
+// to its owner in one transaction, and, when moving, the source removed once that is committed.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace policies::ArchiveFiling {
+
+// How a taken name gives way. DotAlways: base "_" i "." extension, so a name without extension
+// gets candidates ending in "." ("LEIAME_1."); NoFinalDot: such a name gets "_" i alone.
+enum class NamingRule { DotAlways, NoFinalDot };
+enum class FilingMode { Move, Copy };
+
+// The first candidate of name that is none of the folder's entries, letters compared without
+// regard to case; start skips the candidates before it (0: the name itself).
+std::string FreeName(const std::vector<std::string>& entries, const std::string& name, NamingRule rule,
+                     long start = 0);
+
+struct Filing
+{
+    std::string root;   // the archive root, as the settings hold it
+    long contactoId = 0;
+    std::string source; // the user's file
+    NamingRule rule = NamingRule::DotAlways;
+    FilingMode mode = FilingMode::Move;
+    // The archive row.
+    std::optional<long> tipoId;
+    std::optional<long> relatedId;
+    std::string createdBy;
+    std::string descrit;
+    // Links the new doc_id to its owner, inside the filing's transaction.
+    std::function<void(db::Connection&, long docId)> link;
+    // Runs once row and link are committed, before the source is removed.
+    std::function<void(long docId)> committed;
+};
+
+struct Filed
+{
+    enum Outcome { Done, FolderFailed, CopyFailed } outcome = Done;
+    long docId = 0;
+    std::string description; // the error's description of a failed folder or copy
+    std::string folder;      // the contact folder, with its closing separator
+    std::string storedName;
+};
+
+// The contact folder of a root: root, separator, contact id.
+std::string ContactFolder(const std::string& root, long contactoId);
+
+// Files the source. A failed folder or copy is an outcome (nothing recorded, the source left); a
+// failing statement, or an identity that comes back Null, rolls back, removes the copy, leaves the
+// source and raises. A source that cannot be removed after the commit raises too, row and link kept.
+// A source that lies inside the archive root is never removed: it may be another row's document.
+Filed File(db::Connection& cn, const Filing& filing);
+
+} // namespace policies::ArchiveFiling
