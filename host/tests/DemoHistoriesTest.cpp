@@ -1,5 +1,5 @@
-// From the demo desktop, a user asks for the receipts history of a policy on the receipt selected in
-// its premium list, and for the other histories from the history button's menu.
+// From the demo desktop, a user opens the receipt and term histories of a contract from the policy
+// window's history button, filters the receipts, and goes to a receipt or a term of another year.
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
@@ -9,6 +9,8 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
@@ -20,59 +22,135 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace host;
 using namespace host::testing;
+namespace tk = ui::testkit;
 
 namespace {
 
-TEST(DemoHistories, TheHistoryButtonAndItsItemsSayTheirWindowsAreNotOnThisDesktop)
+class DemoHistories : public ::testing::Test
 {
+protected:
     DemoDesktop demo;
-    ASSERT_TRUE(demo.desktop);
     com::standins::testkit::ErrorCapture reports;
-    ui::testkit::PromptScript script;
-    const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
-    const std::string term = scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
-                                    "'AU-2024-0001873' ORDER BY data_inicio DESC");
-    const std::string id = scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2025000003'");
-    script.AnswerInputBox(term);
-    demo.Window().CommandMenu("mnAbrirApolice")->Click();
-    ui::testkit::ProcessEvents(50);
-    ui::Form* window = ui::Screen.ActiveForm();
-    ASSERT_TRUE(window && window->Name() == "frmApolice");
-    auto* list = dynamic_cast<ui::ListView*>(window->FindControl("ListView1"));
-    auto* toolbar = dynamic_cast<ui::Toolbar*>(window->FindControl("Toolbar1"));
-    ASSERT_TRUE(list && toolbar);
-    ASSERT_TRUE(list->ListItems().Exists("#" + id));
-    ui::testkit::ClickItem(*list, list->ListItems()("#" + id));
+    tk::PromptScript script;
 
-    // The history windows are not on this desktop yet: each entry says so, opens no empty window
-    // and leaves the policy window usable on the receipt chosen.
-    const struct
+    std::string Scalar(const std::string& sql) { return demo.Scalar(sql); }
+
+    // The policy window opened on a term as the user does from the desktop's menu.
+    ui::Form* OpenTerm(const std::string& term)
     {
-        const char* item; // "" for the button itself
-        const char* message;
-    } cases[] = {
-        {"", "O histórico de recibos não está disponível neste posto."},
-        {"btmnRenovacoes", "O histórico das renovações não está disponível neste posto."},
-        {"btmnSuspensoes", "O histórico das suspensões não está disponível neste posto."},
-    };
-    for (const auto& c : cases) {
-        script.AnswerMsgBox(ui::vbOK, c.message);
-        if (*c.item)
-            ui::testkit::ChooseButtonMenu(*toolbar, "btHistorico", c.item);
-        else
-            ui::testkit::ClickButton(*toolbar, "btHistorico");
-        ui::testkit::ProcessEvents(50);
-        EXPECT_EQ(script.Pending(), 0u) << c.message;
-        EXPECT_EQ(ui::Screen.ActiveForm(), window) << c.message;
-        EXPECT_TRUE(window->Enabled()) << c.message;
-        EXPECT_EQ(list->SelectedItem(), &list->ListItems()("#" + id));
+        script.AnswerInputBox(term);
+        demo.Window().CommandMenu("mnAbrirApolice")->Click();
+        tk::ProcessEvents(50);
+        ui::Form* window = ui::Screen.ActiveForm();
+        return window && window->Name() == "frmApolice" ? window : nullptr;
     }
+    static std::vector<std::string> Column(ui::ListView& list, int subItem)
+    {
+        std::vector<std::string> texts;
+        for (int i = 1; i <= list.ListItems().Count(); ++i)
+            texts.push_back(subItem ? list.ListItems()(i).SubItems(subItem) : list.ListItems()(i).Text());
+        return texts;
+    }
+};
+
+TEST_F(DemoHistories, TheFiveTermContractsHistoriesLeadToAReceiptAndATermOfEarlierYears)
+{
+    ASSERT_TRUE(demo.desktop);
+    const std::string latest = Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                      "'AT-2024-000377' ORDER BY data_inicio DESC");
+    ui::Form* window = OpenTerm(latest);
+    ASSERT_TRUE(window);
+    auto& toolbar = Control<ui::Toolbar>(*window, "Toolbar1");
+
+    // The terms, oldest first, the one shown selected.
+    tk::ChooseButtonMenu(toolbar, "btHistorico", "btmnRenovacoes");
+    ui::Form* terms = Active("frmHistoricoRenovacoes");
+    ASSERT_TRUE(terms);
+    auto& termList = Control<ui::ListView>(*terms, "ListView1");
+    EXPECT_EQ(Column(termList, 0), (std::vector<std::string>{"01-01-2021", "01-01-2022", "01-01-2023", "01-01-2024",
+                                                             "01-01-2025"}));
+    ASSERT_TRUE(termList.SelectedItem());
+    EXPECT_EQ(termList.SelectedItem()->Key(), "#" + latest);
+    EXPECT_EQ(termList.ListItems()(1).SubItems(2), "AT-2024-000377 (01-01-2021)");
+    EXPECT_TRUE(tk::SaveScreenshot(*terms, std::string(LUMENO_ARTIFACTS_DIR) + "/frmHistoricoRenovacoes.png"));
+
+    // The 2022 term: the policy window goes there and the history closes.
+    tk::DoubleClickItem(termList, termList.ListItems()(2));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(ui::Screen.ActiveForm(), window);
+    EXPECT_EQ(Control<ui::MaskEdBox>(*window, "FXData_Inicio").Text(), "01-01-2022");
+
+    // Back on the latest term, the receipts of every year: a 2024 receipt opens on its term.
+    tk::ChooseButtonMenu(toolbar, "btHistorico", "btmnRenovacoes");
+    terms = Active("frmHistoricoRenovacoes");
+    ASSERT_TRUE(terms);
+    auto& again = Control<ui::ListView>(*terms, "ListView1");
+    tk::DoubleClickItem(again, again.ListItems()("#" + latest));
+    tk::ProcessEvents(50);
+    tk::ClickButton(toolbar, "btHistorico");
+    ui::Form* receipts = Active("frmHistoricoRecibos");
+    ASSERT_TRUE(receipts);
+    auto& list = Control<ui::ListView>(*receipts, "ListView1");
+    const std::string earlier = Scalar("SELECT TOP 1 R.recibo_id FROM tbClientes_Rarireze_Recibos R INNER JOIN "
+                                       "tbClientes_Rarireze T ON R.apolice_id = T.apolice_id WHERE T.apolice_no = "
+                                       "'AT-2024-000377' AND T.data_inicio = '2024-01-01' ORDER BY R.recibo_id");
+    // At opening, receipts in collection and not settled; the 2024 receipts were paid and settled
+    // with the insurer, so they come with "Recibos Cobrados" and "Recibos Liquidados".
+    EXPECT_FALSE(list.ListItems().Exists("#" + earlier));
+    tk::Click(Control<ui::CheckBox>(*receipts, "Check_Recibos_a_Cobranca"));
+    tk::Click(Control<ui::CheckBox>(*receipts, "Check_Recibos_Cobrados"));
+    EXPECT_FALSE(list.ListItems().Exists("#" + earlier));
+    tk::Click(Control<ui::CheckBox>(*receipts, "Check_Recibos_Liquidados"));
+    ASSERT_TRUE(list.ListItems().Exists("#" + earlier));
+    tk::DoubleClickItem(list, list.ListItems()("#" + earlier));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(ui::Screen.ActiveForm(), window);
+    auto& premios = Control<ui::ListView>(*window, "ListView1");
+    EXPECT_TRUE(tk::ProcessEventsUntil([&] {
+        return premios.SelectedItem() && premios.SelectedItem()->Key() == "#" + earlier;
+    })) << "the receipt opens on its term";
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
-    ui::testkit::CloseWindow(*window);
-    ui::testkit::ProcessEvents(50);
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+}
+
+TEST_F(DemoHistories, TheReceiptHistoryShowsEveryStatePicture)
+{
+    ASSERT_TRUE(demo.desktop);
+    const std::string term = Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'");
+    ui::Form* window = OpenTerm(term);
+    ASSERT_TRUE(window);
+    tk::ClickButton(Control<ui::Toolbar>(*window, "Toolbar1"), "btHistorico");
+    ui::Form* receipts = Active("frmHistoricoRecibos");
+    ASSERT_TRUE(receipts);
+    auto& list = Control<ui::ListView>(*receipts, "ListView1");
+    // No setting lists settled and unsettled receipts together: every unsettled one, then every
+    // settled one.
+    tk::Click(Control<ui::CheckBox>(*receipts, "Check_Recibos_Cobrados"));
+    std::set<int> pictures;
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        pictures.insert(list.ListItems()(i).SmallIcon());
+    EXPECT_TRUE(tk::SaveScreenshot(*receipts, std::string(LUMENO_ARTIFACTS_DIR) + "/frmHistoricoRecibos.png"));
+    tk::Click(Control<ui::CheckBox>(*receipts, "Check_Recibos_Liquidados"));
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        pictures.insert(list.ListItems()(i).SmallIcon());
+    EXPECT_TRUE(
+        tk::SaveScreenshot(*receipts, std::string(LUMENO_ARTIFACTS_DIR) + "/frmHistoricoRecibos_liquidados.png"));
+    std::set<int> all;
+    for (int i = 1; i <= 25; ++i)
+        all.insert(i);
+    EXPECT_EQ(pictures, all);
+    EXPECT_TRUE(reports.Reports().empty());
+    tk::CloseWindow(*receipts);
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
 }
 
 } // namespace

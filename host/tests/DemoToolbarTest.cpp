@@ -161,12 +161,11 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIs
     EXPECT_EQ(Scalar(receipts), before);
     EXPECT_TRUE(window->Enabled());
 
-    // Cancelling opens beside the window; the receipts history says it is not there yet.
+    // Cancelling and the receipts history open beside the window.
     EXPECT_EQ(Press("btAnular"), "frmApoliceAnular");
     CloseFront("frmApoliceAnular");
-    script.AnswerMsgBox(ui::vbOK, "O histórico de recibos não está disponível neste posto.");
-    EXPECT_EQ(Press("btHistorico"), "frmApolice");
-    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Press("btHistorico"), "frmHistoricoRecibos");
+    CloseFront("frmHistoricoRecibos");
     // Renewing opens the renewal dialog over the disabled window; Cancelar gives the window back.
     EXPECT_EQ(Press("btRenovar"), "frmRenovacao");
     EXPECT_FALSE(window->Enabled());

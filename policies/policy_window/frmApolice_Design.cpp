@@ -1,6 +1,7 @@
 #include "policies/policy_window/frmApolice.h"
 
 #include "platform/ui/Picture.h"
+#include "policies/policy_window/logic/ListsRows.h"
 
 namespace policies {
 
@@ -266,9 +267,8 @@ void frmApolice::Design()
 
     // Receipt state pictures, in the order of the state codes: ten premium states, five each for
     // refunds, indemnities and reimbursements.
-    for (const char* state : {"p0", "p0l", "p1", "p1l", "p2", "p2l", "p3", "p3l", "pd", "pa", "e0", "e0l", "e1",
-                              "e1l", "ed", "i0", "i0l", "i1", "i1l", "id", "r0", "r0l", "r1", "r1l", "rd"})
-        ImageList6.Add("", ui::IconPath(std::string("estado-") + state));
+    for (const std::string& code : policy_window::ReceiptStateCodes())
+        ImageList6.Add("", ui::IconPath(policy_window::ReceiptStatePicture(code)));
 
     auto& outer = TabStrip1.Tabs();
     outer.Add(-1, "tabApolice", "Apólice");

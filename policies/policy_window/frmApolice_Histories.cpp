@@ -11,27 +11,9 @@
 #include "policies/histories/frmHistoricoSuspensoes.h"
 #include "policies/host/Data.h"
 
-#include <algorithm>
-#include <cctype>
-
 using core::Variant;
 
 namespace policies {
-
-namespace {
-
-// The receipt id of a list row keyed "#" and a number; 0 for a row with no key (a receipt not yet
-// saved) or any other key.
-long ReceiptKeyId(const ui::ListItem* row)
-{
-    if (!row) return 0;
-    const std::string& key = row->Key();
-    if (key.size() < 2 || key.size() > 10 || key[0] != '#') return 0;
-    if (!std::all_of(key.begin() + 1, key.end(), [](unsigned char c) { return std::isdigit(c); })) return 0;
-    return std::stol(key.substr(1));
-}
-
-} // namespace
 
 // The contract is read from the term's row, not taken from the window: a term removed meanwhile
 // opens nothing.
@@ -56,7 +38,8 @@ long frmApolice::HistoryReceipt()
                          : key == "tabSinistros" ? &ListView5
                                                  : nullptr;
     if (!list || list->ListItems().Count() == 0) return 0;
-    return ReceiptKeyId(list->SelectedItem());
+    // A receipt typed but not saved yet has no key, and gives none.
+    return HistoryWindow::RowId(list->SelectedItem());
 }
 
 void frmApolice::OpenHistoricoRecibos()

@@ -12,6 +12,7 @@
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/policy_window/frmApolice_Menus.h"
+#include "policies/policy_window/ListRowWriter.h"
 #include "policies/policy_window/logic/ListsRows.h"
 #include "policies/receipts/logic/ReceiptPaneRules.h"
 #include "platform/core/Strings.h"
@@ -32,21 +33,6 @@ std::string Decimal(long n) { return std::to_string(n); }
 
 ReceiptList ListOf(int which) { return static_cast<ReceiptList>(which); }
 
-// Writes a built row into the list: key, text, picture, tag, texts behind it, emphasis.
-void AddRow(ui::ListView& list, const ListRow& row)
-{
-    ui::ListRowData data;
-    data.key = row.key;
-    data.text = row.text;
-    data.smallIcon = row.smallIcon;
-    data.tag = row.tag;
-    data.subItems = row.subItems;
-    if (row.highlight) data.foreColor = ui::vbHighlight;
-    data.bold = row.bold;
-    data.boldSubItems = row.boldSubItems;
-    list.ListItems().Add(data);
-}
-
 // The receipt id of a list row: the digits after "#"; 0 for a row without a key.
 long RowId(const ui::ListItem& item)
 {
@@ -57,6 +43,20 @@ long RowId(const ui::ListItem& item)
 bool IsNumber(const std::string& text) { return text != "  " && text != " " && core::IsNumeric(Variant(text)); }
 
 } // namespace
+
+ui::ListItem& AddListRow(ui::ListView& list, const policy_window::ListRow& row)
+{
+    ui::ListRowData data;
+    data.key = row.key;
+    data.text = row.text;
+    data.smallIcon = row.smallIcon;
+    data.tag = row.tag;
+    data.subItems = row.subItems;
+    if (row.highlight) data.foreColor = ui::vbHighlight;
+    data.bold = row.bold;
+    data.boldSubItems = row.boldSubItems;
+    return list.ListItems().Add(data);
+}
 
 int frmApolice::WireLists()
 {
@@ -125,7 +125,7 @@ void frmApolice::FillReceiptList(int which, ui::ListView& list, const std::strin
         return found->second->Value();
     };
     for (; !rs.EOF(); rs.MoveNext())
-        AddRow(list, policy_window::ReceiptRow(ListOf(which), record));
+        AddListRow(list, policy_window::ReceiptRow(ListOf(which), record));
     LoadedReceipts[std::size_t(which)].Load(Data.SqlServer(), "apolice_id", Apolice_ID);
     ShowListHints(which, list.ListItems().Count() == 0);
 }
@@ -237,7 +237,7 @@ void frmApolice::Fill_Actas()
                 return rs[std::string(column)].Value();
             };
             for (; !rs.EOF(); rs.MoveNext())
-                AddRow(ListView6, policy_window::ActaRow(record));
+                AddListRow(ListView6, policy_window::ActaRow(record));
 
             return true;
         },

@@ -19,8 +19,6 @@ const std::map<std::string, std::string>& Messages()
         {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "
                           "disponível."},
         {"frmApoliceProcurar", "A procura de apólices não está disponível neste posto."},
-        {"frmHistoricoRecibos", "O histórico de recibos não está disponível neste posto."},
-        {"frmHistoricoRenovacoes", "O histórico das renovações não está disponível neste posto."},
         {"frmHistoricoActas", "O histórico das actas não está disponível neste posto."},
         {"frmHistoricoSuspensoes", "O histórico das suspensões não está disponível neste posto."},
         {"ArquivoDocumental", "Os documentos digitalizados não podem ser abertos nem importados neste posto: o arquivo "

@@ -4,6 +4,7 @@
 #include "platform/core/Format.h"
 
 #include <array>
+#include <cctype>
 
 using core::Variant;
 
@@ -214,26 +215,41 @@ std::string DateText(const Variant& v) { return IsSet(v) ? core::Format(v, "dd-m
 
 } // namespace
 
+const std::vector<std::string>& ReceiptStateCodes()
+{
+    static const std::vector<std::string> codes = {"P0", "P0L", "P1", "P1L", "P2", "P2L", "P3", "P3L", "PD",
+                                                   "PA", "E0", "E0L", "E1", "E1L", "ED", "I0", "I0L", "I1",
+                                                   "I1L", "ID", "R0", "R0L", "R1", "R1L", "RD"};
+    return codes;
+}
+
+std::string ReceiptStatePicture(const std::string& code)
+{
+    std::string name = "estado-";
+    for (char c : code)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+int ReceiptStateIcon(const std::string& icon)
+{
+    const auto& codes = ReceiptStateCodes();
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == icon) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 int ReceiptIcon(ReceiptList list, const std::string& icon)
 {
-    static const char* const premios[] = {"P0", "P0L", "P1", "P1L", "P2", "P2L", "P3", "P3L", "PD", "PA"};
-    static const char* const estornos[] = {"E0", "E0L", "E1", "E1L", "ED"};
-    static const char* const sinistros[] = {"I0", "I0L", "I1", "I1L", "ID", "R0", "R0L", "R1", "R1L", "RD"};
-    const auto find = [&](const auto& codes, int first) {
-        int n = first;
-        for (const char* code : codes) {
-            if (icon == code) return n;
-            ++n;
-        }
-        return 0;
-    };
+    // Premiums 1 to 10, refunds 11 to 15, claims (indemnities and reimbursements) 16 to 25.
+    const int n = ReceiptStateIcon(icon);
     switch (list) {
     case ReceiptList::Premios:
-        return find(premios, 1);
+        return n >= 1 && n <= 10 ? n : 0;
     case ReceiptList::Estornos:
-        return find(estornos, 11);
+        return n >= 11 && n <= 15 ? n : 0;
     default:
-        return find(sinistros, 16);
+        return n >= 16 ? n : 0;
     }
 }
 

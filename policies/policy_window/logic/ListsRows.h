@@ -32,6 +32,13 @@ struct ListRow
     std::vector<int> boldSubItems;
 };
 
+// The 25 receipt state codes of the receipts view, in the order of their pictures: ten premium
+// states, five each for refunds, indemnities and reimbursements.
+const std::vector<std::string>& ReceiptStateCodes();
+// The file name of a state code's picture: "estado-" and the code in lower case.
+std::string ReceiptStatePicture(const std::string& code);
+// The picture of a state code (1 to 25, compared exactly); 0 for any other code.
+int ReceiptStateIcon(const std::string& icon);
 // The picture of a receipt state code in its list (1 to 25); 0 when the code is not one of the
 // list's codes.
 int ReceiptIcon(ReceiptList list, const std::string& icon);

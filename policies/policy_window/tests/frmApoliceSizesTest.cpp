@@ -196,22 +196,26 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
             std::set<std::string> listed;
             for (const ui::Menu* entry : w.mnMais.Items()) listed.insert(entry->Name().substr(7));
             EXPECT_EQ(listed, behind) << size;
-            // A button and an item of a drop-down button run their commands from the chevron (their
-            // windows are not on this station: each says so).
-            const std::pair<const char*, const char*> runs[] = {
-                {"btCartas", "As cartas da apólice não podem ser impressas neste posto"},
-                {"btmnRecibos", "O histórico de recibos não está disponível neste posto."}};
-            for (const auto& [key, message] : runs) {
+            // A button and an item of a drop-down button run their commands from the chevron: the
+            // letters say they are not on this station, the receipt history opens in front.
+            const struct
+            {
+                const char* key;
+                const char* message; // "" when a window opens
+                const char* opens;
+            } runs[] = {{"btCartas", "As cartas da apólice não podem ser impressas neste posto", "frmApolice"},
+                        {"btmnRecibos", "", "frmHistoricoRecibos"}};
+            for (const auto& [key, message, opens] : runs) {
                 if (!behind.count(key) && !(std::string(key) == "btmnRecibos" && behind.count("btHistorico")))
                     continue;
                 prompts.ChoosePopup("mnMais", std::string("mnMais_") + key);
-                prompts.AnswerMsgBox(ui::vbOK, message);
+                if (*message) prompts.AnswerMsgBox(ui::vbOK, message);
                 w.ToolbarMais.PressButton(w.ToolbarMais.Buttons()("btMais"));
                 tk::ProcessEvents(20);
                 EXPECT_EQ(prompts.Pending(), 0u) << size << ": " << key;
                 ui::Form* front = ui::Screen.ActiveForm();
                 ASSERT_TRUE(front) << size << ": " << key;
-                EXPECT_EQ(front, &w) << size << ": " << key;
+                EXPECT_EQ(front->Name(), opens) << size << ": " << key;
                 if (front != &w) ui::Unload(*front);
             }
         }

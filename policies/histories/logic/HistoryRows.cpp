@@ -1,0 +1,86 @@
+#include "policies/histories/logic/HistoryRows.h"
+
+#include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
+
+using core::Variant;
+
+namespace policies::histories {
+
+namespace {
+
+bool IsSet(const Variant& v) { return !v.IsNull() && !v.IsEmpty(); }
+
+std::string Date(const Variant& v, const char* whenNull)
+{
+    return IsSet(v) ? core::Format(v, "dd-mm-yyyy") : std::string(whenNull);
+}
+std::string Money(const Variant& v) { return IsSet(v) ? core::Format(v, "€ #,##0.00") : std::string(" "); }
+std::string Text(const Variant& v) { return IsSet(v) ? core::CStr(v) : std::string(" "); }
+
+constexpr const char* Base =
+    "SELECT tbClientes_Rarireze.apolice_main_id, vwClientes_Recibos.* FROM vwClientes_Recibos LEFT JOIN "
+    "tbClientes_Rarireze ON vwClientes_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
+    "tbClientes_Rarireze.apolice_main_id =";
+constexpr const char* Collected =
+    "( ( (vwClientes_Recibos.tipo_id=1 OR vwClientes_Recibos.tipo_id=9) AND ((vwClientes_Recibos.total_divida <= 0 "
+    "AND vwClientes_Recibos.total_divida IS NOT NULL) OR vwClientes_Recibos.p_directo_efectuado<>0) ) OR ( "
+    "(vwClientes_Recibos.tipo_id=3 OR vwClientes_Recibos.tipo_id=5) AND (vwClientes_Recibos.pp_valor<>0 OR "
+    "vwClientes_Recibos.p_directo_efectuado<>0) ) )";
+constexpr const char* InCollection =
+    "(((vwClientes_Recibos.tipo_id=1 OR vwClientes_Recibos.tipo_id=9) AND (vwClientes_Recibos.total_divida > 0 OR "
+    "vwClientes_Recibos.total_divida IS NULL)  AND (vwClientes_Recibos.p_directo_efectuado=0 OR "
+    "vwClientes_Recibos.p_directo_efectuado is null)) OR ( (vwClientes_Recibos.tipo_id=3 OR "
+    "vwClientes_Recibos.tipo_id=5) AND ((vwClientes_Recibos.pp_valor=0 OR vwClientes_Recibos.pp_valor is null) AND "
+    "(vwClientes_Recibos.p_directo_efectuado=0 OR vwClientes_Recibos.p_directo_efectuado is null))))";
+// A receipt without a settlement reference is not settled, as its state code says.
+constexpr const char* Settled =
+    " AND (ISNULL(vwClientes_Recibos.pcontas, 0) <> 0 OR data_pre_liquidacao is not null) ";
+constexpr const char* Unsettled = " AND (ISNULL(vwClientes_Recibos.pcontas, 0) = 0 AND data_pre_liquidacao is null) ";
+
+} // namespace
+
+std::string ReceiptHistorySql(long apoliceMainId, const ReceiptFilter& filter)
+{
+    if (!filter.aCobranca && !filter.cobrados && !filter.liquidados) return {};
+    std::string collection;
+    if (filter.aCobranca != filter.cobrados) collection = std::string(" AND ") + (filter.cobrados ? Collected : InCollection);
+    return Base + std::to_string(apoliceMainId) + collection + (filter.liquidados ? Settled : Unsettled) +
+           " ORDER BY data_emissao DESC";
+}
+
+ListRow ReceiptHistoryRow(const RecordReader& record)
+{
+    ListRow row;
+    row.key = "#" + core::CStr(record("recibo_id"));
+    row.text = Date(record("data_emissao"), "");
+    const Variant icon = record("icon");
+    row.smallIcon = IsSet(icon) ? policy_window::ReceiptStateIcon(core::CStr(icon)) : 0;
+    row.subItems = {Text(record("recibo_no")),           Text(record("tipo")),
+                    Date(record("data_vencimento"), " "), Date(record("data_inicio"), " "),
+                    Date(record("data_fim"), " "),        Money(record("comissao")),
+                    Money(record("premio_comercial")),    Money(record("premio_total")),
+                    Money(record("total_divida"))};
+    return row;
+}
+
+std::string TermHistorySql(long apoliceMainId)
+{
+    return "SELECT apolice_id, data_inicio, data_termo, apolice_no_descrit, tipo, nvigor_descrit, premio_simples, "
+           "premio, premio_total FROM vwClientes_Rarireze_Completo WHERE apolice_main_id =" +
+           std::to_string(apoliceMainId) + " ORDER BY data_inicio, apolice_id";
+}
+
+ListRow TermHistoryRow(const RecordReader& record)
+{
+    ListRow row;
+    row.key = "#" + core::CStr(record("apolice_id"));
+    row.text = Date(record("data_inicio"), "");
+    row.smallIcon = 1;
+    row.subItems = {Date(record("data_termo"), " "), Text(record("apolice_no_descrit")), Text(record("tipo")),
+                    Text(record("nvigor_descrit")),  Money(record("premio_simples")),     Money(record("premio")),
+                    Money(record("premio_total"))};
+    return row;
+}
+
+} // namespace policies::histories
