@@ -5,6 +5,8 @@
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/histories/frmHistoricoRecibos.h"
+#include "policies/histories/logic/HistoryRows.h"
+#include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +40,7 @@ struct Catalog
                    std::to_string(term) + ", 1, 'R" + std::to_string(term) + "-" + std::to_string(n) + "', " +
                    std::to_string(tipos[n % 8]) + ", 90, 100.5, 9, '2025-" + month + "-01', '2025-" + month +
                    "-28', '2025-" + month + "-" + day + "', '2025-" + month + "-" + day + "', " +
-                   (n % 5 == 0 ? "1" : "0") + ", " + (n % 3 == 0 ? "7" : "NULL") + ")");
+                   (n % 5 == 0 ? "1" : "0") + ", " + (n % 50 == 0 ? "7" : "NULL") + ")");
         if (n % 2)
             cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES "
                        "((SELECT MAX(recibo_id) FROM tbClientes_Rarireze_Recibos), 100.5, " +
@@ -99,8 +101,39 @@ void BM_ReceiptHistoryOpening(benchmark::State& state)
 }
 BENCHMARK(BM_ReceiptHistoryOpening)->Unit(benchmark::kMillisecond);
 
-// Every unsettled receipt of the contract: a click on "Recibos Cobrados" with "Recibos à Cobrança"
-// ticked, and back.
+// Every unsettled receipt of the contract, nearly all 5,000.
+void BM_ReceiptHistoryEveryUnsettled(benchmark::State& state)
+{
+    ui::testkit::PromptScript prompts;
+    auto history = Opened();
+    ui::testkit::Click(history->Check_Recibos_Cobrados);
+    for (auto _ : state)
+        history->Fill_Recibos();
+    state.counters["rows"] = history->ListView1.ListItems().Count();
+    ui::Unload(*history);
+}
+BENCHMARK(BM_ReceiptHistoryEveryUnsettled)->Unit(benchmark::kMillisecond);
+
+// The same rows read and built without a list: what the view and the row builder take.
+void BM_ReceiptHistoryReadOnly(benchmark::State& state)
+{
+    TheCatalog();
+    int n = 0;
+    for (auto _ : state) {
+        db::Recordset rs(policies::Data.SqlServer(),
+                         policies::histories::ReceiptHistorySql(TheCatalog().contract, {true, true, false}));
+        const policies::histories::RecordReader record = [&](std::string_view column) {
+            return rs[std::string(column)].Value();
+        };
+        for (n = 0; !rs.EOF(); rs.MoveNext(), ++n)
+            benchmark::DoNotOptimize(policies::histories::ReceiptHistoryRow(record));
+    }
+    state.counters["rows"] = n;
+}
+BENCHMARK(BM_ReceiptHistoryReadOnly)->Unit(benchmark::kMillisecond);
+
+// A click on "Recibos Cobrados" with "Recibos à Cobrança" ticked, and back: every unsettled receipt
+// and those in collection, in turn.
 void BM_ReceiptHistoryClick(benchmark::State& state)
 {
     ui::testkit::PromptScript prompts;
