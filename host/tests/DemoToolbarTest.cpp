@@ -116,12 +116,15 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIs
     EXPECT_EQ(Press("btGravar"), "frmApolice");
     EXPECT_EQ(toolbar->Buttons()("btGravar").Image(), 1);
 
-    // The notices, the letters and the finder are not on this desktop yet: each button says so and
-    // leaves the window usable.
+    // The finder opens over the window.
+    EXPECT_EQ(Press("btProcurar"), "frmApoliceProcurar");
+    CloseFront("frmApoliceProcurar");
+
+    // The notices and the letters are not on this desktop yet: each button says so and leaves the
+    // window usable.
     for (const auto& [key, message] :
          {std::pair{"btImprimir", "Os avisos de recibos não podem ser emitidos neste posto"},
-          std::pair{"btCartas", "As cartas da apólice não podem ser impressas neste posto"},
-          std::pair{"btProcurar", "A procura de apólices não está disponível neste posto."}}) {
+          std::pair{"btCartas", "As cartas da apólice não podem ser impressas neste posto"}}) {
         script.AnswerMsgBox(ui::vbOK, message);
         EXPECT_EQ(Press(key), "frmApolice") << key;
         EXPECT_EQ(script.Pending(), 0u) << key;
@@ -175,13 +178,13 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIs
     window->SetFocus();
     tk::ProcessEvents(20);
 
-    // A new premium receipt on the premium tab; the finder, not there, asks nothing about it and
-    // leaves it in the pane.
+    // A new premium receipt on the premium tab; the finder asks about it first, and Cancel keeps it
+    // in the pane with no finder open.
     const int rows = premios->ListItems().Count();
     Press("btNovo");
     ASSERT_EQ(premios->ListItems().Count(), rows + 1);
     EXPECT_EQ(premios->ListItems()(rows + 1).Key(), "") << "the new receipt's row";
-    script.AnswerMsgBox(ui::vbOK, "A procura de apólices não está disponível neste posto.");
+    script.AnswerMsgBox(ui::vbCancel, "Foram feitas alterações ao recibo de prémio.");
     EXPECT_EQ(Press("btProcurar"), "frmApolice");
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(premios->ListItems().Count(), rows + 1);
@@ -295,3 +298,35 @@ TEST_F(DemoToolbar, TheDemoAdministratorRenewsTheContractEndingThisMonth)
 }
 
 } // namespace
+
+TEST_F(DemoToolbar, TheFinderReloadsTheWindowOnTheNewestTermOfThePolicyOrObjectTyped)
+{
+    Open("SA-2024-010044");
+    auto* numero = dynamic_cast<ui::TextBox*>(window->FindControl("FXapolice_no"));
+    auto* inicio = dynamic_cast<ui::MaskEdBox*>(window->FindControl("FXData_Inicio"));
+    ASSERT_TRUE(numero && inicio);
+    const auto find = [&](const char* box, const char* key) {
+        ASSERT_EQ(Press("btProcurar"), "frmApoliceProcurar");
+        ui::Form* finder = ui::Screen.ActiveForm();
+        ui::Control* typed = finder->FindControl(box);
+        ASSERT_TRUE(typed);
+        tk::Click(*typed);
+        tk::Type(*typed, key);
+        tk::PressKey(*typed, ui::vbKeyReturn);
+        tk::ProcessEvents(50);
+        EXPECT_EQ(ui::Screen.ActiveForm(), window) << key;
+    };
+    // The last digits of a policy number: the newest of its five annual terms.
+    find("FXApolice_No", "377");
+    EXPECT_EQ(numero->Text(), "AT-2024-000377");
+    EXPECT_EQ(Scalar("SELECT YEAR(MAX(data_inicio)) FROM tbClientes_Rarireze WHERE apolice_no = 'AT-2024-000377'"),
+              inicio->Text().substr(6));
+    // A plate, inside an insured object's description: the car is insured on the motor contract and,
+    // since the household contract's renewal term, there too; the newer term wins.
+    find("FXRisco", "45-QX-18");
+    EXPECT_EQ(numero->Text(), "MR-2025-000418");
+    find("FXRisco", "12-AB-34");
+    EXPECT_EQ(numero->Text(), "AU-2025-0004410");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}

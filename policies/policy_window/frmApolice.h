@@ -881,6 +881,11 @@ private:
     void ToolbarCliente();
     void ToolbarProcurar();
     void ToolbarSair();
+    // The notices, letters and finder windows the toolbar opened: they close with this window, so
+    // none is left working on a window that is gone.
+    void ShowToolbarWindow(const std::shared_ptr<ui::Form>& child);
+    void CloseToolbarWindows();
+    std::vector<std::weak_ptr<ui::Form>> toolbarWindows_;
     int WireToolbar();
     int toolbarWired_ = WireToolbar();
     std::vector<std::unique_ptr<ui::Menu>> maisEntries_;

@@ -222,6 +222,7 @@ void frmApolice::Form_Unload(int& cancel)
         ui::chart::DeleteChart(20002);
         return;
     }
+    CloseToolbarWindows();
     bool keep = false;
     try {
         const std::string threadId = core::CStr(com::CallByName(MainClass, "Thread_ID", com::vbGet));

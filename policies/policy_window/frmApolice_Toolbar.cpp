@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 using core::Variant;
 
@@ -273,7 +274,7 @@ void frmApolice::ToolbarAvisos()
     }
     // A receipt typed but not saved yet, or no row selected, filters on none.
     if (list && list->ListItems().Count() > 0) avisos->Recibo_ID = RowId(list->SelectedItem());
-    avisos->Show(ui::vbModeless, this);
+    ShowToolbarWindow(avisos);
 }
 
 void frmApolice::ToolbarCartas()
@@ -282,7 +283,7 @@ void frmApolice::ToolbarCartas()
     auto cartas = std::make_shared<frmImpressoes>();
     cartas->ObjMain = std::dynamic_pointer_cast<frmApolice>(weak_from_this().lock());
     cartas->Related_ID = Apolice_Main_ID;
-    cartas->Show(ui::vbModeless, this);
+    ShowToolbarWindow(cartas);
 }
 
 void frmApolice::ToolbarCliente()
@@ -363,7 +364,20 @@ void frmApolice::ToolbarProcurar()
     finder->clCurrentIndex = clCurrentIndex;
     finder->clCurrentObject = clCurrentObject;
     finder->clLast_Related_ID = clLast_Related_ID;
-    finder->Show(ui::vbModeless, this);
+    ShowToolbarWindow(finder);
+}
+
+void frmApolice::ShowToolbarWindow(const std::shared_ptr<ui::Form>& child)
+{
+    std::erase_if(toolbarWindows_, [](const std::weak_ptr<ui::Form>& w) { return w.expired(); });
+    toolbarWindows_.push_back(child);
+    child->Show(ui::vbModeless, this);
+}
+
+void frmApolice::CloseToolbarWindows()
+{
+    for (auto& held : std::exchange(toolbarWindows_, {}))
+        if (const auto child = held.lock(); child && child->IsLoaded()) ui::Unload(*child);
 }
 
 bool frmApolice::ApoliceEncontrada()

@@ -486,7 +486,7 @@ TEST_F(MainToolbar, ANewTermIsRemovedWithItsRightsOnlyOnceTheFinderReloadsTheWin
         EXPECT_TRUE(window->IsNew) << c.what;
         EXPECT_FALSE(window->Changed()) << c.what;
 
-        ASSERT_TRUE(finder->Abrir(other)) << c.what;
+        ASSERT_TRUE(finder->Abrir(other, 1, 0)) << c.what;
         EXPECT_EQ(rows(), 0) << c.what << ": the new term and its rights are gone";
         EXPECT_EQ(window->Apolice_ID, other) << c.what;
         EXPECT_FALSE(window->IsNew) << c.what;
@@ -523,7 +523,7 @@ TEST_F(MainToolbar, ANewTermWhoseRemovalFailsKeepsItsRightsAndTheWindowOnIt)
     ASSERT_TRUE(finder);
 
     refuseTermDelete = true;
-    EXPECT_FALSE(finder->Abrir(other));
+    EXPECT_FALSE(finder->Abrir(other, 1, 0));
     refuseTermDelete = false;
     // The rights went in the same transaction as the refused row: both stay, and so does the window.
     EXPECT_EQ(rights(), rightsBefore);
@@ -535,7 +535,7 @@ TEST_F(MainToolbar, ANewTermWhoseRemovalFailsKeepsItsRightsAndTheWindowOnIt)
     EXPECT_EQ(capture.Reports()[0].procedure, "ApoliceEncontrada");
 
     // The user tries again, and the finder goes on.
-    ASSERT_TRUE(finder->Abrir(other));
+    ASSERT_TRUE(finder->Abrir(other, 1, 0));
     EXPECT_EQ(rights(), 0);
     EXPECT_EQ(window->Apolice_ID, other);
     EXPECT_FALSE(window->IsNew);
