@@ -57,7 +57,7 @@ void BM_FinderReceiptNumberEnding(benchmark::State& state)
 {
     db::Connection& cn = TheCatalog().component.database.Connection();
     for (auto _ : state) {
-        const auto found = policies::finder::Search(cn, policies::finder::Key::Recibo_No, "'21054321'", "21054321");
+        const auto found = policies::finder::Search(cn, policies::finder::Key::Recibo_No, "'1054321'", "1054321");
         if (!found.found || found.apolice_id != 54322 || found.recibo_id == 0) state.SkipWithError("not the receipt");
     }
 }

@@ -1,8 +1,7 @@
--- A receipt number shared by two contracts (the later start wins in the finder), and an insured
--- object whose description holds an apostrophe.
-INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, recibo_no, tipo_id, tipo_premio_id, premio_simples, premio_comercial, premio_total, data_inicio, data_fim, data_emissao)
-SELECT apolice_id, '2024000014', 1, 1, 98.40, 112.10, 121.30, CONVERT(DATETIME,'2025-06-15 00:00:00',102), CONVERT(DATETIME,'2025-12-14 00:00:00',102), CONVERT(DATETIME,'2025-05-16 00:00:00',102) FROM tbClientes_Rarireze
-    WHERE apolice_no = 'MR-2024-004512' AND data_inicio = CONVERT(DATETIME,'2024-06-15 00:00:00',102)
+-- A receipt number shared by two contracts: the last 2025 receipt of AT-2024-000377 takes the number
+-- of SA-2024-010044's first, and wins in the finder by its later start. An insured object whose
+-- description holds an apostrophe.
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no = '2024000014' WHERE recibo_no = '2025000013'
 GO
 INSERT INTO tbClientes_Rarireze_Bem_Outro (nome, tipo_obj, valor_seguro, descrit)
 VALUES ('Relógio de bolso d''ouro', 'Objecto de valor', 4200.00, 'Objecto de valor: Relógio de bolso d''ouro')
