@@ -73,6 +73,7 @@ enum class StepKind : std::uint8_t {
     SelectInto,
     IdentityInsert,
     Deferred,
+    AlterColumn,
 };
 
 struct Step {
@@ -98,7 +99,7 @@ struct Step {
     // batch's from firstParam on.
     int firstParam = 0;
     int paramCount = 0;
-    // SELECT ... INTO, SET IDENTITY_INSERT
+    // SELECT ... INTO, SET IDENTITY_INSERT, ALTER COLUMN (on: NOT NULL)
     std::string target;
     bool targetTemp = false;
     bool on = false;
@@ -108,6 +109,12 @@ struct Step {
     std::string walkedSql;
     std::string countSql;
     long planBudget = 0;
+    // ALTER COLUMN of target: sql converts the column's stored values to the new type (empty when
+    // they stay as they are); columnHead is the column's new definition up to its default; a text
+    // type's length that no converted value may pass (0: none).
+    std::string column;
+    std::string columnHead;
+    int maxLength = 0;
     // The engine's prepared statement for sql, kept by the session that runs this step.
     mutable void* prepared = nullptr;
     mutable unsigned preparedGeneration = 0;

@@ -431,6 +431,7 @@ int SqliteSession::SchemaVersion()
 
 void SqliteSession::SchemaChanged()
 {
+    if (!sqlite3_get_autocommit(db_)) catalogInTransaction_ = true;
     tables_.clear();
     // A kept statement's fields may be another table's now.
     DropIdle();
@@ -441,8 +442,19 @@ void SqliteSession::SchemaChanged()
         translator_.Clear();
 }
 
+void SqliteSession::FlushStatements()
+{
+    flushStatements_ = false;
+    for (auto& [sql, st] : statements_)
+        sqlite3_finalize(st);
+    statements_.clear();
+    ++generation_;
+    DropIdle();
+}
+
 void SqliteSession::CheckOtherWriters()
 {
+    if (flushStatements_) FlushStatements();
     // Inside a transaction begun here (BEGIN IMMEDIATE) this connection holds the write lock: no
     // other writer can have changed anything since the last look.
     if (state_.tranCount > 0 && !sqlite3_get_autocommit(db_)) return;
@@ -454,6 +466,7 @@ void SqliteSession::CheckOtherWriters()
     if (sv != schemaVersion_) {
         schemaVersion_ = sv;
         SchemaChanged();
+        FlushStatements();
     }
 }
 
@@ -1092,6 +1105,319 @@ void SqliteSession::SelectInto(const Step& step, const Translation& tr, const st
     state_.rowCount = sqlite3_changes(db_);
 }
 
+namespace {
+// One token of a stored table definition: a word, a quoted name or text, a parenthesised group, or
+// one other character.
+struct DefToken
+{
+    std::size_t begin, end;
+};
+
+std::size_t SkipQuoted(const std::string& s, std::size_t i)
+{
+    const char open = s[i];
+    const char close = open == '[' ? ']' : open;
+    for (++i; i < s.size(); ++i) {
+        if (s[i] != close) continue;
+        if (close != ']' && i + 1 < s.size() && s[i + 1] == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return s.size();
+}
+
+std::vector<DefToken> DefTokens(const std::string& s, std::size_t from, std::size_t to)
+{
+    std::vector<DefToken> out;
+    std::size_t i = from;
+    while (i < to) {
+        const char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        const std::size_t b = i;
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            i = SkipQuoted(s, i);
+        } else if (c == '(') {
+            int depth = 0;
+            while (i < to) {
+                if (s[i] == '\'' || s[i] == '"' || s[i] == '[' || s[i] == '`') {
+                    i = SkipQuoted(s, i);
+                    continue;
+                }
+                if (s[i] == '(') ++depth;
+                if (s[i] == ')' && --depth == 0) {
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$') {
+            while (i < to &&
+                   (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '.' || s[i] == '$'))
+                ++i;
+        } else {
+            ++i;
+        }
+        out.push_back({b, std::min(i, to)});
+    }
+    return out;
+}
+
+// The column definitions and constraints of "CREATE TABLE name (a ..., b ..., ...)", as ranges.
+std::vector<std::pair<std::size_t, std::size_t>> DefinitionParts(const std::string& s)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    std::size_t i = 0;
+    while (i < s.size() && s[i] != '(')
+        i = (s[i] == '"' || s[i] == '[' || s[i] == '`' || s[i] == '\'') ? SkipQuoted(s, i) : i + 1;
+    if (i >= s.size()) return parts;
+    int depth = 0;
+    std::size_t start = i + 1;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            i = SkipQuoted(s, i) - 1;
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0) {
+            parts.emplace_back(start, i);
+            break;
+        } else if (c == ',' && depth == 1) {
+            parts.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+std::string Unquoted(std::string_view t)
+{
+    if (t.size() >= 2 && (t[0] == '"' || t[0] == '[' || t[0] == '`')) {
+        const char close = t[0] == '[' ? ']' : t[0];
+        std::string r;
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+            r += t[i];
+            if (t[i] == close && close != ']' && t[i + 1] == close) ++i;
+        }
+        return r;
+    }
+    return std::string(t);
+}
+
+bool IsWord(const std::string& s, const DefToken& t, const char* word)
+{
+    return core::UCase(s.substr(t.begin, t.end - t.begin)) == word;
+}
+
+// A default that is a plain value (a number, a text, NULL), without its parentheses; empty otherwise.
+std::string PlainDefault(std::string_view d)
+{
+    while (d.size() >= 2 && d.front() == '(' && d.back() == ')')
+        d = d.substr(1, d.size() - 2);
+    while (!d.empty() && std::isspace(static_cast<unsigned char>(d.front())))
+        d.remove_prefix(1);
+    while (!d.empty() && std::isspace(static_cast<unsigned char>(d.back())))
+        d.remove_suffix(1);
+    if (d.empty()) return {};
+    if (d.front() == '\'') {
+        for (std::size_t i = 1; i < d.size(); ++i)
+            if (d[i] == '\'') {
+                if (i + 1 < d.size() && d[i + 1] == '\'')
+                    ++i;
+                else
+                    return i + 1 == d.size() ? std::string(d) : std::string();
+            }
+        return {};
+    }
+    if (core::UCase(std::string(d)) == "NULL") return "NULL";
+    std::size_t i = d.front() == '-' || d.front() == '+' ? 1 : 0;
+    bool digits = false;
+    for (; i < d.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(d[i])))
+            digits = true;
+        else if (d[i] != '.' && d[i] != 'e' && d[i] != 'E' && d[i] != '-' && d[i] != '+')
+            return {};
+    }
+    return digits ? std::string(d) : std::string();
+}
+
+std::string SqlLiteralOf(sqlite3_stmt* st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_column_int64(st, col));
+    case SQLITE_FLOAT: {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(st, col));
+        return buf;
+    }
+    case SQLITE_NULL:
+        return "NULL";
+    default: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        std::string r = "'";
+        for (const char* p = t ? t : ""; *p; ++p)
+            r += *p == '\'' ? std::string("''") : std::string(1, *p);
+        return r + "'";
+    }
+    }
+}
+
+struct Finalize
+{
+    sqlite3_stmt* st = nullptr;
+    ~Finalize() { sqlite3_finalize(st); }
+};
+} // namespace
+
+void SqliteSession::AlterColumn(const Step& step)
+{
+    RequireAlive();
+    const std::string schema = step.targetTemp ? "temp" : "main";
+    const std::string table = TableSql(step.target, step.targetTemp);
+    const std::string column = Quote(step.column);
+    // A statement of its own, prepared for this change only; it raises with the engine's text.
+    auto once = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& bind,
+                    const std::function<void(sqlite3_stmt*)>& row) {
+        Finalize f;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &f.st, nullptr) != SQLITE_OK)
+            Raise(sqlite3_errcode(db_));
+        if (bind) bind(f.st);
+        while (StepChecked(f.st) == SQLITE_ROW)
+            if (row) row(f.st);
+    };
+    ExecPlain("SAVEPOINT lumeno_alter");
+    bool open = true;
+    try {
+        if (step.on) {
+            bool nulls = false;
+            once("SELECT 1 FROM " + table + " WHERE " + column + " IS NULL LIMIT 1", nullptr,
+                 [&](sqlite3_stmt*) { nulls = true; });
+            if (nulls)
+                throw DbError(errServerRefused,
+                              "Cannot insert the value NULL into column '" + step.column + "', table '" + step.target +
+                                  "'; column does not allow nulls. UPDATE fails.",
+                              515, currentText_);
+        }
+        if (!step.sql.empty()) {
+            // Every value converts before anything is written.
+            long long longest = 0;
+            once("SELECT max(length(" + step.sql + ")) FROM " + table, nullptr,
+                 [&](sqlite3_stmt* st) { longest = sqlite3_column_int64(st, 0); });
+            if (step.maxLength > 0 && longest > step.maxLength)
+                throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
+        }
+        std::string sql;
+        once(
+            "SELECT sql FROM " + schema + ".sqlite_schema WHERE type = 'table' AND name = ?1",
+            [&](sqlite3_stmt* st) {
+                sqlite3_bind_text(st, 1, step.target.data(), int(step.target.size()), SQLITE_TRANSIENT);
+            },
+            [&](sqlite3_stmt* st) {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                sql = t ? t : "";
+            });
+        bool found = false;
+        const auto parts = DefinitionParts(sql);
+        for (auto it = parts.rbegin(); it != parts.rend() && !found; ++it) {
+            const auto toks = DefTokens(sql, it->first, it->second);
+            if (toks.empty() ||
+                Lower(Unquoted(std::string_view(sql).substr(toks[0].begin, toks[0].end - toks[0].begin))) !=
+                    Lower(step.column))
+                continue;
+            found = true;
+            // The declared type runs up to the first constraint word.
+            static const char* const kWords[] = {"CONSTRAINT", "PRIMARY", "NOT",        "NULL",      "UNIQUE", "CHECK",
+                                                 "DEFAULT",    "COLLATE", "REFERENCES", "GENERATED", "AS"};
+            std::size_t k = 1;
+            auto isWord = [&](std::size_t at) {
+                for (const char* w : kWords)
+                    if (IsWord(sql, toks[at], w)) return true;
+                return false;
+            };
+            while (k < toks.size() && !isWord(k))
+                ++k;
+            std::string defaultText, tail;
+            while (k < toks.size()) {
+                if (IsWord(sql, toks[k], "NOT") && k + 1 < toks.size() && IsWord(sql, toks[k + 1], "NULL")) {
+                    k += 2;
+                } else if (IsWord(sql, toks[k], "NULL")) {
+                    ++k;
+                } else if (IsWord(sql, toks[k], "COLLATE")) {
+                    k += 2;
+                } else if (IsWord(sql, toks[k], "DEFAULT") && k + 1 < toks.size()) {
+                    std::size_t e = k + 2;
+                    // A signed number is two tokens.
+                    if ((sql[toks[k + 1].begin] == '-' || sql[toks[k + 1].begin] == '+') && e < toks.size() &&
+                        toks[k + 1].end - toks[k + 1].begin == 1)
+                        ++e;
+                    defaultText = sql.substr(toks[k + 1].begin, toks[e - 1].end - toks[k + 1].begin);
+                    k = e;
+                } else {
+                    tail += (tail.empty() ? "" : " ") + sql.substr(toks[k].begin, toks[k].end - toks[k].begin);
+                    ++k;
+                }
+            }
+            if (!defaultText.empty() && !step.sql.empty()) {
+                // A plain default is kept as the new type stores it; an expression stays as written.
+                const std::string plain = PlainDefault(defaultText);
+                if (!plain.empty())
+                    once("SELECT " + step.sql + " FROM (SELECT " + plain + " AS " + column + ")", nullptr,
+                         [&](sqlite3_stmt* st) { defaultText = "(" + SqlLiteralOf(st, 0) + ")"; });
+            }
+            std::string def = step.columnHead;
+            if (!defaultText.empty()) def += " DEFAULT " + defaultText;
+            if (!tail.empty()) def += " " + tail;
+            sql.replace(it->first, it->second - it->first, (sql[it->first] == ' ' ? " " : "") + def);
+        }
+        if (!found)
+            throw DbError(errServerRefused,
+                          "ALTER TABLE ALTER COLUMN failed because column '" + step.column +
+                              "' does not exist in table '" + step.target + "'.",
+                          4924, currentText_);
+        int version = 0;
+        once("PRAGMA " + schema + ".schema_version", nullptr,
+             [&](sqlite3_stmt* st) { version = sqlite3_column_int(st, 0); });
+        ExecPlain("PRAGMA writable_schema = ON");
+        try {
+            once(
+                "UPDATE " + schema + ".sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2",
+                [&](sqlite3_stmt* st) {
+                    sqlite3_bind_text(st, 1, sql.data(), int(sql.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 2, step.target.data(), int(step.target.size()), SQLITE_TRANSIENT);
+                },
+                nullptr);
+            // Other connections read the catalog again at their next statement.
+            ExecPlain("PRAGMA " + schema + ".schema_version = " + std::to_string(version + 1));
+        } catch (...) {
+            sqlite3_exec(db_, "PRAGMA writable_schema = RESET", nullptr, nullptr, nullptr);
+            throw;
+        }
+        ExecPlain("PRAGMA writable_schema = RESET");
+        // Indexes ordered by the old collation of the column are built again before its values move.
+        ExecPlain("REINDEX " + table);
+        if (!step.sql.empty()) ExecPlain("UPDATE " + table + " SET " + column + " = " + step.sql);
+        open = false;
+        ExecPlain("RELEASE lumeno_alter");
+    } catch (...) {
+        if (open) {
+            // Nothing of the change stays: the catalog and every value as they were.
+            sqlite3_exec(db_, "ROLLBACK TO lumeno_alter; RELEASE lumeno_alter", nullptr, nullptr, nullptr);
+        }
+        SchemaChanged();
+        flushStatements_ = true;
+        throw;
+    }
+    SchemaChanged();
+    flushStatements_ = true;
+}
+
 void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, const std::vector<core::Variant>& params,
                         const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
 {
@@ -1188,6 +1514,9 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
             Run(keep->steps, inner, own, onRows, affected);
             break;
         }
+        case StepKind::AlterColumn:
+            AlterColumn(step);
+            break;
         case StepKind::IdentityInsert:
             if (step.on)
                 identityInsert_.insert(Lower(step.target));
@@ -1258,6 +1587,7 @@ void SqliteSession::TextCommit()
     ExecPlain("COMMIT");
     state_.tranCount = 0;
     savepoints_.clear();
+    catalogInTransaction_ = false;
 }
 
 void SqliteSession::TextRollback(const std::string& savepoint)
@@ -1271,11 +1601,16 @@ void SqliteSession::TextRollback(const std::string& savepoint)
     if (!savepoint.empty() && savepoints_.count(Lower(savepoint))) {
         // Back to the point; the transaction and its count go on.
         ExecPlain("ROLLBACK TO " + Quote(Lower(savepoint)));
+        if (catalogInTransaction_) {
+            SchemaChanged();
+            flushStatements_ = true;
+        }
         return;
     }
     state_.tranCount = 0;
     savepoints_.clear();
     ExecPlain("ROLLBACK");
+    CatalogRolledBack();
 }
 
 void SqliteSession::TextSave(const std::string& savepoint)
@@ -1305,6 +1640,7 @@ void SqliteSession::CommitTrans()
     }
     ExecPlain("COMMIT");
     state_.tranCount = 0;
+    catalogInTransaction_ = false;
 }
 
 void SqliteSession::RollbackTrans()
@@ -1313,6 +1649,15 @@ void SqliteSession::RollbackTrans()
     if (state_.tranCount == 0) RaiseDb(errNoTransaction);
     state_.tranCount = 0;
     if (!sqlite3_get_autocommit(db_)) ExecPlain("ROLLBACK");
+    CatalogRolledBack();
+}
+
+void SqliteSession::CatalogRolledBack()
+{
+    if (!catalogInTransaction_) return;
+    SchemaChanged();
+    flushStatements_ = true;
+    catalogInTransaction_ = false;
 }
 
 std::int64_t SqliteSession::InsertRow(const std::string& table, bool temp, const ColumnValues& values)

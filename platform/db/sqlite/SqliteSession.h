@@ -75,8 +75,12 @@ private:
     bool FetchRows(sqlite3_stmt* st, RowSet& rows, int rowIdCol, std::size_t maxRows);
     void SelectInto(const tsql::Step& step, const tsql::Translation& tr, const std::vector<core::Variant>& params);
     void ExecPlain(const std::string& sql);
+    // ALTER COLUMN: the column's definition rewritten in place and its values converted, all or nothing.
+    void AlterColumn(const tsql::Step& step);
     [[noreturn]] void Raise(int rc);
     void SchemaChanged();
+    void CatalogRolledBack();
+    void FlushStatements();
     void CheckOtherWriters();
     int SchemaVersion();
     void StartClock();
@@ -133,6 +137,11 @@ private:
     // A running batch still reads the values of its translation: the cache is cleared after it.
     bool running_ = false;
     bool clearPending_ = false;
+    // The open transaction changed the catalog: rolling it back leaves what was read of it stale.
+    bool catalogInTransaction_ = false;
+    // A column changed its type: statements prepared before describe it as it was until they are
+    // prepared again, which the next statement's start does.
+    bool flushStatements_ = false;
 };
 
 } // namespace db::sqlite

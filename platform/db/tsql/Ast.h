@@ -147,6 +147,7 @@ enum class SK {
     CreateIndex,
     Drop,
     AlterAdd,
+    AlterColumn, // columnDefs[0]: the column's new type and nullability
     Truncate,
     If,
     Block,

@@ -695,6 +695,24 @@ private:
         if (!Accept("table")) Unsupported("ALTER " + std::string(Peek().text));
         auto s = std::make_unique<Stmt>(SK::AlterAdd);
         s->target = ObjectName();
+        if (Peek().Is("alter") && Peek(1).Is("column")) {
+            Next();
+            Next();
+            s->kind = SK::AlterColumn;
+            ColumnDef c;
+            c.name = Ident();
+            c.type = TypeSpec(false, c.name, 1);
+            if (Accept("collate")) c.collate = CollationName();
+            if (Peek().Is("not") && Peek(1).Is("null")) {
+                Next();
+                Next();
+                c.notNull = true;
+            } else {
+                Accept("null");
+            }
+            s->columnDefs.push_back(std::move(c));
+            return s;
+        }
         if (!Accept("add")) Unsupported("ALTER TABLE " + std::string(Peek().text));
         do {
             if (Peek().Is("constraint") || Peek().Is("primary") || Peek().Is("foreign") || Peek().Is("unique") ||

@@ -1712,6 +1712,7 @@ private:
             }
             return;
         }
+        case SK::AlterColumn: return AlterColumn(s, out);
         case SK::Truncate: {
             ObjectRef r = ResolveObject(s.target);
             auto info = RequireTable(r);
@@ -2073,6 +2074,61 @@ private:
                 s += " DEFAULT (" + Gen(*c.defaultExpr, nullptr, dt) + ")";
         }
         return s;
+    }
+
+    // The engine keeps no ALTER COLUMN: the session rewrites the column's definition and converts
+    // its values as a CAST to the new type would, refusing the whole change on the first value
+    // that does not convert.
+    void AlterColumn(const Stmt& s, std::vector<Step>& out)
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = RequireTable(r);
+        const ColumnDef& c = s.columnDefs.front();
+        int index = -1;
+        const ColumnInfo* old = info->isView ? nullptr : info->Find(c.name, &index);
+        if (!old)
+            Refuse(4924, "ALTER TABLE ALTER COLUMN failed because column '" + std::string(c.name) +
+                             "' does not exist in table '" + r.name + "'.");
+        if (index == info->identity || c.type.identity)
+            Refuse(4928, "Cannot alter column '" + old->name + "' because it is 'IDENTITY'.");
+        Step st;
+        st.kind = StepKind::AlterColumn;
+        st.ddl = true;
+        st.target = info->name;
+        st.targetTemp = r.temp;
+        st.column = old->name;
+        st.on = c.notNull;
+        st.columnHead = Quote(old->name) + " " + EngineDeclaredType(c.type);
+        if (c.notNull) st.columnHead += " NOT NULL";
+        if (IsText(c.type.base)) st.columnHead += " COLLATE " + (c.collate.empty() ? std::string("TSQL_CI") : c.collate);
+        SqlType from = old->type;
+        from.identity = false;
+        if (!(from == c.type)) {
+            SqlType to = c.type;
+            const bool bounded = (to.base == SqlBase::VarChar || to.base == SqlBase::NVarChar) && to.length > 0;
+            if (bounded) {
+                st.maxLength = to.length;
+                to.length = -1; // a longer value is refused, never cut
+            }
+            Expr value(EK::Column);
+            value.names.push_back(c.name);
+            Expr cast(EK::Cast);
+            cast.type = to;
+            cast.args.push_back(std::make_unique<Expr>(std::move(value)));
+            Scope sc;
+            Source self;
+            self.alias = info->name;
+            self.table = info->name;
+            self.info = info;
+            sc.sources.push_back(self);
+            Inline guard(*this);
+            std::vector<ParamRef> none;
+            params_ = &none;
+            SqlType t;
+            st.sql = Cast(cast, &sc, t);
+            if (!none.empty()) Unsupported("ALTER COLUMN");
+        }
+        out.push_back(std::move(st));
     }
 
     void CreateTable(const Stmt& s, std::vector<Step>& out)
