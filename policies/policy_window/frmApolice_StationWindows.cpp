@@ -23,8 +23,6 @@ const std::map<std::string, std::string>& Messages()
         {"frmHistoricoRenovacoes", "O histórico das renovações não está disponível neste posto."},
         {"frmHistoricoActas", "O histórico das actas não está disponível neste posto."},
         {"frmHistoricoSuspensoes", "O histórico das suspensões não está disponível neste posto."},
-        {"ArquivoDocumental", "Os documentos digitalizados não podem ser abertos nem importados neste posto: o arquivo "
-                              "documental não está disponível."},
         {"Ajuda", "A ajuda não está disponível neste posto."},
     };
     return messages;
@@ -58,13 +56,6 @@ bool frmApolice::WindowBuilt(const std::string& name)
     return false;
 }
 
-int frmApolice::WireStationWindows()
-{
-    for (ui::Toolbar* bar : {&Toolbar7, &Toolbar8, &Toolbar9, &Toolbar10, &Toolbar11, &Toolbar12, &Toolbar13})
-        bar->ButtonClick = [this](ui::ToolbarButton&) { DocumentButton_Click(); };
-    return 1;
-}
-
-void frmApolice::DocumentButton_Click() { WindowBuilt("ArquivoDocumental"); }
+int frmApolice::WireStationWindows() { return 1; }
 
 } // namespace policies
