@@ -72,6 +72,38 @@ private:
     const std::string& fragment_;
 };
 
+// What a RefusalsSession refuses, read at each statement: the statements that hold the fragment
+// (none while it is empty), and the connection probes from the one numbered refuseProbeFrom on
+// (none while it is 0); probes counts the probes seen.
+struct Refusals
+{
+    std::string fragment;
+    int probes = 0;
+    int refuseProbeFrom = 0;
+};
+
+class RefusalsSession : public ForwardingSession
+{
+public:
+    RefusalsSession(std::unique_ptr<db::Session> inner, Refusals& refusals)
+        : ForwardingSession(std::move(inner)), refusals_(refusals)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (text.find("@@TRANCOUNT") != std::string_view::npos && ++refusals_.probes >= refusals_.refuseProbeFrom &&
+            refusals_.refuseProbeFrom > 0)
+            throw db::DbError(50000, "Ligação perdida (teste)", 50000, std::string(text));
+        if (!refusals_.fragment.empty() && text.find(refusals_.fragment) != std::string_view::npos)
+            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
+        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+
+private:
+    Refusals& refusals_;
+};
+
 // While it lives, every connection the provider opens is opened by wrap, which is handed the engine.
 class BackendWrap
 {

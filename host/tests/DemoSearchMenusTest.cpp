@@ -16,6 +16,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -283,6 +285,169 @@ TEST(DemoSearchMenus, TheColumnsEditorSortsByTermoAndAddsGestorLast)
                             demo.desktop->Session().Settings()->user + "'";
     EXPECT_EQ(demo.Scalar("SELECT COUNT(*)" + own), "1");
     EXPECT_EQ(demo.Scalar("SELECT descrit" + own), "data_termo");
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+    demo.desktop->Session().ShutDown();
+}
+
+// The definition editor, unlocked by the administrator's password: a table removed and saved is no
+// longer offered when the search is opened again.
+TEST(DemoSearchMenus, TheDefinitionEditorRemovesATableFromTheSearch)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    const std::string removed = "Apólices do cliente ou do tomador";
+    auto offered = [&](ui::Form& search) {
+        auto& tables = Control<ui::ComboBox>(search, "Combo5");
+        std::vector<std::string> names;
+        for (int i = 0; i < tables.ListCount(); ++i)
+            names.push_back(tables.List(i));
+        return names;
+    };
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    const auto before = offered(*search);
+    ASSERT_EQ(std::count(before.begin(), before.end(), removed), 1);
+
+    script.ChoosePopup("mnO", "mnDefinir_Campos");
+    ui::testkit::Click(Control<ui::Control>(*search, "FXOpcoes"));
+    ui::testkit::ProcessEvents(20);
+    ui::Form* editor = ui::Screen.ActiveForm();
+    ASSERT_TRUE(editor && editor->Name() == "frmDefinirCampos");
+    script.AnswerInputBox("qz7wk3mv9p", "Acesso protegido por password:");
+    ui::testkit::DoubleClickWindow(*editor, 8100, 3500);
+    ASSERT_TRUE(ui::testkit::ProcessEventsUntil([&] { return script.Pending() == 0; }, 3000));
+    ui::testkit::ProcessEvents(20);
+    ui::testkit::ClickTab(Control<ui::TabStrip>(*editor, "TabStrip1"), 2);
+    auto& tables = Control<ui::ListView>(*editor, "ListView2");
+    ui::ListItem* table = nullptr;
+    for (int i = 1; i <= tables.ListItems().Count(); ++i)
+        if (tables.ListItems()(i).Text() == removed) table = &tables.ListItems()(i);
+    ASSERT_TRUE(table);
+    ui::testkit::ClickItem(tables, *table);
+    script.AnswerMsgBox(ui::vbYes, "Tem a certeza que deseja remover a tabela '" + removed + "' ?");
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command7"));
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command2"));
+    ui::testkit::ProcessEvents(20);
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbPesquisas_Tables t INNER JOIN tbPesquisas p ON p.pesquisa_id = "
+                          "t.pesquisa_id WHERE p.chave = 'LUMENO_APL' AND t.name = '" +
+                          removed + "'"),
+              "0");
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    std::vector<std::string> expected = before;
+    std::erase(expected, removed);
+    EXPECT_EQ(offered(*search), expected);
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+    demo.desktop->Session().ShutDown();
+}
+
+// The definition editor's dialogs: the administrator adds a field and a table; later, without the
+// password, he sets one field's print width for himself alone.
+TEST(DemoSearchMenus, TheDefinitionDialogsAddAFieldAndATableAndAUsersPrintWidth)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    const std::string user = demo.desktop->Session().Settings()->user;
+    const std::string apl = " t INNER JOIN tbPesquisas p ON p.pesquisa_id = t.pesquisa_id WHERE p.chave = 'LUMENO_APL'";
+    auto openEditor = [&](ui::Form& search) {
+        script.ChoosePopup("mnO", "mnDefinir_Campos");
+        ui::testkit::Click(Control<ui::Control>(search, "FXOpcoes"));
+        ui::testkit::ProcessEvents(20);
+        ui::Form* editor = ui::Screen.ActiveForm();
+        if (!editor || editor->Name() != "frmDefinirCampos") throw std::runtime_error("no editor");
+        return editor;
+    };
+    auto dialog = [](const char* name) {
+        ui::testkit::ProcessEvents(20);
+        ui::Form* d = ui::Screen.ActiveForm();
+        if (!d || d->Name() != name) throw std::runtime_error(std::string("no dialog ") + name);
+        return d;
+    };
+    auto type = [](ui::Form& f, const char* box, const std::string& text) {
+        auto& b = Control<ui::TextBox>(f, box);
+        b.SetText("");
+        ui::testkit::FocusTo(b);
+        ui::testkit::Type(b, text);
+    };
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    ui::Form* editor = openEditor(*search);
+    script.AnswerInputBox("qz7wk3mv9p", "Acesso protegido por password:");
+    ui::testkit::DoubleClickWindow(*editor, 8100, 3500);
+    ASSERT_TRUE(ui::testkit::ProcessEventsUntil([&] { return script.Pending() == 0; }, 3000));
+    ui::testkit::ProcessEvents(20);
+
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command1"));
+    ui::Form* field = dialog("frmDefinirCamposSub");
+    type(*field, "Caption1", "Contrato");
+    type(*field, "Campo", "apolice_main_id");
+    ui::testkit::ChooseItem(Control<ui::ComboBox>(*field, "Tipo"), 6);
+    ui::testkit::ChooseItem(Control<ui::ComboBox>(*field, "Align"), 1);
+    ui::testkit::Click(Control<ui::Control>(*field, "Command2"));
+    ui::testkit::ClickTab(Control<ui::TabStrip>(*editor, "TabStrip1"), 2);
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command8"));
+    ui::Form* table = dialog("frmDefinirCamposSub1");
+    type(*table, "Caption1", "Termos em vigor");
+    type(*table, "SQL",
+         "SELECT a.apolice_id, a.apolice_no, c.nome_union as cliente, a.data_inicio, a.data_termo, a.premio_total, "
+         "a.nvigor, a.executivo_id, a.comercial_id, a.apolice_main_id FROM tbClientes_Rarireze a LEFT JOIN "
+         "tbContactos c ON c.contacto_id = a.contacto_id WHERE a.nvigor = 1");
+    ui::testkit::Click(Control<ui::Control>(*table, "Command2"));
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command2"));
+    ui::testkit::ProcessEvents(20);
+    EXPECT_EQ(demo.Scalar("SELECT t.caption + '|' + t.type FROM tbPesquisas_Fields" + apl +
+                          " AND t.name = 'apolice_main_id'"),
+              "Contrato|Number");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbPesquisas_Tables" + apl + " AND t.name = 'Termos em vigor'"), "1");
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(50);
+
+    form.CommandMenu("mnPesquisaApolices")->Click();
+    ui::testkit::ProcessEvents(50);
+    search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    auto& tables = Control<ui::ComboBox>(*search, "Combo5");
+    bool offered = false;
+    for (int i = 0; i < tables.ListCount(); ++i)
+        offered = offered || tables.List(i) == "Termos em vigor";
+    EXPECT_TRUE(offered);
+
+    // Without the password: his own print width of "Cliente".
+    const std::string width = demo.Scalar("SELECT t.width_print FROM tbPesquisas_Fields" + apl + " AND t.name = 'cliente'");
+    editor = openEditor(*search);
+    auto& fields = Control<ui::ListView>(*editor, "ListView1");
+    ui::testkit::ClickItem(fields, fields.ListItems()("#cliente"));
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command5"));
+    field = dialog("frmDefinirCamposSub");
+    type(*field, "Text1", "4100");
+    ui::testkit::Click(Control<ui::Control>(*field, "Command2"));
+    ui::testkit::Click(Control<ui::Control>(*editor, "Command2"));
+    ui::testkit::ProcessEvents(20);
+    EXPECT_EQ(demo.Scalar("SELECT t.width_print FROM tbPesquisas_Fields_UserDefaults" + apl +
+                          " AND t.name = 'cliente' AND t.user_descrit = '" + user + "'"),
+              "4100");
+    EXPECT_EQ(demo.Scalar("SELECT t.width_print FROM tbPesquisas_Fields" + apl + " AND t.name = 'cliente'"), width);
     EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
     ui::testkit::CloseWindow(*search);
     ui::testkit::ProcessEvents(50);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QCursor>
 #include <QMenuBar>
 #include <QRegion>
@@ -66,6 +67,11 @@ void ClientWidget::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     form.Paint();
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) form.DblClick();
 }
 
 void FormWidget::moveEvent(QMoveEvent*)

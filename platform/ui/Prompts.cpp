@@ -98,6 +98,13 @@ std::string InputBox(const std::string& prompt, const std::string& title, const 
     return CurrentPrompts().InputBox(prompt, title.empty() ? App.Title() : title, defaultText);
 }
 
+std::string Prompts::MaskedInputBox(const std::string& /*prompt*/, const std::string& /*title*/) { return {}; }
+
+std::string MaskedInputBox(const std::string& prompt, const std::string& title)
+{
+    return CurrentPrompts().MaskedInputBox(prompt, title.empty() ? App.Title() : title);
+}
+
 void DoEvents() { CurrentPrompts().DoEvents(); }
 
 void WaitWhile(const std::function<bool()>& condition)

@@ -40,6 +40,9 @@ public:
     // Returns the text entered, "" when cancelled.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
+    // An input box for a secret: what is typed shows as bullets. Returns the text entered, "" when
+    // cancelled; prompts that show no window answer "".
+    virtual std::string MaskedInputBox(const std::string& prompt, const std::string& title);
     // Return the chosen path, "" when cancelled; on a choice the request's filterIndex is the filter
     // the user left selected.
     virtual std::string OpenFileName(FileDialogOptions& request) = 0;
@@ -99,6 +102,7 @@ Prompts* SetPrompts(Prompts* prompts);
 // The platform's functions over the prompts in force. An empty title gives App.Title.
 int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
 std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& defaultText = {});
+std::string MaskedInputBox(const std::string& prompt, const std::string& title = {});
 void DoEvents();
 // Lets the window system deliver events until condition() turns false: the windows stay live while
 // a connection opens or a window the caller waits for is shown.

@@ -11,6 +11,7 @@
 #include "platform/ui/detail/PortugueseTexts.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QCursor>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -41,9 +42,11 @@ void RefuseHeadless(const char* kind, const std::string& text)
 } // namespace
 
 namespace detail {
-std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
+std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                        bool masked)
 {
     QInputDialog dialog;
+    if (masked) dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setWindowTitle(Q(title));
     dialog.setLabelText(Q(prompt));
     dialog.setTextValue(Q(defaultText));
@@ -111,7 +114,13 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override
     {
         RefuseHeadless("InputBox", prompt);
-        return detail::RunInputBox(prompt, title, defaultText);
+        return detail::RunInputBox(prompt, title, defaultText, false);
+    }
+
+    std::string MaskedInputBox(const std::string& prompt, const std::string& title) override
+    {
+        RefuseHeadless("InputBox", prompt);
+        return detail::RunInputBox(prompt, title, {}, true);
     }
 
     std::string OpenFileName(FileDialogOptions& o) override

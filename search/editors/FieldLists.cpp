@@ -2,6 +2,7 @@
 
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
@@ -98,6 +99,24 @@ bool MoveSelectedItem(ui::ListView& from, ui::ListView& to, int picture)
     // The view would pass the selection on to a neighbour: the next move waits for a choice.
     from.SetSelectedItem(nullptr);
     return true;
+}
+
+std::string NewRowKey(ui::ListView& list)
+{
+    for (int n = list.ListItems().Count() + 1;; ++n)
+        if (const std::string key = "#" + std::to_string(n); !list.ListItems().Exists(key)) return key;
+}
+
+bool RowHolds(ui::ListView& list, const std::string& self, int subItem, const std::string& text)
+{
+    const std::string wanted = core::LCase(core::Trim(text));
+    for (int i = 1; i <= list.ListItems().Count(); ++i) {
+        ui::ListItem& row = list.ListItems()(i);
+        if (row.Key() == self) continue;
+        const std::string shown = subItem == 0 ? row.Text() : row.SubItems(subItem);
+        if (core::LCase(core::Trim(shown)) == wanted) return true;
+    }
+    return false;
 }
 
 std::string DragStartedIn(const SearchEditor& editor)

@@ -36,6 +36,13 @@ std::vector<std::string> FieldNames(ui::ListView& list);
 // removes it from from either way. False, and nothing done, when from has no selected row.
 bool MoveSelectedItem(ui::ListView& from, ui::ListView& to, int picture);
 
+// The key of a row added to a list: "#" and the number of rows before it plus one, or the next such
+// number that no row holds.
+std::string NewRowKey(ui::ListView& list);
+// Whether a row other than the one keyed self shows that text (column 0) or sub-item, compared
+// trimmed and without regard to case, as the server compares names.
+bool RowHolds(ui::ListView& list, const std::string& self, int subItem, const std::string& text);
+
 // The start of a drag: the name of the editor's active control, the list the drag began in.
 std::string DragStartedIn(const SearchEditor& editor);
 // A drop on one of the two lists: true when the drag began in source; the record is cleared.

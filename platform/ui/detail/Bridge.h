@@ -66,8 +66,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 };
 
-// The inside of a form, where it is drawn: each time it is painted the form raises Paint. It
-// covers the window's inside, so the window itself is seldom painted.
+// The inside of a form, where it is drawn: each time it is painted the form raises Paint, and a
+// double click on it (not on a control) raises DblClick. It covers the window's inside, so the
+// window itself is seldom painted.
 class ClientWidget : public QWidget
 {
 public:
@@ -76,6 +77,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 class Bridge

@@ -12,7 +12,8 @@ namespace ui::detail {
 std::string RunFileDialog(FileDialogOptions& request, bool save);
 
 // The input box: prompt, title and default text; "" when cancelled. Its buttons read "OK" and
-// "Cancelar", as the message boxes' do.
-std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText);
+// "Cancelar", as the message boxes' do; masked, what is typed shows as bullets.
+std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                        bool masked = false);
 
 } // namespace ui::detail

@@ -192,6 +192,16 @@ void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std:
     toolbar.ChooseButtonMenu(button.ButtonMenus(itemKey));
 }
 
+void DoubleClickWindow(Form& form, double x, double y)
+{
+    QWidget* client = Bridge::ClientOf(form);
+    Activate(client);
+    const QPoint at(int(x / TwipsPerPixel), int(y / TwipsPerPixel));
+    QWidget* target = client->childAt(at);
+    if (!target) target = client;
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(client, at));
+}
+
 void CloseWindow(Form& form) { Bridge::WindowOf(form)->close(); }
 
 void ProcessEvents(int milliseconds)

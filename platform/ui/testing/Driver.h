@@ -47,6 +47,8 @@ void ClickTab(TabStrip& strip, int index);
 void ClickButton(Toolbar& toolbar, const std::string& key, int button = vbLeftButton);
 // Opens a drop-down button's menu and chooses an item by key.
 void ChooseButtonMenu(Toolbar& toolbar, const std::string& buttonKey, const std::string& itemKey);
+// A double click on the window's own surface, at a point of its inside (twips) where no control stands.
+void DoubleClickWindow(Form& form, double x, double y);
 // Closes the window from its title bar (QueryUnload sees vbFormControlMenu).
 void CloseWindow(Form& form);
 // Lets pending events and timers run for a while (milliseconds).

@@ -91,6 +91,14 @@ std::string ScriptedPrompts::InputBox(const std::string& prompt, const std::stri
     return e.text;
 }
 
+std::string ScriptedPrompts::MaskedInputBox(const std::string& prompt, const std::string& title)
+{
+    shown_.push_back(Prompt{"InputBox", prompt, title, 0, true});
+    Expected e;
+    if (!Take("InputBox", prompt, e)) return {};
+    return e.text;
+}
+
 std::string ScriptedPrompts::FileDialog(const char* kind, FileDialogOptions& request)
 {
     shown_.push_back(Prompt{kind, request.title, request.title, 0});

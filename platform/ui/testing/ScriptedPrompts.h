@@ -22,6 +22,7 @@ public:
     // The next prompt is a message box whose text contains textContains (any text when empty);
     // it is answered with the button given (vbYes, vbNo, vbCancel, vbOK...).
     ScriptedPrompts& AnswerMsgBox(int answer, std::string textContains = {});
+    // An input box, masked or not (Shown() tells which); an empty answer stands for a cancelled box.
     ScriptedPrompts& AnswerInputBox(std::string answer, std::string promptContains = {});
     // A path, or "" for a cancelled dialog; filterIndex is the filter the user leaves selected
     // (0: the one the request selected).
@@ -42,6 +43,8 @@ public:
         std::string text;
         std::string title;
         int buttons = 0;
+        // An input box whose text shows as bullets.
+        bool masked = false;
     };
     // Every prompt raised so far, answered or not.
     const std::vector<Prompt>& Shown() const { return shown_; }
@@ -53,6 +56,7 @@ public:
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+    std::string MaskedInputBox(const std::string& prompt, const std::string& title) override;
     std::string OpenFileName(FileDialogOptions& request) override;
     std::string SaveFileName(FileDialogOptions& request) override;
     void ShowModal(Form& form, Form* owner) override;

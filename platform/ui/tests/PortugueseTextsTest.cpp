@@ -68,6 +68,18 @@ TEST(PortugueseTexts, TheInputBoxOffersOkAndCancelar)
         if (QInputDialog* box = Shown<QInputDialog>()) box->accept();
     });
     EXPECT_EQ(ui::detail::RunInputBox("Número da apólice:", "Abrir pesquisa", "12"), "12") << "accepted";
+
+    // A secret's box shows bullets and still answers what was typed.
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QTimer::singleShot(0, [&] {
+        if (QInputDialog* box = Shown<QInputDialog>()) {
+            echo = box->findChild<QLineEdit*>()->echoMode();
+            box->findChild<QLineEdit*>()->setText("segredo");
+            box->accept();
+        }
+    });
+    EXPECT_EQ(ui::detail::RunInputBox("Palavra-passe:", "Acesso", "", true), "segredo");
+    EXPECT_EQ(echo, QLineEdit::Password);
 }
 
 TEST(PortugueseTexts, TextBoxMenusSpeakPortuguese)

@@ -1,3 +1,4 @@
+#include "platform/db/PasswordHash.h"
 #include "platform/winreg/Registry.h"
 
 #include "platform/winreg/testing/TempHome.h"
@@ -20,7 +21,7 @@ struct Result {
     std::string out;
 };
 
-Result RunTool(const TempHome& home, std::vector<std::string> args)
+Result RunTool(const TempHome& home, std::vector<std::string> args, const std::string& input = {})
 {
     const std::string outPath = home.Path() + "/out.txt";
     args.insert(args.begin(), LUMENO_REG_TOOL);
@@ -31,6 +32,9 @@ Result RunTool(const TempHome& home, std::vector<std::string> args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string inPath = home.Path() + "/in.txt";
+    std::ofstream(inPath) << input;
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     pid_t pid = 0;
     Result r;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -44,6 +48,20 @@ Result RunTool(const TempHome& home, std::vector<std::string> args)
     s << in.rdbuf();
     r.out = s.str();
     return r;
+}
+
+TEST(LumenoReg, HashPrintsASaltedHashOfThePasswordRead)
+{
+    TempHome home;
+    const Result first = RunTool(home, {"hash"}, "Outra senha\n");
+    ASSERT_EQ(first.status, 0);
+    ASSERT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out.back(), '\n');
+    const std::string hash = first.out.substr(0, first.out.size() - 1);
+    EXPECT_TRUE(db::VerifyPasswordHash(hash, "Outra senha")) << hash;
+    EXPECT_FALSE(db::VerifyPasswordHash(hash, "Outra senha\n"));
+    EXPECT_NE(RunTool(home, {"hash"}, "Outra senha\n").out, first.out) << "salted";
+    EXPECT_NE(RunTool(home, {"hash"}, "").status, 0) << "no password";
 }
 
 TEST(LumenoReg, AddQueryAndDeleteValues)

@@ -3,10 +3,13 @@
 //   lumeno-reg query  KEY [/v NAME | /ve]
 //   lumeno-reg add    KEY [/v NAME | /ve] [/t REG_SZ|REG_EXPAND_SZ|REG_DWORD|REG_BINARY|REG_NONE] [/d DATA]
 //   lumeno-reg delete KEY [/v NAME | /ve]
+//   lumeno-reg hash
 //
 // KEY begins with a root (HKEY_LOCAL_MACHINE or HKLM, HKCU, HKCR, HKU, HKCC). "add" creates the key
 // when missing; without /v it only creates the key. "delete" without /v deletes the key, which
-// must have no subkeys.
+// must have no subkeys. "hash" reads a password from standard input (not echoed on a terminal) and
+// prints its salted hash, the form in which settings keep a password.
+#include "platform/db/PasswordHash.h"
 #include "platform/winreg/Registry.h"
 
 #include <cerrno>
@@ -16,6 +19,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace winreg;
@@ -34,6 +39,7 @@ int Usage()
                  "  lumeno-reg query  CHAVE [/v NOME | /ve]\n"
                  "  lumeno-reg add    CHAVE [/v NOME | /ve] [/t TIPO] [/d DADOS]\n"
                  "  lumeno-reg delete CHAVE [/v NOME | /ve]\n"
+                 "  lumeno-reg hash   (lê a palavra-passe da entrada e escreve o seu hash)\n"
                  "TIPO: REG_SZ (por omissão), REG_EXPAND_SZ, REG_DWORD, REG_BINARY, REG_NONE\n";
     return 2;
 }
@@ -146,10 +152,39 @@ void PrintKey(HKEY key, const std::string& path)
     }
 }
 
+// One line of standard input, not echoed when it is a terminal.
+bool ReadSecret(std::string& secret)
+{
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::cerr << "Palavra-passe: " << std::flush;
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, secret));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << "\n";
+    }
+    if (!secret.empty() && secret.back() == '\r') secret.pop_back();
+    return read;
+}
+
+int Hash()
+{
+    std::string secret;
+    if (!ReadSecret(secret) || secret.empty()) return Fail("não foi indicada nenhuma palavra-passe.");
+    std::cout << db::HashPassword(secret) << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "hash") return Hash();
     Options o;
     if (!ParseOptions(argc, argv, o)) return Usage();
     HKEY root = 0;

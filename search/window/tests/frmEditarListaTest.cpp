@@ -28,27 +28,7 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-// Statements holding this text are refused; the probes are counted and refused from the one
-// numbered refuseProbeFrom on (0: none).
-std::string failing;
-int probesSeen = 0;
-int refuseProbeFrom = 0;
-
-class Refusing : public dbschema::ForwardingSession
-{
-public:
-    using ForwardingSession::ForwardingSession;
-    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
-                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
-    {
-        const bool probe = text.find("@@TRANCOUNT") != std::string_view::npos;
-        if (probe && ++probesSeen >= refuseProbeFrom && refuseProbeFrom > 0)
-            throw db::DbError(50000, "Ligação perdida (teste)", 50000, std::string(text));
-        if (!failing.empty() && text.find(failing) != std::string_view::npos)
-            throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
-        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
-    }
-};
+dbschema::Refusals refusals;
 
 Keys KeysOf(ui::ListView& list)
 {
@@ -78,17 +58,17 @@ class EditarLista : public ::testing::Test
 protected:
     dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
-                                       std::make_unique<Refusing>(engine.Open(settings)));
+                                       std::make_unique<dbschema::RefusalsSession>(engine.Open(settings), refusals));
                                }};
     com::standins::testkit::ErrorCapture capture;
     ui::testkit::PromptScript prompts;
     search::testing::SearchCatalog catalog;
     std::unique_ptr<frmPesquisar> window;
 
-    void SetUp() override { failing.clear(), refuseProbeFrom = 0; }
+    void SetUp() override { refusals = {}; }
     void TearDown() override
     {
-        failing.clear(), refuseProbeFrom = 0;
+        refusals = {};
         Close();
     }
 
@@ -122,10 +102,10 @@ protected:
         if (failProbe) {
             Data.strSQLMasterConnString = Data.strSQLSecondaryConnString = modEncriptSerial::EncriptSerial(
                 "Provider=SQLOLEDB;Data Source=/nenhum/servidor;Initial Catalog=Lumeno", search::ComponentTexts);
-            refuseProbeFrom = probesSeen + failProbe;
+            refusals.refuseProbeFrom = refusals.probes + failProbe;
         }
         w.mnCampos_Listagem_Click();
-        refuseProbeFrom = 0;
+        refusals.refuseProbeFrom = 0;
         auto editor = std::dynamic_pointer_cast<frmEditarLista>(w.OpenEditors.back().lock());
         if (!editor) throw std::logic_error("no editor");
         return *editor;
@@ -390,9 +370,9 @@ TEST_F(EditarLista, OKStoresBothListsAndTheSearchWindowListsWithThem)
     frmEditarLista& refused = Open(user);
     ui::testkit::DoubleClickItem(refused.List3, refused.List3.ListItems()("#nome"));
     ui::testkit::DoubleClickItem(refused.List2, refused.List2.ListItems()("#recibo_no"));
-    failing = "INSERT INTO tbPesquisas_List_Order_UserDefaults";
+    refusals.fragment = "INSERT INTO tbPesquisas_List_Order_UserDefaults";
     ui::testkit::Click(refused.Command3);
-    failing.clear();
+    refusals.fragment.clear();
     EXPECT_TRUE(refused.IsLoaded());
     EXPECT_TRUE(refused.ListsChangedForTest());
     EXPECT_EQ(KeysOf(refused.List2), (Keys{"#nome", "#premio_total"}));
