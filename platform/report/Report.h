@@ -1,0 +1,128 @@
+#pragma once
+// A small banded report: a report header once, a page header and a page footer on every page, a
+// detail band per row and a report footer after the last row. Places and sizes are in twips
+// (1440 to the inch); the page is A4 portrait with margins that centre the report's width.
+// It lays the pages out (twice, so "%P" knows the page count), prints them, writes them to PDF or
+// PNG and shows them in a preview window of its own. This header includes no Qt.
+#include "platform/core/Variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace report {
+
+struct Color
+{
+    int r = 0, g = 0, b = 0;
+};
+
+struct Font
+{
+    std::string name = "Arial";
+    double size = 8.25; // points
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class Kind
+{
+    Label,   // its caption; "%p" and "%P" become the page number and the page count
+    TextBox, // the value of its data field in the band's row, through its format
+    Shape,   // a filled rectangle with a border
+    Count,   // the number of rows whose data field is not Null
+};
+
+struct Control
+{
+    std::string name;
+    Kind kind = Kind::Label;
+    double left = 0, top = 0, width = 0, height = 0;
+    std::string caption;
+    std::string dataField;
+    std::string format; // core::Format mask; "" shows the value as it comes
+    int alignment = 0;  // 0 left, 1 right, 2 centred
+    Font font;
+    Color foreColor;
+    Color fillColor{255, 255, 255};
+    Color borderColor;
+    bool visible = true;
+};
+
+struct Section
+{
+    std::string name;
+    double height = 0;
+    std::vector<Control> controls;
+
+    // The control of that name (error 5 when the band has none).
+    Control& operator[](const std::string& controlName);
+    const Control& operator[](const std::string& controlName) const;
+};
+
+struct Report
+{
+    std::string caption; // the preview window's title
+    std::string tag;
+    double width = 0;
+    Section reportHeader, pageHeader, detail, pageFooter, reportFooter;
+    // The rows the detail band prints, their values in the order of the field names.
+    std::vector<std::string> fields;
+    std::vector<std::vector<core::Variant>> rows;
+};
+
+// ---- pages
+
+// The A4 page in twips and the report's left edge on it.
+constexpr double PageWidth = 11906, PageHeight = 16838, TopMargin = 720, BottomMargin = 720;
+double LeftMargin(const Report& report);
+
+// A control placed on a page: its place from the report's top-left corner and the text it shows.
+struct Placed
+{
+    const Control* control = nullptr;
+    double left = 0, top = 0;
+    std::string text;
+};
+using Page = std::vector<Placed>;
+
+std::vector<Page> Layout(const Report& report);
+
+// The texts of the laid-out pages with their places, for whoever reads a report without drawing it.
+struct PlacedText
+{
+    int page = 0; // from 1
+    std::string control;
+    double left = 0, top = 0;
+    std::string text;
+};
+std::vector<PlacedText> Texts(const Report& report);
+
+// ---- output
+
+void SavePdf(const Report& report, const std::string& path);
+void SavePagePng(const Report& report, int page, const std::string& path);
+
+// Every page on the default printer without a dialog; with a print-to-file folder set, a numbered
+// PDF file there instead. Error 482 when there is neither a printer nor a folder.
+void PrintAll(const Report& report);
+
+// The preview: modeless, owned by no window, with page navigation, zoom, print and PDF export.
+void ShowPreview(std::shared_ptr<const Report> report);
+
+// The previews open now, newest last; their window titles; a picture of one; closing them all.
+int OpenPreviews();
+std::string PreviewTitle(int index);
+bool PreviewIsModal(int index);
+bool PreviewHasOwner(int index);
+void GrabPreview(int index, const std::string& path);
+void ClosePreviews();
+
+// ---- the print-to-file seam
+
+// The folder named by $LUMENO_PRINT_TO ("" when unset): prints become numbered PDF files there.
+std::string PrintToFolder();
+// The next free "print-NNNN.pdf" of that folder.
+std::string NextPrintFile(const std::string& folder);
+
+} // namespace report

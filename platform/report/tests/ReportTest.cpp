@@ -1,0 +1,160 @@
+// The banded report: its pages laid out, printed through the print-to-file folder and previewed.
+#include "platform/report/Report.h"
+
+#include "platform/core/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+using core::Variant;
+using namespace report;
+
+namespace {
+
+Control Text(const std::string& name, const std::string& caption, double left, double top = 30)
+{
+    Control c;
+    c.name = name;
+    c.caption = caption;
+    c.left = left;
+    c.top = top;
+    c.width = 1500;
+    c.height = 240;
+    return c;
+}
+
+// A header strip, a numbered column and a formatted one, page numbers and a count.
+Report Fixture(int rows)
+{
+    Report r;
+    r.caption = "Teste";
+    r.width = 10545;
+    r.reportHeader = {"Cabeca", 390, {Text("Titulo", "Listagem de teste", 0)}};
+    Control strip = Text("Faixa", "", 0, 15);
+    strip.kind = Kind::Shape;
+    strip.fillColor = {224, 224, 224};
+    r.pageHeader = {"Topo", 360, {strip, Text("L1", "Numero", 0), Text("L2", "Valor", 1500), Text("L3", "oculto", 3000)}};
+    r.pageHeader["L3"].visible = false;
+    Control n = Text("T1", "", 0, 45), v = Text("T2", "", 1500, 45);
+    n.kind = v.kind = Kind::TextBox;
+    n.dataField = "N";
+    v.dataField = "valor";
+    v.format = "#,##0.00";
+    v.alignment = 1;
+    r.detail = {"Detalhe", 322, {n, v}};
+    r.pageFooter = {"Rodape", 390, {Text("P", "Página: %p / %P", 8460, 120)}};
+    Control count = Text("Conta", "", 9840, 135);
+    count.kind = Kind::Count;
+    count.dataField = "n";
+    r.reportFooter = {"Fim", 1095, {Text("Total", "Total:", 7020, 150), count}};
+    r.fields = {"n", "valor"};
+    for (int i = 1; i <= rows; ++i)
+        r.rows.push_back({Variant(long(i)), i == 2 ? Variant::Null() : Variant(double(i) * 1000.5)});
+    return r;
+}
+
+std::string Pdftotext(const std::string& pdf)
+{
+    std::string out;
+    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(Report, PagesCarryTheirHeaderAndNumberAndTheEndComesOnce)
+{
+    const Report r = Fixture(120);
+    const auto pages = Layout(r);
+    ASSERT_GE(pages.size(), 3u);
+    const std::string count = std::to_string(pages.size());
+    std::map<std::string, std::vector<int>> seen; // text -> pages
+    std::vector<std::string> numbers;
+    std::vector<std::pair<int, std::string>> counts;
+    for (const PlacedText& t : Texts(r)) {
+        seen[t.text].push_back(t.page);
+        if (t.control == "T1") numbers.push_back(t.text);
+        if (t.control == "Conta") counts.emplace_back(t.page, t.text);
+    }
+    for (std::size_t p = 1; p <= pages.size(); ++p) {
+        EXPECT_EQ(seen["Página: " + std::to_string(p) + " / " + count], std::vector<int>{int(p)});
+    }
+    EXPECT_EQ(seen["Numero"].size(), pages.size());
+    EXPECT_EQ(seen["Listagem de teste"], std::vector<int>{1});
+    EXPECT_EQ(counts, (std::vector<std::pair<int, std::string>>{{int(pages.size()), "120"}}))
+        << "the count, once, on the last page";
+    EXPECT_TRUE(seen["oculto"].empty());
+    ASSERT_EQ(numbers.size(), 120u);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(numbers[std::size_t(i)], std::to_string(i + 1));
+    EXPECT_EQ(seen["1.000,50"].size(), 1u) << "the mask under the user's locale";
+    EXPECT_EQ(seen["2.001,00"].size(), 0u) << "a Null value prints nothing";
+
+    // The report header opens the first page, above the page header.
+    double title = -1, header = -1;
+    for (const Placed& item : pages[0]) {
+        if (item.control->name == "Titulo") title = item.top;
+        if (item.control->name == "L1") header = item.top;
+    }
+    EXPECT_EQ(title, 30);
+    EXPECT_EQ(header, 390 + 30);
+
+    // Every detail band lies between the page header and the page footer.
+    for (const auto& page : pages)
+        for (const Placed& item : page)
+            if (item.control->name == "T1") {
+                EXPECT_GE(item.top, 360);
+                EXPECT_LE(item.top - 45 + 322, PageHeight - TopMargin - BottomMargin - 390);
+            }
+}
+
+TEST(Report, EmptyAndFailingReports)
+{
+    Report r = Fixture(0);
+    const auto texts = Texts(r);
+    ASSERT_EQ(Layout(r).size(), 1u);
+    bool zero = false;
+    for (const auto& t : texts) zero = zero || (t.control == "Conta" && t.text == "0");
+    EXPECT_TRUE(zero);
+    r = Fixture(1);
+    r.detail["T2"].dataField = "nenhum";
+    EXPECT_THROW(Layout(r), core::RuntimeError);
+    EXPECT_THROW(r.detail["T9"], core::RuntimeError);
+}
+
+TEST(Report, PrintsToNumberedFilesInThePrintFolderAndPreviewsOnItsOwn)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("report_test_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    setenv("LUMENO_PRINT_TO", folder.c_str(), 1);
+    const Report r = Fixture(120);
+    PrintAll(r);
+    PrintAll(r);
+    unsetenv("LUMENO_PRINT_TO");
+    ASSERT_TRUE(std::filesystem::exists(folder / "print-0001.pdf"));
+    ASSERT_TRUE(std::filesystem::exists(folder / "print-0002.pdf"));
+    const std::string text = Pdftotext((folder / "print-0001.pdf").string());
+    const std::string pages = std::to_string(Layout(r).size());
+    EXPECT_NE(text.find("Página: 1 / " + pages), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("Página: " + pages + " / " + pages), std::string::npos);
+    EXPECT_NE(text.find("120.060,00"), std::string::npos);
+    std::filesystem::remove_all(folder);
+
+    SavePagePng(r, 1, std::string(LUMENO_ARTIFACTS_DIR) + "/report-test-p1.png");
+    EXPECT_THROW(SavePagePng(r, 99, "/tmp/x.png"), core::RuntimeError);
+
+    ShowPreview(std::make_shared<Report>(r));
+    ASSERT_EQ(OpenPreviews(), 1);
+    EXPECT_EQ(PreviewTitle(0), "Teste");
+    EXPECT_FALSE(PreviewIsModal(0));
+    EXPECT_FALSE(PreviewHasOwner(0));
+    ClosePreviews();
+    EXPECT_EQ(OpenPreviews(), 0);
+}
+
+} // namespace
