@@ -179,3 +179,40 @@ TEST(ServerSetup, CreatesCatalogsWithTheSchemaAndAnAdministrator)
     EXPECT_FALSE(rs.EOF());
     EXPECT_THROW(dbschema::CreateServer(t.DataSource(), {}, "sa", "x"), db::DbError);
 }
+
+// The vehicle's year becomes text and the power and the motorcycle's year whole numbers, every
+// stored value kept: a catalog whose columns still have their earlier types, with the demo's
+// vehicles, taken through the file.
+TEST(Migrations, TheMotorColumnsTakeTheirFieldsTypesKeepingEveryValue)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    cn.Execute("ALTER TABLE tbClientes_Rarireze_Bem_Automovel ALTER COLUMN ano int NULL\n"
+               "ALTER TABLE tbClientes_Rarireze_Bem_Automovel ALTER COLUMN potencia varchar(20) NULL\n"
+               "ALTER TABLE tbClientes_Rarireze_Bem_Moto ALTER COLUMN ano varchar(10) NULL");
+    cn.Execute(
+        "INSERT INTO tbClientes_Rarireze_Bem_Automovel (matricula, ano, potencia) VALUES ('45-QX-18', 2019, '90')");
+    cn.Execute(
+        "INSERT INTO tbClientes_Rarireze_Bem_Automovel (matricula, ano, potencia) VALUES ('AD-27-PL', 2021, NULL)");
+    cn.Execute(
+        "INSERT INTO tbClientes_Rarireze_Bem_Automovel (matricula, ano, potencia) VALUES ('12-AB-34', NULL, '110')");
+    cn.Execute("INSERT INTO tbClientes_Rarireze_Bem_Moto (matricula, ano) VALUES ('88-ZP-05', '2021')");
+    const auto& all = dbschema::SchemaMigrations();
+    const auto types = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 347; });
+    ASSERT_NE(types, all.end());
+    for (const auto& batch : dbschema::SplitBatches(types->sql))
+        cn.Execute(batch);
+    const auto rows = [&](const std::string& sql) {
+        std::string out;
+        for (db::Recordset rs(cn, sql); !rs.EOF(); rs.MoveNext())
+            for (long i = 0; i < rs.Fields().Count(); ++i)
+                out += (out.empty() ? "" : " ") + rs.Fields(i).Value().ToDebugString();
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT ano, potencia FROM tbClientes_Rarireze_Bem_Automovel ORDER BY bem_id"),
+              "String(\"2019\") Long(90) String(\"2021\") Null Null Long(110)");
+    EXPECT_EQ(rows("SELECT ano FROM tbClientes_Rarireze_Bem_Moto"), "Long(2021)");
+    cn.Execute("UPDATE tbClientes_Rarireze_Bem_Automovel SET ano = '2019/20' WHERE matricula = '45-QX-18'");
+    EXPECT_EQ(rows("SELECT ano FROM tbClientes_Rarireze_Bem_Automovel WHERE matricula = '45-QX-18'"),
+              "String(\"2019/20\")");
+}

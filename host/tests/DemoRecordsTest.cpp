@@ -9,10 +9,14 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/Later.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -92,6 +96,59 @@ TEST(DemoRecords, EachKindOpensFromTheMenuInItsWindow)
     EXPECT_TRUE(reports.Reports().empty());
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     EXPECT_TRUE(ui::testkit::SaveScreenshot(form, std::string(LUMENO_ARTIFACTS_DIR) + "/lumeno_demo_desktop.png"));
+}
+
+// A user opens the demo's Renault Clio, whose year the demo stored as a number, changes its type,
+// subtype, year and inspection date, saves, closes, and finds them all when the window opens again.
+TEST(DemoRecords, AVehicleEditedInItsPanelIsFoundAgain)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    const std::string link =
+        demo.Scalar("SELECT apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE descrit LIKE 'Renault Clio%'");
+    EXPECT_EQ(demo.Scalar("SELECT ano FROM tbClientes_Rarireze_Bem_Automovel WHERE matricula = '45-QX-18'"), "2019");
+    const auto open = [&]() -> ui::Form& {
+        ui::testkit::PromptScript script;
+        script.AnswerInputBox(link);
+        form.CommandMenu("mnAbrirBem")->Click();
+        ui::Form* opened = Active("frmRisco");
+        if (!opened) throw std::runtime_error("no risk window");
+        return *opened;
+    };
+    const auto pick = [](ui::ComboBox& combo, const std::string& text) {
+        for (int i = 0; i < combo.ListCount(); ++i)
+            if (combo.List(i) == text) ui::testkit::ChooseItem(combo, i);
+        return combo.Text();
+    };
+    ui::Form& w = open();
+    auto& ano = Control<ui::TextBox>(w, "FX1Ano");
+    auto& ipo = Control<ui::MaskEdBox>(w, "FX1Last_ipo");
+    EXPECT_EQ(ano.Text(), "2019");
+    EXPECT_EQ(pick(Control<ui::ComboBox>(w, "FX1Tipo_id"), "Ligeiro de mercadorias"), "Ligeiro de mercadorias");
+    EXPECT_EQ(pick(Control<ui::ComboBox>(w, "FX1Subtipo_id"), "Caixa aberta"), "Caixa aberta");
+    ui::testkit::FocusTo(ano);
+    ui::testkit::Type(ano, "2019/20");
+    ui::testkit::FocusTo(ipo);
+    ui::testkit::Type(ipo, "30062026");
+    ui::testkit::FocusTo(ano);
+    auto& toolbar = Control<ui::Toolbar>(w, "Toolbar1");
+    EXPECT_EQ(toolbar.Buttons()("btGravar").Image(), 7) << "unsaved edits";
+    ui::testkit::ClickButton(toolbar, "btGravar");
+    EXPECT_EQ(toolbar.Buttons()("btGravar").Image(), 1);
+    ui::testkit::CloseWindow(w);
+    ui::testkit::ProcessEvents(50);
+
+    ui::Form& again = open();
+    EXPECT_EQ(Control<ui::TextBox>(again, "FX1Ano").Text(), "2019/20");
+    EXPECT_EQ(Control<ui::ComboBox>(again, "FX1Tipo_id").Text(), "Ligeiro de mercadorias");
+    EXPECT_EQ(Control<ui::ComboBox>(again, "FX1Subtipo_id").Text(), "Caixa aberta");
+    EXPECT_EQ(Control<ui::MaskEdBox>(again, "FX1Last_ipo").Text(), "30-06-2026");
+    EXPECT_EQ(demo.Scalar("SELECT ano FROM tbClientes_Rarireze_Bem_Automovel WHERE matricula = '45-QX-18'"), "2019/20");
+    ui::testkit::CloseWindow(again);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 } // namespace

@@ -96,8 +96,8 @@ void frmRisco::Design()
     ListView4.SetFullRowSelect(true);
     ListView4.SetHideSelection(false);
     ListView4.SetSmallIcons(&ImageList4);
-    ListView4.ColumnHeaders().Add(-1, "", "Descrição", 3700);
-    ListView4.ColumnHeaders().Add(-1, "", "Capital", 1500, ui::lvwColumnRight);
+    ListView4.ColumnHeaders().Add(-1, "", "Descrição", 2900);
+    ListView4.ColumnHeaders().Add(-1, "", "Capital", 1350, ui::lvwColumnRight);
     ListView4.SetHeaderButtons(true);
     FXContar.SetLocked(true);
     FXTotal.SetLocked(true);

@@ -120,6 +120,8 @@ public:
     void Fill_Folha_Ferias();
     // The exclusion box: ticked, the exclusion date becomes the server's date; unticked, it is emptied.
     void FXExcluido_Click();
+    // A vehicle type picked: the vehicle is marked and the subtypes become those of the new type.
+    void FX1Tipo_id_Click();
 
     // A control of a kind panel: its name ("FX" + kind + column), the kind of control, the field type
     // its focus handlers format with, whether they raise FormatInProgress around the formatter,
@@ -138,6 +140,8 @@ public:
         ui::Rect place{};
         unsigned events = 0;
         int align = 0;
+        // The label's own name when it is not "Label_" and the control's.
+        const char* labelName = nullptr;
     };
     // Every kind's rows, each kind's in its tab order.
     static const std::vector<PanelField>& PanelFields();
@@ -156,13 +160,13 @@ public:
     ui::Toolbar Toolbar1{*this, "Toolbar1", ui::Rect{0, 0, 15420, 900}};
     ui::Label Descrit2{*this, "Descrit2", ui::Rect{120, 960, 7200, 330}, "Nova"};
     ui::Label Descrit1{*this, "Descrit1", ui::Rect{7440, 990, 7860, 300}, "(...)"};
-    ui::ListView ListView4{*this, "ListView4", ui::Rect{120, 1380, 5520, 7380}};
+    ui::ListView ListView4{*this, "ListView4", ui::Rect{120, 1380, 4440, 7380}};
     ui::Label Label_Contar{*this, "Label_Contar", ui::Rect{120, 8880, 2400, 255}, "Riscos listados:"};
-    ui::TextBox FXContar{*this, "FXContar", ui::Rect{2640, 8850, 3000, 315}};
+    ui::TextBox FXContar{*this, "FXContar", ui::Rect{2640, 8850, 1920, 315}};
     ui::Label Label_Total{*this, "Label_Total", ui::Rect{120, 9270, 2400, 255}, "Capitais Totais Seguros:"};
-    ui::TextBox FXTotal{*this, "FXTotal", ui::Rect{2640, 9240, 3000, 315}};
+    ui::TextBox FXTotal{*this, "FXTotal", ui::Rect{2640, 9240, 1920, 315}};
 
-    ui::Frame Frame2{*this, "Frame2", ui::Rect{5760, 1320, 9360, 780}, "Inclusão e Exclusão"};
+    ui::Frame Frame2{*this, "Frame2", ui::Rect{4680, 1320, 10530, 780}, "Inclusão e Exclusão"};
     ui::Label Label_Data{Frame2, "Label_Data", ui::Rect{120, 285, 1500, 255}, "Data de Inclusão:"};
     ui::MaskEdBox FXData{Frame2, "FXData", ui::Rect{1680, 255, 1250, 315}, "##-##-####"};
     ui::CheckBox FXExcluido{Frame2, "FXExcluido", ui::Rect{3180, 270, 1740, 285}, "Risco Excluído"};
@@ -184,11 +188,12 @@ public:
     ui::ListView ListView1{Frame_ATvar, "ListView1", ui::Rect{120, 1800, 9120, 2760}};
     ui::Toolbar Toolbar2{Frame_ATvar, "Toolbar2", ui::Rect{8760, 1350, 390, 330}};
 
-    ui::Label FXObs_Label{*this, "FXObs_Label", ui::Rect{5760, 6960, 2000, 255}, "Observações:"};
-    ucVxObs FXObs{*this, "FXObs", ui::Rect{5760, 7230, 9360, 2325}};
+    ui::Label FXObs_Label{*this, "FXObs_Label", ui::Rect{4680, 7740, 2000, 255}, "Observações:"};
+    ucVxObs FXObs{*this, "FXObs", ui::Rect{4680, 7995, 10530, 1560}};
 
 private:
-    static ui::Rect PanelRect() { return ui::Rect{5760, 2160, 9360, 4680}; }
+    // The panels are as wide as their designed fields need.
+    static ui::Rect PanelRect() { return ui::Rect{4680, 2160, 10530, 5520}; }
     void Design();
     void BuildPanels();
     void WireLinkFrame();

@@ -53,6 +53,15 @@ const Lookup Lookups[] = {
 };
 constexpr const char* SubtypeSql = "SELECT * FROM tbClientes_Rarireze_Bem_Automovel_Subtipos WHERE tipo_id =";
 
+// The subtypes of the selected vehicle type, none selected. The list is emptied first, so that a
+// type without subtypes never keeps another type's.
+void FillSubtypes(ui::ComboBox& type, ui::ComboBox& subtype)
+{
+    modControlFill::ControlFillEx(subtype,
+                                  SubtypeSql + std::to_string(type.ItemData(type.ListIndex())) + " ORDER BY descrit",
+                                  "descrit", "subtipo_id", Data.SqlServer(), true);
+}
+
 // The capital box beside which the capital-breakdown button stands.
 const char* CapitalBox(long kind)
 {
@@ -159,10 +168,7 @@ void frmRisco::ShowBem(long bem_id, long kind)
                     auto& type = dynamic_cast<ui::ComboBox&>(*PanelControl("FX1Tipo_id"));
                     auto& subtype = dynamic_cast<ui::ComboBox&>(*PanelControl("FX1Subtipo_id"));
                     if (type.ListIndex() >= 0) {
-                        modControlFill::ControlFillEx(subtype,
-                                                      SubtypeSql + std::to_string(type.ItemData(type.ListIndex())) +
-                                                          " ORDER BY descrit",
-                                                      "descrit", "subtipo_id", Data.SqlServer(), true);
+                        FillSubtypes(type, subtype);
                         modControls::SetControlValue(subtype, rs["subtipo_id"].Value(), modControls::cftGeneral);
                     } else {
                         subtype.Clear();
@@ -210,6 +216,18 @@ void frmRisco::LoadLinkFrame()
     }
     modControls::SetControlValue(FXData, rs["data"].Value(), modControls::cftDate);
     Frame2.SetVisible(true);
+}
+
+void frmRisco::FX1Tipo_id_Click()
+{
+    // A type set while an object is shown is the stored one: the show fills its subtypes itself.
+    if (!Visible() || FormatInProgress) return;
+    SetChanged(true);
+    Trap("frmRisco", "FX1Tipo_id_Click", [&] {
+        auto& type = dynamic_cast<ui::ComboBox&>(*PanelControl("FX1Tipo_id"));
+        if (type.ListIndex() == -1) return;
+        FillSubtypes(type, dynamic_cast<ui::ComboBox&>(*PanelControl("FX1Subtipo_id")));
+    });
 }
 
 } // namespace policies

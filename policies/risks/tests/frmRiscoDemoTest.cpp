@@ -333,13 +333,16 @@ TEST(RiskDemo, EachKindWithItsLookups)
             EXPECT_EQ(combo(*w, "FX1Combustivel_id"), "Gasóleo");
             EXPECT_EQ(combo(*w, "FX1Mes_id"), "Março");
             EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_veiculo.png"));
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_automovel.png"));
         } else if (kind == 2) {
             EXPECT_EQ(combo(*w, "FX2utilizacao_id"), "Recreio");
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_barco.png"));
         } else if (kind == 3) {
             EXPECT_EQ(combo(*w, "FX3Tipo_id"), "Armazém");
             EXPECT_EQ(w->FXObs.Text(), "Vistoria de segurança contra incêndios feita em Março de 2025.");
         } else if (kind == 6) {
             EXPECT_EQ(combo(*w, "FX6Marca_id"), "Honda");
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_moto.png"));
         } else if (kind == 7) {
             EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_atvar.png"));
         }

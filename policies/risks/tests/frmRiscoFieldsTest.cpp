@@ -137,6 +137,24 @@ TEST_F(RiskFields, EnteringAndLeavingEachFieldType)
         {5, "FX5Nome", "FX5Valor_Seguro", "", none, "Piano", "", false},
         {5, "FX5Nome", "FX5Valor_Seguro", "", "Piano", "Piano", "", true},
         {1, "FX1Last_ipo", "FX1Modelo", "", none, "01-02-2024", "", false},
+        // The motor and boat panels: their number fields mark whenever the entry shows another text,
+        // their euro boxes never; the vehicle's year is text, the motorcycle's a whole number.
+        {1, "FX1No_passageiros", "FX1Modelo", "=2,5", none, "2", "2", true},
+        {1, "FX1No_passageiros", "FX1Modelo", "5", none, "5", "5", false},
+        {6, "FX6Ano", "FX6Modelo", "2021", none, "2021", "2021", false},
+        {6, "FX6Ano", "FX6Modelo", "=2021,6", none, "2022", "2022", true},
+        {6, "FX6Ano", "FX6Modelo", "", "abc", "0", "0", true},
+        {1, "FX1Ano", "FX1Modelo", "", "2019/20 abc", "2019/20 abc", "", true},
+        {1, "FX1Last_ipo_Num", "FX1Modelo", "=A-12", none, "A-12", "", false},
+        {2, "FX2comprimento", "FX2modelo", "5,55", none, "5,550", "5,55", true},
+        {2, "FX2boca", "FX2modelo", "2,125", none, "2,125", "2,125", false},
+        {2, "FX2pontal", "FX2modelo", "1234,5", none, "1.234,500", "1234,5", true},
+        {1, "FX1Valor_Seguro", "FX1Modelo", "1234,5", none, "€ 1.234,50", "1234,5", false},
+        {1, "FX1Valor_Novo", "FX1Modelo", "1234,5", none, "€ 1.234,50", "1234,5", false},
+        {2, "FX2Valor_Seguro", "FX2modelo", "1234,5", none, "€ 1.234,50", "1234,5", false},
+        {2, "FX2Valor_Novo", "FX2modelo", "1234,5", none, "€ 1.234,50", "1234,5", false},
+        {6, "FX6Valor_Seguro", "FX6Modelo", "1234,5", none, "€ 1.234,50", "1234,5", false},
+        {6, "FX6Valor_Novo", "FX6Modelo", "1234,5", none, "€ 1.234,50", "1234,5", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.raw + " " + (c.typed == none ? "-" : c.typed));
@@ -474,6 +492,205 @@ TEST_F(RiskFields, TheOtherObjectPanel)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// Two entries in each list of the vehicle, motorcycle and boat panels; the first vehicle type has
+// two subtypes, the second one, the third none.
+void MotorAndBoatLookups(policies::testing::ConnectedComponent& component)
+{
+    for (const char* table : {"tbClientes_Rarireze_Bem_Automovel_Marcas", "tbClientes_Rarireze_Bem_Automovel_Combustivel",
+                              "tbClientes_Rarireze_Bem_Barco_Utilizacao", "tbClientes_Rarireze_Bem_Barco_ZonaNaveg",
+                              "tbClientes_Rarireze_Bem_Barco_Tipos", "tbClientes_Rarireze_Bem_Moto_Marcas",
+                              "tbClientes_Rarireze_Bem_Moto_Combustivel"})
+        for (const char* text : {"Primeiro", "Segundo"})
+            component.Execute(std::string("INSERT INTO ") + table + " (descrit) VALUES ('" + text + "')");
+    for (const char* type : {"Ligeiro", "Pesado", "Reboque"})
+        component.Execute(std::string("INSERT INTO tbClientes_Rarireze_Bem_Automovel_Tipos (descrit) VALUES ('") + type + "')");
+    for (const char* sub : {"1, 'Utilitário'", "1, 'Familiar'", "2, 'Camião'"})
+        component.Execute(std::string("INSERT INTO tbClientes_Rarireze_Bem_Automovel_Subtipos (tipo_id, descrit) VALUES (") +
+                          sub + ")");
+}
+
+// Typing in any box or picking in any list of the three panels marks the object of that panel's
+// kind, and no other; the boat's capital written by the breakdown marks the boat.
+TEST_F(RiskFields, EveryFieldOfTheMotorAndBoatPanelsMarksItsOwnKind)
+{
+    MotorAndBoatLookups(component);
+    OpenAllKinds();
+    using Control = frmRisco::PanelField::Control;
+    int n = 0;
+    for (const auto& row : frmRisco::PanelFields()) {
+        if (row.kind != 1 && row.kind != 2 && row.kind != 6) continue;
+        if (row.control == Control::Document) continue;
+        SCOPED_TRACE(row.name);
+        w->SetChanged(false);
+        if (w->CurrentKind != row.kind) Choose(row.kind);
+        ui::Control& field = Field(row.name);
+        if (row.control == Control::List) {
+            auto& list = dynamic_cast<ui::ComboBox&>(field);
+            ASSERT_GT(list.ListCount(), 0);
+            tk::ChooseItem(list, 0);
+        } else {
+            tk::FocusTo(field);
+            tk::Type(field, row.control == Control::Date ? "01022024" : "7");
+        }
+        EXPECT_TRUE(w->KindChanged(row.kind));
+        for (long other = 1; other <= 7; ++other)
+            if (other != row.kind) {
+                EXPECT_FALSE(w->KindChanged(other)) << other;
+            }
+        if (row.control != Control::List)
+            tk::FocusTo(Field(row.kind == 2 ? "FX2modelo" : row.kind == 1 ? "FX1Modelo" : "FX6Modelo"));
+        ++n;
+    }
+    EXPECT_EQ(n, 20 + 10 + 16);
+
+    // The breakdown's total written into the boat's capital box marks the boat.
+    w->SetChanged(false);
+    Choose(2);
+    modControls::SetControlValue(Field("FX2Valor_Seguro"), Variant(std::string("2500,5")), modControls::cftEuro);
+    EXPECT_EQ(Box("FX2Valor_Seguro").Text(), "€ 2.500,50");
+    EXPECT_TRUE(w->KindChanged(2));
+    w->SetChanged(false);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The vehicle type: picking another replaces the subtypes with none selected and marks the vehicle;
+// a type without subtypes leaves none of another type's; a vehicle saved without a subtype stores none.
+TEST_F(RiskFields, TheVehicleTypeBringsItsOwnSubtypes)
+{
+    MotorAndBoatLookups(component);
+    OpenAllKinds();
+    Choose(1);
+    auto& type = dynamic_cast<ui::ComboBox&>(Field("FX1Tipo_id"));
+    auto& subtype = dynamic_cast<ui::ComboBox&>(Field("FX1Subtipo_id"));
+    const auto entries = [&] {
+        std::string out;
+        for (int i = 0; i < subtype.ListCount(); ++i) out += (i ? "|" : "") + subtype.List(i);
+        return out + "/" + S(subtype.ListIndex());
+    };
+    const auto pick = [&](const std::string& text) {
+        for (int i = 0; i < type.ListCount(); ++i)
+            if (type.List(i) == text) tk::ChooseItem(type, i);
+    };
+    pick("Ligeiro");
+    EXPECT_EQ(entries(), "Familiar|Utilitário/-1");
+    EXPECT_TRUE(w->KindChanged(1));
+    tk::ChooseItem(subtype, 1);
+    w->SetChanged(false);
+    pick("Pesado");
+    EXPECT_EQ(entries(), "Camião/-1");
+    EXPECT_TRUE(w->KindChanged(1));
+    tk::ChooseItem(subtype, 0);
+    pick("Reboque");
+    EXPECT_EQ(entries(), "/-1") << "no subtype of another type stays";
+    tk::ClickButton(w->Toolbar1, "btGravar");
+    EXPECT_EQ(Scalar("SELECT tipo_id FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = " + S(BemOf(1))), "3");
+    EXPECT_EQ(Scalar("SELECT subtipo_id FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = " + S(BemOf(1))), "NULL");
+
+    // An error while filling is reported under the handler's name; the mark stays.
+    UseRefusingBackend();
+    Choose(1);
+    w->SetChanged(false);
+    refusedFragment = "_Subtipos WHERE";
+    pick("Ligeiro");
+    EXPECT_TRUE(w->KindChanged(1));
+    // The fill reports its own failure.
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports().back().object, "modControlFill");
+    refusedFragment.clear();
+    w->SetChanged(false);
+}
+
+// A vehicle, a motorcycle and a boat typed in their panels and saved read back as typed.
+TEST_F(RiskFields, MotorAndBoatObjectsSaveWhatWasTyped)
+{
+    MotorAndBoatLookups(component);
+    OpenAllKinds();
+    const struct
+    {
+        long kind;
+        std::vector<std::pair<const char*, const char*>> typed; // a list takes its entry's text
+        std::vector<std::pair<const char*, const char*>> stored;
+    } objects[] = {
+        {1,
+         {{"FX1Valor_Seguro", "14500,5"}, {"FX1Valor_Novo", "19900"}, {"FX1Matricula", "45-QX-18"}, {"FX1Tipo_id", "Ligeiro"},
+          {"FX1Subtipo_id", "Utilitário"}, {"FX1Marca_id", "Segundo"}, {"FX1Modelo", "Clio"},
+          {"FX1Combustivel_id", "Primeiro"}, {"FX1Cilindrada", "1461 cc"}, {"FX1Cor", "Cinzento"}, {"FX1Ano", "2019/20"},
+          {"FX1Mes_id", "Março"}, {"FX1Motor_no", "K9K-123"}, {"FX1Potencia", "90"}, {"FX1No_passageiros", "5"},
+          {"FX1Chassi_no", "VF1RJA00"}, {"FX1Peso_bruto", "1650,25"}, {"FX1Last_ipo", "15032025"},
+          {"FX1reboque", "Atrelado 750 kg"}, {"FX1Last_ipo_Num", "IPO-77"}},
+         {{"valor_seguro", "14500,5"}, {"valor_novo", "19900"}, {"matricula", "45-QX-18"}, {"tipo_id", "1"},
+          {"subtipo_id", "1"}, {"marca_id", "2"}, {"modelo", "Clio"}, {"combustivel_id", "1"}, {"cilindrada", "1461 cc"},
+          {"cor", "Cinzento"}, {"ano", "2019/20"}, {"mes_id", "3"}, {"motor_no", "K9K-123"}, {"potencia", "90"},
+          {"no_passageiros", "5"}, {"chassi_no", "VF1RJA00"}, {"peso_bruto", "1650,25"},
+          {"CONVERT(varchar(10), last_ipo, 120)", "2025-03-15"}, {"reboque", "Atrelado 750 kg"},
+          {"last_ipo_num", "IPO-77"}}},
+        {6,
+         {{"FX6Valor_Seguro", "7800"}, {"FX6Valor_Novo", "9100,9"}, {"FX6Matricula", "88-ZP-05"}, {"FX6Marca_id", "Primeiro"},
+          {"FX6Modelo", "NC750X"}, {"FX6Combustivel_id", "Segundo"}, {"FX6Cilindrada", "745"}, {"FX6Cor", "Vermelho"},
+          {"FX6Ano", "2021"}, {"FX6Mes_id", "Dezembro"}},
+         {{"valor_seguro", "7800"}, {"valor_novo", "9100,9"}, {"matricula", "88-ZP-05"}, {"marca_id", "1"},
+          {"modelo", "NC750X"}, {"combustivel_id", "2"}, {"cilindrada", "745"}, {"cor", "Vermelho"}, {"ano", "2021"},
+          {"mes_id", "12"}}},
+        {2,
+         {{"FX2Valor_Seguro", "24000"}, {"FX2Valor_Novo", "31000,75"}, {"FX2registo_no", "LX-1234-AL"},
+          {"FX2registo_porto", "Lisboa"}, {"FX2Nome", "Mare Viva"}, {"FX2utilizacao_id", "Segundo"},
+          {"FX2construtor", "Quicksilver"}, {"FX2zona_naveg_id", "Primeiro"}, {"FX2modelo", "Activ 555"},
+          {"FX2tipo_id", "Segundo"}, {"FX2comprimento", "5,55"}, {"FX2registo_data", "02052019"}, {"FX2boca", "2,3"},
+          {"FX2pontal", "1,125"}, {"FX2no_casco", "PT-QS-555"}, {"FX2navegador", "Rui Costa"}},
+         {{"valor_seguro", "24000"}, {"valor_novo", "31000,75"}, {"registo_no", "LX-1234-AL"}, {"registo_porto", "Lisboa"},
+          {"nome", "Mare Viva"}, {"utilizacao_id", "2"}, {"construtor", "Quicksilver"}, {"zona_naveg_id", "1"},
+          {"modelo", "Activ 555"}, {"tipo_id", "2"}, {"comprimento", "5,55"}, {"CONVERT(varchar(10), registo_data, 120)", "2019-05-02"},
+          {"boca", "2,3"}, {"pontal", "1,125"}, {"no_casco", "PT-QS-555"}, {"navegador", "Rui Costa"}}},
+    };
+    // What a field shows; a euro box by its raw value (the loader shows money with its four decimals'
+    // first three).
+    const auto Shown = [](ui::Control& field) {
+        if (auto* box = dynamic_cast<ui::TextBox*>(&field))
+            return box->Alignment() == ui::vbRightJustify && box->Text().rfind("€", 0) == 0 ? box->Tag() : box->Text();
+        if (auto* list = dynamic_cast<ui::ComboBox*>(&field)) return list->Text();
+        return dynamic_cast<ui::MaskEdBox&>(field).Text();
+    };
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o.kind);
+        Choose(o.kind);
+        std::vector<std::string> shown;
+        for (const auto& [name, value] : o.typed) {
+            ui::Control& field = Field(name);
+            if (auto* list = dynamic_cast<ui::ComboBox*>(&field)) {
+                for (int i = 0; i < list->ListCount(); ++i)
+                    if (list->List(i) == value) tk::ChooseItem(*list, i);
+                ASSERT_EQ(list->Text(), value) << name;
+            } else {
+                tk::FocusTo(field);
+                tk::Type(field, value);
+                tk::FocusTo(Field(o.kind == 2 ? "FX2modelo" : o.kind == 1 ? "FX1Modelo" : "FX6Modelo"));
+            }
+        }
+        for (const auto& [name, value] : o.typed) {
+            ui::Control& field = Field(name);
+            shown.push_back(Shown(field));
+        }
+        EXPECT_TRUE(w->KindChanged(o.kind));
+        tk::ClickButton(w->Toolbar1, "btGravar");
+        EXPECT_FALSE(w->Changed());
+        for (const auto& [column, value] : o.stored)
+            EXPECT_EQ(Scalar(std::string("SELECT ") + column + " FROM " + KindTables[o.kind] + " WHERE bem_id = " +
+                             S(BemOf(o.kind))),
+                      value)
+                << column;
+        // Shown again from the database: the same texts.
+        Choose(o.kind == 1 ? 2 : 1);
+        Choose(o.kind);
+        size_t i = 0;
+        for (const auto& [name, value] : o.typed) {
+            EXPECT_EQ(Shown(Field(name)), shown[i++]) << name;
+        }
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 // The column each panel row edits agrees with its field type: the form writer reads an int column
 // from the tag, a text column from the text.
 TEST_F(RiskFields, EachRowBindsAColumnOfItsFieldType)
@@ -482,7 +699,9 @@ TEST_F(RiskFields, EachRowBindsAColumnOfItsFieldType)
     int checked = 0;
     for (const auto& row : frmRisco::PanelFields()) {
         // The rows whose panels have their design places, and every document button.
-        if (row.kind != 5 && row.control != Control::Document) continue;
+        if (row.kind == 3 || row.kind == 4 || row.kind == 7) {
+            if (row.control != Control::Document) continue;
+        }
         SCOPED_TRACE(row.name);
         const std::string column = core::LCase(std::string(row.name).substr(3));
         db::Recordset rs(component.database.Connection(),
@@ -505,7 +724,176 @@ TEST_F(RiskFields, EachRowBindsAColumnOfItsFieldType)
         else ADD_FAILURE() << "no rule for the row";
         ++checked;
     }
-    EXPECT_EQ(checked, 11);
+    EXPECT_EQ(checked, 22 + 18 + 3 + 11 + 3);
+}
+
+// The vehicle, motorcycle and boat panels as designed: each control with its kind, field type, flag,
+// place and label, and the order the Tab key visits them in.
+TEST_F(RiskFields, TheMotorAndBoatPanelsAsDesigned)
+{
+    const struct
+    {
+        const char* name;
+        char control; // T text box, L drop-down list, D date box, B document button
+        int type;
+        bool flag;
+        int align;
+        const char* caption; // nullptr: no label of its own
+        ui::Rect label;
+        ui::Rect place;
+    } rows[] = {
+        {"FX1Valor_Seguro", 'T', 4, true, 1, "Valor Seguro:", {945, 675, 1815, 240}, {2340, 630, 1455, 315}},
+        {"FX1Valor_Novo", 'T', 4, true, 1, "Valor Novo:", {3960, 675, 1770, 240}, {5265, 630, 1455, 315}},
+        {"FX1Matricula", 'T', 3, false, 2, "Matrícula:", {945, 1755, 1455, 240}, {2340, 1710, 1005, 315}},
+        {"FX1doc_dua_id", 'B', 0, false, 0, nullptr, {}, {3420, 1695, 435, 330}},
+        {"FX1Tipo_id", 'L', 0, false, 0, "Tipo:", {945, 2160, 1365, 240}, {2340, 2115, 1455, 315}},
+        {"FX1Subtipo_id", 'L', 0, false, 0, "Sub-tipo:", {3960, 2160, 1545, 240}, {5265, 2115, 4770, 315}},
+        {"FX1Marca_id", 'L', 0, false, 0, "Marca:", {945, 2610, 1365, 240}, {2340, 2565, 1455, 315}},
+        {"FX1Modelo", 'T', 3, false, 0, "Modelo:", {3960, 2610, 1545, 240}, {5265, 2565, 4770, 315}},
+        {"FX1Combustivel_id", 'L', 0, false, 0, "Combustível:", {945, 3060, 1365, 240}, {2340, 3015, 1455, 315}},
+        {"FX1Cilindrada", 'T', 3, false, 0, "Cilindrada:", {3960, 3060, 1545, 240}, {5265, 3015, 1455, 315}},
+        {"FX1Cor", 'T', 3, false, 0, "Cor do Veículo:", {6930, 3060, 1620, 240}, {8595, 3015, 1455, 315}},
+        {"FX1Ano", 'T', 3, false, 2, "Ano:", {945, 3510, 1365, 240}, {2340, 3465, 1455, 315}},
+        {"FX1Mes_id", 'L', 0, false, 0, "Mês:", {3960, 3510, 1545, 240}, {5265, 3465, 1455, 315}},
+        {"FX1Motor_no", 'T', 3, false, 0, "Nº Motor:", {945, 3960, 1365, 240}, {2340, 3915, 1455, 315}},
+        {"FX1Potencia", 'T', 6, false, 1, "Potencia (cv):", {3960, 3960, 1545, 240}, {5265, 3915, 1455, 315}},
+        {"FX1No_passageiros", 'T', 6, false, 0, "Lotação:", {6930, 3960, 1950, 240}, {8595, 3915, 1455, 315}},
+        {"FX1Chassi_no", 'T', 3, false, 0, "Nº Chassis:", {945, 4410, 1365, 240}, {2340, 4365, 1455, 315}},
+        {"FX1Peso_bruto", 'T', 8, false, 1, "Peso Bruto:", {3960, 4410, 1545, 240}, {5265, 4365, 1455, 315}},
+        {"FX1Last_ipo", 'D', 1, false, 0, "Inspeção (Validade):", {6930, 4410, 1815, 240}, {8595, 4365, 1005, 315}},
+        {"FX1doc_insp_id", 'B', 0, false, 0, nullptr, {}, {9675, 4335, 480, 330}},
+        {"FX1reboque", 'T', 3, false, 0, "Reboque:", {945, 4905, 1365, 240}, {2340, 4860, 4380, 315}},
+        {"FX1Last_ipo_Num", 'T', 3, false, 0, "Inspeção (Número):", {6930, 4905, 1995, 240}, {8595, 4860, 1005, 315}},
+        {"FX6Valor_Seguro", 'T', 4, true, 1, "Capital Seguro:", {945, 675, 1590, 240}, {2340, 630, 1455, 315}},
+        {"FX6Valor_Novo", 'T', 4, true, 1, "Valor Novo:", {3960, 675, 1455, 240}, {5175, 630, 1455, 315}},
+        {"FX6Matricula", 'T', 3, false, 2, "Matrícula:", {1215, 1755, 1230, 240}, {2340, 1710, 1005, 315}},
+        {"FX6doc_reg_id", 'B', 0, false, 0, nullptr, {}, {3420, 1690, 435, 330}},
+        {"FX6Marca_id", 'L', 0, false, 0, "Marca:", {1215, 2205, 1320, 240}, {2340, 2160, 1455, 315}},
+        {"FX6Modelo", 'T', 3, false, 0, "Modelo:", {4095, 2205, 1185, 240}, {5175, 2160, 4770, 315}},
+        {"FX6Combustivel_id", 'L', 0, false, 0, "Combustível:", {1215, 2655, 1320, 240}, {2340, 2610, 1455, 315}},
+        {"FX6Cilindrada", 'T', 3, false, 0, "Cilindrada:", {4095, 2655, 1185, 240}, {5175, 2610, 1455, 315}},
+        {"FX6Cor", 'T', 3, false, 0, "Cor:", {7605, 2655, 960, 240}, {8490, 2610, 1455, 315}},
+        {"FX6Ano", 'T', 6, false, 2, "Ano:", {1215, 3105, 1275, 240}, {2340, 3060, 1455, 315}},
+        {"FX6Mes_id", 'L', 0, false, 0, "Mês:", {4095, 3105, 1185, 240}, {5175, 3060, 1455, 315}},
+        {"FX2Valor_Seguro", 'T', 4, true, 1, "Capital Seguro:", {945, 675, 1590, 240}, {2340, 630, 1455, 315}},
+        {"FX2Valor_Novo", 'T', 4, true, 1, "Valor em Novo:", {4005, 675, 1410, 240}, {5490, 630, 1455, 315}},
+        {"FX2registo_no", 'T', 3, false, 0, "Nº Registo:", {945, 1755, 1590, 240}, {2340, 1710, 1005, 315}},
+        {"FX2registo_doc_id", 'B', 0, false, 0, nullptr, {}, {3420, 1690, 435, 330}},
+        {"FX2registo_porto", 'T', 3, false, 0, "Porto de Registo:", {4005, 1755, 1590, 240}, {5490, 1710, 4545, 315}},
+        {"FX2Nome", 'T', 3, false, 0, "Nome:", {945, 2250, 1590, 240}, {2340, 2205, 1455, 315}},
+        {"FX2utilizacao_id", 'L', 0, false, 0, "Tipo Utilização:", {4005, 2250, 1590, 240}, {5490, 2205, 4545, 315}},
+        {"FX2construtor", 'T', 3, false, 0, "Marca:", {945, 2745, 1590, 240}, {2340, 2700, 1455, 315}},
+        {"FX2zona_naveg_id", 'L', 0, false, 0, "Tipo Navegação:", {4005, 2745, 1590, 240}, {5490, 2700, 4545, 315}},
+        {"FX2modelo", 'T', 3, false, 0, "Modelo:", {945, 3240, 1590, 240}, {2340, 3195, 1455, 315}},
+        {"FX2tipo_id", 'L', 0, false, 0, "Tipo Propulsão:", {4005, 3240, 1590, 240}, {5490, 3195, 4545, 315}},
+        {"FX2registo_data", 'D', 1, false, 0, "Data Registo:", {945, 3705, 1590, 240}, {2340, 3645, 1455, 315}},
+        {"FX2comprimento", 'T', 8, false, 0, "Comprimento:", {4050, 3705, 1590, 240}, {5490, 3645, 690, 315}},
+        {"FX2boca", 'T', 8, false, 0, "Boca:", {6480, 3705, 1005, 240}, {7290, 3645, 690, 315}},
+        {"FX2pontal", 'T', 8, false, 0, "Pontal:", {8460, 3705, 960, 240}, {9345, 3645, 690, 315}},
+        {"FX2no_casco", 'T', 3, false, 0, "Nº Casco:", {945, 4140, 1590, 240}, {2340, 4095, 1455, 315}},
+        {"FX2navegador", 'T', 3, false, 0, "Navegador:", {4050, 4140, 1590, 240}, {5490, 4095, 4140, 315}},
+        {"FX2navegador_doc_id", 'B', 0, false, 0, nullptr, {}, {9675, 4065, 435, 330}},
+    };
+    OpenAllKinds();
+    const auto rect = [](const ui::Control& c) { return std::vector<double>{c.Left(), c.Top(), c.Width(), c.Height()}; };
+    const auto of = [](const ui::Rect& r) { return std::vector<double>{r.left, r.top, r.width, r.height}; };
+    int labels = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ui::Control* c = w->PanelControl(r.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Name(), r.name);
+        const long kind = r.name[2] - '0';
+        EXPECT_EQ(c->Container(), &w->KindFrame(kind));
+        EXPECT_EQ(rect(*c), of(r.place));
+        const auto row = std::find_if(frmRisco::PanelFields().begin(), frmRisco::PanelFields().end(),
+                                      [&](const auto& f) { return std::string(f.name) == r.name; });
+        ASSERT_NE(row, frmRisco::PanelFields().end());
+        EXPECT_EQ(int(row->type), r.type);
+        EXPECT_EQ(row->flag, r.flag);
+        switch (r.control) {
+        case 'T': ASSERT_NE(dynamic_cast<ui::TextBox*>(c), nullptr);
+            EXPECT_EQ(dynamic_cast<ui::TextBox*>(c)->Alignment(), r.align);
+            break;
+        case 'L': ASSERT_NE(dynamic_cast<ui::ComboBox*>(c), nullptr);
+            EXPECT_EQ(dynamic_cast<ui::ComboBox*>(c)->Style(), ui::vbComboDropdownList);
+            break;
+        case 'D': EXPECT_NE(dynamic_cast<ui::MaskEdBox*>(c), nullptr); break;
+        default: EXPECT_NE(dynamic_cast<ui::Toolbar*>(c), nullptr); break;
+        }
+        const std::string labelName =
+            std::string(r.name) == "FX1reboque" ? "FXReboque_Label" : std::string("Label_") + r.name;
+        auto* label = dynamic_cast<ui::Label*>(w->FindControl(labelName));
+        if (!r.caption) {
+            EXPECT_EQ(label, nullptr);
+            continue;
+        }
+        ASSERT_NE(label, nullptr) << labelName;
+        EXPECT_EQ(label->Caption(), r.caption);
+        EXPECT_EQ(label->Container(), &w->KindFrame(kind));
+        EXPECT_EQ(rect(*label), of(r.label));
+        ++labels;
+    }
+    EXPECT_EQ(labels, 20 + 10 + 16);
+    // The headings of the three panels.
+    const struct
+    {
+        long kind;
+        const char* first;
+        const char* second;
+    } headings[] = {{1, "Valor do Veiculo:", "Informações Específicas:"},
+                    {6, "Valor da Moto:", "Informações Específicas:"},
+                    {2, "Capital em Risco:", "Informações Específicas:"}};
+    for (const auto& h : headings) {
+        std::vector<std::pair<double, std::string>> found;
+        for (ui::Control* c : w->Controls()) {
+            auto* l = dynamic_cast<ui::Label*>(c);
+            if (!l || l->Container() != &w->KindFrame(h.kind) || l->Left() != 450) continue;
+            found.emplace_back(l->Top(), l->Caption());
+            EXPECT_EQ(l->FontName(), "Arial");
+            EXPECT_TRUE(l->FontBold());
+            EXPECT_EQ(l->ForeColor(), ui::vb3DDKShadow);
+        }
+        std::sort(found.begin(), found.end());
+        const std::vector<std::pair<double, std::string>> designed{{180, h.first}, {1260, h.second}};
+        EXPECT_EQ(found, designed) << h.kind;
+    }
+
+    // The Tab key walks the fields in their order; the document buttons come after all of them.
+    const struct
+    {
+        long kind;
+        std::vector<std::string> order;
+    } tabs[] = {
+        {1, {"FX1Valor_Seguro", "FX1Valor_Novo", "FX1Matricula", "FX1Tipo_id", "FX1Subtipo_id", "FX1Marca_id", "FX1Modelo",
+             "FX1Combustivel_id", "FX1Cilindrada", "FX1Cor", "FX1Ano", "FX1Mes_id", "FX1Motor_no", "FX1Potencia",
+             "FX1No_passageiros", "FX1Chassi_no", "FX1Peso_bruto", "FX1Last_ipo", "FX1reboque", "FX1Last_ipo_Num"}},
+        {6, {"FX6Valor_Seguro", "FX6Valor_Novo", "FX6Matricula", "FX6Marca_id", "FX6Modelo", "FX6Combustivel_id",
+             "FX6Cilindrada", "FX6Cor", "FX6Ano", "FX6Mes_id"}},
+        {2, {"FX2Valor_Seguro", "FX2Valor_Novo", "FX2registo_no", "FX2registo_porto", "FX2Nome", "FX2utilizacao_id",
+             "FX2construtor", "FX2zona_naveg_id", "FX2modelo", "FX2tipo_id", "FX2comprimento", "FX2registo_data",
+             "FX2boca", "FX2pontal", "FX2no_casco", "FX2navegador"}},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.kind);
+        Choose(t.kind);
+        tk::FocusTo(Field(t.order.front()));
+        std::vector<std::string> seen{t.order.front()};
+        for (int i = 0; i < 60 && seen.size() < t.order.size(); ++i) {
+            tk::PressKey(*w->ActiveControl(), ui::vbKeyTab);
+            const std::string name = w->ActiveControl()->Name();
+            if (name.rfind("FX" + S(t.kind), 0) == 0 && !dynamic_cast<ui::Toolbar*>(w->ActiveControl()))
+                seen.push_back(name);
+        }
+        EXPECT_EQ(seen, t.order);
+        int lastField = 0;
+        for (const auto& name : t.order) lastField = std::max(lastField, Field(name).TabIndex());
+        for (const auto& r : rows)
+            if (r.control == 'B' && r.name[2] - '0' == t.kind) {
+                EXPECT_GT(Field(r.name).TabIndex(), lastField) << r.name;
+            }
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 } // namespace

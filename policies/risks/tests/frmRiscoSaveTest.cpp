@@ -237,7 +237,7 @@ TEST_F(RiskSave, FlagsRightsAndRefusedStatements)
         const char* fragment;
         bool writerMessage;
     } statements[] = {
-        {"SET marca_id", true},
+        {"Automovel SET valor_seguro", true},
         {"Automovel SET obs", false},
         {"Automovel SET descrit", false},
         {"Links SET descrit", false},
