@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
@@ -148,6 +149,57 @@ TEST(DemoRecords, AVehicleEditedInItsPanelIsFoundAgain)
     EXPECT_EQ(demo.Scalar("SELECT ano FROM tbClientes_Rarireze_Bem_Automovel WHERE matricula = '45-QX-18'"), "2019/20");
     ui::testkit::CloseWindow(again);
     ui::testkit::ProcessEvents(50);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+// A user types a demo postal code in a property and sees locality, municipality and district fill,
+// and picks a person's profession by typing its first letters.
+TEST(DemoRecords, APostalCodeFillsTheAddressAndAProfessionCompletesItself)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    const auto open = [&](const std::string& descrit) -> ui::Form& {
+        ui::testkit::PromptScript script;
+        script.AnswerInputBox(demo.Scalar(
+            "SELECT apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE descrit LIKE '" + descrit + "%'"));
+        form.CommandMenu("mnAbrirBem")->Click();
+        ui::Form* opened = Active("frmRisco");
+        if (!opened) throw std::runtime_error("no risk window");
+        return *opened;
+    };
+    ui::Form& w = open("Estaleiro");
+    auto& code = Control<ui::TextBox>(w, "FX3Codigo");
+    ui::testkit::FocusTo(code);
+    code.SetSelStart(0);
+    code.SetSelLength(long(code.Text().size()));
+    ui::testkit::Type(code, "4000-322");
+    ui::testkit::FocusTo(Control<ui::TextBox>(w, "FX3Morada"));
+    EXPECT_EQ(Control<ui::TextBox>(w, "FX3Localidade").Text(), "Porto");
+    EXPECT_EQ(Control<ui::TextBox>(w, "FX3Concelho").Text(), "Porto");
+    EXPECT_EQ(Control<ui::TextBox>(w, "FX3Distrito").Text(), "Porto");
+
+    // The term's person, in the same window: the profession completed from its first letters.
+    auto& list = Control<ui::ListView>(w, "ListView4");
+    ui::testkit::PromptScript script;
+    script.AnswerMsgBox(ui::vbNo, "Deseja gravar as alterações efectuadas?");
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        if (list.ListItems()(i).Text().rfind("Joaquim", 0) == 0) ui::testkit::ClickItem(list, list.ListItems()(i));
+    auto& profession = Control<ui::ComboBox>(w, "FX4Profissao");
+    ui::testkit::FocusTo(profession);
+    EXPECT_GT(profession.ListCount(), 20);
+    profession.SetText("");
+    ui::testkit::Type(profession, "Carp");
+    EXPECT_EQ(profession.Text(), "Carpinteiro");
+    ui::testkit::FocusTo(Control<ui::TextBox>(w, "FX4Nome"));
+    auto& toolbar = Control<ui::Toolbar>(w, "Toolbar1");
+    ui::testkit::ClickButton(toolbar, "btGravar");
+    EXPECT_EQ(demo.Scalar("SELECT profissao FROM tbClientes_Rarireze_Bem_Pessoa WHERE nome = 'Joaquim Manuel Pereira'"),
+              "Carpinteiro");
+    ui::testkit::CloseWindow(w);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
 }
 

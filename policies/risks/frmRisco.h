@@ -122,6 +122,15 @@ public:
     void FXExcluido_Click();
     // A vehicle type picked: the vehicle is marked and the subtypes become those of the new type.
     void FX1Tipo_id_Click();
+    // The postal-code boxes left: locality, municipality and district from the postal-code table.
+    void FX3Codigo_LostFocus();
+    void FX4codigo_LostFocus();
+    // The profession box: its list filled at its first focus, the type-ahead, the mark on leaving.
+    void FX4Profissao_GotFocus();
+    void FX4Profissao_KeyPress(int& KeyAscii);
+    void FX4Profissao_LostFocus();
+    // The profession box's text when it got the focus; empty while it does not have it.
+    std::string ProfissaoEntryText;
 
     // A control of a kind panel: its name ("FX" + kind + column), the kind of control, the field type
     // its focus handlers format with, whether they raise FormatInProgress around the formatter,
@@ -142,6 +151,8 @@ public:
         int align = 0;
         // The label's own name when it is not "Label_" and the control's.
         const char* labelName = nullptr;
+        // The most characters a text box takes (0: no limit).
+        long maxLength = 0;
     };
     // Every kind's rows, each kind's in its tab order.
     static const std::vector<PanelField>& PanelFields();
@@ -234,6 +245,8 @@ private:
     void FieldLostFocus(ui::Control& control, modControls::ControlFieldType type, bool flag);
     void DocumentButtonClick(const std::string& name, ui::Toolbar& toolbar);
     void DocumentButtonMouseUp(const std::string& name, ui::Toolbar& toolbar, int button);
+    void PostalCodeLookup(const char* procedure, const char* code, const char* locality, const char* municipality,
+                          const char* district);
     void CallHostBack(long id);
     std::string ErrorText() const;
 

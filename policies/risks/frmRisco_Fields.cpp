@@ -1,10 +1,12 @@
 // The handler families of the kind panels' fields, driven by the panel rows: marking the object
 // changed, formatting on entry and on leaving, the masked date boxes and the document buttons.
 #include "common/modCheckPermissions.h"
+#include "common/modControlFill.h"
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Strings.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
@@ -13,6 +15,7 @@
 #include "policies/documents/modGetDocID.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/policy_window/modCode_Window.h"
 #include "policies/risks/frmRisco.h"
 
 namespace policies {
@@ -165,6 +168,66 @@ void frmRisco::DocumentButtonMouseUp(const std::string& name, ui::Toolbar& toolb
             core::Replace(menu->mnImportarSubstituirItem.Caption(), "(item)", b->caption));
         PopupMenu(menu->mnImportarSubstituir);
     });
+}
+
+void frmRisco::PostalCodeLookup(const char* procedure, const char* code, const char* locality, const char* municipality,
+                                const char* district)
+{
+    Trap("frmRisco", procedure, [&] {
+        ui::Control& box = *PanelControl(code);
+        modControls::ControlLostFocus(box, modControls::cftText);
+        if (dynamic_cast<ui::TextBox&>(box).Text().empty()) return;
+        db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbContactos_Moradas_Cpostais WHERE codigo = " +
+                                               modControls::GetControlSQLValue(box, modControls::cftText));
+        if (rs.EOF()) return;
+        modControls::SetControlValue(*PanelControl(locality), rs["localidade"].Value(), modControls::cftText);
+        modControls::SetControlValue(*PanelControl(municipality), rs["concelho"].Value(), modControls::cftText);
+        modControls::SetControlValue(*PanelControl(district), rs["distrito"].Value(), modControls::cftText);
+    });
+}
+
+void frmRisco::FX3Codigo_LostFocus()
+{
+    PostalCodeLookup("FX3Codigo_LostFocus", "FX3Codigo", "FX3Localidade", "FX3Concelho", "FX3Distrito");
+}
+
+void frmRisco::FX4codigo_LostFocus()
+{
+    PostalCodeLookup("FX4codigo_LostFocus", "FX4codigo", "FX4localidade", "FX4Concelho", "FX4Distrito");
+}
+
+void frmRisco::FX4Profissao_GotFocus()
+{
+    auto& box = dynamic_cast<ui::ComboBox&>(*PanelControl("FX4Profissao"));
+    Trap("frmRisco", "FX4Profissao_GotFocus", [&] {
+        if (box.ListCount() == 0) {
+            // Filling empties the box: its text is put back.
+            FormatScope scope(FormatInProgress, true);
+            const std::string kept = box.Text();
+            modControlFill::ControlFill(Data, box, "SELECT * FROM tbProfissoes ORDER BY descrit", "descrit",
+                                        "profissao_id");
+            box.SetText(kept);
+        }
+        modControls::ControlGotFocus(box, modControls::cftText);
+        ProfissaoEntryText = box.Text();
+    });
+}
+
+void frmRisco::FX4Profissao_KeyPress(int& KeyAscii)
+{
+    // Control keys, the space and "!" reach the box as they are.
+    if (KeyAscii < 34) return;
+    FormatScope scope(FormatInProgress, true);
+    modCode::AutoCompletarCombo(dynamic_cast<ui::ComboBox&>(*PanelControl("FX4Profissao")), KeyAscii);
+}
+
+void frmRisco::FX4Profissao_LostFocus()
+{
+    ui::Control& box = *PanelControl("FX4Profissao");
+    modControls::ControlLostFocus(box, modControls::cftText);
+    // A profession picked with the mouse or completed by the type-ahead marks the person here.
+    if (dynamic_cast<ui::ComboBox&>(box).Text() != ProfissaoEntryText) SetChanged(true);
+    ProfissaoEntryText.clear();
 }
 
 } // namespace policies

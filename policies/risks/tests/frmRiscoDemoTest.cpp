@@ -340,6 +340,9 @@ TEST(RiskDemo, EachKindWithItsLookups)
         } else if (kind == 3) {
             EXPECT_EQ(combo(*w, "FX3Tipo_id"), "Armazém");
             EXPECT_EQ(w->FXObs.Text(), "Vistoria de segurança contra incêndios feita em Março de 2025.");
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_imovel.png"));
+        } else if (kind == 4) {
+            EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_pessoa.png"));
         } else if (kind == 6) {
             EXPECT_EQ(combo(*w, "FX6Marca_id"), "Honda");
             EXPECT_TRUE(tk::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_moto.png"));

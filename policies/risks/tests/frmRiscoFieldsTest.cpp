@@ -4,6 +4,7 @@
 #include "policies/risks/tests/RiskWindowFixture.h"
 
 #include "common/modRegistry.h"
+#include "db/testing/StatementLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
@@ -691,6 +692,338 @@ TEST_F(RiskFields, MotorAndBoatObjectsSaveWhatWasTyped)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// The postal-code lookup of the property and person panels: each case run on both, from a known
+// state of the four boxes.
+TEST_F(RiskFields, ThePostalCodeLookupOfBothPanels)
+{
+    for (const char* row : {"'4700-321', 'Braga', 'Braga', 'Braga'", "'4700-321', 'São Vicente', 'Braga', 'Braga'",
+                            "'4470-122', 'Maia', 'Maia', 'Porto'", "'9500-150', 'Ponta Delgada', 'Ponta Delgada', NULL"})
+        component.Execute(std::string("INSERT INTO tbContactos_Moradas_Cpostais (codigo, localidade, concelho, "
+                                      "distrito) VALUES (") +
+                          row + ")");
+    OpenAllKinds();
+    const struct
+    {
+        const char* typed; // "" leaves the box empty
+        const char* sent;  // the condition sent, "" none
+        const char* after; // locality|municipality|district
+        bool marks;
+    } cases[] = {
+        {"", "", "L|C|D", false},
+        {"   ", "WHERE codigo = null", "L|C|D", false},
+        {"12'34", "WHERE codigo = '12' + CHAR(39) + '34'", "L|C|D", false},
+        {"4470-122", "WHERE codigo = '4470-122'", "Maia|Maia|Porto", true},
+        {"4700-321", "WHERE codigo = '4700-321'", "Braga|Braga|Braga", true},
+        {"9500-150", "WHERE codigo = '9500-150'", "Ponta Delgada|Ponta Delgada|", true},
+    };
+    const struct
+    {
+        long kind;
+        const char* boxes[4];
+        const char* rest;
+        const char* procedure;
+    } panels[] = {{3, {"FX3Codigo", "FX3Localidade", "FX3Concelho", "FX3Distrito"}, "FX3Morada", "FX3Codigo_LostFocus"},
+                  {4, {"FX4codigo", "FX4localidade", "FX4Concelho", "FX4Distrito"}, "FX4morada", "FX4codigo_LostFocus"}};
+    const auto three = [&](const auto& p) {
+        return Box(p.boxes[1]).Text() + "|" + Box(p.boxes[2]).Text() + "|" + Box(p.boxes[3]).Text();
+    };
+    for (const auto& p : panels) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(p.boxes[0]) + " '" + c.typed + "'");
+            w->SetChanged(false);
+            if (w->CurrentKind != p.kind) Choose(p.kind);
+            // What the user had typed in the three boxes, before the code.
+            for (int i = 1; i <= 3; ++i) Box(p.boxes[i]).SetText(std::string(1, "LCD"[i - 1]));
+            Box(p.boxes[0]).SetText("");
+            w->SetChanged(false);
+            dbschema::StatementLog log;
+            Data.SqlServer().Close();
+            Data.SqlServer().Open(component.database.ConnectionString());
+            tk::FocusTo(Field(p.boxes[0]));
+            if (*c.typed) tk::Type(Field(p.boxes[0]), c.typed);
+            w->SetChanged(false);
+            tk::FocusTo(Field(p.rest));
+            const auto sent = log.Matching("tbContactos_Moradas_Cpostais");
+            if (*c.sent) {
+                ASSERT_EQ(sent.size(), 1u);
+                EXPECT_EQ(sent[0], std::string("SELECT * FROM tbContactos_Moradas_Cpostais ") + c.sent);
+            } else {
+                EXPECT_TRUE(sent.empty());
+            }
+            EXPECT_EQ(three(p), c.after);
+            EXPECT_EQ(w->KindChanged(p.kind), c.marks);
+        }
+        // The code left as it was runs the lookup again and overwrites what was typed since.
+        Box(p.boxes[1]).SetText("Outra");
+        tk::FocusTo(Field(p.boxes[0]));
+        tk::FocusTo(Field(p.rest));
+        EXPECT_EQ(Box(p.boxes[1]).Text(), "Ponta Delgada");
+        // A ninth character is refused.
+        Box(p.boxes[0]).SetText("");
+        tk::FocusTo(Field(p.boxes[0]));
+        tk::Type(Field(p.boxes[0]), "123456789");
+        EXPECT_EQ(Box(p.boxes[0]).Text(), "12345678");
+        tk::FocusTo(Field(p.rest));
+    }
+    // The person's lookups never wrote the property's boxes, which keep their values while hidden.
+    EXPECT_EQ(Box("FX3Localidade").Text() + "|" + Box("FX3Concelho").Text() + "|" + Box("FX3Distrito").Text(),
+              "Ponta Delgada|Ponta Delgada|");
+    EXPECT_TRUE(capture.Reports().empty());
+
+    // A refused lookup is reported under the handler's name; nothing is written.
+    UseRefusingBackend();
+    refusedFragment = "tbContactos_Moradas_Cpostais";
+    for (const auto& p : panels) {
+        w->SetChanged(false);
+        Choose(p.kind);
+        Box(p.boxes[1]).SetText("Antes");
+        tk::FocusTo(Field(p.boxes[0]));
+        Box(p.boxes[0]).SetText("4470-122");
+        tk::FocusTo(Field(p.rest));
+        EXPECT_EQ(Box(p.boxes[1]).Text(), "Antes");
+        ASSERT_FALSE(capture.Reports().empty());
+        EXPECT_EQ(capture.Reports().back().procedure, p.procedure);
+    }
+    refusedFragment.clear();
+    w->SetChanged(false);
+}
+
+// The profession box: its list filled at the first focus of the window's life, the type-ahead, and
+// the mark on leaving when the text changed.
+TEST_F(RiskFields, TheProfessionBox)
+{
+    OpenAllKinds();
+    // Another person of the term, to show a second object.
+    const long other = Link(term, 4, "Outra pessoa");
+    component.Execute("UPDATE tbClientes_Rarireze_Bem_Pessoa SET profissao = 'Astronauta' WHERE bem_id = " + S(BemOf(4)));
+    w->SetChanged(false);
+    ui::Unload(*w);
+    Open(term);
+    dbschema::StatementLog log;
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    Choose(4);
+    auto& box = dynamic_cast<ui::ComboBox&>(Field("FX4Profissao"));
+    const auto queries = [&] { return log.Matching("FROM tbProfissoes").size(); };
+
+    // An empty table: queried again at the next focus.
+    tk::FocusTo(box);
+    EXPECT_EQ(queries(), 1u);
+    EXPECT_EQ(box.ListCount(), 0);
+    tk::FocusTo(Field("FX4Nome"));
+    for (const char* p : {"Advogado", "Agricultor", "Arquitecto", "Médico"})
+        component.Execute(std::string("INSERT INTO tbProfissoes (descrit) VALUES ('") + p + "')");
+    tk::FocusTo(box);
+    EXPECT_EQ(queries(), 2u);
+    EXPECT_EQ(box.ListCount(), 4);
+    EXPECT_EQ(box.Text(), "Astronauta") << "the loaded text stays";
+    EXPECT_FALSE(w->FormatInProgress);
+    EXPECT_FALSE(w->Changed()) << "entering marks nothing";
+    tk::FocusTo(Field("FX4Nome"));
+    EXPECT_FALSE(w->Changed()) << "leaving unchanged marks nothing";
+
+    // Another person: no query.
+    tk::ClickItem(w->ListView4, w->ListView4.ListItems()("#" + S(other)));
+    tk::FocusTo(box);
+    EXPECT_EQ(queries(), 2u);
+
+    // Picking with the mouse marks on leaving.
+    tk::ChooseItem(box, 3);
+    w->SetChanged(false);
+    tk::FocusTo(Field("FX4Nome"));
+    EXPECT_EQ(box.Text(), "Médico");
+    EXPECT_TRUE(w->Changed());
+
+    // Typing the first letters at the end: the whole entry, its tail selected; marked on leaving.
+    w->SetChanged(false);
+    tk::FocusTo(box);
+    box.SetText("");
+    w->SetChanged(false);
+    tk::Type(box, "Ag");
+    EXPECT_EQ(box.Text(), "Agricultor");
+    EXPECT_EQ(box.SelStart(), 2);
+    EXPECT_EQ(box.SelLength(), 8);
+    EXPECT_FALSE(w->FormatInProgress);
+    tk::FocusTo(Field("FX4Nome"));
+    EXPECT_TRUE(w->Changed());
+
+    // A letter typed in the middle is inserted as typed; a space or "!" never starts the type-ahead.
+    w->SetChanged(false);
+    tk::FocusTo(box);
+    box.SetSelStart(2);
+    box.SetSelLength(0);
+    tk::Type(box, "x");
+    EXPECT_EQ(box.Text(), "Agxricultor");
+    tk::PressKey(box, ui::vbKeyEnd);
+    tk::Type(box, " !");
+    EXPECT_EQ(box.Text(), "Agxricultor !");
+    tk::FocusTo(Field("FX4Nome"));
+    EXPECT_TRUE(w->Changed());
+    EXPECT_FALSE(w->FormatInProgress);
+    EXPECT_EQ(w->ProfissaoEntryText, "");
+    w->SetChanged(false);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The property and person panels as designed, and what entering and leaving their flagged and
+// unflagged number fields marks; a property and a person saved read back as typed.
+TEST_F(RiskFields, ThePropertyAndPersonPanels)
+{
+    OpenAllKinds();
+    const struct
+    {
+        const char* name;
+        int type;
+        bool flag;
+        const char* caption;
+        ui::Rect place;
+        long maxLength;
+    } rows[] = {
+        {"FX3Valor_Seguro", 4, true, "Capital Imóvel:", {2340, 630, 1455, 315}, 0},
+        {"FX3valor_recheio", 4, true, "Capital Recheio:", {5490, 630, 1455, 315}, 0},
+        {"FX3Tipo_id", 0, false, "Tipologia:", {2340, 1710, 1455, 315}, 0},
+        {"FX3cert_doc_id", 0, false, nullptr, {3870, 1680, 435, 330}, 0},
+        {"FX3Nome_Reduzido", 3, false, "Nome reduzido:", {5490, 1710, 3750, 315}, 0},
+        {"FX3Morada", 3, false, "Morada:", {2340, 2102, 6900, 315}, 0},
+        {"FX3Codigo", 3, false, "Codigo Postal:", {2340, 2494, 1455, 315}, 8},
+        {"FX3Localidade", 3, false, nullptr, {3960, 2494, 5280, 315}, 0},
+        {"FX3Concelho", 3, false, "Concelho:", {2340, 2886, 1455, 315}, 0},
+        {"FX3Distrito", 3, false, "Distrito:", {5490, 2886, 3750, 315}, 0},
+        {"FX3ano", 6, false, "Ano Construção:", {2340, 3278, 1455, 315}, 0},
+        {"FX3tipo_construcao_id", 0, false, "Tipo Construção:", {5490, 3285, 3750, 315}, 0},
+        {"FX3assoalhadas", 6, false, "Nº Assoalhadas:", {2340, 3670, 1455, 315}, 0},
+        {"FX3tipo_separacao_pisos_id", 0, false, "Separação Pisos:", {5490, 3670, 3750, 315}, 0},
+        {"FX3area", 2, false, "Área Total:", {2340, 4065, 1455, 315}, 0},
+        {"FX3tipo_cobertura_id", 0, false, "Tipo Cobertura:", {5490, 4065, 3750, 315}, 0},
+        {"FX3pisos_acima_solo", 6, true, "Nº pisos acima do solo:", {3015, 4455, 780, 315}, 0},
+        {"FX3pisos_abaixo_solo", 6, true, "Nº pisos abaixo do solo:", {3015, 4860, 780, 315}, 0},
+        {"FX4Valor_Seguro", 4, true, "Capital Seguro:", {2340, 630, 1455, 315}, 0},
+        {"FX4Nome", 3, false, "Nome:", {2340, 1710, 6900, 315}, 0},
+        {"FX4nif", 3, false, "NIF:", {2340, 2081, 1455, 315}, 0},
+        {"FX4doc_nif_id", 0, false, nullptr, {3825, 2085, 435, 330}, 0},
+        {"FX4Profissao", 3, false, "Profissão:", {5490, 2081, 3750, 315}, 0},
+        {"FX4BI", 3, false, "Cartão Cidadão:", {2340, 2452, 1455, 315}, 0},
+        {"FX4doc_bi_id", 0, false, nullptr, {3825, 2475, 435, 330}, 0},
+        {"FX4nib", 3, false, "NIB:", {5490, 2452, 3750, 315}, 0},
+        {"FX4data_nascimento", 1, false, "Data Nascimento:", {2340, 2823, 1455, 315}, 0},
+        {"FX4Data_Empresa", 1, false, "Data Empresa:", {5490, 2823, 1455, 315}, 0},
+        {"FX4sexo_id", 0, false, "Sexo:", {2340, 3195, 1455, 315}, 0},
+        {"FX4morada", 3, false, "Morada:", {2340, 3705, 6900, 315}, 0},
+        {"FX4codigo", 3, false, "Codigo Postal:", {2340, 4080, 1455, 315}, 8},
+        {"FX4localidade", 3, false, nullptr, {3960, 4080, 5280, 315}, 0},
+        {"FX4Concelho", 3, false, "Concelho:", {2340, 4440, 1455, 315}, 0},
+        {"FX4Distrito", 3, false, "Distrito:", {5490, 4440, 3750, 315}, 0},
+        {"FX4Telefone", 3, false, "Telefone:", {2340, 4815, 1455, 315}, 0},
+        {"FX4Email", 3, false, "Email:", {5490, 4815, 3750, 315}, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ui::Control* c = w->PanelControl(r.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Name(), r.name);
+        EXPECT_EQ((std::vector<double>{c->Left(), c->Top(), c->Width(), c->Height()}),
+                  (std::vector<double>{r.place.left, r.place.top, r.place.width, r.place.height}));
+        const auto row = std::find_if(frmRisco::PanelFields().begin(), frmRisco::PanelFields().end(),
+                                      [&](const auto& f) { return std::string(f.name) == r.name; });
+        ASSERT_NE(row, frmRisco::PanelFields().end());
+        EXPECT_EQ(int(row->type), r.type);
+        EXPECT_EQ(row->flag, r.flag);
+        if (auto* box = dynamic_cast<ui::TextBox*>(c)) {
+            EXPECT_EQ(box->MaxLength(), r.maxLength);
+        }
+        auto* label = dynamic_cast<ui::Label*>(w->FindControl(std::string("Label_") + r.name));
+        if (r.caption) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->Caption(), r.caption);
+        } else {
+            EXPECT_EQ(label, nullptr);
+        }
+    }
+
+    // Entering and leaving: unflagged number fields mark when the raw value differs from the text.
+    const struct
+    {
+        long kind;
+        const char* field;
+        const char* raw;
+        bool marks;
+    } flags[] = {
+        {3, "FX3area", "1234,5", true},       {3, "FX3area", "12,5", true},
+        {3, "FX3ano", "=1998,6", true},       {3, "FX3ano", "1998", false},
+        {3, "FX3assoalhadas", "=4,5", true},  {3, "FX3Valor_Seguro", "1234,5", false},
+        {3, "FX3valor_recheio", "1234,5", false}, {3, "FX3pisos_acima_solo", "=2,5", false},
+        {3, "FX3pisos_abaixo_solo", "=1,5", false}, {4, "FX4Valor_Seguro", "1234,5", false},
+    };
+    for (const auto& f : flags) {
+        SCOPED_TRACE(std::string(f.field) + " " + f.raw);
+        w->SetChanged(false);
+        if (w->CurrentKind != f.kind) Choose(f.kind);
+        const auto row = std::find_if(frmRisco::PanelFields().begin(), frmRisco::PanelFields().end(),
+                                      [&](const auto& r) { return std::string(r.name) == f.field; });
+        if (*f.raw == '=') {
+            Box(f.field).SetText(f.raw + 1);
+            Box(f.field).SetTag(f.raw + 1);
+        } else {
+            modControls::SetControlValue(Field(f.field), Variant(std::string(f.raw)), row->type);
+        }
+        w->SetChanged(false);
+        tk::FocusTo(Field(f.field));
+        tk::FocusTo(Field(f.kind == 3 ? "FX3Morada" : "FX4Nome"));
+        EXPECT_EQ(w->KindChanged(f.kind), f.marks);
+        EXPECT_FALSE(w->FormatInProgress);
+    }
+
+    // A property and a person typed in and saved read back as typed.
+    component.Execute("INSERT INTO tbProfissoes (descrit) VALUES ('Enfermeiro')");
+    const struct
+    {
+        long kind;
+        std::vector<std::pair<const char*, const char*>> typed;
+        std::vector<std::pair<const char*, const char*>> stored;
+    } objects[] = {
+        {3,
+         {{"FX3Valor_Seguro", "160000"}, {"FX3valor_recheio", "25000,5"}, {"FX3Nome_Reduzido", "Casa"},
+          {"FX3Morada", "Rua das Flores, 112"}, {"FX3Codigo", "4700-999"}, {"FX3Localidade", "Braga"},
+          {"FX3Concelho", "Braga"}, {"FX3Distrito", "Braga"}, {"FX3ano", "1998"}, {"FX3assoalhadas", "4"},
+          {"FX3area", "120,75"}, {"FX3pisos_acima_solo", "2"}, {"FX3pisos_abaixo_solo", "1"}},
+         {{"valor_seguro", "160000"}, {"valor_recheio", "25000,5"}, {"nome_reduzido", "Casa"},
+          {"morada", "Rua das Flores, 112"}, {"codigo", "4700-999"}, {"localidade", "Braga"}, {"concelho", "Braga"},
+          {"distrito", "Braga"}, {"ano", "1998"}, {"assoalhadas", "4"}, {"area", "120,75"},
+          {"pisos_acima_solo", "2"}, {"pisos_abaixo_solo", "1"}}},
+        {4,
+         {{"FX4Valor_Seguro", "50000"}, {"FX4Nome", "Rita Sousa"}, {"FX4nif", "201234560"}, {"FX4Profissao", "Enf"},
+          {"FX4BI", "10234567"}, {"FX4nib", "0035 0001"}, {"FX4data_nascimento", "03041980"},
+          {"FX4Data_Empresa", "01092015"}, {"FX4morada", "Rua do Sol, 3"}, {"FX4codigo", "4470-999"},
+          {"FX4localidade", "Maia"}, {"FX4Concelho", "Maia"}, {"FX4Distrito", "Porto"}, {"FX4Telefone", "912345678"},
+          {"FX4Email", "rita@example.pt"}},
+         {{"valor_seguro", "50000"}, {"nome", "Rita Sousa"}, {"nif", "201234560"}, {"profissao", "Enfermeiro"},
+          {"bi", "10234567"}, {"nib", "0035 0001"}, {"CONVERT(varchar(10), data_nascimento, 120)", "1980-04-03"},
+          {"CONVERT(varchar(10), data_empresa, 120)", "2015-09-01"}, {"morada", "Rua do Sol, 3"},
+          {"codigo", "4470-999"}, {"localidade", "Maia"}, {"concelho", "Maia"}, {"distrito", "Porto"},
+          {"telefone", "912345678"}, {"email", "rita@example.pt"}}},
+    };
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o.kind);
+        w->SetChanged(false);
+        Choose(o.kind);
+        for (const auto& [name, value] : o.typed) {
+            tk::FocusTo(Field(name));
+            if (auto* box = dynamic_cast<ui::TextBox*>(&Field(name))) box->SetSelLength(long(box->Text().size()));
+            tk::Type(Field(name), value);
+            tk::FocusTo(Field(o.kind == 3 ? "FX3Morada" : "FX4Nome"));
+        }
+        tk::ClickButton(w->Toolbar1, "btGravar");
+        EXPECT_FALSE(w->Changed());
+        for (const auto& [column, value] : o.stored)
+            EXPECT_EQ(Scalar(std::string("SELECT ") + column + " FROM " + KindTables[o.kind] + " WHERE bem_id = " +
+                             S(BemOf(o.kind))),
+                      value)
+                << column;
+    }
+    w->SetChanged(false);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 // The column each panel row edits agrees with its field type: the form writer reads an int column
 // from the tag, a text column from the text.
 TEST_F(RiskFields, EachRowBindsAColumnOfItsFieldType)
@@ -698,10 +1031,8 @@ TEST_F(RiskFields, EachRowBindsAColumnOfItsFieldType)
     using Control = frmRisco::PanelField::Control;
     int checked = 0;
     for (const auto& row : frmRisco::PanelFields()) {
-        // The rows whose panels have their design places, and every document button.
-        if (row.kind == 3 || row.kind == 4 || row.kind == 7) {
-            if (row.control != Control::Document) continue;
-        }
+        // The rows whose panels have their design places.
+        if (row.kind == 7) continue;
         SCOPED_TRACE(row.name);
         const std::string column = core::LCase(std::string(row.name).substr(3));
         db::Recordset rs(component.database.Connection(),
@@ -724,7 +1055,7 @@ TEST_F(RiskFields, EachRowBindsAColumnOfItsFieldType)
         else ADD_FAILURE() << "no rule for the row";
         ++checked;
     }
-    EXPECT_EQ(checked, 22 + 18 + 3 + 11 + 3);
+    EXPECT_EQ(checked, 22 + 18 + 18 + 18 + 3 + 11);
 }
 
 // The vehicle, motorcycle and boat panels as designed: each control with its kind, field type, flag,
