@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
 #include "db/testing/TestDatabase.h"
+#include "platform/core/Conversions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Server.h"
 
@@ -24,6 +25,35 @@ TEST(Migrations, ScriptsSplitOnGoLines)
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[1], "SELECT 'GO' AS x\n");
     EXPECT_EQ(b[2], "\nGOTO\n");
+}
+
+// pp_num becomes text for the document numbers of payments to clients: the numbers of instalments
+// stored before stay, as text, and the receipts' view lists them.
+TEST(Migrations, TheReceiptsPaymentNumberBecomesTextKeepingEveryValue)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    cn.Execute("ALTER TABLE tbClientes_Rarireze_Recibos ALTER COLUMN pp_num int NULL");
+    for (const char* num : {"3", "NULL", "12"})
+        cn.Execute(std::string("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, pp_num) VALUES (1, ") + num + ")");
+    const auto& all = dbschema::SchemaMigrations();
+    const auto text = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 362; });
+    ASSERT_NE(text, all.end());
+    for (const auto& batch : dbschema::SplitBatches(text->sql))
+        cn.Execute(batch);
+    std::string stored, listed;
+    for (db::Recordset rs(cn, "SELECT pp_num FROM tbClientes_Rarireze_Recibos ORDER BY recibo_id"); !rs.EOF();
+         rs.MoveNext())
+        stored += rs["pp_num"].Value().ToDebugString() + " ";
+    for (db::Recordset rs(cn, "SELECT pp_num FROM vwClientes_Recibos ORDER BY recibo_id"); !rs.EOF(); rs.MoveNext())
+        listed += rs["pp_num"].Value().ToDebugString() + " ";
+    EXPECT_EQ(stored, "String(\"3\") Null String(\"12\") ");
+    EXPECT_EQ(listed, stored);
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_num = 'CH 4411' WHERE pp_num = '12'");
+    EXPECT_EQ(db::Recordset(cn, "SELECT COUNT(*) AS n FROM vwClientes_Recibos WHERE pp_num = 'CH 4411'")["n"]
+                  .Value()
+                  .ToDebugString(),
+              "Long(1)");
 }
 
 TEST(Migrations, AppliesPendingFilesOnceInOrderAndRecordsTheVersion)
@@ -136,7 +166,8 @@ TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
         std::string got;
         for (const char* column : {"pp_num", "pp_valor", "pp_prestacao_min"}) {
             const core::Variant v = rs[column].Value();
-            got += (got.empty() ? "" : " ") + (v.IsNull() ? std::string("-") : std::to_string(long(v.NumberValue())));
+            // pp_num is text since it also holds document numbers.
+            got += (got.empty() ? "" : " ") + (v.IsNull() ? std::string("-") : std::to_string(core::CLng(v)));
         }
         EXPECT_EQ(got, cases[i].after) << cases[i].name;
     }

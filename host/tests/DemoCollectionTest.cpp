@@ -87,6 +87,23 @@ ui::Form* ViewAndPay(ui::Form& plan, tk::PromptScript& script, const std::string
     return Active("frmDetalhes");
 }
 
+// The rows of a query on the demo's accounting catalog, each as its fields joined by spaces.
+std::vector<std::string> AccountingRows(DemoDesktop& demo, const std::string& sql)
+{
+    host::ConnectionSettings accounting = *demo.desktop->Session().Settings();
+    accounting.initialCatalog = host::DemoAccountingCatalog;
+    db::Connection cn;
+    cn.Open(accounting.ConnectionString());
+    std::vector<std::string> out;
+    for (db::Recordset rs(cn, sql); !rs.EOF(); rs.MoveNext()) {
+        std::string row;
+        for (long i = 0; i < rs.Fields().Count(); ++i)
+            row += (i ? " " : "") + core::CStr(rs.Fields(i).Value().IsNull() ? core::Variant("") : rs.Fields(i).Value());
+        out.push_back(row);
+    }
+    return out;
+}
+
 TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
 {
     DemoDesktop demo;
@@ -363,17 +380,9 @@ TEST(DemoCollection, TwoInstalmentsPaidOneBeyondWhatItOwesAndTheFirstCancelled)
     };
     // The transfers of the front desk's cash box in the accounting catalog, as "valor entra" or "valor sai".
     const auto transfers = [&] {
-        host::ConnectionSettings accounting = *demo.desktop->Session().Settings();
-        accounting.initialCatalog = host::DemoAccountingCatalog;
-        db::Connection cn;
-        cn.Open(accounting.ConnectionString());
-        db::Recordset rs(cn, "SELECT valor, CASE WHEN destino_id = 13 THEN 'entra' ELSE 'sai' END AS sentido "
-                             "FROM tbContas_Bancarias_Transferencias WHERE origem_id = 13 OR destino_id = 13 "
-                             "ORDER BY 1, 2");
-        std::vector<std::string> out;
-        for (; !rs.EOF(); rs.MoveNext())
-            out.push_back(core::CStr(rs["valor"].Value()) + " " + core::CStr(rs["sentido"].Value()));
-        return out;
+        return AccountingRows(demo, "SELECT valor, CASE WHEN destino_id = 13 THEN 'entra' ELSE 'sai' END AS sentido "
+                                    "FROM tbContas_Bancarias_Transferencias WHERE origem_id = 13 OR destino_id = 13 "
+                                    "ORDER BY 1, 2");
     };
 
     const std::vector<std::string> before = legs();
@@ -435,6 +444,103 @@ TEST(DemoCollection, TwoInstalmentsPaidOneBeyondWhatItOwesAndTheFirstCancelled)
     EXPECT_EQ(legs(), expected) << "client leg first, the brokerage's second";
     EXPECT_EQ(transfers(), (std::vector<std::string>{"100 entra", "100 sai", "150 entra"}));
 
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, ARefundPaidFromTheCashBoxSeenInThePostingsAndUndone)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string refund =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'E-2026-0121'");
+    const auto column = [&](const std::string& name) {
+        return demo.Scalar("SELECT ISNULL(CONVERT(VARCHAR(30), " + name +
+                           "), 'Null') FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + refund);
+    };
+    const auto legs = [&] {
+        return demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes WHERE tipo_id IN (28, 32) AND "
+                           "related_id = " + refund);
+    };
+    // The front desk's cash box in the accounting catalog: "valor sai" for what left it, "valor entra".
+    const auto transfers = [&] {
+        return AccountingRows(demo, "SELECT valor, CASE WHEN destino_id = 13 THEN 'entra' ELSE 'sai' END AS sentido, "
+                                    "doc_no FROM tbContas_Bancarias_Transferencias WHERE origem_id = 13 OR "
+                                    "destino_id = 13 ORDER BY trf_id");
+    };
+
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    auto* refunds = Find<ui::ListView>(*policy, "ListView3");
+    tk::ClickTab(*Find<ui::TabStrip>(*policy, "TabStrip2"), 2);
+    ASSERT_TRUE(refunds->ListItems().Exists("#" + refund));
+    const auto openPlan = [&] {
+        tk::ClickItem(*refunds, refunds->ListItems()("#" + refund));
+        tk::Click(*Find<ui::Label>(*policy, "Label6"));
+        return Active("frmPlanoPag");
+    };
+
+    // Paid by cheque from the administrator's cash box.
+    ui::Form* plan = openPlan();
+    ASSERT_TRUE(plan);
+    auto* done = Find<ui::CheckBox>(*plan, "FXEPag_Efectuado");
+    auto* modes = Find<ui::ComboBox>(*plan, "FXEModo_Pagamento");
+    for (int i = 0; i < modes->ListCount(); ++i)
+        if (modes->List(i) == "Cheque") tk::ChooseItem(*modes, i);
+    auto* document = Find<ui::TextBox>(*plan, "FXEDocumento");
+    tk::FocusTo(*document);
+    tk::Type(*document, "CH 4411");
+    EXPECT_EQ(Find<ui::ComboBox>(*plan, "FXCaixa_ID")->Text(), "Caixa do Balcão");
+    tk::Click(*done);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(done->Value(), ui::vbChecked);
+    EXPECT_FALSE(document->Enabled());
+    EXPECT_EQ(column("pp_valor"), "1.00");
+    EXPECT_EQ(column("pp_num"), "CH 4411");
+    EXPECT_EQ(legs(), "2");
+    EXPECT_EQ(transfers(), (std::vector<std::string>{"36 sai CH 4411"}));
+    EXPECT_TRUE(tk::SaveScreenshot(*plan, Artifact("cobranca_pagamento_efectuado")));
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+
+    // The refund's postings list the payment's ledger lines.
+    ASSERT_TRUE(policy->Enabled());
+    script.ChoosePopup("mnEstornos", "mnPOCEstornos");
+    tk::ClickItem(*refunds, refunds->ListItems()("#" + refund), ui::vbRightButton);
+    ui::Form* viewer = Active("frmPOCMovimentos");
+    ASSERT_TRUE(viewer);
+    auto* lines = dynamic_cast<ui::ListView*>(viewer->FindControl("ListView1"));
+    ASSERT_TRUE(lines);
+    int payment = 0;
+    for (int i = 1; i <= lines->ListItems().Count(); ++i)
+        payment += lines->ListItems()(i).SubItems(2) == "Pagamento de estorno ao cliente";
+    EXPECT_EQ(payment, 2) << "the payment's two ledger lines";
+    tk::CloseWindow(*viewer);
+    tk::ProcessEvents(50);
+
+    // Undone in the collection window opened again: stored as paid, cleared by the user.
+    plan = openPlan();
+    ASSERT_TRUE(plan);
+    done = Find<ui::CheckBox>(*plan, "FXEPag_Efectuado");
+    EXPECT_EQ(done->Value(), ui::vbChecked);
+    EXPECT_EQ(Find<ui::TextBox>(*plan, "FXEDocumento")->Text(), "CH 4411");
+    tk::Click(*done);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(done->Value(), ui::vbUnchecked);
+    EXPECT_EQ(column("pp_valor"), "0.00");
+    EXPECT_EQ(column("pp_num"), "Null");
+    EXPECT_EQ(legs(), "4");
+    EXPECT_EQ(transfers(), (std::vector<std::string>{"36 sai CH 4411", "36 entra (Anulação)"}));
     tk::CloseWindow(*plan);
     tk::ProcessEvents(50);
     tk::CloseWindow(*policy);

@@ -24,7 +24,9 @@
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
+#include "policies/payments/PaymentLink.h"
 #include "policies/payments/logic/Payment.h"
+#include "policies/payments/logic/PaymentUnit.h"
 #include "policies/payments/logic/PlanGenerator.h"
 #include "policies/receipts/frmPlanoPag_Creditos.h"
 #include "policies/receipts/logic/Commission.h"
@@ -52,25 +54,17 @@ const std::string Paragraph = core::vbLf + core::vbCr + core::vbLf + core::vbCr;
 
 void ClosedPeriodRefusal()
 {
-    ui::MsgBox("Não é possivel realizar o comando! Este registo foi bloqueado." + Paragraph +
-                   "Não tem permissões para alterar registos dentro do periodo de fecho, contacte o administrador do "
-                   "sistema para que este lhe estabeleça as permissões necessárias.",
-               ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+    ui::MsgBox(payments::ClosedPeriodText(), ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
 }
 
 void LinkUnreachable()
 {
-    ui::MsgBox("Não foi possivel comunicar com a base de dados do 'Tivane'." + Paragraph +
-                   "Contacte o Administrador do sistema e indique a informação abaixo." + Paragraph + "Obs: " +
-                   tivane::Tivane.strTivaneLastError,
-               ui::vbInformation);
+    ui::MsgBox(payments::LinkUnreachableText(tivane::Tivane.strTivaneLastError), ui::vbInformation);
 }
 
 void TransferRefused(const std::string& why)
 {
-    ui::MsgBox("Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf + core::vbCrLf +
-                   "Informe por favor o Administrador do Sistema." + core::vbCrLf + core::vbCrLf + "Obs: " + why,
-               ui::vbCritical, "Tivane - Pagamentos");
+    ui::MsgBox(payments::TransferRefusedText(why), ui::vbCritical, payments::TransferRefusedTitle);
 }
 
 void AnotherUserPaid()
@@ -81,29 +75,16 @@ void AnotherUserPaid()
                ui::vbInformation, "Cobranças");
 }
 
-// A payment's or a cancellation's writes as one unit: the local writes of RecordPayment when a
-// transfer goes with them, otherwise in a transaction of their own. False when nothing was kept; a
-// refused transfer is shown here and leaves refused true.
+// A payment's or a cancellation's writes as one unit; a refused transfer is shown here and leaves
+// refused true.
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes, const tivane::PaymentTransfer* transfer,
                 const char* owner, bool& refused)
 {
-    refused = false;
-    if (transfer) {
-        std::string message;
-        if (tivane::RecordPayment(writes, *transfer, message)) return true;
-        if (!message.empty()) {
-            TransferRefused(message);
-            refused = true;
-        }
-        return false;
-    }
-    db::Transaction tx(cn, db::Transaction::Begin, owner);
-    if (!writes()) {
-        tx.Rollback();
-        return false;
-    }
-    tx.Commit();
-    return true;
+    std::string refusal;
+    const bool kept = payments::WriteAsOne(cn, writes, transfer, owner, refusal);
+    refused = !refusal.empty();
+    if (refused) TransferRefused(refusal);
+    return kept;
 }
 
 } // namespace
@@ -245,20 +226,11 @@ void frmDetalhes::Command1_Click()
             const std::string refused =
                 tivane::ValidarDataConta(core::CDate(when), FXCaixa_ID.ItemData(FXCaixa_ID.ListIndex()));
             if (!refused.empty()) {
-                ui::MsgBox("Este registo foi bloqueado para a data movimento selecionada." + Paragraph + refused,
-                           ui::vbCritical, "Movimento de Caixa");
+                ui::MsgBox(payments::CashBoxLockedText(refused), ui::vbCritical, payments::CashBoxLockedTitle);
                 return true;
             }
         }
-        if (!tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
-            if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return true;
-            db::Connection* link = &tivane::Tivane.cnTivane;
-            if (!modSQLConnection::SQLCheckConnection(Data, this, link).empty()) return true;
-            if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
-        } else if (!tivane::Tivane.strTivaneLastError.empty()) {
-            LinkUnreachable();
-            return true;
-        }
+        if (payments::TestAccountingLink(*this) != payments::LinkTest::Ready) return true;
 
         Command1.SetEnabled(false);
         if (Rounded(vvPago) > Rounded(vvPagoAnterior))

@@ -24,6 +24,7 @@
 #include "policies/host/modCode.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/logic/CollectionClosing.h"
+#include "policies/payments/logic/PaymentUnit.h"
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -155,6 +156,9 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     FXData_Pag.LostFocus = [this] { FXData_Pag_LostFocus(); };
     FXData_Pag.Validate = [this](bool& cancel) { FXData_Pag_Validate(cancel); };
     FXEPag_Efectuado.Click = [this] { FXEPag_Efectuado_Click(); };
+    FXEData_Pagamento.GotFocus = [this] { FXEData_Pagamento_GotFocus(); };
+    FXEData_Pagamento.LostFocus = [this] { FXEData_Pagamento_LostFocus(); };
+    FXEData_Pagamento.Validate = [this](bool& cancel) { FXEData_Pagamento_Validate(cancel); };
     FXdata_pre_liquidacao.Click = [this] { FXdata_pre_liquidacao_Click(); };
 }
 
@@ -259,10 +263,7 @@ bool frmPlanoPag::FillCaixas()
     const std::string found = link::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword);
     if (found.empty()) {
         if (!link::Tivane.strTivaneLastError.empty()) {
-            ui::MsgBox("Não foi possivel comunicar com a base de dados do 'Tivane'." + Breaks +
-                           "Contacte o Administrador do sistema e indique a informação abaixo." + Breaks + "Obs: " +
-                           link::Tivane.strTivaneLastError,
-                       ui::vbInformation);
+            ui::MsgBox(payments::LinkUnreachableText(link::Tivane.strTivaneLastError), ui::vbInformation);
             return false;
         }
         FXCaixa_ID.SetVisible(false);
@@ -340,11 +341,6 @@ void frmPlanoPag::See_Locks()
             return true;
         },
         [&] { return ErrorTail(); });
-}
-
-void frmPlanoPag::FXEPag_Efectuado_Click()
-{
-    if (vvIgnorarClick) return;
 }
 
 void frmPlanoPag::FXdata_pre_liquidacao_Click()

@@ -209,7 +209,18 @@ private:
     void Form_Unload(int& cancel);
     void Command1_Click();
     void FXP_Directo_Efectuado_Click();
+    // Ticked, registers the payment to the client; cleared, undoes it. Whatever writes nothing leaves
+    // the box showing what is stored.
     void FXEPag_Efectuado_Click();
+    // The click's checks and writes; false when nothing was written and the box goes back.
+    bool PagamentoEfectuado(bool registar);
+    // The single-payment fields locked (paid) or open for a payment.
+    void ShowPagamentoLocked(bool paid);
+    // The box and the fields as the receipt's stored flag says.
+    void ShowPagamentoStored();
+    void FXEData_Pagamento_GotFocus();
+    void FXEData_Pagamento_LostFocus();
+    void FXEData_Pagamento_Validate(bool& cancel);
     void FXdata_pre_liquidacao_Click();
     // The cash boxes of a payment to the client; false when the accounting link could not be used.
     bool FillCaixas();

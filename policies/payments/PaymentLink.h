@@ -1,0 +1,18 @@
+#pragma once
+// The accounting link tested before a payment is written, as the collection windows do it: when the
+// link answers, both connections are probed and the link's connection closed (its routines open it
+// again); when it cannot be reached for a reason, the reason is shown.
+namespace ui {
+class Form;
+}
+
+namespace policies::payments {
+
+enum class LinkTest {
+    Ready,       // go on: the link answered and both probes passed, or it is not in use
+    Unreachable, // the reason was shown; nothing may be written
+    ProbeFailed, // a probe failed (the probe said why)
+};
+LinkTest TestAccountingLink(ui::Form& form);
+
+} // namespace policies::payments

@@ -1,0 +1,54 @@
+#include "policies/payments/logic/PaymentUnit.h"
+
+#include "platform/core/Strings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+namespace policies::payments {
+
+namespace {
+
+const std::string LfCr2 = core::vbLf + core::vbCr + core::vbLf + core::vbCr;
+
+} // namespace
+
+bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes,
+                const modSegurosTivaneAccess::PaymentTransfer* transfer, const std::string& owner,
+                std::string& refusal)
+{
+    refusal.clear();
+    if (transfer) return modSegurosTivaneAccess::RecordPayment(writes, *transfer, refusal);
+    db::Transaction tx(cn, db::Transaction::Begin, owner);
+    if (!writes()) {
+        tx.Rollback();
+        return false;
+    }
+    tx.Commit();
+    return true;
+}
+
+std::string TransferRefusedText(const std::string& why)
+{
+    return "Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf + core::vbCrLf +
+           "Informe por favor o Administrador do Sistema." + core::vbCrLf + core::vbCrLf + "Obs: " + why;
+}
+
+std::string LinkUnreachableText(const std::string& reason)
+{
+    return "Não foi possivel comunicar com a base de dados do 'Tivane'." + LfCr2 +
+           "Contacte o Administrador do sistema e indique a informação abaixo." + LfCr2 + "Obs: " + reason;
+}
+
+std::string CashBoxLockedText(const std::string& why)
+{
+    return "Este registo foi bloqueado para a data movimento selecionada." + LfCr2 + why;
+}
+
+std::string ClosedPeriodText()
+{
+    return "Não é possivel realizar o comando! Este registo foi bloqueado." + LfCr2 +
+           "Não tem permissões para alterar registos dentro do periodo de fecho, contacte o administrador do sistema "
+           "para que este lhe estabeleça as permissões necessárias.";
+}
+
+} // namespace policies::payments

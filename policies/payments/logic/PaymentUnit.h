@@ -1,0 +1,37 @@
+#pragma once
+// A payment's local writes and its bank transfer as one unit, and the texts the collection windows
+// show around it. Shared by the payment window and the collection window's single payment.
+#include "policies/accounting/modSegurosTivaneAccess.h"
+
+#include <functional>
+#include <string>
+
+namespace db {
+class Connection;
+}
+
+namespace policies::payments {
+
+// The local writes through RecordPayment when a transfer goes with them (the transfer last, a
+// reversing one when the commit fails), otherwise in a transaction of their own. False when nothing
+// was kept; refusal then holds the accounting link's answer when it was the transfer that failed.
+bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes,
+                const modSegurosTivaneAccess::PaymentTransfer* transfer, const std::string& owner,
+                std::string& refusal);
+
+// The accounting link's refusal of a transfer, titled "Tivane - Pagamentos".
+std::string TransferRefusedText(const std::string& why);
+inline constexpr const char* TransferRefusedTitle = "Tivane - Pagamentos";
+
+// The accounting database could not be reached; reason is the link's own text.
+std::string LinkUnreachableText(const std::string& reason);
+
+// The accounting product refuses the date on the chosen cash box; why is its own text. Titled
+// "Movimento de Caixa".
+std::string CashBoxLockedText(const std::string& why);
+inline constexpr const char* CashBoxLockedTitle = "Movimento de Caixa";
+
+// A change inside the closed period by a user without the right, titled "Sistema de Segurança".
+std::string ClosedPeriodText();
+
+} // namespace policies::payments
