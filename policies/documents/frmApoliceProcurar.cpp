@@ -3,7 +3,6 @@
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
-#include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
@@ -13,8 +12,6 @@
 #include "policies/policy_window/frmApolice.h"
 
 #include <iterator>
-
-using core::Variant;
 
 namespace policies {
 
