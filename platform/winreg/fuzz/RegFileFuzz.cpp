@@ -1,5 +1,6 @@
 // Any export file is read or refused: never a crash, a hang or undefined behaviour, and what is read
-// names a key for every operation. Built with LUMENO_FUZZ.
+// names a key for every operation. A hex(n) type is any 32-bit number, as the registry keeps it.
+// Built with LUMENO_FUZZ.
 #include "platform/winreg/RegImport.h"
 
 #include <cstddef>
@@ -18,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const auto& op : operations)
-        if (op.key.empty() || (op.kind == winreg::RegOperation::SetValue && op.type > 0xFFFF)) std::abort();
+        if (op.key.empty()) std::abort();
     return 0;
 }
