@@ -203,4 +203,61 @@ TEST(DemoRecords, APostalCodeFillsTheAddressAndAProfessionCompletesItself)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+// A user attaches to a term of the construction company the house that another client's home
+// policy insures, picked in the search of insured objects, and sees it listed and shown.
+TEST(DemoRecords, AnObjectOfAnotherClientsPolicyIsAttachedThroughTheSearch)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE descrit LIKE 'Estaleiro%'"));
+    form.CommandMenu("mnAbrirBem")->Click();
+    ui::Form* w = Active("frmRisco");
+    ASSERT_TRUE(w);
+    auto& list = Control<ui::ListView>(*w, "ListView4");
+    const int before = list.ListItems().Count();
+    const std::string house = demo.Scalar(
+        "SELECT id FROM vwBensSegurados WHERE descrit = 'Moradia: Casa d''Ouro, Rua do Souto, 45'");
+    ASSERT_FALSE(house.empty());
+    EXPECT_EQ(demo.Scalar("SELECT apolice_no FROM vwBensSegurados WHERE id = " + house), "MR-2024-004512");
+
+    // The search lists every object but the payroll ones; the house is picked by a double click.
+    Soon soon;
+    std::vector<std::string> keys;
+    soon.Until(50, [&] {
+        ui::Form* search = ui::Screen.ActiveForm();
+        if (!search || search->Name() != "frmPesquisar" || !search->Visible()) return false;
+        auto& tables = Control<ui::ComboBox>(*search, "Combo5");
+        if (tables.ListIndex() < 0 && tables.ListCount() > 0) tables.SetListIndex(0);
+        core::Variant refresh = false, all = 0L, order = "";
+        com::CallByName(core::Variant(search->shared_from_this()), "Listar", com::vbMethod, refresh, all, order);
+        ui::ListView& rows = List(*search);
+        for (int i = 1; i <= rows.ListItems().Count(); ++i)
+            keys.push_back(rows.ListItems()(i).Key());
+        if (rows.ListItems().Exists(house + "#")) DoubleClickRow(*search, house + "#");
+        else ui::testkit::CloseWindow(*search);
+        return true;
+    });
+    script.ChoosePopup("mnBem", "mnRiscoImputar");
+    list.MouseUp(ui::vbRightButton, 0, 100, 7000);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(long(keys.size()),
+              core::CLng(core::Variant(demo.Scalar("SELECT COUNT(*) FROM vwBensSegurados WHERE tipo_bem_id <> 7"))));
+    for (const std::string& key : keys)
+        EXPECT_NE(key.substr(key.size() - 2), "7#") << key;
+    ASSERT_EQ(list.ListItems().Count(), before + 1);
+    ASSERT_TRUE(list.SelectedItem());
+    EXPECT_EQ(list.SelectedItem()->Text(), "Moradia: Casa d'Ouro, Rua do Souto, 45");
+    EXPECT_EQ(Control<ui::TextBox>(*w, "FX3Nome_Reduzido").Text(), "Casa d'Ouro");
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(ui::testkit::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_imputar.png"));
+    ui::testkit::CloseWindow(*w);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
 } // namespace
