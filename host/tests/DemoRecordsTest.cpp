@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MaskEdBox.h"
@@ -254,6 +255,55 @@ TEST(DemoRecords, AnObjectOfAnotherClientsPolicyIsAttachedThroughTheSearch)
     EXPECT_EQ(Control<ui::TextBox>(*w, "FX3Nome_Reduzido").Text(), "Casa d'Ouro");
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     EXPECT_TRUE(ui::testkit::SaveScreenshot(*w, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_imputar.png"));
+    ui::testkit::CloseWindow(*w);
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A user lists one more contents item of the demo flat in its capital breakdown, closes it, saves
+// the risk and sees the new capital in the list.
+TEST(DemoRecords, AContentsItemAddedToTheBreakdownBecomesTheInsuredCapital)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& form = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    const std::string link = demo.Scalar(
+        "SELECT MAX(apolice_link_id) FROM tbClientes_Rarireze_Bem_Links WHERE descrit LIKE 'Habitação — Rua das Flores%'");
+    script.AnswerInputBox(link);
+    form.CommandMenu("mnAbrirBem")->Click();
+    ui::Form* w = Active("frmRisco");
+    ASSERT_TRUE(w);
+    ui::testkit::ClickButton(Control<ui::Toolbar>(*w, "FXCapitais"), "btCapitais");
+    ui::Form* breakdown = Active("frmRisco_Capitais");
+    ASSERT_TRUE(breakdown);
+    auto& parts = Control<ui::ListView>(*breakdown, "ListView1");
+    EXPECT_EQ(parts.ListItems().Count(), 4);
+    EXPECT_EQ(Control<ui::TextBox>(*breakdown, "FXSUM").Text(), "€ 22.000,00");
+    std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+    EXPECT_TRUE(ui::testkit::SaveScreenshot(*breakdown, std::string(LUMENO_ARTIFACTS_DIR) + "/risco_capitais.png"));
+
+    script.AnswerInputBox("Bicicleta", "Indique um valor para a descrição:").AnswerInputBox("450,25", "Indique o capital:");
+    ui::testkit::ClickButton(Control<ui::Toolbar>(*breakdown, "Toolbar2"), "btNova");
+    EXPECT_EQ(Control<ui::TextBox>(*breakdown, "FXSUM").Text(), "€ 22.450,25");
+    ui::testkit::Click(Control<ui::CommandButton>(*breakdown, "Command1"));
+    ui::testkit::ProcessEvents(50);
+    EXPECT_EQ(Control<ui::TextBox>(*w, "FX3valor_recheio").Text(), "€ 22.450,25");
+    ui::testkit::ClickButton(Control<ui::Toolbar>(*w, "Toolbar1"), "btGravar");
+    EXPECT_EQ(demo.Scalar("SELECT capital FROM tbClientes_Rarireze_Bem_Links WHERE apolice_link_id = " + link), "182450,25");
+    auto& list = Control<ui::ListView>(*w, "ListView4");
+    ASSERT_TRUE(list.SelectedItem());
+    EXPECT_EQ(list.SelectedItem()->Key(), "#" + link);
+    bool shown = false;
+    for (int i = 1; i < list.ColumnHeaders().Count(); ++i)
+        shown = shown || list.SelectedItem()->SubItems(i).find("182.450,25") != std::string::npos;
+    EXPECT_TRUE(shown);
     ui::testkit::CloseWindow(*w);
     ui::testkit::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);

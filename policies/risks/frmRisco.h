@@ -159,6 +159,8 @@ public:
 
     // Places the capital-breakdown button beside the capital box of the panel shown.
     void PlaceCapitais();
+    // The change right on the contract (object type 5, right 1); refused, the security message.
+    static bool MayChangeContract(long apoliceMainId);
     // A control of a kind panel by its name ("FX1Matricula"); nullptr when there is none.
     ui::Control* PanelControl(const std::string& name) const;
     // The panel frame of a kind (1 to 7).

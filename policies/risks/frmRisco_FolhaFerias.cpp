@@ -112,9 +112,11 @@ void frmRisco::WirePayroll()
     };
 }
 
-bool frmRisco::MayChangeContract()
+bool frmRisco::MayChangeContract() { return MayChangeContract(Apolice_Main_ID); }
+
+bool frmRisco::MayChangeContract(long apoliceMainId)
 {
-    if (modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser, Apolice_Main_ID, 5, 1)) return true;
+    if (modCheckPermissions::CheckObjectSecurity(Data, Data.strCurrentUser, apoliceMainId, 5, 1)) return true;
     ui::MsgBox(NoChangeRight, ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
     return false;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
 #include "policies/policy_window/logic/PolicyWindowLogic.h"
+#include "policies/receipts/logic/Commission.h"
 
 using core::Variant;
 
@@ -225,6 +226,37 @@ std::vector<std::string> DefaultRiskStatements(long apoliceId, long linkId)
     return {"UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 0 WHERE apolice_id = " + std::to_string(apoliceId),
             "UPDATE tbClientes_Rarireze_Bem_Links SET predefinido = 1 WHERE apolice_link_id = " +
                 std::to_string(linkId)};
+}
+
+} // namespace policies::risks
+
+namespace policies::risks {
+
+CapitalAnswer ReadCapitalAnswer(const std::string& answer)
+{
+    CapitalAnswer read;
+    if (answer.empty()) return read;
+    const Variant typed(commission::TypedNumber(answer));
+    if (!commission::IsTypedNumber(core::CStr(typed))) {
+        read.state = CapitalAnswer::NotANumber;
+        return read;
+    }
+    const core::Currency value = core::CCur(typed);
+    if (value < core::Currency()) {
+        read.state = CapitalAnswer::Negative;
+        return read;
+    }
+    read.state = CapitalAnswer::Amount;
+    read.amount = core::CCur(core::Round(Variant(value), 2));
+    return read;
+}
+
+core::Currency PartsTotal(const std::vector<std::string>& tags)
+{
+    core::Currency total;
+    for (const std::string& tag : tags)
+        if (core::IsNumeric(Variant(tag))) total += core::CCur(Variant(tag));
+    return total;
 }
 
 } // namespace policies::risks

@@ -126,3 +126,22 @@ std::string DefaultRiskQuery(long apoliceId);
 std::vector<std::string> DefaultRiskStatements(long apoliceId, long linkId);
 
 } // namespace policies::risks
+
+namespace policies::risks {
+
+// ---- The capital breakdown of a link ----
+
+// A capital typed for a part: none (the box cancelled or emptied), not a number, below 0, or the
+// amount. Read by the one rule of typed amounts ("10.555" as "10,555") and rounded half to even to
+// cents on the decimal value, so "2,675" gives 2,68 and "0,125" gives 0,12.
+struct CapitalAnswer
+{
+    enum State { None, NotANumber, Negative, Amount } state = None;
+    core::Currency amount;
+};
+CapitalAnswer ReadCapitalAnswer(const std::string& answer);
+
+// The sum of the parts' raw capitals (the tags that hold numbers), exactly.
+core::Currency PartsTotal(const std::vector<std::string>& tags);
+
+} // namespace policies::risks
