@@ -17,14 +17,15 @@ namespace {
 
 constexpr const char* ReciboProgId = "Rarireze_Lumn.Recibo";
 
-// Warnings on one row: each line break (CR, LF or both) shown as " | ".
+// Warnings on one row: each line break (CR, LF or both) shown as " | "; a change log's leading
+// break is not shown.
 std::string OneLine(const std::string& text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += " | ";
+            if (!out.empty()) out += " | ";
         } else {
             out += text[i];
         }

@@ -19,6 +19,8 @@
 #include "platform/ui/testing/PromptScript.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -191,6 +193,126 @@ TEST(DemoImport, TheDemoFileIsImportedFromTheDesktopAndShowsInItsPolicies)
     policy = Active("frmApolice");
     ASSERT_TRUE(policy);
     EXPECT_TRUE(Control<ui::ListView>(*policy, "ListView1").ListItems().Exists(id("2026007700")));
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+
+TEST(DemoImport, TheCorrectionsFileBringsTheStoredReceiptsUpToDate)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string contract = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                             "'AU-2025-0004410'");
+    const auto receipt = [&](const std::string& column, const char* numero) {
+        return demo.Scalar("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" +
+                           core::Replace(numero, "'", "''") + "'");
+    };
+
+    desk.CommandMenu("mnImportarRecibos")->Click();
+    auto* window = dynamic_cast<frmImportarRecibos*>(Active("frmImportarRecibos"));
+    ASSERT_TRUE(window);
+    const auto import = [&](const char* name) {
+        script.AnswerOpenFile(ui::App.Path() + "/" + name);
+        tk::Click(window->cmdProcurar);
+        tk::Click(window->cmdImportar);
+        tk::ProcessEvents(50);
+    };
+    import("recibos_demo.csv");
+    ASSERT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 8; recusadas: 1; falhadas: 0.");
+    const std::string homeTerm = receipt("apolice_id", "2026007700");
+
+    tk::Click(window->chkAllowUpdate);
+    EXPECT_EQ(window->chkAllowUpdate.Value(), ui::vbChecked);
+    import("recibos_demo_correccoes.csv");
+    ui::ListView& list = window->ListView1;
+    const std::string movedTo = receipt("apolice_id", "2026007700");
+    // The checks' own warning first, then the change log of each line.
+    const std::string noCommission = "Na origem não existe valor para a comissão. | ";
+    const struct
+    {
+        const char* line;
+        const char* recibo;
+        std::string warnings;
+    } lines[] = {
+        {"2", "2026007002",
+         noCommission + "Data Vencimento: 01-11-2026 -> 05-11-2026 | Data Resolução: 01-11-2026 -> 05-11-2026"},
+        // Cents decide: 1,17 against the stored 1,168 is no change.
+        {"3", "O'NEIL/1",
+         "Comissão Mediação: 4,672 -> 3,5 | Comissão Total: 0 -> 4,67 | Comissão Mediação %: 0,08 -> 0,059932 | "
+         "Comissão Total %: 0 -> 0,079966"},
+        {"4", "E-2026-0101", noCommission + "Prémio Total: 25,8 -> 30"},
+        // Its planned instalment counts as paid: the total stays.
+        {"5", "2026007001", "Na origem não existe valor para a comissão."},
+        // Settled with the insurer: the dates change, the total stays.
+        {"6", "2026008101",
+         noCommission + "Data Vencimento: 01-01-2026 -> 05-01-2026 | Data Resolução: 31-01-2026 -> 05-01-2026"},
+        // In the agent's settlement: the commission stays.
+        {"7", "2026008104",
+         "Data Resolução: 31-10-2026 -> 01-10-2026 | Motivo: (vazio) -> Comissão corrigida pela companhia"},
+        {"8", "2026007700",
+         noCommission + "Data Emissão: 15-12-2025 -> 15-12-2026 | Data Vencimento: 01-01-2026 -> 01-01-2027 | "
+                        "Data Resolução: 01-01-2026 -> 01-01-2027 | Data Início: 01-01-2026 -> 01-01-2027 | Data Fim: "
+                        "31-12-2026 -> 31-12-2027 | Anuidade alterada: " +
+             homeTerm + " -> " + movedTo},
+    };
+    ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
+    for (const auto& e : lines) {
+        const ui::ListItem& row = list.ListItems()(std::string("#") + e.line);
+        EXPECT_EQ(row.SubItems(1), e.recibo) << e.line;
+        EXPECT_EQ(row.SubItems(2), "Importado") << e.line;
+        EXPECT_EQ(row.SubItems(3), "1") << e.line;
+        EXPECT_EQ(row.SubItems(4), e.warnings) << e.line;
+    }
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 7; recusadas: 0; falhadas: 0.");
+    // What settled work holds stays: the premium's planned instalment, the settlement with the
+    // insurer, the agent's settlement.
+    EXPECT_EQ(receipt("premio_total", "2026007001"), "103,4");
+    EXPECT_EQ(receipt("premio_total", "2026008101"), "335,15");
+    EXPECT_EQ(receipt("comissao_m", "2026008104"), "31,25");
+    EXPECT_EQ(receipt("premio_total", "E-2026-0101"), "30");
+    EXPECT_NE(movedTo, homeTerm);
+    demo.ExpectBalancedBooks();
+    tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/import-corrections.png");
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+
+    // The refund's new total in its policy, and its four legs of movement 20 in the postings viewer.
+    const std::string refund = "#" + receipt("recibo_id", "E-2026-0101");
+    script.AnswerInputBox(contract);
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    tk::ClickTab(Control<ui::TabStrip>(*policy, "TabStrip2"), 2);
+    auto& refunds = Control<ui::ListView>(*policy, "ListView3");
+    ASSERT_TRUE(refunds.ListItems().Exists(refund));
+    const ui::ListItem& item = refunds.ListItems()(refund);
+    std::string shown;
+    for (int i = 1; i <= 12; ++i)
+        shown += item.SubItems(i) + "|";
+    EXPECT_NE(shown.find("30,00"), std::string::npos) << shown;
+    script.ChoosePopup("mnEstornos", "mnPOCEstornos");
+    tk::ClickItem(refunds, refunds.ListItems()(refund), ui::vbRightButton);
+    ui::Form* postings = Active("frmPOCMovimentos");
+    ASSERT_TRUE(postings);
+    auto& legs = Control<ui::ListView>(*postings, "ListView1");
+    // The refund's issue legs, then the four legs of its changed total.
+    std::vector<std::string> seen;
+    for (int i = 1; i <= legs.ListItems().Count(); ++i) {
+        const ui::ListItem& l = legs.ListItems()(i);
+        seen.push_back(l.SubItems(1) + " " + l.SubItems(2) + " " + l.SubItems(3) + " " + l.SubItems(4));
+    }
+    const std::string client = "21110000004 Rui Miguel Ferreira Gomes ", atlantida = "22110000101 Atlântida Seguros ";
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        client + "Emissão de estorno € 0,00 € 25,80", atlantida + "Emissão de estorno € 25,80 € 0,00",
+                        client + "Alteração de estorno € 25,80 € 0,00", atlantida + "Alteração de estorno € 0,00 € 25,80",
+                        client + "Alteração de estorno € 0,00 € 30,00", atlantida + "Alteração de estorno € 30,00 € 0,00"}));
+    tk::CloseWindow(*postings);
     tk::CloseWindow(*policy);
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);

@@ -5,6 +5,7 @@
 #include "policies/host/HostRequests.h"
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
+#include "policies/import/ImportCobrancaCompanhia.h"
 #include "policies/import/Importar.h"
 #include "policies/classes/Recibo.h"
 #include "policies/policy_window/frmApolice.h"
@@ -84,12 +85,36 @@ Recibos::~Recibos()
 void Recibos::SetThread_ID(const Variant& value) { threadId_ = core::CStr(value); }
 
 std::string Recibos::InsertCobranca(com::Args&) { return NotImported; }
-std::string Recibos::InsertCobrancaCompanhia(com::Args&) { return NotImported; }
+std::string Recibos::InsertCobrancaCompanhia(com::Args& args)
+{
+    if (args.Count() > 3) com::RaiseComError(com::errWrongNumberOfArguments);
+    const std::string number = core::CStr(args[0]);
+    const core::DateTime date = core::CDate(args[1]);
+    return modImport::InsertCobrancaCompanhia(number, date, core::CStr(args.ValueOr(2, Variant(std::string()))));
+}
 std::string Recibos::InsertRecibo(com::Args& args) { return WithoutEffect(args, 46); }
 std::string Recibos::Insert(com::Args& args) { return WithoutEffect(args, 48); }
 std::string Recibos::Inserir(com::Args& args) { return WithoutEffect(args, 58); }
 std::string Recibos::ImportarCobranca(com::Args&) { return NotImported; }
-std::string Recibos::ImportarCobrancaCompanhia(com::Args&) { return NotImported; }
+std::string Recibos::ImportarCobrancaCompanhia(com::Args& args)
+{
+    if (args.Count() > 8) com::RaiseComError(com::errWrongNumberOfArguments);
+    const std::string number = core::CStr(args[0]);
+    const core::DateTime date = core::CDate(args[1]);
+    const std::string documento = core::CStr(args.ValueOr(2, Variant(std::string())));
+    Variant& reciboId = args.Slot(3);
+    const std::string aux = core::CStr(args.ValueOr(4, Variant(std::string())));
+    const long seguradora = core::CLng(args.ValueOr(5, Variant(0L)));
+    const long flags = core::CLng(args.ValueOr(6, Variant(0L)));
+    Variant& warningResult = args.Slot(7);
+    long id = reciboId.IsEmpty() ? 0 : core::CLng(reciboId);
+    std::string warnings;
+    const std::string result =
+        modImport::ImportarCobrancaCompanhia(number, date, documento, id, aux, seguradora, flags, warnings);
+    reciboId = Variant(id);
+    warningResult = Variant(warnings);
+    return result;
+}
 std::string Recibos::ImportarDevolucao(com::Args&) { return NotImported; }
 
 std::string Recibos::Importar(com::Args& args)

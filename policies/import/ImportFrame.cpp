@@ -186,6 +186,9 @@ void ImportFrame::ErrorExit(long number, std::string description)
                                                  : std::string(ErroProcessamento) + " | " + description;
         if (!result_.empty()) result_ += '\r';
         result_ += text;
+    } else if (method_ == "ImportarCobrancaCompanhia") {
+        // Its host reads the bare text; the description goes to the report.
+        result_ = ErroProcessamento;
     } else {
         result_ = std::string(ErroCobrancas) + description;
     }

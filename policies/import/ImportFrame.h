@@ -16,7 +16,8 @@ class Connection;
 namespace policies::modImport {
 
 inline constexpr const char* TransaccaoPerdida = "Erro: a transacção com o servidor SQL foi interrompida neste registo.";
-// What a host reads at the end of a refused return or collection, and Importar's error exit.
+// What a host reads at the end of a refused return or collection, Importar's error exit and the
+// error exit of a collection at the insurer.
 inline constexpr const char* ErroProcessamento = "Erro de processamento";
 inline constexpr const char* ErroCobrancas = "Cobranças: Erro de processamento - ";
 // The Flags value with which a return or collection commits the batch at its end.
