@@ -247,3 +247,46 @@ TEST(Migrations, TheMotorColumnsTakeTheirFieldsTypesKeepingEveryValue)
     EXPECT_EQ(rows("SELECT ano FROM tbClientes_Rarireze_Bem_Automovel WHERE matricula = '45-QX-18'"),
               "String(\"2019/20\")");
 }
+
+// The receipt's source id becomes text: on a catalog where it is still a whole number with a value
+// stored, and on one built whole. Each lookup index is there once (a second one of its name is refused).
+TEST(Migrations, TheReceiptSourceIdBecomesTextWithTheImportLookupIndexes)
+{
+    const auto& all = dbschema::SchemaMigrations();
+    const auto file = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 442; });
+    ASSERT_NE(file, all.end());
+    const char* indexes[][2] = {
+        {"tbClientes_Rarireze_Recibos", "IX_tbClientes_Rarireze_Recibos_aux"},
+        {"tbClientes_Rarireze_Recibos", "IX_tbClientes_Rarireze_Recibos_recibo_no_converted"},
+        {"tbClientes_Rarireze", "IX_tbClientes_Rarireze_aux"},
+        {"tbClientes_Rarireze", "IX_tbClientes_Rarireze_apolice_no_converted"},
+        {"tbClientes_Rarireze", "IX_tbClientes_Rarireze_seguradora_apolice_no_converted"},
+    };
+    for (const bool before : {true, false}) {
+        dbschema::TestDatabase t;
+        db::Connection& cn = t.Connection();
+        if (before) {
+            for (const auto& ix : indexes)
+                cn.Execute(std::string("DROP INDEX ") + ix[0] + "." + ix[1]);
+            cn.Execute("ALTER TABLE tbClientes_Rarireze_Recibos ALTER COLUMN aux_id int NULL");
+            cn.Execute("CREATE INDEX IX_tbClientes_Rarireze_Recibos_aux ON tbClientes_Rarireze_Recibos (aux_id)");
+            cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, aux_id) VALUES (1, 77)");
+            EXPECT_THROW(cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, aux_id) VALUES (1, 'ENV-77')"),
+                         db::DbError);
+            for (const auto& batch : dbschema::SplitBatches(file->sql))
+                cn.Execute(batch);
+        } else {
+            cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, aux_id) VALUES (1, '77')");
+        }
+        cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, aux_id) VALUES (1, 'ENV-77')");
+        std::string found;
+        for (db::Recordset rs(cn, "SELECT aux_id FROM tbClientes_Rarireze_Recibos WHERE aux_id IN ('77', 'ENV-77') "
+                                  "ORDER BY recibo_id");
+             !rs.EOF(); rs.MoveNext())
+            found += rs["aux_id"].Value().ToDebugString() + " ";
+        EXPECT_EQ(found, "String(\"77\") String(\"ENV-77\") ") << (before ? "taken through the file" : "built whole");
+        for (const auto& ix : indexes)
+            EXPECT_THROW(cn.Execute(std::string("CREATE INDEX ") + ix[1] + " ON " + ix[0] + " (aux_id)"), db::DbError)
+                << ix[1] << (before ? ", taken through the file" : ", built whole");
+    }
+}
