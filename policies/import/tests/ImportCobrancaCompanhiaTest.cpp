@@ -6,6 +6,7 @@
 #include "policies/import/ImportFind.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
+#include "policies/import/Importar.h"
 #include "policies/import/tests/ImportFixture.h"
 
 #include "platform/core/Conversions.h"
@@ -355,6 +356,94 @@ TEST_F(Collecting, ARefusedWriteLeavesNothingOfTheCollection)
         EXPECT_EQ(Balance(), "0") << c.what;
     }
     EXPECT_FALSE(BatchOpen());
+}
+
+// A record that says the insurer collected the receipt: the import stores or updates it and
+// collects it in the same work; a refusal is one more warning, a failure undoes the whole record.
+TEST_F(Collecting, AnImportedRecordPaidAtTheInsurerIsCollectedInTheSameWork)
+{
+    const long settled = Stored("S-1");
+    Set(settled, "pcontas = 1");
+    component.Execute("INSERT INTO tbSeguradoras_P_Contas_Details (recibo_id) VALUES (" + S(settled) + ")");
+    std::string fragment;
+    dbschema::BackendWrap refusing("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(s), fragment));
+    });
+    Cut(false);
+    const core::DateTime none;
+    const struct
+    {
+        const char* what;
+        std::string numero;
+        long pDirecto, efectuado;
+        core::DateTime cobranca, directoData, devolucao;
+        std::string refuse;
+        std::string result, warning;
+        const char* collected; // p_directo p_directo_efectuado p_directo_data p_directo_num; "" = nothing stored
+        long movement17;       // legs of movement 17
+    } cases[] = {
+        {"reported collected, the collection date", "N-1", 0, 1, DateSerial(2025, 4, 2), none, none, "", "", "",
+         "1 1 2025-04-02 DOC-9", 2},
+        {"collected at the insurer, its own date", "N-2", 1, 0, DateSerial(2025, 4, 2), DateSerial(2025, 4, 5), none,
+         "", "", "", "1 1 2025-04-05 DOC-9", 0},
+        {"no collection date", "N-3", 0, 1, none, DateSerial(2025, 4, 5), none, "", "", "", "0 Null Null Null", 0},
+        {"a return asked in the same record", "N-4", 0, 1, DateSerial(2025, 4, 2), none, DateSerial(2025, 4, 3), "",
+         "", "", "0 Null Null Null", 0},
+        {"neither mark", "N-5", 0, 0, DateSerial(2025, 4, 2), none, none, "", "", "", "0 Null Null Null", 0},
+        {"a settled receipt", "S-1", 0, 1, DateSerial(2025, 4, 2), none, none, "", "", ReciboLiquidado,
+         "0 Null Null Null", 0},
+        {"the collection's write refused", "N-6", 0, 1, DateSerial(2025, 4, 2), none, none, "p_directo_efectuado = 1",
+         std::string(ErroProcessamento) + "\r" + ErroProcessamento, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        ReciboData r;
+        r.Tipo = zbReciboPremio;
+        r.Apolice_ID = term;
+        r.Seguradora_ID = insurer;
+        r.Recibo_No = c.numero;
+        r.Apolice_No = "AU-1";
+        r.Data_Emissao = DateSerial(2025, 3, 1);
+        r.Data_Vencimento = DateSerial(2025, 3, 20);
+        r.Data_Inicio = DateSerial(2025, 3, 1);
+        r.Data_Fim = DateSerial(2025, 5, 31);
+        r.Premio_Simples = Currency(80);
+        r.Premio_comercial = Currency(90);
+        r.Premio_total = Currency(100);
+        r.Comissao = Currency(12);
+        r.P_Directo = c.pDirecto;
+        r.P_Directo_Efectuado = c.efectuado;
+        r.Data_Cobranca = c.cobranca;
+        r.P_Directo_Data = c.directoData;
+        r.P_Directo_Num = "DOC-9";
+        r.Data_Devolucao = c.devolucao;
+        ImportOptions options;
+        options.AllowUpdate = true;
+        std::string warnings, changeLog;
+        long flags = 0;
+        fragment = c.refuse;
+        const std::string result = Importar(r, options, warnings, flags, changeLog);
+        fragment.clear();
+        EXPECT_EQ(result, c.result) << c.what;
+        // The stored receipt's change log comes first.
+        EXPECT_EQ(warnings.substr(warnings.rfind('\r') + 1), c.warning) << c.what;
+        EXPECT_FALSE(BatchOpen()) << c.what;
+        const long id = core::CLng(Committed("SELECT ISNULL(MAX(recibo_id), 0) FROM tbClientes_Rarireze_Recibos WHERE "
+                                             "recibo_no = '" + c.numero + "'"));
+        if (!*c.collected) {
+            EXPECT_EQ(id, 0) << c.what << ": nothing of the record left";
+            continue;
+        }
+        ASSERT_NE(id, 0) << c.what;
+        EXPECT_EQ(r.Recibo_ID, id) << c.what;
+        EXPECT_EQ(Show(Column("p_directo", id)) + " " + Show(Column("p_directo_efectuado", id)) + " " +
+                      Show(Column("p_directo_data", id)) + " " + Show(Column("p_directo_num", id)),
+                  c.collected)
+            << c.what;
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 17 AND related_id = " + S(id)), c.movement17)
+            << c.what;
+        EXPECT_EQ(Net(client, id), c.pDirecto ? "Null" : c.movement17 ? "0" : "100") << c.what;
+    }
+    EXPECT_EQ(Balance(), "0");
 }
 
 } // namespace
