@@ -251,15 +251,16 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
                                " WHERE apolice_no = 'AU-2024-0001873' GROUP BY apolice_main_id"),
               std::vector<std::string>{"0"});
     // Each term's receipts add up to its premiums, and each payment to its receipt; the contract that
-    // shows every receipt state, the one that shows every collection route, the proposal with no premium
-    // yet and the refunds that show the commission bases (E-2026-020n) are left out on purpose.
+    // shows every receipt state, the one that shows every collection route, the one whose receipts the
+    // import's corrections file sends again, the proposal with no premium yet and the refunds that show
+    // the commission bases (E-2026-020n) are left out on purpose.
     db::Recordset terms(
         cn, "SELECT apolice_id, apolice_no, premio_total, fraccionamento FROM tbClientes_Rarireze"
             " LEFT JOIN tbClientes_Rarireze_Formas_Pagamento"
             " ON tbClientes_Rarireze.forma_pagamento_id = tbClientes_Rarireze_Formas_Pagamento.Forma_Pagamento_ID"
             " WHERE apolice_id IN (SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no NOT LIKE 'E-2026-020%')"
             " AND premio_total IS NOT NULL"
-            " AND apolice_no NOT IN ('AU-2025-0004410', 'AU-2026-0005120')");
+            " AND apolice_no NOT IN ('AU-2025-0004410', 'AU-2026-0005120', 'AU-2025-0008120')");
     int count = 0;
     for (; !terms.EOF(); terms.MoveNext(), ++count) {
         const std::string id = core::CStr(terms["apolice_id"].Value());
