@@ -40,6 +40,24 @@ bool Failed(const std::string& result)
     return result.starts_with("Erro") || result.find("\rErro") != std::string::npos;
 }
 
+bool Named(const std::string& name, const char* wanted) { return core::UCase(name) == core::UCase(wanted); }
+
+// The value a line gives under a name, in any letter case; fallback when it gives none.
+core::Variant ValueOf(const ImportFileLine& line, const char* name, core::Variant fallback)
+{
+    for (const auto& [column, value] : line.values)
+        if (Named(column, name)) return value;
+    return fallback;
+}
+
+// The columns a line of a method other than Importar may give beside the record's fields.
+std::optional<core::VbVarType> MethodParameter(const std::string& name)
+{
+    if (Named(name, "Metodo") || Named(name, "Documento_No")) return core::vbString;
+    if (Named(name, "Flags")) return core::vbLong;
+    return std::nullopt;
+}
+
 } // namespace
 
 frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDir)
@@ -111,7 +129,11 @@ void frmImportarRecibos::cmdImportar_Click()
                    ui::vbExclamation, title);
         return;
     }
-    const ImportFile file = ReadImportFile(path, FieldsOf(model));
+    const RecordFields recordFields = FieldsOf(model);
+    const ImportFile file = ReadImportFile(path, [&](const std::string& name) {
+        if (auto kind = MethodParameter(name)) return kind;
+        return recordFields(name);
+    });
     if (!file.error.empty()) {
         ui::MsgBox("O ficheiro não foi importado.\r\n\r\n" + file.error, ui::vbExclamation, title);
         return;
@@ -126,13 +148,27 @@ void frmImportarRecibos::cmdImportar_Click()
         for (const auto& [name, value] : line.values)
             if (core::UCase(name) == "RECIBO_NO") receipt = core::CStr(value);
         bool lineFailed = false;
+        const std::string metodo = core::Trim(core::CStr(ValueOf(line, "Metodo", std::string())));
         if (!line.error.empty()) {
             result = line.error;
+        } else if (Named(metodo, "ImportarCobrancaCompanhia")) {
+            try {
+                result = CobrancaCompanhia(line, warningsText);
+                lineFailed = !result.empty();
+                if (result.empty()) result = warningsText.empty() ? Collected : warningsText;
+                warningsText.clear();
+            } catch (const core::RuntimeError& e) {
+                result = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
+                lineFailed = true;
+            }
+        } else if (!metodo.empty() && !Named(metodo, "Importar")) {
+            result = "O método «" + metodo + "» não é um método de importação.";
         } else {
             core::Variant record;
             try {
                 record = core::Variant(com::CreateObject(ReciboProgId));
                 for (const auto& [name, value] : line.values) {
+                    if (MethodParameter(name)) continue;
                     core::Variant v = value;
                     try {
                         com::CallByName(record, name, com::vbLet, v);
@@ -163,7 +199,7 @@ void frmImportarRecibos::cmdImportar_Click()
                 lineFailed = true;
             }
         }
-        if (result == Imported)
+        if (result == Imported || result == Collected)
             ++imported;
         else if (lineFailed)
             ++failed;
@@ -174,13 +210,32 @@ void frmImportarRecibos::cmdImportar_Click()
         row.SetSubItems(2, OneLine(result));
         row.SetSubItems(3, flagsText);
         row.SetSubItems(4, warningsText);
-        if (result != Imported) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
+        if (result != Imported && result != Collected) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
         ui::DoEvents();
     }
     ui::Screen.SetMousePointer(ui::vbDefault);
     cmdImportar.SetEnabled(true);
     StatusBar1.Panels("resumo").SetText("Linhas importadas: " + std::to_string(imported) + "; recusadas: " +
                                         std::to_string(refused) + "; falhadas: " + std::to_string(failed) + ".");
+}
+
+// A collection at the insurer: the line's arguments by the method's parameter names, committed by
+// its own call unless the line says otherwise.
+std::string frmImportarRecibos::CobrancaCompanhia(const ImportFileLine& line, std::string& warnings)
+{
+    core::Variant numero = ValueOf(line, "Recibo_No", std::string());
+    core::Variant data = ValueOf(line, "Data_Cobranca", core::Variant(core::DateTime()));
+    core::Variant documento = ValueOf(line, "Documento_No", std::string());
+    core::Variant reciboId = ValueOf(line, "Recibo_ID", 0L);
+    core::Variant auxId = ValueOf(line, "Aux_ID", std::string());
+    core::Variant seguradoraId = ValueOf(line, "Seguradora_ID", 0L);
+    core::Variant flags = ValueOf(line, "Flags", 1023L);
+    core::Variant warningResult = std::string();
+    const std::string result = core::CStr(com::CallByName(recibos_, "ImportarCobrancaCompanhia", com::vbMethod, numero,
+                                                          data, documento, reciboId, auxId, seguradoraId, flags,
+                                                          warningResult));
+    warnings = core::CStr(warningResult);
+    return result;
 }
 
 void frmImportarRecibos::Form_Unload(int&) { ui::ReleaseLater(std::move(self_)); }

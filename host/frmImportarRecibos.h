@@ -2,7 +2,10 @@
 // "Importar recibos…": a user feeds the import of the policies component a file of insurer receipts
 // (ImportFile) and reads what became of each line. Each line goes to Recibos.Importar by name in a
 // record "Rarireze_Lumn.Recibo" of its own, with the options the user ticked; a refused or failed
-// line doesn't stop the lines after it. The window keeps itself until closed.
+// line doesn't stop the lines after it. A column "Metodo" may send a line to another import method
+// instead ("ImportarCobrancaCompanhia": a collection at the insurer, its other columns named as the
+// method's parameters). The window keeps itself until closed.
+#include "host/ImportFile.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
@@ -48,12 +51,14 @@ public:
     ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 7200, 11520, 345}};
 
     static constexpr const char* Imported = "Importado";
+    static constexpr const char* Collected = "Cobrança registada";
 
 private:
     explicit frmImportarRecibos(core::Variant recibos, std::string initDir);
     void cmdProcurar_Click();
     void cmdImportar_Click();
     void Form_Unload(int& cancel);
+    std::string CobrancaCompanhia(const ImportFileLine& line, std::string& warnings);
 
     core::Variant recibos_;
     std::string initDir_;

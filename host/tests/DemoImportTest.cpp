@@ -319,4 +319,110 @@ TEST(DemoImport, TheCorrectionsFileBringsTheStoredReceiptsUpToDate)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+// The insurer's statement of collections, from the same window: each line's outcome, the collected
+// receipts' legs in their policy's postings viewer.
+TEST(DemoImport, TheInsurersStatementRecordsItsCollectionsFromTheImportWindow)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string contract = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                             "'AU-2026-0009350'");
+    const auto receipt = [&](const std::string& column, const std::string& numero, const std::string& policy) {
+        return demo.Scalar("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero +
+                           "' AND apolice_id = " + policy);
+    };
+    const std::string home = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                         "'MR-2025-0007700'");
+
+    desk.CommandMenu("mnImportarRecibos")->Click();
+    auto* window = dynamic_cast<frmImportarRecibos*>(Active("frmImportarRecibos"));
+    ASSERT_TRUE(window);
+    script.AnswerOpenFile(ui::App.Path() + "/cobrancas_companhia_demo.csv");
+    tk::Click(window->cmdProcurar);
+    tk::Click(window->cmdImportar);
+    tk::ProcessEvents(50);
+
+    const struct
+    {
+        const char* line;
+        const char* recibo;
+        std::string result;
+        const char* collected; // p_directo p_directo_efectuado p_directo_data p_directo_num of CC-2026/…, "" = none
+    } lines[] = {
+        {"2", "CC-2026/0001", "Cobrança registada", "1 1 12-01-2026 ATL-COB-26-0001"},
+        {"3", "CC 2026 0002", "Cobrança registada", "1 1 10-04-2026 ATL-COB-26-0002"},
+        {"4", "CC-2026/0003", "Cobranças: O Recibo está devolvido/anulado, não é possivel registar pagamentos.", ""},
+        {"5", "CC-2026/0004",
+         "Cobranças: O recibo já foi incluído numa liquidação, não é possível alterar o local de cobrança.", ""},
+        {"6", "CC-2026/0005", "Cobranças: O recibo tem pagamentos registados no corretor no valor de 180,00", ""},
+        {"7", "CC-2026/0006",
+         "Cobranças: Não foi possível registar pagamento através da Seguradora porque o recibo já foi pago ao "
+         "cliente na mediadora.",
+         ""},
+        {"8", "CC-2026/0007", "Cobrança registada", "1 1 02-03-2026 ATL-COB-26-0007"},
+        {"9", "CC-2026/0008", "Cobranças: O número de recibo existe em mais do que uma seguradora; indique a seguradora.",
+         ""},
+        {"10", "CC-2026/0008", "Cobrança registada", "1 1 05-10-2026 ATL-COB-26-0008"},
+        {"11", "CC-2026/0099", "Cobranças: O recibo não existe na base de dados.", ""},
+    };
+    ui::ListView& list = window->ListView1;
+    ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
+    for (const auto& e : lines) {
+        const ui::ListItem& row = list.ListItems()(std::string("#") + e.line);
+        EXPECT_EQ(row.SubItems(1), e.recibo) << e.line;
+        EXPECT_EQ(row.SubItems(2), e.result) << e.line;
+        if (!*e.collected) continue;
+        const std::string numero = "CC-2026/" + std::string(e.recibo).substr(8);
+        EXPECT_EQ(receipt("p_directo", numero, contract) + " " + receipt("p_directo_efectuado", numero, contract) + " " +
+                      receipt("p_directo_data", numero, contract).substr(0, 10) + " " +
+                      receipt("p_directo_num", numero, contract),
+                  e.collected)
+            << e.line;
+    }
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 4; recusadas: 6; falhadas: 0.");
+    // What was refused is as it was; the other insurer's receipt of the shared number too.
+    for (const char* numero : {"CC-2026/0003", "CC-2026/0004", "CC-2026/0005", "CC-2026/0006"})
+        EXPECT_EQ(receipt("ISNULL(p_directo_efectuado, 0)", numero, contract), "0") << numero;
+    EXPECT_EQ(receipt("ISNULL(p_directo_efectuado, 0)", "CC-2026/0008", home), "0");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                          receipt("recibo_id", "CC-2026/0001", contract)),
+              "0");
+    demo.ExpectBalancedBooks();
+    tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/cobrancas_companhia.png");
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+
+    // The premium's issue legs, then the receivable moved to the insurer.
+    const auto id = [&](const char* numero) { return "#" + receipt("recibo_id", numero, contract); };
+    script.AnswerInputBox(contract);
+    desk.CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    auto& premiums = Control<ui::ListView>(*policy, "ListView1");
+    ASSERT_TRUE(premiums.ListItems().Exists(id("CC-2026/0001")));
+    script.ChoosePopup("mnRecibos", "mnPOCPremios");
+    tk::ClickItem(premiums, premiums.ListItems()(id("CC-2026/0001")), ui::vbRightButton);
+    ui::Form* postings = Active("frmPOCMovimentos");
+    ASSERT_TRUE(postings);
+    auto& legs = Control<ui::ListView>(*postings, "ListView1");
+    std::vector<std::string> seen;
+    for (int i = 1; i <= legs.ListItems().Count(); ++i) {
+        const ui::ListItem& l = legs.ListItems()(i);
+        seen.push_back(l.SubItems(1) + " " + l.SubItems(2) + " " + l.SubItems(3) + " " + l.SubItems(4));
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NE(seen[2].find("€ 0,00 € 180,00"), std::string::npos) << seen[2];
+    EXPECT_NE(seen[3].find("Atlântida Seguros"), std::string::npos) << seen[3];
+    EXPECT_NE(seen[3].find("€ 180,00 € 0,00"), std::string::npos) << seen[3];
+    EXPECT_EQ(Control<ui::TextBox>(*postings, "FXSaldo").Text(), "€ 0,00");
+    tk::CloseWindow(*postings);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
 } // namespace

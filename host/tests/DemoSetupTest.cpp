@@ -228,7 +228,7 @@ TEST_F(DemoSetupTest, TheDemoUsersHoldTheRightsOfTheirGroups)
 
     // Every demo contract opens for both groups; only the administrators may change its rights.
     const auto contracts = Column(settings, "SELECT DISTINCT apolice_main_id FROM tbClientes_Rarireze");
-    ASSERT_EQ(contracts.size(), 27u);
+    ASSERT_EQ(contracts.size(), 28u);
     for (const auto& id : contracts) {
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "sa", std::stol(id), 5, 0)) << id;
         EXPECT_TRUE(modCheckPermissions::CheckObjectSecurity(component, "ana.ferreira", std::stol(id), 5, 0)) << id;
@@ -252,15 +252,17 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
               std::vector<std::string>{"0"});
     // Each term's receipts add up to its premiums, and each payment to its receipt; the contract that
     // shows every receipt state, the one that shows every collection route, the one whose receipts the
-    // import's corrections file sends again, the proposal with no premium yet and the refunds that show
-    // the commission bases (E-2026-020n) are left out on purpose.
+    // import's corrections file sends again, the one whose receipts the insurer's statement of
+    // collections meets, the proposal with no premium yet and the refunds that show the commission bases
+    // (E-2026-020n) are left out on purpose.
     db::Recordset terms(
         cn, "SELECT apolice_id, apolice_no, premio_total, fraccionamento FROM tbClientes_Rarireze"
             " LEFT JOIN tbClientes_Rarireze_Formas_Pagamento"
             " ON tbClientes_Rarireze.forma_pagamento_id = tbClientes_Rarireze_Formas_Pagamento.Forma_Pagamento_ID"
             " WHERE apolice_id IN (SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no NOT LIKE 'E-2026-020%')"
             " AND premio_total IS NOT NULL"
-            " AND apolice_no NOT IN ('AU-2025-0004410', 'AU-2026-0005120', 'AU-2025-0008120')");
+            " AND apolice_no NOT IN ('AU-2025-0004410', 'AU-2026-0005120', 'AU-2025-0008120', "
+            "'AU-2026-0009350')");
     int count = 0;
     for (; !terms.EOF(); terms.MoveNext(), ++count) {
         const std::string id = core::CStr(terms["apolice_id"].Value());
@@ -273,12 +275,12 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
         EXPECT_EQ(sum, terms["premio_total"].Value().CurrencyValue()) << core::CStr(terms["apolice_no"].Value());
         EXPECT_EQ(n, core::CLng(terms["fraccionamento"].Value())) << core::CStr(terms["apolice_no"].Value());
     }
-    EXPECT_EQ(count, 15);
+    EXPECT_EQ(count, 16);
     EXPECT_EQ(Column(settings,
                      "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p"
                      " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> r.premio_total"
                      " AND r.apolice_id NOT IN (SELECT apolice_id FROM tbClientes_Rarireze"
-                     " WHERE apolice_no IN ('AU-2025-0004410', 'AU-2026-0005120'))"),
+                     " WHERE apolice_no IN ('AU-2025-0004410', 'AU-2026-0005120', 'AU-2026-0009350'))"),
               std::vector<std::string>{"0"});
 }
 
