@@ -29,18 +29,8 @@ using core::Variant;
 
 namespace {
 
-std::string S(long v) { return std::to_string(v); }
-
-std::string Show(const Variant& v)
-{
-    if (v.IsNull()) return "Null";
-    if (v.IsEmpty()) return "(none)";
-    if (v.IsDate()) return core::Format(v, "yyyy-mm-dd");
-    if (v.IsString()) return core::CStr(v);
-    char text[40];
-    std::snprintf(text, sizeof text, "%g", core::CDbl(v));
-    return text;
-}
+using policies::testing::S;
+using policies::testing::Show;
 
 class Collecting : public ::testing::Test, protected policies::testing::ImportFixture
 {
@@ -54,13 +44,6 @@ protected:
         Contact("tbEmpresas", "empresa_id", 1, "'Velmor Mediação'");
         term = Term(insurer, "AU-1");
         otherTerm = Term(other, "TG-1");
-    }
-    long Contact(const std::string& table, const std::string& key, long value, const std::string& name)
-    {
-        const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES (" + name + ")");
-        component.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + S(id) + ", " + S(value) +
-                          ")");
-        return id;
     }
     long Term(long seguradora, const std::string& numero)
     {
@@ -111,25 +94,7 @@ protected:
         return o;
     }
 
-    Variant Column(const std::string& column, long recibo)
-    {
-        return Committed("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
-    }
-    long Count(const std::string& from) { return core::CLng(Committed("SELECT COUNT(*) " + from)); }
-    // A contact's debits/credits of the receipt under one movement type, "" when none.
-    std::string Legs(long contacto, long recibo, long tipo)
-    {
-        const std::string where = " FROM tbContactos_ContasCorrentes WHERE contacto_id = " + S(contacto) +
-                                  " AND related_id = " + S(recibo) + " AND tipo_id = " + S(tipo);
-        if (Count(where) == 0) return "";
-        return Show(Committed("SELECT SUM(debito)" + where)) + "/" + Show(Committed("SELECT SUM(credito)" + where));
-    }
-    std::string Net(long contacto, long recibo)
-    {
-        return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE contacto_id = " +
-                              S(contacto) + " AND related_id = " + S(recibo)));
-    }
-    std::string Balance() { return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbPOC_Lancamentos_Details")); }
+    Variant Column(const std::string& column, long recibo) { return ImportFixture::Stored(column, recibo); }
 
     long client = 0, insurer = 0, other = 0, term = 0, otherTerm = 0;
 };

@@ -4,7 +4,11 @@
 #include "platform/db/Recordset.h"
 #include "policies/import/ImportConnection.h"
 
+#include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
+
 #include <atomic>
+#include <cstdio>
 
 namespace policies::testing {
 
@@ -83,6 +87,52 @@ core::Variant ImportFixture::Committed(const std::string& sql)
 core::Variant ImportFixture::OnImportConnection(const std::string& sql)
 {
     return First(modImport::ImportConnection().Execute(sql));
+}
+
+std::string S(long v) { return std::to_string(v); }
+
+std::string Show(const core::Variant& v)
+{
+    if (v.IsNull()) return "Null";
+    if (v.IsEmpty()) return "(none)";
+    if (v.IsDate()) return core::Format(v, "yyyy-mm-dd");
+    if (v.IsString()) return core::CStr(v);
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", core::CDbl(v));
+    return text;
+}
+
+long ImportFixture::Contact(const std::string& table, const std::string& key, long value, const std::string& name)
+{
+    const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES (" + name + ")");
+    component.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + S(id) + ", " + S(value) + ")");
+    return id;
+}
+
+core::Variant ImportFixture::Stored(const std::string& column, long recibo)
+{
+    return Committed("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
+}
+
+long ImportFixture::Count(const std::string& from) { return core::CLng(Committed("SELECT COUNT(*) " + from)); }
+
+std::string ImportFixture::Legs(long contacto, long recibo, long tipo)
+{
+    const std::string where = " FROM tbContactos_ContasCorrentes WHERE contacto_id = " + S(contacto) +
+                              " AND related_id = " + S(recibo) + " AND tipo_id = " + S(tipo);
+    if (Count(where) == 0) return "";
+    return Show(Committed("SELECT SUM(debito)" + where)) + "/" + Show(Committed("SELECT SUM(credito)" + where));
+}
+
+std::string ImportFixture::Net(long contacto, long recibo)
+{
+    return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE contacto_id = " +
+                          S(contacto) + " AND related_id = " + S(recibo)));
+}
+
+std::string ImportFixture::Balance()
+{
+    return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbPOC_Lancamentos_Details"));
 }
 
 } // namespace policies::testing

@@ -12,6 +12,10 @@
 
 namespace policies::testing {
 
+std::string S(long v);
+// A value as the tables compare it: dates as yyyy-mm-dd, numbers at their shortest.
+std::string Show(const core::Variant& v);
+
 class ImportFixture
 {
 public:
@@ -24,6 +28,18 @@ public:
     core::Variant Committed(const std::string& sql);
     // The same on the import's connection, which sees the pending batch.
     core::Variant OnImportConnection(const std::string& sql);
+
+    // A contact of one kind (tbClientes, tbSeguradoras, tbEmpresas) under its own key; its contacto_id.
+    long Contact(const std::string& table, const std::string& key, long value, const std::string& name);
+    // A column of a receipt as committed.
+    core::Variant Stored(const std::string& column, long recibo);
+    long Count(const std::string& from);
+    // A contact's debits/credits of the receipt under one movement type, "" when none.
+    std::string Legs(long contacto, long recibo, long tipo);
+    // What a contact's legs of the receipt hold, debits less credits.
+    std::string Net(long contacto, long recibo);
+    // The ledger's debits less credits: "0" when every entry balances.
+    std::string Balance();
 
     dbschema::BackendWrap wrap;
     ConnectedComponent component;

@@ -29,19 +29,8 @@ using core::Variant;
 
 namespace {
 
-std::string S(long v) { return std::to_string(v); }
-
-// A value as the tables compare it: dates as yyyy-mm-dd, numbers at their shortest.
-std::string Show(const Variant& v)
-{
-    if (v.IsNull()) return "Null";
-    if (v.IsEmpty()) return "(none)";
-    if (v.IsDate()) return core::Format(v, "yyyy-mm-dd");
-    if (v.IsString()) return core::CStr(v);
-    char text[40];
-    std::snprintf(text, sizeof text, "%g", core::CDbl(v));
-    return text;
-}
+using policies::testing::S;
+using policies::testing::Show;
 
 class Inserting : public ::testing::Test, protected policies::testing::ImportFixture
 {
@@ -55,13 +44,6 @@ protected:
         term = Term("1", "3");
     }
 
-    long Contact(const std::string& table, const std::string& key, long value, const std::string& name)
-    {
-        const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES (" + name + ")");
-        component.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + S(id) + ", " + S(value) +
-                          ")");
-        return id;
-    }
     // A term of the client's (its own contract) with its place of payment and mode.
     long Term(const std::string& localPagamento, const std::string& modoPag, const std::string& inicio = "2025-01-01",
               const std::string& termo = "2025-12-31", const std::string& numero = "AU-1")
@@ -112,19 +94,6 @@ protected:
         return out;
     }
 
-    Variant Stored(const std::string& column, long recibo)
-    {
-        return Committed("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
-    }
-    long Count(const std::string& from) { return core::CLng(Committed("SELECT COUNT(*) " + from)); }
-    // "debito/credito" of a contact's leg of the receipt, "" when it has none.
-    std::string Leg(long contacto, long recibo, long tipo)
-    {
-        const std::string where = " FROM tbContactos_ContasCorrentes WHERE contacto_id = " + S(contacto) +
-                                  " AND related_id = " + S(recibo) + " AND tipo_id = " + S(tipo);
-        if (Count(where) == 0) return "";
-        return Show(Committed("SELECT debito" + where)) + "/" + Show(Committed("SELECT credito" + where));
-    }
 
     long client = 0, insurer = 0, term = 0;
 };
@@ -226,8 +195,8 @@ TEST_F(Inserting, LegsAndPaymentsByKind)
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE related_id = " + S(id)), c.movimento ? 2 : 0)
             << c.what;
         if (c.movimento) {
-            EXPECT_EQ(Leg(client, id, c.movimento), c.clientDebit ? "130/0" : "0/130") << c.what;
-            EXPECT_EQ(Leg(insurer, id, c.movimento), c.clientDebit ? "0/130" : "130/0") << c.what;
+            EXPECT_EQ(Legs(client, id, c.movimento), c.clientDebit ? "130/0" : "0/130") << c.what;
+            EXPECT_EQ(Legs(insurer, id, c.movimento), c.clientDebit ? "0/130" : "130/0") << c.what;
             EXPECT_EQ(Show(Committed("SELECT descrit FROM tbContactos_ContasCorrentes WHERE related_id = " + S(id))),
                       "Recibo nº " + r.Recibo_No + ", Apólice nº AU-1")
                 << c.what;

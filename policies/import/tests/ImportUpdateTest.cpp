@@ -28,18 +28,8 @@ using core::Variant;
 
 namespace {
 
-std::string S(long v) { return std::to_string(v); }
-
-std::string Show(const Variant& v)
-{
-    if (v.IsNull()) return "Null";
-    if (v.IsEmpty()) return "(none)";
-    if (v.IsDate()) return core::Format(v, "yyyy-mm-dd");
-    if (v.IsString()) return core::CStr(v);
-    char text[40];
-    std::snprintf(text, sizeof text, "%g", core::CDbl(v));
-    return text;
-}
+using policies::testing::S;
+using policies::testing::Show;
 
 class Updating : public ::testing::Test, protected policies::testing::ImportFixture
 {
@@ -55,13 +45,6 @@ protected:
         term2024 = Term("2024-03-01", "2025-02-28", term2023);
     }
 
-    long Contact(const std::string& table, const std::string& key, long value, const std::string& name)
-    {
-        const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES (" + name + ")");
-        component.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + S(id) + ", " + S(value) +
-                          ")");
-        return id;
-    }
     long Term(const std::string& inicio, const std::string& termo, long contrato)
     {
         const long id = component.Insert(
@@ -127,30 +110,10 @@ protected:
         return o;
     }
 
-    Variant Stored(const std::string& column, long recibo)
-    {
-        return Committed("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
-    }
     void Set(long recibo, const std::string& assignments)
     {
         component.Execute("UPDATE tbClientes_Rarireze_Recibos SET " + assignments + " WHERE recibo_id = " + S(recibo));
     }
-    long Count(const std::string& from) { return core::CLng(Committed("SELECT COUNT(*) " + from)); }
-    // A contact's debits/credits of the receipt under one movement type, "" when none.
-    std::string Legs(long contacto, long recibo, long tipo)
-    {
-        const std::string where = " FROM tbContactos_ContasCorrentes WHERE contacto_id = " + S(contacto) +
-                                  " AND related_id = " + S(recibo) + " AND tipo_id = " + S(tipo);
-        if (Count(where) == 0) return "";
-        return Show(Committed("SELECT SUM(debito)" + where)) + "/" + Show(Committed("SELECT SUM(credito)" + where));
-    }
-    // What a contact's legs of the receipt hold, debits less credits.
-    std::string Net(long contacto, long recibo)
-    {
-        return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE contacto_id = " +
-                              S(contacto) + " AND related_id = " + S(recibo)));
-    }
-    std::string Balance() { return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbPOC_Lancamentos_Details")); }
 
     long client = 0, insurer = 0, other = 0, term2023 = 0, term2024 = 0;
 };
