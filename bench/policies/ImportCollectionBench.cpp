@@ -1,7 +1,7 @@
 // 10,000 collections at the insurer, one per line of a statement, on a catalog of 100,000 premium
 // receipts over 100 terms of 5 insurers: each finds its receipt by number within its insurer, checks
 // it, moves its receivable with two legs, drops its planned instalment and records the collection.
-// The calls write into one batch, committed by the last (Flags 1023), as a host feeds a statement.
+// Each call commits its own work (Flags 1023), as the desktop's statement runs them.
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -75,8 +75,7 @@ void BM_CobrancasCompanhia(benchmark::State& state)
             std::string warning;
             const std::string result = policies::modImport::ImportarCobrancaCompanhia(
                 "R-" + std::to_string(k), core::DateSerial(2026, 3, 2), "DOC-" + std::to_string(k), id, {},
-                catalog.insurers[(k % 100) % kInsurers], i + 1 == kCollections ? policies::modImport::FlagsCommit : 0,
-                warning);
+                catalog.insurers[(k % 100) % kInsurers], policies::modImport::FlagsCommit, warning);
             if (!result.empty() || !warning.empty()) {
                 state.SkipWithError((result + warning).c_str());
                 return;
