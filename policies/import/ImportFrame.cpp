@@ -136,7 +136,9 @@ void ImportFrame::WriteGuard()
         BeginBatch();
         began_ = true;
     } else {
-        savepoint_ = "ImportRecibo" + std::to_string(++savepoints);
+        // One name for the calls of a batch: each one's point hides the last, which no one needs once
+        // its call has ended; a nested call's point keeps a name of its own.
+        savepoint_ = parent_ ? "ImportRecibo" + std::to_string(++savepoints) : std::string("ImportRecibo");
         Connection().Execute("SAVE TRANSACTION " + savepoint_);
     }
 }

@@ -1601,6 +1601,7 @@ void SqliteSession::TextRollback(const std::string& savepoint)
     if (!savepoint.empty() && savepoints_.count(Lower(savepoint))) {
         // Back to the point; the transaction and its count go on.
         ExecPlain("ROLLBACK TO " + Quote(Lower(savepoint)));
+        topSavepoint_ = Lower(savepoint);
         if (catalogInTransaction_) {
             SchemaChanged();
             flushStatements_ = true;
@@ -1619,8 +1620,14 @@ void SqliteSession::TextSave(const std::string& savepoint)
     if (state_.tranCount == 0 || sqlite3_get_autocommit(db_))
         throw DbError(errServerRefused, "Cannot issue SAVE TRANSACTION when there is no active transaction.", 628,
                       currentText_);
+    // A point saved again under the name of the latest one hides it for good (a rollback to the name
+    // goes to the newest), so the hidden one is let go: a long transaction that saves one point per
+    // step keeps one, where the engine's cost per write grows with every point it holds.
+    if (topSavepoint_ == Lower(savepoint))
+        sqlite3_exec(db_, ("RELEASE " + Quote(topSavepoint_)).c_str(), nullptr, nullptr, nullptr);
     ExecPlain("SAVEPOINT " + Quote(Lower(savepoint)));
     savepoints_.insert(Lower(savepoint));
+    topSavepoint_ = Lower(savepoint);
 }
 
 void SqliteSession::BeginTrans()

@@ -115,6 +115,7 @@ private:
     std::list<Idle> idle_; // most recently given back first
     std::set<StreamCursor*> cursors_;                       // open cursors, let go when the session ends
     std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
+    std::string topSavepoint_;          // the latest of them, the one a ROLLBACK TO left in place
     unsigned generation_ = 1; // changes whenever prepared statements are dropped
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
     std::set<std::string> identityInsert_;

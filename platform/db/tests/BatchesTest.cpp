@@ -63,6 +63,27 @@ TEST_F(Batches, AnUnknownNameFailsWhenItsStatementRunsAndEarlierOnesStay)
     EXPECT_NE(Error("DROP TABLE tbA\nSELECT n FROM tbA").find("/208:"), std::string::npos);
 }
 
+// A point saved again under a name goes back to the newest of that name; an older one of the name
+// stays reachable only while a point of another name lies between them.
+TEST_F(Batches, ASavePointNameUsedAgainGoesBackToTheNewest)
+{
+    s.cn.Execute("CREATE TABLE tbS (n int)");
+    const Case cases[] = {
+        {"BEGIN TRAN\nINSERT INTO tbS (n) VALUES (1)\nSAVE TRAN p\nINSERT INTO tbS (n) VALUES (2)\nSAVE TRAN q\n"
+         "INSERT INTO tbS (n) VALUES (3)\nSAVE TRAN p\nINSERT INTO tbS (n) VALUES (4)\nROLLBACK TRAN p\n"
+         "SELECT COUNT(*), MAX(n) FROM tbS",
+         "3|3"},
+        {"ROLLBACK TRAN q\nSELECT COUNT(*), MAX(n) FROM tbS", "2|2"},
+        {"ROLLBACK TRAN p\nSELECT COUNT(*), MAX(n) FROM tbS", "1|1"},
+        {"SAVE TRAN r\nINSERT INTO tbS (n) VALUES (5)\nSAVE TRAN r\nINSERT INTO tbS (n) VALUES (6)\nSAVE TRAN r\n"
+         "INSERT INTO tbS (n) VALUES (7)\nROLLBACK TRAN r\nSELECT COUNT(*), MAX(n) FROM tbS",
+         "3|6"},
+        {"ROLLBACK TRAN r\nSELECT COUNT(*), MAX(n), @@TRANCOUNT FROM tbS", "3|6|1"},
+        {"COMMIT\nSELECT COUNT(*), @@TRANCOUNT FROM tbS", "3|0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(s.Rows(c.sql), c.rows) << c.sql;
+}
+
 TEST_F(Batches, TransactionsInTheTextNestWithTheirCount)
 {
     s.cn.Execute("CREATE TABLE tbT (n int)");
