@@ -1,7 +1,8 @@
 // 10,000 collections at the insurer, one per line of a statement, on a catalog of 100,000 premium
 // receipts over 100 terms of 5 insurers: each finds its receipt by number within its insurer, checks
 // it, moves its receivable with two legs, drops its planned instalment and records the collection.
-// Each call commits its own work (Flags 1023), as the desktop's statement runs them.
+// Run 0: the calls write into one batch, committed by the last (Flags 1023), as a host feeds a file.
+// Run 1: each call commits its own work, as the desktop's statement runs them.
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -68,6 +69,7 @@ void BM_CobrancasCompanhia(benchmark::State& state)
 {
     static Catalog catalog;
     static int next = 0;
+    const bool eachCommits = state.range(0) != 0;
     for (auto _ : state) {
         for (int i = 0; i < kCollections; ++i, next += 7) {
             const int k = next % kReceipts;
@@ -75,7 +77,8 @@ void BM_CobrancasCompanhia(benchmark::State& state)
             std::string warning;
             const std::string result = policies::modImport::ImportarCobrancaCompanhia(
                 "R-" + std::to_string(k), core::DateSerial(2026, 3, 2), "DOC-" + std::to_string(k), id, {},
-                catalog.insurers[(k % 100) % kInsurers], policies::modImport::FlagsCommit, warning);
+                catalog.insurers[(k % 100) % kInsurers],
+                eachCommits || i + 1 == kCollections ? policies::modImport::FlagsCommit : 0, warning);
             if (!result.empty() || !warning.empty()) {
                 state.SkipWithError((result + warning).c_str());
                 return;
@@ -85,6 +88,6 @@ void BM_CobrancasCompanhia(benchmark::State& state)
     state.counters["collections"] = kCollections;
 }
 // Each run collects receipts not collected before: one run.
-BENCHMARK(BM_CobrancasCompanhia)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CobrancasCompanhia)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
