@@ -1,5 +1,6 @@
-// From the demo desktop, a user opens the receipt and term histories of a contract from the policy
-// window's history button, filters the receipts, and goes to a receipt or a term of another year.
+// From the demo desktop, a user opens the histories of a contract from the policy window's history
+// button: filters the receipts and goes to a receipt or a term of another year, resolves an amendment
+// and corrects a suspension from their lists and sees each list follow.
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "host/frmLumeno.h"
@@ -10,6 +11,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DTPicker.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
@@ -149,6 +153,83 @@ TEST_F(DemoHistories, TheReceiptHistoryShowsEveryStatePicture)
     EXPECT_EQ(pictures, all);
     EXPECT_TRUE(reports.Reports().empty());
     tk::CloseWindow(*receipts);
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+}
+
+TEST_F(DemoHistories, AnAmendmentResolvedAndASuspensionCorrectedFromTheirHistoriesShowInTheirLists)
+{
+    ASSERT_TRUE(demo.desktop);
+    const std::string acta = Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2024-0230'");
+    ui::Form* window = OpenTerm(Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Actas WHERE acta_id = " + acta));
+    ASSERT_TRUE(window);
+    auto& toolbar = Control<ui::Toolbar>(*window, "Toolbar1");
+
+    // The open amendment stands out; resolved in its window, it no longer does.
+    tk::ChooseButtonMenu(toolbar, "btHistorico", "btmnActas");
+    ui::Form* actas = Active("frmHistoricoActas");
+    ASSERT_TRUE(actas);
+    auto& list = Control<ui::ListView>(*actas, "ListView1");
+    ASSERT_TRUE(list.ListItems().Exists("#" + acta));
+    EXPECT_TRUE(list.ListItems()("#" + acta).Bold());
+    EXPECT_EQ(list.ListItems()("#" + acta).SmallIcon(), 12);
+    EXPECT_TRUE(tk::SaveScreenshot(*actas, std::string(LUMENO_ARTIFACTS_DIR) + "/frmHistoricoActas.png"));
+    bool historyWaited = false;
+    Soon soon;
+    soon.Until(50, [&] {
+        ui::Form* amendment = ui::Screen.ActiveForm();
+        if (!amendment || amendment->Name() != "frmActas" || !amendment->Visible()) return false;
+        historyWaited = !actas->Enabled();
+        auto& estado = Control<ui::ComboBox>(*amendment, "FXEstado_ID");
+        for (int i = 0; i < estado.ListCount(); ++i)
+            if (estado.ItemData(i) == 3) tk::ChooseItem(estado, i);
+        script.AnswerMsgBox(ui::vbNo, "Ainda não foi enviado o relatório de encerramento de acta.");
+        tk::Click(Control<ui::CommandButton>(*amendment, "Command1"));
+        return true;
+    });
+    tk::DoubleClickItem(list, list.ListItems()("#" + acta));
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(historyWaited);
+    EXPECT_TRUE(actas->Enabled());
+    EXPECT_EQ(Scalar("SELECT estado_id FROM tbClientes_Rarireze_Actas WHERE acta_id = " + acta), "3");
+    ASSERT_TRUE(list.SelectedItem());
+    EXPECT_EQ(list.SelectedItem()->Key(), "#" + acta);
+    EXPECT_EQ(list.SelectedItem()->SmallIcon(), 14);
+    EXPECT_FALSE(list.SelectedItem()->Bold());
+    tk::CloseWindow(*actas);
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+
+    // The fleet's closed suspension ends a day later once corrected in its dialog.
+    window = OpenTerm(Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AF-2023-0000915' "
+                             "ORDER BY data_inicio DESC"));
+    ASSERT_TRUE(window);
+    tk::ChooseButtonMenu(Control<ui::Toolbar>(*window, "Toolbar1"), "btHistorico", "btmnSuspensoes");
+    ui::Form* suspensoes = Active("frmHistoricoSuspensoes");
+    ASSERT_TRUE(suspensoes);
+    auto& rows = Control<ui::ListView>(*suspensoes, "ListView1");
+    ASSERT_EQ(rows.ListItems().Count(), 2);
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"15-04-2024", "  "}));
+    EXPECT_TRUE(tk::SaveScreenshot(*suspensoes, std::string(LUMENO_ARTIFACTS_DIR) + "/frmHistoricoSuspensoes.png"));
+    const std::string key = rows.ListItems()(1).Key();
+    soon.Until(50, [&] {
+        ui::Form* dialog = ui::Screen.ActiveForm();
+        if (!dialog || dialog->Name() != "frmRarirezEuspensa" || !dialog->Visible()) return false;
+        auto& fim = Control<ui::DTPicker>(*dialog, "FXData_Fim");
+        tk::Click(fim);
+        tk::PressKey(fim, 38); // Up: the next day
+        tk::Click(Control<ui::CommandButton>(*dialog, "Command1"));
+        return true;
+    });
+    tk::DoubleClickItem(rows, rows.ListItems()(1));
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(suspensoes->Enabled());
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"16-04-2024", "  "}));
+    ASSERT_TRUE(rows.SelectedItem());
+    EXPECT_EQ(rows.SelectedItem()->Key(), key);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+    tk::CloseWindow(*suspensoes);
     tk::CloseWindow(*window);
     tk::ProcessEvents(50);
 }

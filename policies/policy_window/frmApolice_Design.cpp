@@ -215,6 +215,8 @@ void frmApolice::Design()
     historico.SetToolTipText("Histórico desta Apólice");
     historico.AddButtonMenu(-1, "btmnRecibos", "Histórico de Recibos");
     historico.AddButtonMenu(-1, "btmnRenovacoes", "Histórico das Renovações");
+    // The amendments' history, built since, gets its entry beside the others.
+    historico.AddButtonMenu(-1, "btmnActas", "Histórico de Actas");
     historico.AddButtonMenu(-1, "btmnSuspensoes", "Histórico de Suspenções");
     bt.Add(-1, "btProcurar", "Procurar", ui::tbrDefault, 22);
     bt.Add(-1, "", "", ui::tbrSeparator);

@@ -18,8 +18,6 @@ const std::map<std::string, std::string>& Messages()
                              "disponível."},
         {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "
                           "disponível."},
-        {"frmHistoricoActas", "O histórico das actas não está disponível neste posto."},
-        {"frmHistoricoSuspensoes", "O histórico das suspensões não está disponível neste posto."},
         {"ArquivoDocumental", "Os documentos digitalizados não podem ser abertos nem importados neste posto: o arquivo "
                               "documental não está disponível."},
         {"Ajuda", "A ajuda não está disponível neste posto."},

@@ -128,17 +128,17 @@ TEST_F(Histories, TheReceiptsHistoryGetsTheSelectedReceiptOfTheListInFront)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
-TEST_F(Histories, ASubPoliciesArrowOffersOnlyTheSuspensionsAndTheButtonStillTheReceipts)
+TEST_F(Histories, ASubPoliciesArrowOffersNoReceiptsNorTermsAndTheButtonStillTheReceipts)
 {
     const long master = Term(", ramo_id, apolice_no", ", 0, 'M-2'");
     const long sub = Term(", apolice_master_id, apolice_no", ", " + std::to_string(master) + ", 'M-2/1'");
     Show(sub);
     auto& historico = window->Toolbar1.Buttons()("btHistorico");
-    // Hidden, not greyed: the arrow's menu lists the suspensions alone.
+    // Hidden, not greyed: the arrow's menu lists the amendments and the suspensions alone.
     std::vector<std::string> offered;
     for (int m = 1; m <= historico.ButtonMenuCount(); ++m)
         if (historico.ButtonMenus(m).Visible()) offered.push_back(historico.ButtonMenus(m).Key());
-    EXPECT_EQ(offered, (std::vector<std::string>{"btmnSuspensoes"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"btmnActas", "btmnSuspensoes"}));
 
     tk::ChooseButtonMenu(window->Toolbar1, "btHistorico", "btmnSuspensoes");
     auto* suspensoes = dynamic_cast<frmHistoricoSuspensoes*>(Opened("frmHistoricoSuspensoes"));

@@ -893,8 +893,6 @@ TEST_F(Commands, EveryCommandWhoseWindowThisStationLacksSaysSoAndLeavesTheWindow
          "Os avisos de recibos não podem ser emitidos neste posto", false},
         {"Cartas", [&] { tk::ClickButton(window->Toolbar1, "btCartas"); }, "",
          "As cartas da apólice não podem ser impressas neste posto", false},
-        {"Histórico de Suspenções", [&] { tk::ChooseButtonMenu(window->Toolbar1, "btHistorico", "btmnSuspensoes"); },
-         "", "O histórico das suspensões não está disponível neste posto.", false},
         {"Ajuda", [&] { tk::ClickButton(window->Toolbar2, "mnAjuda"); }, "", "A ajuda não está disponível neste posto.",
          false},
         {"Proposta digitalizada", [&] { tk::ClickButton(window->Toolbar10, "btDocumento"); }, "",

@@ -207,7 +207,7 @@ TEST_F(MainToolbar, TheButtonsAreDesignedInTheirOrderWithTheirCaptionsTipsPictur
          ui::tbrDropdown,
          true,
          {"btmnRecibos|Histórico de Recibos", "btmnRenovacoes|Histórico das Renovações",
-          "btmnSuspensoes|Histórico de Suspenções"}},
+          "btmnActas|Histórico de Actas", "btmnSuspensoes|Histórico de Suspenções"}},
         {"btProcurar", "Procurar", "", 22, ui::tbrDefault, true, {}},
         {"", "", "", 0, ui::tbrSeparator, true, {}},
         {"btSair", "Sair", "Fechar a janela da apólice", 19, ui::tbrDefault, true, {}},
@@ -666,10 +666,8 @@ TEST_F(MainToolbar, MenuBarPopupsOpenUnderTheirButtonsAfterAResize)
 TEST_F(MainToolbar, DropDownItemsOpenTheirHistoriesAndThePrintItemsOnlyProbe)
 {
     Show(Term());
-    // The amendments history has no item on the toolbar; an item of that key still reaches it.
-    auto& historico = window->Toolbar1.Buttons()("btHistorico");
-    historico.AddButtonMenu(-1, "btmnActas", "Histórico de Actas");
-    historico.AddButtonMenu(-1, "btmnOutro", "Outro");
+    // An item of a key the handler does not know opens nothing.
+    window->Toolbar1.Buttons()("btHistorico").AddButtonMenu(-1, "btmnOutro", "Outro");
     const struct
     {
         const char* button;
