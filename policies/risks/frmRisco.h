@@ -16,6 +16,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
+#include "policies/policy_window/logic/Layout.h"
 
 #include <memory>
 #include <string>
@@ -252,7 +253,13 @@ private:
     void CallHostBack(long id);
     std::string ErrorText() const;
 
+    // The places the resize layout starts from: the controls' designed places, read once.
+    const layout::Boxes& LayoutDesign();
+    // The control a layout name stands for; nullptr when the window has none.
+    ui::Control* LayoutControl(const std::string& name) const;
+
     bool flags_[8] = {};
+    layout::Boxes layoutDesign_;
     std::vector<std::unique_ptr<ui::Control>> panelControls_;
     std::vector<std::unique_ptr<ui::Label>> panelLabels_;
     std::shared_ptr<frmRisco> self_;

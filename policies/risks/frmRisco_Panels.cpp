@@ -375,12 +375,4 @@ void frmRisco::ClearPanel(long kind)
     FXObs.SetText("");
 }
 
-void frmRisco::Form_Resize()
-{
-    if (WindowState() == ui::vbMinimized) return;
-    // The panels keep their designed places; the layout that follows the window's size comes later.
-    LastWidth = static_cast<long>(Width());
-    LastHeight = static_cast<long>(Height());
-}
-
 } // namespace policies
