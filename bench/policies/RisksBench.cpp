@@ -199,4 +199,22 @@ void BM_FirstShowOfAKind(benchmark::State& state)
 }
 BENCHMARK(BM_FirstShowOfAKind)->Unit(benchmark::kMillisecond);
 
+// One full resize pass of the insured-risk window (every anchored control and column, offscreen),
+// alternating between two sizes so that each pass moves everything.
+void BM_ResizePass(benchmark::State& state)
+{
+    Fleet& fleet = TheFleet();
+    ui::testkit::PromptScript prompts;
+    auto w = Window(fleet);
+    w->Show(ui::vbModeless);
+    const double width = w->Width(), height = w->Height();
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        w->Move(w->Left(), w->Top(), width + (wide ? 900 : 0), height + (wide ? 450 : 0));
+    }
+    ui::Unload(*w);
+}
+BENCHMARK(BM_ResizePass)->Unit(benchmark::kMillisecond);
+
 } // namespace
