@@ -3,6 +3,7 @@
 #include "host/DemoSetup.h"
 #include "platform/com/LocalServer.h"
 #include "platform/com/standins/StandIns.h"
+#include "platform/report/Report.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Timer.h"
@@ -105,6 +106,12 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
     std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
     // The demo's file of receipts lies beside the program.
     if (demo) desktop->Window().SetImportFolder(ui::App.Path());
+    // Without a printer the demo's prints become PDF files in its home, where they can be read.
+    if (demo && report::PrintToFolder().empty() && !report::HasDefaultPrinter()) {
+        const std::string prints = DemoHome() + "/Impressoes";
+        setenv("LUMENO_PRINT_TO", prints.c_str(), 1);
+        std::cout << "Sem impressora: as impressões da demonstração ficam em " << prints << ".\n" << std::flush;
+    }
     desktop->Window().Show();
     // The searches are connected from the start (the policy windows only log in before theirs), once
     // the window is on screen: their login checks the password, which takes a while.

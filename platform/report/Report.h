@@ -122,6 +122,8 @@ void ClosePreviews();
 
 // The folder named by $LUMENO_PRINT_TO ("" when unset): prints become numbered PDF files there.
 std::string PrintToFolder();
+// Whether the system has a default printer.
+bool HasDefaultPrinter();
 // The next free "print-NNNN.pdf" of that folder.
 std::string NextPrintFile(const std::string& folder);
 

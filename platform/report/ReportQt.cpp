@@ -253,4 +253,6 @@ void ClosePreviews()
     for (Preview* preview : previews) delete preview;
 }
 
+bool HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+
 } // namespace report

@@ -49,4 +49,11 @@ void ProgressBar::SetValue(double value)
     Show();
 }
 
+void ProgressBar::SetOrientation(int value)
+{
+    if (value != ccOrientationHorizontal && value != ccOrientationVertical) core::Raise(core::errInvalidPropertyValue);
+    orientation_ = value;
+    bar_->setOrientation(value == ccOrientationVertical ? Qt::Vertical : Qt::Horizontal);
+}
+
 } // namespace ui

@@ -5,6 +5,9 @@ class QProgressBar;
 
 namespace ui {
 
+constexpr int ccOrientationHorizontal = 0;
+constexpr int ccOrientationVertical = 1;
+
 class ProgressBar : public Control
 {
 public:
@@ -17,6 +20,9 @@ public:
     // Between Min and Max; outside raises 380.
     double Value() const { return value_; }
     void SetValue(double value);
+    // ccOrientationHorizontal (filling to the right) or ccOrientationVertical (filling upwards).
+    int Orientation() const { return orientation_; }
+    void SetOrientation(int value);
 
 private:
     void Show();
@@ -24,6 +30,7 @@ private:
     double min_ = 0;
     double max_ = 100;
     double value_ = 0;
+    int orientation_ = 0;
 };
 
 } // namespace ui

@@ -35,4 +35,20 @@ private:
 
 inline constexpr BareTail Trap{ComponentTexts};
 
+// The print commands' rule, inside a catch block: 0 and -2147418105 pass unreported, 3709 is
+// reported.
+inline constexpr long errPrintSkipped = -2147418105;
+inline void ReportPrintError(std::string_view object, std::string_view procedure)
+{
+    const auto e = modErrors::CurrentError();
+    if (e.number == 0 || e.number == errPrintSkipped) return;
+    modErrors::ReportEveryError(ComponentTexts, object, procedure, e.number, e.description);
+}
+// The bare tail's report, inside a catch block (0 and 3709 pass unreported).
+inline void ReportBareError(std::string_view object, std::string_view procedure)
+{
+    const auto e = modErrors::CurrentError();
+    modErrors::ReportBareError(ComponentTexts, object, procedure, e.number, e.description);
+}
+
 } // namespace search

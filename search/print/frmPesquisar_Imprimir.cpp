@@ -1,19 +1,30 @@
-// The old printed list of the search window (Ctrl+P). The print itself comes with the print
-// layout; until then the command lists the window again as it does after printing.
+// The search window's print straight to the printer (Ctrl+P): the printed listing with the user's
+// print layout, sorted as the list is.
 #include "search/window/frmPesquisar.h"
 
-#include "common/modSQLConnection.h"
-#include "search/component/Data.h"
+#include "platform/ui/Prompts.h"
 #include "search/component/Trap.h"
+#include "search/print/Listagem.h"
 
 namespace search {
 
 void frmPesquisar::mnImprimir_Click()
 {
     Trap("frmPesquisar", "mnImprimir_Click", [&] {
-        if (ListView1.ListItems().Count() == 0) return;
-        if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return;
-        Listar(true, 0, "");
+        if (ListView1.ListItems().Count() == 0) {
+            ui::MsgBox("Não foram selecionados registos para imprimir.", ui::vbInformation, "Imprimir");
+            return;
+        }
+        ListagemInputs in;
+        in.window = this;
+        in.probeWindow = this;
+        in.pesquisaId = Pesquisa_ID;
+        in.tableName = Combo5.Text();
+        in.criteria = strWhere;
+        in.forcedWhere = PForcedWhere;
+        in.sortTables = ListagemSQL::ListOrderTables();
+        in.caption = strPrintCaption;
+        if (const auto report = ListagemJob(in)) report::PrintAll(*report);
     });
 }
 

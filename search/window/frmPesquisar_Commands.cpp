@@ -27,16 +27,6 @@ namespace {
 
 constexpr const char* FormName = "frmPesquisar";
 
-// The print commands pass over this error as well as 0, and report 3709.
-constexpr long errPrintSkipped = -2147418105;
-
-void ReportPrintError(const char* procedure)
-{
-    const auto e = modErrors::CurrentError();
-    if (e.number == 0 || e.number == errPrintSkipped) return;
-    modErrors::ReportEveryError(ComponentTexts, FormName, procedure, e.number, e.description);
-}
-
 void ReportError(const char* procedure)
 {
     const auto e = modErrors::CurrentError();
@@ -148,7 +138,7 @@ void frmPesquisar::mnEditarImpressao_Click()
         SetMousePointer(ui::vbDefault);
     } catch (...) {
         SetMousePointer(ui::vbDefault);
-        ReportPrintError("mnEditarImpressao_Click");
+        ReportPrintError(FormName, "mnEditarImpressao_Click");
     }
 }
 
@@ -203,7 +193,7 @@ void frmPesquisar::mnVisualizar_Click()
         modPrint::PrintPreview(ListView1, title, subtitle, bottomTitle, count, start, end, total1, total2, total3,
                                outputFile, templateFile);
     } catch (...) {
-        ReportPrintError("mnVisualizar_Click");
+        ReportPrintError(FormName, "mnVisualizar_Click");
     }
 }
 

@@ -1,5 +1,6 @@
 // The banded report: its pages laid out, printed through the print-to-file folder and previewed.
 #include "platform/report/Report.h"
+#include "platform/report/testing/PdfText.h"
 
 #include "platform/core/Errors.h"
 
@@ -57,16 +58,7 @@ Report Fixture(int rows)
     return r;
 }
 
-std::string Pdftotext(const std::string& pdf)
-{
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using report::testkit::PdfText;
 
 TEST(Report, PagesCarryTheirHeaderAndNumberAndTheEndComesOnce)
 {
@@ -138,7 +130,7 @@ TEST(Report, PrintsToNumberedFilesInThePrintFolderAndPreviewsOnItsOwn)
     unsetenv("LUMENO_PRINT_TO");
     ASSERT_TRUE(std::filesystem::exists(folder / "print-0001.pdf"));
     ASSERT_TRUE(std::filesystem::exists(folder / "print-0002.pdf"));
-    const std::string text = Pdftotext((folder / "print-0001.pdf").string());
+    const std::string text = PdfText((folder / "print-0001.pdf").string());
     const std::string pages = std::to_string(Layout(r).size());
     EXPECT_NE(text.find("Página: 1 / " + pages), std::string::npos) << text.substr(0, 2000);
     EXPECT_NE(text.find("Página: " + pages + " / " + pages), std::string::npos);

@@ -6,6 +6,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
+#include "platform/report/testing/PdfText.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "search/component/Data.h"
@@ -80,16 +81,7 @@ public:
     }
 };
 
-std::string Pdftotext(const std::string& pdf)
-{
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using report::testkit::PdfText;
 
 const core::DateTime Clock{core::DateSerial(2024, 3, 5).Serial() + core::TimeSerial(14, 7, 0).Serial()};
 
@@ -254,7 +246,7 @@ TEST_F(Listagem, AHundredAndTwentyRowsPrintedPreviewedAndPictured)
     setenv("LUMENO_PRINT_TO", folder.c_str(), 1);
     report::PrintAll(*r);
     unsetenv("LUMENO_PRINT_TO");
-    const std::string text = Pdftotext((folder / "print-0001.pdf").string());
+    const std::string text = PdfText((folder / "print-0001.pdf").string());
     std::filesystem::remove_all(folder);
 
     std::vector<std::string> pages;

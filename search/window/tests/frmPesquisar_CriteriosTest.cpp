@@ -14,8 +14,10 @@
 #include "search/window/frmPesquisar_Menus.h"
 #include "search/window/tests/SearchCatalog.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using core::Variant;
 using search::Data;
@@ -301,8 +303,13 @@ TEST_F(SearchCriteriaWindow, TheCommandsClearCloseAndTheShortcuts)
     w->Listar(false, 0, "");
     EXPECT_EQ(w->ListView1.ListItems().Count(), 2);
     w->strWhere.clear();
+    const auto printed = std::filesystem::temp_directory_path() / ("criterios_" + std::to_string(getpid()));
+    setenv("LUMENO_PRINT_TO", printed.c_str(), 1);
     w->KeyEvents('P', 0);
+    unsetenv("LUMENO_PRINT_TO");
     EXPECT_EQ(w->ListView1.ListItems().Count(), 4) << "Ctrl+P prints and lists again";
+    EXPECT_TRUE(std::filesystem::exists(printed / "print-0001.pdf"));
+    std::filesystem::remove_all(printed);
     int cancel = 0;
     w->Parametros_BeforeLabelEdit(cancel);
     EXPECT_NE(cancel, 0);
