@@ -550,6 +550,85 @@ TEST(DemoCollection, ARefundPaidFromTheCashBoxSeenInThePostingsAndUndone)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+TEST(DemoCollection, PartOfAPaidInstalmentToTheClientsCreditThenAnotherReceiptPaidFromIt)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const auto id = [&](const std::string& numero) {
+        return demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero + "'");
+    };
+    const std::string premium = id("CB-2026-0001"), other = id("CB-2026-0004");
+    const std::string paid = demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                         "WHERE pago = 100 AND recibo_id = " + premium);
+    const std::string unpaid =
+        demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + other);
+    const std::string client = demo.Scalar("SELECT contacto_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                           premium);
+    const auto balance = [&] {
+        return demo.Scalar("SELECT CONVERT(VARCHAR(30), ISNULL(SUM(credito) - SUM(debito), 0)) FROM "
+                           "tbClientes_Creditos_Caixa WHERE contacto_id = " + client);
+    };
+    const auto pago = [&](const std::string& row) {
+        return demo.Scalar("SELECT CONVERT(VARCHAR(30), pago) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                           "p_pagamento_id = " + row);
+    };
+    const std::string before = balance();
+    // The popup's entry is scripted before the dialog it opens.
+    const auto popup = [&](ui::Form& plan, const std::string& row) {
+        auto* rows = Find<ui::ListView>(plan, "ListView1");
+        ASSERT_TRUE(rows->ListItems().Exists("#" + row));
+        tk::ClickItem(*rows, rows->ListItems()("#" + row), ui::vbRightButton);
+    };
+
+    // 30 of the first instalment's 100 to the client's credit, for a reason.
+    PremiumPlan opened = OpenPremiumPlan(demo, script, premium);
+    ASSERT_TRUE(opened.policy && opened.plan);
+    bool shot = false;
+    script.ChoosePopup("mnMenu", "mnEnviar");
+    script.OnModal("frmPlanoPag_Creditos", [&](ui::Form& f) {
+        auto* amount = Find<ui::TextBox>(f, "FXValor");
+        EXPECT_EQ(amount->Tag(), "100") << "the instalment's payment proposed";
+        tk::ChooseItem(*Find<ui::ComboBox>(f, "FXOrigem_ID"), 0);
+        tk::FocusTo(*amount);
+        amount->SetText("");
+        tk::Type(*amount, "30");
+        tk::FocusTo(*Find<ui::ComboBox>(f, "FXOrigem_ID"));
+        shot = tk::SaveScreenshot(f, Artifact("credito"));
+        tk::Click(*Find<ui::CommandButton>(f, "Command2"));
+    });
+    popup(*opened.plan, paid);
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(pago(paid), "70.00");
+    tk::CloseWindow(*opened.plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*opened.policy);
+    tk::ProcessEvents(50);
+
+    // Another receipt's instalment paid from that credit: the whole credit is offered.
+    opened = OpenPremiumPlan(demo, script, other);
+    ASSERT_TRUE(opened.policy && opened.plan);
+    shot = false;
+    script.ChoosePopup("mnMenu", "mnReceber");
+    script.OnModal("frmPlanoPag_Debitos", [&](ui::Form& f) {
+        EXPECT_EQ(Find<ui::TextBox>(f, "FXValor")->Tag(), "30");
+        shot = tk::SaveScreenshot(f, Artifact("debito"));
+        tk::Click(*Find<ui::CommandButton>(f, "Command2"));
+    });
+    popup(*opened.plan, unpaid);
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(pago(unpaid), "30.00");
+    EXPECT_EQ(balance(), before);
+    tk::CloseWindow(*opened.plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*opened.policy);
+    tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
 TEST(DemoCollection, APremiumSwitchedToTheInsurerAndMarkedPaid)
 {
     DemoDesktop demo;

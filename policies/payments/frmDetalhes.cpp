@@ -25,6 +25,7 @@
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/PaymentLink.h"
+#include "policies/payments/logic/ClientCredit.h"
 #include "policies/payments/logic/Payment.h"
 #include "policies/payments/logic/PaymentUnit.h"
 #include "policies/payments/logic/PlanGenerator.h"
@@ -611,9 +612,12 @@ void frmDetalhes::Command4_Click()
                        ui::vbInformation, Caption());
             return true;
         }
-        // Only a transfer the payment made is reversed.
+        // What of the payment came from the client's credit goes back to the credit; the rest was
+        // cash, and only a transfer the payment made is reversed.
+        const Currency credit = payments::CreditHeldByRow(cn, P_Pagamento_ID, reversal.amount);
+        const Currency cash = reversal.amount - credit;
         bool transfer = false;
-        if (reversal.transfer) {
+        if (reversal.transfer && cash > Currency()) {
             if (!tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
                 if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
                 transfer = true;
@@ -636,18 +640,21 @@ void frmDetalhes::Command4_Click()
                                ",  pago = 0,  doc_no = null WHERE p_pagamento_id = " + FormatSQLValue(P_Pagamento_ID, 2) +
                                " AND ISNULL(pago, 0) = " + FormatSQLValue(pago, 2),
                            &changed);
-                if (changed == 0) {
+                if (changed == 0 || payments::CreditHeldByRow(cn, P_Pagamento_ID, reversal.amount) != credit) {
                     concurrent = true;
                     return false;
                 }
-                if (reversal.movementType) {
+                if (reversal.movementType && cash > Currency()) {
                     modCode::Movement m;
                     m.Tipo_ID = *reversal.movementType;
                     m.Related_ID = core::CLng(reciboId);
                     m.Descrit = reversal.description;
-                    m.Legs = {{Contacto_ID, reversal.amount, Currency()}, {*company, Currency(), reversal.amount}};
+                    m.Legs = {{Contacto_ID, cash, Currency()}, {*company, Currency(), cash}};
                     if (!modCode::PostMovement(m)) return false;
                 }
+                if (credit > Currency() &&
+                    !payments::RestoreCredit(cn, Contacto_ID, core::CLng(reciboId), P_Pagamento_ID, credit))
+                    return false;
                 if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
                 long rows = 0;
                 {
@@ -667,7 +674,7 @@ void frmDetalhes::Command4_Click()
         tivane::PaymentTransfer t;
         if (transfer) {
             t.Anulacao = true;
-            t.Valor = reversal.amount;
+            t.Valor = cash;
             t.Contacto_ID = Contacto_ID;
             t.Tipo = 1;
             t.DataMovimento = core::CDate(modCode::GetServerDate());

@@ -133,6 +133,8 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     ListView1.DblClick = [this] { ListView1_DblClick(); };
     mnAbrir.Click = [this] { mnAbrir_Click(); };
     mnInserir.Click = [this] { mnInserir_Click(); };
+    mnEnviar.Click = [this] { mnEnviar_Click(); };
+    mnReceber.Click = [this] { mnReceber_Click(); };
     mnApagar.Click = [this] { mnApagar_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command2.Click = [this] { Command2_Click(); };

@@ -173,6 +173,10 @@ public:
     void ListView1_DblClick();
     void mnAbrir_Click();
     void mnInserir_Click();
+    // Part of the selected row's payment (or the plan's excess over the receipt) to the client's
+    // credit; the selected row paid from that credit.
+    void mnEnviar_Click();
+    void mnReceber_Click();
 
 protected:
     // The handlers of the payment check boxes return at once while it is True: the window changes
@@ -203,6 +207,8 @@ protected:
     bool vvItemClick = false;
     // The plan row last opened in the payment window.
     long vvP_Pagamento_ID = 0;
+    // The p_pagamento_id of the list's selected row; error 91 without one.
+    long SelectedRowId() const;
 
 private:
     void Form_Load();

@@ -47,6 +47,13 @@ long KeyId(const ui::ListItem& item)
 
 // ---- the plan list ----
 
+long frmPlanoPag::SelectedRowId() const
+{
+    const ui::ListItem* selected = ListView1.SelectedItem();
+    if (!selected) core::Raise(core::errObjectVariableNotSet);
+    return KeyId(*selected);
+}
+
 void frmPlanoPag::Fill_Refresh()
 {
     Trap(
@@ -121,9 +128,7 @@ void frmPlanoPag::mnAbrir_Click()
         "frmPlanoPag", "mnAbrir_Click", false,
         [&] {
             if (ListView1.ListItems().Count() == 0) return true;
-            ui::ListItem* selected = ListView1.SelectedItem();
-            if (!selected) core::Raise(core::errObjectVariableNotSet);
-            vvP_Pagamento_ID = KeyId(*selected);
+            vvP_Pagamento_ID = SelectedRowId();
             auto payment = std::make_shared<frmDetalhes>();
             payment->Inactivos = false;
             payment->P_Pagamento_ID = vvP_Pagamento_ID;

@@ -1,6 +1,7 @@
 // The two one-shot timers that finish an opening: the receipt the window was opened on, the tab
 // totals and the five-year premium figures; then the notice of the client's credit.
 #include "policies/policy_window/frmApolice.h"
+#include "policies/payments/logic/ClientCredit.h"
 
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
@@ -143,12 +144,9 @@ void frmApolice::Timer1_Timer()
             }
             if (NewRec_InProgress) return true;
             ui::DoEvents();
-            db::Recordset rs(Data.SqlServer(),
-                             "SELECT SUM(credito) - SUM(debito) as saldo FROM tbClientes_Creditos_Caixa WHERE contacto_id = " +
-                                 modData::FormatSQLValue(Variant(Contacto_ID), 2));
-            if (rs.EOF()) return true;
-            const Variant saldo = rs["saldo"].Value();
-            if (saldo.IsNull() || core::CDbl(saldo) <= 0) return true;
+            const core::Currency balance = payments::CreditBalance(Data.SqlServer(), Contacto_ID);
+            if (!(balance > core::Currency())) return true;
+            const Variant saldo(balance);
             NoticePopup = Variant(com::CreateObjectByClsid(NotificationPopupClassId));
             Variant code = 0L, title = "Saldo: " + core::Format(saldo, "€ #,##0.00"),
                     text = std::string("Existem créditos a favor deste cliente. Pode verificar estes créditos no "

@@ -1,0 +1,90 @@
+#pragma once
+// A client's credit with the brokerage (tbClientes_Creditos_Caixa), on values read from the shared
+// connection: the balance, what may be moved to credit from a paid instalment or used to pay one, the
+// writes of both, and what of an instalment's payment came from the credit.
+//
+// A credit row (tipo_id 1) holds its amount in credito, a use (tipo_id 2) in debito; each carries the
+// instalment whose pago it changed. The writers join the caller's transaction and read what they
+// check again after their first write, so two users cannot credit more than was paid or spend the
+// same credit twice.
+#include "platform/core/Currency.h"
+
+namespace db {
+class Connection;
+}
+
+namespace policies::payments {
+
+// SUM(credito) - SUM(debito) of the client's rows; 0 without rows.
+core::Currency CreditBalance(db::Connection& cn, long contactoId);
+
+// The receipt's total; 0 when missing or Null.
+core::Currency ReceiptTotal(db::Connection& cn, long reciboId);
+// SUM(valor) of the receipt's plan rows; 0 without rows.
+core::Currency PlanTotal(db::Connection& cn, long reciboId);
+// The instalment's pago; 0 when missing or Null.
+core::Currency RowPaid(db::Connection& cn, long pPagamentoId);
+
+// What the collection window proposes to move to credit: the plan's excess over the receipt's total,
+// else the selected row's pago.
+core::Currency ProposedCredit(db::Connection& cn, long reciboId, long pPagamentoId);
+
+// The bounds of a use of credit: the balance, the receipt's debt (total_divida, else premio_total)
+// capped at what the row still owes, and the smaller of the two.
+struct CreditUseBounds
+{
+    core::Currency balance, debt, limit;
+};
+CreditUseBounds CreditUseLimit(db::Connection& cn, long contactoId, long reciboId, long pPagamentoId);
+
+// Lowers the plan's valor row by row (in the order the rows come back) where a row has an unpaid
+// part, until the plan adds up to the receipt's total or nothing unpaid is left.
+void TrimPlan(db::Connection& cn, long reciboId);
+
+// Part of an instalment's payment moved to the client's credit, inside the caller's transaction.
+struct CreditFacts
+{
+    long contactoId = 0;
+    long pPagamentoId = 0;
+    long origemId = 0;
+    core::Currency amount; // to the cent, above 0
+};
+enum class CreditOutcome {
+    Written,
+    NoPayment,    // the row has nothing paid
+    AbovePayment, // more than the row has paid
+    Failed,       // a leg was refused (shown or reported by the ledger)
+};
+// The checks of the paid amount, without writing.
+CreditOutcome CheckCredit(core::Currency paid, core::Currency amount);
+CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts);
+
+// A plan row paid from the client's credit, inside the caller's transaction.
+struct CreditUseFacts
+{
+    long contactoId = 0;
+    long reciboId = 0;
+    long pPagamentoId = 0;
+    core::Currency amount; // to the cent, above 0
+};
+enum class CreditUseOutcome {
+    Written,
+    NoCredit,     // the balance is not above 0
+    AboveBalance, // the balance is the smaller bound and the amount goes beyond it
+    AboveDebt,    // the debt is the smaller bound and the amount goes beyond it
+    Failed,
+};
+// The checks of the bounds, without writing.
+CreditUseOutcome CheckCreditUse(const CreditUseBounds& bounds, core::Currency amount);
+// bounds receives what was checked (as read inside the transaction).
+CreditUseOutcome WriteCreditUse(db::Connection& cn, const CreditUseFacts& facts, CreditUseBounds& bounds);
+
+// What of an instalment's pago came from the client's credit and is still there: its uses less the
+// credits taken out of it (and restorations made), at least 0 and at most pago.
+core::Currency CreditHeldByRow(db::Connection& cn, long pPagamentoId, core::Currency pago);
+
+// Gives the credit part of a cancelled collection back to the client: a credit row without a reason
+// and movement 119 on the client, inside the caller's transaction. False when a leg was refused.
+bool RestoreCredit(db::Connection& cn, long contactoId, long reciboId, long pPagamentoId, core::Currency amount);
+
+} // namespace policies::payments
