@@ -1017,12 +1017,35 @@ public:
     static std::string WindowNotBuiltMessage(const std::string& name);
     // False after that message when the window `name` is not on this station.
     bool WindowBuilt(const std::string& name);
-    // The scanned-document buttons of the header and the receipt panes.
-    void DocumentButton_Click();
-
 private:
     int WireStationWindows();
     int stationWindowsWired_ = WireStationWindows();
+
+    // ---- The scan buttons of the header and the receipt panes (frmApolice_Documents.cpp) ----
+public:
+    void Toolbar10_ButtonClick();
+    void Toolbar11_ButtonClick();
+    void Toolbar12_ButtonClick();
+    void Toolbar13_ButtonClick();
+    void Toolbar7_ButtonClick();
+    void Toolbar8_ButtonClick();
+    void Toolbar9_ButtonClick();
+    void Toolbar10_MouseUp(int button, int shift, double x, double y);
+    void Toolbar11_MouseUp(int button, int shift, double x, double y);
+    void Toolbar12_MouseUp(int button, int shift, double x, double y);
+    void Toolbar13_MouseUp(int button, int shift, double x, double y);
+    void Toolbar7_MouseUp(int button, int shift, double x, double y);
+    void Toolbar8_MouseUp(int button, int shift, double x, double y);
+    void Toolbar9_MouseUp(int button, int shift, double x, double y);
+
+private:
+    struct Replacement;
+    void ReplaceScan(const Replacement& r);
+    bool ScanHolder();
+    void ScanButton_Click(ui::Toolbar& bar);
+    void ScanButton_MouseUp(ui::Toolbar& bar, int button);
+    int WireDocuments();
+    int documentsWired_ = WireDocuments();
 };
 
 } // namespace policies

@@ -256,13 +256,14 @@ void frmApolice::Design()
     Toolbar14.Buttons().Add(-1, "btNova", "Nova   ", ui::tbrDefault, 1);
     Toolbar14.Buttons().Add(-1, "btAbrir", "Abrir   ", ui::tbrDefault, 2);
     Toolbar14.Buttons().Add(-1, "btApagar", "Apagar", ui::tbrDefault, 3);
-    DocumentButton(Toolbar10, ImageList10, "Proposta");
-    DocumentButton(Toolbar11, ImageList10, "Condições particulares");
-    DocumentButton(Toolbar12, ImageList10, "Condições gerais");
-    DocumentButton(Toolbar13, ImageList10, "Declaração de seguro");
-    DocumentButton(Toolbar7, ImageList10, "Digitalização do recibo de prémio");
-    DocumentButton(Toolbar8, ImageList10, "Digitalização do recibo de indemnização");
-    DocumentButton(Toolbar9, ImageList10, "Digitalização do recibo de estorno");
+    DocumentButton(Toolbar10, ImageList10, "Digitalização da Proposta");
+    DocumentButton(Toolbar11, ImageList10, "Digitalização das Condições Particulares");
+    DocumentButton(Toolbar12, ImageList10, "Digitalização das Condições Gerais");
+    DocumentButton(Toolbar13, ImageList10, "Digitalização da Declaração de Seguro");
+    DocumentButton(Toolbar7, ImageList10, "Digitalização do Recibo");
+    DocumentButton(Toolbar8, ImageList10, "");
+    DocumentButton(Toolbar9, ImageList10, "");
+    Toolbar9.SetToolTipText("Digitalização de Recibo");
     // The panes' scan buttons stand on the receipt number's row: no taller than a row.
     for (ui::Toolbar* scan : {&Toolbar7, &Toolbar8, &Toolbar9})
         scan->SetHeight(300);

@@ -18,8 +18,6 @@ const std::map<std::string, std::string>& Messages()
                              "disponível."},
         {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "
                           "disponível."},
-        {"ArquivoDocumental", "Os documentos digitalizados não podem ser abertos nem importados neste posto: o arquivo "
-                              "documental não está disponível."},
         {"Ajuda", "A ajuda não está disponível neste posto."},
     };
     return messages;
@@ -53,13 +51,6 @@ bool frmApolice::WindowBuilt(const std::string& name)
     return false;
 }
 
-int frmApolice::WireStationWindows()
-{
-    for (ui::Toolbar* bar : {&Toolbar7, &Toolbar8, &Toolbar9, &Toolbar10, &Toolbar11, &Toolbar12, &Toolbar13})
-        bar->ButtonClick = [this](ui::ToolbarButton&) { DocumentButton_Click(); };
-    return 1;
-}
-
-void frmApolice::DocumentButton_Click() { WindowBuilt("ArquivoDocumental"); }
+int frmApolice::WireStationWindows() { return 1; }
 
 } // namespace policies

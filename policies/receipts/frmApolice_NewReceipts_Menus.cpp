@@ -140,11 +140,4 @@ void frmApolice::ShowPOCMovimentos()
         [&] { return ErrorText(); });
 }
 
-// The document imports belong to a window this station does not have yet.
-void frmApolice::DocRarirezEubstituir() { WindowBuilt("ArquivoDocumental"); }
-void frmApolice::mnImportarPropostaSubstituir() { WindowBuilt("ArquivoDocumental"); }
-void frmApolice::mnImportarReciboSubstituir() { WindowBuilt("ArquivoDocumental"); }
-void frmApolice::mnImportarEstornoSubstituir() { WindowBuilt("ArquivoDocumental"); }
-void frmApolice::mnImportarSinistroSubstituir() { WindowBuilt("ArquivoDocumental"); }
-
 } // namespace policies

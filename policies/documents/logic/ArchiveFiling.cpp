@@ -142,6 +142,20 @@ Filed File(db::Connection& cn, const Filing& filing)
     target.reset();
     in.reset();
     out.storedName = stored.filename().string();
+    if (filing.beforeRecord) {
+        bool go = false;
+        try {
+            go = filing.beforeRecord();
+        } catch (...) {
+            discard();
+            throw;
+        }
+        if (!go) {
+            out.outcome = Filed::Abandoned;
+            discard();
+            return out;
+        }
+    }
 
     try {
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, "ArchiveFiling::File");

@@ -39,11 +39,13 @@ struct Filing
     std::function<void(db::Connection&, long docId)> link;
     // Runs once row and link are committed, before the source is removed.
     std::function<void(long docId)> committed;
+    // Asked once the copy is made, before anything is recorded: false abandons the filing.
+    std::function<bool()> beforeRecord;
 };
 
 struct Filed
 {
-    enum Outcome { Done, FolderFailed, CopyFailed } outcome = Done;
+    enum Outcome { Done, FolderFailed, CopyFailed, Abandoned } outcome = Done;
     long docId = 0;
     std::string description; // the error's description of a failed folder or copy
     std::string folder;      // the contact folder, with its closing separator
@@ -53,7 +55,8 @@ struct Filed
 // The contact folder of a root: root, separator, contact id.
 std::string ContactFolder(const std::string& root, long contactoId);
 
-// Files the source. A failed folder or copy is an outcome (nothing recorded, the source left); a
+// Files the source. A failed folder or copy, or a filing abandoned before the record, is an outcome
+// (nothing recorded, no copy kept, the source left); a
 // failing statement, or an identity that comes back Null, rolls back, removes the copy, leaves the
 // source and raises. A source that cannot be removed after the commit raises too, row and link kept.
 // A source that lies inside the archive root is never removed: it may be another row's document.
