@@ -237,6 +237,18 @@ void PlaceDemoArchive(db::Connection& cn, std::string& out)
         cn.Execute("UPDATE tbArquivo_Documental SET path = " + modData::FormatSQLValue(core::Variant(folder.string()), 3) +
                    " WHERE doc_id = " + std::to_string(d.id));
     }
+    // Signed amendments as they come from the scanner, for the user to file from the amendment window.
+    const std::filesystem::path scans = std::filesystem::path(DemoHome()) / "Digitalizacoes";
+    std::error_code failed;
+    std::filesystem::create_directories(scans, failed);
+    for (const char* title : {"Acta ACT-2026-0012 assinada", "Acta ACT-2025-0041 segunda via"}) {
+        const std::filesystem::path file = scans / (std::string(title) + ".pdf");
+        if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << DemoPdf(title);
+        if (failed || !std::filesystem::exists(file)) {
+            out += "Não foi possível guardar as digitalizações de demonstração em " + scans.string() + ".\n";
+            return;
+        }
+    }
 }
 
 void PlaceDemoTemplates(db::Connection& cn, std::string& out)

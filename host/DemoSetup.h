@@ -64,7 +64,8 @@ bool DemoInPlace(const std::string& login = {});
 
 // Points the document archive ("ArquivoDocumental" of the Lumeno key) at the Arquivo folder of the
 // demo's home where it points nowhere, and puts each demo document without a folder there, in its
-// contact's folder, as a small picture. Says in out what it could not do.
+// contact's folder, as a small picture; puts sample scans to file in the Digitalizacoes folder of the
+// demo's home. Says in out what it could not do.
 void PlaceDemoArchive(db::Connection& cn, std::string& out);
 // Points the templates folder ("Templates" of the Lumeno key) at the Modelos folder of the demo's home
 // where it points nowhere, and puts there a copy of each demo template the folder lacks.

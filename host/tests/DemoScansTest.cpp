@@ -1,6 +1,6 @@
 // From the demo desktop, the administrator files a scan of a policy's particular conditions from its
 // button, opens it, replaces it from the right-click popup, opens a filed proposal, and meets a link
-// whose archive row is gone.
+// whose archive row is gone; and files, opens and replaces an amendment's scan.
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/Form.h"
@@ -21,29 +21,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The shell's opener, replaced by a script that writes what it is asked to open into a log.
+class ShellLog
+{
+public:
+    explicit ShellLog(const std::string& home) : log_(home + "/opened.txt")
+    {
+        const std::string opener = home + "/opener.sh";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_ << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+    }
+    ~ShellLog() { ::unsetenv("LUMENO_SHELL_OPEN"); }
+    // What was opened so far, once there are count lines or after three seconds.
+    std::vector<std::string> Opened(size_t count) const
+    {
+        std::vector<std::string> lines;
+        tk::ProcessEventsUntil(
+            [&] {
+                lines.clear();
+                std::ifstream in(log_);
+                for (std::string line; std::getline(in, line);) lines.push_back(line);
+                return lines.size() >= count;
+            },
+            3000);
+        return lines;
+    }
+
+private:
+    std::string log_;
+};
+
 TEST(DemoScans, TheAdministratorFilesOpensAndReplacesAPolicysScans)
 {
     DemoDesktop demo;
     ASSERT_TRUE(demo.desktop);
     com::standins::testkit::ErrorCapture reports;
     tk::PromptScript script;
-    const std::string log = demo.home.Path() + "/opened.txt";
-    const std::string opener = demo.home.Path() + "/opener.sh";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
-    fs::permissions(opener, fs::perms::owner_all);
-    ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
-    const auto opened = [&](size_t count) {
-        std::vector<std::string> lines;
-        tk::ProcessEventsUntil(
-            [&] {
-                lines.clear();
-                std::ifstream in(log);
-                for (std::string line; std::getline(in, line);) lines.push_back(line);
-                return lines.size() >= count;
-            },
-            3000);
-        return lines;
-    };
+    ShellLog shell(demo.home.Path());
+    const auto opened = [&](size_t count) { return shell.Opened(count); };
     const auto open = [&](const std::string& number) -> ui::Form* {
         script.AnswerInputBox(demo.Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = '" +
                                           number + "' ORDER BY data_inicio DESC"));
@@ -103,6 +119,73 @@ TEST(DemoScans, TheAdministratorFilesOpensAndReplacesAPolicysScans)
                           "cond_doc_id IS NOT NULL"),
               "0");
     tk::CloseWindow(*policy);
+    ::unsetenv("LUMENO_SHELL_OPEN");
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoScans, TheAdministratorFilesAndReplacesAnAmendmentsScan)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    ShellLog shell(demo.home.Path());
+    const auto opened = [&](size_t count) { return shell.Opened(count); };
+    const std::string samples = demo.home.Path() + "/Digitalizacoes/";
+    const std::string scan = samples + "Acta ACT-2026-0012 assinada.pdf";
+    ASSERT_TRUE(fs::exists(scan)) << "the demo leaves samples to file";
+
+    // An amendment without a scan: the button offers the import, files the sample and opens it.
+    script.AnswerInputBox(demo.Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2026-0012'"));
+    demo.Window().CommandMenu("mnAbrirActa")->Click();
+    ui::Form* acta = Active("frmActas");
+    ASSERT_TRUE(acta);
+    auto& bar = Control<ui::Toolbar>(*acta, "Toolbar7");
+    EXPECT_EQ(bar.Buttons()(1).Image(), 1);
+    script.AnswerMsgBox(ui::vbYes, "Pretende importar uma imagem para este registo?");
+    script.AnswerOpenFile(scan);
+    tk::ClickButton(bar, "btDigitalizar");
+    tk::ProcessEvents(20);
+    const std::string id = bar.Tag();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(bar.Buttons()(1).Image(), 2);
+    EXPECT_FALSE(fs::exists(scan));
+    const auto stored = [&](const std::string& doc) {
+        return demo.Scalar("SELECT path FROM tbArquivo_Documental WHERE doc_id = " + doc) +
+               demo.Scalar("SELECT filename FROM tbArquivo_Documental WHERE doc_id = " + doc);
+    };
+    auto lines = opened(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], stored(id));
+
+    // Replaced from the right-click menu by the second sample: filed, linked and opened.
+    script.ChoosePopup("mnImportarActa", "mnImportarActaSubstituir");
+    script.AnswerOpenFile(samples + "Acta ACT-2025-0041 segunda via.pdf");
+    tk::ClickButton(bar, "btDigitalizar", ui::vbRightButton);
+    tk::ProcessEvents(20);
+    EXPECT_EQ(script.PopupEntries().back(), std::vector<std::string>{"Substituir Acta"});
+    const std::string replaced =
+        demo.Scalar("SELECT doc_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2026-0012'");
+    EXPECT_NE(replaced, id);
+    lines = opened(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], stored(replaced));
+    EXPECT_NE(lines[1].find("Acta ACT-2025-0041 segunda via.pdf"), std::string::npos) << lines[1];
+    EXPECT_TRUE(fs::exists(stored(id))) << "the first scan stays filed";
+    tk::CloseWindow(*acta);
+
+    // A filed amendment opens its scan at once.
+    script.AnswerInputBox(demo.Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2025-0041'"));
+    demo.Window().CommandMenu("mnAbrirActa")->Click();
+    acta = Active("frmActas");
+    ASSERT_TRUE(acta);
+    tk::ClickButton(Control<ui::Toolbar>(*acta, "Toolbar7"), "btDigitalizar");
+    lines = opened(3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find("Acta ACT-2025-0041.pdf"), std::string::npos) << lines[2];
+    tk::CloseWindow(*acta);
     ::unsetenv("LUMENO_SHELL_OPEN");
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);

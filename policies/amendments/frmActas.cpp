@@ -80,13 +80,12 @@ frmActas::frmActas() : ui::Form("frmActas", "Actas", ui::Rect{0, 0, 11355, 8430}
     }
     FXVerified.SetAlignment(1);
     for (ui::Label* label : {&FXCriado, &FXModificado}) label->SetForeColor(0x808080);
+    // Picture 1: no document; 2: one is filed.
     ImageList7.Add("", ui::IconPath("scan"));
     ImageList7.Add("", ui::IconPath("document"));
-    ImageList7.Add("", ui::IconPath("open"));
     Toolbar7.SetImageList(&ImageList7);
-    Toolbar7.SetTextAlignment(ui::tbrTextAlignRight);
-    Toolbar7.Buttons().Add(-1, "btDigitalizar", "Digitalização da Acta", ui::tbrDefault, 1);
-    Toolbar7.Buttons().Add(-1, "btAbrir", "Abrir Documento", ui::tbrDefault, 3);
+    Toolbar7.Buttons().Add(-1, "btDigitalizar", "", ui::tbrDefault, 1).SetToolTipText("Digitalização da Acta");
+    Toolbar7.SetToolTipText("Abrir Documento");
     Command4.SetVisible(false);
     mnImportarActa.SetVisible(false);
 
@@ -105,6 +104,9 @@ frmActas::frmActas() : ui::Form("frmActas", "Actas", ui::Rect{0, 0, 11355, 8430}
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
+    Toolbar7.ButtonClick = [this](ui::ToolbarButton&) { Toolbar7_ButtonClick(); };
+    Toolbar7.MouseUp = [this](int button, int shift, double x, double y) { Toolbar7_MouseUp(button, shift, x, y); };
+    mnImportarActaSubstituir.Click = [this] { mnImportarActaSubstituir_Click(); };
 }
 
 void frmActas::FormAdjust()

@@ -50,7 +50,10 @@ public:
     ui::Label FXCliente{Frame1, "FXCliente", ui::Rect{240, 180, 5400, 255}, "(Nome do Cliente)"};
     ui::Label FXApolice{Frame1, "FXApolice", ui::Rect{5760, 180, 5355, 255}, "(Nome da Companhia)"};
     ui::Label FXSeguradora{Frame1, "FXSeguradora", ui::Rect{5760, 540, 5355, 255}, "(Nome da Companhia)"};
-    ui::Label FXActa_ID{*this, "FXActa_ID", ui::Rect{240, 1110, 5000, 255}, "Acta nº:"};
+    ui::Label FXActa_ID{*this, "FXActa_ID", ui::Rect{240, 1110, 1980, 255}, "Acta nº:"};
+    // The scanned document, beside the amendment number.
+    ui::ImageList ImageList7{*this, "ImageList7", 16, 16};
+    ui::Toolbar Toolbar7{*this, "Toolbar7", ui::Rect{2280, 1065, 345, 330}};
     // dates and state
     ui::Label FXData_Label{*this, "FXData_Label", ui::Rect{240, 1545, 1500, 255}, "Data Acta:"};
     ui::DTPicker FXData{*this, "FXData", ui::Rect{1800, 1500, 1800, 315}};
@@ -76,10 +79,8 @@ public:
     ui::Label FXTipo_Label{*this, "FXTipo_Label", ui::Rect{240, 3165, 1500, 255}, "Assunto:"};
     ui::ComboBox FXTipo{*this, "FXTipo", ui::Rect{1800, 3120, 9315, 315}, ui::vbComboDropdown};
     ucVxObs FXObs{*this, "FXObs", ui::Rect{240, 3690, 10875, 2805}};
-    // verification and scanned document
+    // verification
     ui::CheckBox FXVerified{*this, "FXVerified", ui::Rect{240, 6690, 1800, 255}, "Acta Verificada"};
-    ui::ImageList ImageList7{*this, "ImageList7", 16, 16};
-    ui::Toolbar Toolbar7{*this, "Toolbar7", ui::Rect{2280, 6600, 4800, 390}};
     // buttons and audit captions
     ui::CommandButton Command4{*this, "Command4", ui::Rect{90, 7395, 1335, 375}, "&Imprimir"};
     ui::CommandButton Command3{*this, "Command3", ui::Rect{1515, 7395, 1335, 375}, "&Enviar Acta"};
@@ -90,6 +91,14 @@ public:
     // the scan's replacement menu, never shown in a menu bar
     ui::Menu mnImportarActa{*this, "mnImportarActa", "Importar"};
     ui::Menu mnImportarActaSubstituir{mnImportarActa, "mnImportarActaSubstituir", "Substituir Acta"};
+
+    // The scan button: opens the amendment's document, or offers to import one.
+    void Toolbar7_ButtonClick();
+    // Any release over the scan button checks the amendment and its contract; a right release by a
+    // user who may change the contract pops up "Substituir Acta".
+    void Toolbar7_MouseUp(int button, int shift, double x, double y);
+    // "Substituir Acta": a chosen file moves into the archive as the amendment's document, and opens.
+    void mnImportarActaSubstituir_Click();
 
     void FXApolice_Click();
     void FXEstado_ID_Click();

@@ -109,13 +109,6 @@ bool PlainName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
-void MissingFile(const std::string& filename, const std::string& path, const std::string& title)
-{
-    ui::MsgBox("O ficheiro '" + filename + "' não existe ou não tem acesso ao caminho indicado.\n\r\n\r\n\rFicheiro: " +
-                   filename + "\n\r\n\rCaminho: " + path,
-               ui::vbCritical | ui::vbOKOnly, title);
-}
-
 // A dangling link is cleared only where the column still names that missing document.
 void ClearDangling(const Kind& k, long masterId, const std::string& field, long docId)
 {
@@ -152,6 +145,13 @@ void RefreshReceiptList(ui::Form* window, long masterId, const std::string& tag)
 }
 
 } // namespace
+
+void MissingFile(const std::string& filename, const std::string& path, const std::string& title)
+{
+    ui::MsgBox("O ficheiro '" + filename + "' não existe ou não tem acesso ao caminho indicado.\n\r\n\r\n\rFicheiro: " +
+                   filename + "\n\r\n\rCaminho: " + path,
+               ui::vbCritical | ui::vbOKOnly, title);
+}
 
 long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName, const std::string& strName,
               ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter, ui::Form* mForm, long Replace,

@@ -20,6 +20,9 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
               ui::Form* mForm, long Replace, std::string& RegKey, long Armazem_ID,
               const std::string& recordFilter = {});
 
+// Tells that an archived file the shell was asked to open is not where its row says.
+void MissingFile(const std::string& filename, const std::string& path, const std::string& title);
+
 // GetDocID in replace mode: a new file for the record, without a look-up or a question.
 long ReplaceDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName,
                   const std::string& strName, ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter,

@@ -90,20 +90,6 @@ struct frmApolice::Replacement
     ui::ListView* list;   // a receipt's list
 };
 
-namespace {
-
-// "Apólice Nº ***" or "Recibo Nº ***" and the number's last four characters (all of it when it is
-// shorter once trimmed); every file for a blank number.
-std::pair<std::string, std::string> ReplaceFilter(const std::string& prefix, const std::string& number)
-{
-    const std::string trimmed = core::Trim(number);
-    if (trimmed.empty()) return {"Todos os Ficheiros", "*.*"};
-    const std::string t = core::Len(trimmed) < 4 ? number : core::Right(number, 4);
-    return {prefix + t, "*" + t + "*.*"};
-}
-
-} // namespace
-
 void frmApolice::DocRarirezEubstituir()
 {
     ReplaceScan(Replacement{"DocRarirezEubstituir", "Importar Digitalização de Condições Particulares", "cond_doc_id",
@@ -170,7 +156,7 @@ void frmApolice::ReplaceScan(const Replacement& r)
             }
             const std::string number = r.number ? r.number->Text() : std::string();
             const auto [filterName, pattern] =
-                r.number ? ReplaceFilter(receipt ? "Recibo Nº ***" : "Apólice Nº ***", number)
+                r.number ? ArchiveFiling::NumberFilter(receipt ? "Recibo Nº ***" : "Apólice Nº ***", number)
                          : std::pair<std::string, std::string>{"Todos os Ficheiros", "*.*"};
             const std::string chosen =
                 modComDlg::OpenFileName(core::Variant(""), core::Variant(r.title), core::Variant(filterName),
@@ -234,9 +220,7 @@ void frmApolice::ReplaceScan(const Replacement& r)
                 filename = rs["filename"].Value().IsNull() ? std::string() : core::CStr(rs["filename"].Value());
             }
             if (winreg::ShellExecute("open", filename, path) == winreg::SE_ERR_FNF)
-                ui::MsgBox("O ficheiro '" + filename + "' não existe ou não tem acesso ao caminho indicado.\n\r\n\r\n\r"
-                           "Ficheiro: " + filename + "\n\r\n\rCaminho: " + path,
-                           ui::vbCritical, "Arquivo Documental");
+                modGetDocID::MissingFile(filename, path, "Arquivo Documental");
             return true;
         },
         [&] { return ErrorText(); });

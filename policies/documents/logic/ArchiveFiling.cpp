@@ -80,6 +80,14 @@ std::string FreeName(const std::vector<std::string>& entries, const std::string&
     }
 }
 
+std::pair<std::string, std::string> NumberFilter(const std::string& prefix, const std::string& number)
+{
+    const std::string trimmed = core::Trim(number);
+    if (trimmed.empty()) return {"Todos os Ficheiros", "*.*"};
+    const std::string t = core::Len(trimmed) < 4 ? number : core::Right(number, 4);
+    return {prefix + t, "*" + t + "*.*"};
+}
+
 std::string ContactFolder(const std::string& root, long contactoId)
 {
     return (fs::path(root) / std::to_string(contactoId)).string();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -22,6 +23,11 @@ enum class FilingMode { Move, Copy };
 // regard to case; start skips the candidates before it (0: the name itself).
 std::string FreeName(const std::vector<std::string>& entries, const std::string& name, NamingRule rule,
                      long start = 0);
+
+// The Open dialog's filter for the scans of a numbered record: prefix and the number's last four
+// characters as name, "*" those "*.*" as pattern (the whole number when it is shorter once
+// trimmed); "Todos os Ficheiros", "*.*" for a blank number.
+std::pair<std::string, std::string> NumberFilter(const std::string& prefix, const std::string& number);
 
 struct Filing
 {
