@@ -297,9 +297,10 @@ TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
         Column(settings, "SELECT path FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
     const auto names =
         Column(settings, "SELECT filename FROM tbArquivo_Documental WHERE filename IS NOT NULL ORDER BY doc_id");
-    // The five payroll sheets, the two insured objects' scans, a contract's two and a receipt's.
-    ASSERT_EQ(paths.size(), 10u);
-    ASSERT_EQ(names.size(), 10u);
+    // The five payroll sheets, the two insured objects' scans, a contract's two, a receipt's and an
+    // amendment's.
+    ASSERT_EQ(paths.size(), 11u);
+    ASSERT_EQ(names.size(), 11u);
     for (size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(paths[i].rfind(root + "/", 0), 0u) << paths[i];
         EXPECT_TRUE(std::filesystem::exists(paths[i] + "/" + names[i])) << names[i];
@@ -320,6 +321,9 @@ TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
               std::vector<std::string>{"1"});
     EXPECT_EQ(Column(settings, "SELECT COUNT(*) FROM tbArquivo_Documental WHERE filename IS NOT NULL AND path IS NULL"),
               std::vector<std::string>{"0"});
+    // The amendments' samples wait to be filed.
+    for (const char* sample : {"Acta ACT-2026-0012 assinada.pdf", "Acta ACT-2025-0041 segunda via.pdf"})
+        EXPECT_TRUE(std::filesystem::exists(home.Path() + "/Digitalizacoes/" + sample)) << sample;
 
     modRegistry::DefinirValorString(key, "ArquivoDocumental", home.Path() + "/Outro");
     ASSERT_TRUE(PrepareDemo({}).ok);
