@@ -9,6 +9,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/net/testing/LocalSmtpServer.h"
 #include "platform/ui/testing/PromptScript.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,10 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     const std::string artifacts = LUMENO_ARTIFACTS_DIR;
     const std::string id = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004100'");
+    // The demo's mail settings, at a mail sink of this test's own.
+    net::testing::LocalSmtpServer sink;
+    demo.Execute("UPDATE tbConfig SET valor = '" + std::to_string(sink.Port()) +
+                 "' WHERE module_id = 451 AND variavel = 'FXTCPPort'");
 
     ui::Form* window = Open(id);
     ASSERT_TRUE(window);
@@ -45,6 +50,12 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + id), "3");
+    // The notice ("Avisar…" is ticked): the commercial and the user's copy, the reason in its text.
+    ASSERT_TRUE(sink.WaitForMessages(1, std::chrono::seconds(10)));
+    EXPECT_EQ(sink.Messages()[0].recipients,
+              (std::vector<std::string>{"carteira.porto@velmor.pt", "carlos.mendes@velmor.pt"}));
+    EXPECT_NE(sink.Messages()[0].data.find("Venda do veiculo"), std::string::npos);
+    EXPECT_FALSE(anular->IsLoaded());
     Close(*window);
 
     window = Open(id);
@@ -60,6 +71,7 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + id), "2");
+    ASSERT_TRUE(sink.WaitForMessages(2, std::chrono::seconds(10)));
     Close(*window);
 
     // Another policy suspended, then reactivated.
