@@ -191,9 +191,9 @@ void HistoryWindow::SwitchPolicyWindow(const std::string& sql, bool openReceipt)
 }
 
 void HistoryWindow::OpenRowAndWait(const char* procedure, const std::shared_ptr<ui::Form>& child,
-                                   const std::string& key)
+                                   const std::string& key, bool bareReport)
 {
-    Trap(Name(), procedure, [&] {
+    const auto open = [&] {
         try {
             child->Show(ui::vbModeless);
             SetEnabled(false);
@@ -215,7 +215,12 @@ void HistoryWindow::OpenRowAndWait(const char* procedure, const std::shared_ptr<
             SetEnabled(true);
             throw;
         }
-    });
+        return true;
+    };
+    if (bareReport)
+        Trap.Bare(Name(), procedure, false, open);
+    else
+        Trap(Name(), procedure, false, open);
 }
 
 } // namespace policies

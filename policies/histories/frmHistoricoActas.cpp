@@ -65,7 +65,7 @@ void frmHistoricoActas::Abrir_Acta()
     acta->Apolice_ID = frm->Apolice_ID;
     acta->Username = frm->Username;
     frm.reset();
-    OpenRowAndWait("Abrir_Acta", acta, key);
+    OpenRowAndWait("Abrir_Acta", acta, key, true);
 }
 
 } // namespace policies

@@ -54,7 +54,7 @@ void frmHistoricoSuspensoes::Abrir_Suspensao()
     dialog->Apolice_ID = frm->Apolice_ID;
     dialog->WantToFinalize = false;
     frm.reset();
-    OpenRowAndWait("Abrir_Suspensao", dialog, key);
+    OpenRowAndWait("Abrir_Suspensao", dialog, key, false);
 }
 
 } // namespace policies
