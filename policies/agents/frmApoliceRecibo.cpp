@@ -6,6 +6,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/agents/logic/ReceiptCommissions.h"
@@ -86,7 +87,7 @@ void frmApoliceRecibo::Form_Load()
 {
     self_ = weak_from_this().lock();
     if (const auto owner = Main.lock())
-        Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        ui::CentreOn(*this, *owner);
     Trap(WindowName, "Form_Load", false, [&] {
         if (!Probe(this)) return false;
         {

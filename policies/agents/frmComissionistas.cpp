@@ -5,6 +5,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/agents/frmComissionistasDetalhe.h"
@@ -103,7 +104,7 @@ void frmComissionistas::Form_Load()
 {
     self_ = weak_from_this().lock();
     if (auto owner = OwnerForm.lock())
-        Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        ui::CentreOn(*this, *owner);
     Trap(
         "frmComissionistas", "Form_Load", false,
         [&] {

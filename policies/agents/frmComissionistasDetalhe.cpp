@@ -7,6 +7,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/agents/frmComissionistas.h"
@@ -104,7 +105,7 @@ void frmComissionistasDetalhe::Form_Load()
 {
     self_ = weak_from_this().lock();
     if (const auto owner = OwnerForm.lock())
-        Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        ui::CentreOn(*this, *owner);
     TrapRecibos.Bare(WindowName, "Form_Load", false, [&] {
         if (!Probe(this)) return false;
         {

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/agents/frmNIBs.h"
@@ -52,7 +53,7 @@ void frmNIBs_Details::Form_Load()
 {
     self_ = weak_from_this().lock();
     if (const auto owner = Main.lock())
-        Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        ui::CentreOn(*this, *owner);
     Trap.Bare("frmNIBs_Details", "Form_Load", false, [&] {
         if (!Probe(this)) return false;
         {

@@ -4,6 +4,7 @@
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/documents/logic/FinderSearch.h"
@@ -57,7 +58,7 @@ void frmApoliceProcurar::Form_Load()
 {
     self_ = weak_from_this().lock();
     if (const auto owner = Main.lock())
-        Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        ui::CentreOn(*this, *owner);
     // The policy number is the key until another box takes the focus; it is the first in the tab
     // order, so it has the focus once shown.
     FXApolice_No.SetBackColor(ui::vbWindowBackground);

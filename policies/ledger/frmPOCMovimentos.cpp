@@ -6,6 +6,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
@@ -55,7 +56,7 @@ void frmPOCMovimentos::Form_Load()
 {
     // Opens centred on its owner.
     if (ui::Form* owner = Owner())
-        Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+        ui::CentreOn(*this, *owner);
 
     // Only reads: an error leaves whatever transaction the shared connection holds to its owner.
     Trap(

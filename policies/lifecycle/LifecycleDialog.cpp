@@ -1,5 +1,6 @@
 #include "policies/lifecycle/LifecycleDialog.h"
 
+#include "platform/ui/Centre.h"
 #include "policies/policy_window/frmApolice.h"
 
 namespace policies {
@@ -24,7 +25,7 @@ void LifecycleDialog::FixedOnOwner()
     Resize = [this] {
         if (const ui::Form* owner = Owner(); owner && !placed_) {
             placed_ = true;
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
         }
     };
 }

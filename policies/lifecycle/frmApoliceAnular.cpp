@@ -7,6 +7,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
 #include "policies/host/Data.h"
@@ -66,7 +67,7 @@ frmApoliceAnular::frmApoliceAnular() : ui::Form(FormName, "Anular Apólice", ui:
     Resize = [this] {
         if (const ui::Form* owner = Owner(); owner && !placed_) {
             placed_ = true;
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
         }
     };
 }

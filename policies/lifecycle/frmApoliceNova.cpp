@@ -7,6 +7,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Screen.h"
 #include "policies/host/Data.h"
@@ -73,7 +74,7 @@ frmApoliceNova::frmApoliceNova()
         placed_ = true;
         const ui::Form* owner = Owner();
         if (owner && owner->Visible())
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
         else
             Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
     };

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -127,7 +128,7 @@ frmDetalhes::frmDetalhes() : ui::Form("frmDetalhes", "Pagamento", ui::Rect{0, 0,
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] {
         if (const ui::Form* owner = Owner())
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
     };
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -120,7 +121,7 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
         if (placed_) return;
         placed_ = true;
         if (const ui::Form* owner = Owner())
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
         else
             Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
     };

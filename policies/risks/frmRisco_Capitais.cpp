@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
@@ -74,7 +75,7 @@ frmRisco_Capitais::frmRisco_Capitais() : ui::Form("frmRisco_Capitais", "Detalhes
         if (placed_) return;
         placed_ = true;
         if (const ui::Form* owner = Owner())
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
     };
     Command1.Click = [this] { ui::Unload(*this); };
     Toolbar2.ButtonClick = [this](ui::ToolbarButton& button) { Toolbar2_ButtonClick(button); };

@@ -3,6 +3,7 @@
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -92,7 +93,7 @@ void frmImprimir_UserDef::Form_Load()
 {
     Trap(FormName, "Form_Load", [&] {
         if (const ui::Form* owner = Owner())
-            Move(owner->Left() + (owner->Width() - Width()) / 2, owner->Top() + (owner->Height() - Height()) / 2);
+            ui::CentreOn(*this, *owner);
         space = {};
         ShowSpace();
         DragSource.clear();
