@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace winreg {
 
 namespace {
@@ -25,9 +27,18 @@ void Restore(const char* name, const std::optional<std::string>& value)
 
 TempHome::TempHome() : savedHome_(Get("LUMENO_HOME")), savedDesktop_(Get("LUMENO_DESKTOP"))
 {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/lumeno-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary LUMENO_HOME");
-    path_ = pattern;
+    // No digits in the name: the archive finds a contact's folder by the first place its id
+    // appears in a path, and a random "1" in the home would be found before the contact's.
+    const std::string stem = std::filesystem::temp_directory_path().string() + "/lumeno-test-";
+    for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
+        std::string pattern = stem + "XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary LUMENO_HOME");
+        if (pattern.find_first_of("0123456789", stem.size()) == std::string::npos)
+            path_ = pattern;
+        else
+            ::rmdir(pattern.c_str());
+    }
+    if (path_.empty()) throw std::runtime_error("cannot create a temporary LUMENO_HOME");
     ::setenv("LUMENO_HOME", path_.c_str(), 1);
     ::setenv("LUMENO_DESKTOP", (path_ + "/Desktop").c_str(), 1);
 }
