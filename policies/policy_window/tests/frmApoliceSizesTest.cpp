@@ -23,6 +23,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace policies;
 namespace tk = ui::testkit;
 
@@ -32,9 +34,13 @@ namespace {
 const bool screenSet = [] {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::string(platform) != "offscreen") return false;
+    // Tests run side by side read this file: each writes its own copy and renames it into place,
+    // so that no reader ever meets a half-written one.
     const std::string file = std::filesystem::temp_directory_path() / "lumeno-screen-1920x1080.json";
-    std::ofstream(file) << R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    const std::string own = file + "." + std::to_string(::getpid());
+    std::ofstream(own) << R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                          R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    std::filesystem::rename(own, file);
     return setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).c_str(), 1) == 0;
 }();
 
