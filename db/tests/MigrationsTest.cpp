@@ -290,3 +290,58 @@ TEST(Migrations, TheReceiptSourceIdBecomesTextWithTheImportLookupIndexes)
                 << ix[1] << (before ? ", taken through the file" : ", built whole");
     }
 }
+
+// The notice lines take their own identity beside their batch: on a catalog whose lines are still in
+// their earlier shape, each keeps its values under the new names and the next line follows the last
+// id; the file run again (as where the receipt import made the tables first) changes nothing.
+TEST(Migrations, NoticeLinesKeepTheirRowsUnderTheNewNamesAndTheFileRunsOnce)
+{
+    const auto& all = dbschema::SchemaMigrations();
+    const auto file = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 295; });
+    ASSERT_NE(file, all.end());
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    cn.Execute("DROP TABLE tbMailling_Details");
+    cn.Execute("DROP TABLE tbMailling_Tipos");
+    cn.Execute("DROP TABLE tbMailling");
+    cn.Execute("CREATE TABLE tbMailling_Details (mailling_detail_id int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
+               "mailling_id int NULL, tipo_id int NULL, related_id int NULL, contacto_id int NULL, "
+               "created_by varchar(50) NULL, created_date datetime NULL)");
+    cn.Execute("INSERT INTO tbMailling_Details (mailling_id, tipo_id, related_id, contacto_id, created_by, "
+               "created_date) VALUES (7, 1, 100, 5, 'ana', CONVERT(DATETIME,'2025-02-03 10:20:30',102))");
+    cn.Execute("INSERT INTO tbMailling_Details (tipo_id, related_id) VALUES (3, 101)");
+    cn.Execute("INSERT INTO tbMailling_Details (mailling_id, tipo_id, related_id) VALUES (8, 2, 900)");
+    cn.Execute("DELETE FROM tbMailling_Details WHERE related_id = 101");
+    const auto rows = [&](const std::string& sql) {
+        std::string out;
+        for (db::Recordset rs(cn, sql); !rs.EOF(); rs.MoveNext()) {
+            for (long i = 0; i < rs.Fields().Count(); ++i) out += rs.Fields(i).Value().ToDebugString() + " ";
+            out += "| ";
+        }
+        return out;
+    };
+    const std::string lines = "SELECT mailling_id, lote_id, tipo_id, related_id, mailling_no, contacto_id, "
+                              "created_by, created_date FROM tbMailling_Details ORDER BY mailling_id";
+    const std::string kinds = "SELECT tipo_id, related_id FROM tbMailling_Tipos ORDER BY tipo_id";
+    const std::string expectedKinds =
+        "Long(0) String(\"recibo_id\") | Long(1) String(\"recibo_id\") | Long(2) String(\"p_pagamento_id\") | "
+        "Long(3) String(\"recibo_id\") | Long(4) String(\"recibo_id\") | Long(5) String(\"recibo_id\") | "
+        "Long(6) String(\"p_pagamento_id\") | ";
+    for (const auto& batch : dbschema::SplitBatches(file->sql)) cn.Execute(batch);
+    const std::string kept = rows(lines);
+    EXPECT_EQ(kept.substr(0, kept.find("Date(")), "Long(1) Long(7) Long(1) Long(100) Null Long(5) String(\"ana\") ");
+    EXPECT_NE(kept.find("| Long(3) Long(8) Long(2) Long(900) Null Null Null Null | "), std::string::npos) << kept;
+    EXPECT_EQ(rows(kinds), expectedKinds);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM sysobjects WHERE name = 'tbMailling_Details_Antes'"), "Long(0) | ");
+
+    for (const auto& batch : dbschema::SplitBatches(file->sql)) cn.Execute(batch);
+    EXPECT_EQ(rows(lines), kept);
+    EXPECT_EQ(rows(kinds), expectedKinds);
+    cn.Execute("INSERT INTO tbMailling (tipo_id, created_by) VALUES (1, 'rui')");
+    cn.Execute("INSERT INTO tbMailling_Details (lote_id, tipo_id, related_id, mailling_no, contacto_id) "
+               "VALUES (1, 1, 102, 12, 5)");
+    EXPECT_EQ(rows("SELECT mailling_id, lote_id, mailling_no FROM tbMailling_Details WHERE related_id = 102"),
+              "Long(4) Long(1) Long(12) | ");
+    // The lookup index is there once.
+    EXPECT_THROW(cn.Execute("CREATE INDEX IX_tbMailling_Details_related ON tbMailling_Details (tipo_id)"), db::DbError);
+}

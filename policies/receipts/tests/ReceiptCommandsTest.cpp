@@ -265,7 +265,7 @@ TEST_F(ReceiptCommands, DeleteRemovesTheReceiptWithEveryDependentRowAndReversesI
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id)), 0) << label;
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), 0) << label;
         EXPECT_EQ(Count("FROM tbMailling_Details WHERE tipo_id = 1 AND related_id = " + S(id)), 0) << label;
-        EXPECT_EQ(Count("FROM tbMailling_Details WHERE mailling_detail_id = " + S(kept)), 1) << label;
+        EXPECT_EQ(Count("FROM tbMailling_Details WHERE mailling_id = " + S(kept)), 1) << label;
         EXPECT_EQ(Text("SELECT recibo_id FROM tbGuias_Details WHERE guia_detail_id = " + S(line)), "Null") << label;
         EXPECT_EQ(contractUpdates, std::vector<long>{term}) << label;
         EXPECT_FALSE(policies::modCode::InTransaction()) << label;
