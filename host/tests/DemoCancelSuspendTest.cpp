@@ -1,6 +1,7 @@
 // From the demo desktop, a user cancels a demo policy, finds it cancelled with its date and reason on
 // reopening, and reinstates it; then suspends another and reactivates it.
 #include "host/tests/DemoDesktop.h"
+#include "host/tests/MailSink.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -29,6 +30,11 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     const std::string artifacts = LUMENO_ARTIFACTS_DIR;
     const std::string id = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004100'");
+    // The demo's mail settings, at the mail sink on a port of its own.
+    MailSink sink;
+    ASSERT_NE(sink.Port(), 0);
+    demo.Execute("UPDATE tbConfig SET valor = '" + std::to_string(sink.Port()) +
+                 "' WHERE module_id = 451 AND variavel = 'FXTCPPort'");
 
     ui::Form* window = Open(id);
     ASSERT_TRUE(window);
@@ -45,6 +51,20 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + id), "3");
+    // The notice ("Avisar…" is ticked), as the sink prints it: the commercial and the user's copy,
+    // the reason in its text.
+    {
+        const std::string printed = sink.ReadUntil("=== Fim da mensagem ===");
+        const std::size_t end = printed.find("=== Fim da mensagem ===");
+        ASSERT_NE(end, std::string::npos) << printed;
+        const std::string first = printed.substr(0, end);
+        EXPECT_NE(first.find("Para: carteira.porto@velmor.pt\nPara: carlos.mendes@velmor.pt\nAssunto: "
+                             "Atenção! Anulação da Apólice nº AU-2025-0004100 de "),
+                  std::string::npos)
+            << first;
+        EXPECT_NE(first.find("Venda do veiculo"), std::string::npos) << first;
+    }
+    EXPECT_FALSE(anular->IsLoaded());
     Close(*window);
 
     window = Open(id);
@@ -60,6 +80,8 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + id), "2");
+    EXPECT_NE(sink.ReadUntil("=== Fim da mensagem ===", 2).find("Assunto: Revalidação da Apólice nº AU-2025-0004100 de "),
+              std::string::npos);
     Close(*window);
 
     // Another policy suspended, then reactivated.

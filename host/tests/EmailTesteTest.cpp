@@ -2,6 +2,7 @@
 #include "host/frmEmailTeste.h"
 #include "host/Desktop.h"
 #include "host/frmLumeno.h"
+#include "host/tests/MailSink.h"
 #include "common/modData.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/db/Connection.h"
@@ -14,69 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace host;
 
 namespace {
-
-// lumeno-mailsink as a child process, its standard output read through a pipe.
-class MailSink
-{
-public:
-    explicit MailSink(int port)
-    {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            const std::string p = std::to_string(port);
-            execl(LUMENO_MAILSINK, LUMENO_MAILSINK, "--port", p.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        fd_ = out[0];
-    }
-    ~MailSink()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (fd_ >= 0) close(fd_);
-    }
-    // Reads until the output holds text or the time is up; what was read.
-    const std::string& ReadUntil(const std::string& text, int milliseconds = 10000)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (output_.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) {
-                ui::testkit::ProcessEvents(0);
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            output_.append(buffer, std::size_t(n));
-        }
-        return output_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    std::string output_;
-};
 
 void SetMailSetting(Desktop& desktop, const std::string& name, const std::string& value)
 {
@@ -121,11 +66,11 @@ TEST_F(EmailTesteTest, TheDemoAdministratorSendsATestMessageThatTheSinkPrints)
     int exitCode = -1;
     auto desktop = Desktop::Start({"--demo"}, exitCode);
     ASSERT_TRUE(desktop);
-    // The demo's settings, but for the port: a free one, so that runs side by side do not meet.
-    const int port = net::testing::ClosedPort();
+    // The demo's settings, but for the port: the sink's own, so that runs side by side do not meet.
+    host::testing::MailSink sink;
+    const int port = sink.Port();
+    ASSERT_NE(port, 0);
     SetMailSetting(*desktop, "FXTCPPort", std::to_string(port));
-    MailSink sink(port);
-    ASSERT_NE(sink.ReadUntil("à escuta").find("localhost:" + std::to_string(port)), std::string::npos);
     com::standins::testkit::ErrorCapture reports;
     ui::testkit::PromptScript script;
 

@@ -59,6 +59,9 @@ frmApoliceAnular::frmApoliceAnular() : ui::Form(FormName, "Anular Apólice", ui:
         self_ = weak_from_this().lock();
         Carregar();
     };
+    QueryUnload = [this](int& cancel, int) {
+        if (sending_) cancel = 1;
+    };
     Unload = [this](int&) {
         ui::ReleaseLater(weak_from_this().lock());
         self_.reset();
@@ -92,7 +95,7 @@ void frmApoliceAnular::Carregar()
 {
     // Each opening reads the term afresh and starts from the design.
     apoliceMainId_ = contactoId_ = executivoId_ = comercialId_ = 0;
-    cancelled_ = false;
+    cancelled_ = written_ = false;
     for (ui::Label* l : {&FXCliente, &FXApolice_No, &FXSeguradora, &FXRisco})
         l->SetCaption("(...)");
     FXMotivo.SetText("");
@@ -174,6 +177,14 @@ void frmApoliceAnular::RestoreControls()
 
 void frmApoliceAnular::Command1_Click()
 {
+    // Written already (the notice failed): the term is not changed again.
+    if (written_) {
+        if (Aviso())
+            Aviso()(*this);
+        else
+            Avisar();
+        return;
+    }
     enum class End { Stay, Unload, Notice } end = End::Stay;
     const bool ran = Trap(FormName, "Command1_Click", [&] {
         if (Apolice_ID == 0 || apoliceMainId_ == 0 || contactoId_ == 0) {
@@ -202,6 +213,7 @@ void frmApoliceAnular::Command1_Click()
         const bool written =
             modCode::AnularApolice(Apolice_ID, apoliceMainId_, contactoId_, window.get(), false, false,
                                    reasonAsked ? FXMotivo.Text() : std::string(), core::CDate(date));
+        written_ = written;
         end = written && FXAvisar.Value() == ui::vbChecked ? End::Notice : End::Unload;
     });
     if (!ran) {
@@ -209,8 +221,11 @@ void frmApoliceAnular::Command1_Click()
         return;
     }
     if (end == End::Stay) return;
-    if (end == End::Notice && Aviso()) {
-        Aviso()(*this);
+    if (end == End::Notice) {
+        if (Aviso())
+            Aviso()(*this);
+        else
+            Avisar();
         return;
     }
     RestoreControls();

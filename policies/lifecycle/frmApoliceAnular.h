@@ -10,8 +10,15 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
 
+#include "platform/core/Variant.h"
+
 #include <functional>
 #include <memory>
+#include <string>
+
+namespace db {
+class Recordset;
+}
 
 namespace policies {
 
@@ -38,9 +45,25 @@ public:
     // Buttons and boxes usable again, the pointer back.
     void RestoreControls();
 
-    // The notice that follows a written change while "Avisar" is ticked; it unloads the dialog
-    // when done. Without one the dialog unloads at once.
+    // Stands in for the notice that follows a written change while "Avisar" is ticked (Avisar when
+    // none); it unloads the dialog when done.
     static std::function<void(frmApoliceAnular&)>& Aviso();
+    // The notice: the term's template merged, written under the desktop's "Reports" folder and
+    // mailed to the executive, the commercial and (when asked) the user. It unloads the dialog, or
+    // leaves it open with its controls restored when the connection or an error stops it.
+    void Avisar();
+    // True while the notice waits for its send; the dialog cannot be closed meanwhile.
+    bool Sending() const { return sending_; }
+
+    // The template's placeholders: every occurrence of the first form of the tag found takes the
+    // value (one blank for Null), formatted, reduced to plain text when rich text, and HTML-escaped
+    // unless it is markup of ours. False when the tag is not there or on an error.
+    bool PublishValue(std::string& source, const std::string& tagName, const core::Variant& value,
+                      const std::string& format = {}, bool markup = false);
+    bool PublishField(std::string& source, db::Recordset* rs, const std::string& tagName,
+                      const std::string& fieldName, const std::string& format = {});
+    // A rich-text value as its plain text; any other text unchanged.
+    std::string StringRTF(const std::string& text);
 
     ui::PictureBox Picture1{*this, "Picture1", ui::Rect{0, 0, 6840, 855}};
     ui::Label Label1{Picture1, "Label1", ui::Rect{240, 150, 6360, 285}, "Anular Apólice"};
@@ -71,6 +94,9 @@ private:
     long executivoId_ = 0;
     long comercialId_ = 0;
     bool cancelled_ = false;
+    // The cancellation or reinstatement was written: the button only sends the notice again.
+    bool written_ = false;
+    bool sending_ = false;
     bool placed_ = false;
     std::shared_ptr<core::Object> self_;
 };
