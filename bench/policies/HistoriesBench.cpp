@@ -114,7 +114,7 @@ void BM_ReceiptHistoryEveryUnsettled(benchmark::State& state)
 }
 BENCHMARK(BM_ReceiptHistoryEveryUnsettled)->Unit(benchmark::kMillisecond);
 
-// The same rows read and built without a list: what the view and the row builder take.
+// The same rows read and every one of them built, as a list holding its own rows would need.
 void BM_ReceiptHistoryReadOnly(benchmark::State& state)
 {
     TheCatalog();
@@ -131,6 +131,21 @@ void BM_ReceiptHistoryReadOnly(benchmark::State& state)
     state.counters["rows"] = n;
 }
 BENCHMARK(BM_ReceiptHistoryReadOnly)->Unit(benchmark::kMillisecond);
+
+// The statement alone, every row stepped through and nothing read.
+void BM_ReceiptHistoryStatement(benchmark::State& state)
+{
+    TheCatalog();
+    int n = 0;
+    for (auto _ : state) {
+        db::Recordset rs(policies::Data.SqlServer(),
+                         policies::histories::ReceiptHistorySql(TheCatalog().contract, {true, true, false}));
+        for (n = 0; !rs.EOF(); rs.MoveNext())
+            ++n;
+    }
+    state.counters["rows"] = n;
+}
+BENCHMARK(BM_ReceiptHistoryStatement)->Unit(benchmark::kMillisecond);
 
 // A click on "Recibos Cobrados" with "Recibos à Cobrança" ticked, and back: every unsettled receipt
 // and those in collection, in turn.

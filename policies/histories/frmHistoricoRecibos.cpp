@@ -2,12 +2,12 @@
 
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
+#include "platform/core/Conversions.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Picture.h"
 #include "policies/histories/logic/HistoryRows.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
-#include "policies/policy_window/ListRowWriter.h"
 
 using core::Variant;
 
@@ -53,17 +53,18 @@ void frmHistoricoRecibos::Fill_Recibos()
         ListView1.ListItems().Clear();
         if (sql.empty()) return true;
         db::Recordset rs(Data.SqlServer(), sql);
-        const histories::RecordReader record = [&](std::string_view column) {
-            return rs[std::string(column)].Value();
-        };
-        for (; !rs.EOF(); rs.MoveNext()) {
-            ui::ListItem& item = AddListRow(ListView1, histories::ReceiptHistoryRow(record));
-            if (Recibo_ID != 0 && RowId(&item) == Recibo_ID) {
-                // Kept highlighted while the user works elsewhere, and in view.
-                ListView1.SetHideSelection(false);
-                item.SetSelected(true);
-                item.EnsureVisible();
-            }
+        Rows.Load(rs);
+        ListView1.SetRowSource(&Rows);
+        if (Recibo_ID == 0) return true;
+        for (int row = 1; row <= Rows.RowCount(); ++row) {
+            const Variant& id = Rows.Value(row, "recibo_id");
+            if (id.IsNull() || core::CLng(id) != Recibo_ID) continue;
+            // Kept highlighted while the user works elsewhere, and in view.
+            ui::ListItem& item = ListView1.ListItems()(row);
+            ListView1.SetHideSelection(false);
+            item.SetSelected(true);
+            item.EnsureVisible();
+            break;
         }
         return true;
     });

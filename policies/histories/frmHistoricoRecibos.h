@@ -4,6 +4,8 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ImageList.h"
 #include "policies/histories/HistoryWindow.h"
+#include "policies/histories/RecordRows.h"
+#include "policies/histories/logic/HistoryRows.h"
 
 namespace policies {
 
@@ -30,6 +32,10 @@ public:
     void ListView1_DblClick();
 
     static const HistoryDesign DesignTable;
+
+private:
+    // The listed receipts: a contract may hold thousands, so the list draws them from here.
+    RecordRows Rows{histories::ReceiptHistoryColumns(), histories::ReceiptHistoryRow};
 
 protected:
     void FillList() override { Fill_Recibos(); }

@@ -66,6 +66,14 @@ ListRow ReceiptHistoryRow(const RecordReader& record)
     return row;
 }
 
+const std::vector<std::string>& ReceiptHistoryColumns()
+{
+    static const std::vector<std::string> columns{
+        "recibo_id",  "data_emissao", "icon",     "recibo_no",        "tipo",         "data_vencimento",
+        "data_inicio", "data_fim",    "comissao", "premio_comercial", "premio_total", "total_divida"};
+    return columns;
+}
+
 std::string TermHistorySql(long apoliceMainId)
 {
     return "SELECT apolice_id, data_inicio, data_termo, apolice_no_descrit, tipo, nvigor_descrit, premio_simples, "

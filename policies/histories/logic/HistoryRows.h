@@ -4,6 +4,7 @@
 #include "policies/policy_window/logic/ListsRows.h"
 
 #include <string>
+#include <vector>
 
 namespace policies::histories {
 
@@ -25,6 +26,8 @@ std::string ReceiptHistorySql(long apoliceMainId, const ReceiptFilter& filter);
 // four amounts (one blank for each unknown value), the picture of its state code (none for a code
 // that is not one of the 25).
 ListRow ReceiptHistoryRow(const RecordReader& record);
+// Every column ReceiptHistoryRow reads.
+const std::vector<std::string>& ReceiptHistoryColumns();
 
 // The annual terms of a contract, by start date (unknown first), then by term.
 std::string TermHistorySql(long apoliceMainId);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 using core::Variant;
@@ -93,6 +94,14 @@ TEST(ReceiptHistoryRow, ColumnsInOrderAndTheTextsOfUnknownValues)
     const ListRow empty = ReceiptHistoryRow(Reader({{"recibo_id", Variant(8L)}}));
     EXPECT_EQ(empty.text, "");
     EXPECT_EQ(empty.subItems, std::vector<std::string>(9, " "));
+    // The list keeps only the listed columns of each record: the row reads no other.
+    std::set<std::string> read;
+    ReceiptHistoryRow([&](std::string_view column) {
+        read.emplace(column);
+        return column == "recibo_id" ? Variant(9L) : Variant::Null();
+    });
+    const std::vector<std::string>& kept = ReceiptHistoryColumns();
+    EXPECT_EQ(read, std::set<std::string>(kept.begin(), kept.end()));
 }
 
 TEST(TermHistoryRow, ColumnsInOrderAndTheTextsOfUnknownValues)
