@@ -17,6 +17,8 @@ class ReceiptHistory : public policies::testing::CallbacksFixture
 protected:
     long first = 0, second = 0;
     std::vector<std::pair<long, std::string>> receipts;
+    // Each test's receipts are issued from the 28th backwards.
+    int day = 28;
 
     void SetUp() override
     {
@@ -29,7 +31,6 @@ protected:
     long Add(long term, const std::string& number, int tipo, const std::string& more = "", const std::string& values = "",
              const std::string& issued = "")
     {
-        static int day = 28;
         const std::string date = issued.empty() ? "2024-06-" + std::to_string(day--) : issued;
         const long id = component.Insert(
             "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, tipo_id, recibo_no, data_emissao" + more +
