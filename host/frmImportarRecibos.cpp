@@ -55,7 +55,15 @@ std::optional<core::VbVarType> MethodParameter(const std::string& name)
 {
     if (Named(name, "Metodo") || Named(name, "Documento_No")) return core::vbString;
     if (Named(name, "Flags")) return core::vbLong;
+    if (Named(name, "Valor")) return core::vbCurrency;
     return std::nullopt;
+}
+
+bool ReturnOrCollectionMethod(const std::string& metodo)
+{
+    for (const char* name : {"ImportarDevolucao", "ImportarCobranca", "InsertCobranca", "ImportarCobrancaCompanhia"})
+        if (Named(metodo, name)) return true;
+    return false;
 }
 
 } // namespace
@@ -151,11 +159,16 @@ void frmImportarRecibos::cmdImportar_Click()
         const std::string metodo = core::Trim(core::CStr(ValueOf(line, "Metodo", std::string())));
         if (!line.error.empty()) {
             result = line.error;
-        } else if (Named(metodo, "ImportarCobrancaCompanhia")) {
+        } else if (ReturnOrCollectionMethod(metodo)) {
             try {
-                result = CobrancaCompanhia(line, warningsText);
-                lineFailed = !result.empty();
-                if (result.empty()) result = warningsText.empty() ? Collected : warningsText;
+                result = ReturnOrCollection(metodo, line, warningsText);
+                lineFailed = !result.empty() && (!Named(metodo, "InsertCobranca") || result.starts_with("Cobranças: Erro"));
+                // InsertCobranca answers its refusal as its result.
+                if (!lineFailed && !result.empty()) warningsText = result, result.clear();
+                if (result.empty())
+                    result = !warningsText.empty()              ? warningsText
+                             : Named(metodo, "ImportarDevolucao") ? Returned
+                                                                  : Collected;
                 warningsText.clear();
             } catch (const core::RuntimeError& e) {
                 result = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
@@ -199,7 +212,7 @@ void frmImportarRecibos::cmdImportar_Click()
                 lineFailed = true;
             }
         }
-        if (result == Imported || result == Collected)
+        if (result == Imported || result == Collected || result == Returned)
             ++imported;
         else if (lineFailed)
             ++failed;
@@ -210,7 +223,7 @@ void frmImportarRecibos::cmdImportar_Click()
         row.SetSubItems(2, OneLine(result));
         row.SetSubItems(3, flagsText);
         row.SetSubItems(4, warningsText);
-        if (result != Imported && result != Collected) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
+        if (result != Imported && result != Collected && result != Returned) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
         ui::DoEvents();
     }
     ui::Screen.SetMousePointer(ui::vbDefault);
@@ -219,23 +232,42 @@ void frmImportarRecibos::cmdImportar_Click()
                                         std::to_string(refused) + "; falhadas: " + std::to_string(failed) + ".");
 }
 
-// A collection at the insurer: the line's arguments by the method's parameter names, committed by
-// its own call unless the line says otherwise.
-std::string frmImportarRecibos::CobrancaCompanhia(const ImportFileLine& line, std::string& warnings)
+// A return or collection: the line's arguments by the method's parameter names, committed by its
+// own call unless the line says otherwise, so that no batch is left pending after the file.
+std::string frmImportarRecibos::ReturnOrCollection(const std::string& metodo, const ImportFileLine& line,
+                                                   std::string& warnings)
 {
-    core::Variant numero = ValueOf(line, "Recibo_No", std::string());
-    core::Variant data = ValueOf(line, "Data_Cobranca", core::Variant(core::DateTime()));
-    core::Variant documento = ValueOf(line, "Documento_No", std::string());
-    core::Variant reciboId = ValueOf(line, "Recibo_ID", 0L);
-    core::Variant auxId = ValueOf(line, "Aux_ID", std::string());
-    core::Variant seguradoraId = ValueOf(line, "Seguradora_ID", 0L);
-    core::Variant flags = ValueOf(line, "Flags", 1023L);
+    const auto arg = [&](const char* name, core::Variant fallback) { return ValueOf(line, name, std::move(fallback)); };
+    const core::Variant noDate{core::DateTime()};
+    core::Variant numero = arg("Recibo_No", std::string());
+    core::Variant reciboId = arg("Recibo_ID", 0L);
+    core::Variant auxId = arg("Aux_ID", std::string());
+    core::Variant seguradoraId = arg("Seguradora_ID", 0L);
+    core::Variant flags = arg("Flags", 1023L);
+    core::Variant documento = arg("Documento_No", std::string());
+    core::Variant valor = arg("Valor", core::Variant(core::Currency()));
+    core::Variant modo = arg("Modo_Pagamento_ID", 0L);
+    core::Variant cobranca = arg("Data_Cobranca", noDate);
     core::Variant warningResult = std::string();
-    const std::string result = core::CStr(com::CallByName(recibos_, "ImportarCobrancaCompanhia", com::vbMethod, numero,
-                                                          data, documento, reciboId, auxId, seguradoraId, flags,
-                                                          warningResult));
+    core::Variant result;
+    if (Named(metodo, "ImportarDevolucao")) {
+        core::Variant data = arg("Data_Devolucao", noDate);
+        core::Variant motivo = arg("Motivo_Devolucao", std::string());
+        core::Variant by = arg("Devolucao_BY", std::string());
+        result = com::CallByName(recibos_, "ImportarDevolucao", com::vbMethod, numero, data, motivo, by, reciboId,
+                                 auxId, seguradoraId, flags, warningResult);
+    } else if (Named(metodo, "ImportarCobranca")) {
+        result = com::CallByName(recibos_, "ImportarCobranca", com::vbMethod, numero, cobranca, documento, valor,
+                                 reciboId, auxId, seguradoraId, modo, flags, warningResult);
+    } else if (Named(metodo, "InsertCobranca")) {
+        result = com::CallByName(recibos_, "InsertCobranca", com::vbMethod, numero, cobranca, documento, valor,
+                                 seguradoraId, modo, flags);
+    } else {
+        result = com::CallByName(recibos_, "ImportarCobrancaCompanhia", com::vbMethod, numero, cobranca, documento,
+                                 reciboId, auxId, seguradoraId, flags, warningResult);
+    }
     warnings = core::CStr(warningResult);
-    return result;
+    return core::CStr(result);
 }
 
 void frmImportarRecibos::Form_Unload(int&) { ui::ReleaseLater(std::move(self_)); }

@@ -3,8 +3,9 @@
 // (ImportFile) and reads what became of each line. Each line goes to Recibos.Importar by name in a
 // record "Rarireze_Lumn.Recibo" of its own, with the options the user ticked; a refused or failed
 // line doesn't stop the lines after it. A column "Metodo" may send a line to another import method
-// instead ("ImportarCobrancaCompanhia": a collection at the insurer, its other columns named as the
-// method's parameters). The window keeps itself until closed.
+// instead ("ImportarDevolucao", "ImportarCobranca", "InsertCobranca" or "ImportarCobrancaCompanhia": a
+// return, a collection at the brokerage or at the insurer, its other columns named as the method's
+// parameters). The window keeps itself until closed.
 #include "host/ImportFile.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
@@ -52,13 +53,15 @@ public:
 
     static constexpr const char* Imported = "Importado";
     static constexpr const char* Collected = "Cobrança registada";
+    static constexpr const char* Returned = "Devolução registada";
 
 private:
     explicit frmImportarRecibos(core::Variant recibos, std::string initDir);
     void cmdProcurar_Click();
     void cmdImportar_Click();
     void Form_Unload(int& cancel);
-    std::string CobrancaCompanhia(const ImportFileLine& line, std::string& warnings);
+    // A return or collection line through its method; the method's result, its warning text in warnings.
+    std::string ReturnOrCollection(const std::string& metodo, const ImportFileLine& line, std::string& warnings);
 
     core::Variant recibos_;
     std::string initDir_;

@@ -425,4 +425,73 @@ TEST(DemoImport, TheInsurersStatementRecordsItsCollectionsFromTheImportWindow)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+// Returns and collections at the brokerage, from the same window: each line's outcome, the
+// receipts' kinds, payments and payouts, and books that still balance.
+TEST(DemoImport, ReturnsAndCollectionsAtTheBrokerageFromTheImportWindow)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    frmLumeno& desk = demo.Window();
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string contract = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                             "'AU-2025-0004410'");
+    const auto receipt = [&](const std::string& column, const std::string& numero) {
+        return demo.Scalar("SELECT " + column + " FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero +
+                           "' AND apolice_id = " + contract);
+    };
+
+    desk.CommandMenu("mnImportarRecibos")->Click();
+    auto* window = dynamic_cast<frmImportarRecibos*>(Active("frmImportarRecibos"));
+    ASSERT_TRUE(window);
+    script.AnswerOpenFile(ui::App.Path() + "/cobrancas_demo.csv");
+    tk::Click(window->cmdProcurar);
+    tk::Click(window->cmdImportar);
+    tk::ProcessEvents(50);
+
+    const struct
+    {
+        const char* line;
+        const char* recibo;
+        std::string result;
+    } lines[] = {
+        {"2", "2026000404", "Devolução registada"},
+        {"3", "2026000405", "Cobrança registada"},
+        {"4", "2026000406", "Cobrança registada"},
+        {"5", "E-2026-0033", "Cobrança registada"},
+        {"6", "2026000410", "Devolução: Os recibos antecipados não podem ser devolvidos/anulados à Seguradora."},
+        {"7", "2026000409", "Cobranças: O Recibo está devolvido/anulado, não foi possivel registar o pagamento de: 103,40"},
+        {"8", "2026999999", "Cobranças: O recibo não existe na base de dados."},
+    };
+    ui::ListView& list = window->ListView1;
+    ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
+    for (const auto& e : lines) {
+        const ui::ListItem& row = list.ListItems()(std::string("#") + e.line);
+        EXPECT_EQ(row.SubItems(1), e.recibo) << e.line;
+        EXPECT_EQ(row.SubItems(2), e.result) << e.line;
+    }
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 4; recusadas: 3; falhadas: 0.");
+    EXPECT_EQ(receipt("tipo_id", "2026000404") + " " + receipt("motivo_devolucao", "2026000404"), "6 Falta de pagamento");
+    const auto paid = [&](const char* numero) {
+        return demo.Scalar("SELECT CAST(SUM(valor) AS varchar(20)) + '/' + CAST(SUM(pago) AS varchar(20)) + ' ' + "
+                           "MAX(doc_no) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                           receipt("recibo_id", numero));
+    };
+    EXPECT_EQ(paid("2026000405"), "103.40/103.40 MB-2026-0405");
+    EXPECT_EQ(paid("2026000406"), "103.40/50.00 MB-2026-0406");
+    EXPECT_EQ(receipt("pp_valor", "E-2026-0033") + " " + receipt("pp_num", "E-2026-0033"), "1 CH 4411");
+    EXPECT_EQ(receipt("tipo_id", "2026000410"), "2");
+    for (const char* numero : {"2026000404", "2026000405", "2026000406", "E-2026-0033"})
+        EXPECT_NE(demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes WHERE related_id = " +
+                              receipt("recibo_id", numero)),
+                  "0")
+            << numero;
+    demo.ExpectBalancedBooks();
+    tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/cobrancas_corretor.png");
+    tk::CloseWindow(*window);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
 #include "policies/import/ImportCobrancaCompanhia.h"
+#include "policies/import/ImportCollections.h"
+#include "policies/import/ImportReturns.h"
 #include "policies/import/Importar.h"
 #include "policies/classes/Recibo.h"
 #include "policies/policy_window/frmApolice.h"
@@ -26,8 +28,15 @@ constexpr RecordQuery ReceiptQuery(const char* criterion)
             "ON tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE recibo_id = "};
 }
 
-// Until their steps are built, a host learns that nothing was imported.
-const std::string NotImported = modImport::ImportacaoIndisponivel;
+bool RecomputeContract(long apolice_id) { return modCode::ActualizarContrato(apolice_id, true, nullptr); }
+
+// An optional text argument, or the empty text.
+std::string TextArg(com::Args& args, std::size_t index) { return core::CStr(args.ValueOr(index, Variant(std::string()))); }
+long LongArg(com::Args& args, std::size_t index) { return core::CLng(args.ValueOr(index, Variant(0L))); }
+
+// The by-reference id as a long (Empty reads 0); the warning text as the caller passed it.
+long IdIn(const Variant& v) { return v.IsEmpty() || v.IsNull() ? 0 : core::CLng(v); }
+std::string WarningIn(const Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : core::CStr(v); }
 
 // The insert methods of earlier hosts keep their parameter lists (the first 15 required) and do
 // nothing: no database, no argument changed.
@@ -84,7 +93,14 @@ Recibos::~Recibos()
 
 void Recibos::SetThread_ID(const Variant& value) { threadId_ = core::CStr(value); }
 
-std::string Recibos::InsertCobranca(com::Args&) { return NotImported; }
+std::string Recibos::InsertCobranca(com::Args& args)
+{
+    if (args.Count() > 7) com::RaiseComError(com::errWrongNumberOfArguments);
+    const std::string number = core::CStr(args[0]);
+    const core::DateTime date = core::CDate(args[1]);
+    return modImport::InsertCobranca(number, date, TextArg(args, 2), core::CCur(args.ValueOr(3, Variant(0L))),
+                                     LongArg(args, 4), LongArg(args, 5), LongArg(args, 6));
+}
 std::string Recibos::InsertCobrancaCompanhia(com::Args& args)
 {
     if (args.Count() > 3) com::RaiseComError(com::errWrongNumberOfArguments);
@@ -95,7 +111,27 @@ std::string Recibos::InsertCobrancaCompanhia(com::Args& args)
 std::string Recibos::InsertRecibo(com::Args& args) { return WithoutEffect(args, 46); }
 std::string Recibos::Insert(com::Args& args) { return WithoutEffect(args, 48); }
 std::string Recibos::Inserir(com::Args& args) { return WithoutEffect(args, 58); }
-std::string Recibos::ImportarCobranca(com::Args&) { return NotImported; }
+std::string Recibos::ImportarCobranca(com::Args& args)
+{
+    if (args.Count() > 10) com::RaiseComError(com::errWrongNumberOfArguments);
+    const std::string number = core::CStr(args[0]);
+    const core::DateTime date = core::CDate(args[1]);
+    const std::string documento = TextArg(args, 2);
+    const core::Currency valor = core::CCur(args.ValueOr(3, Variant(0L)));
+    Variant& reciboId = args.Slot(4);
+    const std::string aux = TextArg(args, 5);
+    const long seguradora = LongArg(args, 6);
+    const long modo = LongArg(args, 7);
+    const long flags = LongArg(args, 8);
+    Variant& warningResult = args.Slot(9);
+    long id = IdIn(reciboId);
+    std::string warnings = WarningIn(warningResult);
+    const std::string result = modImport::ImportarCobranca(number, date, documento, valor, id, aux, seguradora, modo,
+                                                           flags, warnings);
+    reciboId = Variant(id);
+    warningResult = Variant(warnings);
+    return result;
+}
 std::string Recibos::ImportarCobrancaCompanhia(com::Args& args)
 {
     if (args.Count() > 8) com::RaiseComError(com::errWrongNumberOfArguments);
@@ -115,7 +151,26 @@ std::string Recibos::ImportarCobrancaCompanhia(com::Args& args)
     warningResult = Variant(warnings);
     return result;
 }
-std::string Recibos::ImportarDevolucao(com::Args&) { return NotImported; }
+std::string Recibos::ImportarDevolucao(com::Args& args)
+{
+    if (args.Count() > 9) com::RaiseComError(com::errWrongNumberOfArguments);
+    const std::string number = core::CStr(args[0]);
+    const core::DateTime date = core::CDate(args[1]);
+    const std::string motivo = TextArg(args, 2);
+    const std::string by = TextArg(args, 3);
+    Variant& reciboId = args.Slot(4);
+    const std::string aux = TextArg(args, 5);
+    const long seguradora = LongArg(args, 6);
+    const long flags = LongArg(args, 7);
+    Variant& warningResult = args.Slot(8);
+    long id = IdIn(reciboId);
+    std::string warnings = WarningIn(warningResult);
+    const std::string result = modImport::ImportarDevolucao(number, date, motivo, by, id, aux, seguradora, flags,
+                                                            warnings, RecomputeContract);
+    reciboId = Variant(id);
+    warningResult = Variant(warnings);
+    return result;
+}
 
 std::string Recibos::Importar(com::Args& args)
 {
@@ -141,8 +196,7 @@ std::string Recibos::Importar(com::Args& args)
     // The checks correct the record in place: what they changed reaches the host whatever the outcome.
     modImport::ReciboData data = recibo->Data();
     const std::string result =
-        modImport::Importar(data, options, warnings, flagsValue, ChangeLog,
-                            [](long apolice_id) { return modCode::ActualizarContrato(apolice_id, true, nullptr); });
+        modImport::Importar(data, options, warnings, flagsValue, ChangeLog, RecomputeContract);
     recibo->Data() = data;
     warningResult = Variant(warnings);
     flags = Variant(flagsValue);

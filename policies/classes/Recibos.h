@@ -29,8 +29,10 @@ public:
     void SetThread_ID(const core::Variant& value);
     // The receipt import (policies/import). ImportarCobrancaCompanhia takes Recibo_No, Data_Cobranca,
     // Documento_No, Recibo_ID (by reference), Aux_ID, Seguradora_ID, Flags and WarningResult (by
-    // reference); InsertCobrancaCompanhia the first three. The other returns and collections answer
-    // that they did not import until their steps are built; InsertRecibo, Insert and Inserir take 46, 48 and
+    // reference); InsertCobrancaCompanhia the first three. ImportarDevolucao and ImportarCobranca take
+    // their parameters in the same way (Recibo_ID and WarningResult by reference), InsertCobranca
+    // Recibo_No, Data_Cobranca, Documento_No, Valor, Seguradora_ID, Modo_Pagamento_ID and Flags.
+    // InsertRecibo, Insert and Inserir take 46, 48 and
     // 58 parameters, the first 15 required (449 when missing, 450 for more), and do nothing.
     std::string InsertCobranca(com::Args& args);
     std::string InsertCobrancaCompanhia(com::Args& args);

@@ -19,6 +19,7 @@ namespace {
 struct RefusalSignal
 {
     std::string message;
+    bool silent = false;
 };
 struct ExitSignal
 {
@@ -76,7 +77,10 @@ std::string ImportFrame::Run(const std::function<void(ImportFrame&)>& steps, lon
             steps(*this);
             NormalEnd(flags);
         } catch (const RefusalSignal& r) {
-            Refused(r.message);
+            if (r.silent)
+                UndoOwnWork();
+            else
+                Refused(r.message);
         } catch (const ExitSignal& e) {
             errorExit = true;
             ErrorExit(0, e.description.empty() ? Joined(prompts.Messages(), " | ") : e.description);
@@ -151,6 +155,8 @@ void ImportFrame::Warn(const std::string& text)
 }
 
 void ImportFrame::Refuse(const std::string& message) { throw RefusalSignal{message}; }
+
+void ImportFrame::Stop() { throw RefusalSignal{{}, true}; }
 
 void ImportFrame::Fail(const std::string& description) { throw ExitSignal{description}; }
 

@@ -47,6 +47,9 @@ public:
     void Warn(const std::string& text);
     // The refusal: Importar answers the message, the others put it in WarningResult.
     [[noreturn]] void Refuse(const std::string& message);
+    // A return or collection that stops without a word (the item was done already): WarningResult
+    // as the caller passed it, nothing committed.
+    [[noreturn]] void Stop();
     // The error exit without a runtime error (a failed nested call, a failed routine).
     [[noreturn]] void Fail(const std::string& description = {});
 

@@ -9,9 +9,6 @@
 
 namespace policies::modImport {
 
-// What a host reads for a receipt already stored, until the import brings it up to date.
-inline constexpr const char* ImportacaoIndisponivel = "A importação de recibos não está disponível nesta versão.";
-
 // Rcb is read and written back; WarningResult gets the warnings (carriage-return separated);
 // Flags moves to 2 (new receipt) or 1 (update) when the writing stage starts; ChangeLog is the
 // instance's change log, emptied here. contractUpdate recomputes a term's contract premiums after

@@ -32,53 +32,10 @@ namespace {
 using policies::testing::S;
 using policies::testing::Show;
 
-class Collecting : public ::testing::Test, protected policies::testing::ImportFixture
+class Collecting : public ::testing::Test, protected policies::testing::ReceiptBook
 {
 protected:
-    void SetUp() override
-    {
-        modCode::PendingPosting.Reset();
-        client = Contact("tbClientes", "cliente_id", 123, "'Maria Lopes'");
-        insurer = Contact("tbSeguradoras", "seguradora_id", 7, "'Atlântida Seguros'");
-        other = Contact("tbSeguradoras", "seguradora_id", 8, "'Tágide Seguros'");
-        Contact("tbEmpresas", "empresa_id", 1, "'Velmor Mediação'");
-        term = Term(insurer, "AU-1");
-        otherTerm = Term(other, "TG-1");
-    }
-    long Term(long seguradora, const std::string& numero)
-    {
-        const long id = component.Insert(
-            "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, tipo_id, "
-            "nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
-            S(client) + ", " + S(seguradora) + ", '" + numero + "', '" + numero + "', 1, 0, '2025-01-01', '2025-12-31', 1, 3)");
-        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + S(id));
-        return id;
-    }
-    // A receipt stored as the import stores one: its issue legs posted, a premium's planned payment.
-    long Stored(const std::string& numero, long tipo = 1, long apolice = 0)
-    {
-        ReciboData r;
-        r.Tipo = tipo;
-        r.Apolice_ID = apolice ? apolice : term;
-        r.Seguradora_ID = apolice == otherTerm ? other : insurer;
-        r.Recibo_No = numero;
-        r.Apolice_No = apolice == otherTerm ? "TG-1" : "AU-1";
-        r.Data_Emissao = DateSerial(2025, 3, 1);
-        r.Data_Vencimento = DateSerial(2025, 3, 20);
-        r.Data_Inicio = DateSerial(2025, 3, 1);
-        r.Data_Fim = DateSerial(2025, 5, 31);
-        r.Premio_comercial = Currency(90);
-        r.Premio_total = Currency(100);
-        std::string warnings;
-        long flags = 0;
-        ImportFrame frame("Importar", warnings);
-        EXPECT_EQ(frame.Run([&](ImportFrame& f) { InserirRecibo(f, r, flags, {}); }), "");
-        return r.Recibo_ID;
-    }
-    void Set(long recibo, const std::string& assignments)
-    {
-        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET " + assignments + " WHERE recibo_id = " + S(recibo));
-    }
+    long Stored(const std::string& numero, long tipo = 1, long apolice = 0) { return Receipt(numero, tipo, apolice); }
 
     struct Outcome
     {
@@ -93,10 +50,6 @@ protected:
         o.result = ImportarCobrancaCompanhia(numero, data, doc, o.recibo, aux, seguradora, flags, o.warning);
         return o;
     }
-
-    Variant Column(const std::string& column, long recibo) { return ImportFixture::Stored(column, recibo); }
-
-    long client = 0, insurer = 0, other = 0, term = 0, otherTerm = 0;
 };
 
 TEST_F(Collecting, TheReceiptIsFoundByItsIdItsSourceIdOrItsNumber)

@@ -3,12 +3,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/import/ImportConnection.h"
+#include "policies/import/ImportFrame.h"
+#include "policies/import/ImportInsert.h"
+#include "policies/ledger/modCode_Ledger.h"
 
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
 
 #include <atomic>
 #include <cstdio>
+#include <stdexcept>
 
 namespace policies::testing {
 
@@ -133,6 +138,55 @@ std::string ImportFixture::Net(long contacto, long recibo)
 std::string ImportFixture::Balance()
 {
     return Show(Committed("SELECT SUM(debito) - SUM(credito) FROM tbPOC_Lancamentos_Details"));
+}
+
+ReceiptBook::ReceiptBook()
+{
+    modCode::PendingPosting.Reset();
+    client = Contact("tbClientes", "cliente_id", 123, "'Maria Lopes'");
+    insurer = Contact("tbSeguradoras", "seguradora_id", 7, "'Atlântida Seguros'");
+    other = Contact("tbSeguradoras", "seguradora_id", 8, "'Tágide Seguros'");
+    empresa = Contact("tbEmpresas", "empresa_id", 1, "'Velmor Mediação'");
+    term = Term(insurer, "AU-1");
+    otherTerm = Term(other, "TG-1");
+}
+
+long ReceiptBook::Term(long seguradora, const std::string& numero)
+{
+    const long id = component.Insert(
+        "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, tipo_id, "
+        "nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
+        S(client) + ", " + S(seguradora) + ", '" + numero + "', '" + numero + "', 1, 0, '2025-01-01', '2025-12-31', 1, 3)");
+    component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + S(id));
+    return id;
+}
+
+long ReceiptBook::Receipt(const std::string& numero, long tipo, long apolice)
+{
+    modImport::ReciboData r;
+    r.Tipo = tipo;
+    r.Apolice_ID = apolice ? apolice : term;
+    r.Seguradora_ID = apolice == otherTerm ? other : insurer;
+    r.Recibo_No = numero;
+    r.Apolice_No = apolice == otherTerm ? "TG-1" : "AU-1";
+    r.Data_Emissao = core::DateSerial(2025, 3, 1);
+    r.Data_Vencimento = core::DateSerial(2025, 3, 20);
+    r.Data_Inicio = core::DateSerial(2025, 3, 1);
+    r.Data_Fim = core::DateSerial(2025, 5, 31);
+    r.Premio_comercial = core::Currency(90);
+    r.Premio_total = core::Currency(100);
+    std::string warnings;
+    long flags = 0;
+    modImport::ImportFrame frame("Importar", warnings);
+    const std::string result =
+        frame.Run([&](modImport::ImportFrame& f) { modImport::InserirRecibo(f, r, flags, {}); });
+    if (!result.empty()) throw std::runtime_error("receipt not stored: " + result);
+    return r.Recibo_ID;
+}
+
+void ReceiptBook::Set(long recibo, const std::string& assignments)
+{
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET " + assignments + " WHERE recibo_id = " + S(recibo));
 }
 
 } // namespace policies::testing

@@ -7,6 +7,7 @@
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/testing/ScriptedPrompts.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/import/ReciboData.h"
 
 #include <string>
 
@@ -45,6 +46,22 @@ public:
     ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
     ui::testkit::ScriptedPrompts prompts;
+};
+
+// A client with a term at each of two insurers (AU-1 at the first, TG-1 at the other), the
+// brokerage's own contact, and receipts stored as the import stores them: the issue legs posted and,
+// for what the brokerage collects, the planned payment.
+class ReceiptBook : public ImportFixture
+{
+public:
+    ReceiptBook();
+    long Term(long seguradora, const std::string& numero);
+    // A receipt of 100,00 (commercial 90,00) for March to May 2025 on term (the first by default).
+    long Receipt(const std::string& numero, long tipo = 1, long apolice = 0);
+    void Set(long recibo, const std::string& assignments);
+    core::Variant Column(const std::string& column, long recibo) { return Stored(column, recibo); }
+
+    long client = 0, insurer = 0, other = 0, empresa = 0, term = 0, otherTerm = 0;
 };
 
 } // namespace policies::testing
