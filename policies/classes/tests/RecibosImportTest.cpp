@@ -93,6 +93,29 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
                                           std::to_string(term))),
               Currency::FromRaw(12345678900LL));
 
+    // Its return and a collection by name: the id and the caller's warning text written back.
+    Variant numero("o'neil-1"), data(core::DateSerial(2025, 4, 9)), motivo("Falta de pagamento"), by("importacao");
+    Variant id(0L), aux(""), seguradora(0L), commit(1023L), warning("de antes");
+    EXPECT_EQ(core::CStr(CallByName(recibos, "ImportarDevolucao", com::vbMethod, numero, data, motivo, by, id, aux,
+                                    seguradora, commit, warning)),
+              "");
+    EXPECT_EQ(core::CLng(id), recibo);
+    EXPECT_EQ(core::CStr(warning), "de antes");
+    EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                          std::to_string(recibo))),
+              6);
+    Variant documento(""), valor(Currency(100)), modo(2L);
+    id = Variant(0L);
+    EXPECT_EQ(core::CStr(CallByName(recibos, "ImportarCobranca", com::vbMethod, numero, data, documento, valor, id, aux,
+                                    seguradora, modo, commit, warning)),
+              "");
+    EXPECT_EQ(core::CStr(warning),
+              "Cobranças: O Recibo está devolvido/anulado, não foi possivel registar o pagamento de: 100,00");
+    // InsertCobranca has no warning text: it answers the refusal.
+    Variant unknown("NADA");
+    EXPECT_EQ(core::CStr(CallByName(recibos, "InsertCobranca", com::vbMethod, unknown, data, documento, valor)),
+              "Cobranças: O recibo não existe na base de dados.");
+
     // Only a Recibo is a receipt.
     EXPECT_EQ(RaisedBy([&] { CallByName(recibos, "Importar", com::vbMethod, recibos); }), 13);
     EXPECT_TRUE(prompts.Shown().empty());
