@@ -73,7 +73,7 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
     const Variant result =
         CallByName(recibos, "Importar", com::vbMethod, rcb, no, no, yes, no, no, no, warnings, flags, flagsString);
     EXPECT_EQ(core::CStr(result), "");
-    EXPECT_EQ(core::CStr(warnings), "Na origem não existe valor para a comissão.");
+    EXPECT_EQ(core::CStr(warnings), "Na origem não existe valor para a comissão.\rData de resolução já foi ultrapassada.");
     EXPECT_EQ(core::CLng(flags), 2) << "a new receipt";
     EXPECT_EQ(core::CLng(flagsString), 99);
     // What the checks completed is in the host's record.

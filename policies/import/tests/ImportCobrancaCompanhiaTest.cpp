@@ -2,6 +2,7 @@
 // the movement that moves the receivable off the contacts holding it, the collection recorded, the
 // batch each call writes into, and what a refused write leaves.
 #include "policies/import/ImportCobrancaCompanhia.h"
+#include "policies/import/ImportCollections.h"
 #include "policies/import/ImportConnection.h"
 #include "policies/import/ImportFind.h"
 #include "policies/import/ImportFrame.h"
@@ -307,7 +308,8 @@ TEST_F(Collecting, AnImportedRecordPaidAtTheInsurerIsCollectedInTheSameWork)
         {"no collection date", "N-3", 0, 1, none, DateSerial(2025, 4, 5), none, "", "", "", "0 Null Null Null", 0},
         {"a return asked in the same record", "N-4", 0, 1, DateSerial(2025, 4, 2), none, DateSerial(2025, 4, 3), "",
          "", "", "0 Null Null Null", 0},
-        {"neither mark", "N-5", 0, 0, DateSerial(2025, 4, 2), none, none, "", "", "", "0 Null Null Null", 0},
+        {"neither mark: a collection at the brokerage, of nothing", "N-5", 0, 0, DateSerial(2025, 4, 2), none, none, "",
+         "", CobrancaValorZero, "0 Null Null Null", 0},
         {"a settled receipt", "S-1", 0, 1, DateSerial(2025, 4, 2), none, none, "", "", ReciboLiquidado,
          "0 Null Null Null", 0},
         {"the collection's write refused", "N-6", 0, 1, DateSerial(2025, 4, 2), none, none, "p_directo_efectuado = 1",
@@ -328,6 +330,7 @@ TEST_F(Collecting, AnImportedRecordPaidAtTheInsurerIsCollectedInTheSameWork)
         r.Premio_comercial = Currency(90);
         r.Premio_total = Currency(100);
         r.Comissao = Currency(12);
+        r.Data_Resolucao = core::DateTime(core::Now().Serial() + 30);
         r.P_Directo = c.pDirecto;
         r.P_Directo_Efectuado = c.efectuado;
         r.Data_Cobranca = c.cobranca;
@@ -359,7 +362,9 @@ TEST_F(Collecting, AnImportedRecordPaidAtTheInsurerIsCollectedInTheSameWork)
             << c.what;
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 17 AND related_id = " + S(id)), c.movement17)
             << c.what;
-        EXPECT_EQ(Net(client, id), c.pDirecto ? "Null" : c.movement17 ? "0" : "100") << c.what;
+        // A returned receipt's legs are reversed.
+        EXPECT_EQ(Net(client, id), c.pDirecto ? "Null" : c.movement17 || c.devolucao.Serial() != 0 ? "0" : "100")
+            << c.what;
     }
     EXPECT_EQ(Balance(), "0");
 }

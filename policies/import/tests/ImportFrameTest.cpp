@@ -91,9 +91,12 @@ TEST_F(Frames, ImportarExits)
         std::string warnings;
         long flags;
     } cases[] = {
-        {"accepted: stored", [](ReciboData&) {}, "", "", 2},
+        {"accepted: stored", [](ReciboData&) {}, "", "Data de resolução já foi ultrapassada.", 2},
         {"two warnings", [](ReciboData& r) { r.Premio_Simples = {}, r.Comissao = {}; }, "",
-         "O prémio comercial e o prémio simples são iguais a ZERO.\rNa origem não existe valor para a comissão.", 2},
+         "O prémio comercial e o prémio simples são iguais a ZERO.\rNa origem não existe valor para a comissão.\rData de "
+         "resolução já foi ultrapassada.\rO valor do prémio simples é nulo (zero).\rO valor do prémio comercial é nulo "
+         "(zero).",
+         2},
         {"refused", [](ReciboData& r) { r.Premio_total = {}; }, "Não existe valor para o Prémio Total na origem.",
          "", 77},
         {"a runtime error in a check",
