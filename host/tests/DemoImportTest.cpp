@@ -95,6 +95,10 @@ TEST(DemoImport, TheDemoFileIsImportedFromTheDesktopAndShowsInItsPolicies)
         {"8", "O'NEIL/1", "Importado", "1", "0", "2 1 65,3 0", "1"},
         {"9", "2026007700", "Importado", "1", "0", "2 1 298,4 0", "1"},
         {"10", "2026007003", "Não existe valor para o Prémio Total na origem."},
+        // The return, the collection at the brokerage and the one at the insurer carried by the line.
+        {"11", "2026007011", "Importado", "6", "0", "2 1 103,4 0", "1"},
+        {"12", "2026007012", "Importado", "1", "0", "2 1 103,4 0", "1"},
+        {"13", "2026007013", "Importado", "1", "1", "0 0 (none) (none)", "0"},
     };
     ui::ListView& list = window->ListView1;
     ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
@@ -126,7 +130,19 @@ TEST(DemoImport, TheDemoFileIsImportedFromTheDesktopAndShowsInItsPolicies)
         EXPECT_EQ(of("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = "), e.payments)
             << e.line;
     }
-    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 8; recusadas: 1; falhadas: 0.");
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 11; recusadas: 1; falhadas: 0.");
+    const auto column = [&](const std::string& sql) { return demo.Scalar(sql); };
+    EXPECT_EQ(column("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos p INNER JOIN tbClientes_Rarireze_Recibos "
+                     "r ON r.recibo_id = p.recibo_id WHERE r.recibo_no = '2026007012'"),
+              "103,4");
+    EXPECT_EQ(column("SELECT CAST(p_directo_efectuado AS varchar(5)) + ' ' + p_directo_num FROM "
+                     "tbClientes_Rarireze_Recibos WHERE recibo_no = '2026007013'"),
+              "1 ATL-COB-26-0013");
+    // Both notices of the line that asked for them, numbered one after the other.
+    EXPECT_EQ(column("SELECT CAST(COUNT(*) AS varchar(5)) + ' ' + CAST(MAX(d.mailling_no) - MIN(d.mailling_no) AS "
+                     "varchar(5)) FROM tbMailling_Details d INNER JOIN tbClientes_Rarireze_Recibos r ON r.recibo_id = "
+                     "d.related_id WHERE r.recibo_no = '2026007012'"),
+              "2 1");
     // The premium's number is on a free line of its insurer's guide; the legs carry the numbers as sent.
     const std::string premium =
         demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026007001'");
@@ -224,7 +240,7 @@ TEST(DemoImport, TheCorrectionsFileBringsTheStoredReceiptsUpToDate)
         tk::ProcessEvents(50);
     };
     import("recibos_demo.csv");
-    ASSERT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 8; recusadas: 1; falhadas: 0.");
+    ASSERT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 11; recusadas: 1; falhadas: 0.");
     const std::string homeTerm = receipt("apolice_id", "2026007700");
 
     tk::Click(window->chkAllowUpdate);
