@@ -197,9 +197,10 @@ public:
     ui::Frame Frame_ATvar{*this, "Frame_ATvar", PanelRect(), "AT Prémio Variável (Folha de Férias)"};
     // The payroll sheets of a variable-premium object, the adjustment and the sheets' document button.
     ui::ImageList ImageList3{*this, "ImageList3"};
-    ui::Label Label_FXAcerto{Frame_ATvar, "Label_FXAcerto", ui::Rect{120, 1380, 1740, 255}, "Capital de Acerto:"};
-    ui::TextBox FXAcerto{Frame_ATvar, "FXAcerto", ui::Rect{1920, 1350, 2280, 315}};
-    ui::ListView ListView1{Frame_ATvar, "ListView1", ui::Rect{120, 1800, 9120, 2760}};
+    // The sheets' list, with the two totals under its right end.
+    ui::ListView ListView1{Frame_ATvar, "ListView1", ui::Rect{120, 2025, 9120, 2760}};
+    ui::Label Label_FXAcerto{Frame_ATvar, "Label_FXAcerto", ui::Rect{5580, 4920, 1800, 255}, "Capital de Acerto:"};
+    ui::TextBox FXAcerto{Frame_ATvar, "FXAcerto", ui::Rect{7440, 4875, 1800, 315}};
     ui::Toolbar Toolbar2{Frame_ATvar, "Toolbar2", ui::Rect{8760, 1350, 390, 330}};
 
     ui::Label FXObs_Label{*this, "FXObs_Label", ui::Rect{4680, 7740, 2000, 255}, "Observações:"};

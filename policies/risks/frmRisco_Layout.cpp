@@ -98,9 +98,6 @@ void frmRisco::Form_Resize()
             const Touched& t = found->second;
             ui::Control* c = LayoutControl(name);
             if (!c) continue;
-            // The payroll panel's fields stand on the plain grid, not in the bands the entries
-            // assume: only its list follows the window.
-            if (c->Container() == &Frame_ATvar && c != &ListView1) continue;
             // Only what changes is set, and nothing is hidden to be moved.
             AnchorTrap.Bare("frmRisco", ProcedureName(t.proc), false, [&] {
                 if (t.width && c->Width() != box.width) c->SetWidth(box.width);

@@ -202,12 +202,20 @@ const std::vector<frmRisco::PanelField>& Rows()
          .label = {4095, 3105, 1185, 240}, .place = {5175, 3060, 1455, 315}},
         {.kind = 6, .name = "FX6doc_reg_id", .control = Document, .type = 0, .flag = false, .caption = nullptr,
          .place = {3420, 1690, 435, 330}},
-        {.kind = 7, .name = "FX7capital_previsional", .control = Text, .type = 4, .flag = true, .caption = "Capital Previsto:", .align = ui::vbRightJustify},
-        {.kind = 7, .name = "FX7capital_efetivo", .control = Text, .type = 4, .flag = true, .caption = "Massa Salarial:", .align = ui::vbRightJustify},
-        {.kind = 7, .name = "FX7taxa_comercial", .control = Text, .type = 5, .flag = true, .caption = "Taxa Comercial:", .align = ui::vbRightJustify},
-        {.kind = 7, .name = "FX7fat", .control = Text, .type = 5, .flag = true, .caption = "FAT:", .align = ui::vbRightJustify},
-        {.kind = 7, .name = "FX7inem", .control = Text, .type = 5, .flag = true, .caption = "INEM:", .align = ui::vbRightJustify},
-        {.kind = 7, .name = "FX7selo", .control = Text, .type = 5, .flag = true, .caption = "SELO:", .align = ui::vbRightJustify},
+        // The payroll panel in its bands: the forecast, the rates in one row, and the sheets' list
+        // with the payroll total beside the adjustment under it.
+        {.kind = 7, .name = "FX7capital_previsional", .control = Text, .type = 4, .flag = true, .caption = "Capital Previsto:",
+         .label = {120, 630, 1740, 255}, .place = {1920, 585, 1455, 315}, .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7capital_efetivo", .control = Text, .type = 4, .flag = true, .caption = "Massa Salarial:",
+         .label = {2040, 4920, 1500, 255}, .place = {3600, 4875, 1800, 315}, .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7taxa_comercial", .control = Text, .type = 5, .flag = true, .caption = "Taxa Comercial:",
+         .label = {120, 1080, 1740, 255}, .place = {1920, 1035, 1455, 315}, .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7fat", .control = Text, .type = 5, .flag = true, .caption = "FAT:",
+         .label = {3855, 1080, 600, 255}, .place = {4515, 1035, 1005, 315}, .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7inem", .control = Text, .type = 5, .flag = true, .caption = "INEM:",
+         .label = {5715, 1080, 600, 255}, .place = {6375, 1035, 1005, 315}, .align = ui::vbRightJustify},
+        {.kind = 7, .name = "FX7selo", .control = Text, .type = 5, .flag = true, .caption = "SELO:",
+         .label = {7575, 1080, 600, 255}, .place = {8235, 1035, 1005, 315}, .align = ui::vbRightJustify},
     };
     return fields;
 }

@@ -549,6 +549,7 @@ std::string LayoutAlias(const std::string& control)
         {"Label94", "Label_FX7fat"},
         {"Label95", "Label_FX7selo"},
         {"Label96", "Label_FXAcerto"},
+        {"Label97", "Label_FX7capital_efetivo"},
         {"Label98", "Label_FX3tipo_separacao_pisos_id"},
         {"Label99", "Label_FX3tipo_cobertura_id"},
         {"label1424", "Label_FX4nib"}};

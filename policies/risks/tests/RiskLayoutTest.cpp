@@ -45,6 +45,7 @@ TEST(RiskLayout, EntriesAndControls)
     EXPECT_EQ(controls.size(), 223u);
     EXPECT_EQ(risks::LayoutAlias("Label35"), "Label_FX1Marca_id");
     EXPECT_EQ(risks::LayoutAlias("FXContar_Label"), "Label_Contar");
+    EXPECT_EQ(risks::LayoutAlias("Label97"), "Label_FX7capital_efetivo");
     EXPECT_EQ(risks::LayoutAlias("FX1Marca_id"), "");
 }
 

@@ -98,6 +98,72 @@ TEST_F(RiskLayoutWindow, TheLayoutIsAFunctionOfTheSize)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(RiskLayoutWindow, ThePayrollPanelsFieldsFollowInTheirBands)
+{
+    const long term = Term();
+    Link(term, 1, "Renault Clio", "100", "1");
+    const long payroll = Link(term, 7, "Folha", "200");
+    Open(term, payroll);
+    ASSERT_TRUE(w->Frame_ATvar.Visible());
+    const auto control = [&](const std::string& name) -> const ui::Control& {
+        const ui::Control* c = w->PanelControl(name);
+        return c ? *c : *w->FindControl(name);
+    };
+    const auto design = Places();
+    const auto place = [&](const std::string& name) {
+        const ui::Control& c = control(name);
+        return layout::Box{c.Left(), c.Top(), c.Width(), c.Height()};
+    };
+    const char* const names[] = {"FX7capital_previsional", "Label_FX7taxa_comercial", "FX7taxa_comercial", "Label_FX7fat",
+                                 "FX7fat", "FX7inem", "FX7selo", "ListView1", "Label_FX7capital_efetivo",
+                                 "FX7capital_efetivo", "Label_FXAcerto", "FXAcerto"};
+    std::map<std::string, layout::Box> before;
+    for (const char* name : names)
+        before[name] = place(name);
+
+    // Wider by 900 and taller by 450: bands of 30, the list 300 wider and 225 taller, the rates
+    // after the first and the totals 300 right, the totals under the list.
+    Size(15540 + 900, 10620 + 450);
+    const struct
+    {
+        const char* name;
+        layout::Box change; // left, top, width, height
+    } cases[] = {
+        {"FX7capital_previsional", {0, 60, 75, 0}}, {"Label_FX7taxa_comercial", {0, 90, 0, 0}},
+        {"FX7taxa_comercial", {0, 90, 75, 0}},      {"Label_FX7fat", {300, 90, 0, 0}},
+        {"FX7fat", {300, 90, 0, 0}},                {"FX7inem", {300, 90, 0, 0}},
+        {"FX7selo", {300, 90, 0, 0}},               {"ListView1", {0, 150, 300, 225}},
+        {"Label_FX7capital_efetivo", {300, 375, 0, 0}}, {"FX7capital_efetivo", {300, 375, 0, 0}},
+        {"Label_FXAcerto", {300, 375, 0, 0}},       {"FXAcerto", {300, 375, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const layout::Box a = before.at(c.name), b = place(c.name);
+        EXPECT_EQ((layout::Box{b.left - a.left, b.top - a.top, b.width - a.width, b.height - a.height}), c.change)
+            << c.name;
+    }
+    // At the design size, wider and at 1024 x 768, every field of the panel inside it and clear of
+    // the others.
+    for (const auto& [width, height] : {std::pair{15540.0, 10620.0}, {15540.0 + 900, 10620.0 + 450}, {1024.0 * 15, 768.0 * 15}}) {
+        Size(width, height);
+        std::vector<const ui::Control*> shown;
+        for (const ui::Control* c : w->Controls())
+            if (c->Container() == &w->Frame_ATvar && c->Visible()) shown.push_back(c);
+        for (const ui::Control* c : shown) {
+            EXPECT_LE(c->Left() + c->Width(), w->Frame_ATvar.Width()) << width << " " << c->Name();
+            EXPECT_LE(c->Top() + c->Height(), w->Frame_ATvar.Height()) << width << " " << c->Name();
+            for (const ui::Control* d : shown) {
+                if (d >= c) continue;
+                EXPECT_TRUE(c->Left() + c->Width() <= d->Left() || d->Left() + d->Width() <= c->Left() ||
+                            c->Top() + c->Height() <= d->Top() || d->Top() + d->Height() <= c->Top())
+                    << width << " " << c->Name() << " and " << d->Name();
+            }
+        }
+    }
+    Size(15540, 10620);
+    EXPECT_EQ(Places(), design);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(RiskLayoutWindow, TheCapitalButtonAndTheScreenshots)
 {
     const long term = Term();
