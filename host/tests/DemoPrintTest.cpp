@@ -5,9 +5,11 @@
 #include "host/frmLumeno.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/report/HtmlPreview.h"
 #include "platform/report/Report.h"
 #include "platform/report/testing/PdfText.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -98,6 +103,70 @@ TEST(DemoPrint, CtrlPPrintsTheListedReceiptsWithTheirPrintLayoutAndNothingWhenNo
     tk::CloseWindow(*search);
     tk::ProcessEvents(50);
     unsetenv("LUMENO_PRINT_TO");
+}
+
+TEST(DemoPrint, ImprimirFromTheListsMenuPreviewsTheReceiptsInTheOfficesColoursAndGivesTheWindowBack)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    demo.Window().CommandMenu("mnPesquisaRecibos")->Click();
+    tk::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    auto& list = Control<ui::ListView>(*search, "ListView1");
+    auto& criteria = Control<ui::TextBox>(*search, "Text1");
+    if (list.ListItems().Count() == 0) tk::PressKey(criteria, 'S', ui::vbCtrlMask);
+    tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
+    const int listed = list.ListItems().Count();
+    ASSERT_GT(listed, 2);
+
+    std::string page;
+    ui::Form* owner = nullptr;
+    bool activeWhileShown = true;
+    report::HtmlPreviewService preview([&](const std::string& written, ui::Form& by) {
+        page = written;
+        owner = &by;
+        activeWhileShown = false;
+    });
+    script.ChoosePopup("mnFicheiro", "mnVisualizar");
+    tk::ClickItem(list, list.ListItems()(1), ui::vbRightButton);
+    tk::ProcessEvents(50);
+    ASSERT_FALSE(page.empty()) << "no preview";
+    EXPECT_EQ(owner, search);
+    EXPECT_FALSE(activeWhileShown);
+
+    const auto tables = report::ReadHtmlTables(page);
+    ASSERT_GE(tables.size(), 3u);
+    EXPECT_EQ(tables[0].rows.at(0).at(0), "Recibos");
+    const auto data = std::find_if(tables.begin(), tables.end(),
+                                   [&](const report::HtmlTable& t) { return int(t.rows.size()) == listed + 2; });
+    ASSERT_NE(data, tables.end());
+    EXPECT_EQ(data->rows[1][1], list.ListItems()(1).Text());
+    const auto totals = std::find_if(tables.begin(), tables.end(), [](const report::HtmlTable& t) {
+        return !t.rows.empty() && !t.rows[0].empty() && t.rows[0][0] == "Nº Registos:";
+    });
+    ASSERT_NE(totals, tables.end());
+    ASSERT_EQ(totals->rows.size(), 4u);
+    EXPECT_EQ(totals->rows[0][1], std::to_string(listed));
+    for (int i = 1; i <= 3; ++i) {
+        const std::string shown = Control<ui::Label>(*search, "DSUM" + std::to_string(i) + "_Label").Caption();
+        EXPECT_EQ(totals->rows[std::size_t(i)][0] + "  " + totals->rows[std::size_t(i)][1], shown);
+    }
+    // The office's colours, and the default colour of the data cells.
+    std::ifstream in(page, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("bgColor=#2F5D50>"), std::string::npos);
+    EXPECT_NE(bytes.find("bgColor='#E6EFEA'>"), std::string::npos);
+    EXPECT_NE(bytes.find("color='#333'"), std::string::npos);
+
+    // The search window is back and answers.
+    EXPECT_EQ(ui::Screen.ActiveForm(), search);
+    EXPECT_TRUE(search->Enabled());
+    EXPECT_TRUE(reports.Reports().empty());
+    tk::CloseWindow(*search);
+    tk::ProcessEvents(50);
 }
 
 } // namespace

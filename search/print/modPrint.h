@@ -1,9 +1,10 @@
 #pragma once
 // The print preview of a search's list: the rows of the list as an HTML page made from the
-// component's template, shown in the browser's print preview. So far it holds what comes before
-// the page: the preview values, the default files and the two messages. The whole preview is a
-// service: a PreviewService, while it lives, takes every call in its place.
+// component's template, written in Windows-1252 and shown in a modal print preview over the search
+// window. The whole preview is a service: a PreviewService, while it lives, takes every call in
+// its place.
 #include "platform/core/DateTime.h"
+#include "search/engine/PrintPage.h"
 
 #include <functional>
 #include <string>
@@ -26,9 +27,16 @@ struct PreviewValues
 };
 const PreviewValues& Values();
 
+// The nine style values from tbConfig's rows of module 1 over their defaults, and a new preview
+// GUID. False after a failure, which is reported; the preview goes on.
+bool LoadLocals();
+const Styles& StyleValues();
+const std::string& PreviewGuid();
+
 // Every argument by reference: an empty TemplateFile becomes "DesktopMainPrint.html" in the
-// component's folder, an empty OutputFile "Print.html" in the temporary folder. Zero dates mean
-// no period; an empty total text means no such total.
+// component's folder, an empty OutputFile "Print.html" in a folder of the user's own below the
+// temporary folder. Zero dates mean no period; an empty total text means no such total. Returns
+// when the preview has been closed, or at once after a message or a failure.
 void PrintPreview(ui::ListView& List, std::string& Title, std::string& Subtitle, std::string& BottomTitle, long& Count,
                   core::DateTime& Data_Inicio, core::DateTime& Data_Fim, std::string& Total1, std::string& Total2,
                   std::string& Total3, std::string& OutputFile, std::string& TemplateFile);

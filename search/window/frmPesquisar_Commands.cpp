@@ -13,6 +13,7 @@
 #include "search/editors/frmEditarLista.h"
 #include "search/editors/frmEditarParametros.h"
 #include "search/engine/HelpFile.h"
+#include "search/engine/ListingTotals.h"
 #include "search/engine/ReporDefinicoes.h"
 #include "search/print/frmImprimir_UserDef.h"
 #include "search/print/modPrint.h"
@@ -180,8 +181,10 @@ void frmPesquisar::mnAjuda_Click()
 void frmPesquisar::mnVisualizar_Click()
 {
     try {
-        // The preview prints the whole list, not the rows a long fill has shown so far.
+        // The preview prints the whole list, not the rows a long fill has shown so far, and the
+        // listing's totals, not the labels while they are still being summed.
         if (Tlista) Tlista->FinishFill();
+        if (Totals) Totals->Finish();
         std::string title = FXSoftware_Nome.Caption();
         std::string subtitle, bottomTitle;
         long count = ListView1.ListItems().Count();

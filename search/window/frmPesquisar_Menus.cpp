@@ -58,9 +58,6 @@ frmPesquisar_Menus::frmPesquisar_Menus() : ui::Form("frmPesquisar_Menus", "Form1
     mnSair.SetShortcut("Ctrl+Q");
     mnOpcoesPesquisa.SetShortcut("Ctrl+O");
     mnExpandirListagem.SetShortcut("Ctrl+E");
-    // The list is printed through a print preview that this installation does not have yet.
-    mnVisualizar.SetEnabled(false);
-    mnVisualizar.SetToolTipText("A pré-visualização de impressão não está instalada.");
 
     mnLimpar.SetEnabled(false);
     mnRefrescar.SetEnabled(false);

@@ -12,6 +12,8 @@ void RegisterStandIns()
     std::call_once(once, [] {
         RegisterClass({ErrorReporting::ProgId, {}, [] { return std::make_shared<ErrorReporting>(); }});
         RegisterClass({ProgressBar::ProgId, {}, [] { return std::make_shared<ProgressBar>(); }});
+        RegisterClass({ProgressWindow::ProgId, ProgressWindow::ClassId,
+                       [] { return std::make_shared<ProgressWindow>(); }});
         RegisterClass({RootObject::ProgId, {}, [] { return std::make_shared<RootObject>(); }});
         RegisterClass({NotificationPopup::ProgId, NotificationPopup::ClassId,
                        [] { return std::make_shared<NotificationPopup>(); }});

@@ -7,6 +7,7 @@
 #include "platform/com/standins/ErrorReporting.h"
 #include "platform/com/standins/NotificationPopup.h"
 #include "platform/com/standins/ProgressBar.h"
+#include "platform/com/standins/ProgressWindow.h"
 #include "platform/com/standins/RootObject.h"
 #include "platform/com/standins/SettlementViewer.h"
 #include "platform/com/standins/SmtpStandIns.h"

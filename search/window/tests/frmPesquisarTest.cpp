@@ -326,7 +326,7 @@ TEST(frmPesquisar_Menus, TheItemTreeInItsDesignStates)
         {"mnLimpar", "mnFicheiro", "&Limpar Pesquisa", "Ctrl+L", true, false, false},
         {"mnRefrescar", "mnFicheiro", "&Refrescar", "", true, false, false},
         {"mnImprimir", "mnFicheiro", "&Imprimir Old", "Ctrl+P", false, true, false},
-        {"mnVisualizar", "mnFicheiro", "&Imprimir", "", true, false, false},
+        {"mnVisualizar", "mnFicheiro", "&Imprimir", "", true, true, false},
         {"mnSair", "mnFicheiro", "&Sair", "Ctrl+Q", true, true, false},
         {"mnIgual", "mnLogica", "&Igual", "", true, true, false},
         {"mnou", "mnGrupos", "&ou", "", true, true, false},
@@ -358,8 +358,8 @@ TEST(frmPesquisar_Menus, TheItemTreeInItsDesignStates)
         EXPECT_EQ(item->Enabled(), c.enabled) << c.name;
         EXPECT_EQ(item->Checked(), c.checked) << c.name;
     }
-    // "&Imprimir" waits for the print preview and says so.
-    EXPECT_EQ(menus.mnVisualizar.ToolTipText(), "A pré-visualização de impressão não está instalada.");
+    // "&Imprimir" opens the print preview and needs no word of its own.
+    EXPECT_EQ(menus.mnVisualizar.ToolTipText(), "");
     EXPECT_EQ(menus.mnTabelaP.Items().size(), 4u);
     EXPECT_EQ(menus.Caption(), "Form1");
     EXPECT_EQ(menus.MainForm, nullptr);
