@@ -79,6 +79,8 @@ public:
         LoadDocument(document_, page);
         printer_.setPageLayout(A4());
         view_ = new QPrintPreviewWidget(&printer_, this);
+        // Laid out once at the page's size: printing it then needs no copy laid out anew.
+        document_.setPageSize(printer_.pageLayout().paintRect(QPageLayout::Point).size());
         connect(view_, &QPrintPreviewWidget::paintRequested, this,
                 [this](QPrinter* printer) { document_.print(printer); });
         auto* bar = new QToolBar(this);
@@ -118,7 +120,9 @@ public:
 
 private:
     QTextDocument document_;
-    QPrinter printer_{QPrinter::HighResolution};
+    // The screen's resolution is enough to look at the pages and lays them out much faster; the
+    // print button prints at the printer's own.
+    QPrinter printer_{QPrinter::ScreenResolution};
     QPrintPreviewWidget* view_ = nullptr;
 };
 
