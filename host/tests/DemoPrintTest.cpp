@@ -32,6 +32,19 @@ namespace tk = ui::testkit;
 
 namespace {
 
+// The receipts search opened from the desktop, listed as it opens or by a search without criteria.
+ui::Form* ListedReceipts(DemoDesktop& demo)
+{
+    demo.Window().CommandMenu("mnPesquisaRecibos")->Click();
+    tk::ProcessEvents(50);
+    ui::Form* search = ui::Screen.ActiveForm();
+    if (!search || search->Name() != "frmPesquisar") return nullptr;
+    auto& list = Control<ui::ListView>(*search, "ListView1");
+    if (list.ListItems().Count() == 0) tk::PressKey(Control<ui::TextBox>(*search, "Text1"), 'S', ui::vbCtrlMask);
+    tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
+    return search;
+}
+
 TEST(DemoPrint, CtrlPPrintsTheListedReceiptsWithTheirPrintLayoutAndNothingWhenNoneIsListed)
 {
     unsetenv("LUMENO_PRINT_TO");
@@ -42,15 +55,10 @@ TEST(DemoPrint, CtrlPPrintsTheListedReceiptsWithTheirPrintLayoutAndNothingWhenNo
     com::standins::testkit::ErrorCapture reports;
     tk::PromptScript script;
 
-    demo.Window().CommandMenu("mnPesquisaRecibos")->Click();
-    tk::ProcessEvents(50);
-    ui::Form* search = ui::Screen.ActiveForm();
-    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    ui::Form* search = ListedReceipts(demo);
+    ASSERT_TRUE(search);
     auto& list = Control<ui::ListView>(*search, "ListView1");
     auto& criteria = Control<ui::TextBox>(*search, "Text1");
-    // Listed as it opens, or by a search without criteria.
-    if (list.ListItems().Count() == 0) tk::PressKey(criteria, 'S', ui::vbCtrlMask);
-    tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
     const int listed = list.ListItems().Count();
     ASSERT_GT(listed, 2);
     int number = 0;
@@ -111,14 +119,9 @@ TEST(DemoPrint, ImprimirFromTheListsMenuPreviewsTheReceiptsInTheOfficesColoursAn
     ASSERT_TRUE(demo.desktop);
     com::standins::testkit::ErrorCapture reports;
     tk::PromptScript script;
-    demo.Window().CommandMenu("mnPesquisaRecibos")->Click();
-    tk::ProcessEvents(50);
-    ui::Form* search = ui::Screen.ActiveForm();
-    ASSERT_TRUE(search && search->Name() == "frmPesquisar");
+    ui::Form* search = ListedReceipts(demo);
+    ASSERT_TRUE(search);
     auto& list = Control<ui::ListView>(*search, "ListView1");
-    auto& criteria = Control<ui::TextBox>(*search, "Text1");
-    if (list.ListItems().Count() == 0) tk::PressKey(criteria, 'S', ui::vbCtrlMask);
-    tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
     const int listed = list.ListItems().Count();
     ASSERT_GT(listed, 2);
 
