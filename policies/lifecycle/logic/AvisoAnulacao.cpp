@@ -1,5 +1,6 @@
 #include "policies/lifecycle/logic/AvisoAnulacao.h"
 
+#include "common/HtmlText.h"
 #include "common/modData.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
@@ -31,22 +32,7 @@ std::string Joined(const std::string& folder, const std::string& name)
 
 } // namespace
 
-std::string HtmlEscape(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string HtmlEscape(const std::string& text) { return HtmlText::Escape(text); }
 
 bool PublishValue(std::string& source, const std::string& tagName, const Variant& value, const std::string& format,
                   const TextConversion& convert, bool markup)
