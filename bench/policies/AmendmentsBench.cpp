@@ -1,11 +1,13 @@
 // The amendment printout of a 200 KB template that carries the company's logo field: the template
 // read, the company and user blocks, the amendment's placeholders, the document written. Target:
-// under 50 ms.
+// under 50 ms. The amendment's e-mail report of a 100 KB HTML template: the template and the
+// amendment read, the nine placeholders merged, the report written. Target: under 20 ms.
 #include "platform/core/Conversions.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/winreg/testing/TempHome.h"
 #include "common/modDirectorios.h"
 #include "policies/amendments/frmActas.h"
+#include "policies/amendments/frmActas_Email.h"
 #include "policies/host/testing/ConnectedComponent.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@ struct Printout
     winreg::TempHome home;
     policies::testing::ConnectedComponent component{"bench"};
     std::shared_ptr<policies::frmActas> window;
+    long acta = 0;
 
     Printout()
     {
@@ -37,7 +40,7 @@ struct Printout
         component.Execute("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no) VALUES (1, 101, 'AU-1')");
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id");
         component.GrantContract(1);
-        const long acta = component.Insert("INSERT INTO tbClientes_Rarireze_Actas (contacto_id, apolice_id, data, "
+        acta = component.Insert("INSERT INTO tbClientes_Rarireze_Actas (contacto_id, apolice_id, data, "
                                            "data_envio, estado_id, tipo) VALUES (1, 1, '2025-04-02', '2025-04-15', 1, "
                                            "'Inclusão de condutor')");
         std::string code = "{\\rtf1\\ansi FX_owner_logo_FX\\par FX_owner_nome_FX\\par <<nome>>\\par <<morada>>\\par "
@@ -74,5 +77,32 @@ void BM_DoReport200KB(benchmark::State& state)
     ui::Unload(*printout.window);
 }
 BENCHMARK(BM_DoReport200KB)->Unit(benchmark::kMillisecond);
+
+void BM_ActaEmailReport100KB(benchmark::State& state)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ui::testkit::PromptScript prompts;
+    Printout printout;
+    std::string code = "<html><body><h1>Acta acta_no status_descrit</h1><p>apolice_no cliente_descrit risco_descrit "
+                       "data_efeito</p><p>tipo_descrit</p><p>obs_descrit</p>";
+    while (code.size() < 100 * 1024)
+        code += "<p>Texto corrido do relat&oacute;rio com campos tipo_descrit e cliente_descrit.</p>\r\n";
+    code += "<p>user_descrit</p></body></html>";
+    printout.component.Execute("INSERT INTO tbTemplates (filename, code) VALUES ('Acta.htm', '" + code + "')");
+    auto mail = std::make_shared<policies::frmActas_Email>();
+    mail->Main = printout.window;
+    mail->Acta_ID = printout.acta;
+    mail->Show(ui::vbModeless, printout.window.get());
+    std::string written;
+    for (auto _ : state) {
+        written = mail->DoReport();
+        if (written.empty()) state.SkipWithError("no report");
+        benchmark::DoNotOptimize(written);
+    }
+    if (!written.empty()) state.SetLabel(std::to_string(std::filesystem::file_size(written)) + " bytes written");
+    ui::Unload(*mail);
+    ui::Unload(*printout.window);
+}
+BENCHMARK(BM_ActaEmailReport100KB)->Unit(benchmark::kMillisecond);
 
 } // namespace

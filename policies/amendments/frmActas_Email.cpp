@@ -79,8 +79,8 @@ frmActas_Email::frmActas_Email() : ui::Form(FormName, "Enviar Acta", ui::Rect{0,
     // Toolbar pictures: 1 open, 5 remove.
     for (const char* icon : {"open", "new", "attach", "find", "delete"}) ImageList1.Add("", ui::IconPath(icon));
     Toolbar1.SetImageList(&ImageList1);
-    Toolbar1.Buttons().Add(-1, "", "Procurar  ", ui::tbrDefault, 1).SetToolTipText("Abrir");
-    Toolbar1.Buttons().Add(-1, "", "Remover", ui::tbrDefault, 5);
+    Toolbar1.Buttons().Add(-1, "btProcurar", "Procurar  ", ui::tbrDefault, 1).SetToolTipText("Abrir");
+    Toolbar1.Buttons().Add(-1, "btRemover", "Remover", ui::tbrDefault, 5);
     // Attachment pictures by their numbers: 3 text documents, 6 PDF, 7 archives, 8 plain text,
     // 9 spreadsheets, 10 anything else.
     for (const char* icon : {"document", "document", "letters", "document", "document", "print", "box", "info",
