@@ -21,8 +21,9 @@ const std::vector<frmRisco::PanelField>& Rows()
     static const std::vector<frmRisco::PanelField> fields{
         {.kind = 1, .name = "FX1Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Valor Seguro:",
          .label = {945, 675, 1815, 240}, .place = {2340, 630, 1455, 315}, .align = ui::vbRightJustify},
+        // "Valor Novo:" starts after the capital-breakdown button, which stands beside the capital box.
         {.kind = 1, .name = "FX1Valor_Novo", .control = Text, .type = 4, .flag = true, .caption = "Valor Novo:",
-         .label = {3960, 675, 1770, 240}, .place = {5265, 630, 1455, 315}, .align = ui::vbRightJustify},
+         .label = {4260, 675, 990, 240}, .place = {5265, 630, 1455, 315}, .align = ui::vbRightJustify},
         {.kind = 1, .name = "FX1Matricula", .control = Text, .type = 3, .flag = false, .caption = "Matrícula:",
          .label = {945, 1755, 1455, 240}, .place = {2340, 1710, 1005, 315}, .align = ui::vbCenter},
         {.kind = 1, .name = "FX1Tipo_id", .control = List, .type = 0, .flag = false, .caption = "Tipo:",
@@ -183,7 +184,7 @@ const std::vector<frmRisco::PanelField>& Rows()
         {.kind = 6, .name = "FX6Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Seguro:",
          .label = {945, 675, 1590, 240}, .place = {2340, 630, 1455, 315}, .align = ui::vbRightJustify},
         {.kind = 6, .name = "FX6Valor_Novo", .control = Text, .type = 4, .flag = true, .caption = "Valor Novo:",
-         .label = {3960, 675, 1455, 240}, .place = {5175, 630, 1455, 315}, .align = ui::vbRightJustify},
+         .label = {4260, 675, 900, 240}, .place = {5175, 630, 1455, 315}, .align = ui::vbRightJustify},
         {.kind = 6, .name = "FX6Matricula", .control = Text, .type = 3, .flag = false, .caption = "Matrícula:",
          .label = {1215, 1755, 1230, 240}, .place = {2340, 1710, 1005, 315}, .align = ui::vbCenter},
         {.kind = 6, .name = "FX6Marca_id", .control = List, .type = 0, .flag = false, .caption = "Marca:",

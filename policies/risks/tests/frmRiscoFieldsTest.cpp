@@ -1074,7 +1074,7 @@ TEST_F(RiskFields, TheMotorAndBoatPanelsAsDesigned)
         ui::Rect place;
     } rows[] = {
         {"FX1Valor_Seguro", 'T', 4, true, 1, "Valor Seguro:", {945, 675, 1815, 240}, {2340, 630, 1455, 315}},
-        {"FX1Valor_Novo", 'T', 4, true, 1, "Valor Novo:", {3960, 675, 1770, 240}, {5265, 630, 1455, 315}},
+        {"FX1Valor_Novo", 'T', 4, true, 1, "Valor Novo:", {4260, 675, 990, 240}, {5265, 630, 1455, 315}},
         {"FX1Matricula", 'T', 3, false, 2, "Matrícula:", {945, 1755, 1455, 240}, {2340, 1710, 1005, 315}},
         {"FX1doc_dua_id", 'B', 0, false, 0, nullptr, {}, {3420, 1695, 435, 330}},
         {"FX1Tipo_id", 'L', 0, false, 0, "Tipo:", {945, 2160, 1365, 240}, {2340, 2115, 1455, 315}},
@@ -1096,7 +1096,7 @@ TEST_F(RiskFields, TheMotorAndBoatPanelsAsDesigned)
         {"FX1reboque", 'T', 3, false, 0, "Reboque:", {945, 4905, 1365, 240}, {2340, 4860, 4380, 315}},
         {"FX1Last_ipo_Num", 'T', 3, false, 0, "Inspeção (Número):", {6930, 4905, 1995, 240}, {8595, 4860, 1005, 315}},
         {"FX6Valor_Seguro", 'T', 4, true, 1, "Capital Seguro:", {945, 675, 1590, 240}, {2340, 630, 1455, 315}},
-        {"FX6Valor_Novo", 'T', 4, true, 1, "Valor Novo:", {3960, 675, 1455, 240}, {5175, 630, 1455, 315}},
+        {"FX6Valor_Novo", 'T', 4, true, 1, "Valor Novo:", {4260, 675, 900, 240}, {5175, 630, 1455, 315}},
         {"FX6Matricula", 'T', 3, false, 2, "Matrícula:", {1215, 1755, 1230, 240}, {2340, 1710, 1005, 315}},
         {"FX6doc_reg_id", 'B', 0, false, 0, nullptr, {}, {3420, 1690, 435, 330}},
         {"FX6Marca_id", 'L', 0, false, 0, "Marca:", {1215, 2205, 1320, 240}, {2340, 2160, 1455, 315}},

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace policies;
 namespace tk = ui::testkit;
@@ -35,6 +37,22 @@ protected:
     {
         const ui::Control* b = w->PanelControl(box);
         return w->KindFrame(kind).Left() + b->Left() + b->Width() + 45;
+    }
+    // The captions of the panel of kind that the capital-breakdown button covers.
+    std::vector<std::string> CaptionsUnderTheButton(long kind)
+    {
+        const ui::Frame& frame = w->KindFrame(kind);
+        const ui::Toolbar& b = w->FXCapitais;
+        std::vector<std::string> covered;
+        for (const ui::Control* c : w->Controls()) {
+            const auto* label = dynamic_cast<const ui::Label*>(c);
+            if (!label || label->Container() != &frame) continue;
+            const double left = frame.Left() + label->Left(), top = frame.Top() + label->Top();
+            if (left < b.Left() + b.Width() && b.Left() < left + label->Width() && top < b.Top() + b.Height() &&
+                b.Top() < top + label->Height())
+                covered.push_back(label->Caption());
+        }
+        return covered;
     }
 };
 
@@ -170,11 +188,17 @@ TEST_F(RiskLayoutWindow, TheCapitalButtonAndTheScreenshots)
     const long car = Link(term, 1, "Renault Clio", "100", "1");
     const long house = Link(term, 3, "Casa", "300");
     const long payroll = Link(term, 7, "Folha", "200");
-    Open(term, car);
+    const long moto = Link(term, 6, "Moto", "50");
+    Open(term, moto);
+    Size(1024 * 15, 768 * 15);
+    EXPECT_EQ(w->FXCapitais.Left(), CapitalButtonAt(6, "FX6Valor_Seguro"));
+    EXPECT_EQ(CaptionsUnderTheButton(6), std::vector<std::string>{});
+    tk::ClickItem(w->ListView4, w->ListView4.ListItems()("#" + S(car)));
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     const std::string dir = LUMENO_ARTIFACTS_DIR;
     Size(1024 * 15, 768 * 15);
     EXPECT_EQ(w->FXCapitais.Left(), CapitalButtonAt(1, "FX1Valor_Seguro"));
+    EXPECT_EQ(CaptionsUnderTheButton(1), std::vector<std::string>{});
     EXPECT_TRUE(tk::SaveScreenshot(*w, dir + "/risco_1024.png"));
     // The size of a maximised window on a 1920 x 1080 screen (the test platform's own screen is
     // smaller than the design).
