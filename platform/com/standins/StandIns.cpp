@@ -19,6 +19,8 @@ void RegisterStandIns()
                        [] { return std::make_shared<NotificationPopup>(); }});
         RegisterClass({SettlementViewer::ProgId, SettlementViewer::ClassId,
                        [] { return std::make_shared<SettlementViewer>(); }});
+        RegisterClass({MailingComposer::ProgId, MailingComposer::ClassId,
+                       [] { return std::make_shared<MailingComposer>(); }});
         RegisterClass({ClientCardViewer::ProgId, ClientCardViewer::ClassId,
                        [] { return std::make_shared<ClientCardViewer>(); }});
         RegisterClass({SmtpClient::ProgId, SmtpClient::ClassId, [] { return std::make_shared<SmtpClient>(); }});

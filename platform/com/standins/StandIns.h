@@ -5,6 +5,7 @@
 // them once at start.
 #include "platform/com/standins/ClientCardViewer.h"
 #include "platform/com/standins/ErrorReporting.h"
+#include "platform/com/standins/MailingComposer.h"
 #include "platform/com/standins/NotificationPopup.h"
 #include "platform/com/standins/ProgressBar.h"
 #include "platform/com/standins/ProgressWindow.h"

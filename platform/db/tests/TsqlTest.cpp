@@ -307,6 +307,32 @@ TEST_F(Tsql, UnionBranchesMeetAtTheirCommonType)
     EXPECT_EQ(Value("SELECT SUM(v) FROM (SELECT 1 AS v UNION ALL SELECT 0.25) AS u"), "Currency(1.25)");
 }
 
+// A UNION may be ordered by the first branch's columns written with their tables' names, as the
+// server matches them to that branch's select list; a column in no branch still fails.
+TEST_F(Tsql, UnionOrderedByTheFirstBranchsQualifiedColumns)
+{
+    s.cn.Execute("CREATE TABLE tbLotes (lote_id int IDENTITY(1,1) PRIMARY KEY, created_date datetime NULL, "
+                 "created_by varchar(20) NULL)");
+    s.cn.Execute("CREATE TABLE tbLinhas (linha_id int IDENTITY(1,1) PRIMARY KEY, lote_id int NULL, tipo int NULL)");
+    s.cn.Execute("INSERT INTO tbLotes (created_date, created_by) VALUES (CONVERT(DATETIME,'2025-03-01',102), 'B')");
+    s.cn.Execute("INSERT INTO tbLotes (created_date, created_by) VALUES (CONVERT(DATETIME,'2025-01-15',102), 'a')");
+    for (const char* line : {"(1, 1)", "(2, 2)", "(1, 2)", "(2, 1)"})
+        s.cn.Execute(std::string("INSERT INTO tbLinhas (lote_id, tipo) VALUES ") + line);
+    const std::string branches =
+        "SELECT tbLinhas.linha_id, tbLotes.lote_id, tbLotes.created_by FROM tbLinhas LEFT JOIN tbLotes ON "
+        "tbLinhas.lote_id = tbLotes.lote_id WHERE tbLinhas.tipo = 1 UNION SELECT tbLinhas.linha_id, tbLotes.lote_id, "
+        "tbLotes.created_by FROM tbLinhas LEFT JOIN tbLotes ON tbLinhas.lote_id = tbLotes.lote_id WHERE tbLinhas.tipo = 2";
+    EXPECT_EQ(s.Rows("SELECT tbLinhas.linha_id, tbLotes.created_date FROM tbLinhas LEFT JOIN tbLotes ON tbLinhas.lote_id "
+                     "= tbLotes.lote_id WHERE tbLinhas.tipo = 1 UNION SELECT tbLinhas.linha_id, tbLotes.created_date "
+                     "FROM tbLinhas LEFT JOIN tbLotes ON tbLinhas.lote_id = tbLotes.lote_id WHERE tbLinhas.tipo = 2 "
+                     "ORDER BY tbLotes.created_date, tbLinhas.linha_id"),
+              "2|2025-01-15 00:00:00\n4|2025-01-15 00:00:00\n1|2025-03-01 00:00:00\n3|2025-03-01 00:00:00");
+    EXPECT_EQ(s.Rows(branches + " ORDER BY tbLotes.lote_id DESC, tbLinhas.linha_id"), "2|2|a\n4|2|a\n1|1|B\n3|1|B");
+    // Text compares without case: "a" before "B".
+    EXPECT_EQ(s.Rows(branches + " ORDER BY tbLotes.created_by, tbLinhas.linha_id DESC"), "4|2|a\n2|2|a\n3|1|B\n1|1|B");
+    EXPECT_FALSE(Error(branches + " ORDER BY tbLinhas.tipo").empty());
+}
+
 TEST_F(Tsql, StoredValuesKeepTheirTypes)
 {
     s.cn.Execute("INSERT INTO tbPessoas (nome, ativo, nascimento, premio) VALUES ('Bit', -1, '2015-3-7', '12.5')");

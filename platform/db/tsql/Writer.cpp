@@ -1584,10 +1584,36 @@ private:
             s += " ORDER BY ";
             for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
                 if (i) s += ", ";
-                s += OrderTerm(q.orderBy[i], nullptr, info, true);
+                const std::size_t pos = q.terms[0].core ? UnionOrderPosition(*q.orderBy[i].expr, *q.terms[0].core) : 0;
+                if (pos) {
+                    // Named as the first branch writes it: the server matches it to that column.
+                    const SqlType t = pos <= info.cols.size() ? info.cols[pos - 1].type : SqlType{};
+                    s += std::to_string(pos) + (TextLike(t) ? " COLLATE TSQL_CI" : "") +
+                         (q.orderBy[i].desc ? " DESC" : "");
+                } else {
+                    s += OrderTerm(q.orderBy[i], nullptr, info, true);
+                }
             }
         }
         return s;
+    }
+
+    // The 1-based position of the first branch's unaliased column that an ORDER BY term of a UNION
+    // names by the same qualified name; 0 when there is none (or a star makes positions unknown).
+    static std::size_t UnionOrderPosition(const Expr& e, const SelectCore& first)
+    {
+        if (e.kind != EK::Column || e.star || e.names.size() < 2) return 0;
+        for (const auto& item : first.items)
+            if (!item.expr || item.expr->kind == EK::Star || item.expr->star) return 0;
+        for (std::size_t i = 0; i < first.items.size(); ++i) {
+            const SelectItem& item = first.items[i];
+            const Expr& c = *item.expr;
+            if (item.hasAlias || c.kind != EK::Column || c.names.size() != e.names.size()) continue;
+            bool same = true;
+            for (std::size_t k = 0; k < c.names.size() && same; ++k) same = EqualsNoCase(c.names[k], e.names[k]);
+            if (same) return i + 1;
+        }
+        return 0;
     }
 
     // A UNION column takes the dominant type of its branches, as a CASE does, and each branch's
