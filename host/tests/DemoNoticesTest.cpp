@@ -1,5 +1,5 @@
 // From the demo desktop, the administrator opens the notices of SA-2024-010044 with one of its
-// receipts selected, sees that receipt's two notices marked among the contract's, filters to them and
+// receipts selected, sees that receipt's notices marked among the contract's, filters to them and
 // opens a notice's letter.
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -58,13 +58,15 @@ TEST(DemoNotices, TheAdministratorSeesAReceiptsNoticesAndOpensALetter)
         EXPECT_NE(item.Text(), "Aviso de participação de sinistro");
         if (item.Selected()) ++marked;
     }
-    EXPECT_EQ(marked, 2);
+    // Its first and second notice, and the notice of its instalment.
+    EXPECT_EQ(marked, 3);
     ASSERT_TRUE(box.Visible());
 
     tk::Click(box);
-    ASSERT_EQ(list.ListItems().Count(), 2);
+    ASSERT_EQ(list.ListItems().Count(), 3);
     EXPECT_EQ(list.ListItems()(1).Text(), "Aviso de cobrança");
     EXPECT_EQ(list.ListItems()(2).Text(), "Segundo aviso de cobrança");
+    EXPECT_EQ(list.ListItems()(3).Text(), "Aviso de prestação");
     list.ListItems()(2).SetSelected(true);
     tk::Click(Control<ui::CommandButton>(*avisos, "Command1"));
     std::vector<std::string> lines;

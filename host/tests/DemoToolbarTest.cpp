@@ -120,11 +120,13 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIs
     EXPECT_EQ(Press("btProcurar"), "frmApoliceProcurar");
     CloseFront("frmApoliceProcurar");
 
-    // The notices and the letters are not on this desktop yet: each button says so and leaves the
-    // window usable.
+    // The notices open over the window.
+    EXPECT_EQ(Press("btImprimir"), "frmApoliceAvisos");
+    CloseFront("frmApoliceAvisos");
+
+    // The letters are not on this desktop yet: the button says so and leaves the window usable.
     for (const auto& [key, message] :
-         {std::pair{"btImprimir", "Os avisos de recibos não podem ser emitidos neste posto"},
-          std::pair{"btCartas", "As cartas da apólice não podem ser impressas neste posto"}}) {
+         {std::pair{"btCartas", "As cartas da apólice não podem ser impressas neste posto"}}) {
         script.AnswerMsgBox(ui::vbOK, message);
         EXPECT_EQ(Press(key), "frmApolice") << key;
         EXPECT_EQ(script.Pending(), 0u) << key;
