@@ -1,5 +1,6 @@
 #include "host/DemoSetup.h"
 
+#include "common/HtmlText.h"
 #include "common/modData.h"
 #include "common/modEncriptSerial.h"
 #include "common/modRegistry.h"
@@ -147,13 +148,7 @@ std::string Plural(int n, const std::string& one, const std::string& many)
 // A demo document: a page with its title, in a format every viewer opens.
 std::string DemoPicture(const std::string& title)
 {
-    std::string escaped;
-    for (char c : title) {
-        if (c == '&') escaped += "&amp;";
-        else if (c == '<') escaped += "&lt;";
-        else if (c == '>') escaped += "&gt;";
-        else escaped += c;
-    }
+    const std::string escaped = HtmlText::Escape(title);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"595\" height=\"842\">"
            "<rect width=\"595\" height=\"842\" fill=\"white\" stroke=\"#888\"/>"
            "<text x=\"40\" y=\"80\" font-family=\"sans-serif\" font-size=\"22\">" +

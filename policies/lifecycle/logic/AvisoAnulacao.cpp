@@ -32,8 +32,6 @@ std::string Joined(const std::string& folder, const std::string& name)
 
 } // namespace
 
-std::string HtmlEscape(const std::string& text) { return HtmlText::Escape(text); }
-
 bool PublishValue(std::string& source, const std::string& tagName, const Variant& value, const std::string& format,
                   const TextConversion& convert, bool markup)
 {
@@ -44,7 +42,7 @@ bool PublishValue(std::string& source, const std::string& tagName, const Variant
         if (!value.IsNull()) {
             text = format.empty() ? core::CStr(value) : core::Format(value, format);
             if (convert) text = convert(text);
-            if (!markup) text = HtmlEscape(text);
+            if (!markup) text = HtmlText::Escape(text);
         }
         source = core::Replace(source, placeholder, text, 1, -1, core::vbTextCompare);
         return true;

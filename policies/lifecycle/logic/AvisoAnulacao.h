@@ -14,9 +14,6 @@ class Recordset;
 
 namespace policies::aviso {
 
-// &, <, >, " and ' as HTML character references, so that a typed value cannot carry markup.
-std::string HtmlEscape(const std::string& text);
-
 // Every occurrence (any letter case) of the first of the five placeholder forms of the tag found in
 // source ("FX_" tag "_FX", "<<" tag ">>", "<" tag ">", "##" tag "##", then the double angles as HTML
 // stores them) takes the value: one blank for Null, else the value formatted (or as text), passed
