@@ -99,6 +99,8 @@ frmActas_Email::frmActas_Email() : ui::Form(FormName, "Enviar Acta", ui::Rect{0,
     ListView2.DblClick = [this] { ListView2_DblClick(); };
     ListView2.BeforeLabelEdit = [](int& cancel) { cancel = 1; };
     Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
 
     // Modeless: it keeps itself alive while it is shown.
     Load = [this] {

@@ -80,6 +80,13 @@ private:
     void Toolbar1_ButtonClick(ui::ToolbarButton& button);
     void ListView2_DblClick();
     void Command1_Click();
+    void Command2_Click();
+    // Sends the report to the recipient and the copies, counts the send on the amendment and files
+    // the first opening mail.
+    void Command3_Click();
+    // The window while a send is prepared and awaited, and back.
+    void Lock();
+    void Unlock();
     // The entry of the amendment window's state box, 0 without the window.
     long MainState() const;
 

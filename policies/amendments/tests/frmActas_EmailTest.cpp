@@ -14,13 +14,22 @@
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
+#include "policies/host/MailState.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/CallByName.h"
+#include "platform/com/standins/SmtpStandIns.h"
+#include "platform/com/standins/StandIns.h"
+#include "platform/net/testing/LocalSmtpServer.h"
+#include "platform/ui/Timer.h"
+#include "platform/winreg/LumenoHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using core::Variant;
@@ -405,6 +414,456 @@ TEST_F(ActaEmail, WithoutTheAmendmentWindowOrItsTermTheReportLeavesThoseValuesEm
         ui::Unload(m);
     }
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The send, against a local SMTP server: the archive in the component's home, the report's template,
+// the insurer's address as the recipient, the executive Rui (12) and the user Bruno (40).
+constexpr const char* Password = "segredo-das-actas";
+
+class ActaSend : public ActaEmail
+{
+protected:
+    std::unique_ptr<net::testing::LocalSmtpServer> server;
+    std::string root;
+    // What the tests' wrapped connections refuse; they live as long as the connection.
+    dbschema::Refusals refusals;
+    std::string refused;
+
+    void SetUp() override
+    {
+        ActaEmail::SetUp();
+        com::standins::RegisterStandIns();
+        policies::MailState.Reset();
+        root = home.Path() + "/Arquivo";
+        fs::create_directories(root);
+        modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", root);
+        component.Execute("INSERT INTO tbTemplates (filename, code) VALUES ('Acta.htm', '<p>Acta acta_no "
+                          "status_descrit da apólice apolice_no</p>')");
+        component.Execute("UPDATE tbContactos SET chave = 'Rui C.' WHERE contacto_id = 12");
+        component.Execute("UPDATE tbUsers SET contacto_id = 40 WHERE descrit = '" + component.user + "'");
+        Email(101, "actas@atlantida.pt", 1);
+    }
+    void TearDown() override
+    {
+        ActaEmail::TearDown();
+        policies::MailState.Reset();
+    }
+    void Serve(net::testing::SmtpServerBehaviour behaviour = {})
+    {
+        behaviour.user = "actas";
+        behaviour.password = Password;
+        server = std::make_unique<net::testing::LocalSmtpServer>(behaviour);
+        component.Execute("DELETE FROM tbConfig WHERE module_id = 451");
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"FXServidor", "127.0.0.1"}, {"FXTCPPort", S(server->Port())},
+              {"FXEmissor", "Mediação Velmor"}, {"FXEmissorEmail", "actas@corretora.pt"}, {"FXUsername", "actas"},
+              {"FXPassword", Password}, {"FXTLS", "0"}})
+            component.Execute("INSERT INTO tbConfig (module_id, variavel, valor) VALUES (451, '" + name + "', '" +
+                              value + "')");
+    }
+    std::string Counters(long acta)
+    {
+        return core::CStr(component.Scalar("SELECT ISNULL(CONVERT(varchar(5), email_intro), 'null') + '|' + "
+                                           "ISNULL(CONVERT(varchar(5), email_closed), 'null') FROM "
+                                           "tbClientes_Rarireze_Actas WHERE acta_id = " + S(acta)));
+    }
+    std::vector<std::string> Filed()
+    {
+        std::vector<std::string> out;
+        db::Recordset rs(Data.SqlServer(), "SELECT filename, descrit FROM tbArquivo_Documental ORDER BY doc_id");
+        for (; !rs.EOF(); rs.MoveNext())
+            out.push_back(core::CStr(rs["filename"].Value()) + " = " + core::CStr(rs["descrit"].Value()));
+        return out;
+    }
+    // Lists the files (created, unless missing) as attachments.
+    void Attach(frmActas_Email& m, const std::vector<std::string>& paths)
+    {
+        if (m.FXIncluirAnexos.Value() != ui::vbChecked) tk::Click(m.FXIncluirAnexos);
+        for (const std::string& path : paths) {
+            fs::create_directories(fs::path(path).parent_path());
+            std::ofstream(path) << "conteudo de " << fs::path(path).filename().string();
+            prompts.AnswerOpenFile(path);
+            m.Toolbar1.ButtonClick(m.Toolbar1.Buttons()(1));
+        }
+    }
+    // The window stands as it did before the send.
+    static void ExpectUnlocked(const frmActas_Email& m, const std::string& what)
+    {
+        EXPECT_TRUE(m.IsLoaded()) << what;
+        EXPECT_TRUE(m.Command3.Enabled() && m.Command2.Enabled() && m.Command1.Enabled()) << what;
+        EXPECT_TRUE(m.FXDestinatario.Enabled()) << what;
+        EXPECT_FALSE(m.FXDestinatario.Locked()) << what;
+        EXPECT_TRUE(m.FXAnexar.Enabled() && m.FXCC.Enabled()) << what;
+        EXPECT_TRUE(m.Toolbar1.Visible()) << what;
+        EXPECT_EQ(m.MousePointer(), ui::vbDefault) << what;
+        EXPECT_FALSE(m.IsSending()) << what;
+    }
+    std::string SmtpLog()
+    {
+        std::ifstream in(winreg::LumenoHome() + "/logs/Smtp.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<std::string> AttachedNames(const net::testing::ReceivedMail& mail)
+    {
+        std::vector<std::string> names;
+        const std::function<void(const net::testing::MimePart&)> find = [&](const net::testing::MimePart& p) {
+            const std::string d = p.Header("content-disposition");
+            if (d.find("attachment") != std::string::npos) {
+                const std::size_t at = d.find("filename=\"");
+                names.push_back(d.substr(at + 10, d.find('"', at + 10) - at - 10));
+            }
+            for (const auto& part : p.parts) find(part);
+        };
+        find(net::testing::ParseMime(mail.data));
+        return names;
+    }
+    static std::string Html(const net::testing::ReceivedMail& mail)
+    {
+        std::string html;
+        const std::function<void(const net::testing::MimePart&)> find = [&](const net::testing::MimePart& p) {
+            if (p.Header("content-type").find("text/html") != std::string::npos) html = core::Cp1252ToUtf8(p.body);
+            for (const auto& part : p.parts) find(part);
+        };
+        find(net::testing::ParseMime(mail.data));
+        return html;
+    }
+};
+
+TEST_F(ActaSend, RefusalsComeInOrderAndLeaveEverythingAsItWas)
+{
+    Serve();
+    const std::string settings = "Não estão definidas na base de dados as definições de acesso ao servidor SMTP. "
+                                 "Contacto a assistencia.";
+    const struct
+    {
+        const char* what;
+        std::function<void()> before; // before the window opens
+        std::function<void(frmActas_Email&)> typed;
+        std::string message;
+        int answer;
+        std::function<void()> after;
+    } cases[] = {
+        {"no recipient, and no policy number too", [this] {
+             component.Execute("UPDATE tbClientes_Rarireze SET apolice_no = NULL");
+         }, [](frmActas_Email& m) { m.FXDestinatario.SetText(""); }, "Tem de indicar um destinatário para esta acta.",
+         ui::vbOK, [this] { component.Execute("UPDATE tbClientes_Rarireze SET apolice_no = 'AU-57'"); }},
+        {"no policy number, and no archive too", [this] {
+             component.Execute("UPDATE tbClientes_Rarireze SET apolice_no = NULL");
+             fs::rename(root, root + ".fora");
+         }, nullptr, "Não foi possivel determinar a apolice deste cliente.", ui::vbOK, [this] {
+             component.Execute("UPDATE tbClientes_Rarireze SET apolice_no = 'AU-57'");
+             fs::rename(root + ".fora", root);
+         }},
+        {"the archive folder missing, and No", [this] {
+             fs::rename(root, root + ".fora");
+             component.Execute("UPDATE tbConfig SET valor = '' WHERE variavel = 'FXServidor'");
+         }, nullptr, "Não foi possivel aceder à pasta de armazenamento do Arquivo Documental.\n\r\n\rPode efectuar o "
+                     "envio da Acta, mas não será possivel arquivar uma cópia dos ficheiros no Arquivo Documental."
+                     "\n\r\n\rPretende continua mesmo assim?", ui::vbNo, [this] {
+             fs::rename(root + ".fora", root);
+             component.Execute("UPDATE tbConfig SET valor = '127.0.0.1' WHERE variavel = 'FXServidor'");
+         }},
+        {"a required setting empty, and no template too", [this] {
+             component.Execute("UPDATE tbConfig SET valor = '' WHERE variavel = 'FXEmissorEmail'");
+             component.Execute("UPDATE tbTemplates SET filename = 'Outro.htm'");
+         }, nullptr, settings, ui::vbOK, [this] {
+             component.Execute("UPDATE tbConfig SET valor = 'actas@corretora.pt' WHERE variavel = 'FXEmissorEmail'");
+             component.Execute("UPDATE tbTemplates SET filename = 'Acta.htm'");
+         }},
+        {"a required setting missing", [this] {
+             component.Execute("DELETE FROM tbConfig WHERE variavel = 'FXTCPPort'");
+         }, nullptr, settings, ui::vbOK, [this] {
+             component.Execute("INSERT INTO tbConfig (module_id, variavel, valor) VALUES (451, 'FXTCPPort', '" +
+                                 S(server->Port()) + "')");
+         }},
+        {"no report", [this] { component.Execute("UPDATE tbTemplates SET filename = 'Outro.htm'"); },
+         nullptr, "Não foi possivel gerar a mensagem da ACTA em HTML a partir do template.", ui::vbOK,
+         [this] { component.Execute("UPDATE tbTemplates SET filename = 'Acta.htm'"); }},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        const long acta = Acta(1);
+        frmActas_Email& m = Open(acta);
+        if (c.typed) c.typed(m);
+        const std::size_t shown = prompts.Shown().size();
+        prompts.AnswerMsgBox(c.answer, c.message);
+        tk::Click(m.Command3);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        ASSERT_EQ(prompts.Shown().size(), shown + 1) << c.what << ": one message";
+        EXPECT_EQ(prompts.Shown().back().text, c.message) << c.what;
+        if (c.answer == ui::vbNo) {
+            EXPECT_EQ(prompts.Shown().back().title, "Arquivar Documentos");
+        }
+        ExpectUnlocked(m, c.what);
+        EXPECT_TRUE(main->Visible()) << c.what;
+        EXPECT_EQ(Counters(acta), "null|null") << c.what;
+        c.after();
+        ui::Unload(m);
+        ui::Unload(*main);
+    }
+    // "&Cancelar" closes the window and sends nothing.
+    frmActas_Email& m = Open(Acta(1));
+    tk::Click(m.Command2);
+    EXPECT_FALSE(m.IsLoaded());
+    EXPECT_TRUE(server->Commands().empty()) << "nothing reached the server";
+    EXPECT_TRUE(Filed().empty());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(ActaSend, AFailedProbeBeforeTheSendLeavesTheWindowOpen)
+{
+    Serve();
+    // A refused probe finds no server to reconnect to.
+    dbschema::BackendWrap wrap{"SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+                                   if (refusals.refuseProbeFrom > 0 && refusals.probes >= refusals.refuseProbeFrom)
+                                       throw db::DbError(3709, "O servidor não responde (teste).");
+                                   return std::unique_ptr<db::Session>(
+                                       std::make_unique<dbschema::RefusalsSession>(engine.Open(settings), refusals));
+                               }};
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    // The executive's contract, his name, his address, the user's contact, the settings, the counter.
+    for (int probe = 1; probe <= 6; ++probe) {
+        const long acta = Acta(1);
+        frmActas_Email& m = Open(acta);
+        tk::Click(m.FXCC_User);
+        refusals.refuseProbeFrom = refusals.probes + probe;
+        tk::Click(m.Command3);
+        refusals.refuseProbeFrom = 0;
+        EXPECT_EQ(prompts.Pending(), 0u) << probe;
+        ExpectUnlocked(m, "probe " + S(probe));
+        EXPECT_TRUE(main->Visible()) << probe;
+        ui::Unload(m);
+        ui::Unload(*main);
+    }
+    EXPECT_TRUE(server->Commands().empty()) << "nothing reached the server";
+}
+
+TEST_F(ActaSend, TheFirstOpeningMailCarriesCopiesReportAndFilesAndIsFiled)
+{
+    Serve();
+    const long acta = Acta(1);
+    frmActas_Email& m = Open(acta);
+    tk::Click(m.FXCC_User);
+    const std::string a = home.Path() + "/anexos";
+    Attach(m, {a + "/Proposta.pdf", a + "/apagado.txt", a + "/Mapa de salarios.xlsx"});
+    ASSERT_EQ(m.ListView2.ListItems().Count(), 3);
+    fs::remove(a + "/apagado.txt");
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel anexar ao email o seguinte ficheiro porque já não existe no "
+                                   "caminho indicado:\n\r\n\rapagado.txt");
+    prompts.AnswerMsgBox(ui::vbOK, "Todos os documentos foram importados para o Arquivo Documental.");
+    prompts.AnswerMsgBox(ui::vbOK, "O email foi enviado com sucesso.");
+    tk::Click(m.Command3);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_FALSE(m.IsLoaded());
+    EXPECT_TRUE(main->Visible()) << "the amendment window is back";
+    ASSERT_TRUE(server->WaitForMessages(1, std::chrono::seconds(10)));
+    const net::testing::ReceivedMail mail = server->Messages()[0];
+    EXPECT_EQ(mail.mailFrom, "actas@corretora.pt");
+    EXPECT_EQ(mail.recipients,
+              (std::vector<std::string>{"actas@atlantida.pt", "rui@corretora.pt", "bruno@corretora.pt"}));
+    EXPECT_EQ(mail.authUser, "actas");
+    const net::testing::MimePart message = net::testing::ParseMime(mail.data);
+    const std::string caption = "Acta nº:       " + S(acta);
+    EXPECT_EQ(net::testing::DecodeHeader(message.Header("subject")), caption + " (Apólice Nº AU-57)");
+    EXPECT_NE(net::testing::DecodeHeader(message.Header("to")).find("actas@atlantida.pt"), std::string::npos);
+    const std::string cc = net::testing::DecodeHeader(message.Header("cc"));
+    EXPECT_NE(cc.find("Rui C."), std::string::npos) << cc;
+    EXPECT_NE(cc.find("Bruno Alves"), std::string::npos) << cc;
+    EXPECT_NE(Html(mail).find("<p>Acta " + S(acta) + "  da apólice AU-57</p>"), std::string::npos) << Html(mail);
+    EXPECT_EQ(AttachedNames(mail), (std::vector<std::string>{"Proposta.pdf", "Mapa de salarios.xlsx"}));
+    // Counted and filed: the report, then the attachments by their rows.
+    EXPECT_EQ(Counters(acta), "1|null");
+    EXPECT_EQ(Filed(), (std::vector<std::string>{"Acta_" + S(acta) + ".htm = " + caption,
+                                                 "Proposta.pdf = " + caption + " (Anexo 1)",
+                                                 "Mapa de salarios.xlsx = " + caption + " (Anexo 3)"}));
+    EXPECT_TRUE(fs::exists(root + "/1/Proposta.pdf"));
+    EXPECT_TRUE(fs::exists(a + "/Proposta.pdf")) << "a copy is filed";
+    // The last send's objects stay held.
+    EXPECT_EQ(core::CStr(com::CallByName(policies::MailState.MailAttachment, "File", com::vbGet)),
+              a + "/Mapa de salarios.xlsx");
+    EXPECT_EQ(core::CStr(com::CallByName(policies::MailState.MailRecipient, "Address", com::vbGet)),
+              "bruno@corretora.pt");
+    EXPECT_EQ(SmtpLog().find(Password), std::string::npos);
+    EXPECT_TRUE(capture.Reports().empty());
+
+    // The same amendment again: its second copy, nothing filed.
+    ui::Unload(*main);
+    frmActas_Email& again = Open(acta);
+    prompts.AnswerMsgBox(ui::vbOK, "O email foi enviado com sucesso.");
+    tk::Click(again.Command3);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_TRUE(server->WaitForMessages(2, std::chrono::seconds(10)));
+    EXPECT_EQ(net::testing::DecodeHeader(net::testing::ParseMime(server->Messages()[1].data).Header("subject")),
+              "2ª VIA => " + caption + " (Apólice Nº AU-57)");
+    EXPECT_EQ(server->Messages()[1].recipients, (std::vector<std::string>{"actas@atlantida.pt", "rui@corretora.pt"}));
+    EXPECT_EQ(Counters(acta), "2|null");
+    EXPECT_EQ(Filed().size(), 3u);
+}
+
+TEST_F(ActaSend, TheCounterGoesByTheKindOfMailAndOkThenAsksNothing)
+{
+    Serve();
+    const struct
+    {
+        const char* what;
+        long state;
+        const char* intro; // before
+        bool anexar;
+        std::string counters;
+        std::size_t filed;
+        std::string subject; // before the caption
+    } cases[] = {
+        {"open, first mail, the report filed", 1, "NULL", true, "1|null", 1, ""},
+        {"open, first mail, not to be filed", 1, "0", false, "1|null", 0, ""},
+        {"pending, sent once", 2, "1", true, "2|null", 0, "2ª VIA => "},
+        {"resolved, never sent", 3, "NULL", true, "null|1", 0, "RESOLVIDA => "},
+        {"resolved after its opening mail", 3, "1", true, "1|1", 0, "RESOLVIDA => "},
+        {"cancelled after its opening mail", 4, "2", true, "2|1", 0, "ANULADA => "},
+    };
+    std::size_t sent = 0, filed = 0;
+    for (const auto& c : cases) {
+        const long acta = Acta(c.state);
+        component.Execute(std::string("UPDATE tbClientes_Rarireze_Actas SET email_intro = ") + c.intro +
+                          ", data = CONVERT(DATETIME,'2025-02-10 00:00:00',102), data_envio = "
+                          "CONVERT(DATETIME,'2025-03-01 00:00:00',102) WHERE acta_id = " + S(acta));
+        frmActas_Email& m = Open(acta);
+        // A closed amendment goes to the colleagues: the executive's address is chosen.
+        m.FXDestinatario.SetText("actas@atlantida.pt");
+        if (!c.anexar) tk::Click(m.FXAnexar);
+        prompts.AnswerMsgBox(ui::vbOK, "O email foi enviado com sucesso.");
+        tk::Click(m.Command3);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        ASSERT_TRUE(server->WaitForMessages(++sent, std::chrono::seconds(10))) << c.what;
+        EXPECT_EQ(net::testing::DecodeHeader(net::testing::ParseMime(server->Messages().back().data).Header("subject")),
+                  c.subject + "Acta nº:       " + S(acta) + " (Apólice Nº AU-57)")
+            << c.what;
+        EXPECT_EQ(Counters(acta), c.counters) << c.what;
+        EXPECT_EQ(Filed().size(), filed += c.filed) << c.what;
+        // The amendment window's OK finds the mail recorded and closes without a question.
+        const std::size_t shown = prompts.Shown().size();
+        tk::Click(main->Command1);
+        EXPECT_EQ(prompts.Shown().size(), shown) << c.what;
+        EXPECT_FALSE(main->IsLoaded()) << c.what;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(ActaSend, AFailedSendSaysWhyWritesNothingAndCloses)
+{
+    net::testing::SmtpServerBehaviour refusing;
+    refusing.refuseRecipients = {"actas@atlantida.pt"};
+    Serve(refusing);
+    const long acta = Acta(1);
+    frmActas_Email& m = Open(acta);
+    Attach(m, {home.Path() + "/anexos/Proposta.pdf"});
+    prompts.AnswerMsgBox(ui::vbOK, "O email não foi enviado com sucesso.\n\r\n\rDescrição: ");
+    tk::Click(m.Command3);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(prompts.Shown().back().buttons & ui::vbCritical, ui::vbCritical);
+    const std::string& text = prompts.Shown().back().text;
+    EXPECT_NE(text.find("550"), std::string::npos) << "the server's text: " << text;
+    EXPECT_EQ(text.find(Password), std::string::npos);
+    EXPECT_FALSE(m.IsLoaded());
+    EXPECT_TRUE(main->Visible());
+    EXPECT_EQ(Counters(acta), "null|null");
+    EXPECT_TRUE(Filed().empty());
+    EXPECT_EQ(SmtpLog().find(Password), std::string::npos);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(ActaSend, WhileWaitingTheWindowIsLockedCannotCloseAndAStalledServerTimesOut)
+{
+    // The server answers nothing after DATA: the client's own limit, short here, ends the wait.
+    com::ScopedClass client{com::standins::SmtpClient::ProgId,
+                            [] {
+                                auto c = std::make_shared<com::standins::SmtpClient>();
+                                c->SetTimeout(2);
+                                return c;
+                            },
+                            com::standins::SmtpClient::ClassId};
+    net::testing::SmtpServerBehaviour stalled;
+    stalled.stallAt = "DATA";
+    Serve(stalled);
+    const long acta = Acta(1);
+    frmActas_Email& m = Open(acta);
+    Attach(m, {home.Path() + "/anexos/Proposta.pdf"});
+    bool seen = false, shot = false, closed = true, mainShown = true;
+    ui::IdleTask watch([&] {
+        if (!m.IsSending()) return true;
+        seen = true;
+        EXPECT_FALSE(m.Command1.Enabled() || m.Command2.Enabled() || m.Command3.Enabled());
+        EXPECT_FALSE(m.ListView2.Enabled());
+        EXPECT_EQ(m.ListView2.BackColor(), ui::vbButtonFace);
+        EXPECT_TRUE(m.FXDestinatario.Locked());
+        EXPECT_FALSE(m.FXDestinatario.Enabled());
+        EXPECT_FALSE(m.FXCC.Enabled() || m.FXCC_User.Enabled() || m.FXIncluirAnexos.Enabled() || m.FXAnexar.Enabled());
+        EXPECT_FALSE(m.Toolbar1.Visible());
+        EXPECT_EQ(m.MousePointer(), ui::vbHourglass);
+        mainShown = main->Visible();
+        fs::create_directories(LUMENO_ARTIFACTS_DIR);
+        shot = tk::SaveScreenshot(m, std::string(LUMENO_ARTIFACTS_DIR) + "/frmActas_Email_enviando.png");
+        closed = ui::Unload(m);
+        return false;
+    });
+    watch.Start();
+    prompts.AnswerMsgBox(ui::vbOK, "O email não foi enviado com sucesso.\n\r\n\rDescrição: O servidor de email não "
+                                   "respondeu a tempo");
+    tk::Click(m.Command3);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(shot);
+    EXPECT_FALSE(closed) << "closing is refused while sending";
+    EXPECT_FALSE(mainShown) << "the amendment window is hidden during the send";
+    EXPECT_TRUE(main->Visible());
+    EXPECT_FALSE(m.IsLoaded()) << "the failed send ends the window";
+    EXPECT_EQ(Counters(acta), "null|null");
+    EXPECT_TRUE(Filed().empty());
+}
+
+TEST_F(ActaSend, AFailureAfterTheSendKeepsWhatWasWritten)
+{
+    Serve();
+    dbschema::BackendWrap wrap{"SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+                                   return std::unique_ptr<db::Session>(
+                                       std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
+                               }};
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    {
+        // The counter refused: reported, nothing filed, the window open for another try.
+        const long acta = Acta(1);
+        frmActas_Email& m = Open(acta);
+        refused = "UPDATE tbClientes_Rarireze_Actas SET email";
+        tk::Click(m.Command3);
+        refused.clear();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_TRUE(server->WaitForMessages(1, std::chrono::seconds(10)));
+        ASSERT_EQ(capture.Reports().size(), 1u);
+        EXPECT_EQ(capture.Reports()[0].procedure, "Command3_Click");
+        EXPECT_EQ(capture.Reports()[0].text.find(Password), std::string::npos);
+        ExpectUnlocked(m, "the counter refused");
+        EXPECT_TRUE(main->Visible());
+        EXPECT_EQ(Counters(acta), "null|null");
+        EXPECT_TRUE(Filed().empty());
+        ui::Unload(m);
+        ui::Unload(*main);
+    }
+    {
+        // The filing refused: the counter stays written, and no word that everything was filed.
+        const long acta = Acta(1);
+        frmActas_Email& m = Open(acta);
+        Attach(m, {home.Path() + "/anexos/Proposta.pdf"});
+        refused = "INSERT INTO tbArquivo_Documental";
+        prompts.AnswerMsgBox(ui::vbOK, "O email foi enviado com sucesso.");
+        tk::Click(m.Command3);
+        refused.clear();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(Counters(acta), "1|null");
+        EXPECT_TRUE(Filed().empty());
+        EXPECT_EQ(capture.Reports().size(), 3u) << "the report and the attachment";
+        EXPECT_FALSE(m.IsLoaded());
+    }
 }
 
 } // namespace
