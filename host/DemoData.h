@@ -15,6 +15,10 @@ const std::vector<DemoFile>& DemoFiles();
 // The demo rows of the accounting product's catalog (db/contabilidade/demo), applied before DemoFiles.
 const std::vector<DemoFile>& AccountingDemoFiles();
 
+// The demo's files that are no SQL, under db/demo/ficheiros: name is the path below that folder
+// ("logo.jpg", "Emails/Acta.htm"), sql the file's bytes.
+const std::vector<DemoFile>& DemoExtraFiles();
+
 // The component libraries of this build (their full paths), which the demo registers.
 const std::vector<std::string>& ComponentLibraries();
 

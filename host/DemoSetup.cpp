@@ -258,20 +258,40 @@ void PlaceDemoTemplates(db::Connection& cn, std::string& out)
             return;
         }
     }
+    // The logo is a picture kept as text, one character per byte: no SQL literal carries its NULs.
+    bool logo = false;
+    {
+        db::Recordset rs(cn, "SELECT template_id FROM tbTemplates WHERE filename = 'logo.jpg'");
+        logo = !rs.EOF();
+    }
+    for (const DemoFile& f : DemoExtraFiles()) {
+        if (f.name != "logo.jpg" || logo) continue;
+        db::Recordset add(cn, "SELECT * FROM tbTemplates WHERE 1 = 0", db::adOpenKeyset, db::adLockOptimistic);
+        add.AddNew();
+        add["filename"].SetValue(core::Variant(f.name));
+        add["code"].SetValue(core::Variant(core::Cp1252ToUtf8(f.sql)));
+        add["predef"].SetValue(core::Variant(0L));
+        add.Update();
+    }
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
+    const auto place = [&](const std::filesystem::path& file, const std::string& bytes) {
+        std::filesystem::create_directories(file.parent_path(), failed);
+        if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << bytes;
+        if (!failed && std::filesystem::exists(file)) return true;
+        out += "Não foi possível guardar os modelos de demonstração em " + folder + ".\n";
+        return false;
+    };
+    // Only what everybody may read goes to the folder, the best ranked copy of each name.
     db::Recordset rs(cn, "SELECT filename, code FROM tbTemplates WHERE filename IS NOT NULL AND code IS NOT NULL "
-                         "ORDER BY template_id");
-    for (; !rs.EOF(); rs.MoveNext()) {
-        const std::filesystem::path file =
-            std::filesystem::path(folder) / std::filesystem::path(core::CStr(rs["filename"].Value())).filename();
-        if (!std::filesystem::exists(file))
-            std::ofstream(file, std::ios::binary) << core::Utf8ToCp1252(core::CStr(rs["code"].Value()));
-        if (failed || !std::filesystem::exists(file)) {
-            out += "Não foi possível guardar os modelos de demonstração em " + folder + ".\n";
+                         "AND filename <> 'logo.jpg' AND group_code IS NULL AND user_code IS NULL "
+                         "ORDER BY predef DESC, template_id");
+    for (; !rs.EOF(); rs.MoveNext())
+        if (!place(std::filesystem::path(folder) / std::filesystem::path(core::CStr(rs["filename"].Value())).filename(),
+                   core::Utf8ToCp1252(core::CStr(rs["code"].Value()))))
             return;
-        }
-    }
+    for (const DemoFile& f : DemoExtraFiles())
+        if (f.name != "logo.jpg" && !place(std::filesystem::path(folder) / f.name, f.sql)) return;
 }
 
 std::string DemoHome()

@@ -173,14 +173,33 @@ TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
     }
 }
 
+namespace {
+
+// The value of the column "n" of the statement's first row.
+double CountOf(db::Connection& cn, const std::string& sql)
+{
+    db::Recordset rs(cn, sql);
+    return rs["n"].Value().NumberValue();
+}
+
+// Runs the schema file of that version once more, as a later file that repeats it would.
+int RunAgain(db::Connection& cn, int version)
+{
+    const auto& all = dbschema::SchemaMigrations();
+    const auto file = std::find_if(all.begin(), all.end(), [&](const Migration& m) { return m.version == version; });
+    if (file == all.end()) return -1;
+    std::vector<Migration> files = all;
+    files.push_back({dbschema::SchemaVersion(cn) + 1, "again", file->sql});
+    return dbschema::ApplyMigrations(cn, files);
+}
+
+} // namespace
+
 TEST(Migrations, TheArchiveWebColumnsAreThereOnceWhetherOrNotAnEarlierFileAddedThem)
 {
     dbschema::TestDatabase t;
     db::Connection& cn = t.Connection();
-    const auto count = [&](const std::string& sql) {
-        db::Recordset rs(cn, sql);
-        return rs["n"].Value().NumberValue();
-    };
+    const auto count = [&](const std::string& sql) { return CountOf(cn, sql); };
     const auto expectOnce = [&](const char* when) {
         for (const char* column : {"filename", "path"})
             EXPECT_EQ(count("SELECT COUNT(*) AS n FROM syscolumns WHERE id = OBJECT_ID('tbArquivo_Documental') AND "
@@ -192,13 +211,30 @@ TEST(Migrations, TheArchiveWebColumnsAreThereOnceWhetherOrNotAnEarlierFileAddedT
     expectOnce("nothing before it");
 
     // The same file on a catalog where an earlier file made all three already.
-    const auto& all = dbschema::SchemaMigrations();
-    const auto web = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 420; });
-    ASSERT_NE(web, all.end());
-    std::vector<Migration> files = all;
-    files.push_back({dbschema::SchemaVersion(cn) + 1, "again", web->sql});
-    ASSERT_EQ(dbschema::ApplyMigrations(cn, files), 1);
+    ASSERT_EQ(RunAgain(cn, 420), 1);
     expectOnce("made before");
+}
+
+TEST(Migrations, TheTemplatesTablesAndColumnsAreThereOnceWhateverRanBefore)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    const auto count = [&](const std::string& sql) { return CountOf(cn, sql); };
+    const auto expectOnce = [&](const char* when) {
+        for (const char* table : {"tbTemplates", "tbArmazens", "vwEmpresas_Completo", "vwContactos"})
+            EXPECT_EQ(count("SELECT COUNT(*) AS n FROM sysobjects WHERE name = '" + std::string(table) + "'"), 1)
+                << table << ", " << when;
+        for (const auto& [table, column] : {std::pair{"tbUsers", "armazem_id"}, std::pair{"tbEmpresas", "predef"},
+                                            std::pair{"tbEmpresas", "capital"}, std::pair{"tbTemplates", "user_code"}})
+            EXPECT_EQ(count("SELECT COUNT(*) AS n FROM syscolumns WHERE id = OBJECT_ID('" + std::string(table) +
+                            "') AND name = '" + column + "'"),
+                      1)
+                << table << "." << column << ", " << when;
+    };
+    expectOnce("a new catalog");
+
+    ASSERT_EQ(RunAgain(cn, 293), 1);
+    expectOnce("run again");
 }
 
 TEST(ServerSetup, CreatesCatalogsWithTheSchemaAndAnAdministrator)

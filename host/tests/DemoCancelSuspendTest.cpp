@@ -2,6 +2,7 @@
 // reopening, and reinstates it; then suspends another and reactivates it.
 #include "host/tests/DemoDesktop.h"
 #include "host/tests/MailSink.h"
+#include "platform/core/Strings.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -62,7 +63,9 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
                              "Atenção! Anulação da Apólice nº AU-2025-0004100 de "),
                   std::string::npos)
             << first;
-        EXPECT_NE(first.find("Venda do veiculo"), std::string::npos) << first;
+        // The body is quoted-printable: its soft line breaks may fall inside the reason.
+        const std::string body = core::Replace(core::Replace(first, "=\r\n", ""), "=\n", "");
+        EXPECT_NE(body.find("Venda do veiculo"), std::string::npos) << first;
     }
     EXPECT_FALSE(anular->IsLoaded());
     Close(*window);

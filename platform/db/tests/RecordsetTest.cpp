@@ -297,3 +297,29 @@ TEST_F(Recordsets, RowsStayReadableAfterTheConnectionCloses)
     EXPECT_EQ(Walk(rs), "R-1,r-2,Ç-3,R-4");
     EXPECT_EQ(ErrorOf([&] { rs.Requery(); }), db::adErrInvalidConnection);
 }
+
+TEST_F(Recordsets, TextsHoldingNulCharactersComeBackWhole)
+{
+    // A picture kept as text: NULs, and characters beyond ASCII, anywhere in it.
+    const std::string picture("\xc3\xbf\xc3\x98\0\0\x10JFIF\0\xc2\x81\xe2\x82\xac end", 19);
+    s.cn.Execute("CREATE TABLE tbModelos (modelo_id int IDENTITY(1,1) NOT NULL PRIMARY KEY, code text NULL, "
+                 "nome varchar(50) NULL)");
+    {
+        db::Recordset add(s.cn, "SELECT * FROM tbModelos WHERE 1 = 0", db::adOpenKeyset, db::adLockOptimistic);
+        add.AddNew();
+        add["code"].SetValue(core::Variant(picture));
+        add["nome"].SetValue(core::Variant(std::string("a\0b", 3)));
+        add.Update();
+        EXPECT_EQ(add["code"].Value().StringRef(), picture) << "read back after Update";
+    }
+    db::Recordset rs(s.cn, "SELECT code, nome FROM tbModelos");
+    ASSERT_FALSE(rs.EOF());
+    EXPECT_EQ(rs["code"].Value().StringRef(), picture);
+    EXPECT_EQ(rs["nome"].Value().StringRef(), std::string("a\0b", 3));
+
+    db::Recordset edit(s.cn, "SELECT * FROM tbModelos", db::adOpenKeyset, db::adLockOptimistic);
+    edit["code"].SetValue(core::Variant(picture + picture));
+    edit.Update();
+    db::Recordset again(s.cn, "SELECT code FROM tbModelos WHERE code IS NOT NULL");
+    EXPECT_EQ(again["code"].Value().StringRef(), picture + picture);
+}
