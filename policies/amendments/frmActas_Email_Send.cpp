@@ -223,8 +223,8 @@ void frmActas_Email::Command3_Click()
         const Variant job = com::CallByName(MailState.MailClient, "Send", com::vbMethod, MailState.MailMessage, true);
         // The job ends by itself at the mail layer's time limit (status 4); its status is read at a
         // steady pace while the windows stay live, and the window cannot be closed meanwhile.
-        ui::DoEvents();
         Sending = true;
+        ui::DoEvents();
         auto next = std::chrono::steady_clock::now();
         ui::WaitWhile([&] {
             if (std::chrono::steady_clock::now() < next) return true;

@@ -622,8 +622,9 @@ TEST_F(ActaSend, AFailedProbeBeforeTheSendLeavesTheWindowOpen)
                                }};
     Data.SqlServer().Close();
     Data.SqlServer().Open(component.database.ConnectionString());
-    // The executive's contract, his name, his address, the user's contact, the settings, the counter.
-    for (int probe = 1; probe <= 6; ++probe) {
+    // The executive's contract, his name and address; the user's contact, name and address; the
+    // settings; the counter.
+    for (int probe = 1; probe <= 8; ++probe) {
         const long acta = Acta(1);
         frmActas_Email& m = Open(acta);
         tk::Click(m.FXCC_User);
@@ -747,6 +748,31 @@ TEST_F(ActaSend, TheCounterGoesByTheKindOfMailAndOkThenAsksNothing)
         EXPECT_FALSE(main->IsLoaded()) << c.what;
     }
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(ActaSend, TheTlsSettingSetsBothSwitchesOrNeither)
+{
+    Serve();
+    const struct
+    {
+        const char* what;
+        const char* fxtls; // nullptr: no row
+        bool on;
+    } cases[] = {{"0", "0", false}, {"1", "1", true}, {"no row", nullptr, false}};
+    for (const auto& c : cases) {
+        component.Execute("DELETE FROM tbConfig WHERE variavel = 'FXTLS'");
+        if (c.fxtls)
+            component.Execute(std::string("INSERT INTO tbConfig (module_id, variavel, valor) VALUES (451, 'FXTLS', '") +
+                              c.fxtls + "')");
+        frmActas_Email& m = Open(Acta(1));
+        // The local server speaks no TLS: a client that requires it fails.
+        prompts.AnswerMsgBox(ui::vbOK, c.on ? "O email não foi enviado com sucesso." : "O email foi enviado com sucesso.");
+        tk::Click(m.Command3);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_EQ(core::CBool(com::CallByName(policies::MailState.MailClient, "Tls", com::vbGet)), c.on) << c.what;
+        EXPECT_EQ(core::CBool(com::CallByName(policies::MailState.MailClient, "StartTls", com::vbGet)), c.on) << c.what;
+        ui::Unload(*main);
+    }
 }
 
 TEST_F(ActaSend, AFailedSendSaysWhyWritesNothingAndCloses)
