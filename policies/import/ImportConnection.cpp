@@ -13,8 +13,16 @@ namespace policies::modImport {
 
 namespace {
 
+// A scrambled connection string and its plain form, worked out again only when the string changes.
+struct Unscrambled
+{
+    std::string scrambled, plain;
+};
+
 struct ImportState
 {
+    // Every call asks for the connection: the strings are read each time, unscrambled once.
+    Unscrambled master, secondary;
     db::Connection connection;
     // Declared after its connection, the batch ends (rolled back when still open) before it closes.
     std::unique_ptr<db::Transaction> batch;
@@ -26,9 +34,13 @@ ImportState& State()
     return state;
 }
 
-std::string Plain(const std::string& scrambled)
+const std::string& Plain(Unscrambled& kept, const std::string& scrambled)
 {
-    return scrambled.empty() ? std::string() : modEncriptSerial::DencriptSerial(scrambled, Data.texts);
+    if (scrambled != kept.scrambled || (kept.plain.empty() && !scrambled.empty())) {
+        kept.plain = scrambled.empty() ? std::string() : modEncriptSerial::DencriptSerial(scrambled, Data.texts);
+        kept.scrambled = scrambled;
+    }
+    return kept.plain;
 }
 
 } // namespace
@@ -36,8 +48,8 @@ std::string Plain(const std::string& scrambled)
 db::Connection& ImportConnection()
 {
     ImportState& s = State();
-    const std::string master = Plain(Data.strSQLMasterConnString);
-    const std::string secondary = Plain(Data.strSQLSecondaryConnString);
+    const std::string& master = Plain(s.master, Data.strSQLMasterConnString);
+    const std::string& secondary = Plain(s.secondary, Data.strSQLSecondaryConnString);
     const std::string& wanted = Data.bSQLUseSecondary && !secondary.empty() ? secondary : master;
     const bool open = s.connection.State() != db::adStateClosed;
     // A reconnection may have moved the connection to the other server: that one still serves.

@@ -11,6 +11,7 @@
 #include "policies/lifecycle/logic/Renovacao.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
+#include <optional>
 #include <vector>
 
 namespace policies::modImport {
@@ -117,27 +118,52 @@ void FindPolicy(ImportFrame& f, ReciboData& r, const ImportOptions& o, core::Dat
 bool FindByNumber(ImportFrame& f, ReciboData& r)
 {
     const std::string number = Text(modRecibos::ConvertedNumber(r.Recibo_No));
-    db::Recordset rs = Lookup(
-        f, "SELECT tbClientes_Rarireze_Recibos.recibo_id, tbClientes_Rarireze_Recibos.p_directo_efectuado, "
-           "tbClientes_Rarireze_Recibos.apolice_id FROM tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
-           "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id LEFT JOIN (SELECT recibo_id, CASE "
-           "WHEN SUM(pago) IS null THEN 0 ELSE SUM(pago)END AS total_pago FROM tbClientes_Rarireze_Recibos_Pagamentos "
-           "WHERE pago <> 0 GROUP BY recibo_id) as PAGOS ON tbClientes_Rarireze_Recibos.recibo_id = PAGOS.recibo_id "
-           "WHERE tbClientes_Rarireze.apolice_main_id = " +
-               Number(r.Apolice_Main_ID) + " AND tbClientes_Rarireze_Recibos.recibo_no_converted = " + number +
-               " ORDER BY tbClientes_Rarireze_Recibos.tipo_id, tbClientes_Rarireze_Recibos.p_directo_efectuado DESC, "
-               "tbClientes_Rarireze_Recibos.pp_valor DESC, Pagos.total_pago DESC, "
-               "tbClientes_Rarireze_Recibos.apolice_id");
-    if (rs.EOF() && r.Recibo_ID == 0 && r.Seguradora_ID != 0)
-        rs = Lookup(f, "SELECT tbClientes_Rarireze_Recibos.recibo_id, tbClientes_Rarireze_Recibos.apolice_id FROM "
-                       "tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
-                       "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE seguradora_id = " +
-                           Number(r.Seguradora_ID) + " AND recibo_no_converted = " + number +
-                           " ORDER BY tbClientes_Rarireze_Recibos.tipo_id, "
-                           "tbClientes_Rarireze_Recibos.p_directo_efectuado DESC");
-    if (rs.EOF()) return false;
-    Take(r.Recibo_ID, rs, "recibo_id");
-    Take(r.Apolice_ID, rs, "apolice_id");
+    const std::string ofPolicy = " FROM tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
+                                 "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id";
+    const std::string criteria = " WHERE tbClientes_Rarireze.apolice_main_id = " + Number(r.Apolice_Main_ID) +
+                                 " AND tbClientes_Rarireze_Recibos.recibo_no_converted = " + number;
+    // The ordered look-up joins the payments summed per receipt, which the engine reads whole at
+    // each run: it is asked only when the policy holds the number more than once, to choose.
+    int held = 0;
+    long recibo = r.Recibo_ID, apolice = r.Apolice_ID;
+    {
+        db::Recordset few =
+            Lookup(f, "SELECT TOP 2 tbClientes_Rarireze_Recibos.recibo_id, tbClientes_Rarireze_Recibos.apolice_id" +
+                          ofPolicy + criteria);
+        for (; !few.EOF(); few.MoveNext())
+            if (++held == 1) {
+                Take(recibo, few, "recibo_id");
+                Take(apolice, few, "apolice_id");
+            }
+    }
+    if (held == 1) {
+        r.Recibo_ID = recibo;
+        r.Apolice_ID = apolice;
+        return true;
+    }
+    std::optional<db::Recordset> rs;
+    if (held > 1)
+        rs.emplace(Lookup(
+            f, "SELECT tbClientes_Rarireze_Recibos.recibo_id, tbClientes_Rarireze_Recibos.p_directo_efectuado, "
+               "tbClientes_Rarireze_Recibos.apolice_id" +
+                   ofPolicy +
+                   " LEFT JOIN (SELECT recibo_id, CASE WHEN SUM(pago) IS null THEN 0 ELSE SUM(pago)END AS total_pago "
+                   "FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago <> 0 GROUP BY recibo_id) as PAGOS ON "
+                   "tbClientes_Rarireze_Recibos.recibo_id = PAGOS.recibo_id" +
+                   criteria +
+                   " ORDER BY tbClientes_Rarireze_Recibos.tipo_id, tbClientes_Rarireze_Recibos.p_directo_efectuado "
+                   "DESC, tbClientes_Rarireze_Recibos.pp_valor DESC, Pagos.total_pago DESC, "
+                   "tbClientes_Rarireze_Recibos.apolice_id"));
+    if ((!rs || rs->EOF()) && r.Recibo_ID == 0 && r.Seguradora_ID != 0)
+        rs.emplace(Lookup(f, "SELECT tbClientes_Rarireze_Recibos.recibo_id, tbClientes_Rarireze_Recibos.apolice_id FROM "
+                             "tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
+                             "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE seguradora_id = " +
+                                 Number(r.Seguradora_ID) + " AND recibo_no_converted = " + number +
+                                 " ORDER BY tbClientes_Rarireze_Recibos.tipo_id, "
+                                 "tbClientes_Rarireze_Recibos.p_directo_efectuado DESC"));
+    if (!rs || rs->EOF()) return false;
+    Take(r.Recibo_ID, *rs, "recibo_id");
+    Take(r.Apolice_ID, *rs, "apolice_id");
     return true;
 }
 
