@@ -110,7 +110,10 @@ void ImportFrame::Probe()
     if (modSQLConnection::SQLCheckConnection(Data, nullptr, cn, false, true).empty()) return;
     // The probe never reopens a connection that held a transaction: the batch is gone with it,
     // whether or not the watch saw a reconnection.
-    if (HoldsWork() || BatchOpen()) lost_ = true;
+    if (HoldsWork() || BatchOpen())
+        // The batch is gone for the calls that share it: an Importar whose return or collection
+        // found the link dropped has lost its own work too.
+        for (ImportFrame* f = this; f; f = f->parent_) f->lost_ = true;
     throw ExitSignal{};
 }
 
@@ -163,8 +166,9 @@ void ImportFrame::Fail(const std::string& description) { throw ExitSignal{descri
 void ImportFrame::NormalEnd(long flags)
 {
     if (importar_) {
-        // A transaction lost with a reconnection: nothing of the call may be reported as done.
-        if (Data.bSQLTransactionLost || lost_) {
+        // A transaction lost with a reconnection: nothing of the call may be reported as done. A
+        // reconnection while the call held no work lost nothing.
+        if (lost_ || (Data.bSQLTransactionLost && (HoldsWork() || BatchOpen()))) {
             lost_ = true;
             throw ExitSignal{};
         }
@@ -189,11 +193,14 @@ void ImportFrame::ErrorExit(long number, std::string description)
 {
     const bool lost = lost_ || Data.bSQLTransactionLost;
     if (importar_) {
-        std::string text = lost                  ? std::string(TransaccaoPerdida)
-                           : description.empty() ? std::string(ErroProcessamento)
-                                                 : std::string(ErroProcessamento) + " | " + description;
-        if (!result_.empty()) result_ += '\r';
-        result_ += text;
+        if (lost) {
+            // What a return or collection said of the same loss adds nothing.
+            result_ = TransaccaoPerdida;
+        } else {
+            if (!result_.empty()) result_ += '\r';
+            result_ += description.empty() ? std::string(ErroProcessamento)
+                                           : std::string(ErroProcessamento) + " | " + description;
+        }
     } else if (method_ == "ImportarCobrancaCompanhia") {
         // Its host reads the bare text; the description goes to the report.
         result_ = ErroProcessamento;

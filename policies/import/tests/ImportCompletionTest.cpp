@@ -8,6 +8,9 @@
 #include "policies/import/Importar.h"
 #include "policies/import/tests/ImportFixture.h"
 
+#include "db/testing/ForwardingSession.h"
+#include "db/testing/StatementLog.h"
+
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
@@ -295,6 +298,251 @@ TEST_F(Completing, EachNoticeIsQueuedOnceUnderItsOwnNumber)
         EXPECT_TRUE(o.result.starts_with(ErroProcessamento)) << f << ": " << o.result;
         EXPECT_EQ(Id("N-F"), 0) << f;
         EXPECT_EQ(Show(Committed("SELECT MAX(mailling_no) FROM tbContadores")), "5") << f;
+    }
+    EXPECT_EQ(Balance(), "0");
+}
+
+// What an import may leave behind, read on one link of the test's own: rows, amounts and counters.
+std::string Footprint(db::Connection& cn)
+{
+    std::string out;
+    for (const char* sql :
+         {"SELECT COUNT(*), SUM(premio_total), SUM(tipo_id), SUM(ISNULL(pp_valor, 0)) FROM tbClientes_Rarireze_Recibos",
+          "SELECT COUNT(*), SUM(ISNULL(pago, 0)) FROM tbClientes_Rarireze_Recibos_Pagamentos",
+          "SELECT COUNT(*), SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes",
+          "SELECT COUNT(*) FROM tbPOC_Lancamentos", "SELECT COUNT(*) FROM tbPOC_Lancamentos_Details",
+          "SELECT SUM(contador) FROM tbPOC_Contadores", "SELECT COUNT(*) FROM tbMailling",
+          "SELECT COUNT(*) FROM tbMailling_Details", "SELECT SUM(ISNULL(mailling_no, 0)) FROM tbContadores"}) {
+        db::Recordset rs(cn, sql);
+        for (long i = 0; i < rs.Fields().Count(); ++i) out += Show(rs.Fields(i).Value()) + " ";
+    }
+    return out;
+}
+
+// A statement without its numbers: the same step of another record.
+std::string Shape(std::string text)
+{
+    std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
+    return text;
+}
+
+// Fails the statement numbered at among those it sees while armed (the probes aside: a lost link is
+// another case), or the commit.
+struct Faults
+{
+    bool armed = false;
+    long at = -1;
+    bool commit = false;
+    std::vector<std::string> seen;
+};
+
+class FaultySession : public dbschema::ForwardingSession
+{
+public:
+    FaultySession(std::unique_ptr<db::Session> inner, Faults& faults) : ForwardingSession(std::move(inner)), faults_(faults)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (faults_.armed && text.find("@@TRANCOUNT") == std::string_view::npos) {
+            faults_.seen.emplace_back(text);
+            if (long(faults_.seen.size()) - 1 == faults_.at)
+                throw db::DbError(50000, "Instrução recusada (teste)", 50000, std::string(text));
+        }
+        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+    void CommitTrans() override
+    {
+        if (faults_.armed && faults_.commit) {
+            // As a server does, a commit that fails leaves no transaction open.
+            ForwardingSession::RollbackTrans();
+            throw db::DbError(50000, "Confirmação recusada (teste)", 50000, "COMMIT");
+        }
+        ForwardingSession::CommitTrans();
+    }
+
+private:
+    Faults& faults_;
+};
+
+TEST_F(Completing, AFaultAtAnyStatementOfTheRecordOrAtItsCommitLeavesNothingOfIt)
+{
+    Faults faults;
+    dbschema::BackendWrap faulty("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(engine.Open(s), faults));
+    });
+    Cut(false);
+    db::Connection checker;
+    checker.Open(component.database.ConnectionString());
+    const struct
+    {
+        const char* what;
+        bool stored; // each attempt finds the same stored receipt, which a failed attempt leaves as it was
+        std::function<void(ReciboData&)> change;
+    } cases[] = {
+        {"a return in the record", false, [](ReciboData& r) {
+             r.Data_Devolucao = DateSerial(2025, 4, 9);
+             r.Motivo_Devolucao = "Falta de pagamento";
+         }},
+        {"collected at the brokerage, with both notices", false, [](ReciboData& r) {
+             r.Data_Cobranca = DateSerial(2025, 4, 2);
+             r.PP_Valor = Currency(100);
+             r.Aviso_Cobranca = true;
+             r.Aviso_Cobranca_Segundo = true;
+         }},
+        {"paid at the insurer", false, [](ReciboData& r) {
+             r.P_Directo = 1;
+             r.Data_Cobranca = DateSerial(2025, 4, 2);
+             r.P_Directo_Num = "T-1";
+         }},
+        {"a stored receipt with a new total, collected at the brokerage", true, [](ReciboData& r) {
+             r.Premio_total = Currency(110);
+             r.Data_Cobranca = DateSerial(2025, 4, 2);
+             r.PP_Valor = Currency(110);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto Attempt = [&](const std::string& numero, long at, bool commit) {
+            ReciboData r = Record(numero);
+            c.change(r);
+            faults = Faults{true, at, commit, {}};
+            const Outcome o = Import(r);
+            faults.armed = false;
+            return o;
+        };
+        // A first run makes what later ones find (a contact's sub-account, its totals row); the
+        // second gives the statements each attempt sends.
+        const std::string first = "U-" + S(++n), good = "U-" + S(++n), failing = "U-" + S(++n);
+        if (c.stored)
+            for (const std::string& numero : {first, good, failing}) {
+                ReciboData r = Record(numero);
+                ASSERT_EQ(Import(r).result, "") << c.what;
+            }
+        ASSERT_EQ(Attempt(first, -1, false).result, "") << c.what;
+        ASSERT_EQ(Attempt(good, -1, false).result, "") << c.what;
+        const std::vector<std::string> statements = faults.seen;
+        ASSERT_GT(statements.size(), 10u) << c.what;
+        const std::string before = Footprint(checker);
+        for (long at = 0; at <= long(statements.size()); ++at) {
+            const bool commit = at == long(statements.size());
+            const std::string where = commit ? std::string("the commit") : statements[at];
+            const Outcome o = Attempt(c.stored ? failing : "U-" + S(++n), commit ? -1 : at, commit);
+            ASSERT_TRUE(commit || (faults.seen.size() > std::size_t(at) && Shape(faults.seen[at]) == Shape(where)))
+                << c.what << ": the attempt did not reach " << where;
+            EXPECT_NE(o.result, "") << c.what << ", failing at " << where;
+            EXPECT_EQ(Footprint(checker), before) << c.what << ", failing at " << where;
+            EXPECT_FALSE(BatchOpen()) << c.what << ", failing at " << where;
+        }
+    }
+}
+
+TEST_F(Completing, TheNoticeNumberIsTakenOnTheCountersFirstRowByItsIncrement)
+{
+    component.Execute("DELETE FROM tbContadores");
+    const long first = component.Insert("INSERT INTO tbContadores (mailling_no) VALUES (null)");
+    const long second = component.Insert("INSERT INTO tbContadores (mailling_no) VALUES (7)");
+    dbschema::StatementLog log;
+    Cut(false);
+    ReciboData a = Record("C-1");
+    a.Aviso_Cobranca = true;
+    ASSERT_EQ(Import(a).result, "");
+    EXPECT_EQ(log.Matching("tbContadores"),
+              (std::vector<std::string>{
+                  "SELECT TOP 1 contador_id FROM tbContadores ORDER BY contador_id",
+                  "UPDATE tbContadores SET mailling_no = ISNULL(mailling_no, 0) + 1 WHERE contador_id = " + S(first),
+                  "SELECT mailling_no FROM tbContadores WHERE contador_id = " + S(first)}));
+
+    // Another importer on a link of its own takes the next number; a second import on a new link
+    // takes the one after.
+    {
+        db::Connection other;
+        other.Open(component.database.ConnectionString());
+        other.Execute("UPDATE tbContadores SET mailling_no = ISNULL(mailling_no, 0) + 1 WHERE contador_id = " + S(first));
+    }
+    Cut(false);
+    ReciboData b = Record("C-2");
+    b.Aviso_Cobranca = true;
+    ASSERT_EQ(Import(b).result, "");
+    EXPECT_EQ(Notices(Id("C-1")) + " " + Notices(Id("C-2")), "1/1/client 1/3/client");
+    EXPECT_EQ(Show(Committed("SELECT mailling_no FROM tbContadores WHERE contador_id = " + S(second))), "7");
+}
+
+// Drops every link at the first probe after a statement that holds the fragment has run.
+class DroppingSession : public dbschema::ForwardingSession
+{
+public:
+    DroppingSession(std::unique_ptr<db::Session> inner, std::string& fragment, std::function<void()> drop)
+        : ForwardingSession(std::move(inner)), fragment_(fragment), drop_(std::move(drop))
+    {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (due_ && text.find("@@TRANCOUNT") != std::string_view::npos) {
+            due_ = false;
+            fragment_.clear();
+            drop_();
+        }
+        const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+        if (!fragment_.empty() && text.find(fragment_) != std::string_view::npos) due_ = true;
+        return n;
+    }
+
+private:
+    std::string& fragment_;
+    std::function<void()> drop_;
+    bool due_ = false;
+};
+
+TEST_F(Completing, ALinkLostAfterTheFirstWriteLosesTheWholeRecordAndSaysSo)
+{
+    std::string fragment;
+    dbschema::BackendWrap dropping("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(
+            std::make_unique<DroppingSession>(engine.Open(s), fragment, [this] { Cut(false); }));
+    });
+    Cut(false);
+    const struct
+    {
+        const char* what;
+        const char* after;
+        bool again; // the same plain record imported before: the import has nothing to write
+        std::string result;
+        long stored;
+    } cases[] = {
+        {"after the receipt's insert", "INSERT INTO tbClientes_Rarireze_Recibos (", false, TransaccaoPerdida, 0},
+        {"inside the collection", "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos", false, TransaccaoPerdida, 0},
+        {"before the first write: no write is made on the new link", "SELECT max(apolice_id)", false,
+         TransaccaoPerdida, 0},
+        {"a record with nothing to write", "SELECT TOP 2", true, "", 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string numero = "L-" + S(++n);
+        ReciboData r = Record(numero);
+        if (c.again) {
+            ReciboData before = Record(numero);
+            ASSERT_EQ(Import(before).result, "") << c.what;
+        } else {
+            r.Data_Cobranca = DateSerial(2025, 4, 2);
+            r.PP_Valor = Currency(100);
+            r.Aviso_Cobranca = true;
+        }
+        fragment = c.after;
+        const Outcome o = Import(r);
+        EXPECT_TRUE(fragment.empty()) << c.what << ": the link was not dropped";
+        fragment.clear();
+        EXPECT_EQ(o.result, c.result) << c.what;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero + "'"), c.stored) << c.what;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos p, tbClientes_Rarireze_Recibos r WHERE "
+                        "p.recibo_id = r.recibo_id AND r.recibo_no = '" +
+                        numero + "'"),
+                  c.again ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(Count("FROM tbMailling_Details"), 0) << c.what;
+        EXPECT_FALSE(BatchOpen()) << c.what;
     }
     EXPECT_EQ(Balance(), "0");
 }
