@@ -4,6 +4,8 @@
 #include "policies/documents/frmApoliceAvisos.h"
 
 #include "common/modControls.h"
+#include "common/modEncriptSerial.h"
+#include "common/modSQLConnection.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/ui/Screen.h"
 #include "platform/winreg/LumenoHome.h"
@@ -257,6 +259,23 @@ TEST_F(Avisos, OpeningALetterGoesThroughTheComposerAndTheShell)
         c.prepare();
         tk::Click(w->Command1);
         EXPECT_EQ(calls.CallsTo("GetMailingFile").size(), before + (c.composed ? 1 : 0)) << c.what;
+    }
+    // The server is gone and cannot be reached again: the probe fails, nothing is composed or opened.
+    {
+        list.ListItems()(K(d2)).SetSelected(true);
+        const std::string master = Data.strSQLMasterConnString, secondary = Data.strSQLSecondaryConnString;
+        const std::string nowhere = modEncriptSerial::EncriptSerial(
+            "Provider=SQLOLEDB;Data Source=" + winreg::LumenoHome() + "/sem-servidor;Initial Catalog=Lumeno;User "
+            "ID=ninguem;Password=x",
+            Data.texts);
+        Data.strSQLMasterConnString = Data.strSQLSecondaryConnString = nowhere;
+        Data.SqlServer().Close();
+        const std::size_t before = calls.CallsTo("SQLConnect").size();
+        tk::Click(w->Command1);
+        EXPECT_EQ(calls.CallsTo("SQLConnect").size(), before) << "a failed probe";
+        Data.strSQLMasterConnString = master;
+        Data.strSQLSecondaryConnString = secondary;
+        ASSERT_EQ(modSQLConnection::SQLCheckConnection(Data, nullptr), "");
     }
     const auto lines = Opened(1);
     ASSERT_EQ(lines.size(), 1u);
