@@ -420,6 +420,40 @@ void SqliteSession::ExecPlain(const std::string& sql)
     if (rc != SQLITE_OK) Raise(rc);
 }
 
+int SqliteSession::StepKept(const std::string& sql, bool raise)
+{
+    sqlite3_stmt* st = nullptr;
+    if (auto it = kept_.find(sql); it != kept_.end()) {
+        st = it->second;
+    } else {
+        const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            if (raise) Raise(rc);
+            return rc;
+        }
+        // Nested savepoints are named one by one: a few texts are kept, apart from the other
+        // statements, so that those names never push them out.
+        if (kept_.size() >= 16) DropKept();
+        kept_.emplace(sql, st);
+    }
+    Reset guard{st};
+    StartClock();
+    const int rc = sqlite3_step(st);
+    clockRunning_ = false;
+    // Raised before the reset, which would replace the engine's own account of the failure.
+    if (raise && rc != SQLITE_DONE && rc != SQLITE_ROW) Raise(rc);
+    return rc;
+}
+
+void SqliteSession::ExecKept(const std::string& sql) { StepKept(sql, true); }
+
+void SqliteSession::DropKept()
+{
+    for (auto& [sql, st] : kept_) sqlite3_finalize(st);
+    kept_.clear();
+}
+
 int SqliteSession::SchemaVersion()
 {
     sqlite3_stmt* st = Prepare("PRAGMA schema_version");
@@ -1014,6 +1048,7 @@ SqliteSession::~SqliteSession()
 {
     for (StreamCursor* c : cursors_) c->LetGo();
     DropIdle();
+    DropKept();
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     if (db_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1565,7 +1600,7 @@ void SqliteSession::TextBegin()
 {
     RequireAlive();
     if (state_.tranCount == 0 || sqlite3_get_autocommit(db_)) {
-        ExecPlain("BEGIN IMMEDIATE");
+        ExecKept("BEGIN IMMEDIATE");
         state_.tranCount = 0;
         savepoints_.clear();
     }
@@ -1584,7 +1619,7 @@ void SqliteSession::TextCommit()
         --state_.tranCount;
         return;
     }
-    ExecPlain("COMMIT");
+    ExecKept("COMMIT");
     state_.tranCount = 0;
     savepoints_.clear();
     catalogInTransaction_ = false;
@@ -1600,7 +1635,7 @@ void SqliteSession::TextRollback(const std::string& savepoint)
     }
     if (!savepoint.empty() && savepoints_.count(Lower(savepoint))) {
         // Back to the point; the transaction and its count go on.
-        ExecPlain("ROLLBACK TO " + Quote(Lower(savepoint)));
+        ExecKept("ROLLBACK TO " + Quote(Lower(savepoint)));
         topSavepoint_ = Lower(savepoint);
         if (catalogInTransaction_) {
             SchemaChanged();
@@ -1610,7 +1645,7 @@ void SqliteSession::TextRollback(const std::string& savepoint)
     }
     state_.tranCount = 0;
     savepoints_.clear();
-    ExecPlain("ROLLBACK");
+    ExecKept("ROLLBACK");
     CatalogRolledBack();
 }
 
@@ -1624,8 +1659,8 @@ void SqliteSession::TextSave(const std::string& savepoint)
     // goes to the newest), so the hidden one is let go: a long transaction that saves one point per
     // step keeps one, where the engine's cost per write grows with every point it holds.
     if (topSavepoint_ == Lower(savepoint))
-        sqlite3_exec(db_, ("RELEASE " + Quote(topSavepoint_)).c_str(), nullptr, nullptr, nullptr);
-    ExecPlain("SAVEPOINT " + Quote(Lower(savepoint)));
+        StepKept("RELEASE " + Quote(topSavepoint_), false);
+    ExecKept("SAVEPOINT " + Quote(Lower(savepoint)));
     savepoints_.insert(Lower(savepoint));
     topSavepoint_ = Lower(savepoint);
 }
@@ -1634,7 +1669,7 @@ void SqliteSession::BeginTrans()
 {
     RequireAlive();
     if (state_.tranCount > 0) RaiseDb(errTransactionActive);
-    ExecPlain("BEGIN IMMEDIATE");
+    ExecKept("BEGIN IMMEDIATE");
     state_.tranCount = 1;
 }
 
@@ -1645,7 +1680,7 @@ void SqliteSession::CommitTrans()
         state_.tranCount = 0;
         RaiseDb(errNoTransaction);
     }
-    ExecPlain("COMMIT");
+    ExecKept("COMMIT");
     state_.tranCount = 0;
     catalogInTransaction_ = false;
 }
@@ -1655,7 +1690,7 @@ void SqliteSession::RollbackTrans()
     RequireAlive();
     if (state_.tranCount == 0) RaiseDb(errNoTransaction);
     state_.tranCount = 0;
-    if (!sqlite3_get_autocommit(db_)) ExecPlain("ROLLBACK");
+    if (!sqlite3_get_autocommit(db_)) ExecKept("ROLLBACK");
     CatalogRolledBack();
 }
 

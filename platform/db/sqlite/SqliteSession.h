@@ -75,6 +75,11 @@ private:
     bool FetchRows(sqlite3_stmt* st, RowSet& rows, int rowIdCol, std::size_t maxRows);
     void SelectInto(const tsql::Step& step, const tsql::Translation& tr, const std::vector<core::Variant>& params);
     void ExecPlain(const std::string& sql);
+    // A one-statement text run again and again (the transaction verbs, a savepoint by its name):
+    // prepared once and kept, instead of parsed at every run.
+    void ExecKept(const std::string& sql);
+    int StepKept(const std::string& sql, bool raise);
+    void DropKept();
     // ALTER COLUMN: the column's definition rewritten in place and its values converted, all or nothing.
     void AlterColumn(const tsql::Step& step);
     [[noreturn]] void Raise(int rc);
@@ -112,6 +117,7 @@ private:
     SessionState state_;
     tsql::Translator translator_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, sqlite3_stmt*> kept_; // see ExecKept
     std::list<Idle> idle_; // most recently given back first
     std::set<StreamCursor*> cursors_;                       // open cursors, let go when the session ends
     std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
