@@ -84,6 +84,26 @@ TEST_F(Batches, ASavePointNameUsedAgainGoesBackToTheNewest)
     for (const auto& c : cases) EXPECT_EQ(s.Rows(c.sql), c.rows) << c.sql;
 }
 
+// Points named one by one, more of them than the session keeps prepared: each stays reachable, and
+// the transaction verbs keep working after the names pushed them out.
+TEST_F(Batches, ManyPointsNamedOneByOneStayReachable)
+{
+    s.cn.Execute("CREATE TABLE tbP (n int)");
+    for (int round = 0; round < 2; ++round) {
+        std::string batch = "BEGIN TRAN";
+        for (int k = 1; k <= 40; ++k)
+            batch += "\nSAVE TRAN p" + std::to_string(k) + "\nINSERT INTO tbP (n) VALUES (" + std::to_string(k) + ")";
+        s.cn.Execute(batch);
+        // The first round commits its two rows, the second rolls everything back.
+        const int kept = round * 2;
+        EXPECT_EQ(s.Rows("ROLLBACK TRAN p30\nSELECT COUNT(*), MAX(n), @@TRANCOUNT FROM tbP"),
+                  std::to_string(kept + 29) + "|29|1");
+        EXPECT_EQ(s.Rows("ROLLBACK TRAN p3\nSELECT COUNT(*), MAX(n) FROM tbP"), std::to_string(kept + 2) + "|2");
+        EXPECT_EQ(s.Rows(std::string(round == 0 ? "COMMIT" : "ROLLBACK") + "\nSELECT COUNT(*), @@TRANCOUNT FROM tbP"),
+                  "2|0");
+    }
+}
+
 TEST_F(Batches, TransactionsInTheTextNestWithTheirCount)
 {
     s.cn.Execute("CREATE TABLE tbT (n int)");
