@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,7 +101,6 @@ TEST_F(DemoTemplates, TheLogoTheUserBlockAndTheFolderAreInPlace)
 TEST_F(DemoTemplates, TheCancellationNoticeWithTheCompanyAndUserBlocks)
 {
     Connect();
-    const std::string logo = modRegistry::ShadowFolder() + "/logo.jpg";
     std::string text = modTemplates::GetTemplate(Data, "Anulacao.htm", 1, true, 0);
     ASSERT_FALSE(text.empty());
     text = modTemplates::PrintEmpresa(Data, text, 1, true);
@@ -113,6 +113,14 @@ TEST_F(DemoTemplates, TheCancellationNoticeWithTheCompanyAndUserBlocks)
         << text;
     EXPECT_NE(text.find("Enviado por Carlos Mendes (carlos.mendes@velmor.pt, 222000302) em "), std::string::npos)
         << text;
+    EXPECT_NE(text.find("<p><img border=0 width=535 height=118 id=\"_x0000_i1025\" src = \"file://" +
+                        modTemplates::LogoPath() + "\" ></p>"),
+              std::string::npos)
+        << text;
+    const auto shipped = std::find_if(DemoExtraFiles().begin(), DemoExtraFiles().end(),
+                                      [](const DemoFile& f) { return f.name == "logo.jpg"; });
+    ASSERT_NE(shipped, DemoExtraFiles().end());
+    EXPECT_EQ(Slurp(modTemplates::LogoPath()), shipped->sql + "\r\n");
 
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     std::ofstream(std::string(LUMENO_ARTIFACTS_DIR) + "/template-anulacao.html", std::ios::binary)
