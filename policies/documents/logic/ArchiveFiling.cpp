@@ -40,6 +40,15 @@ std::string Candidate(const std::string& name, NamingRule rule, long i)
     return name.substr(0, dot) + "_" + std::to_string(i) + name.substr(dot);
 }
 
+// The source's last path component, either separator counting; "" for a name that is no file's
+// ("", "." or "..").
+std::string SourceName(const std::string& source)
+{
+    const std::size_t cut = source.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? source : source.substr(cut + 1);
+    return name == "." || name == ".." ? std::string() : name;
+}
+
 std::unordered_set<std::string> Entries(const fs::path& folder)
 {
     std::unordered_set<std::string> names;
@@ -107,7 +116,7 @@ Filed File(db::Connection& cn, const Filing& filing)
         return out;
     }
 
-    const std::string name = fs::path(filing.source).filename().string();
+    const std::string name = SourceName(filing.source);
     File_ in(std::fopen(filing.source.c_str(), "rb"));
     if (!in || name.empty()) {
         out.outcome = Filed::CopyFailed;

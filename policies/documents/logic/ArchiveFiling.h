@@ -61,8 +61,9 @@ struct Filed
 // The contact folder of a root: root, separator, contact id.
 std::string ContactFolder(const std::string& root, long contactoId);
 
-// Files the source. A failed folder or copy, or a filing abandoned before the record, is an outcome
-// (nothing recorded, no copy kept, the source left); a
+// Files the source under its last path component ("/" and "\\" both separating; a source without a
+// file's name, or named "." or "..", fails as a copy). A failed folder or copy, or a filing
+// abandoned before the record, is an outcome (nothing recorded, no copy kept, the source left); a
 // failing statement, or an identity that comes back Null, rolls back, removes the copy, leaves the
 // source and raises. A source that cannot be removed after the commit raises too, row and link kept.
 // A source that lies inside the archive root is never removed: it may be another row's document.
