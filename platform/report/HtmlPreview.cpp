@@ -4,12 +4,14 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Utf8.h"
 #include "platform/report/Report.h"
 #include "platform/ui/detail/Bridge.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -67,6 +70,39 @@ void PrintDocument(QTextDocument& document, const std::string& title)
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() == QDialog::Accepted) document.print(&printer);
 }
+
+} // namespace
+
+void PrintFile(const std::string& path)
+{
+    ui::detail::EnsureApplication();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) core::Raise(53, "Ficheiro não encontrado: " + path);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!core::utf8::IsValid(bytes)) bytes = core::Cp1252ToUtf8(bytes);
+    const std::string extension = core::LCase(std::filesystem::path(path).extension().string());
+    QTextDocument document;
+    if (extension == ".htm" || extension == ".html" || Qt::mightBeRichText(Q(bytes)))
+        document.setHtml(Q(bytes));
+    else
+        document.setPlainText(Q(bytes));
+    const std::string folder = PrintToFolder();
+    std::unique_ptr<QPrinter> printer;
+    if (!folder.empty()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(Q(NextPrintFile(folder)));
+    } else {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) core::Raise(482, "Erro de impressora.");
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    printer->setPageLayout(A4());
+    printer->setDocName(Q(std::filesystem::path(path).filename().string()));
+    document.print(printer.get());
+}
+
+namespace {
 
 class HtmlPreviewDialog : public QDialog
 {

@@ -107,6 +107,11 @@ void SavePagePng(const Report& report, int page, const std::string& path);
 // PDF file there instead. Error 482 when there is neither a printer nor a folder.
 void PrintAll(const Report& report);
 
+// Prints an HTML or text file (UTF-8, or Windows-1252 when it is not UTF-8) on A4 portrait, on the
+// default printer without a dialog; with a print-to-file folder set, a numbered PDF file there
+// instead. Error 53 for a file that cannot be read, 482 when there is neither a printer nor a folder.
+void PrintFile(const std::string& path);
+
 // The preview: modeless, owned by no window, with page navigation, zoom, print and PDF export.
 void ShowPreview(std::shared_ptr<const Report> report);
 

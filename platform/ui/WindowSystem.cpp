@@ -191,6 +191,15 @@ WindowSystem* current = nullptr;
 
 } // namespace
 
+bool WindowSystem::PointerPosition(int& x, int& y)
+{
+    if (!qApp) return false;
+    const QPoint at = QCursor::pos();
+    x = at.x();
+    y = at.y();
+    return true;
+}
+
 WindowSystem& CurrentWindowSystem() { return current ? *current : qtWindowSystem; }
 
 WindowSystem* SetWindowSystem(WindowSystem* system)

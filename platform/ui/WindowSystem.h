@@ -32,6 +32,8 @@ public:
     // Runs the system's own move (HTCAPTION) or size from that edge, as a press on the window's
     // title bar or border would; returns when the system lets go. Other codes do nothing.
     virtual void BeginMoveOrSize(Form& form, int hitTest) = 0;
+    // The mouse pointer's place on the screen in pixels; false when it cannot be read.
+    virtual bool PointerPosition(int& x, int& y);
 };
 
 // The window system in force: the real one unless a test installed another.

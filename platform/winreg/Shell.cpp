@@ -8,16 +8,19 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace winreg {
 
-bool ShellOpen(const std::string& target)
+namespace {
+
+// Starts the program with its arguments, detached and without a shell; true when it started and
+// nothing failed before its exec.
+bool StartDetached(std::vector<std::string> args)
 {
-    if (target.empty()) return false;
-    const char* custom = std::getenv("LUMENO_SHELL_OPEN");
-    std::string program = custom && *custom ? custom : "xdg-open";
-    // A name beginning with "-" would be read as an option.
-    std::string argument = target.front() == '-' ? "./" + target : target;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     // The grandchild reports a failed exec through a close-on-exec pipe; the child exits at once
     // so that the opener is never left as a zombie of ours.
@@ -45,8 +48,7 @@ bool ShellOpen(const std::string& target)
                 ::dup2(devNull, 1);
                 ::close(devNull);
             }
-            char* argv[] = {program.data(), argument.data(), nullptr};
-            ::execvp(argv[0], argv);
+            ::execvp(argv[0], argv.data());
             int err = errno;
             (void)!::write(pipeFds[1], &err, sizeof err);
             ::_exit(127);
@@ -64,6 +66,44 @@ bool ShellOpen(const std::string& target)
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
     return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Program(const char* variable, const char* standard)
+{
+    const char* custom = std::getenv(variable);
+    return custom && *custom ? custom : standard;
+}
+
+} // namespace
+
+bool ShellOpen(const std::string& target)
+{
+    if (target.empty()) return false;
+    // A name beginning with "-" would be read as an option.
+    return StartDetached({Program("LUMENO_SHELL_OPEN", "xdg-open"), target.front() == '-' ? "./" + target : target});
+}
+
+bool ComposeMail(const std::string& subject, const std::string& body, const std::string& attachment)
+{
+    // The mail program takes plain line ends: each line-feed/carriage-return pair (or either alone)
+    // is one.
+    std::string text;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\n' || c == '\r') {
+            const char next = i + 1 < body.size() ? body[i + 1] : '\0';
+            if ((next == '\n' || next == '\r') && next != c) ++i;
+            text += '\n';
+        } else {
+            text += c;
+        }
+    }
+    std::vector<std::string> args{Program("LUMENO_SHELL_MAIL", "xdg-email"), "--subject", subject, "--body", text};
+    if (!attachment.empty()) {
+        args.push_back("--attach");
+        args.push_back(std::filesystem::absolute(attachment).string());
+    }
+    return StartDetached(std::move(args));
 }
 
 namespace {
