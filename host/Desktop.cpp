@@ -44,9 +44,15 @@ Desktop::Desktop(std::optional<ConnectionSettings> settings)
       serverWait_(std::make_unique<DesktopServerWait>())
 {
     previousWait_ = com::SetRemoteCallWaiter(serverWait_.get());
+    previousLetters_ = com::standins::MailingComposer::InstallDatabase(
+        [this] { return session_.Settings() ? session_.Settings()->ConnectionString() : std::string(); });
 }
 
-Desktop::~Desktop() { com::SetRemoteCallWaiter(previousWait_); }
+Desktop::~Desktop()
+{
+    com::standins::MailingComposer::InstallDatabase(std::move(previousLetters_));
+    com::SetRemoteCallWaiter(previousWait_);
+}
 
 std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, int& exitCode)
 {

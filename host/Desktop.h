@@ -7,6 +7,7 @@
 #include "host/frmNovoCliente.h"
 #include "host/frmLumeno.h"
 #include "platform/com/LocalServer.h"
+#include "platform/com/standins/MailingComposer.h"
 #include "platform/ui/Timer.h"
 
 #include <memory>
@@ -39,6 +40,8 @@ private:
     frmLumeno window_;
     // The client card creates clients through the desktop's own window.
     ClientCreatorInstalled clientCreator_;
+    // The mailing composer reads its letters' contracts from the desktop's database.
+    com::standins::MailingComposer::Database previousLetters_;
     std::unique_ptr<ui::IdleTask> connect_;
     // Calls to other programs keep the windows live and ask before giving up on a silent server.
     std::unique_ptr<com::RemoteCallWaiter> serverWait_;

@@ -124,14 +124,10 @@ TEST_F(DemoToolbar, EveryMainToolbarButtonRunsItsCommandOpensItsWindowOrSaysItIs
     EXPECT_EQ(Press("btImprimir"), "frmApoliceAvisos");
     CloseFront("frmApoliceAvisos");
 
-    // The letters are not on this desktop yet: the button says so and leaves the window usable.
-    for (const auto& [key, message] :
-         {std::pair{"btCartas", "As cartas da apólice não podem ser impressas neste posto"}}) {
-        script.AnswerMsgBox(ui::vbOK, message);
-        EXPECT_EQ(Press(key), "frmApolice") << key;
-        EXPECT_EQ(script.Pending(), 0u) << key;
-        EXPECT_TRUE(window->Enabled()) << key;
-    }
+    // The letters open over the window, which stays usable.
+    EXPECT_EQ(Press("btCartas"), "frmImpressoes");
+    EXPECT_TRUE(window->Enabled());
+    CloseFront("frmImpressoes");
 
     // The client card is an outside viewer: its stand-in says so.
     script.AnswerMsgBox(ui::vbOK, "A ficha do cliente nº ");

@@ -80,6 +80,9 @@ public:
     // The public class that opened the window and the host's callback object (may be nothing).
     core::Variant MainClass;
     core::Variant CallbackClass;
+    // The mailing composers of the letters window's last letter and last e-mails.
+    core::Variant FrmMailings;
+    core::Variant FrmEmails;
     // The host's list position, handed back when the window closes; clCurrentIndex 0 means none.
     long clCurrentIndex = 0;
     long clCurrentObject = 0;

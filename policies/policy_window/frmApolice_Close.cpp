@@ -100,6 +100,8 @@ void frmApolice::Release(bool unloading)
     // window lives on only while its opener holds it.
     MainClass = Variant();
     CallbackClass = Variant();
+    FrmMailings = Variant();
+    FrmEmails = Variant();
     if (unloading && menus_) {
         menus_->Main = nullptr;
         menus_.reset();

@@ -14,8 +14,6 @@ namespace {
 const std::map<std::string, std::string>& Messages()
 {
     static const std::map<std::string, std::string> messages{
-        {"frmImpressoes", "As cartas da apólice não podem ser impressas neste posto: a janela de impressões não está "
-                          "disponível."},
         {"Ajuda", "A ajuda não está disponível neste posto."},
     };
     return messages;

@@ -889,8 +889,6 @@ TEST_F(Commands, EveryCommandWhoseWindowThisStationLacksSaysSoAndLeavesTheWindow
         const char* message;
         bool contacts;     // said by the outside contacts component
     } cases[] = {
-        {"Cartas", [&] { tk::ClickButton(window->Toolbar1, "btCartas"); }, "",
-         "As cartas da apólice não podem ser impressas neste posto", false},
         {"Ajuda", [&] { tk::ClickButton(window->Toolbar2, "mnAjuda"); }, "", "A ajuda não está disponível neste posto.",
          false},
         {"Novo contacto do Credor", [&] { tk::ClickButton(window->Toolbar5, "btNovo"); }, "",

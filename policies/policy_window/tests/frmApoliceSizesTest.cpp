@@ -203,13 +203,13 @@ TEST_F(Sizes, AtEachSizeEveryCommandRunsAndNothingIsCutOrCovered)
             for (const ui::Menu* entry : w.mnMais.Items()) listed.insert(entry->Name().substr(7));
             EXPECT_EQ(listed, behind) << size;
             // A button and an item of a drop-down button run their commands from the chevron: the
-            // letters say they are not on this station, the receipt history opens in front.
+            // letters and the receipt history open in front.
             const struct
             {
                 const char* key;
                 const char* message; // "" when a window opens
                 const char* opens;
-            } runs[] = {{"btCartas", "As cartas da apólice não podem ser impressas neste posto", "frmApolice"},
+            } runs[] = {{"btCartas", "", "frmImpressoes"},
                         {"btmnRecibos", "", "frmHistoricoRecibos"}};
             for (const auto& [key, message, opens] : runs) {
                 if (!behind.count(key) && !(std::string(key) == "btmnRecibos" && behind.count("btHistorico")))
