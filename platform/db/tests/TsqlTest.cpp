@@ -333,6 +333,43 @@ TEST_F(Tsql, UnionOrderedByTheFirstBranchsQualifiedColumns)
     EXPECT_FALSE(Error(branches + " ORDER BY tbLinhas.tipo").empty());
 }
 
+TEST_F(Tsql, LeftJoinsKeepTheRowsTheServerGives)
+{
+    s.cn.Execute("CREATE TABLE tbA (a_id int PRIMARY KEY, b_id int NULL)");
+    s.cn.Execute("CREATE TABLE tbB (b_id int PRIMARY KEY, c_id int NULL)");
+    s.cn.Execute("CREATE TABLE tbC (c_id int PRIMARY KEY, grupo int NULL)");
+    // a1 -> b1 -> c1 (group 1), a2 -> b2 -> c2 (group 2), a3 -> no b, a4 -> b3 -> no c.
+    s.cn.Execute("INSERT INTO tbA VALUES (1, 1)");
+    s.cn.Execute("INSERT INTO tbA VALUES (2, 2)");
+    s.cn.Execute("INSERT INTO tbA VALUES (3, 9)");
+    s.cn.Execute("INSERT INTO tbA VALUES (4, 3)");
+    s.cn.Execute("INSERT INTO tbB VALUES (1, 1)");
+    s.cn.Execute("INSERT INTO tbB VALUES (2, 2)");
+    s.cn.Execute("INSERT INTO tbB VALUES (3, 9)");
+    s.cn.Execute("INSERT INTO tbC VALUES (1, 1)");
+    s.cn.Execute("INSERT INTO tbC VALUES (2, 2)");
+    const std::string from = "SELECT tbA.a_id FROM tbA LEFT JOIN tbB ON tbA.b_id = tbB.b_id LEFT JOIN tbC ON "
+                             "tbB.c_id = tbC.c_id WHERE ";
+    const Case cases[] = {
+        {"tbC.grupo = 1", "1"},
+        {"tbC.grupo <> 1", "2"},
+        {"tbB.b_id > 0", "1\n2\n4"},
+        {"tbC.grupo IS NULL", "3\n4"},
+        {"ISNULL(tbC.grupo, 0) = 0", "3\n4"},
+        {"(tbC.grupo = 1 OR tbA.a_id = 3)", "1\n3"},
+        {"tbA.a_id > 1", "2\n3\n4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s.Rows(from + c.sql + " ORDER BY tbA.a_id"), c.expected) << c.sql;
+    // Each branch of a UNION on its own.
+    EXPECT_EQ(s.Rows(from + "tbC.grupo = 2 UNION " + from + "tbB.c_id = 9 UNION " + from + "tbB.b_id IS NULL"),
+              "2\n3\n4");
+    // Tables under aliases.
+    EXPECT_EQ(s.Rows("SELECT a.a_id, c.grupo FROM tbA a LEFT JOIN tbB b ON a.b_id = b.b_id LEFT JOIN tbC c ON "
+                     "b.c_id = c.c_id WHERE b.c_id < 5 ORDER BY a.a_id"),
+              "1|1\n2|2");
+}
+
 TEST_F(Tsql, StoredValuesKeepTheirTypes)
 {
     s.cn.Execute("INSERT INTO tbPessoas (nome, ativo, nascimento, premio) VALUES ('Bit', -1, '2015-3-7', '12.5')");

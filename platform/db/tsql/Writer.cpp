@@ -8,6 +8,7 @@
 #include "platform/db/tsql/Typing.h"
 #include "platform/db/tsql/Values.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace db::tsql {
@@ -2376,6 +2377,84 @@ void PlanCriteria(SelectCore& c, bool listing)
     }
 }
 
+// ---- Outer joins the WHERE makes inner
+
+bool Named(const std::vector<std::string_view>& names, std::string_view name)
+{
+    for (std::string_view n : names)
+        if (EqualsNoCase(n, name)) return true;
+    return false;
+}
+
+// The tables whose columns a comparison reads as they stand: a row where such a column is Null
+// never passes it (a comparison with NULL written out is left alone).
+void Compared(const Expr& e, std::vector<std::string_view>& out)
+{
+    if (e.kind != EK::Binary || e.args.size() != 2) return;
+    const std::string& op = e.op;
+    if (op != "=" && op != "<>" && op != "!=" && op != "<" && op != ">" && op != "<=" && op != ">=" && op != "!<" &&
+        op != "!>")
+        return;
+    for (const ExprPtr& a : e.args)
+        if (a->kind == EK::Null) return;
+    for (const ExprPtr& a : e.args)
+        if (QualifiedColumn(*a) && !Named(out, a->names[0])) out.push_back(a->names[0]);
+}
+
+// The joins of a FROM item and the names its tables go by; false when it holds a RIGHT or FULL join.
+bool Joins(TableSource& ts, std::vector<TableSource*>& joins, std::vector<std::string_view>& names)
+{
+    switch (ts.kind) {
+    case TableSource::Named: names.push_back(ts.alias.empty() ? ts.Name() : ts.alias); return true;
+    case TableSource::Derived: names.push_back(ts.alias); return true;
+    case TableSource::Join:
+        if (ts.joinType == "RIGHT" || ts.joinType == "FULL") return false;
+        if (!ts.left || !ts.right || !Joins(*ts.left, joins, names) || !Joins(*ts.right, joins, names)) return false;
+        joins.push_back(&ts);
+        return true;
+    }
+    return false;
+}
+
+// A LEFT JOIN whose added rows (all Null) the WHERE would drop anyway is an inner join, as the server
+// reads it: a comparison on one of its table's columns, or on a table whose join needs a match in it
+// (a.x = b.y in the ON of a join the WHERE already holds to). The engine may then read the tables
+// in any order, from the one the WHERE narrows first.
+void InnerWhereRequired(SelectCore& c)
+{
+    if (!c.where) return;
+    std::vector<TableSource*> joins;
+    std::vector<std::string_view> names;
+    for (SourcePtr& src : c.from)
+        if (!src || !Joins(*src, joins, names)) return;
+    if (joins.empty()) return;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t k = i + 1; k < names.size(); ++k)
+            if (names[i].empty() || EqualsNoCase(names[i], names[k])) return;
+    std::vector<std::string_view> required;
+    std::vector<ExprPtr*> terms;
+    AndTerms(c.where, terms);
+    for (ExprPtr* t : terms) Compared(**t, required);
+    const auto RightName = [](const TableSource& j) {
+        return j.right->kind == TableSource::Named ? (j.right->alias.empty() ? j.right->Name() : j.right->alias)
+                                                   : std::string_view();
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (TableSource* j : joins) {
+            if (!j->on || (j->joinType != "INNER" && !Named(required, RightName(*j)))) continue;
+            std::vector<ExprPtr*> on;
+            AndTerms(j->on, on);
+            const std::size_t before = required.size();
+            for (ExprPtr* t : on) Compared(**t, required);
+            grew = grew || required.size() != before;
+        }
+    }
+    for (TableSource* j : joins)
+        if (j->joinType == "LEFT" && j->right->kind == TableSource::Named && Named(required, RightName(*j)))
+            j->joinType = "INNER";
+}
+
 } // namespace
 
 Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
@@ -2384,9 +2463,18 @@ Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProv
     std::vector<StmtPtr> stmts = ParseBatch(tokens, source);
     // (A text holding the mark itself is written as it stands.)
     if (source.find(kPlanMark) == std::string_view::npos)
-    for (StmtPtr& s : stmts)
+    for (StmtPtr& s : stmts) {
         if (s && s->kind == SK::Select && s->query && s->query->terms.size() == 1 && s->query->terms[0].core)
             PlanCriteria(*s->query->terms[0].core, !s->query->orderBy.empty());
+        // Only where the order of the rows is the query's own (an ORDER BY, or the sort a UNION
+        // makes): a free order would follow the new reading order.
+        if (s && s->kind == SK::Select && s->query &&
+            (!s->query->orderBy.empty() ||
+             (!s->query->setOps.empty() &&
+              std::all_of(s->query->setOps.begin(), s->query->setOps.end(), [](const std::string& op) { return op == "UNION"; }))))
+            for (QueryTerm& term : s->query->terms)
+                if (term.core && term.core->into.empty()) InnerWhereRequired(*term.core);
+    }
     Writer w(source, tokens, schema, options);
     return w.Run(stmts);
 }
