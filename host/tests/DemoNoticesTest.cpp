@@ -69,15 +69,7 @@ TEST(DemoNotices, TheAdministratorSeesAReceiptsNoticesAndOpensALetter)
     EXPECT_EQ(list.ListItems()(3).Text(), "Aviso de prestação");
     list.ListItems()(2).SetSelected(true);
     tk::Click(Control<ui::CommandButton>(*avisos, "Command1"));
-    std::vector<std::string> lines;
-    tk::ProcessEventsUntil(
-        [&] {
-            lines.clear();
-            std::ifstream in(log);
-            for (std::string line; std::getline(in, line);) lines.push_back(line);
-            return !lines.empty();
-        },
-        3000);
+    std::vector<std::string> lines = tk::FileLinesWhen(log, 1, 3000);
     ::unsetenv("LUMENO_SHELL_OPEN");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(demo.home.Path() + "/Mailing/Aviso_", 0), 0u) << lines[0];

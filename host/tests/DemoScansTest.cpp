@@ -36,16 +36,7 @@ public:
     // What was opened so far, once there are count lines or after three seconds.
     std::vector<std::string> Opened(size_t count) const
     {
-        std::vector<std::string> lines;
-        tk::ProcessEventsUntil(
-            [&] {
-                lines.clear();
-                std::ifstream in(log_);
-                for (std::string line; std::getline(in, line);) lines.push_back(line);
-                return lines.size() >= count;
-            },
-            3000);
-        return lines;
+        return tk::FileLinesWhen(log_, count, 3000);
     }
 
 private:

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <fstream>
+
 namespace ui::testkit {
 
 using detail::Bridge;
@@ -221,6 +223,20 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds)
         QTest::qWait(5);
     }
     return true;
+}
+
+std::vector<std::string> FileLinesWhen(const std::string& path, std::size_t count, int milliseconds)
+{
+    std::vector<std::string> lines;
+    ProcessEventsUntil(
+        [&] {
+            lines.clear();
+            std::ifstream in(path);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            return lines.size() >= count;
+        },
+        milliseconds);
+    return lines;
 }
 
 bool SaveScreenshot(Form& form, const std::string& path)

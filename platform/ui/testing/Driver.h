@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class ComboBox;
@@ -55,6 +56,9 @@ void CloseWindow(Form& form);
 void ProcessEvents(int milliseconds = 0);
 // Lets events and timers run until done() holds or the time runs out (milliseconds); says whether it held.
 bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds = 5000);
+// The lines of a file another process writes, once it holds at least count lines or the time runs
+// out (milliseconds), events running meanwhile.
+std::vector<std::string> FileLinesWhen(const std::string& path, std::size_t count, int milliseconds = 5000);
 // Renders the window's inside to a PNG file; false when it could not be written.
 bool SaveScreenshot(Form& form, const std::string& path);
 // Takes the whole screen as the window system shows it (frames and other windows included) to a

@@ -163,16 +163,7 @@ protected:
     }
     std::vector<std::string> Opened(size_t atLeast)
     {
-        std::vector<std::string> lines;
-        tk::ProcessEventsUntil(
-            [&] {
-                lines.clear();
-                std::ifstream in(opened);
-                for (std::string line; std::getline(in, line);) lines.push_back(line);
-                return lines.size() >= atLeast;
-            },
-            atLeast ? 3000 : 200);
-        return lines;
+        return tk::FileLinesWhen(opened, atLeast, atLeast ? 3000 : 200);
     }
 };
 

@@ -113,16 +113,7 @@ protected:
     }
     std::vector<std::string> Lines(const std::string& path, std::size_t count)
     {
-        std::vector<std::string> lines;
-        tk::ProcessEventsUntil(
-            [&] {
-                lines.clear();
-                std::ifstream in(path);
-                for (std::string line; std::getline(in, line);) lines.push_back(line);
-                return lines.size() >= count;
-            },
-            5000);
-        return lines;
+        return tk::FileLinesWhen(path, count, 5000);
     }
     // The arguments of each recorded mail call.
     std::vector<std::vector<std::string>> Mails(std::size_t count)
