@@ -1,5 +1,7 @@
 #include "platform/net/testing/LocalSmtpServer.h"
 
+#include <functional>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -428,6 +430,17 @@ std::string DecodeHeader(const std::string& value)
         at = end + 2;
     }
     return out;
+}
+
+std::string HtmlPartBody(const std::string& message)
+{
+    std::string html;
+    const std::function<void(const MimePart&)> find = [&](const MimePart& p) {
+        if (p.Header("content-type").find("text/html") != std::string::npos) html = p.body;
+        for (const MimePart& part : p.parts) find(part);
+    };
+    find(ParseMime(message));
+    return html;
 }
 
 } // namespace net::testing

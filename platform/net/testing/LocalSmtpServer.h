@@ -85,6 +85,9 @@ struct MimePart {
     std::string Header(const std::string& name) const;
 };
 MimePart ParseMime(const std::string& message);
+// The body of a message's HTML part, wherever inline pictures or attachments nest it (the last one
+// when there are several); "" without one.
+std::string HtmlPartBody(const std::string& message);
 
 // A header value with its RFC 2047 encoded words (B and Q) decoded to UTF-8.
 std::string DecodeHeader(const std::string& value);

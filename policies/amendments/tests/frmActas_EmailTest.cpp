@@ -519,13 +519,8 @@ protected:
     }
     static std::string Html(const net::testing::ReceivedMail& mail)
     {
-        std::string html;
-        const std::function<void(const net::testing::MimePart&)> find = [&](const net::testing::MimePart& p) {
-            if (p.Header("content-type").find("text/html") != std::string::npos) html = core::Cp1252ToUtf8(p.body);
-            for (const auto& part : p.parts) find(part);
-        };
-        find(net::testing::ParseMime(mail.data));
-        return html;
+        // The body travels in the template's code page.
+        return core::Cp1252ToUtf8(net::testing::HtmlPartBody(mail.data));
     }
 };
 

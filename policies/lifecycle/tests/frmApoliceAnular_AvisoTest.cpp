@@ -103,14 +103,8 @@ protected:
     // The HTML part of a received mail, wherever the inline pictures put it, in UTF-8.
     static std::string Html(const net::testing::ReceivedMail& mail)
     {
-        std::string html;
-        const std::function<void(const net::testing::MimePart&)> find = [&](const net::testing::MimePart& p) {
-            // The body travels in the template's code page.
-            if (p.Header("content-type").find("text/html") != std::string::npos) html = core::Cp1252ToUtf8(p.body);
-            for (const auto& part : p.parts) find(part);
-        };
-        find(net::testing::ParseMime(mail.data));
-        return html;
+        // The body travels in the template's code page.
+        return core::Cp1252ToUtf8(net::testing::HtmlPartBody(mail.data));
     }
     // The policy window closed and a fresh one ready, for the next term of a table of cases.
     void NextWindow()
