@@ -2,6 +2,7 @@
 
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
+#include "platform/core/HtmlEntities.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,26 +66,21 @@ const std::string Margin = "<td width='2%'></td>";
 
 std::string HtmlEncode(const std::string& text)
 {
-    static const std::pair<const char*, const char*> replacements[] = {
-        // The markup characters first, so that the references below are not encoded again and a
+    static const std::pair<const char*, const char*> markup[] = {
+        // The markup characters first, so that the letter references are not encoded again and a
         // listed value can never put markup or script into the page.
         {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"},
-        {"À", "&Agrave;"}, {"Á", "&Aacute;"}, {"Â", "&Acirc;"}, {"Ã", "&Atilde;"}, {"È", "&Egrave;"},
-        {"É", "&Eacute;"}, {"Ê", "&Ecirc;"}, {"Ì", "&Igrave;"}, {"Í", "&Iacute;"}, {"Î", "&Icirc;"},
-        {"Ò", "&Ograve;"}, {"Ó", "&Oacute;"}, {"Ô", "&Ocirc;"}, {"Õ", "&Otilde;"}, {"Ù", "&Ugrave;"},
-        {"Ú", "&Uacute;"}, {"Û", "&Ucirc;"}, {"à", "&agrave;"}, {"á", "&aacute;"}, {"â", "&acirc;"},
-        {"ã", "&atilde;"}, {"è", "&egrave;"}, {"é", "&eacute;"}, {"ê", "&ecirc;"}, {"ì", "&igrave;"},
-        {"í", "&iacute;"}, {"î", "&icirc;"}, {"ò", "&ograve;"}, {"ó", "&oacute;"}, {"ô", "&ocirc;"},
-        {"õ", "&otilde;"}, {"ù", "&ugrave;"}, {"ú", "&uacute;"}, {"û", "&ucirc;"}, {"€", "&euro;"},
-        {"Ç", "&Ccedil;"}, {"ç", "&ccedil;"}, {"\r", "<br>"}, {"\n", "<br>"}, {"&Atilde;©", "&eacute;"},
     };
+    static const std::pair<const char*, const char*> breaks[] = {{"\r", "<br>"}, {"\n", "<br>"}};
     // Most cell texts need nothing: they go out as they are.
     if (std::all_of(text.begin(), text.end(), [](unsigned char c) {
             return c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\r' && c != '\n';
         }))
         return text;
     std::string out = text;
-    for (const auto& [find, with] : replacements) ReplaceAll(out, find, with);
+    for (const auto& [find, with] : markup) ReplaceAll(out, find, with);
+    core::EncodeLetterReferences(out);
+    for (const auto& [find, with] : breaks) ReplaceAll(out, find, with);
     return out;
 }
 

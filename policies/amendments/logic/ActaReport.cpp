@@ -4,6 +4,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
+#include "platform/core/HtmlEntities.h"
 
 #include <utility>
 
@@ -33,16 +34,9 @@ void ReplaceAll(std::string& text, const std::string& find, const std::string& w
 std::string Pt(const std::string& text)
 {
     std::string out = HtmlText::Escape(text);
+    core::EncodeLetterReferences(out);
     static const std::pair<const char*, const char*> passes[] = {
-        {"À", "&Agrave;"}, {"Á", "&Aacute;"}, {"Â", "&Acirc;"},  {"Ã", "&Atilde;"}, {"È", "&Egrave;"},
-        {"É", "&Eacute;"}, {"Ê", "&Ecirc;"},  {"Ì", "&Igrave;"}, {"Í", "&Iacute;"}, {"Î", "&Icirc;"},
-        {"Ò", "&Ograve;"}, {"Ó", "&Oacute;"}, {"Ô", "&Ocirc;"},  {"Õ", "&Otilde;"}, {"Ù", "&Ugrave;"},
-        {"Ú", "&Uacute;"}, {"Û", "&Ucirc;"},  {"à", "&agrave;"}, {"á", "&aacute;"}, {"â", "&acirc;"},
-        {"ã", "&atilde;"}, {"è", "&egrave;"}, {"é", "&eacute;"}, {"ê", "&ecirc;"},  {"ì", "&igrave;"},
-        {"í", "&iacute;"}, {"î", "&icirc;"},  {"ò", "&ograve;"}, {"ó", "&oacute;"}, {"ô", "&ocirc;"},
-        {"õ", "&otilde;"}, {"ù", "&ugrave;"}, {"ú", "&uacute;"}, {"û", "&ucirc;"},  {"€", "&euro;"},
-        {"Ç", "&Ccedil;"}, {"ç", "&ccedil;"}, {"ª", "&ordf;"},   {"º", "&ordm;"},   {"&Atilde;©", "&eacute;"},
-        {"\n\r", "<BR>"},  {"\r\n", "<BR>"},  {"\n", "<BR>"},    {"\r", "<BR>"},
+        {"ª", "&ordf;"}, {"º", "&ordm;"}, {"\n\r", "<BR>"}, {"\r\n", "<BR>"}, {"\n", "<BR>"}, {"\r", "<BR>"},
     };
     for (const auto& [find, with] : passes) ReplaceAll(out, find, with);
     return out;
