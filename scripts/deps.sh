@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev
+  postgresql-15 libpq-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 poppler-utils xdg-utils
   qt6-charts-dev libqt6opengl6-dev
   dbus libsystemd-dev

@@ -1,0 +1,370 @@
+#include "db/testing/PgCluster.h"
+
+#include "platform/db/ConnectionString.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace dbschema {
+
+namespace {
+
+bool Executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+bool HasServerPrograms(const std::string& dir)
+{
+    for (const char* p : {"initdb", "pg_ctl", "postgres", "psql"})
+        if (!Executable(dir + "/" + p)) return false;
+    return true;
+}
+
+// The folder of initdb and pg_ctl: pg_config's answer, else where Debian puts version 15.
+std::string FindBinDir()
+{
+    std::string fromConfig;
+    if (FILE* p = ::popen("pg_config --bindir 2>/dev/null", "r")) {
+        char line[512];
+        if (std::fgets(line, sizeof line, p)) fromConfig = line;
+        ::pclose(p);
+        while (!fromConfig.empty() && (fromConfig.back() == '\n' || fromConfig.back() == '\r')) fromConfig.pop_back();
+    }
+    for (const std::string& dir : {fromConfig, std::string("/usr/lib/postgresql/15/bin")})
+        if (!dir.empty() && HasServerPrograms(dir)) return dir;
+    return {};
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string RandomText(int n)
+{
+    std::random_device rd;
+    const char* alphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string s;
+    for (int i = 0; i < n; ++i) s += alphabet[rd() % 56];
+    return s;
+}
+
+// A port of 127.0.0.1 that no one listens on now. Another program may take it before the server
+// does: the start is then tried again on another.
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("socket: " + std::string(std::strerror(errno)));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(fd);
+        throw std::runtime_error("no free port: " + std::string(std::strerror(errno)));
+    }
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+std::string QuoteIdentifier(const std::string& name)
+{
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+std::string Tail(const std::string& text, std::size_t n = 2000)
+{
+    return text.size() <= n ? text : text.substr(text.size() - n);
+}
+
+struct Shared {
+    std::mutex mutex;
+    bool tried = false;
+    std::string failure;
+    std::unique_ptr<PgCluster> cluster;
+};
+
+Shared& TheShared()
+{
+    static Shared s;
+    return s;
+}
+
+} // namespace
+
+std::string PgCluster::MissingReason()
+{
+    if (!FindBinDir().empty()) return {};
+    return "the PostgreSQL server programs (initdb, pg_ctl, postgres, psql) are not installed: "
+           "scripts/deps.sh installs postgresql-15";
+}
+
+PgCluster* PgCluster::Instance()
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.tried) {
+        s.tried = true;
+        const std::string bin = FindBinDir();
+        if (bin.empty()) return nullptr;
+        std::unique_ptr<PgCluster> c(new PgCluster);
+        c->binDir_ = bin;
+        try {
+            c->Start();
+            s.cluster = std::move(c);
+        } catch (const std::exception& e) {
+            s.failure = e.what();
+        }
+    }
+    if (!s.failure.empty()) throw std::runtime_error("the test PostgreSQL cluster did not start: " + s.failure);
+    return s.cluster.get();
+}
+
+int PgCluster::RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                       bool asServerUser, const std::vector<std::string>& env) const
+{
+    // Everything the child needs is made before the fork: between fork and exec it only calls
+    // what is safe there.
+    const std::string path = binDir_ + "/" + program;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const bool drop = asServerUser && dropPrivileges_;
+    const uid_t uid = serverUid_;
+    const gid_t gid = serverGid_;
+
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) {
+        if (in >= 0) ::close(in);
+        if (out >= 0) ::close(out);
+        throw std::runtime_error("cannot open " + output + ": " + std::strerror(errno));
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::close_range(3, ~0U, 0);
+        if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
+        ::execve(path.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(in);
+    ::close(out);
+    if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void PgCluster::StartWatcher()
+{
+    // The watcher waits for this process to end (its end of the pipe closing, however the process
+    // ends), then stops the server and removes the folder. The destructor only closes the pipe and
+    // waits for it.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    static const char* script =
+        "read -r _ <&3\n"
+        "pidfile=\"$1/data/postmaster.pid\"\n"
+        "if [ -f \"$pidfile\" ]; then\n"
+        "  p=$(head -n 1 \"$pidfile\")\n"
+        "  kill -QUIT \"$p\" 2>/dev/null\n"
+        "  i=0\n"
+        "  while kill -0 \"$p\" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "  kill -KILL \"$p\" 2>/dev/null\n"
+        "fi\n"
+        "rm -rf \"$1\"\n";
+    const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid(); // out of the test's process group, so that what stops the test leaves it to clean up
+        if (devnull >= 0) {
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        if (fds[0] == 3)
+            ::fcntl(3, F_SETFD, 0);
+        else
+            ::dup2(fds[0], 3);
+        ::close_range(4, ~0U, 0);
+        ::execl("/bin/sh", "sh", "-c", script, "sh", folder_.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (devnull >= 0) ::close(devnull);
+    ::close(fds[0]);
+    if (pid < 0) {
+        ::close(fds[1]);
+        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    }
+    watcherPipe_ = fds[1];
+    watcher_ = pid;
+}
+
+void PgCluster::Start()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    // A unix socket's path is short (107 bytes): a long TMPDIR is not used.
+    std::string base = tmp && *tmp && std::strlen(tmp) < 60 ? tmp : "/tmp";
+    std::string templ = base + "/lumeno-pg-XXXXXX";
+    if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+    folder_ = templ;
+    StartWatcher();
+
+    if (::geteuid() == 0) {
+        // initdb and the server refuse to run as root.
+        const passwd* pw = ::getpwnam("nobody");
+        if (!pw) throw std::runtime_error("running as root and there is no user 'nobody' to run the server");
+        dropPrivileges_ = true;
+        serverUid_ = pw->pw_uid;
+        serverGid_ = pw->pw_gid;
+        if (::chown(folder_.c_str(), serverUid_, serverGid_) != 0)
+            throw std::runtime_error("chown " + folder_ + ": " + std::strerror(errno));
+    }
+    ::chmod(folder_.c_str(), 0700);
+
+    password_ = RandomText(24);
+    const std::string pwfile = folder_ + "/pwfile";
+    WriteFile(pwfile, password_ + "\n");
+    if (dropPrivileges_ && ::chown(pwfile.c_str(), serverUid_, serverGid_) != 0)
+        throw std::runtime_error("chown " + pwfile + ": " + std::strerror(errno));
+    const std::string data = folder_ + "/data";
+    const std::string initLog = folder_ + "/initdb.log";
+    const int rc = RunTool("initdb",
+                           {"-D", data, "-U", user_, "--pwfile=" + pwfile, "-E", "UTF8", "--locale-provider=icu",
+                            "--icu-locale=pt-PT", "--locale=C.UTF-8", "--auth-local=scram-sha-256",
+                            "--auth-host=scram-sha-256", "--no-sync", "--no-instructions"},
+                           initLog, true);
+    ::unlink(pwfile.c_str());
+    if (rc != 0) throw std::runtime_error("initdb failed:\n" + Tail(ReadFile(initLog)));
+
+    // A throwaway server: nothing needs to survive a crash, and many run side by side.
+    std::ofstream conf(data + "/postgresql.conf", std::ios::app);
+    conf << "\nlisten_addresses = '127.0.0.1'\n"
+         << "unix_socket_directories = '" << folder_ << "'\n"
+         << "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n"
+         << "shared_buffers = 16MB\nmax_connections = 40\n";
+    conf.close();
+    if (!conf) throw std::runtime_error("cannot write postgresql.conf");
+
+    const std::string serverLog = folder_ + "/server.log";
+    const std::string ctlLog = folder_ + "/pg_ctl.log";
+    std::string lastLog;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        port_ = FreePort();
+        ::unlink(serverLog.c_str());
+        if (RunTool("pg_ctl", {"-D", data, "-l", serverLog, "-w", "-t", "60", "-o", "-p " + std::to_string(port_), "start"},
+                    ctlLog, true) == 0)
+            return;
+        lastLog = ReadFile(serverLog);
+        if (lastLog.find("already in use") == std::string::npos) break;
+    }
+    throw std::runtime_error("pg_ctl start failed:\n" + Tail(ReadFile(ctlLog) + lastLog));
+}
+
+PgCluster::~PgCluster()
+{
+    if (watcherPipe_ >= 0) ::close(watcherPipe_);
+    if (watcher_ > 0) {
+        int status = 0;
+        while (::waitpid(watcher_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+std::string PgCluster::DataSource() const { return folder_ + ":" + std::to_string(port_); }
+
+std::string PgCluster::TcpDataSource() const { return "127.0.0.1:" + std::to_string(port_); }
+
+std::string PgCluster::ConnectionString(const std::string& database) const
+{
+    return db::ConnectionString::Compose({{"Provider", "PostgreSQL"},
+                                          {"Data Source", DataSource()},
+                                          {"Initial Catalog", database},
+                                          {"User ID", user_},
+                                          {"Password", password_}});
+}
+
+std::string PgCluster::Psql(const std::string& database, const std::string& sql) const
+{
+    const std::string stem = folder_ + "/psql" + std::to_string(++scripts_);
+    WriteFile(stem + ".sql", sql);
+    const int rc = RunTool("psql",
+                           {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h", folder_, "-p", std::to_string(port_),
+                            "-U", user_, "-d", database, "-f", stem + ".sql"},
+                           stem + ".out", false, {"PGPASSWORD=" + password_, "PGCONNECT_TIMEOUT=30"});
+    std::string out = ReadFile(stem + ".out");
+    ::unlink((stem + ".sql").c_str());
+    ::unlink((stem + ".out").c_str());
+    if (rc != 0) throw std::runtime_error("psql on " + database + " failed: " + out);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+std::string PgCluster::CreateDatabase(const std::string& templateDb)
+{
+    const std::string name = "test_" + std::to_string(++databases_);
+    Psql("postgres", "CREATE DATABASE " + QuoteIdentifier(name) + " TEMPLATE " + QuoteIdentifier(templateDb));
+    return name;
+}
+
+void PgCluster::DropDatabase(const std::string& name)
+{
+    Psql("postgres", "DROP DATABASE IF EXISTS " + QuoteIdentifier(name) + " WITH (FORCE)");
+}
+
+PgDatabase::PgDatabase(PgCluster& cluster, const std::string& templateDb)
+    : cluster_(cluster), name_(cluster.CreateDatabase(templateDb))
+{
+}
+
+PgDatabase::~PgDatabase()
+{
+    try {
+        cluster_.DropDatabase(name_);
+    } catch (...) {
+        // The cluster goes with the program anyway.
+    }
+}
+
+} // namespace dbschema

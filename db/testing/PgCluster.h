@@ -1,0 +1,91 @@
+#pragma once
+// A throwaway PostgreSQL server for the tests of one program: a cluster made by initdb (UTF-8, ICU)
+// in a new temporary folder on the first call, listening on its own unix socket in that folder and
+// on a free port of 127.0.0.1, run by an unprivileged user when the tests run as root, stopped and
+// removed when the program ends (also when it is killed: a watcher process cleans up after it).
+// Each test takes a fresh database copied from a template.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace dbschema {
+
+class PgCluster
+{
+public:
+    // The program's cluster, started on the first call. nullptr when the server programs are not
+    // installed (MissingReason says what is missing); throws std::runtime_error, with the server's
+    // own words, when they are there but the cluster does not start.
+    static PgCluster* Instance();
+    static std::string MissingReason();
+
+    ~PgCluster();
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+    // The folder of the cluster and of its socket.
+    const std::string& Folder() const { return folder_; }
+    int Port() const { return port_; }
+    // The superuser and its password (made for this cluster).
+    const std::string& User() const { return user_; }
+    const std::string& Password() const { return password_; }
+    // "folder:port" (the unix socket) and "127.0.0.1:port" (TCP).
+    std::string DataSource() const;
+    std::string TcpDataSource() const;
+    // A connection string of the provider "PostgreSQL" on a database of this cluster, as the superuser.
+    std::string ConnectionString(const std::string& database) const;
+
+    // Runs SQL in a database as the superuser (psql, stopping at the first error) and returns what
+    // it printed: unaligned rows, fields separated by '|', without the final line break. Throws
+    // std::runtime_error with psql's message.
+    std::string Psql(const std::string& database, const std::string& sql) const;
+
+    // A new database with a name unique in the cluster, copied from templateDb (no one may be
+    // connected to it meanwhile).
+    std::string CreateDatabase(const std::string& templateDb = "template1");
+    // Drops it, ending its connections.
+    void DropDatabase(const std::string& name);
+
+private:
+    PgCluster() = default;
+    void Start();
+    void StartWatcher();
+    // Runs one of the server's programs with its output in the file `output`; its exit status.
+    int RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                bool asServerUser, const std::vector<std::string>& env = {}) const;
+
+    std::string binDir_;
+    std::string folder_;
+    std::string user_ = "lumeno";
+    std::string password_;
+    int port_ = 0;
+    bool dropPrivileges_ = false;
+    uid_t serverUid_ = 0;
+    gid_t serverGid_ = 0;
+    int watcherPipe_ = -1;
+    pid_t watcher_ = -1;
+    std::atomic<int> databases_{0};
+    mutable std::atomic<int> scripts_{0};
+};
+
+// A fresh database for one test, copied from a template and dropped when the object goes.
+class PgDatabase
+{
+public:
+    explicit PgDatabase(PgCluster& cluster, const std::string& templateDb = "template1");
+    ~PgDatabase();
+    PgDatabase(const PgDatabase&) = delete;
+    PgDatabase& operator=(const PgDatabase&) = delete;
+
+    const std::string& Name() const { return name_; }
+    std::string ConnectionString() const { return cluster_.ConnectionString(name_); }
+    std::string Psql(const std::string& sql) const { return cluster_.Psql(name_, sql); }
+
+private:
+    PgCluster& cluster_;
+    std::string name_;
+};
+
+} // namespace dbschema
