@@ -1,119 +1,233 @@
-// A file of insurer receipts fed to the import one record at a time, as a host feeds it: on a
-// catalog of 10,000 contracts over 5 insurers, about 80 % new premium receipts collected at the
-// brokerage in the same record, 10 % new refunds, 5 % corrections of receipts stored earlier in the
-// file (half of them refunds with a changed total) and 5 % returns carried by the record; every
-// tenth asks for a first collection notice. Each record is one unit of work, committed at its end.
-// The argument is the number of records (50,000 for the full file).
+// A file of insurer receipts fed to the import as a host feeds it: a "Rarireze_Lumn.Recibo" filled
+// per record and imported by name on "Rarireze_Lumn.Recibos". The book: 10,000 contracts over 5
+// insurers, each with one annual term for 2026 collected at the brokerage. The file: about 80 % new
+// premium receipts, 10 % new refunds, 5 % corrections of receipts stored earlier in the file (half
+// of them refunds with a changed total), 5 % new premiums carrying a return or a collection at the
+// brokerage, 1 % beyond their contract's last term (a silent renewal); every tenth asks for a first
+// collection notice. Each record is one unit of work, committed at its end, on the catalog as the
+// desktop opens it. Afterwards every ledger entry must balance and every contact's current-account
+// totals must equal the sum of its movements. The argument is the number of records (50,000 for
+// the full file). Target: the full file under 60 s.
+//
+// The book is made on the first run in <build>/bench-data/ and made again when the schema or the
+// generator changes; each run imports into a copy of it.
+#include "bench/common/KeptData.h"
+#include "db/ServerSetup.h"
+#include "platform/com/CallByName.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Server.h"
+#include "policies/classes/Classes.h"
 #include "policies/host/testing/ConnectedComponent.h"
-#include "policies/import/Importar.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+using core::Variant;
+
 constexpr int kContracts = 10000;
 constexpr int kInsurers = 5;
+// Changes whenever the rows below change.
+constexpr const char* GeneratorVersion = "import-10k/1";
+constexpr const char* Server = "BenchImport";
+constexpr const char* CatalogName = "Lumeno";
+constexpr const char* Password = "bench-pw";
+constexpr const char* User = "bench";
 
-struct Catalog
+long Insert(db::Connection& cn, const std::string& sql)
 {
-    policies::testing::ConnectedComponent component{"bench"};
-    long insurers[kInsurers] = {};
+    db::Recordset rs = cn.Execute(sql + "\nSELECT @@Identity AS last");
+    return core::CLng(rs["last"].Value());
+}
 
-    long Contact(const std::string& table, const std::string& key, long value, const std::string& name)
-    {
-        const long id = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('" + name + "')");
-        component.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + std::to_string(id) + ", " +
-                          std::to_string(value) + ")");
+// The insurers, the brokerage, one client holding every contract, and the importing user.
+void Generate()
+{
+    db::Connection cn;
+    cn.Open(dbschema::ConnectionStringFor(Server, CatalogName, "sa", Password));
+    const auto contact = [&](const std::string& table, const std::string& key, long value, const std::string& name) {
+        const long id = Insert(cn, "INSERT INTO tbContactos (nome_union) VALUES ('" + name + "')");
+        cn.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + std::to_string(id) + ", " +
+                   std::to_string(value) + ")");
         return id;
-    }
+    };
+    const long client = contact("tbClientes", "cliente_id", 1, "Cliente");
+    contact("tbEmpresas", "empresa_id", 1, "Mediadora");
+    long insurers[kInsurers] = {};
+    for (int i = 0; i < kInsurers; ++i)
+        insurers[i] = contact("tbSeguradoras", "seguradora_id", 10 + i, "Seguradora " + std::to_string(i));
+    const long userId = Insert(cn, std::string("INSERT INTO tbUsers (descrit, code) VALUES ('") + User + "', '" +
+                                       policies::testing::ConnectedComponent::UserCode + "')");
+    const long groupId = Insert(cn, std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") +
+                                        policies::testing::ConnectedComponent::GroupCode + "')");
+    cn.Execute("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + std::to_string(userId) +
+               ", " + std::to_string(groupId) + ", 1)");
+    cn.BeginTrans("bench");
+    // Contract c is "AU-c" at insurer c % 5, one annual term for 2026, collected at the brokerage.
+    for (int c = 0; c < kContracts; ++c)
+        cn.Execute("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, "
+                   "tipo_id, nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
+                   std::to_string(client) + ", " + std::to_string(insurers[c % kInsurers]) + ", 'AU-" +
+                   std::to_string(c) + "', 'AU" + std::to_string(c) + "', 1, 0, '2026-01-01', '2026-12-31', 1, 2)");
+    cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id");
+    cn.CommitTrans();
+    cn.Close();
+}
 
-    Catalog()
-    {
-        const long client = Contact("tbClientes", "cliente_id", 1, "Cliente");
-        Contact("tbEmpresas", "empresa_id", 1, "Mediadora");
-        for (int i = 0; i < kInsurers; ++i)
-            insurers[i] = Contact("tbSeguradoras", "seguradora_id", 10 + i, "Seguradora " + std::to_string(i));
-        db::Connection& cn = component.database.Connection();
-        cn.BeginTrans("bench");
-        // Contract c is "AU-c" at insurer c % 5, one annual term for 2026, collected at the brokerage.
-        for (int c = 0; c < kContracts; ++c)
-            cn.Execute("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, "
-                       "tipo_id, nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
-                       std::to_string(client) + ", " + std::to_string(insurers[c % kInsurers]) + ", 'AU-" +
-                       std::to_string(c) + "', 'AU" + std::to_string(c) +
-                       "', 1, 0, '2026-01-01', '2026-12-31', 1, 2)");
-        cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id");
-        cn.CommitTrans();
-    }
+struct Book
+{
+    std::string connectionString;
+    long insurers[kInsurers] = {}; // their contacts, by the contracts' c % 5
 };
 
-policies::modImport::ReciboData Record(const Catalog& catalog, int i, long tipo)
+// A copy of the kept book in a home of its own, the component connected to it.
+Book OpenBook()
 {
-    const int c = (i * 7919) % kContracts;
-    const int month = 1 + i % 12;
-    policies::modImport::ReciboData r;
-    r.Tipo = tipo;
-    r.Seguradora_ID = catalog.insurers[c % kInsurers];
-    r.Apolice_No = "AU-" + std::to_string(c);
-    r.Recibo_No = "R-" + std::to_string(i);
-    r.Data_Emissao = core::DateSerial(2026, month, 1);
-    r.Data_Vencimento = core::DateSerial(2026, month, 1);
-    r.Data_Inicio = core::DateSerial(2026, month, 1);
-    r.Data_Fim = core::DateSerial(2026, month, 28);
-    r.Premio_Simples = core::Currency(80);
-    r.Premio_comercial = core::Currency(90);
-    r.Premio_total = core::Currency(100);
-    r.Comissao = core::Currency(12);
+    const fs::path data = LUMENO_BENCH_DATA;
+    const fs::path kept = data / "import-home";
+    const fs::path run = data / "import-run";
+    setenv("LUMENO_HOME", kept.c_str(), 1);
+    benchdata::KeepMade(data / "import.stamp", benchdata::Stamp(GeneratorVersion), kept, [&] {
+        std::fprintf(stderr, "bench-data: building %d contracts in %s\n", kContracts, data.c_str());
+        fs::remove_all(kept);
+        fs::create_directories(kept);
+        dbschema::CreateServer(Server, {CatalogName}, "sa", Password);
+        Generate();
+    });
+    fs::remove_all(run);
+    fs::copy(kept, run, fs::copy_options::recursive);
+    setenv("LUMENO_HOME", run.c_str(), 1);
+    Book book;
+    book.connectionString = dbschema::ConnectionStringFor(Server, CatalogName, "sa", Password);
+    db::Connection cn;
+    cn.Open(book.connectionString);
+    db::Recordset rs(cn, "SELECT contacto_id FROM tbSeguradoras ORDER BY seguradora_id");
+    for (int i = 0; i < kInsurers && !rs.EOF(); ++i, rs.MoveNext()) book.insurers[i] = core::CLng(rs.Fields()[0].Value());
+    policies::testing::ResetComponent();
+    policies::testing::ConnectComponent(book.connectionString, User);
+    return book;
+}
+
+class InProcessClasses : public com::ClassRegistrar
+{
+public:
+    InProcessClasses() { policies::RegisterClasses(*this); }
+    void Register(const com::ClassInfo& info) override { com::RegisterClass(info); }
+};
+
+struct Record
+{
+    long tipo = 1;
+    int number = 0;   // "R-number", on contract (number * 7919) % 10,000
+    int year = 2026;  // of its period
+    long total = 100; // premium total
+    bool collected = false, returned = false, notice = false;
+};
+
+Variant Filled(const Book& book, const Record& rec)
+{
+    const int c = (rec.number * 7919) % kContracts;
+    const int month = 1 + rec.number % 12;
+    Variant r(com::CreateObject("Rarireze_Lumn.Recibo"));
+    const auto let = [&](const char* name, const Variant& value) { com::CallByName(r, name, com::vbLet, value); };
+    let("Tipo", rec.tipo);
+    let("Seguradora_ID", book.insurers[c % kInsurers]);
+    let("Apolice_No", "AU-" + std::to_string(c));
+    let("Recibo_No", "R-" + std::to_string(rec.number));
+    let("Data_Emissao", core::DateSerial(rec.year, month, 1));
+    let("Data_Vencimento", core::DateSerial(rec.year, month, 1));
+    let("Data_Inicio", core::DateSerial(rec.year, month, 1));
+    let("Data_Fim", core::DateSerial(rec.year, month, 28));
+    let("Premio_Simples", core::Currency(rec.total * 8 / 10));
+    let("Premio_comercial", core::Currency(rec.total * 9 / 10));
+    let("Premio_total", core::Currency(rec.total));
+    let("Comissao", core::Currency(rec.total * 12 / 100));
+    if (rec.returned) {
+        let("Data_Devolucao", core::DateSerial(rec.year, month, 15));
+        let("Motivo_Devolucao", "Falta de pagamento");
+    }
+    if (rec.collected) {
+        let("Data_Cobranca", core::DateSerial(rec.year, month, 15));
+        let("PP_Valor", core::Currency(rec.total));
+    }
+    let("Aviso_Cobranca", rec.notice);
     return r;
+}
+
+// Entries whose debits and credits differ, and contacts whose totals are not the sum of their
+// movements.
+long Unbalanced(db::Connection& cn)
+{
+    const auto count = [&](const std::string& sql) {
+        db::Recordset rs(cn, sql);
+        return core::CLng(rs.Fields()[0].Value());
+    };
+    return count("SELECT COUNT(*) FROM (SELECT lancamento_id FROM tbPOC_Lancamentos_Details GROUP BY lancamento_id "
+                 "HAVING SUM(debito) <> SUM(credito)) d") +
+           count("SELECT COUNT(*) FROM tbContactos_Totais_Acumulados t WHERE tdebitos <> (SELECT COALESCE(SUM(debito), "
+                 "0) FROM tbContactos_ContasCorrentes c WHERE c.contacto_id = t.contacto_id) OR tcreditos <> (SELECT "
+                 "COALESCE(SUM(credito), 0) FROM tbContactos_ContasCorrentes c WHERE c.contacto_id = t.contacto_id)");
 }
 
 void BM_ImportarFicheiro(benchmark::State& state)
 {
-    static Catalog catalog;
-    static int next = 0;
+    static InProcessClasses classes;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const Book book = OpenBook();
     const int records = static_cast<int>(state.range(0));
-    policies::modImport::ImportOptions options;
-    options.AllowUpdate = true;
+    Variant recibos(com::CreateObject("Rarireze_Lumn.Recibos"));
+    // AllowUpdate, TipoBasedOnSignal, AutoRenew, AllowAdivinhaDatasPeriodo,
+    // AllowToFindApoliceInMultiSeguradora, AutoVencimento30Dias.
+    Variant yes(true), no(false);
     for (auto _ : state) {
-        std::vector<int> stored;
-        for (int n = 0; n < records; ++n, ++next) {
-            const int kind = n % 20; // 16 premiums, 2 refunds, 1 correction, 1 return
-            policies::modImport::ReciboData r;
-            if (kind == 18 && !stored.empty()) {
+        std::vector<int> premiums, refunds;
+        for (int n = 0; n < records; ++n) {
+            const int kind = n % 100;
+            Record rec;
+            rec.number = n;
+            if (kind >= 90 && kind < 95 && !premiums.empty() && !refunds.empty()) {
                 // A receipt stored earlier in the file comes again with a changed total.
-                const int earlier = stored[(n / 20) % stored.size()];
-                r = Record(catalog, earlier, (n / 20) % 2 ? 3 : 1);
-                r.Premio_total = core::Currency(110);
-            } else if (kind == 16 || kind == 17) {
-                r = Record(catalog, next, 3);
+                const bool refund = kind % 2 == 1;
+                const std::vector<int>& stored = refund ? refunds : premiums;
+                rec.number = stored[(n / 100) % stored.size()];
+                rec.tipo = refund ? 3 : 1;
+                rec.total = 110;
+            } else if (kind >= 80 && kind < 90) {
+                rec.tipo = 3;
             } else {
-                r = Record(catalog, next, 1);
-                if (kind == 19) {
-                    r.Data_Devolucao = core::DateSerial(2026, 2, 1);
-                    r.Motivo_Devolucao = "Falta de pagamento";
-                } else {
-                    r.Data_Cobranca = core::DateSerial(2026, 2, 1);
-                    r.PP_Valor = core::Currency(100);
-                }
+                rec.collected = kind >= 95 && kind < 98;
+                rec.returned = kind >= 98;
+                if (kind == 50) rec.year = 2027;
             }
-            r.Aviso_Cobranca = n % 10 == 0;
-            std::string warnings, changeLog;
-            long flags = 0;
-            const std::string result = policies::modImport::Importar(r, options, warnings, flags, changeLog);
-            if (!result.empty()) {
-                state.SkipWithError(("R-" + std::to_string(next) + ": " + result).c_str());
+            rec.notice = n % 10 == 0;
+            Variant record = Filled(book, rec), warnings, flags(0L), flagsString(0L);
+            const Variant result = com::CallByName(recibos, "Importar", com::vbMethod, record, yes, no, yes, no, no, no,
+                                                   warnings, flags, flagsString);
+            if (!core::CStr(result).empty()) {
+                state.SkipWithError(("R-" + std::to_string(rec.number) + ": " + core::CStr(result)).c_str());
                 return;
             }
-            if (kind == 16 || kind == 17) stored.push_back(next);
+            if (rec.number == n && rec.year == 2026 && !rec.returned) (rec.tipo == 3 ? refunds : premiums).push_back(n);
         }
     }
+    db::Connection cn;
+    cn.Open(book.connectionString);
+    const long unbalanced = Unbalanced(cn);
+    db::Recordset terms(cn, "SELECT COUNT(*) FROM tbClientes_Rarireze");
+    if (unbalanced != 0) state.SkipWithError((std::to_string(unbalanced) + " entries or contacts out of balance").c_str());
     state.counters["records"] = records;
+    state.counters["renewals"] = core::CDbl(terms.Fields()[0].Value()) - kContracts;
     state.counters["ms_per_record"] = benchmark::Counter(records, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ImportarFicheiro)->Arg(2000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);

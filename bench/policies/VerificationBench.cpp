@@ -5,7 +5,7 @@
 //
 // The catalog is made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes (a stamp of both lies beside it).
-#include "db/Migrations.h"
+#include "bench/common/KeptData.h"
 #include "db/ServerSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -34,21 +33,6 @@ constexpr long Terms = 50000;
 // Changes whenever the rows below change.
 constexpr const char* GeneratorVersion = "guides-200k/1";
 constexpr const char* Password = "bench-pw";
-
-std::string Stamp()
-{
-    std::uint64_t h = 1469598103934665603ull;
-    auto add = [&](const std::string& s) {
-        for (unsigned char c : s)
-            h = (h ^ c) * 1099511628211ull;
-    };
-    for (const auto& m : dbschema::SchemaMigrations())
-        add(std::to_string(m.version) + m.name + m.sql);
-    add(GeneratorVersion);
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -151,19 +135,14 @@ std::string Catalog()
     const fs::path data = LUMENO_BENCH_DATA;
     const fs::path home = data / "guides-home";
     setenv("LUMENO_HOME", home.c_str(), 1);
-    const std::string stamp = Stamp();
-    const fs::path stampFile = data / "guides.stamp";
-    std::string old;
-    if (std::ifstream in{stampFile}) std::getline(in, old);
-    if (old != stamp || !fs::exists(home)) {
+    benchdata::KeepMade(data / "guides.stamp", benchdata::Stamp(GeneratorVersion), home, [&] {
         std::fprintf(stderr, "bench-data: building %ld receipts and %ld guide lines in %s\n", Receipts, Lines,
                      data.c_str());
         fs::remove_all(home);
         fs::create_directories(home);
         dbschema::CreateServer("Bench", {"Guias"}, "sa", Password);
         Generate(db::ServerFolder("Bench") + "/Guias.db");
-        std::ofstream(stampFile) << stamp << "\n";
-    }
+    });
     return dbschema::ConnectionStringFor("Bench", "Guias", "sa", Password);
 }
 

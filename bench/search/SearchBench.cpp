@@ -14,7 +14,7 @@
 // under 1 s, longest wait under 100 ms, list complete within 1.5 times the raw read, 200 bytes a row.
 #include "common/Lista.h"
 #include "common/modSQLConnection.h"
-#include "db/Migrations.h"
+#include "bench/common/KeptData.h"
 #include "db/ServerSetup.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
@@ -80,23 +80,6 @@ std::string Insurer(const Size& n) { return "seguradora_id = " + std::to_string(
 const std::string Client = "contacto_id = 8";
 const std::string DateRange = " WHERE (r.data_inicio >= CONVERT(DATETIME,'2016-03-01 00:00:00',102) AND "
                               "r.data_inicio < CONVERT(DATETIME,'2016-04-01 00:00:00',102))";
-
-std::string Stamp(const Size& n)
-{
-    // FNV-1a over every schema file and the generator's version.
-    std::uint64_t h = 1469598103934665603ull;
-    auto add = [&](const std::string& s) {
-        for (unsigned char c : s)
-            h = (h ^ c) * 1099511628211ull;
-    };
-    for (const auto& m : dbschema::SchemaMigrations())
-        add(std::to_string(m.version) + m.name + m.sql);
-    add(GeneratorVersion);
-    add(std::to_string(n.receipts));
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -190,19 +173,17 @@ std::string Catalog(const Size& n)
     const fs::path data = LUMENO_BENCH_DATA;
     const fs::path home = data / "home";
     setenv("LUMENO_HOME", home.c_str(), 1);
-    const std::string stamp = Stamp(n);
     const std::string server = "Bench" + std::to_string(n.receipts);
-    const fs::path stampFile = data / (server + ".stamp");
-    std::string old;
-    if (std::ifstream in{stampFile}) std::getline(in, old);
-    if (old != stamp || !fs::exists(db::ServerFolder(server) + "/Recibos.db")) {
-        std::fprintf(stderr, "bench-data: building the catalog of %ld receipts in %s\n", n.receipts, data.c_str());
-        fs::create_directories(home);
-        fs::remove_all(db::ServerFolder(server));
-        dbschema::CreateServer(server, {"Recibos"}, "sa", Password);
-        Generate(db::ServerFolder(server) + "/Recibos.db", n);
-        std::ofstream(stampFile) << stamp << "\n";
-    }
+    const std::string file = db::ServerFolder(server) + "/Recibos.db";
+    benchdata::KeepMade(data / (server + ".stamp"), benchdata::Stamp(GeneratorVersion + std::to_string(n.receipts)),
+                        file, [&] {
+                            std::fprintf(stderr, "bench-data: building the catalog of %ld receipts in %s\n",
+                                         n.receipts, data.c_str());
+                            fs::create_directories(home);
+                            fs::remove_all(db::ServerFolder(server));
+                            dbschema::CreateServer(server, {"Recibos"}, "sa", Password);
+                            Generate(file, n);
+                        });
     return dbschema::ConnectionStringFor(server, "Recibos", "sa", Password);
 }
 

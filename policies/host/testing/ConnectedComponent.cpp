@@ -9,17 +9,25 @@
 
 namespace policies::testing {
 
-ConnectedComponent::ConnectedComponent(const std::string& userName, bool connect) : user(userName)
+void ResetComponent()
 {
     com::standins::RegisterStandIns();
     Data.Reset();
     HostState.Reset();
-    if (connect) {
-        Data.strSQLMasterConnString = modEncriptSerial::EncriptSerial(database.ConnectionString(), Data.texts);
-        Data.SqlServer().Open(database.ConnectionString());
-        Data.strCurrentUser = user;
-        Data.bSQLConnected = true;
-    }
+}
+
+void ConnectComponent(const std::string& connectionString, const std::string& user)
+{
+    Data.strSQLMasterConnString = modEncriptSerial::EncriptSerial(connectionString, Data.texts);
+    Data.SqlServer().Open(connectionString);
+    Data.strCurrentUser = user;
+    Data.bSQLConnected = true;
+}
+
+ConnectedComponent::ConnectedComponent(const std::string& userName, bool connect) : user(userName)
+{
+    ResetComponent();
+    if (connect) ConnectComponent(database.ConnectionString(), user);
     const long userId = Insert("INSERT INTO tbUsers (descrit, code) VALUES ('" + user + "', '" + UserCode + "')");
     const long groupId =
         Insert(std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") + GroupCode + "')");

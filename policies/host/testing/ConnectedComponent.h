@@ -10,6 +10,11 @@
 
 namespace policies::testing {
 
+// The component as a host leaves it before SQLConnect: stand-ins registered, its state new.
+void ResetComponent();
+// Connects the component to the catalog of connectionString as user, as a host's SQLConnect does.
+void ConnectComponent(const std::string& connectionString, const std::string& user);
+
 class ConnectedComponent
 {
 public:
