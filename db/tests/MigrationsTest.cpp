@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
 #include "db/testing/TestDatabase.h"
+#include "platform/winreg/testing/TempHome.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Server.h"
@@ -380,4 +381,36 @@ TEST(Migrations, NoticeLinesKeepTheirRowsUnderTheNewNamesAndTheFileRunsOnce)
               "Long(4) Long(1) Long(12) | ");
     // The lookup index is there once.
     EXPECT_THROW(cn.Execute("CREATE INDEX IX_tbMailling_Details_related ON tbMailling_Details (tipo_id)"), db::DbError);
+}
+
+TEST(Migrations, TheNoticeCounterStartsAtZeroOnStoredCountersAndKeepsItsCountWhenRunAgain)
+{
+    // A catalog at the version before the notice counter, with its counters in use.
+    std::vector<Migration> before = dbschema::SchemaMigrations();
+    std::erase_if(before, [](const Migration& m) { return m.version == 444; });
+    winreg::TempHome home;
+    const std::string password = "migracao-444";
+    dbschema::CreateServer("Teste", {}, "sa", password);
+    dbschema::CreateCatalog("Teste", "Lumeno", "sa", password, before);
+    db::Connection cn;
+    cn.Open(dbschema::ConnectionStringFor("Teste", "Lumeno", "sa", password));
+    cn.Execute("DELETE FROM tbContadores");
+    cn.Execute("INSERT INTO tbContadores (proposta_no) VALUES (41)");
+    cn.Execute("INSERT INTO tbContadores (proposta_no) VALUES (NULL)");
+    const auto counters = [&] {
+        std::string out;
+        for (db::Recordset rs(cn, "SELECT proposta_no, mailling_no FROM tbContadores ORDER BY contador_id"); !rs.EOF();
+             rs.MoveNext())
+            out += rs["proposta_no"].Value().ToDebugString() + " " + rs["mailling_no"].Value().ToDebugString() + " | ";
+        return out;
+    };
+
+    ASSERT_EQ(dbschema::ApplyMigrations(cn), 1);
+    EXPECT_EQ(counters(), "Long(41) Long(0) | Null Long(0) | ");
+    cn.Execute("UPDATE tbContadores SET mailling_no = 7 WHERE proposta_no = 41");
+    ASSERT_EQ(RunAgain(cn, 444), 1);
+    EXPECT_EQ(counters(), "Long(41) Long(7) | Null Long(0) | ");
+    EXPECT_EQ(CountOf(cn, "SELECT COUNT(*) AS n FROM syscolumns WHERE id = OBJECT_ID('tbContadores') AND name = "
+                          "'mailling_no'"),
+              1);
 }
