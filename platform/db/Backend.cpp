@@ -3,6 +3,7 @@
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
+#include "platform/db/pg/PgSession.h"
 #include "platform/db/sqlite/SqliteSession.h"
 
 #include <filesystem>
@@ -57,6 +58,7 @@ struct Registry {
         auto embedded = std::make_shared<SqliteBackend>();
         // The system's own provider names reach the embedded engine.
         for (const char* name : {"", "sqloledb", "lumeno.sqlite"}) backends[name] = embedded;
+        backends["postgresql"] = pg::MakeBackend();
     }
 };
 

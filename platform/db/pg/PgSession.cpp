@@ -1,0 +1,962 @@
+#include "platform/db/pg/PgSession.h"
+
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
+#include "platform/db/tsql/Values.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace db::pg {
+
+namespace {
+
+// Type OIDs of the server's built-in types.
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kChar = 18,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestamptz = 1184,
+    kNumeric = 1700,
+    kUuid = 2950,
+};
+
+// Bounded: each kept statement holds its plan on the server.
+constexpr std::size_t kPreparedStatements = 256;
+const char* const kStatementPoint = "lumeno_statement";
+const char* const kLostText = "A ligação ao servidor de dados foi interrompida.";
+
+struct Result {
+    PGresult* res;
+    explicit Result(PGresult* r) : res(r) {}
+    ~Result()
+    {
+        if (res) PQclear(res);
+    }
+    PGresult* Release()
+    {
+        PGresult* r = res;
+        res = nullptr;
+        return r;
+    }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+};
+
+std::string Field(const PGresult* res, int code)
+{
+    const char* v = PQresultErrorField(res, code);
+    return v ? v : "";
+}
+
+// The name between the first pair of double quotes of a server message ('relation "x" does not exist').
+std::string QuotedName(const std::string& msg)
+{
+    const auto a = msg.find('"');
+    const auto b = a == std::string::npos ? a : msg.find('"', a + 1);
+    return b == std::string::npos ? std::string() : msg.substr(a + 1, b - a - 1);
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string QuoteIdentifier(const std::string& name)
+{
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// Reads the server's timestamp text ("2024-03-07 14:05:09.5") into the stored form.
+bool TimestampText(std::string_view s, std::string& out)
+{
+    auto digits = [&](std::size_t at, std::size_t n, int& v) {
+        if (at + n > s.size()) return false;
+        v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    tsql::Civil c;
+    if (!digits(0, 4, c.year) || s.size() < 10 || s[4] != '-' || !digits(5, 2, c.month) || s[7] != '-' ||
+        !digits(8, 2, c.day))
+        return false;
+    double fraction = 0;
+    if (s.size() > 10) {
+        if (s.size() < 19 || s[10] != ' ' || !digits(11, 2, c.hour) || s[13] != ':' || !digits(14, 2, c.minute) ||
+            s[16] != ':' || !digits(17, 2, c.second))
+            return false;
+        std::size_t i = 19;
+        if (i < s.size() && s[i] == '.') {
+            double scale = 0.1;
+            for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10) fraction += (s[i] - '0') * scale;
+        }
+        // A time zone (timestamptz) or anything else is not the stored form.
+        if (i != s.size()) return false;
+    }
+    if (!tsql::IsValidDate(c.year, c.month, c.day)) return false;
+    tsql::Moment m = tsql::MomentOf(c);
+    int ticks = int(fraction * 300 + 0.5);
+    if (ticks >= 300) {
+        // Rounds up into the next second, as datetime does.
+        ticks = 0;
+        m = tsql::MomentFromSerial(tsql::SerialOf(m) + 1.0 / 86400.0);
+        m.ticks = 0;
+    }
+    m.ticks = ticks;
+    out = tsql::CanonicalText(m);
+    return true;
+}
+
+int Hex(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The T-SQL type of a result column from the server's type and modifier.
+SqlType TypeOf(Oid oid, int mod)
+{
+    SqlType t;
+    switch (oid) {
+    case kBool: t.base = SqlBase::Bit; break;
+    case kInt2: t.base = SqlBase::SmallInt; break;
+    case kInt4: t.base = SqlBase::Int; break;
+    case kInt8:
+    case kOid: t.base = SqlBase::BigInt; break;
+    case kNumeric:
+        t.base = SqlBase::Decimal;
+        if (mod >= 4) {
+            t.precision = ((mod - 4) >> 16) & 0xffff;
+            t.scale = (mod - 4) & 0xffff;
+        } else {
+            // Unconstrained: its scale is read from the values.
+            t.precision = 38;
+        }
+        break;
+    case kFloat4: t.base = SqlBase::Real; break;
+    case kFloat8: t.base = SqlBase::Float; break;
+    case kText:
+    case kName:
+        t.base = SqlBase::VarChar;
+        t.length = -1;
+        break;
+    case kVarchar:
+        t.base = SqlBase::VarChar;
+        t.length = mod >= 4 ? mod - 4 : -1;
+        break;
+    case kBpchar:
+        t.base = SqlBase::Char;
+        t.length = mod >= 4 ? mod - 4 : 1;
+        break;
+    case kChar:
+        t.base = SqlBase::Char;
+        t.length = 1;
+        break;
+    case kDate:
+    case kTimestamp:
+    case kTimestamptz: t.base = SqlBase::DateTime; break;
+    case kBytea:
+        t.base = SqlBase::VarBinary;
+        t.length = -1;
+        break;
+    case kUuid: t.base = SqlBase::UniqueIdentifier; break;
+    default: break;
+    }
+    return t;
+}
+
+std::string TimeoutOption(long seconds, bool lock)
+{
+    if (seconds <= 0) return "0";
+    // The lock wait ends a little before the statement's own timeout, so that a statement that
+    // waits for a lock fails as a lock timeout.
+    const long ms = seconds * 1000;
+    return std::to_string(lock ? std::max(1L, ms - 100) : ms);
+}
+
+// A table changed its columns after a statement on it was prepared.
+struct StalePlan {};
+
+bool IsStalePlan(const PGresult* res)
+{
+    return res && Field(res, PG_DIAG_SQLSTATE) == "0A000" &&
+           Field(res, PG_DIAG_MESSAGE_PRIMARY).find("cached plan must not change result type") != std::string::npos;
+}
+
+} // namespace
+
+// The values of one run as the server takes them: text, with their types.
+struct PgSession::Bound {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+    std::string key; // the types, for the statement cache
+
+    explicit Bound(const std::vector<core::Variant>& params)
+    {
+        texts.resize(params.size());
+        values.resize(params.size());
+        types.resize(params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const core::Variant& v = params[i];
+            Oid type = 0;
+            bool null = false;
+            switch (v.VarType()) {
+            case core::vbEmpty:
+            case core::vbNull: null = true; break;
+            case core::vbBoolean:
+                type = kBool;
+                texts[i] = v.BoolValue() ? "t" : "f";
+                break;
+            case core::vbByte:
+            case core::vbInteger:
+            case core::vbLong:
+                type = kInt4;
+                texts[i] = std::to_string(static_cast<long long>(v.NumberValue()));
+                break;
+            case core::vbSingle:
+            case core::vbDouble: {
+                type = kFloat8;
+                const double d = v.NumberValue();
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%.17g", d);
+                texts[i] = d != d ? "NaN" : d > 1e308 * 10 ? "Infinity" : d < -1e308 * 10 ? "-Infinity" : buf;
+                break;
+            }
+            case core::vbCurrency:
+                type = kNumeric;
+                texts[i] = tsql::ExactText(v.CurrencyValue().Raw(), 4, 4);
+                break;
+            case core::vbDate:
+                type = kTimestamp;
+                texts[i] = tsql::CanonicalText(tsql::MomentFromSerial(v.DateValue().Serial()));
+                break;
+            case core::vbString: texts[i] = v.StringRef(); break;
+            default: RaiseDb(adErrDataConversion);
+            }
+            types[i] = type;
+            values[i] = null ? nullptr : texts[i].c_str();
+            key += '\x01' + std::to_string(type);
+        }
+    }
+};
+
+ServerAddress ParseDataSource(const std::string& dataSource)
+{
+    ServerAddress a;
+    a.host = dataSource;
+    const auto sep = dataSource.find_last_of(":,");
+    if (sep != std::string::npos && sep + 1 < dataSource.size() &&
+        dataSource.find_first_not_of("0123456789", sep + 1) == std::string::npos) {
+        a.host = dataSource.substr(0, sep);
+        a.port = dataSource.substr(sep + 1);
+    }
+    return a;
+}
+
+PgSession::PgSession(const ConnectionSettings& s) : user_(s.userId), commandTimeout_(s.commandTimeout)
+{
+    const ServerAddress address = ParseDataSource(s.dataSource);
+    const std::string timeout = s.connectTimeout > 0 ? std::to_string(std::max(2L, s.connectTimeout)) : "0";
+    // Dates in the stored form's order and floats in their shortest exact form, whatever the
+    // server's own settings; the command timeout from the start.
+    const std::string options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c statement_timeout=" +
+                                TimeoutOption(commandTimeout_, false) +
+                                " -c lock_timeout=" + TimeoutOption(commandTimeout_, true);
+    const std::string dbname = s.initialCatalog.empty() ? "postgres" : s.initialCatalog;
+    std::vector<const char*> keys, values;
+    std::list<std::string> held; // the values' texts, which must not move
+    auto add = [&](const char* k, std::string v) {
+        keys.push_back(k);
+        values.push_back(held.emplace_back(std::move(v)).c_str());
+    };
+    if (!address.host.empty()) add("host", address.host);
+    if (!address.port.empty()) add("port", address.port);
+    add("dbname", dbname);
+    add("user", s.userId);
+    add("password", s.password);
+    add("connect_timeout", timeout);
+    add("client_encoding", "UTF8");
+    add("application_name", "Lumeno");
+    add("options", options);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        appliedTimeout_ = commandTimeout_;
+        return;
+    }
+    const std::string msg = conn_ ? PQerrorMessage(conn_) : "out of memory";
+    PQfinish(conn_);
+    conn_ = nullptr;
+    // The server says why only in words: a refused login and a missing catalog are told apart
+    // from an unreachable server by them.
+    if (msg.find("password authentication failed") != std::string::npos ||
+        msg.find("no password supplied") != std::string::npos ||
+        msg.find("no pg_hba.conf entry") != std::string::npos ||
+        (msg.find("role \"") != std::string::npos && msg.find("does not exist") != std::string::npos))
+        throw DbError(errLoginFailed, "Login failed for user '" + s.userId + "'.", 18456);
+    if (msg.find("database \"") != std::string::npos && msg.find("does not exist") != std::string::npos)
+        throw DbError(errProviderFailure,
+                      "Cannot open database \"" + dbname + "\" requested by the login. The login failed.", 4060);
+    throw DbError(errProviderFailure, "O servidor de dados '" + s.dataSource + "' não existe ou não está acessível.",
+                  17);
+}
+
+class PgSession::StreamCursor final : public Cursor
+{
+public:
+    StreamCursor(PgSession& session, bool savepoint) : session_(&session), savepoint_(savepoint) {}
+    ~StreamCursor() override
+    {
+        if (!session_ || done_) return;
+        // Left before its last row: the rest is not wanted.
+        PGconn* conn = session_->conn_;
+        if (PGcancel* c = PQgetCancel(conn)) {
+            char err[256];
+            PQcancel(c, err, sizeof err);
+            PQfreeCancel(c);
+        }
+        bool failed = false;
+        while (PGresult* r = PQgetResult(conn)) {
+            const ExecStatusType st = PQresultStatus(r);
+            failed = failed || (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK);
+            PQclear(r);
+        }
+        if (!failed && PQstatus(conn) == CONNECTION_OK) {
+            // The statement ended before the cancel reached it: the cancel may still be pending and
+            // would end the next statement instead. A statement of no account takes it.
+            PGresult* r = PQexec(conn, "SELECT 1");
+            failed = PQresultStatus(r) != PGRES_TUPLES_OK;
+            PQclear(r);
+        }
+        session_->streaming_ = nullptr;
+        try {
+            if (PQstatus(conn) == CONNECTION_BAD) {
+                session_->Lost();
+            } else if (savepoint_ && session_->tranCount_ > 0) {
+                if (failed) session_->Command("ROLLBACK TO SAVEPOINT lumeno_statement");
+                session_->Command("RELEASE SAVEPOINT lumeno_statement");
+            }
+        } catch (...) {
+            // The next statement finds what is wrong.
+        }
+    }
+    void LetGo() { session_ = nullptr; }
+
+    bool Fetch(RowSet& rows, std::size_t maxRows) override
+    {
+        if (!session_ || done_) return false;
+        PgSession& s = *session_;
+        const std::size_t from = rows.rows;
+        for (std::size_t taken = 0; taken < maxRows; ++taken) {
+            Result r(PQgetResult(s.conn_));
+            if (!r.res) {
+                Finish();
+                break;
+            }
+            const ExecStatusType st = PQresultStatus(r.res);
+            if (st == PGRES_SINGLE_TUPLE) {
+                s.ReadRows(r.res, rows);
+                continue;
+            }
+            if (st == PGRES_TUPLES_OK) {
+                // The end of the rows; the next result is the end of the statement.
+                while (PGresult* more = PQgetResult(s.conn_)) PQclear(more);
+                Finish();
+                break;
+            }
+            // Failed on the way: what follows is the end of the statement.
+            PGresult* err = r.Release();
+            while (PGresult* more = PQgetResult(s.conn_)) PQclear(more);
+            done_ = true;
+            s.streaming_ = nullptr;
+            if (PQstatus(s.conn_) != CONNECTION_BAD && savepoint_ && s.tranCount_ > 0) {
+                // Back to before the statement, unless the error ends the transaction itself.
+                const std::string state = Field(err, PG_DIAG_SQLSTATE);
+                if (state != "40P01") {
+                    s.Command("ROLLBACK TO SAVEPOINT lumeno_statement");
+                    s.Command("RELEASE SAVEPOINT lumeno_statement");
+                }
+            }
+            if (IsStalePlan(err) && !s.lost_) s.ForgetPrepared();
+            s.Raise(err);
+        }
+        rows.TypeFromValues(from);
+        return !done_;
+    }
+
+private:
+    void Finish()
+    {
+        done_ = true;
+        PgSession& s = *session_;
+        s.streaming_ = nullptr;
+        if (PQstatus(s.conn_) == CONNECTION_BAD) s.RaiseLost();
+        if (savepoint_ && s.tranCount_ > 0) s.Command("RELEASE SAVEPOINT lumeno_statement");
+    }
+
+    PgSession* session_;
+    bool savepoint_;
+    bool done_ = false;
+};
+
+PgSession::~PgSession()
+{
+    if (streaming_) streaming_->LetGo();
+    // Ending the connection rolls back what it left open.
+    if (conn_) PQfinish(conn_);
+}
+
+void PgSession::Lost()
+{
+    lost_ = true;
+    tranCount_ = 0;
+    savepoints_.clear();
+    if (streaming_) {
+        streaming_->LetGo();
+        streaming_ = nullptr;
+    }
+}
+
+void PgSession::RaiseLost() { throw DbError(errProviderFailure, kLostText, 0, currentText_); }
+
+void PgSession::RequireUsable()
+{
+    // A connection that went away stays gone: never a new one behind the writer's back.
+    if (lost_ || !conn_) RaiseLost();
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        Lost();
+        RaiseLost();
+    }
+}
+
+void PgSession::RequireIdle() const
+{
+    if (streaming_)
+        throw DbError(errProviderFailure, "Connection is busy with results for another command", 0, currentText_);
+}
+
+void PgSession::Raise(pg_result* raw)
+{
+    Result res(raw);
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+        Lost();
+        RaiseLost();
+    }
+    const std::string state = res.res ? Field(res.res, PG_DIAG_SQLSTATE) : "";
+    std::string msg = res.res ? Field(res.res, PG_DIAG_MESSAGE_PRIMARY) : "";
+    if (msg.empty()) msg = PQerrorMessage(conn_);
+    const std::string constraint = res.res ? Field(res.res, PG_DIAG_CONSTRAINT_NAME) : "";
+    const std::string table = res.res ? Field(res.res, PG_DIAG_TABLE_NAME) : "";
+    const std::string column = res.res ? Field(res.res, PG_DIAG_COLUMN_NAME) : "";
+    const std::string detail = res.res ? Field(res.res, PG_DIAG_MESSAGE_DETAIL) : "";
+    if (state == "40P01") {
+        // The victim's whole transaction is undone, as on the specified server.
+        if (tranCount_ > 0) {
+            PQclear(PQexec(conn_, "ROLLBACK"));
+            tranCount_ = 0;
+            savepoints_.clear();
+            appliedTimeout_ = -1;
+        }
+        throw DbError(errServerRefused,
+                      "Transaction (Process ID " + std::to_string(PQbackendPID(conn_)) +
+                          ") was deadlocked on lock resources with another process and has been chosen as the "
+                          "deadlock victim. Rerun the transaction.",
+                      1205, currentText_);
+    }
+    if (state == "55P03")
+        throw DbError(errTimeoutExpired, "Lock request time out period exceeded.", 1222, currentText_);
+    if (state == "57014") throw DbError(errTimeoutExpired, "Query timeout expired", 0, currentText_);
+    if (state == "23505") {
+        const bool primary = constraint.size() > 5 && constraint.compare(constraint.size() - 5, 5, "_pkey") == 0;
+        throw DbError(errIntegrityViolation,
+                      std::string("Violation of ") + (primary ? "PRIMARY KEY" : "UNIQUE KEY") + " constraint '" +
+                          constraint + "'. Cannot insert duplicate key in object '" + table + "'." +
+                          (detail.empty() ? "" : " (" + detail + ")"),
+                      2627, currentText_);
+    }
+    if (state == "23503")
+        throw DbError(errIntegrityViolation,
+                      "The statement conflicted with a FOREIGN KEY constraint \"" + constraint + "\". (" + msg + ")",
+                      547, currentText_);
+    if (state == "23514")
+        throw DbError(errIntegrityViolation,
+                      "The statement conflicted with a CHECK constraint \"" + constraint + "\". (" + msg + ")", 547,
+                      currentText_);
+    if (state == "23502")
+        throw DbError(errIntegrityViolation,
+                      "Cannot insert the value NULL into column '" + column + "', table '" + table +
+                          "'; column does not allow nulls.",
+                      515, currentText_);
+    if (state == "22003") {
+        throw DbError(errServerRefused, "Arithmetic overflow error converting expression to data type numeric. (" + msg + ")",
+                      8115, currentText_);
+    }
+    if (state == "22012") throw DbError(errServerRefused, "Divide by zero error encountered.", 8134, currentText_);
+    if (state == "42P01")
+        throw DbError(errServerRefused, "Invalid object name '" + QuotedName(msg) + "'.", 208, currentText_);
+    if (state == "42703")
+        throw DbError(errServerRefused, "Invalid column name '" + QuotedName(msg) + "'.", 207, currentText_);
+    if (state == "42P07")
+        throw DbError(errServerRefused, "There is already an object named '" + QuotedName(msg) + "' in the database.",
+                      2714, currentText_);
+    if (state == "28P01" || state == "28000")
+        throw DbError(errLoginFailed, "Login failed for user '" + user_ + "'.", 18456, currentText_);
+    if (state == "3D000")
+        throw DbError(errProviderFailure,
+                      "Cannot open database \"" + QuotedName(msg) + "\" requested by the login. The login failed.", 4060,
+                      currentText_);
+    throw DbError(errServerRefused, msg, 0, currentText_);
+}
+
+void PgSession::Command(const char* sql)
+{
+    Result r(PQexec(conn_, sql));
+    if (!r.res || PQresultStatus(r.res) != PGRES_COMMAND_OK) Raise(r.Release());
+}
+
+void PgSession::ApplyTimeouts()
+{
+    if (appliedTimeout_ == commandTimeout_) return;
+    const std::string sql = "SET statement_timeout = " + TimeoutOption(commandTimeout_, false) +
+                            "; SET lock_timeout = " + TimeoutOption(commandTimeout_, true);
+    Command(sql.c_str());
+    // Inside a transaction the settings go back with its rollback (see RollbackTrans).
+    appliedTimeout_ = commandTimeout_;
+}
+
+void PgSession::SetCommandTimeout(long seconds) { commandTimeout_ = seconds; }
+
+template <class Fn>
+auto PgSession::Guarded(Fn&& fn)
+{
+    RequireUsable();
+    RequireIdle();
+    ApplyTimeouts();
+    for (int attempt = 0;; ++attempt) {
+        const bool point = tranCount_ > 0;
+        if (point) Command("SAVEPOINT lumeno_statement");
+        try {
+            auto result = fn();
+            if (point && tranCount_ > 0) Command("RELEASE SAVEPOINT lumeno_statement");
+            return result;
+        } catch (const StalePlan&) {
+            // A table changed its columns after the statement was prepared: prepared again, once.
+            if (point && tranCount_ > 0) {
+                Command("ROLLBACK TO SAVEPOINT lumeno_statement");
+                Command("RELEASE SAVEPOINT lumeno_statement");
+            }
+            ForgetPrepared();
+            if (attempt > 0) throw DbError(errServerRefused, "cached plan must not change result type", 0, currentText_);
+        } catch (const DbError&) {
+            // The failed statement is undone; the transaction stays open, as on the specified server.
+            if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+                Command("ROLLBACK TO SAVEPOINT lumeno_statement");
+                Command("RELEASE SAVEPOINT lumeno_statement");
+            } else if (point && tranCount_ > 0 && !lost_) {
+                Command("RELEASE SAVEPOINT lumeno_statement");
+            }
+            throw;
+        }
+    }
+}
+
+void PgSession::LoadTableTypes(unsigned int tableOid)
+{
+    if (!tablesLoaded_.insert(tableOid).second) return;
+    const std::string oid = std::to_string(tableOid);
+    const char* values[] = {oid.c_str()};
+    const Oid types[] = {kOid};
+    Result r(PQexecParams(conn_,
+                          "SELECT a.attnum, c.relname, a.attname, t.typname, t.typtype FROM pg_attribute a "
+                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                          "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
+                          1, types, values, nullptr, nullptr, 0));
+    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    for (int i = 0; i < PQntuples(r.res); ++i) {
+        const int attnum = std::atoi(PQgetvalue(r.res, i, 0));
+        // Only a domain says more than its base type does: money, datetime, bit and friends.
+        SqlType t;
+        if (PQgetvalue(r.res, i, 4)[0] == 'd') t = ParseTsqlType(PQgetvalue(r.res, i, 3));
+        columnTypes_[{tableOid, attnum}] = t;
+        tableNames_[tableOid] = PQgetvalue(r.res, i, 1);
+        columnNames_[{tableOid, attnum}] = PQgetvalue(r.res, i, 2);
+    }
+}
+
+std::vector<FieldMeta> PgSession::Describe(pg_result* res)
+{
+    std::vector<FieldMeta> fields;
+    const int n = PQnfields(res);
+    fields.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        FieldMeta f;
+        f.name = PQfname(res, i);
+        f.type = TypeOf(PQftype(res, i), PQfmod(res, i));
+        const Oid table = PQftable(res, i);
+        const int col = PQftablecol(res, i);
+        if (table != InvalidOid && col > 0) {
+            LoadTableTypes(table);
+            const auto declared = columnTypes_.find({table, col});
+            if (declared != columnTypes_.end() && declared->second.base != SqlBase::Unknown) {
+                // The domain's type with the base type's length and scale where it has none.
+                SqlType t = declared->second;
+                if (t.length == 0) t.length = f.type.length;
+                if (IsExactMoney(t.base) && t.precision == 0) {
+                    t.precision = f.type.precision;
+                    t.scale = f.type.scale;
+                }
+                f.type = t;
+            }
+            f.baseTable = tableNames_[table];
+            f.baseColumn = columnNames_[{table, col}];
+        }
+        if (f.type.base != SqlBase::Unknown) f.adoType = AdoTypeOf(f.type);
+        fields.push_back(std::move(f));
+    }
+    return fields;
+}
+
+void PgSession::ReadRows(pg_result* res, RowSet& rows)
+{
+    const int n = PQnfields(res);
+    const int count = PQntuples(res);
+    std::string text;
+    for (int r = 0; r < count; ++r) {
+        for (int i = 0; i < n; ++i) {
+            Cell c;
+            if (PQgetisnull(res, r, i)) {
+                rows.cells.push_back(c);
+                continue;
+            }
+            const char* v = PQgetvalue(res, r, i);
+            const std::size_t len = std::size_t(PQgetlength(res, r, i));
+            switch (PQftype(res, i)) {
+            case kBool:
+                c.kind = Cell::Integer;
+                c.i = v[0] == 't' ? 1 : 0;
+                break;
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+                c.kind = Cell::Integer;
+                c.i = std::strtoll(v, nullptr, 10);
+                break;
+            case kFloat4:
+            case kFloat8:
+                c.kind = Cell::Real;
+                c.d = std::strtod(v, nullptr);
+                break;
+            case kNumeric: {
+                rows.SetText(c, std::string_view(v, len));
+                // An unconstrained numeric takes the scale of its longest fraction.
+                FieldMeta& f = rows.fields[std::size_t(i)];
+                if (PQfmod(res, i) < 4 && f.type.base == SqlBase::Decimal) {
+                    const char* dot = std::strchr(v, '.');
+                    const int scale = dot ? int(std::strlen(dot + 1)) : 0;
+                    if (scale > f.type.scale) f.type.scale = std::min(scale, 38);
+                }
+                break;
+            }
+            case kDate:
+            case kTimestamp:
+                if (TimestampText(std::string_view(v, len), text))
+                    rows.SetText(c, text);
+                else
+                    rows.SetText(c, std::string_view(v, len));
+                break;
+            case kBytea: {
+                // Hex form: "\x" and two digits a byte.
+                text.clear();
+                if (len >= 2 && v[0] == '\\' && v[1] == 'x') {
+                    for (std::size_t k = 2; k + 1 < len; k += 2) text += char(Hex(v[k]) * 16 + Hex(v[k + 1]));
+                    rows.SetText(c, text, Cell::Blob);
+                } else {
+                    rows.SetText(c, std::string_view(v, len), Cell::Blob);
+                }
+                break;
+            }
+            default: rows.SetText(c, std::string_view(v, len)); break;
+            }
+            rows.cells.push_back(c);
+        }
+        ++rows.rows;
+    }
+}
+
+PgSession::Prepared& PgSession::Prepare(const std::string& sql, const Bound& bound)
+{
+    const std::string key = sql + bound.key;
+    auto it = prepared_.find(key);
+    if (it != prepared_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.lru);
+        return it->second;
+    }
+    Prepared p;
+    p.name = "lq" + std::to_string(++nextName_);
+    {
+        Result r(PQprepare(conn_, p.name.c_str(), sql.c_str(), int(bound.types.size()), bound.types.data()));
+        if (!r.res || PQresultStatus(r.res) != PGRES_COMMAND_OK) Raise(r.Release());
+    }
+    try {
+        Result d(PQdescribePrepared(conn_, p.name.c_str()));
+        if (!d.res || PQresultStatus(d.res) != PGRES_COMMAND_OK) Raise(d.Release());
+        p.fields = Describe(d.res);
+    } catch (const DbError&) {
+        PQclear(PQexec(conn_, ("DEALLOCATE " + p.name).c_str()));
+        throw;
+    }
+    lru_.push_front(key);
+    p.lru = lru_.begin();
+    auto& kept = prepared_.emplace(key, std::move(p)).first->second;
+    while (prepared_.size() > kPreparedStatements) Deallocate(lru_.back());
+    return kept;
+}
+
+void PgSession::ForgetPrepared()
+{
+    prepared_.clear();
+    lru_.clear();
+    tablesLoaded_.clear();
+    columnTypes_.clear();
+    Command("DEALLOCATE ALL");
+}
+
+void PgSession::Deallocate(const std::string& key)
+{
+    auto it = prepared_.find(key);
+    if (it == prepared_.end()) return;
+    Command(("DEALLOCATE " + it->second.name).c_str());
+    lru_.erase(it->second.lru);
+    prepared_.erase(it);
+}
+
+long PgSession::RunSql(const std::string& sql, const std::vector<core::Variant>& parameters,
+                       const std::function<void(std::unique_ptr<RowSet>)>& onRows)
+{
+    currentText_ = sql;
+    const Bound bound(parameters);
+    return Guarded([&]() -> long {
+        Prepared& p = Prepare(sql, bound);
+        Result r(PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
+                                nullptr, 0));
+        const ExecStatusType st = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
+        if (IsStalePlan(r.res)) throw StalePlan{};
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Raise(r.Release());
+        const char* status = PQcmdStatus(r.res);
+        long changed = 0;
+        for (const char* verb : {"INSERT", "UPDATE", "DELETE", "MERGE"})
+            if (std::strncmp(status, verb, std::strlen(verb)) == 0) changed = std::atol(PQcmdTuples(r.res));
+        if (st == PGRES_TUPLES_OK && onRows) {
+            auto rows = std::make_unique<RowSet>();
+            rows->fields = p.fields;
+            ReadRows(r.res, *rows);
+            rows->TypeFromValues();
+            onRows(std::move(rows));
+        }
+        return changed;
+    });
+}
+
+std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const std::vector<core::Variant>& parameters,
+                                                 RowSet& rows)
+{
+    currentText_ = sql;
+    RequireUsable();
+    RequireIdle();
+    ApplyTimeouts();
+    const Bound bound(parameters);
+    const bool point = tranCount_ > 0;
+    if (point) Command("SAVEPOINT lumeno_statement");
+    std::unique_ptr<StreamCursor> cursor;
+    try {
+        Prepared& p = Prepare(sql, bound);
+        if (p.fields.empty()) {
+            if (point) Command("RELEASE SAVEPOINT lumeno_statement");
+            return nullptr;
+        }
+        if (!PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
+                                 nullptr, 0))
+            Raise(nullptr);
+        PQsetSingleRowMode(conn_);
+        rows.fields = p.fields;
+        cursor = std::make_unique<StreamCursor>(*this, point);
+    } catch (const DbError&) {
+        if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            Command("ROLLBACK TO SAVEPOINT lumeno_statement");
+            Command("RELEASE SAVEPOINT lumeno_statement");
+        }
+        throw;
+    }
+    streaming_ = cursor.get();
+    return cursor;
+}
+
+namespace {
+// Whether a text in the server's SQL may give rows to stream (its first word).
+bool MayStream(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '(')) ++i;
+    std::string word;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) word += char(std::tolower(text[i++]));
+    return word == "select" || word == "with" || word == "values" || word == "table";
+}
+} // namespace
+
+// Until the translator prints this server's SQL, texts are taken as the server's own.
+std::unique_ptr<Cursor> PgSession::OpenCursor(std::string_view text, RowSet& rows)
+{
+    if (!MayStream(text)) return nullptr;
+    return OpenSqlCursor(std::string(text), {}, rows);
+}
+
+bool PgSession::ReadsOnly(std::string_view) { return false; }
+
+long PgSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                        const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool)
+{
+    return RunSql(std::string(text), parameters, onRows);
+}
+
+void PgSession::BeginTrans()
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ > 0) RaiseDb(errTransactionActive);
+    Command("BEGIN");
+    tranCount_ = 1;
+    savepoints_.clear();
+}
+
+void PgSession::CommitTrans()
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ == 0) RaiseDb(errNoTransaction);
+    tranCount_ = 0;
+    savepoints_.clear();
+    Command("COMMIT");
+}
+
+void PgSession::RollbackTrans()
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ == 0) RaiseDb(errNoTransaction);
+    tranCount_ = 0;
+    savepoints_.clear();
+    appliedTimeout_ = -1;
+    Command("ROLLBACK");
+}
+
+void PgSession::TextBegin()
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ == 0) {
+        Command("BEGIN");
+        savepoints_.clear();
+    }
+    ++tranCount_;
+}
+
+void PgSession::TextCommit()
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ == 0)
+        throw DbError(errServerRefused, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3902,
+                      currentText_);
+    if (--tranCount_ > 0) return;
+    savepoints_.clear();
+    Command("COMMIT");
+}
+
+void PgSession::TextRollback(const std::string& savepoint)
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ == 0)
+        throw DbError(errServerRefused, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.", 3903,
+                      currentText_);
+    if (!savepoint.empty() && savepoints_.count(Lower(savepoint))) {
+        // Back to the point; the transaction and its count go on.
+        Command(("ROLLBACK TO SAVEPOINT " + QuoteIdentifier("save_" + Lower(savepoint))).c_str());
+        appliedTimeout_ = -1;
+        return;
+    }
+    tranCount_ = 0;
+    savepoints_.clear();
+    appliedTimeout_ = -1;
+    Command("ROLLBACK");
+}
+
+void PgSession::TextSave(const std::string& savepoint)
+{
+    RequireUsable();
+    RequireIdle();
+    if (tranCount_ == 0)
+        throw DbError(errServerRefused, "Cannot issue SAVE TRANSACTION when there is no active transaction.", 628,
+                      currentText_);
+    Command(("SAVEPOINT " + QuoteIdentifier("save_" + Lower(savepoint))).c_str());
+    savepoints_.insert(Lower(savepoint));
+}
+
+std::int64_t PgSession::InsertRow(const std::string&, bool, const ColumnValues&)
+{
+    RaiseDb(adErrFeatureNotAvailable);
+}
+
+bool PgSession::UpdateRow(const std::string&, bool, std::int64_t, const ColumnValues&,
+                          const std::vector<std::pair<std::string, RawValue>>&)
+{
+    RaiseDb(adErrFeatureNotAvailable);
+}
+
+bool PgSession::DeleteRow(const std::string&, bool, std::int64_t) { RaiseDb(adErrFeatureNotAvailable); }
+
+std::unique_ptr<RowSet> PgSession::ReadRow(const std::string&, bool, const std::vector<std::string>&, std::int64_t)
+{
+    RaiseDb(adErrFeatureNotAvailable);
+}
+
+namespace {
+class PgBackend final : public Backend
+{
+public:
+    std::unique_ptr<Session> Open(const ConnectionSettings& settings) override
+    {
+        return std::make_unique<PgSession>(settings);
+    }
+};
+} // namespace
+
+std::shared_ptr<Backend> MakeBackend() { return std::make_shared<PgBackend>(); }
+
+} // namespace db::pg

@@ -1,0 +1,122 @@
+#pragma once
+// A session on a PostgreSQL server (libpq): statements prepared once per text and kept, a savepoint
+// around each statement inside a transaction so that a failed statement leaves the transaction
+// open, the server's errors under the numbers the system tests for, and rows streamed from the
+// server as the reader moves.
+#include "platform/db/Backend.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db::pg {
+
+// The backend of the provider name "PostgreSQL".
+std::shared_ptr<Backend> MakeBackend();
+
+// Data Source: "host", "host:port", "host,port", or a socket folder ("/run/postgresql:5432").
+struct ServerAddress {
+    std::string host;
+    std::string port;
+};
+ServerAddress ParseDataSource(const std::string& dataSource);
+
+class PgSession final : public Session
+{
+public:
+    // Throws DbError: 18456 for a refused login, 4060 for a missing catalog, the provider's failure
+    // for an unreachable server.
+    explicit PgSession(const ConnectionSettings& settings);
+    ~PgSession() override;
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    std::unique_ptr<Cursor> OpenCursor(std::string_view text, RowSet& rows) override;
+    bool ReadsOnly(std::string_view text) override;
+    // A streaming cursor holds the connection until its last row.
+    bool RunsBesideCursors() const override { return false; }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate) override;
+    void BeginTrans() override;
+    void CommitTrans() override;
+    void RollbackTrans() override;
+    int TransactionCount() const override { return tranCount_; }
+    void SetCommandTimeout(long seconds) override;
+    // Recordsets address rows by key on this server, not by the embedded engine's row ids: until
+    // the seam does, these fail as not supported.
+    std::int64_t InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
+    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+                   const std::vector<std::pair<std::string, RawValue>>& originals) override;
+    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override;
+    std::unique_ptr<RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
+                                    std::int64_t rowId) override;
+
+    // One statement in the server's own SQL, its values as $1, $2, ...: what a translated step
+    // runs. Rows, if any, go to onRows; returns the rows changed.
+    long RunSql(const std::string& sql, const std::vector<core::Variant>& parameters,
+                const std::function<void(std::unique_ptr<RowSet>)>& onRows);
+    // The same for a statement whose rows are read as they are fetched: rows gets the fields.
+    std::unique_ptr<Cursor> OpenSqlCursor(const std::string& sql, const std::vector<core::Variant>& parameters,
+                                          RowSet& rows);
+    // The transaction verbs as a batch's text says them: BEGIN TRAN nests (the count goes up),
+    // COMMIT TRAN commits when the count comes back to zero, ROLLBACK TRAN undoes everything or,
+    // given a point SAVE TRAN made, back to that point.
+    void TextBegin();
+    void TextCommit();
+    void TextRollback(const std::string& savepoint);
+    void TextSave(const std::string& savepoint);
+
+private:
+    class StreamCursor;
+    struct Prepared {
+        std::string name;
+        std::vector<FieldMeta> fields;
+        std::list<std::string>::iterator lru;
+    };
+    struct Bound;
+    Prepared& Prepare(const std::string& sql, const Bound& bound);
+    void Deallocate(const std::string& key);
+    // Drops every prepared statement (a table changed its columns under them).
+    void ForgetPrepared();
+    void ApplyTimeouts();
+    // Sends a statement whose outcome is known to be a command (savepoints, transaction verbs).
+    void Command(const char* sql);
+    // The statement's run inside its savepoint when a transaction is open; fn does the run.
+    template <class Fn>
+    auto Guarded(Fn&& fn);
+    void RequireUsable();
+    void RequireIdle() const;
+    [[noreturn]] void Raise(pg_result* res);
+    [[noreturn]] void RaiseLost();
+    void Lost();
+    std::vector<FieldMeta> Describe(pg_result* res);
+    void ReadRows(pg_result* res, RowSet& rows);
+    void LoadTableTypes(unsigned int tableOid);
+
+    pg_conn* conn_ = nullptr;
+    std::string user_;
+    int tranCount_ = 0;
+    bool lost_ = false;
+    long commandTimeout_ = 30;
+    long appliedTimeout_ = -1; // what the server has; -1 unknown
+    std::string currentText_;
+    StreamCursor* streaming_ = nullptr; // the cursor whose rows hold the connection
+    // Prepared statements by text and parameter types, the least recently used dropped first.
+    std::unordered_map<std::string, Prepared> prepared_;
+    std::list<std::string> lru_;
+    unsigned nextName_ = 0;
+    std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
+    // Declared T-SQL types of table columns (domains the server reports by their base type).
+    std::map<std::pair<unsigned int, int>, SqlType> columnTypes_;
+    std::set<unsigned int> tablesLoaded_;
+    std::map<unsigned int, std::string> tableNames_;
+    std::map<std::pair<unsigned int, int>, std::string> columnNames_;
+};
+
+} // namespace db::pg
