@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
@@ -27,6 +28,8 @@ namespace {
 const std::string PocBreak = "\n\r\n\r";
 const std::string PocTail = "Informe a Zerband sobre este problema indicado o conteúdo desta mensagem.";
 const std::string PocTailComma = "Informe a Zerband sobre este problema, indicado o conteúdo desta mensagem.";
+// The server's number for a row whose key is taken.
+constexpr long DuplicateKey = 2627;
 
 std::string Number(const Variant& value) { return modData::FormatSQLValue(value, 2); }
 std::string Text(const Variant& value) { return modData::FormatSQLValue(value, 3); }
@@ -145,6 +148,40 @@ long Identity()
     return core::CLng(rs["last"].Value());
 }
 
+// Runs the statement and tells whether it changed a row; a row that another writer has just added
+// under the same key counts as there.
+bool ChangedOrTaken(const std::string& sql, bool insert)
+{
+    try {
+        long changed = 0;
+        Data.SqlServer().Execute(sql, &changed);
+        return changed > 0;
+    } catch (const db::DbError& e) {
+        if (!insert || e.NativeError() != DuplicateKey) throw;
+        return false;
+    }
+}
+
+// The first of count consecutive line numbers of the ledger. "reg_no" holds the next one; it is
+// moved on before it is read, so the numbers are this writer's alone, and a rollback gives them back.
+long TakeLineNumbers(long count)
+{
+    db::Connection& cn = Data.SqlServer();
+    const std::string increment =
+        "UPDATE tbPOC_Contadores SET contador = contador + " + Number(Variant(count)) + " WHERE nome = 'reg_no'";
+    if (!ChangedOrTaken(increment, false)) {
+        // The books' first entry numbers from 1; a writer that starts them at the same moment wins
+        // the key and this one moves on from there.
+        if (ChangedOrTaken("INSERT INTO tbPOC_Contadores (nome, contador) VALUES ('reg_no', " +
+                               Number(Variant(count + 1)) + ")",
+                           true))
+            return 1;
+        cn.Execute(increment);
+    }
+    db::Recordset rs(cn, "SELECT contador FROM tbPOC_Contadores WHERE nome = 'reg_no'");
+    return core::CLng(rs["contador"].Value()) - count;
+}
+
 } // namespace
 
 bool WriteInPOC()
@@ -152,6 +189,8 @@ bool WriteInPOC()
     return Trap("modCode", "WriteInPOC", false, [&]() -> bool {
         PendingPostingData& p = PendingPosting;
         db::Connection& cn = Data.SqlServer();
+        // The entry is whole or not at all: in the caller's transaction, else in one of its own.
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "modCode::WriteInPOC");
         const bool fourLines = p.Valor2 != Currency(0);
 
         // 1. The movement type: journal, name, kinds and accounts.
@@ -205,6 +244,13 @@ bool WriteInPOC()
             accounts[i] = *found;
         }
 
+        // 7. The line numbers, taken before anything of the entry is written: the counter is moved on
+        // first, inside the entry's transaction, so that two people posting at once never get the
+        // same numbers, and its row stays held until the entry is done, so that the sub-accounts
+        // below are looked for and created by one posting at a time.
+        const long lines = fourLines ? 4 : 2;
+        const long regNo = TakeLineNumbers(lines);
+
         // 5. Each contact's sub-account under each of its accounts.
         SubAccount subs[4];
         for (int i = 0; i < accountCount; ++i) {
@@ -228,15 +274,7 @@ bool WriteInPOC()
         if (lancamento == 0)
             return PocMessage("ERRO 013: não foi possível criar um novo lancamento no POC.", PocTailComma);
 
-        // 7. The counters: the next line number and the accounting year.
-        long regNo = 1;
-        {
-            db::Recordset rs(cn, "SELECT * FROM tbPOC_Contadores WHERE nome = 'reg_no'");
-            if (rs.EOF())
-                cn.Execute("INSERT INTO tbPOC_Contadores (nome, contador) VALUES ('reg_no', 1)");
-            else
-                regNo = core::CLng(rs["contador"].Value());
-        }
+        // 7. The accounting year.
         long ano = 0;
         {
             db::Recordset rs(cn, "SELECT * FROM tbPOC_Contadores WHERE nome = 'ano'");
@@ -266,12 +304,11 @@ bool WriteInPOC()
         };
         line(0, line1Debit, p.Valor1);
         line(1, !line1Debit, p.Valor1);
-        cn.Execute("UPDATE tbPOC_Contadores SET contador = contador + 2 WHERE nome = 'reg_no'");
         if (fourLines) {
             line(2, line3Debit, p.Valor2);
             line(3, !line3Debit, p.Valor2);
-            cn.Execute("UPDATE tbPOC_Contadores SET contador = contador + 2 WHERE nome = 'reg_no'");
         }
+        tx.Commit();
         return true;
     });
 }
@@ -291,20 +328,18 @@ bool WriteInContasCorrentes(long Contacto_ID, long Tipo_ID, long Related_ID, Cur
                    Text(Variant(Descrit)) + "," + Quoted(Data.strCurrentUser) + ")");
 
         {
-            // A total that is Null counts as 0, so it is added to from then on.
-            db::Recordset rs(cn, "SELECT * FROM tbContactos_Totais_Acumulados WHERE contacto_id=" +
-                                     Number(Variant(Contacto_ID)),
-                             db::adOpenKeyset, db::adLockOptimistic);
-            if (rs.EOF()) {
-                rs.AddNew();
-                rs["tdebitos"].SetValue(Variant(Debito));
-                rs["tcreditos"].SetValue(Variant(Credito));
-            } else {
-                rs["tdebitos"].SetValue(Variant(core::CCur(rs["tdebitos"].ValueOr(Variant(Currency(0)))) + Debito));
-                rs["tcreditos"].SetValue(Variant(core::CCur(rs["tcreditos"].ValueOr(Variant(Currency(0)))) + Credito));
-            }
-            rs["contacto_id"].SetValue(Variant(Contacto_ID));
-            rs.Update();
+            // Added to in place, so that two people posting for one contact at once both count; a
+            // total that is Null counts as 0. The contact's first leg makes its row, unless another
+            // writer has just made it.
+            const std::string contacto = Number(Variant(Contacto_ID));
+            const std::string add = "UPDATE tbContactos_Totais_Acumulados SET tdebitos = ISNULL(tdebitos, 0) + " +
+                                    Number(Variant(Debito)) + ", tcreditos = ISNULL(tcreditos, 0) + " +
+                                    Number(Variant(Credito)) + " WHERE contacto_id = " + contacto;
+            if (!ChangedOrTaken(add, false) &&
+                !ChangedOrTaken("INSERT INTO tbContactos_Totais_Acumulados (contacto_id, tdebitos, tcreditos) VALUES (" +
+                                    contacto + ", " + Number(Variant(Debito)) + ", " + Number(Variant(Credito)) + ")",
+                                true))
+                cn.Execute(add);
         }
 
         const Currency amount = Debito != Currency(0) ? Debito : Credito;

@@ -125,8 +125,9 @@ struct ReceiptChange
 };
 bool PostReceiptChange(const ReceiptChange& change);
 
-// Writes the ledger entry of the completed movement in PendingPosting. True when the header and all
-// its lines were written; False after a "POC" message or a reported error.
+// Writes the ledger entry of the completed movement in PendingPosting, inside the caller's transaction
+// or one of its own. True when the header and all its lines were written; False after a "POC"
+// message or a reported error.
 bool WriteInPOC();
 
 } // namespace policies::modCode

@@ -274,13 +274,20 @@ bool frmApolice::NovaApolice()
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Fill");
     const auto probe = [&] { return Probe(this) && !watch.Lost(); };
 
+    // The counter holds the next number. It is moved on before it is read, inside this transaction,
+    // so that two people creating terms at once never read the same number, and a term given up
+    // gives its number back with the rollback.
     long proposta = 0;
     {
-        db::Recordset rs(cn, "SELECT * FROM tbContadores", db::adOpenKeyset, db::adLockOptimistic);
-        if (!rs.EOF()) {
-            proposta = core::CLng(rs["proposta_no"].Value());
-            rs["proposta_no"].SetValue(Variant(proposta + 1));
-            rs.Update();
+        long contador = 0;
+        {
+            db::Recordset rs(cn, "SELECT TOP 1 contador_id FROM tbContadores ORDER BY contador_id");
+            if (!rs.EOF()) contador = core::CLng(rs["contador_id"].Value());
+        }
+        if (contador != 0) {
+            cn.Execute("UPDATE tbContadores SET proposta_no = proposta_no + 1 WHERE contador_id = " + Decimal(contador));
+            db::Recordset rs(cn, "SELECT proposta_no FROM tbContadores WHERE contador_id = " + Decimal(contador));
+            if (!rs.EOF()) proposta = core::CLng(rs["proposta_no"].Value()) - 1;
         }
     }
     if (!probe()) return false;

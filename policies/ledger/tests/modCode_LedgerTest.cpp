@@ -1,7 +1,9 @@
 #include "policies/ledger/modCode_Ledger.h"
 
 #include "LedgerFixture.h"
+#include "db/testing/InterleavedWriter.h"
 #include "db/testing/StatementLog.h"
+#include "common/modSQLConnection.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
@@ -359,6 +361,63 @@ TEST_F(Postings, CountersNumberTheLinesAndKeepTheAccountingYear)
         EXPECT_EQ(Text("SELECT contador FROM tbPOC_Contadores WHERE nome = 'reg_no'"), c.regNoAfter);
         EXPECT_EQ(Text("SELECT contador FROM tbPOC_Contadores WHERE nome = 'ano'"), c.anoAfter);
     }
+}
+
+// Two people posting for the same client and insurer at once, each on a connection of their own: the
+// other's movement runs in the gap this person's posting leaves after its first read of a table, as
+// a server lets it, or after it when it leaves none. This person's legs come from a caller without a
+// transaction of its own.
+TEST_F(Postings, TwoPeoplePostingAtOnceKeepTheirLinesTotalsAndSubAccountsApart)
+{
+    db::Connection other;
+    const struct
+    {
+        const char* table;
+        bool started; // the counter and both contacts' totals rows there before, or made by these postings
+    } cases[] = {
+        {"tbPOC_SubContas", false},          {"tbPOC_Contadores", false}, {"tbPOC_Contadores", true},
+        {"tbContactos_Totais_Acumulados", false}, {"tbContactos_Totais_Acumulados", true},
+    };
+    for (const auto& [table, started] : cases) {
+        for (const char* emptied : {"tbPOC_SubContas", "tbPOC_Lancamentos_Details", "tbPOC_Lancamentos",
+                                    "tbPOC_Contadores", "tbContactos_ContasCorrentes", "tbContactos_Totais_Acumulados"})
+            component.Execute(std::string("DELETE FROM ") + emptied);
+        if (started) {
+            component.Execute("INSERT INTO tbPOC_Contadores (nome, contador) VALUES ('reg_no', 1)");
+            for (long contact : {client, insurer})
+                component.Execute("INSERT INTO tbContactos_Totais_Acumulados (contacto_id, tdebitos, tcreditos) VALUES (" +
+                                  S(contact) + ", 0, 0)");
+        }
+        dbschema::InterleavedWriter interleaving(table, [&] {
+            modSQLConnection::ConnectionScope scope(Data, other);
+            const PendingPostingData mine = PendingPosting;
+            EXPECT_TRUE(PostMovement(Premium(2, Cents(300)))) << table << (started ? " (started)" : "");
+            PendingPosting = mine;
+        });
+        for (db::Connection* cn : {&Data.SqlServer(), &other})
+            if (cn->State() != db::adStateClosed) cn->Close();
+        interleaving.WatchNextConnection();
+        Data.SqlServer().Open(component.database.ConnectionString());
+        other.Open(component.database.ConnectionString());
+
+        BeginPostingEvent();
+        EXPECT_TRUE(WriteInContasCorrentes(client, 1, 1, Cents(100), Currency(), "Recibo nº R1")) << table << (started ? " (started)" : "");
+        EXPECT_TRUE(WriteInContasCorrentes(insurer, 1, 1, Currency(), Cents(100), "Recibo nº R1")) << table << (started ? " (started)" : "");
+        interleaving.Finish();
+
+        for (long contact : {client, insurer})
+            EXPECT_EQ(Count("FROM tbPOC_SubContas WHERE contacto_id = " + S(contact)), 1) << table << (started ? " (started)" : "");
+        const std::string lines = " FROM tbPOC_Lancamentos_Details";
+        EXPECT_EQ(Text("SELECT COUNT(DISTINCT reg_no)" + lines) + " " + Text("SELECT MIN(reg_no)" + lines) + "-" +
+                      Text("SELECT MAX(reg_no)" + lines),
+                  "4 1-4")
+            << table << (started ? " (started)" : "");
+        EXPECT_EQ(Text("SELECT contador FROM tbPOC_Contadores WHERE nome = 'reg_no'"), "5") << table << (started ? " (started)" : "");
+        const std::string totals = " FROM tbContactos_Totais_Acumulados WHERE contacto_id = ";
+        EXPECT_EQ(Money("SELECT tdebitos" + totals + S(client)), Cents(400)) << table << (started ? " (started)" : "");
+        EXPECT_EQ(Money("SELECT tcreditos" + totals + S(insurer)), Cents(400)) << table << (started ? " (started)" : "");
+    }
+    for (const auto& report : capture.Reports()) ADD_FAILURE() << report.text;
 }
 
 TEST_F(Postings, NullTotalsAreAddedToAsZero)

@@ -15,11 +15,13 @@
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "db/testing/InterleavedWriter.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace policies;
 using core::Variant;
@@ -531,6 +533,73 @@ TEST_F(PolicyWindow, InsideTheCallersTransactionTheCreationLeavesItToTheCaller)
     EXPECT_EQ(Data.SqlServer().TransactionCount(), 1);
     EXPECT_EQ(core::CLng(Data.SqlServer().Execute("SELECT COUNT(*) AS n FROM tbContadores")["n"].Value()), 1);
     Data.SqlServer().RollbackTrans();
+}
+
+// Two people creating terms at once, each on a connection of their own: the second one's new term
+// is made in the gap the first one's creation leaves open, as a server lets it.
+class TwoPeople : public PolicyWindow
+{
+protected:
+    std::shared_ptr<frmApolice> other = std::make_shared<frmApolice>();
+    db::Connection otherConnection;
+    long otherTerm = 0;
+
+    void SetUp() override
+    {
+        PolicyWindow::SetUp();
+        component.GrantCreate();
+        component.Execute("INSERT INTO tbContadores (proposta_no) VALUES (126)");
+    }
+    // The other person's new term, through their own window.
+    void OtherCreates()
+    {
+        modSQLConnection::ConnectionScope scope(Data, otherConnection);
+        other->Working = false;
+        other->IsNew = true;
+        other->Apolice_ID = 0;
+        other->Contacto_ID = 1;
+        other->Username = "rui";
+        ASSERT_TRUE(other->Fill());
+        otherTerm = other->Apolice_ID;
+    }
+    // This person's connection, watched by the interleaving.
+    void Reconnect(dbschema::InterleavedWriter& interleaving)
+    {
+        Data.SqlServer().Close();
+        interleaving.WatchNextConnection();
+        Data.SqlServer().Open(component.database.ConnectionString());
+        otherConnection.Open(component.database.ConnectionString());
+    }
+};
+
+TEST_F(TwoPeople, NewTermsCreatedAtOnceGetDifferentProposalNumbers)
+{
+    dbschema::InterleavedWriter interleaving("tbContadores", [&] { OtherCreates(); });
+    Reconnect(interleaving);
+    ASSERT_TRUE(New());
+    ASSERT_TRUE(interleaving.Ran());
+    ASSERT_NE(otherTerm, 0);
+    const std::string mine = Column(window->Apolice_ID, "proposta_no"), theirs = Column(otherTerm, "proposta_no");
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(std::set<std::string>({mine, theirs}), std::set<std::string>({"126", "127"}));
+    EXPECT_EQ(core::CStr(component.Scalar("SELECT proposta_no FROM tbContadores")), "128");
+    EXPECT_TRUE(capture.Reports().empty());
+    Data.SqlServer().Close();
+}
+
+TEST_F(TwoPeople, ANumberTakenInsideATransactionRolledBackIsGivenToTheNextPerson)
+{
+    dbschema::InterleavedWriter interleaving("tbContadores", [&] { OtherCreates(); });
+    Reconnect(interleaving);
+    Data.SqlServer().BeginTrans("frmApoliceNova");
+    ASSERT_TRUE(New());
+    Data.SqlServer().RollbackTrans();
+    ASSERT_TRUE(interleaving.Ran());
+    ASSERT_NE(otherTerm, 0);
+    EXPECT_EQ(Column(otherTerm, "proposta_no"), "126") << "the number given up comes back";
+    EXPECT_EQ(core::CStr(component.Scalar("SELECT proposta_no FROM tbContadores")), "127");
+    EXPECT_EQ(Count("tbClientes_Rarireze"), 1);
+    Data.SqlServer().Close();
 }
 
 TEST_F(PolicyWindow, RestrictionRightsHideTheirControlsAndHideThemWhenRightsCannotBeRead)
