@@ -17,7 +17,8 @@ const ColumnInfo* TableInfo::Find(std::string_view column, int* index) const
 
 namespace tsql {
 
-Translator::Translator(SchemaProvider* schema, std::size_t capacity) : schema_(schema), capacity_(capacity)
+Translator::Translator(SchemaProvider* schema, std::size_t capacity, Dialect dialect)
+    : schema_(schema), capacity_(capacity), dialect_(dialect)
 {
     for (auto& o : order_)
         for (std::size_t i = 0; i < kRecent; ++i) o[i] = std::uint8_t(i);
@@ -201,7 +202,7 @@ Translation Translator::Translate(std::string_view text, const TranslateOptions&
         return Translation{sh->second, &tokens_.literals, tokens_.paramCount};
     }
     Tokenize(text, tokens_);
-    auto tmpl = std::make_shared<const Template>(WriteBatch(text, tokens_, schema_, options));
+    auto tmpl = std::make_shared<const Template>(WriteBatch(text, tokens_, schema_, options, dialect_));
     if (shapes.size() >= capacity_) shapes.clear();
     shapes[tokens_.shape] = tmpl->valueDependent ? nullptr : tmpl;
     if (!tmpl->valueDependent) {

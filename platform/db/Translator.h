@@ -1,6 +1,6 @@
 #pragma once
-// T-SQL to SQLite: each statement text is tokenized, parsed and written again as SQLite SQL with
-// the values as parameters. Translations are cached by text, and by shape (the text with its values
+// T-SQL to an engine's SQL (SQLite, or PostgreSQL): each statement text is tokenized, parsed, bound
+// and printed again with the values as parameters. Translations are cached by text, and by shape (the text with its values
 // taken out) so that statements that differ only in their values share one translation and one
 // prepared statement.
 #include "platform/db/SqlType.h"
@@ -133,6 +133,9 @@ struct Translation {
     int paramCount = 0;
 };
 
+// The engine a translation is printed for.
+enum class Dialect : std::uint8_t { Sqlite, Postgres };
+
 struct TranslateOptions {
     // For an updatable recordset: the SELECT must read one table; its row id is added as the
     // first column "__rowid".
@@ -142,7 +145,7 @@ struct TranslateOptions {
 class Translator
 {
 public:
-    explicit Translator(SchemaProvider* schema, std::size_t capacity = 2048);
+    explicit Translator(SchemaProvider* schema, std::size_t capacity = 2048, Dialect dialect = Dialect::Sqlite);
 
     // Throws DbError for a statement that does not parse or uses what the engine does not take.
     Translation Translate(std::string_view text, const TranslateOptions& options = {});
@@ -182,6 +185,7 @@ private:
 
     SchemaProvider* schema_;
     std::size_t capacity_;
+    Dialect dialect_;
     TextMap byText_[2];
     ShapeMap byShape_[2];
     // Most recently used first: order_ holds the places in recent_.
@@ -193,7 +197,7 @@ private:
 
 // Builds the steps of a parsed batch (exposed for the translator's own use and its tests).
 Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
-                    const TranslateOptions& options);
+                    const TranslateOptions& options, Dialect dialect = Dialect::Sqlite);
 
 } // namespace tsql
 } // namespace db

@@ -1,10 +1,11 @@
-// Writes the SQLite form of a parsed T-SQL batch. Static types are tracked where they can be
-// known (literals, functions, columns of the catalog) to choose the cheapest correct form; where
-// they cannot, the engine's T-SQL functions decide at run time.
+// The SQLite printer: writes the SQLite form of a parsed T-SQL batch. Static types are tracked
+// where they can be known (literals, functions, columns of the catalog) to choose the cheapest
+// correct form; where they cannot, the engine's T-SQL functions decide at run time.
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Translator.h"
 #include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/Printer.h"
 #include "platform/db/tsql/Typing.h"
 #include "platform/db/tsql/Values.h"
 
@@ -15,29 +16,7 @@ namespace db::tsql {
 
 namespace {
 
-std::string Quote(std::string_view id)
-{
-    std::string s;
-    s.reserve(id.size() + 2);
-    s += '"';
-    for (char c : id) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    s += '"';
-    return s;
-}
-
-std::string QuoteText(std::string_view v)
-{
-    std::string s = "'";
-    for (char c : v) {
-        if (c == '\'') s += '\'';
-        s += c;
-    }
-    s += '\'';
-    return s;
-}
+std::string Quote(std::string_view id) { return QuoteName(id); }
 
 SqlType Of(SqlBase b, int length = 0) { return TypeOf(b, length); }
 
@@ -46,76 +25,7 @@ bool Txt(const SqlType& t) { return IsText(t.base); }
 bool Dt(const SqlType& t) { return IsDateTime(t.base); }
 bool TextLike(const SqlType& t) { return IsText(t.base) || t.base == SqlBase::Unknown; }
 
-bool IsPlainColumn(const Expr& e) { return e.kind == EK::Column && !e.star; }
-
-struct ResultCol {
-    std::string name;
-    SqlType type;
-    bool unnamed = false;
-};
-
-struct QueryInfo {
-    std::vector<ResultCol> cols;
-    bool complete = true;
-    // Where each column's expression stands in the generated select, for a UNION to convert it;
-    // empty when the select has a star or is wrapped.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-};
-
-struct Source {
-    std::string alias; // the name that qualifies its columns
-    std::string table; // base table or view ("" for a derived table)
-    bool temp = false;
-    std::shared_ptr<const TableInfo> info;
-    QueryInfo derived;
-    bool isDerived = false;
-
-    bool Known() const { return isDerived ? derived.complete : info != nullptr; }
-    bool Lookup(std::string_view col, SqlType& t) const
-    {
-        if (isDerived) {
-            for (const auto& c : derived.cols)
-                if (EqualsNoCase(c.name, col)) {
-                    t = c.type;
-                    return true;
-                }
-            return false;
-        }
-        if (!info) return false;
-        if (const ColumnInfo* c = info->Find(col)) {
-            t = c->type;
-            t.identity = false;
-            return true;
-        }
-        return false;
-    }
-};
-
-struct Scope {
-    Scope* parent = nullptr;
-    std::vector<Source> sources;
-};
-
-struct ObjectRef {
-    std::string name;
-    bool temp = false;
-    std::string Sql() const { return temp ? "temp." + Quote(name) : Quote(name); }
-};
-
-ObjectRef ResolveObject(const std::vector<std::string_view>& parts)
-{
-    ObjectRef r;
-    if (parts.empty()) return r;
-    r.name = std::string(parts.back());
-    if (parts.size() >= 2) {
-        std::string_view schema = parts[parts.size() - 2];
-        if (EqualsNoCase(schema, "sys") || EqualsNoCase(schema, "information_schema"))
-            Unsupported(std::string(schema) + "." + r.name);
-    }
-    if (parts.size() >= 3 && EqualsNoCase(parts[parts.size() - 3], "tempdb")) r.temp = true;
-    if (!r.name.empty() && r.name[0] == '#') r.temp = true;
-    return r;
-}
+std::string Sql(const ObjectRef& r) { return r.temp ? "temp." + Quote(r.name) : Quote(r.name); }
 
 // Marks where the walked form of a listing puts a unary plus; never in a statement's own text.
 constexpr const char* kPlanMark = "\x01";
@@ -123,126 +33,20 @@ constexpr const char* kPlanMark = "\x01";
 // reaches the first screen sooner than reading the criterion's rows and sorting them.
 constexpr long kPlanBudget = 10000;
 
-class Writer
+class Writer : public Printer
 {
 public:
-    Writer(std::string_view src, const TokenList& toks, SchemaProvider* schema, const TranslateOptions& opts)
-        : src_(src), toks_(toks), schema_(schema), opts_(opts)
-    {
-    }
-
-    Template Run(const std::vector<StmtPtr>& stmts)
-    {
-        Template t;
-        StatementList(stmts, t.steps);
-        t.valueDependent = valueDependent_;
-        return t;
-    }
-
-    // ------------------------------------------------------------ deferred name resolution
-    static bool ChangesCatalog(const std::vector<Step>& steps)
-    {
-        for (const Step& st : steps)
-            if (st.ddl || st.kind == StepKind::Deferred || ChangesCatalog(st.thenSteps) || ChangesCatalog(st.elseSteps))
-                return true;
-        return false;
-    }
-
-    // A statement translated when it runs: its names are resolved against the catalog as the
-    // statements before it left it.
-    void Defer(const Stmt& s, std::vector<Step>& out)
-    {
-        Step st;
-        st.kind = StepKind::Deferred;
-        st.sql = std::string(src_.substr(s.pos, s.end - s.pos));
-        for (const Token& tok : toks_.tokens) {
-            if (tok.pos >= s.end) break;
-            if (tok.param < 0) continue;
-            if (tok.pos < s.pos) ++st.firstParam;
-            else ++st.paramCount;
-        }
-        valueDependent_ = true; // the statement's own text, values included
-        out.push_back(std::move(st));
-    }
-
-    // Statements of a batch or a block. After one that changes the catalog (or names what does not
-    // exist yet), the rest wait until they run, as the server resolves names statement by statement.
-    bool StatementList(const std::vector<StmtPtr>& stmts, std::vector<Step>& out)
-    {
-        bool deferring = false;
-        for (std::size_t i = 0; i < stmts.size(); ++i) {
-            const Stmt& s = *stmts[i];
-            if (deferring) {
-                Defer(s, out);
-                continue;
-            }
-            const std::size_t before = out.size();
-            try {
-                Statement(s, out, true);
-            } catch (const DbError& e) {
-                // The first statement has nothing before it to create the name: the error stands.
-                if (e.NativeError() != 208 || i == 0) throw;
-                out.resize(before);
-                Defer(s, out);
-                deferring = true;
-                continue;
-            }
-            const std::vector<Step> added(out.begin() + std::ptrdiff_t(before), out.end());
-            if (ChangesCatalog(added)) deferring = true;
-        }
-        return deferring;
-    }
+    using Printer::Printer;
 
 private:
-    std::string_view src_;
-    const TokenList& toks_;
-    SchemaProvider* schema_;
-    TranslateOptions opts_;
     std::vector<ParamRef>* params_ = nullptr;
     std::string planCount_; // the count of the criterion's rows of the listing being written
     bool inline_ = false;
-    bool valueDependent_ = false;
     // The select lists whose WHERE is being written, inner last: their aliases are no columns there.
     std::vector<const std::vector<SelectItem>*> whereAliases_;
 
-    [[noreturn]] static void Refuse(long native, const std::string& message)
-    {
-        throw DbError(errServerRefused, message, native);
-    }
-
-    std::shared_ptr<const TableInfo> Table(const ObjectRef& r)
-    {
-        return schema_ ? schema_->FindTable(r.name, r.temp) : nullptr;
-    }
-    std::shared_ptr<const TableInfo> RequireTable(const ObjectRef& r)
-    {
-        auto t = Table(r);
-        if (!t) Refuse(208, "Invalid object name '" + r.name + "'.");
-        return t;
-    }
-
-    // ------------------------------------------------------------ literals
-    // The type of a literal as far as its shape tells it: a translation is shared by every text of
-    // the same shape, so nothing here may depend on the literal's value (its length, its scale).
-    // Whole numbers beyond 32 bits have a shape of their own.
-    SqlType LiteralType(const Expr& e) const
-    {
-        switch (e.litKind) {
-        case LitKind::Int: {
-            const long long v = e.literal >= 0 ? toks_.literals[std::size_t(e.literal)].i : 0;
-            return Of(v > INT_MAX || v < INT_MIN ? SqlBase::BigInt : SqlBase::Int);
-        }
-        case LitKind::Decimal:
-            // Digits before and after the point are part of the shape.
-            return DecimalLiteralType(e.literal >= 0 ? std::string_view(toks_.literals[std::size_t(e.literal)].s)
-                                                     : std::string_view(e.raw));
-        case LitKind::Float: return Of(SqlBase::Float);
-        default: {
-            const bool national = !e.raw.empty() && (e.raw[0] == 'N' || e.raw[0] == 'n');
-            return Of(national ? SqlBase::NVarChar : SqlBase::VarChar, 0);
-        }
-        }
-    }
+    std::shared_ptr<const TableInfo> RequireTable(const ObjectRef& r) { return binder_.RequireTable(r); }
+    SqlType LiteralType(const Expr& e) const { return binder_.LiteralType(e); }
 
     static BindConv ConvFor(const SqlType& target)
     {
@@ -664,42 +468,8 @@ private:
         return Quote(n[n.size() - 2]) + "." + Quote(n.back());
     }
 
-    static void Resolve(const Expr& e, Scope* sc, SqlType& t)
-    {
-        const auto& n = e.names;
-        std::string_view col = n.back();
-        std::string_view qual = n.size() >= 2 ? n[n.size() - 2] : std::string_view();
-        for (Scope* s = sc; s; s = s->parent) {
-            if (!qual.empty()) {
-                for (const auto& src : s->sources) {
-                    if (EqualsNoCase(src.alias, qual)) {
-                        if (!src.Lookup(col, t)) t = {};
-                        return;
-                    }
-                }
-            } else {
-                for (const auto& src : s->sources)
-                    if (src.Lookup(col, t)) return;
-                // A column of a source whose columns are unknown may be this one: stop here.
-                for (const auto& src : s->sources)
-                    if (!src.Known()) {
-                        t = {};
-                        return;
-                    }
-            }
-        }
-        t = {};
-    }
-
-    // True when every source in reach is known and none has the column.
-    static bool NoColumnNamed(std::string_view col, Scope* sc)
-    {
-        SqlType t;
-        for (Scope* s = sc; s; s = s->parent)
-            for (const auto& src : s->sources)
-                if (!src.Known() || src.Lookup(col, t)) return false;
-        return true;
-    }
+    static void Resolve(const Expr& e, Scope* sc, SqlType& t) { Binder::Resolve(e, sc, t); }
+    static bool NoColumnNamed(std::string_view col, Scope* sc) { return Binder::NoColumnNamed(col, sc); }
 
     std::string DateOperand(const Expr& e, Scope* sc)
     {
@@ -1358,8 +1128,8 @@ private:
             src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
             // Only the catalog's tables and views, the batch's temporary tables and the catalogue
             // views: never the engine's own tables or table functions.
-            src.info = schema_ ? RequireTable(r) : nullptr;
-            out += r.Sql();
+            src.info = binder_.Schema() ? RequireTable(r) : nullptr;
+            out += Sql(r);
             if (!ts.alias.empty()) out += " AS " + Quote(ts.alias);
             sc.sources.push_back(std::move(src));
             break;
@@ -1401,26 +1171,9 @@ private:
         }
     }
 
-    void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info)
+    static void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info)
     {
-        for (const auto& src : sc.sources) {
-            if (!qualifier.empty() && !EqualsNoCase(src.alias, qualifier)) continue;
-            if (!src.Known()) {
-                info.complete = false;
-                continue;
-            }
-            if (src.isDerived) {
-                for (const auto& c : src.derived.cols) info.cols.push_back(c);
-            } else {
-                for (const auto& c : src.info->columns) {
-                    ResultCol rc;
-                    rc.name = c.name;
-                    rc.type = c.type;
-                    rc.type.identity = false;
-                    info.cols.push_back(rc);
-                }
-            }
-        }
+        Binder::StarColumns(sc, qualifier, info);
     }
 
     std::string OrderTerm(const OrderItem& o, Scope* sc, const QueryInfo& result, bool compound)
@@ -1641,11 +1394,7 @@ private:
         }
     }
 
-    static bool IsSingleTable(const SelectCore& c)
-    {
-        return c.from.size() == 1 && c.from[0]->kind == TableSource::Named && !c.distinct && c.groupBy.empty() &&
-               !c.having && c.into.empty();
-    }
+    static bool IsSingleTable(const SelectCore& c) { return Binder::IsSingleTable(c); }
 
     static void Hints(const QueryInfo& info, Step& step)
     {
@@ -1661,7 +1410,7 @@ private:
     }
 
     // ------------------------------------------------------------ statements
-    void Statement(const Stmt& s, std::vector<Step>& out, bool)
+    void Statement(const Stmt& s, std::vector<Step>& out) override
     {
         switch (s.kind) {
         case SK::Select: return Select(s, out);
@@ -1719,7 +1468,7 @@ private:
                     st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + Quote(name);
                 } else {
                     ObjectRef r = ResolveObject(parts);
-                    st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + r.Sql();
+                    st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + Sql(r);
                 }
                 out.push_back(std::move(st));
             }
@@ -1734,7 +1483,7 @@ private:
                 Inline guard(*this);
                 params_ = &st.params;
                 if (c.type.identity) Unsupported("ALTER TABLE ADD de coluna IDENTITY");
-                st.sql = "ALTER TABLE " + r.Sql() + " ADD COLUMN " + ColumnSql(c, false, info.get());
+                st.sql = "ALTER TABLE " + Sql(r) + " ADD COLUMN " + ColumnSql(c, false, info.get());
                 out.push_back(std::move(st));
             }
             return;
@@ -1744,7 +1493,7 @@ private:
             ObjectRef r = ResolveObject(s.target);
             auto info = RequireTable(r);
             Step st;
-            st.sql = "DELETE FROM " + r.Sql();
+            st.sql = "DELETE FROM " + Sql(r);
             out.push_back(std::move(st));
             if (info->identity >= 0) {
                 Step reset;
@@ -1894,7 +1643,7 @@ private:
         }
         std::string colList;
         for (std::size_t i = 0; i < cols.size(); ++i) colList += (i ? ", " : "") + Quote(cols[i]->name);
-        const std::string target = r.Sql();
+        const std::string target = Sql(r);
         if (s.defaultValues) {
             st.sql = "INSERT INTO " + target + " DEFAULT VALUES";
         } else if (!s.values.empty()) {
@@ -2013,7 +1762,7 @@ private:
             if (idx == info->identity) Refuse(8102, "Cannot update identity column '" + c->name + "'.");
             sets.push_back({c, a.value.get()});
         }
-        const std::string target = tr.table.Sql();
+        const std::string target = Sql(tr.table);
         if (s.from.empty()) {
             Scope sc;
             sc.sources.push_back(TargetSource(tr, info));
@@ -2060,7 +1809,7 @@ private:
         TargetRef tr = ResolveTarget(s);
         auto info = RequireTable(tr.table);
         if (info->isView) Unsupported("DELETE numa vista");
-        const std::string target = tr.table.Sql();
+        const std::string target = Sql(tr.table);
         if (s.from.empty()) {
             Scope sc;
             sc.sources.push_back(TargetSource(tr, info));
@@ -2457,9 +2206,19 @@ void InnerWhereRequired(SelectCore& c)
 
 } // namespace
 
-Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
-                    const TranslateOptions& options)
+std::unique_ptr<Printer> MakeSqlitePrinter(std::string_view src, const TokenList& toks, SchemaProvider* schema,
+                                           const TranslateOptions& opts)
 {
+    return std::make_unique<Writer>(src, toks, schema, opts);
+}
+
+Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProvider* schema,
+                    const TranslateOptions& options, Dialect dialect)
+{
+    if (dialect == Dialect::Postgres) {
+        std::vector<StmtPtr> stmts = ParseBatch(tokens, source);
+        return MakePgPrinter(source, tokens, schema, options)->Run(stmts);
+    }
     std::vector<StmtPtr> stmts = ParseBatch(tokens, source);
     // (A text holding the mark itself is written as it stands.)
     if (source.find(kPlanMark) == std::string_view::npos)
@@ -2475,8 +2234,7 @@ Template WriteBatch(std::string_view source, const TokenList& tokens, SchemaProv
             for (QueryTerm& term : s->query->terms)
                 if (term.core && term.core->into.empty()) InnerWhereRequired(*term.core);
     }
-    Writer w(source, tokens, schema, options);
-    return w.Run(stmts);
+    return MakeSqlitePrinter(source, tokens, schema, options)->Run(stmts);
 }
 
 } // namespace db::tsql

@@ -1,0 +1,95 @@
+#pragma once
+// What a statement's names and values are, whichever engine it is printed for: the objects it
+// reads and writes, the sources in scope of each expression, the T-SQL type of a column, a literal
+// or an expression. The printers ask it; only they know how an engine spells the answer.
+#include "platform/db/Translator.h"
+#include "platform/db/tsql/Ast.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace db::tsql {
+
+// A table or view as a statement names it: its name, and whether it is a #temporary one.
+struct ObjectRef {
+    std::string name;
+    bool temp = false;
+};
+
+// The object a dotted name denotes (tempdb.. and # make it temporary); the engine's own schemas
+// are refused.
+ObjectRef ResolveObject(const std::vector<std::string_view>& parts);
+
+struct ResultCol {
+    std::string name;
+    SqlType type;
+    bool unnamed = false;
+};
+
+struct QueryInfo {
+    std::vector<ResultCol> cols;
+    bool complete = true;
+    // Where each column's expression stands in the printed select, for a UNION to convert it;
+    // empty when the select has a star or is wrapped.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+};
+
+struct Source {
+    std::string alias; // the name that qualifies its columns
+    std::string table; // base table or view ("" for a derived table)
+    bool temp = false;
+    std::shared_ptr<const TableInfo> info;
+    QueryInfo derived;
+    bool isDerived = false;
+
+    bool Known() const { return isDerived ? derived.complete : info != nullptr; }
+    bool Lookup(std::string_view col, SqlType& t) const;
+};
+
+struct Scope {
+    Scope* parent = nullptr;
+    std::vector<Source> sources;
+};
+
+inline bool IsPlainColumn(const Expr& e) { return e.kind == EK::Column && !e.star; }
+
+class Binder
+{
+public:
+    Binder(const TokenList& toks, SchemaProvider* schema) : toks_(toks), schema_(schema) {}
+
+    SchemaProvider* Schema() const { return schema_; }
+    std::shared_ptr<const TableInfo> Table(const ObjectRef& r) const;
+    // Throws 208 "Invalid object name" when there is none.
+    std::shared_ptr<const TableInfo> RequireTable(const ObjectRef& r) const;
+
+    // The type of a literal as far as its shape tells it: a translation is shared by every text of
+    // the same shape, so nothing here may depend on the literal's value (its length, its scale).
+    // Whole numbers beyond 32 bits have a shape of their own.
+    SqlType LiteralType(const Expr& e) const;
+
+    // The type of a column reference in scope; Unknown when a source's columns are not known.
+    static void Resolve(const Expr& e, Scope* sc, SqlType& t);
+    // The source a column reference reads (nullptr when unknown) and the column's catalog spelling.
+    static const Source* ResolveSource(const Expr& e, Scope* sc, std::string* spelling = nullptr);
+    // True when every source in reach is known and none has the column.
+    static bool NoColumnNamed(std::string_view col, Scope* sc);
+    // The columns a star (or qualifier.*) stands for.
+    static void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info);
+    static bool IsSingleTable(const SelectCore& c);
+
+    // The T-SQL type of an expression, as the server types it (Unknown where only the running
+    // statement can tell).
+    SqlType TypeOf(const Expr& e, Scope* sc) const;
+
+    const TokenList& Tokens() const { return toks_; }
+
+private:
+    const TokenList& toks_;
+    SchemaProvider* schema_;
+};
+
+} // namespace db::tsql

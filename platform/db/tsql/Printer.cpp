@@ -1,0 +1,88 @@
+#include "platform/db/tsql/Printer.h"
+
+namespace db::tsql {
+
+std::string QuoteName(std::string_view id)
+{
+    std::string s;
+    s.reserve(id.size() + 2);
+    s += '"';
+    for (char c : id) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    s += '"';
+    return s;
+}
+
+std::string QuoteText(std::string_view v)
+{
+    std::string s = "'";
+    for (char c : v) {
+        if (c == '\'') s += '\'';
+        s += c;
+    }
+    s += '\'';
+    return s;
+}
+
+Template Printer::Run(const std::vector<StmtPtr>& stmts)
+{
+    Template t;
+    StatementList(stmts, t.steps);
+    t.valueDependent = valueDependent_;
+    return t;
+}
+
+bool Printer::ChangesCatalog(const std::vector<Step>& steps)
+{
+    for (const Step& st : steps)
+        if (st.ddl || st.kind == StepKind::Deferred || ChangesCatalog(st.thenSteps) || ChangesCatalog(st.elseSteps))
+            return true;
+    return false;
+}
+
+// A statement translated when it runs: its names are resolved against the catalog as the
+// statements before it left it.
+void Printer::Defer(const Stmt& s, std::vector<Step>& out)
+{
+    Step st;
+    st.kind = StepKind::Deferred;
+    st.sql = std::string(src_.substr(s.pos, s.end - s.pos));
+    for (const Token& tok : toks_.tokens) {
+        if (tok.pos >= s.end) break;
+        if (tok.param < 0) continue;
+        if (tok.pos < s.pos) ++st.firstParam;
+        else ++st.paramCount;
+    }
+    valueDependent_ = true; // the statement's own text, values included
+    out.push_back(std::move(st));
+}
+
+bool Printer::StatementList(const std::vector<StmtPtr>& stmts, std::vector<Step>& out)
+{
+    bool deferring = false;
+    for (std::size_t i = 0; i < stmts.size(); ++i) {
+        const Stmt& s = *stmts[i];
+        if (deferring) {
+            Defer(s, out);
+            continue;
+        }
+        const std::size_t before = out.size();
+        try {
+            Statement(s, out);
+        } catch (const DbError& e) {
+            // The first statement has nothing before it to create the name: the error stands.
+            if (e.NativeError() != 208 || i == 0) throw;
+            out.resize(before);
+            Defer(s, out);
+            deferring = true;
+            continue;
+        }
+        const std::vector<Step> added(out.begin() + std::ptrdiff_t(before), out.end());
+        if (ChangesCatalog(added)) deferring = true;
+    }
+    return deferring;
+}
+
+} // namespace db::tsql
