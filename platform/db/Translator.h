@@ -28,6 +28,9 @@ struct TableInfo {
     bool temp = false;
     std::vector<ColumnInfo> columns;
     int identity = -1; // index of the identity column
+    // Columns that find one row: the primary key, else a unique key (empty for a view or a table
+    // with neither, whose rows cannot be changed through a recordset).
+    std::vector<int> key;
 
     const ColumnInfo* Find(std::string_view column, int* index = nullptr) const;
 };

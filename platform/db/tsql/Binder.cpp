@@ -11,6 +11,7 @@ namespace db::tsql {
 
 namespace {
 SqlType Of(SqlBase b, int length = 0) { return TypeOf(b, length); }
+[[noreturn]] void Refuse(long native, const std::string& message) { throw DbError(errServerRefused, message, native); }
 bool Txt(const SqlType& t) { return IsText(t.base); }
 bool Num(const SqlType& t) { return IsNumeric(t.base); }
 bool Dt(const SqlType& t) { return IsDateTime(t.base); }
@@ -58,7 +59,7 @@ std::shared_ptr<const TableInfo> Binder::Table(const ObjectRef& r) const
 std::shared_ptr<const TableInfo> Binder::RequireTable(const ObjectRef& r) const
 {
     auto t = Table(r);
-    if (!t) throw DbError(errServerRefused, "Invalid object name '" + r.name + "'.", 208);
+    if (!t) Refuse(208, "Invalid object name '" + r.name + "'.");
     return t;
 }
 
@@ -177,6 +178,115 @@ bool Binder::IsSingleTable(const SelectCore& c)
 {
     return c.from.size() == 1 && c.from[0]->kind == TableSource::Named && !c.distinct && c.groupBy.empty() &&
            !c.having && c.into.empty();
+}
+
+namespace {
+
+// The FROM entries that an UPDATE or DELETE target names: by alias, or by table name.
+void FindTarget(const TableSource& ts, std::string_view name, bool byAlias, std::vector<const TableSource*>& out)
+{
+    if (ts.kind == TableSource::Join) {
+        FindTarget(*ts.left, name, byAlias, out);
+        FindTarget(*ts.right, name, byAlias, out);
+        return;
+    }
+    if (ts.kind != TableSource::Named) return;
+    if (byAlias ? (!ts.alias.empty() && EqualsNoCase(ts.alias, name)) : EqualsNoCase(ts.Name(), name))
+        out.push_back(&ts);
+}
+
+} // namespace
+
+TargetRef Binder::ResolveTarget(const Stmt& s)
+{
+    TargetRef t;
+    const std::string_view name = s.target.back();
+    // An alias names the target; so does the table's own name when the FROM holds it once.
+    for (bool byAlias : {true, false}) {
+        std::vector<const TableSource*> found;
+        for (const auto& f : s.from) FindTarget(*f, name, byAlias, found);
+        if (found.size() == 1 || (byAlias && !found.empty())) {
+            const TableSource* ts = found.front();
+            t.table = ResolveObject(ts->nameParts);
+            t.qualifier = ts->alias.empty() ? t.table.name : std::string(ts->alias);
+            t.inFrom = true;
+            return t;
+        }
+        if (found.size() > 1) Refuse(8154, "The table '" + std::string(name) + "' is ambiguous.");
+    }
+    t.table = ResolveObject(s.target);
+    t.qualifier = t.table.name;
+    return t;
+}
+
+std::vector<const ColumnInfo*> Binder::InsertColumns(const TableInfo& info, const Stmt& s, bool& explicitIdentity)
+{
+    std::vector<const ColumnInfo*> cols;
+    if (!s.columns.empty()) {
+        for (auto name : s.columns) {
+            int idx = -1;
+            const ColumnInfo* c = info.Find(name, &idx);
+            if (!c) Refuse(207, "Invalid column name '" + std::string(name) + "'.");
+            if (idx == info.identity) explicitIdentity = true;
+            cols.push_back(c);
+        }
+    } else {
+        for (std::size_t i = 0; i < info.columns.size(); ++i)
+            if (int(i) != info.identity) cols.push_back(&info.columns[i]);
+    }
+    return cols;
+}
+
+void Binder::CheckValueCount(std::size_t values, std::size_t columns)
+{
+    if (values != columns)
+        Refuse(values > columns ? 110 : 109,
+               values > columns
+                   ? "There are fewer columns in the INSERT statement than values specified in the VALUES "
+                     "clause. The number of values in the VALUES clause must match the number of columns "
+                     "specified in the INSERT statement."
+                   : "There are more columns in the INSERT statement than values specified in the VALUES "
+                     "clause. The number of values in the VALUES clause must match the number of columns "
+                     "specified in the INSERT statement.");
+}
+
+std::vector<std::pair<const ColumnInfo*, const Expr*>> Binder::Assignments(const TableInfo& info, const Stmt& s)
+{
+    std::vector<std::pair<const ColumnInfo*, const Expr*>> sets;
+    for (const auto& a : s.assignments) {
+        int idx = -1;
+        const ColumnInfo* c = info.Find(a.column.back(), &idx);
+        if (!c) Refuse(207, "Invalid column name '" + std::string(a.column.back()) + "'.");
+        if (idx == info.identity) Refuse(8102, "Cannot update identity column '" + c->name + "'.");
+        sets.push_back({c, a.value.get()});
+    }
+    return sets;
+}
+
+int Binder::IdentityColumn(const Stmt& s, const std::string& table)
+{
+    int identityCol = -1;
+    for (std::size_t i = 0; i < s.columnDefs.size(); ++i)
+        if (s.columnDefs[i].type.identity) {
+            if (identityCol >= 0)
+                Refuse(2744, "Multiple identity columns specified for table '" + table +
+                                 "'. Only one identity column per table is allowed.");
+            identityCol = int(i);
+        }
+    return identityCol;
+}
+
+const ColumnInfo* Binder::AlteredColumn(const TableInfo& info, const Stmt& s, const std::string& table)
+{
+    const ColumnDef& c = s.columnDefs.front();
+    int index = -1;
+    const ColumnInfo* old = info.isView ? nullptr : info.Find(c.name, &index);
+    if (!old)
+        Refuse(4924, "ALTER TABLE ALTER COLUMN failed because column '" + std::string(c.name) +
+                         "' does not exist in table '" + table + "'.");
+    if (index == info.identity || c.type.identity)
+        Refuse(4928, "Cannot alter column '" + old->name + "' because it is 'IDENTITY'.");
+    return old;
 }
 
 namespace {

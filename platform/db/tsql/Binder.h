@@ -54,6 +54,13 @@ struct Scope {
     std::vector<Source> sources;
 };
 
+// The table an UPDATE or DELETE changes, and how its FROM names it.
+struct TargetRef {
+    ObjectRef table;
+    std::string qualifier; // how the target is named inside the FROM
+    bool inFrom = false;
+};
+
 inline bool IsPlainColumn(const Expr& e) { return e.kind == EK::Column && !e.star; }
 
 class Binder
@@ -80,6 +87,21 @@ public:
     // The columns a star (or qualifier.*) stands for.
     static void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info);
     static bool IsSingleTable(const SelectCore& c);
+
+    // The target of an UPDATE or DELETE: an alias of its FROM, the table's own name when the FROM
+    // holds it once, else the table named.
+    static TargetRef ResolveTarget(const Stmt& s);
+    // An INSERT's columns (all but the identity when none are named); explicitIdentity when the
+    // identity is among them.
+    static std::vector<const ColumnInfo*> InsertColumns(const TableInfo& info, const Stmt& s, bool& explicitIdentity);
+    // A VALUES row with as many values as the INSERT has columns.
+    static void CheckValueCount(std::size_t values, std::size_t columns);
+    // An UPDATE's columns and their new values.
+    static std::vector<std::pair<const ColumnInfo*, const Expr*>> Assignments(const TableInfo& info, const Stmt& s);
+    // The identity column of a CREATE TABLE (-1: none); one at most.
+    static int IdentityColumn(const Stmt& s, const std::string& table);
+    // The column an ALTER COLUMN changes; never the identity.
+    static const ColumnInfo* AlteredColumn(const TableInfo& info, const Stmt& s, const std::string& table);
 
     // The T-SQL type of an expression, as the server types it (Unknown where only the running
     // statement can tell).

@@ -1,9 +1,68 @@
+// The PostgreSQL printer: money and decimals are numeric there, so the arithmetic is the engine's
+// own with the server's result types cast on; what PostgreSQL does differently (the `+` of texts
+// and numbers, T-SQL conversions, LIKE patterns, the catalogue) goes through the `tsql` schema.
+// Values are parameters ($n) bound as written; the SQL converts them.
 #include "platform/db/tsql/Parser.h"
 #include "platform/db/tsql/Printer.h"
+#include "platform/db/tsql/Typing.h"
 
 namespace db::tsql {
 
 namespace {
+
+SqlType Of(SqlBase b, int length = 0) { return TypeOf(b, length); }
+bool Num(const SqlType& t) { return IsNumeric(t.base); }
+bool Txt(const SqlType& t) { return IsText(t.base); }
+bool Dt(const SqlType& t) { return IsDateTime(t.base); }
+bool Known(const SqlType& t) { return t.base != SqlBase::Unknown && t.base != SqlBase::Null; }
+
+std::string Lower(std::string s)
+{
+    for (auto& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// The engine's type for a T-SQL type (the `tsql` domains where the engine has none of its own).
+std::string PgType(const SqlType& t)
+{
+    switch (t.base) {
+    case SqlBase::Bit: return "tsql.bit";
+    case SqlBase::TinyInt: return "tsql.tinyint";
+    case SqlBase::SmallInt: return "smallint";
+    case SqlBase::Int: return "integer";
+    case SqlBase::BigInt: return "bigint";
+    case SqlBase::Money: return "tsql.money";
+    case SqlBase::SmallMoney: return "tsql.smallmoney";
+    case SqlBase::Decimal:
+    case SqlBase::Numeric:
+        return "numeric(" + std::to_string(ExactPrecision(t)) + "," + std::to_string(ExactScale(t)) + ")";
+    case SqlBase::Float: return "double precision";
+    case SqlBase::Real: return "real";
+    case SqlBase::DateTime: return "tsql.datetime";
+    case SqlBase::SmallDateTime: return "tsql.smalldatetime";
+    case SqlBase::Char:
+    case SqlBase::NChar: return "char(" + std::to_string(t.length > 0 ? t.length : 1) + ")";
+    case SqlBase::VarChar:
+    case SqlBase::NVarChar: return t.length > 0 ? "varchar(" + std::to_string(t.length) + ")" : "text";
+    case SqlBase::Text:
+    case SqlBase::NText: return "text";
+    case SqlBase::Binary:
+    case SqlBase::VarBinary:
+    case SqlBase::Image: return "bytea";
+    case SqlBase::UniqueIdentifier: return "uuid";
+    default: Unsupported("tipo " + TsqlTypeText(t));
+    }
+}
+
+bool IsAggregate(const Expr& e)
+{
+    if (e.kind == EK::Func && (e.op == "COUNT" || e.op == "SUM" || e.op == "AVG" || e.op == "MIN" || e.op == "MAX"))
+        return true;
+    if (e.kind == EK::Subquery || e.kind == EK::Exists) return false;
+    for (const auto& a : e.args)
+        if (a && IsAggregate(*a)) return true;
+    return false;
+}
 
 class PgPrinter : public Printer
 {
@@ -11,7 +70,1074 @@ public:
     using Printer::Printer;
 
 private:
-    void Statement(const Stmt&, std::vector<Step>&) override { Unsupported("PostgreSQL"); }
+    std::vector<ParamRef>* params_ = nullptr;
+    bool inline_ = false; // definitions (defaults, views, checks) hold their values as text
+
+    struct Inline {
+        PgPrinter& p;
+        bool saved;
+        explicit Inline(PgPrinter& printer) : p(printer), saved(printer.inline_) { p.inline_ = true; }
+        ~Inline() { p.inline_ = saved; }
+    };
+
+    // ------------------------------------------------------------ names
+    // A table as the catalog spells it; #temporary ones live in the session's own schema.
+    std::string TableName(const ObjectRef& r, const TableInfo* info) const
+    {
+        const std::string& name = info ? info->name : r.name;
+        if (r.temp) return "pg_temp." + QuoteName(name);
+        if (EqualsNoCase(name, "sysobjects") || EqualsNoCase(name, "syscolumns") || EqualsNoCase(name, "systypes"))
+            return "tsql." + Lower(name);
+        return QuoteName(name);
+    }
+    std::string TableName(const ObjectRef& r) const
+    {
+        auto info = binder_.Table(r);
+        return TableName(r, info.get());
+    }
+
+    // ------------------------------------------------------------ values
+    std::string Param(const Expr& e)
+    {
+        const Literal* lit = e.literal >= 0 ? &toks_.literals[std::size_t(e.literal)] : nullptr;
+        if (inline_ || !lit) {
+            if (lit) valueDependent_ = true;
+            if (e.litKind == LitKind::String) return QuoteText(lit ? lit->s : std::string());
+            return std::string(e.raw);
+        }
+        ParamRef p;
+        p.literal = e.literal;
+        params_->push_back(p);
+        return "$" + std::to_string(params_->size());
+    }
+
+    // A literal typed by its own shape.
+    std::string LiteralSql(const Expr& e)
+    {
+        const std::string v = Param(e);
+        switch (e.litKind) {
+        case LitKind::Int: return "CAST(" + v + " AS " + PgType(binder_.LiteralType(e)) + ")";
+        case LitKind::Decimal: return "CAST(" + v + " AS " + PgType(binder_.LiteralType(e)) + ")";
+        case LitKind::Float: return "CAST(" + v + " AS double precision)";
+        default: return "CAST(" + v + " AS varchar)";
+        }
+    }
+
+    // s (of type from) read as a value of type `to`, as the server converts implicitly.
+    std::string Convert(const std::string& s, const SqlType& from, const SqlType& to)
+    {
+        if (!Known(to) || from.base == SqlBase::Null || from == to) return s;
+        if (Dt(to)) {
+            if (Dt(from)) return s;
+            return "CAST(tsql.to_datetime(" + s + ", 0) AS " + PgType(to) + ")";
+        }
+        if (to.base == SqlBase::Bit) return from.base == SqlBase::Bit ? s : "tsql.to_bit(" + s + ")";
+        if (IsInteger(to.base)) {
+            if (IsInteger(from.base) && Rank(from.base) <= Rank(to.base)) return s;
+            // Decimals and floats are cut, never rounded, on their way to a whole number.
+            return "CAST(tsql.to_int(" + s + ", '" + TsqlTypeName(to.base) + "') AS " + PgType(to) + ")";
+        }
+        if (IsExactMoney(to.base) || to.base == SqlBase::Float || to.base == SqlBase::Real)
+            return "CAST(" + s + " AS " + PgType(to) + ")";
+        if (Txt(to)) {
+            if (Txt(from) || !Known(from)) return s;
+            return "tsql.to_text(" + s + ", -1, 0, " + std::to_string(int(from.base)) + ", " +
+                   std::to_string(IsExact(from) ? ExactScale(from) : from.scale) + ", 0)";
+        }
+        return s;
+    }
+
+    // s as exactly the type t (a CASE arm, a COALESCE argument): converted, then cast where the
+    // conversion leaves it as it was.
+    std::string AsType(const std::string& s, const SqlType& from, const SqlType& t)
+    {
+        if (!Known(t) || !Known(from) || from == t) return s;
+        const std::string c = Convert(s, from, t);
+        return c != s && !Txt(t) ? c : "CAST(" + c + " AS " + PgType(t) + ")";
+    }
+
+    // An operand that meets a value of type `other`: a literal is bound as that type, another value
+    // converted to it where the server would.
+    std::string Operand(const Expr& e, Scope* sc, const SqlType& other, SqlType& t)
+    {
+        t = binder_.TypeOf(e, sc);
+        if (e.kind == EK::Literal && Known(other) && !(Txt(other) && e.litKind != LitKind::String)) {
+            if (Dt(other)) return "CAST(tsql.to_datetime(" + LiteralSql(e) + ", 0) AS " + PgType(other) + ")";
+            if (other.base == SqlBase::Bit) return "tsql.to_bit(" + LiteralSql(e) + ")";
+            const std::string v = Param(e);
+            if (Txt(other)) return "CAST(" + v + " AS varchar)";
+            SqlType at = other;
+            // A literal compared with a narrower column keeps its own digits.
+            if (IsExact(other) || IsExact(t)) at = e.litKind == LitKind::String ? other : t;
+            if (IsInteger(other.base) && e.litKind == LitKind::Decimal) at = t;
+            t = at;
+            return "CAST(" + v + " AS " + PgType(at) + ")";
+        }
+        std::string s = E(e, sc);
+        if (Known(other) && Known(t) && !(Num(t) && Num(other)) && !(Txt(t) && Txt(other))) {
+            // A text beside a number or a date is read as that type.
+            if (Txt(t)) {
+                s = Convert(s, t, other);
+                t = other;
+            }
+        }
+        return s;
+    }
+
+    // ------------------------------------------------------------ expressions
+    std::string E(const Expr& e, Scope* sc)
+    {
+        switch (e.kind) {
+        case EK::Literal: return LiteralSql(e);
+        case EK::Null: return "NULL";
+        case EK::Star: return "*";
+        case EK::Param: {
+            if (inline_) Unsupported("parâmetro ? numa definição");
+            ParamRef p;
+            p.external = e.param;
+            params_->push_back(p);
+            return "$" + std::to_string(params_->size());
+        }
+        case EK::SysVar:
+            if (e.op == "IDENTITY") return "tsql.identity()";
+            if (e.op == "TRANCOUNT") return "tsql.trancount()";
+            if (e.op == "ROWCOUNT") return "CAST(tsql.rowcount() AS integer)";
+            Unsupported("@@" + e.op);
+        case EK::Column: return Column(e, sc);
+        case EK::Unary: {
+            const std::string s = E(*e.args[0], sc);
+            if (e.op == "NOT") return "(NOT " + s + ")";
+            if (e.op == "+") return s;
+            return "(" + e.op + s + ")";
+        }
+        case EK::Binary: return Binary(e, sc);
+        case EK::Like: {
+            // Every LIKE through the schema's: patterns with sets, case and accents as the server.
+            std::string s = "tsql.like(" + TextArg(*e.args[0], sc) + ", " + TextArg(*e.args[1], sc);
+            if (e.args.size() > 2) s += ", " + TextArg(*e.args[2], sc);
+            s += ")";
+            return e.negated ? "(NOT " + s + ")" : s;
+        }
+        case EK::In: {
+            SqlType a, it;
+            const std::string left = E(*e.args[0], sc);
+            a = binder_.TypeOf(*e.args[0], sc);
+            std::string items;
+            if (e.query) {
+                QueryInfo qi;
+                items = Query(*e.query, sc, qi, false);
+            } else {
+                for (std::size_t i = 1; i < e.args.size(); ++i)
+                    items += (i > 1 ? ", " : "") + Operand(*e.args[i], sc, a, it);
+            }
+            return "(" + left + (e.negated ? " NOT IN (" : " IN (") + items + "))";
+        }
+        case EK::Between: {
+            const SqlType a = binder_.TypeOf(*e.args[0], sc);
+            SqlType b, c;
+            const std::string v = E(*e.args[0], sc);
+            const std::string lo = Operand(*e.args[1], sc, a, b);
+            const std::string hi = Operand(*e.args[2], sc, a, c);
+            const bool collate = Txt(a) && Txt(b) && Txt(c);
+            return "(" + v + (collate ? " COLLATE tsql.ci" : "") + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo +
+                   " AND " + hi + ")";
+        }
+        case EK::IsNull: return "(" + E(*e.args[0], sc) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+        case EK::Exists: {
+            QueryInfo qi;
+            return "EXISTS (" + Query(*e.query, sc, qi, false) + ")";
+        }
+        case EK::Subquery: {
+            QueryInfo qi;
+            return "(" + Query(*e.query, sc, qi, false) + ")";
+        }
+        case EK::Case: return Case(e, sc);
+        case EK::Cast: return Cast(e, sc);
+        case EK::Func: return Function(e, sc);
+        case EK::Collate:
+            return "(" + E(*e.args[0], sc) + " COLLATE " + (e.op == "TSQL_CI" ? "tsql.ci" : "tsql.cs") + ")";
+        }
+        Unsupported("expressão");
+    }
+
+    // A value handed to a function that takes text.
+    std::string TextArg(const Expr& e, Scope* sc)
+    {
+        const SqlType t = binder_.TypeOf(e, sc);
+        if (e.kind == EK::Literal) return e.litKind == LitKind::String ? "CAST(" + Param(e) + " AS text)" : Convert(LiteralSql(e), t, Of(SqlBase::VarChar));
+        const std::string s = E(e, sc);
+        return Known(t) && !Txt(t) ? Convert(s, t, Of(SqlBase::VarChar)) : s;
+    }
+
+    std::string Column(const Expr& e, Scope* sc)
+    {
+        const auto& n = e.names;
+        if (e.star) {
+            for (Scope* s = sc; s; s = s->parent)
+                for (const auto& src : s->sources)
+                    if (EqualsNoCase(src.alias, n.back())) return QuoteName(src.alias) + ".*";
+            return QuoteName(n.back()) + ".*";
+        }
+        if (n.size() == 1 && EqualsNoCase(n[0], "current_timestamp")) return "tsql.getdate()";
+        std::string spelling;
+        const Source* src = Binder::ResolveSource(e, sc, &spelling);
+        if (!src) {
+            if (n.size() == 1) return QuoteName(n[0]);
+            return QuoteName(n[n.size() - 2]) + "." + QuoteName(n.back());
+        }
+        if (n.size() == 1) return QuoteName(spelling);
+        return QuoteName(src->alias) + "." + QuoteName(spelling);
+    }
+
+    std::string Binary(const Expr& e, Scope* sc)
+    {
+        const std::string& op = e.op;
+        if (op == "AND" || op == "OR") {
+            std::string s = "(";
+            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " " + op + " " : "") + E(*e.args[i], sc);
+            return s + ")";
+        }
+        const bool compare = op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
+                             op == ">=" || op == "!<" || op == "!>";
+        if (compare) {
+            const SqlType lt = binder_.TypeOf(*e.args[0], sc), rt = binder_.TypeOf(*e.args[1], sc);
+            SqlType a, b;
+            // Each side read as the other's type where the server converts (a literal as the column's).
+            std::string l = Operand(*e.args[0], sc, e.args[0]->kind == EK::Literal ? rt : SqlType{}, a);
+            std::string r = Operand(*e.args[1], sc, lt, b);
+            if (e.args[0]->kind != EK::Literal && Txt(a) && Known(b) && !Txt(b)) {
+                l = Convert(l, a, b);
+                a = b;
+            }
+            const std::string sop = op == "!=" ? "<>" : op == "!<" ? ">=" : op == "!>" ? "<=" : op;
+            const bool collate = Txt(a) && Txt(b);
+            return "(" + l + " " + sop + " " + r + (collate ? " COLLATE tsql.ci" : "") + ")";
+        }
+        // a op b op c ...: each step typed as the server types it, left to right.
+        SqlType a = binder_.TypeOf(*e.args[0], sc);
+        std::string acc = E(*e.args[0], sc);
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            const SqlType b = binder_.TypeOf(*e.args[i], sc);
+            std::string r = E(*e.args[i], sc);
+            acc = Pair(op, acc, a, r, b, a);
+        }
+        return acc;
+    }
+
+    // One step of a chain: l op r, both printed; t gets the result's type.
+    std::string Pair(const std::string& op, std::string l, SqlType a, std::string r, SqlType b, SqlType& t)
+    {
+        const char o = op.size() == 1 ? op[0] : 0;
+        const bool nulls = a.base == SqlBase::Null || b.base == SqlBase::Null;
+        if (o == '+' && Txt(a) && Txt(b)) {
+            t = Dominant(a, b);
+            return "(" + l + " || " + r + ")";
+        }
+        if ((o == '+' || o == '-') && (Dt(a) || Dt(b))) {
+            // A number of days beside a date.
+            t = Of(SqlBase::DateTime);
+            if (Dt(a) && Dt(b)) Unsupported("datetime " + op + " datetime");
+            const std::string d = Dt(a) ? l : r, n = Dt(a) ? r : l, nt = TsqlTypeName((Dt(a) ? b : a).base);
+            const SqlType number = Dt(a) ? b : a;
+            const std::string days = Num(number) ? n : "CAST(" + n + " AS double precision)";
+            return "CAST(" + d + (o == '+' ? " + " : " - ") + days + " * interval '1 day' AS tsql.datetime)";
+        }
+        // A text beside a number is read as the number's type.
+        if (Txt(a) && Num(b)) {
+            l = Convert(l, a, b);
+            a = b;
+        } else if (Num(a) && Txt(b)) {
+            r = Convert(r, b, a);
+            b = a;
+        }
+        const std::string sop = o == '^' ? "#" : op;
+        if ((IsExact(a) || IsExact(b)) && o && std::string_view("+-*/%").find(o) != std::string_view::npos) {
+            t = ArithmeticType(o, a, b);
+            if (IsExact(t)) {
+                // Exact at the server's result type: numeric arithmetic, rounded to its scale.
+                return "CAST((" + l + " " + sop + " " + r + ") AS " + PgType(t) + ")";
+            }
+            const std::string fl = IsExact(a) ? "CAST(" + l + " AS double precision)" : l;
+            const std::string fr = IsExact(b) ? "CAST(" + r + " AS double precision)" : r;
+            return "(" + fl + " " + sop + " " + fr + ")";
+        }
+        t = (Num(a) || nulls) && (Num(b) || nulls) ? Dominant(a, b) : Known(a) ? a : b;
+        return "(" + l + " " + sop + " " + r + ")";
+    }
+
+    std::string Case(const Expr& e, Scope* sc)
+    {
+        const SqlType t = binder_.TypeOf(e, sc);
+        std::string s = "CASE";
+        std::size_t i = 0;
+        SqlType ot;
+        if (e.hasOperand) {
+            ot = binder_.TypeOf(*e.args[0], sc);
+            s += " " + E(*e.args[0], sc);
+            i = 1;
+        }
+        auto result = [&](const Expr& x) {
+            const SqlType rt = binder_.TypeOf(x, sc);
+            return AsType(E(x, sc), rt, t);
+        };
+        const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i + 1 < end; i += 2) {
+            SqlType wt;
+            s += " WHEN " + (e.hasOperand ? Operand(*e.args[i], sc, ot, wt) : E(*e.args[i], sc)) + " THEN " +
+                 result(*e.args[i + 1]);
+        }
+        if (e.hasElse) s += " ELSE " + result(*e.args.back());
+        return s + " END";
+    }
+
+    std::string Cast(const Expr& e, Scope* sc)
+    {
+        const SqlType a = binder_.TypeOf(*e.args[0], sc);
+        const SqlType& to = e.type;
+        const bool literal = e.args[0]->kind == EK::Literal;
+        const std::string s = literal ? LiteralSql(*e.args[0]) : E(*e.args[0], sc);
+        std::string style = "0";
+        if (e.hasStyle) {
+            const Expr& st = *e.args[1];
+            style = st.kind == EK::Literal ? "CAST(" + Param(st) + " AS integer)" : E(st, sc);
+        }
+        if (IsInteger(to.base)) {
+            if (to.base == SqlBase::Bit) return "tsql.to_bit(" + s + ")";
+            return "CAST(tsql.to_int(" + s + ", '" + TsqlTypeName(to.base) + "') AS " + PgType(to) + ")";
+        }
+        if (IsExactMoney(to.base)) return "CAST(" + s + " AS " + PgType(to) + ")";
+        if (to.base == SqlBase::Float || to.base == SqlBase::Real)
+            return Num(a) ? "CAST(" + s + " AS " + PgType(to) + ")" : "CAST(tsql.to_float(" + s + ") AS " + PgType(to) + ")";
+        if (IsDateTime(to.base)) {
+            if (Dt(a)) return "CAST(" + s + " AS " + PgType(to) + ")";
+            return "CAST(tsql.to_datetime(" + s + ", " + style + ") AS " + PgType(to) + ")";
+        }
+        if (IsText(to.base)) {
+            int len = to.length;
+            if (to.base == SqlBase::Text || to.base == SqlBase::NText) len = -1;
+            const bool pad = to.base == SqlBase::Char || to.base == SqlBase::NChar;
+            return "tsql.to_text(" + s + ", " + std::to_string(len) + ", " + style + ", " + std::to_string(int(a.base)) +
+                   ", " + std::to_string(IsExact(a) ? ExactScale(a) : a.scale) + ", " + (pad ? "1" : "0") + ")";
+        }
+        Unsupported("conversão para " + TsqlTypeText(to));
+    }
+
+    std::string Args(const Expr& e, Scope* sc, std::size_t from = 0)
+    {
+        std::string s;
+        for (std::size_t i = from; i < e.args.size(); ++i) s += (i > from ? ", " : "") + E(*e.args[i], sc);
+        return s;
+    }
+
+    std::string Function(const Expr& e, Scope* sc)
+    {
+        const std::string& f = e.op;
+        const SqlType t = binder_.TypeOf(e, sc);
+        if (f == "GETDATE" || f == "SYSDATETIME") {
+            CheckArgs(e, 0, 0);
+            // One value for the whole statement, as the server reads the clock once.
+            return "tsql.getdate()";
+        }
+        if (f == "DATEADD" || f == "DATEDIFF" || f == "DATEPART" || f == "DATENAME") {
+            const int n = f == "DATEADD" || f == "DATEDIFF" ? 2 : 1;
+            if (int(e.args.size()) != n) Refuse(174, "The " + f + " function requires " + std::to_string(n + 1) + " arguments.");
+            return "tsql." + Lower(f) + "('" + e.datepart + "', " + Args(e, sc) + ")";
+        }
+        if (f == "YEAR" || f == "MONTH" || f == "DAY") {
+            CheckArgs(e, 1, 1);
+            return "tsql." + Lower(f) + "(" + Args(e, sc) + ")";
+        }
+        const std::string distinct = e.distinct ? "DISTINCT " : "";
+        if (f == "COUNT") {
+            if (e.star) return "CAST(count(*) AS integer)";
+            CheckArgs(e, 1, 1);
+            return "CAST(count(" + distinct + Args(e, sc) + ") AS integer)";
+        }
+        if (f == "SUM" || f == "AVG") {
+            CheckArgs(e, 1, 1);
+            const SqlType x = binder_.TypeOf(*e.args[0], sc);
+            if (x.base == SqlBase::Bit)
+                Refuse(8117, "Operand data type bit is invalid for " + std::string(f == "SUM" ? "sum" : "avg") + " operator.");
+            const std::string inner = Lower(f) + "(" + distinct + Args(e, sc) + ")";
+            // The average of whole numbers is a whole number, cut; an int sum stays an int.
+            if (f == "AVG" && IsInteger(x.base)) return "CAST(trunc(" + inner + ") AS " + PgType(t) + ")";
+            if (IsExact(t) || IsInteger(t.base)) return "CAST(" + inner + " AS " + PgType(t) + ")";
+            return inner;
+        }
+        if (f == "MIN" || f == "MAX") {
+            CheckArgs(e, 1, 1);
+            return Lower(f) + "(" + distinct + Args(e, sc) + ")";
+        }
+        if (f == "ISNULL" || f == "COALESCE") {
+            if (f == "ISNULL") CheckArgs(e, 2, 2);
+            else CheckArgs(e, 1, 100);
+            // The first argument's type (ISNULL) or the dominant one (COALESCE): the others converted to it.
+            std::string s = "coalesce(";
+            for (std::size_t i = 0; i < e.args.size(); ++i) {
+                const SqlType at = binder_.TypeOf(*e.args[i], sc);
+                s += (i ? ", " : "") + AsType(E(*e.args[i], sc), at, t);
+            }
+            return s + ")";
+        }
+        if (f == "NULLIF") {
+            CheckArgs(e, 2, 2);
+            const SqlType a = binder_.TypeOf(*e.args[0], sc);
+            SqlType bt;
+            return "nullif(" + E(*e.args[0], sc) + ", " + Operand(*e.args[1], sc, a, bt) + ")";
+        }
+        if (f == "ROUND") {
+            CheckArgs(e, 2, 3);
+            const std::string s = "tsql.round(" + Args(e, sc) + ")";
+            return IsExact(t) ? "CAST(" + s + " AS " + PgType(t) + ")" : s;
+        }
+        if (f == "ABS" || f == "SIGN") {
+            CheckArgs(e, 1, 1);
+            return Lower(f) + "(" + Args(e, sc) + ")";
+        }
+        if (f == "FLOOR" || f == "CEILING") {
+            CheckArgs(e, 1, 1);
+            const std::string s = "tsql." + Lower(f) + "(" + Args(e, sc) + ")";
+            return IsExact(t) ? "CAST(" + s + " AS " + PgType(t) + ")" : s;
+        }
+        struct Simple {
+            const char* name;
+            int min, max;
+        };
+        static constexpr Simple kSimple[] = {
+            {"LEN", 1, 1},       {"DATALENGTH", 1, 1}, {"LEFT", 2, 2},     {"RIGHT", 2, 2},  {"SUBSTRING", 3, 3},
+            {"CHARINDEX", 2, 3}, {"UPPER", 1, 1},      {"LOWER", 1, 1},    {"REPLACE", 3, 3}, {"CHAR", 1, 1},
+            {"ASCII", 1, 1},     {"STR", 1, 3},        {"ISNUMERIC", 1, 1}, {"ISDATE", 1, 1}, {"SPACE", 1, 1},
+            {"REPLICATE", 2, 2},
+        };
+        for (const auto& sp : kSimple) {
+            if (f != sp.name) continue;
+            CheckArgs(e, sp.min, sp.max);
+            const std::string s = "tsql." + Lower(f) + "(" + Args(e, sc) + ")";
+            return f == "CHARINDEX" ? "CAST(" + s + " AS integer)" : s;
+        }
+        if (f == "LTRIM" || f == "RTRIM") {
+            CheckArgs(e, 1, 1);
+            return Lower(f) + "(" + Args(e, sc) + ", ' ')";
+        }
+        if (f == "SCOPE_IDENTITY") {
+            CheckArgs(e, 0, 0);
+            return "tsql.identity()";
+        }
+        if (f == "IDENT_CURRENT") {
+            CheckArgs(e, 1, 1);
+            return "tsql.ident_current(" + Args(e, sc) + ")";
+        }
+        if (f == "OBJECT_ID") {
+            CheckArgs(e, 1, 2);
+            return "tsql.object_id(" + Args(e, sc) + ")";
+        }
+        if (f == "OBJECTPROPERTY") {
+            CheckArgs(e, 2, 2);
+            return "tsql.objectproperty(" + Args(e, sc) + ")";
+        }
+        Unsupported("função " + f);
+    }
+
+    // A value written into a column of type `to`.
+    std::string Store(const Expr& e, const SqlType& to, Scope* sc)
+    {
+        if (e.kind == EK::Literal) {
+            SqlType lt;
+            return Operand(e, sc, to, lt);
+        }
+        const SqlType from = binder_.TypeOf(e, sc);
+        const std::string s = E(e, sc);
+        if (!Known(from)) return s;
+        if (Txt(to) && !Txt(from)) {
+            const bool pad = to.base == SqlBase::Char || to.base == SqlBase::NChar;
+            const bool unbounded = to.length < 0 || to.base == SqlBase::Text || to.base == SqlBase::NText;
+            return "tsql.store_text(" + s + ", " + std::to_string(unbounded ? -1 : to.length) + ", " +
+                   std::to_string(int(from.base)) + ", " + std::to_string(IsExact(from) ? ExactScale(from) : from.scale) +
+                   ", " + (pad ? "1" : "0") + ")";
+        }
+        return Convert(s, from, to);
+    }
+
+    // ------------------------------------------------------------ queries
+    void AddSource(const TableSource& ts, Scope& sc, std::string& out)
+    {
+        switch (ts.kind) {
+        case TableSource::Named: {
+            ObjectRef r = ResolveObject(ts.nameParts);
+            Source src;
+            src.info = binder_.Schema() ? binder_.RequireTable(r) : nullptr;
+            src.table = src.info ? src.info->name : r.name;
+            src.temp = r.temp;
+            src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
+            out += TableName(r, src.info.get()) + " AS " + QuoteName(src.alias);
+            sc.sources.push_back(std::move(src));
+            break;
+        }
+        case TableSource::Derived: {
+            Source src;
+            src.isDerived = true;
+            src.alias = std::string(ts.alias);
+            out += "(" + Query(*ts.query, sc.parent, src.derived, false) + ") AS " + QuoteName(ts.alias);
+            sc.sources.push_back(std::move(src));
+            break;
+        }
+        case TableSource::Join: {
+            AddSource(*ts.left, sc, out);
+            out += ts.joinType == "INNER" ? " JOIN " : ts.joinType == "CROSS" ? " CROSS JOIN " : " " + ts.joinType + " JOIN ";
+            const bool nested = ts.right->kind == TableSource::Join;
+            if (nested) out += "(";
+            AddSource(*ts.right, sc, out);
+            if (nested) out += ")";
+            if (ts.on) out += " ON " + E(*ts.on, &sc);
+            break;
+        }
+        }
+    }
+
+    void FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out)
+    {
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (i) out += ", ";
+            AddSource(*from[i], sc, out);
+        }
+    }
+
+    // The columns that order a table's rows when the statement gives no order: its key, else its
+    // identity.
+    static std::vector<std::string> KeyColumns(const TableInfo& info)
+    {
+        std::vector<std::string> cols;
+        for (int k : info.key)
+            if (k >= 0 && std::size_t(k) < info.columns.size()) cols.push_back(info.columns[std::size_t(k)].name);
+        if (cols.empty() && info.identity >= 0) cols.push_back(info.columns[std::size_t(info.identity)].name);
+        return cols;
+    }
+
+    // listing: the rows a SELECT statement returns (a sub-select's order matters only under a TOP).
+    std::string Core(const SelectCore& c, Scope* parent, const std::vector<OrderItem>* orderBy, QueryInfo& info,
+                     bool listing = false)
+    {
+        Scope sc;
+        sc.parent = parent;
+        std::string from;
+        if (!c.from.empty()) FromClause(c.from, sc, from);
+        std::string s = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const SelectItem& it = c.items[i];
+            if (i) s += ", ";
+            const Expr& e = *it.expr;
+            if (e.kind == EK::Star || (e.kind == EK::Column && e.star)) {
+                s += E(e, &sc);
+                Binder::StarColumns(sc, e.kind == EK::Star ? std::string_view() : e.names.back(), info);
+                continue;
+            }
+            s += E(e, &sc);
+            ResultCol rc;
+            rc.type = binder_.TypeOf(e, &sc);
+            if (it.hasAlias) {
+                if (it.aliasIsValue) valueDependent_ = true;
+                s += " AS " + QuoteName(it.alias);
+                rc.name = std::string(it.alias);
+            } else if (e.kind == EK::Column) {
+                std::string spelling;
+                rc.name = Binder::ResolveSource(e, &sc, &spelling) ? spelling : std::string(e.names.back());
+                s += " AS " + QuoteName(rc.name);
+            } else {
+                rc.unnamed = true;
+            }
+            info.cols.push_back(std::move(rc));
+        }
+        if (!from.empty()) s += " FROM " + from;
+        if (c.where) s += " WHERE " + E(*c.where, &sc);
+        if (!c.groupBy.empty()) {
+            s += " GROUP BY ";
+            for (std::size_t i = 0; i < c.groupBy.size(); ++i) s += (i ? ", " : "") + E(*c.groupBy[i], &sc);
+        }
+        if (c.having) s += " HAVING " + E(*c.having, &sc);
+        if (orderBy && !orderBy->empty()) {
+            s += " ORDER BY ";
+            for (std::size_t i = 0; i < orderBy->size(); ++i) s += (i ? ", " : "") + OrderTerm((*orderBy)[i], &sc, info);
+        } else if ((listing || c.top) && !c.distinct && c.groupBy.empty() && !c.having && c.from.size() == 1 &&
+                   c.from[0]->kind == TableSource::Named && !sc.sources.empty() && sc.sources[0].info) {
+            // Rows in key order where the statement gives none, so both engines list them alike.
+            bool aggregate = false;
+            for (const auto& it : c.items) aggregate = aggregate || IsAggregate(*it.expr);
+            const std::vector<std::string> keys = aggregate ? std::vector<std::string>() : KeyColumns(*sc.sources[0].info);
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                s += (i ? ", " : " ORDER BY ") + QuoteName(sc.sources[0].alias) + "." + QuoteName(keys[i]);
+        }
+        if (c.top) {
+            if (c.topPercent) Unsupported("TOP PERCENT");
+            s += " LIMIT " + (c.top->kind == EK::Literal ? "CAST(" + Param(*c.top) + " AS bigint)" : E(*c.top, parent));
+        }
+        return s;
+    }
+
+    std::string OrderTerm(const OrderItem& o, Scope* sc, const QueryInfo& result)
+    {
+        const Expr& e = *o.expr;
+        std::string s;
+        if (e.kind == EK::Literal && e.litKind == LitKind::Int) {
+            valueDependent_ = true; // a position, not a value
+            s = std::string(e.raw);
+        } else if (e.kind == EK::Column && e.names.size() == 1 && !e.star && [&] {
+                       for (const auto& c : result.cols)
+                           if (!c.unnamed && EqualsNoCase(c.name, e.names[0])) {
+                               s = QuoteName(c.name);
+                               return true;
+                           }
+                       return false;
+                   }()) {
+        } else if (!sc && e.kind == EK::Column) {
+            s = QuoteName(e.names.back());
+        } else {
+            s = E(e, sc);
+        }
+        return s + (o.desc ? " DESC" : "");
+    }
+
+    std::string Query(const tsql::Query& q, Scope* parent, QueryInfo& info, bool listing)
+    {
+        if (q.terms.size() == 1 && q.terms[0].core) return Core(*q.terms[0].core, parent, &q.orderBy, info, listing);
+        std::string s;
+        for (std::size_t i = 0; i < q.terms.size(); ++i) {
+            QueryInfo ti;
+            const QueryTerm& term = q.terms[i];
+            // A branch keeps its own TOP (and order): in parentheses.
+            const std::string branch = term.nested ? Query(*term.nested, parent, ti, false)
+                                                   : Core(*term.core, parent, nullptr, ti);
+            if (i) s += " " + q.setOps[i - 1] + " ";
+            s += (term.nested || term.core->top) ? "(" + branch + ")" : branch;
+            if (i == 0) info = std::move(ti);
+            else
+                for (std::size_t k = 0; k < info.cols.size() && k < ti.cols.size(); ++k)
+                    info.cols[k].type = Dominant(info.cols[k].type, ti.cols[k].type);
+        }
+        if (!q.orderBy.empty()) {
+            s += " ORDER BY ";
+            for (std::size_t i = 0; i < q.orderBy.size(); ++i) s += (i ? ", " : "") + OrderTerm(q.orderBy[i], nullptr, info);
+        }
+        return s;
+    }
+
+    // ------------------------------------------------------------ statements
+    void Statement(const Stmt& s, std::vector<Step>& out) override
+    {
+        switch (s.kind) {
+        case SK::Select: return Select(s, out);
+        case SK::Insert: return Insert(s, out);
+        case SK::Update: return Update(s, out);
+        case SK::Delete: return Delete(s, out);
+        case SK::CreateTable: return CreateTable(s, out);
+        case SK::CreateView: {
+            Step st;
+            st.ddl = true;
+            ObjectRef r = ResolveObject(s.target);
+            Inline guard(*this);
+            params_ = &st.params;
+            QueryInfo qi;
+            st.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "VIEW " + QuoteName(r.name);
+            if (!s.columns.empty()) {
+                st.sql += " (";
+                for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + QuoteName(s.columns[i]);
+                st.sql += ")";
+            }
+            st.sql += " AS " + Query(*s.query, nullptr, qi, false);
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::CreateIndex: {
+            Step st;
+            st.ddl = true;
+            ObjectRef r = ResolveObject(s.target);
+            auto info = binder_.Table(r);
+            st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
+                     QuoteName((info ? info->name : r.name) + "$" + std::string(s.indexName)) + " ON " +
+                     TableName(r, info.get()) + " (";
+            for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + ColumnName(info.get(), s.columns[i]);
+            st.sql += ")";
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::Drop: {
+            for (const auto& parts : s.dropNames) {
+                Step st;
+                st.ddl = true;
+                if (s.objectType == "INDEX") {
+                    std::string name = parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
+                                                         : std::string(parts.back());
+                    st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + QuoteName(name);
+                } else {
+                    st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + TableName(ResolveObject(parts));
+                }
+                out.push_back(std::move(st));
+            }
+            return;
+        }
+        case SK::AlterAdd: {
+            ObjectRef r = ResolveObject(s.target);
+            auto info = binder_.RequireTable(r);
+            for (const auto& c : s.columnDefs) {
+                Step st;
+                st.ddl = true;
+                Inline guard(*this);
+                params_ = &st.params;
+                st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ADD COLUMN " + ColumnSql(c, false);
+                out.push_back(std::move(st));
+            }
+            return;
+        }
+        case SK::AlterColumn: return AlterColumn(s, out);
+        case SK::Truncate: {
+            ObjectRef r = ResolveObject(s.target);
+            auto info = binder_.RequireTable(r);
+            Step st;
+            st.sql = "TRUNCATE TABLE " + TableName(r, info.get()) + " RESTART IDENTITY";
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::If: {
+            Step st;
+            st.kind = StepKind::If;
+            params_ = &st.params;
+            st.sql = "SELECT CASE WHEN " + E(*s.condition, nullptr) + " THEN 1 ELSE 0 END";
+            StatementList(s.thenBody, st.thenSteps);
+            StatementList(s.elseBody, st.elseSteps);
+            out.push_back(std::move(st));
+            return;
+        }
+        case SK::Block: {
+            std::vector<Step> body;
+            StatementList(s.thenBody, body);
+            for (auto& b : body) out.push_back(std::move(b));
+            return;
+        }
+        case SK::BeginTran:
+        case SK::CommitTran:
+        case SK::RollbackTran:
+        case SK::SaveTran: out.push_back(TransactionStep(s)); return;
+        case SK::SetIdentityInsert: out.push_back(IdentityInsertStep(s)); return;
+        case SK::Noop: return;
+        }
+    }
+
+    static std::string ColumnName(const TableInfo* info, std::string_view name)
+    {
+        const ColumnInfo* c = info ? info->Find(name) : nullptr;
+        return QuoteName(c ? std::string_view(c->name) : name);
+    }
+
+    void Select(const Stmt& s, std::vector<Step>& out)
+    {
+        Step st;
+        params_ = &st.params;
+        const SelectCore* first = s.query->terms[0].core.get();
+        QueryInfo qi;
+        if (first && !first->into.empty()) {
+            if (s.query->terms.size() > 1) Unsupported("SELECT INTO com UNION");
+            // The new table's columns take the T-SQL types the select gives them: declared first,
+            // then filled (a CREATE TABLE … AS takes no parameters).
+            ObjectRef r = ResolveObject(first->into);
+            const std::string table = std::string(r.temp ? "pg_temp." : "") + QuoteName(r.name);
+            Step create;
+            create.ddl = true;
+            create.target = r.name;
+            create.targetTemp = r.temp;
+            create.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "TABLE " + table;
+            const std::string select = Query(*s.query, nullptr, qi, true);
+            bool typed = qi.complete && !qi.cols.empty();
+            for (const ResultCol& c : qi.cols) typed = typed && Known(c.type);
+            std::string cols;
+            for (std::size_t i = 0; i < qi.cols.size(); ++i) {
+                const ResultCol& c = qi.cols[i];
+                if (c.unnamed) Refuse(1038, "An object or column name is missing or empty.");
+                if (!typed) continue;
+                SqlType t = c.type;
+                t.identity = false;
+                cols += (i ? ", " : "") + QuoteName(c.name) + " " + PgType(t) + (Txt(t) ? " COLLATE tsql.ci" : "");
+            }
+            if (typed) {
+                create.sql += " (" + cols + ")";
+                out.push_back(std::move(create));
+                st.sql = "INSERT INTO " + table + " " + select;
+                out.push_back(std::move(st));
+                return;
+            }
+            // Types known only to the engine: the values go into the text.
+            std::vector<ParamRef> none;
+            params_ = &none;
+            Inline guard(*this);
+            QueryInfo again;
+            create.sql += " AS " + Query(*s.query, nullptr, again, true);
+            if (!none.empty()) Unsupported("SELECT INTO com parâmetros");
+            create.params.clear();
+            out.push_back(std::move(create));
+            return;
+        }
+        st.sql = Query(*s.query, nullptr, qi, true);
+        st.returnsRows = true;
+        if (first && opts_.withRowId && Binder::IsSingleTable(*first) && s.query->terms.size() == 1) {
+            const ObjectRef r = ResolveObject(first->from[0]->nameParts);
+            auto info = binder_.Table(r);
+            st.baseTable = info ? info->name : r.name;
+            st.baseTemp = r.temp;
+        }
+        Hints(qi, st);
+        out.push_back(std::move(st));
+    }
+
+    void Insert(const Stmt& s, std::vector<Step>& out)
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = binder_.RequireTable(r);
+        if (info->isView) Unsupported("INSERT numa vista");
+        Step st;
+        params_ = &st.params;
+        st.insertTable = info->name;
+        st.insertTemp = r.temp;
+        st.tableHasIdentity = info->identity >= 0;
+        const std::vector<const ColumnInfo*> cols = Binder::InsertColumns(*info, s, st.explicitIdentity);
+        std::string colList;
+        for (std::size_t i = 0; i < cols.size(); ++i) colList += (i ? ", " : "") + QuoteName(cols[i]->name);
+        const std::string target = TableName(r, info.get());
+        // An identity given by the statement: the engine's own value would be refused otherwise.
+        const std::string overriding = st.explicitIdentity ? " OVERRIDING SYSTEM VALUE" : "";
+        if (s.defaultValues) {
+            st.sql = "INSERT INTO " + target + " DEFAULT VALUES";
+        } else if (!s.values.empty()) {
+            st.sql = "INSERT INTO " + target + " (" + colList + ")" + overriding + " VALUES ";
+            for (std::size_t row = 0; row < s.values.size(); ++row) {
+                const auto& vals = s.values[row];
+                Binder::CheckValueCount(vals.size(), cols.size());
+                st.sql += row ? ", (" : "(";
+                for (std::size_t i = 0; i < vals.size(); ++i) st.sql += (i ? ", " : "") + Store(*vals[i], cols[i]->type, nullptr);
+                st.sql += ")";
+            }
+        } else {
+            QueryInfo qi;
+            const std::string src = Query(*s.query, nullptr, qi, true);
+            std::string names, sel;
+            bool converts = !qi.complete || qi.cols.size() != cols.size();
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                const std::string cn = QuoteName("c" + std::to_string(i));
+                names += (i ? ", " : "") + cn;
+                const SqlType from = i < qi.cols.size() ? qi.cols[i].type : SqlType{};
+                const std::string v = "\"__src\"." + cn;
+                const std::string w = Txt(cols[i]->type) && Known(from) && !Txt(from)
+                                          ? "tsql.store_text(" + v + ", -1, " + std::to_string(int(from.base)) + ", " +
+                                                std::to_string(IsExact(from) ? ExactScale(from) : from.scale) + ", 0)"
+                                          : Convert(v, from, cols[i]->type);
+                converts = converts || w != v;
+                sel += (i ? ", " : "") + w;
+            }
+            if (!converts)
+                st.sql = "INSERT INTO " + target + " (" + colList + ")" + overriding + " " + src;
+            else
+                st.sql = "INSERT INTO " + target + " (" + colList + ")" + overriding + " SELECT " + sel + " FROM (" + src +
+                         ") AS \"__src\" (" + names + ")";
+        }
+        out.push_back(std::move(st));
+    }
+
+    // The changed table as the source its statement's names read, by the name the statement gives it.
+    static Source Target(const TargetRef& tr, std::shared_ptr<const TableInfo> info)
+    {
+        Source self;
+        self.alias = tr.table.name;
+        self.table = info->name;
+        self.temp = tr.table.temp;
+        self.info = std::move(info);
+        return self;
+    }
+
+    // The rows an UPDATE or DELETE with a FROM changes, as the target's key (or the engine's row
+    // address where it has none) read by the T-SQL FROM: the target joined to its matches.
+    std::string MatchedRows(const Stmt& s, const TargetRef& tr, const TableInfo& info, Scope& sc,
+                            std::vector<std::string>& keyNames, std::string& from)
+    {
+        if (!tr.inFrom) {
+            sc.sources.push_back(Target(tr, binder_.RequireTable(tr.table)));
+            from = TableName(tr.table, &info) + " AS " + QuoteName(tr.table.name) + ", ";
+        }
+        FromClause(s.from, sc, from);
+        std::string qualifier = tr.qualifier;
+        for (const auto& src : sc.sources)
+            if (EqualsNoCase(src.alias, tr.qualifier)) qualifier = src.alias;
+        keyNames = KeyColumns(info);
+        std::string keys;
+        if (keyNames.empty()) keys = QuoteName(qualifier) + ".ctid AS \"__k0\"";
+        for (std::size_t i = 0; i < keyNames.size(); ++i)
+            keys += (i ? ", " : "") + QuoteName(qualifier) + "." + QuoteName(keyNames[i]) + " AS " +
+                    QuoteName("__k" + std::to_string(i));
+        return keys;
+    }
+
+    static std::string KeyMatch(const std::vector<std::string>& keyNames, const std::string& target, const std::string& other)
+    {
+        if (keyNames.empty()) return target + ".ctid = " + other + ".\"__k0\"";
+        std::string s;
+        for (std::size_t i = 0; i < keyNames.size(); ++i)
+            s += (i ? " AND " : "") + target + "." + QuoteName(keyNames[i]) + " = " + other + "." +
+                 QuoteName("__k" + std::to_string(i));
+        return s;
+    }
+
+    void Update(const Stmt& s, std::vector<Step>& out)
+    {
+        Step st;
+        params_ = &st.params;
+        TargetRef tr = Binder::ResolveTarget(s);
+        auto info = binder_.RequireTable(tr.table);
+        if (info->isView) Unsupported("UPDATE numa vista");
+        const auto sets = Binder::Assignments(*info, s);
+        const std::string target = TableName(tr.table, info.get());
+        if (s.from.empty()) {
+            Scope sc;
+            sc.sources.push_back(Target(tr, info));
+            st.sql = "UPDATE " + target + " AS " + QuoteName(tr.table.name) + " SET ";
+            for (std::size_t i = 0; i < sets.size(); ++i)
+                st.sql += (i ? ", " : "") + QuoteName(sets[i].first->name) + " = " + Store(*sets[i].second, sets[i].first->type, &sc);
+            if (s.where) st.sql += " WHERE " + E(*s.where, &sc);
+        } else {
+            Scope sc;
+            std::string from;
+            std::vector<std::string> keyNames;
+            std::string inner = "SELECT " + MatchedRows(s, tr, *info, sc, keyNames, from);
+            std::string assign;
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                const std::string cn = QuoteName("c" + std::to_string(i));
+                inner += ", " + Store(*sets[i].second, sets[i].first->type, &sc) + " AS " + cn;
+                assign += (i ? ", " : "") + QuoteName(sets[i].first->name) + " = \"__u\"." + cn;
+            }
+            inner += " FROM " + from;
+            if (s.where) inner += " WHERE " + E(*s.where, &sc);
+            st.sql = "UPDATE " + target + " AS \"__t\" SET " + assign + " FROM (" + inner + ") AS \"__u\" WHERE " +
+                     KeyMatch(keyNames, "\"__t\"", "\"__u\"");
+        }
+        out.push_back(std::move(st));
+    }
+
+    void Delete(const Stmt& s, std::vector<Step>& out)
+    {
+        Step st;
+        params_ = &st.params;
+        TargetRef tr = Binder::ResolveTarget(s);
+        auto info = binder_.RequireTable(tr.table);
+        if (info->isView) Unsupported("DELETE numa vista");
+        const std::string target = TableName(tr.table, info.get());
+        if (s.from.empty()) {
+            Scope sc;
+            sc.sources.push_back(Target(tr, info));
+            st.sql = "DELETE FROM " + target + " AS " + QuoteName(tr.table.name);
+            if (s.where) st.sql += " WHERE " + E(*s.where, &sc);
+        } else {
+            Scope sc;
+            std::string from;
+            std::vector<std::string> keyNames;
+            std::string inner = "SELECT " + MatchedRows(s, tr, *info, sc, keyNames, from) + " FROM " + from;
+            if (s.where) inner += " WHERE " + E(*s.where, &sc);
+            st.sql = "DELETE FROM " + target + " AS \"__t\" USING (" + inner + ") AS \"__u\" WHERE " +
+                     KeyMatch(keyNames, "\"__t\"", "\"__u\"");
+        }
+        out.push_back(std::move(st));
+    }
+
+    std::string ColumnSql(const ColumnDef& c, bool notNull)
+    {
+        std::string s = QuoteName(c.name) + " " + PgType(c.type);
+        if (IsText(c.type.base)) s += c.collate == "BINARY" ? " COLLATE tsql.cs" : " COLLATE tsql.ci";
+        if (c.type.identity)
+            return s + " GENERATED BY DEFAULT AS IDENTITY (START WITH " + std::to_string(c.identitySeed) + ")";
+        if (c.notNull || notNull) s += " NOT NULL";
+        if (c.defaultExpr) {
+            s += " DEFAULT (" + Store(*c.defaultExpr, c.type, nullptr) + ")";
+        }
+        return s;
+    }
+
+    void AlterColumn(const Stmt& s, std::vector<Step>& out)
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = binder_.RequireTable(r);
+        const ColumnDef& c = s.columnDefs.front();
+        const ColumnInfo* old = Binder::AlteredColumn(*info, s, r.name);
+        Step st;
+        st.ddl = true;
+        const std::string col = QuoteName(old->name);
+        // The stored values converted as a CAST to the new type would; a longer text is refused.
+        Expr value(EK::Column);
+        value.names.push_back(old->name);
+        Expr cast(EK::Cast);
+        cast.type = c.type;
+        cast.args.push_back(std::make_unique<Expr>(std::move(value)));
+        Scope sc;
+        Source self;
+        self.alias = info->name;
+        self.table = info->name;
+        self.info = info;
+        sc.sources.push_back(self);
+        std::vector<ParamRef> none;
+        params_ = &none;
+        Inline guard(*this);
+        std::string using_ = Txt(c.type) && Txt(old->type) ? col : Cast(cast, &sc);
+        st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ALTER COLUMN " + col + " TYPE " + PgType(c.type) +
+                 (Txt(c.type) ? " COLLATE tsql.ci" : "") + " USING " + using_ + ", ALTER COLUMN " + col +
+                 (c.notNull ? " SET NOT NULL" : " DROP NOT NULL");
+        out.push_back(std::move(st));
+    }
+
+    void CreateTable(const Stmt& s, std::vector<Step>& out)
+    {
+        ObjectRef r = ResolveObject(s.target);
+        Step st;
+        st.ddl = true;
+        Inline guard(*this);
+        params_ = &st.params;
+        Binder::IdentityColumn(s, r.name); // one at most
+        Scope sc;
+        Source self;
+        auto info = std::make_shared<TableInfo>();
+        info->name = r.name;
+        for (const auto& c : s.columnDefs) info->columns.push_back({std::string(c.name), c.type, c.notNull});
+        self.info = info;
+        self.alias = r.name;
+        sc.sources.push_back(self);
+        auto list = [&](const std::vector<std::string_view>& cols) {
+            std::string l;
+            for (std::size_t i = 0; i < cols.size(); ++i) l += (i ? ", " : "") + QuoteName(cols[i]);
+            return l;
+        };
+        std::vector<std::string> parts;
+        for (const auto& c : s.columnDefs) {
+            std::string def = ColumnSql(c, false);
+            if (c.primaryKey) def += " PRIMARY KEY";
+            if (c.unique) def += " UNIQUE";
+            if (c.check) def += " CHECK (" + E(*c.check, &sc) + ")";
+            if (!c.refTable.empty()) {
+                def += " REFERENCES " + TableName(ResolveObject(c.refTable));
+                if (!c.refColumn.empty()) def += " (" + QuoteName(c.refColumn) + ")";
+            }
+            parts.push_back(def);
+        }
+        for (const auto& k : s.constraints) {
+            switch (k.kind) {
+            case TableConstraint::PrimaryKey: parts.push_back("PRIMARY KEY (" + list(k.columns) + ")"); break;
+            case TableConstraint::Unique: parts.push_back("UNIQUE (" + list(k.columns) + ")"); break;
+            case TableConstraint::ForeignKey: {
+                std::string fk = "FOREIGN KEY (" + list(k.columns) + ") REFERENCES " + TableName(ResolveObject(k.refTable));
+                if (!k.refColumns.empty()) fk += " (" + list(k.refColumns) + ")";
+                parts.push_back(fk);
+                break;
+            }
+            case TableConstraint::Check: parts.push_back("CHECK (" + E(*k.check, &sc) + ")"); break;
+            }
+        }
+        st.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "TABLE " + (r.temp ? "pg_temp." : "") +
+                 QuoteName(r.name) + " (";
+        for (std::size_t i = 0; i < parts.size(); ++i) st.sql += (i ? ", " : "") + parts[i];
+        st.sql += ")";
+        out.push_back(std::move(st));
+    }
 };
 
 } // namespace

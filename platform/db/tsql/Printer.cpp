@@ -26,6 +26,58 @@ std::string QuoteText(std::string_view v)
     return s;
 }
 
+void Printer::Hints(const QueryInfo& info, Step& step)
+{
+    step.hintsComplete = info.complete;
+    for (const auto& c : info.cols) {
+        ColumnHint h;
+        h.type = c.type;
+        h.known = c.type.base != SqlBase::Unknown && c.type.base != SqlBase::Null;
+        h.unnamed = c.unnamed;
+        h.name = c.name;
+        step.hints.push_back(h);
+    }
+}
+
+void Printer::CheckArgs(const Expr& e, int min, int max)
+{
+    const int n = int(e.args.size());
+    if (n < min || n > max)
+        Refuse(174, "The " + e.op + " function requires " + std::to_string(min) + " argument(s).");
+}
+
+Step Printer::TransactionStep(const Stmt& s)
+{
+    Step st;
+    switch (s.kind) {
+    case SK::BeginTran: st.kind = StepKind::BeginTran; break;
+    case SK::CommitTran: st.kind = StepKind::CommitTran; break;
+    case SK::SaveTran:
+        st.kind = StepKind::SaveTran;
+        st.target = std::string(s.indexName);
+        break;
+    default:
+        st.kind = StepKind::RollbackTran;
+        st.target = std::string(s.indexName);
+        break;
+    }
+    return st;
+}
+
+Step Printer::IdentityInsertStep(const Stmt& s)
+{
+    ObjectRef r = ResolveObject(s.target);
+    auto info = binder_.RequireTable(r);
+    if (info->identity < 0)
+        Refuse(8106, "Table '" + r.name + "' does not have the identity property. Cannot perform SET operation.");
+    Step st;
+    st.kind = StepKind::IdentityInsert;
+    st.target = info->name;
+    st.targetTemp = r.temp;
+    st.on = s.on;
+    return st;
+}
+
 Template Printer::Run(const std::vector<StmtPtr>& stmts)
 {
     Template t;

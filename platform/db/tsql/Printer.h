@@ -37,6 +37,13 @@ protected:
     // exist yet), the rest wait until they run, as the server resolves names statement by statement.
     bool StatementList(const std::vector<StmtPtr>& stmts, std::vector<Step>& out);
 
+    // The result columns' names and types, for the fields.
+    static void Hints(const QueryInfo& info, Step& step);
+    static void CheckArgs(const Expr& e, int min, int max);
+    // BEGIN, COMMIT, ROLLBACK and SAVE TRANSACTION, SET IDENTITY_INSERT: run by the session.
+    static Step TransactionStep(const Stmt& s);
+    Step IdentityInsertStep(const Stmt& s);
+
     [[noreturn]] static void Refuse(long native, const std::string& message)
     {
         throw DbError(errServerRefused, message, native);

@@ -847,13 +847,6 @@ private:
         int min, max;
     };
 
-    void CheckArgs(const Expr& e, int min, int max)
-    {
-        const int n = int(e.args.size());
-        if (n < min || n > max)
-            Refuse(174, "The " + e.op + " function requires " + std::to_string(min) + " argument(s).");
-    }
-
     std::string Function(const Expr& e, Scope* sc, SqlType& t)
     {
         const std::string& f = e.op;
@@ -1396,19 +1389,6 @@ private:
 
     static bool IsSingleTable(const SelectCore& c) { return Binder::IsSingleTable(c); }
 
-    static void Hints(const QueryInfo& info, Step& step)
-    {
-        step.hintsComplete = info.complete;
-        for (const auto& c : info.cols) {
-            ColumnHint h;
-            h.type = c.type;
-            h.known = c.type.base != SqlBase::Unknown && c.type.base != SqlBase::Null;
-            h.unnamed = c.unnamed;
-            h.name = c.name;
-            step.hints.push_back(h);
-        }
-    }
-
     // ------------------------------------------------------------ statements
     void Statement(const Stmt& s, std::vector<Step>& out) override
     {
@@ -1521,45 +1501,11 @@ private:
             for (auto& b : body) out.push_back(std::move(b));
             return;
         }
-        case SK::BeginTran: {
-            Step st;
-            st.kind = StepKind::BeginTran;
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::CommitTran: {
-            Step st;
-            st.kind = StepKind::CommitTran;
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::RollbackTran: {
-            Step st;
-            st.kind = StepKind::RollbackTran;
-            st.target = std::string(s.indexName);
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::SaveTran: {
-            Step st;
-            st.kind = StepKind::SaveTran;
-            st.target = std::string(s.indexName);
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::SetIdentityInsert: {
-            ObjectRef r = ResolveObject(s.target);
-            auto info = RequireTable(r);
-            if (info->identity < 0)
-                Refuse(8106, "Table '" + r.name + "' does not have the identity property. Cannot perform SET operation.");
-            Step st;
-            st.kind = StepKind::IdentityInsert;
-            st.target = info->name;
-            st.targetTemp = r.temp;
-            st.on = s.on;
-            out.push_back(std::move(st));
-            return;
-        }
+        case SK::BeginTran:
+        case SK::CommitTran:
+        case SK::RollbackTran:
+        case SK::SaveTran: out.push_back(TransactionStep(s)); return;
+        case SK::SetIdentityInsert: out.push_back(IdentityInsertStep(s)); return;
         case SK::Noop: return;
         }
     }
@@ -1628,19 +1574,7 @@ private:
         st.insertTable = info->name;
         st.insertTemp = r.temp;
         st.tableHasIdentity = info->identity >= 0;
-        std::vector<const ColumnInfo*> cols;
-        if (!s.columns.empty()) {
-            for (auto name : s.columns) {
-                int idx = -1;
-                const ColumnInfo* c = info->Find(name, &idx);
-                if (!c) Refuse(207, "Invalid column name '" + std::string(name) + "'.");
-                if (idx == info->identity) st.explicitIdentity = true;
-                cols.push_back(c);
-            }
-        } else {
-            for (std::size_t i = 0; i < info->columns.size(); ++i)
-                if (int(i) != info->identity) cols.push_back(&info->columns[i]);
-        }
+        const std::vector<const ColumnInfo*> cols = Binder::InsertColumns(*info, s, st.explicitIdentity);
         std::string colList;
         for (std::size_t i = 0; i < cols.size(); ++i) colList += (i ? ", " : "") + Quote(cols[i]->name);
         const std::string target = Sql(r);
@@ -1650,15 +1584,7 @@ private:
             st.sql = "INSERT INTO " + target + " (" + colList + ") VALUES ";
             for (std::size_t row = 0; row < s.values.size(); ++row) {
                 const auto& vals = s.values[row];
-                if (vals.size() != cols.size())
-                    Refuse(vals.size() > cols.size() ? 110 : 109,
-                           vals.size() > cols.size()
-                               ? "There are fewer columns in the INSERT statement than values specified in the VALUES "
-                                 "clause. The number of values in the VALUES clause must match the number of columns "
-                                 "specified in the INSERT statement."
-                               : "There are more columns in the INSERT statement than values specified in the VALUES "
-                                 "clause. The number of values in the VALUES clause must match the number of columns "
-                                 "specified in the INSERT statement.");
+                Binder::CheckValueCount(vals.size(), cols.size());
                 st.sql += row ? ", (" : "(";
                 for (std::size_t i = 0; i < vals.size(); ++i) {
                     if (i) st.sql += ", ";
@@ -1693,27 +1619,6 @@ private:
         out.push_back(std::move(st));
     }
 
-    // The FROM entries that an UPDATE or DELETE target names: by alias, or by table name.
-    static void FindTarget(const TableSource& ts, std::string_view name, bool byAlias,
-                           std::vector<const TableSource*>& out)
-    {
-        if (ts.kind == TableSource::Join) {
-            FindTarget(*ts.left, name, byAlias, out);
-            FindTarget(*ts.right, name, byAlias, out);
-            return;
-        }
-        if (ts.kind != TableSource::Named) return;
-        if (byAlias ? (!ts.alias.empty() && EqualsNoCase(ts.alias, name))
-                    : EqualsNoCase(ts.Name(), name))
-            out.push_back(&ts);
-    }
-
-    struct TargetRef {
-        ObjectRef table;
-        std::string qualifier; // how the target is named inside the FROM
-        bool inFrom = false;
-    };
-
     // The changed table as a source of the statement's own scope.
     static Source TargetSource(const TargetRef& tr, std::shared_ptr<const TableInfo> info)
     {
@@ -1724,44 +1629,14 @@ private:
         return src;
     }
 
-    TargetRef ResolveTarget(const Stmt& s)
-    {
-        TargetRef t;
-        const std::string_view name = s.target.back();
-        // An alias names the target; so does the table's own name when the FROM holds it once.
-        for (bool byAlias : {true, false}) {
-            std::vector<const TableSource*> found;
-            for (const auto& f : s.from) FindTarget(*f, name, byAlias, found);
-            if (found.size() == 1 || (byAlias && !found.empty())) {
-                const TableSource* ts = found.front();
-                t.table = ResolveObject(ts->nameParts);
-                t.qualifier = ts->alias.empty() ? t.table.name : std::string(ts->alias);
-                t.inFrom = true;
-                return t;
-            }
-            if (found.size() > 1)
-                Refuse(8154, "The table '" + std::string(name) + "' is ambiguous.");
-        }
-        t.table = ResolveObject(s.target);
-        t.qualifier = t.table.name;
-        return t;
-    }
-
     void Update(const Stmt& s, std::vector<Step>& out)
     {
         Step st;
         params_ = &st.params;
-        TargetRef tr = ResolveTarget(s);
+        TargetRef tr = Binder::ResolveTarget(s);
         auto info = RequireTable(tr.table);
         if (info->isView) Unsupported("UPDATE numa vista");
-        std::vector<std::pair<const ColumnInfo*, const Expr*>> sets;
-        for (const auto& a : s.assignments) {
-            int idx = -1;
-            const ColumnInfo* c = info->Find(a.column.back(), &idx);
-            if (!c) Refuse(207, "Invalid column name '" + std::string(a.column.back()) + "'.");
-            if (idx == info->identity) Refuse(8102, "Cannot update identity column '" + c->name + "'.");
-            sets.push_back({c, a.value.get()});
-        }
+        const auto sets = Binder::Assignments(*info, s);
         const std::string target = Sql(tr.table);
         if (s.from.empty()) {
             Scope sc;
@@ -1806,7 +1681,7 @@ private:
     {
         Step st;
         params_ = &st.params;
-        TargetRef tr = ResolveTarget(s);
+        TargetRef tr = Binder::ResolveTarget(s);
         auto info = RequireTable(tr.table);
         if (info->isView) Unsupported("DELETE numa vista");
         const std::string target = Sql(tr.table);
@@ -1860,13 +1735,7 @@ private:
         ObjectRef r = ResolveObject(s.target);
         auto info = RequireTable(r);
         const ColumnDef& c = s.columnDefs.front();
-        int index = -1;
-        const ColumnInfo* old = info->isView ? nullptr : info->Find(c.name, &index);
-        if (!old)
-            Refuse(4924, "ALTER TABLE ALTER COLUMN failed because column '" + std::string(c.name) +
-                             "' does not exist in table '" + r.name + "'.");
-        if (index == info->identity || c.type.identity)
-            Refuse(4928, "Cannot alter column '" + old->name + "' because it is 'IDENTITY'.");
+        const ColumnInfo* old = Binder::AlteredColumn(*info, s, r.name);
         Step st;
         st.kind = StepKind::AlterColumn;
         st.ddl = true;
@@ -1914,14 +1783,7 @@ private:
         st.ddl = true;
         Inline guard(*this);
         params_ = &st.params;
-        int identityCol = -1;
-        for (std::size_t i = 0; i < s.columnDefs.size(); ++i)
-            if (s.columnDefs[i].type.identity) {
-                if (identityCol >= 0)
-                    Refuse(2744, "Multiple identity columns specified for table '" + r.name +
-                                     "'. Only one identity column per table is allowed.");
-                identityCol = int(i);
-            }
+        const int identityCol = Binder::IdentityColumn(s, r.name);
         // Primary key columns are never null; with an identity the identity is the key and any
         // other declared key becomes a unique constraint.
         std::vector<std::string_view> pkCols;
