@@ -53,27 +53,27 @@ public:
     }
     int TransactionCount() const override { return inner_->TransactionCount(); }
     void SetCommandTimeout(long seconds) override { inner_->SetCommandTimeout(seconds); }
-    std::int64_t InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
+    db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
     {
         Check();
         return inner_->InsertRow(table, temp, values);
     }
-    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const db::ColumnValues& values,
+    bool UpdateRow(const std::string& table, bool temp, db::RowKey& key, const db::ColumnValues& values,
                    const std::vector<std::pair<std::string, db::RawValue>>& originals) override
     {
         Check();
-        return inner_->UpdateRow(table, temp, rowId, values, originals);
+        return inner_->UpdateRow(table, temp, key, values, originals);
     }
-    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override
+    bool DeleteRow(const std::string& table, bool temp, const db::RowKey& key) override
     {
         Check();
-        return inner_->DeleteRow(table, temp, rowId);
+        return inner_->DeleteRow(table, temp, key);
     }
     std::unique_ptr<db::RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
-                                        std::int64_t rowId) override
+                                        const db::RowKey& key) override
     {
         Check();
-        return inner_->ReadRow(table, temp, columns, rowId);
+        return inner_->ReadRow(table, temp, columns, key);
     }
 
 private:

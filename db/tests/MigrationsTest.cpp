@@ -3,6 +3,7 @@
 #include "db/testing/TestDatabase.h"
 #include "platform/winreg/testing/TempHome.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/testing/ErrorOf.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Server.h"
 
@@ -236,6 +237,21 @@ TEST(Migrations, TheTemplatesTablesAndColumnsAreThereOnceWhateverRanBefore)
 
     ASSERT_EQ(RunAgain(cn, 293), 1);
     expectOnce("run again");
+}
+
+// Every table the components change through a recordset has a primary or unique key to find its
+// rows by, on any engine.
+TEST(Migrations, TablesChangedThroughRecordsetsHaveAKey)
+{
+    dbschema::TestDatabase t;
+    for (const char* table : {"tbClientes_Rarireze", "tbClientes_Rarireze_Recibos",
+                              "tbClientes_Rarireze_Recibos_Pagamentos", "tbContactos_Totais_Acumulados", "tbContadores",
+                              "tbTemplates"}) {
+        db::Recordset rs(t.Connection(), "SELECT * FROM " + std::string(table) + " WHERE 1 = 0", db::adOpenKeyset,
+                         db::adLockOptimistic);
+        EXPECT_EQ(core::testkit::ErrorOf([&] { rs.AddNew(); }), 0) << table;
+        rs.CancelUpdate();
+    }
 }
 
 TEST(ServerSetup, CreatesCatalogsWithTheSchemaAndAnAdministrator)

@@ -61,14 +61,16 @@ public:
     virtual int TransactionCount() const = 0;
     virtual void SetCommandTimeout(long seconds) = 0;
 
-    // Row operations of updatable recordsets. Update and Delete return false when the row is gone
-    // or, for Update, when one of the given original values no longer matches.
-    virtual std::int64_t InsertRow(const std::string& table, bool temp, const ColumnValues& values) = 0;
-    virtual bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+    // Row operations of updatable recordsets, on rows found by their key (a table without a primary
+    // or unique key gives no updatable results). InsertRow returns the new row's key. Update and
+    // Delete return false when the row is gone or, for Update, when one of the given original values
+    // no longer matches; an Update that changes a key column leaves the row's new key in key.
+    virtual RowKey InsertRow(const std::string& table, bool temp, const ColumnValues& values) = 0;
+    virtual bool UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                            const std::vector<std::pair<std::string, RawValue>>& originals) = 0;
-    virtual bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) = 0;
+    virtual bool DeleteRow(const std::string& table, bool temp, const RowKey& key) = 0;
     virtual std::unique_ptr<RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
-                                            std::int64_t rowId) = 0;
+                                            const RowKey& key) = 0;
 };
 
 class Backend

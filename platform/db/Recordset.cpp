@@ -222,8 +222,8 @@ void RecordsetState::CommitEdit()
             columns.push_back(rows->fields[i].baseColumn);
             columnFields.push_back(i);
         }
-    auto refresh = [&](std::uint32_t row, std::int64_t rowId) {
-        auto fresh = session.ReadRow(rows->baseTable, rows->baseTemp, columns, rowId);
+    auto refresh = [&](std::uint32_t row) {
+        auto fresh = session.ReadRow(rows->baseTable, rows->baseTemp, columns, rows->keys[row]);
         for (std::size_t i = 0; i < rows->fields.size(); ++i)
             rows->At(row, i) = Cell();
         if (fresh->rows == 0) return;
@@ -234,13 +234,13 @@ void RecordsetState::CommitEdit()
         }
     };
     if (editMode == adEditAdd) {
-        const std::int64_t rowId = session.InsertRow(rows->baseTable, rows->baseTemp, values);
+        RowKey key = session.InsertRow(rows->baseTable, rows->baseTemp, values);
         const std::uint32_t row = std::uint32_t(rows->rows);
         rows->cells.resize(rows->cells.size() + rows->fields.size());
         ++rows->rows;
-        rows->rowIds.push_back(rowId);
+        rows->keys.push_back(std::move(key));
         deleted.push_back(0);
-        refresh(row, rowId);
+        refresh(row);
         view.push_back(row);
         ++live;
         pos = long(view.size()) - 1;
@@ -249,9 +249,9 @@ void RecordsetState::CommitEdit()
         std::vector<std::pair<std::string, RawValue>> originals;
         for (std::size_t i = 0; i < rows->fields.size(); ++i)
             if (changed[i]) originals.push_back({rows->fields[i].baseColumn, rows->Raw(rows->At(row, i))});
-        if (!session.UpdateRow(rows->baseTable, rows->baseTemp, rows->rowIds[row], values, originals))
+        if (!session.UpdateRow(rows->baseTable, rows->baseTemp, rows->keys[row], values, originals))
             RaiseDb(errRowNotLocated);
-        refresh(row, rows->rowIds[row]);
+        refresh(row);
     }
     editMode = adEditNone;
     edit.clear();
@@ -653,7 +653,7 @@ void Recordset::Delete()
     s.editMode = adEditNone;
     const std::uint32_t row = s.CurrentRow();
     Session& session = s.conn->BeforeWrite();
-    if (!session.DeleteRow(s.rows->baseTable, s.rows->baseTemp, s.rows->rowIds[row])) RaiseDb(errRowNotLocated);
+    if (!session.DeleteRow(s.rows->baseTable, s.rows->baseTemp, s.rows->keys[row])) RaiseDb(errRowNotLocated);
     s.deleted[row] = 1;
     --s.live;
 }

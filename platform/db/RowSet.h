@@ -32,6 +32,14 @@ struct RawValue {
     std::string s;
 };
 
+// Where a row of an updatable result lives in its base table: the engine's own row id where it has
+// one, else the original values of the table's key columns (TableInfo::key, in that order), fetched
+// with the row even when the statement does not list them.
+struct RowKey {
+    std::int64_t rowId = 0;
+    std::vector<RawValue> values;
+};
+
 // Full-size blocks of finished results, kept by the thread for the next result: a reader that opens
 // and reads long results one after another reuses memory already mapped instead of faulting in
 // fresh pages every time. Bounded, so an idle thread holds little.
@@ -155,8 +163,8 @@ public:
     CellBlocks cells;
     TextArena arena;
     std::size_t rows = 0;
-    // Updatable results: the row id of each row in its base table.
-    std::vector<std::int64_t> rowIds;
+    // Updatable results (baseTable set only when the table has a key): where each row lives in it.
+    std::vector<RowKey> keys;
     std::string baseTable;
     bool baseTemp = false;
     // Per field: typed from a value of an earlier block (rows read in blocks).

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <cmath>
@@ -576,6 +577,48 @@ void SqliteSession::ShiftNewIdentities(const std::string& table, bool temp, std:
     StepChecked(q);
 }
 
+std::vector<int> SqliteSession::KeyOf(const TableInfo& info, const std::string& schema,
+                                     std::vector<std::pair<int, int>> primary)
+{
+    std::vector<int> key;
+    if (!primary.empty()) {
+        std::sort(primary.begin(), primary.end());
+        for (const auto& p : primary) key.push_back(p.second);
+        return key;
+    }
+    // No primary key: the unique index with the fewest columns, one whose columns all refuse Null
+    // first (a Null does not tell rows apart).
+    sqlite3_stmt* list = Prepare("SELECT name FROM pragma_index_list(?1, ?2) WHERE \"unique\" AND NOT partial ORDER BY seq DESC");
+    Reset listGuard{list};
+    sqlite3_bind_text(list, 1, info.name.data(), int(info.name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(list, 2, schema.data(), int(schema.size()), SQLITE_TRANSIENT);
+    std::vector<std::string> indexes;
+    while (StepChecked(list) == SQLITE_ROW) indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    bool keyNotNull = false;
+    for (const std::string& index : indexes) {
+        sqlite3_stmt* cols = Prepare("SELECT cid FROM pragma_index_info(?1, ?2) ORDER BY seqno");
+        Reset colsGuard{cols};
+        sqlite3_bind_text(cols, 1, index.data(), int(index.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(cols, 2, schema.data(), int(schema.size()), SQLITE_TRANSIENT);
+        std::vector<int> candidate;
+        bool usable = true, notNull = true;
+        while (StepChecked(cols) == SQLITE_ROW) {
+            const int cid = sqlite3_column_int(cols, 0);
+            if (cid < 0 || cid >= int(info.columns.size())) usable = false; // an expression
+            else {
+                candidate.push_back(cid);
+                notNull = notNull && info.columns[std::size_t(cid)].notNull;
+            }
+        }
+        if (!usable || candidate.empty()) continue;
+        if (key.empty() || (notNull && !keyNotNull) || (notNull == keyNotNull && candidate.size() < key.size())) {
+            key = std::move(candidate);
+            keyNotNull = notNull;
+        }
+    }
+    return key;
+}
+
 std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name, bool temp)
 {
     // The engine's own tables are no objects of the catalog.
@@ -606,16 +649,20 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
     Reset guard{st};
     sqlite3_bind_text(st, 1, realName.data(), int(realName.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, schema.data(), int(schema.size()), SQLITE_TRANSIENT);
+    std::vector<std::pair<int, int>> primary; // (place in the key, column)
     while (StepChecked(st) == SQLITE_ROW) {
         ColumnInfo c;
         c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         c.type = ParseDeclaredType(decl ? decl : "");
         c.notNull = sqlite3_column_int(st, 2) != 0;
-        if (c.type.identity && sqlite3_column_int(st, 3) == 1) info->identity = int(info->columns.size());
+        const int pk = sqlite3_column_int(st, 3);
+        if (pk > 0) primary.emplace_back(pk, int(info->columns.size()));
+        if (c.type.identity && pk == 1) info->identity = int(info->columns.size());
         else c.type.identity = false;
         info->columns.push_back(std::move(c));
     }
+    if (!info->isView) info->key = KeyOf(*info, schema, primary);
     if (info->isView) {
         // Types of computed columns, as the view's definition recorded them.
         sqlite3_stmt* q = Prepare(std::string("SELECT sql FROM ") + schema + ".sqlite_schema WHERE name = ?1");
@@ -853,8 +900,13 @@ int SqliteSession::Describe(sqlite3_stmt* st, const Step* step, RowSet& out)
     int rowIdCol = -1;
     if (step && !step->baseTable.empty() && n > 0 && std::strcmp(sqlite3_column_name(st, 0), "__rowid") == 0) {
         rowIdCol = 0;
-        rs->baseTable = step->baseTable;
-        rs->baseTemp = step->baseTemp;
+        // Rows are changed by their row id here, yet only where the table has a key to find them
+        // by, as on a server: a table without one stays read-only.
+        const auto info = FindTable(step->baseTable, step->baseTemp);
+        if (info && !info->key.empty()) {
+            rs->baseTable = step->baseTable;
+            rs->baseTemp = step->baseTemp;
+        }
     }
     const int fieldCount = n - (rowIdCol >= 0 ? 1 : 0);
     const bool hinted = step && step->hintsComplete && int(step->hints.size()) == fieldCount;
@@ -888,7 +940,7 @@ bool SqliteSession::FetchRows(sqlite3_stmt* st, RowSet& out, int rowIdCol, std::
     for (std::size_t taken = 0; taken < maxRows && (rc = sqlite3_step(st)) == SQLITE_ROW; ++taken) {
         for (int i = 0; i < n; ++i) {
             if (i == rowIdCol) {
-                rs->rowIds.push_back(sqlite3_column_int64(st, i));
+                rs->keys.push_back(RowKey{sqlite3_column_int64(st, i), {}});
                 continue;
             }
             Cell c;
@@ -1702,7 +1754,7 @@ void SqliteSession::CatalogRolledBack()
     catalogInTransaction_ = false;
 }
 
-std::int64_t SqliteSession::InsertRow(const std::string& table, bool temp, const ColumnValues& values)
+RowKey SqliteSession::InsertRow(const std::string& table, bool temp, const ColumnValues& values)
 {
     RequireAlive();
     auto info = FindTable(table, temp);
@@ -1737,7 +1789,7 @@ std::int64_t SqliteSession::InsertRow(const std::string& table, bool temp, const
         state_.identity = rowId;
     else
         state_.identity.reset();
-    return rowId;
+    return RowKey{rowId, {}};
 }
 
 namespace {
@@ -1753,7 +1805,7 @@ void BindRaw(sqlite3_stmt* st, int idx, const RawValue& v)
 }
 } // namespace
 
-bool SqliteSession::UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+bool SqliteSession::UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                               const std::vector<std::pair<std::string, RawValue>>& originals)
 {
     RequireAlive();
@@ -1778,14 +1830,14 @@ bool SqliteSession::UpdateRow(const std::string& table, bool temp, std::int64_t 
     Reset guard{st};
     int idx = 1;
     for (std::size_t i = 0; i < targets.size(); ++i) BindVariant(st, idx++, values[i].second, &targets[i]->type);
-    sqlite3_bind_int64(st, idx++, rowId);
+    sqlite3_bind_int64(st, idx++, key.rowId);
     for (const auto& o : originals) BindRaw(st, idx++, o.second);
     StepChecked(st);
     clockRunning_ = false;
     return sqlite3_changes(db_) > 0;
 }
 
-bool SqliteSession::DeleteRow(const std::string& table, bool temp, std::int64_t rowId)
+bool SqliteSession::DeleteRow(const std::string& table, bool temp, const RowKey& key)
 {
     RequireAlive();
     auto info = FindTable(table, temp);
@@ -1795,14 +1847,14 @@ bool SqliteSession::DeleteRow(const std::string& table, bool temp, std::int64_t 
     StartClock();
     sqlite3_stmt* st = Prepare(sql);
     Reset guard{st};
-    sqlite3_bind_int64(st, 1, rowId);
+    sqlite3_bind_int64(st, 1, key.rowId);
     StepChecked(st);
     clockRunning_ = false;
     return sqlite3_changes(db_) > 0;
 }
 
 std::unique_ptr<RowSet> SqliteSession::ReadRow(const std::string& table, bool temp,
-                                               const std::vector<std::string>& columns, std::int64_t rowId)
+                                               const std::vector<std::string>& columns, const RowKey& key)
 {
     std::string cols;
     for (std::size_t i = 0; i < columns.size(); ++i) cols += (i ? ", " : "") + Quote(columns[i]);
@@ -1811,7 +1863,7 @@ std::unique_ptr<RowSet> SqliteSession::ReadRow(const std::string& table, bool te
     currentText_ = sql;
     sqlite3_stmt* st = Prepare(sql);
     Reset guard{st};
-    sqlite3_bind_int64(st, 1, rowId);
+    sqlite3_bind_int64(st, 1, key.rowId);
     return Materialize(st, nullptr);
 }
 

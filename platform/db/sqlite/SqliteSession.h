@@ -32,12 +32,12 @@ public:
     void RollbackTrans() override;
     int TransactionCount() const override { return state_.tranCount; }
     void SetCommandTimeout(long seconds) override;
-    std::int64_t InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
-    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+    RowKey InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
+    bool UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                    const std::vector<std::pair<std::string, RawValue>>& originals) override;
-    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override;
+    bool DeleteRow(const std::string& table, bool temp, const RowKey& key) override;
     std::unique_ptr<RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
-                                    std::int64_t rowId) override;
+                                    const RowKey& key) override;
 
     std::shared_ptr<const TableInfo> FindTable(std::string_view name, bool temp) override;
 
@@ -71,6 +71,8 @@ private:
     bool WideCriterion(const tsql::Step& step, const tsql::Translation& tr);
     // The fields of a statement's result; the index of its row-id column, -1 for none.
     int Describe(sqlite3_stmt* st, const tsql::Step* step, RowSet& rows);
+    // The columns that find one row of a table: primary is its primary key's (place, column) pairs.
+    std::vector<int> KeyOf(const TableInfo& info, const std::string& schema, std::vector<std::pair<int, int>> primary);
     // Appends up to maxRows rows; false once the statement is done.
     bool FetchRows(sqlite3_stmt* st, RowSet& rows, int rowIdCol, std::size_t maxRows);
     void SelectInto(const tsql::Step& step, const tsql::Translation& tr, const std::vector<core::Variant>& params);

@@ -220,6 +220,87 @@ TEST_F(Recordsets, ReadOnlyAndJoinedSourcesRefuseChanges)
     EXPECT_EQ(ErrorOf([&] { calc["dobro"].SetValue(1); }), db::adErrFeatureNotAvailable);
 }
 
+// Rows are found again by the table's key, also when the statement does not list it.
+TEST_F(Recordsets, RowsAreChangedThroughTheirKeyWhenTheStatementDoesNotListIt)
+{
+    db::Recordset rs(s.cn, "SELECT recibo_no, premio FROM tbRecibos WHERE premio > 15 ORDER BY premio",
+                     db::adOpenKeyset, db::adLockOptimistic);
+    EXPECT_EQ(rs.Fields().Count(), 2);
+    EXPECT_EQ(Plain(rs["recibo_no"].Value()), "r-2");
+    rs["premio"].SetValue(core::Currency(21));
+    rs.MoveNext();
+    EXPECT_EQ(Plain(rs["recibo_no"].Value()), "R-4");
+    rs.Delete();
+    rs.AddNew();
+    rs["recibo_no"].SetValue("R-5");
+    rs["premio"].SetValue(core::Currency(50));
+    rs.Update();
+    rs["premio"].SetValue(core::Currency(55)); // the new row is found by its key too
+    rs.Update();
+    EXPECT_EQ(Show(rs["premio"].Value()), "Currency(55)");
+    EXPECT_EQ(s.Rows("SELECT recibo_id, recibo_no, premio FROM tbRecibos ORDER BY recibo_id"),
+              "1|R-1|10.5\n2|r-2|21\n3|Ç-3|NULL\n5|R-5|55");
+}
+
+// A table is updatable through its primary key or, lacking one, a unique key; without either
+// its rows are read only, whatever the lock asked for.
+TEST_F(Recordsets, TablesWithoutAPrimaryOrUniqueKeyAreReadOnly)
+{
+    const struct {
+        const char* create;
+        bool updatable;
+    } cases[] = {
+        {"CREATE TABLE tbChaves (codigo varchar(10) NOT NULL, ramo int NOT NULL, nome varchar(40) NULL, "
+         "PRIMARY KEY (codigo, ramo))",
+         true},
+        {"CREATE TABLE tbChaves (codigo varchar(10) NOT NULL, ramo int NULL, nome varchar(40) NULL, "
+         "CONSTRAINT UQ_tbChaves UNIQUE (codigo))",
+         true},
+        {"CREATE TABLE tbChaves (codigo varchar(10) NOT NULL, ramo int NULL, nome varchar(40) NULL)\n"
+         "CREATE UNIQUE INDEX IX_tbChaves ON tbChaves (codigo)",
+         true},
+        {"CREATE TABLE tbChaves (codigo varchar(10) NOT NULL, ramo int NULL, nome varchar(40) NULL)\n"
+         "CREATE INDEX IX_tbChaves ON tbChaves (codigo)",
+         false},
+        {"CREATE TABLE tbChaves (codigo varchar(10) NOT NULL, ramo int NULL, nome varchar(40) NULL)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.create);
+        s.cn.Execute(c.create);
+        s.cn.Execute("INSERT INTO tbChaves (codigo, ramo, nome) VALUES ('A', 1, 'um')");
+        s.cn.Execute("INSERT INTO tbChaves (codigo, ramo, nome) VALUES ('B', 1, 'dois')");
+        {
+            db::Recordset rs(s.cn, "SELECT nome FROM tbChaves ORDER BY nome", db::adOpenKeyset, db::adLockOptimistic);
+            EXPECT_EQ(Plain(rs["nome"].Value()), "dois");
+            if (c.updatable) {
+                rs["nome"].SetValue("duas");
+                rs.Update();
+                rs.MoveNext();
+                rs.Delete();
+                db::Recordset add(s.cn, "SELECT codigo, ramo, nome FROM tbChaves WHERE 1 = 0", db::adOpenKeyset,
+                                  db::adLockOptimistic);
+                add.AddNew();
+                add["codigo"].SetValue("C");
+                add["ramo"].SetValue(2);
+                add["nome"].SetValue("três");
+                add.Update();
+                add["codigo"].SetValue("D"); // a changed key still finds the row after
+                add.Update();
+                add["nome"].SetValue("quatro");
+                add.Update();
+                EXPECT_EQ(Plain(add["codigo"].Value()), "D");
+                EXPECT_EQ(s.Rows("SELECT codigo, nome FROM tbChaves ORDER BY codigo"), "B|duas\nD|quatro");
+            } else {
+                EXPECT_EQ(ErrorOf([&] { rs["nome"].SetValue("duas"); }), db::adErrFeatureNotAvailable);
+                EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), db::adErrFeatureNotAvailable);
+                EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), db::adErrFeatureNotAvailable);
+                EXPECT_EQ(s.Rows("SELECT codigo, nome FROM tbChaves ORDER BY codigo"), "A|um\nB|dois");
+            }
+        }
+        s.cn.Execute("DROP TABLE tbChaves");
+    }
+}
+
 TEST_F(Recordsets, FindSearchesFromTheCurrentRow)
 {
     db::Recordset rs(s.cn, "SELECT * FROM tbRecibos ORDER BY recibo_id", db::adOpenStatic);

@@ -76,18 +76,18 @@ public:
         if (own) refusal.Check();
         return ForwardingSession::Execute(text, p, onRows, forUpdate);
     }
-    std::int64_t InsertRow(const std::string& t, bool temp, const db::ColumnValues& v) override
+    db::RowKey InsertRow(const std::string& t, bool temp, const db::ColumnValues& v) override
     {
         refusal.Check();
         return ForwardingSession::InsertRow(t, temp, v);
     }
-    bool UpdateRow(const std::string& t, bool temp, std::int64_t id, const db::ColumnValues& v,
+    bool UpdateRow(const std::string& t, bool temp, db::RowKey& id, const db::ColumnValues& v,
                    const std::vector<std::pair<std::string, db::RawValue>>& o) override
     {
         refusal.Check();
         return ForwardingSession::UpdateRow(t, temp, id, v, o);
     }
-    bool DeleteRow(const std::string& t, bool temp, std::int64_t id) override
+    bool DeleteRow(const std::string& t, bool temp, const db::RowKey& id) override
     {
         refusal.Check();
         return ForwardingSession::DeleteRow(t, temp, id);

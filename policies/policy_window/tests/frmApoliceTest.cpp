@@ -432,23 +432,23 @@ private:
             return !dropped_ ? inner_->TransactionCount() : owner_.forgets ? 0 : pending_;
         }
         void SetCommandTimeout(long seconds) override { Live().SetCommandTimeout(seconds); }
-        std::int64_t InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
+        db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
         {
             return Live().InsertRow(table, temp, values);
         }
-        bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const db::ColumnValues& values,
+        bool UpdateRow(const std::string& table, bool temp, db::RowKey& key, const db::ColumnValues& values,
                        const std::vector<std::pair<std::string, db::RawValue>>& originals) override
         {
-            return Live().UpdateRow(table, temp, rowId, values, originals);
+            return Live().UpdateRow(table, temp, key, values, originals);
         }
-        bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override
+        bool DeleteRow(const std::string& table, bool temp, const db::RowKey& key) override
         {
-            return Live().DeleteRow(table, temp, rowId);
+            return Live().DeleteRow(table, temp, key);
         }
         std::unique_ptr<db::RowSet> ReadRow(const std::string& table, bool temp,
-                                            const std::vector<std::string>& columns, std::int64_t rowId) override
+                                            const std::vector<std::string>& columns, const db::RowKey& key) override
         {
-            return Live().ReadRow(table, temp, columns, rowId);
+            return Live().ReadRow(table, temp, columns, key);
         }
 
     private:

@@ -47,21 +47,21 @@ public:
         if (shared_->dropAfter != 0 && shared_->writes == shared_->dropAfter) shared_->dropped = true;
         return n;
     }
-    std::int64_t InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
+    db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
     {
         Count("AddNew " + table);
         return ForwardingSession::InsertRow(table, temp, values);
     }
-    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const db::ColumnValues& values,
+    bool UpdateRow(const std::string& table, bool temp, db::RowKey& key, const db::ColumnValues& values,
                    const std::vector<std::pair<std::string, db::RawValue>>& originals) override
     {
         Count("Update " + table);
-        return ForwardingSession::UpdateRow(table, temp, rowId, values, originals);
+        return ForwardingSession::UpdateRow(table, temp, key, values, originals);
     }
-    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override
+    bool DeleteRow(const std::string& table, bool temp, const db::RowKey& key) override
     {
         Count("Delete " + table);
-        return ForwardingSession::DeleteRow(table, temp, rowId);
+        return ForwardingSession::DeleteRow(table, temp, key);
     }
 
 private:
