@@ -928,20 +928,20 @@ void PgSession::TextSave(const std::string& savepoint)
     savepoints_.insert(Lower(savepoint));
 }
 
-std::int64_t PgSession::InsertRow(const std::string&, bool, const ColumnValues&)
+RowKey PgSession::InsertRow(const std::string&, bool, const ColumnValues&)
 {
     RaiseDb(adErrFeatureNotAvailable);
 }
 
-bool PgSession::UpdateRow(const std::string&, bool, std::int64_t, const ColumnValues&,
+bool PgSession::UpdateRow(const std::string&, bool, RowKey&, const ColumnValues&,
                           const std::vector<std::pair<std::string, RawValue>>&)
 {
     RaiseDb(adErrFeatureNotAvailable);
 }
 
-bool PgSession::DeleteRow(const std::string&, bool, std::int64_t) { RaiseDb(adErrFeatureNotAvailable); }
+bool PgSession::DeleteRow(const std::string&, bool, const RowKey&) { RaiseDb(adErrFeatureNotAvailable); }
 
-std::unique_ptr<RowSet> PgSession::ReadRow(const std::string&, bool, const std::vector<std::string>&, std::int64_t)
+std::unique_ptr<RowSet> PgSession::ReadRow(const std::string&, bool, const std::vector<std::string>&, const RowKey&)
 {
     RaiseDb(adErrFeatureNotAvailable);
 }

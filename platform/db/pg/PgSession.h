@@ -50,12 +50,12 @@ public:
     void SetCommandTimeout(long seconds) override;
     // Recordsets address rows by key on this server, not by the embedded engine's row ids: until
     // the seam does, these fail as not supported.
-    std::int64_t InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
-    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const ColumnValues& values,
+    RowKey InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
+    bool UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                    const std::vector<std::pair<std::string, RawValue>>& originals) override;
-    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override;
+    bool DeleteRow(const std::string& table, bool temp, const RowKey& key) override;
     std::unique_ptr<RowSet> ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
-                                    std::int64_t rowId) override;
+                                    const RowKey& key) override;
 
     // One statement in the server's own SQL, its values as $1, $2, ...: what a translated step
     // runs. Rows, if any, go to onRows; returns the rows changed.
