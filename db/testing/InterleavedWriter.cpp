@@ -45,21 +45,21 @@ public:
     void CommitTrans() override { End(true); }
     void RollbackTrans() override { End(false); }
     int TransactionCount() const override { return Locked() ? Inner().TransactionCount() : begun_ ? 1 : 0; }
-    std::int64_t InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
+    db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
     {
         Lock();
         return ForwardingSession::InsertRow(table, temp, values);
     }
-    bool UpdateRow(const std::string& table, bool temp, std::int64_t rowId, const db::ColumnValues& values,
+    bool UpdateRow(const std::string& table, bool temp, db::RowKey& key, const db::ColumnValues& values,
                    const std::vector<std::pair<std::string, db::RawValue>>& originals) override
     {
         Lock();
-        return ForwardingSession::UpdateRow(table, temp, rowId, values, originals);
+        return ForwardingSession::UpdateRow(table, temp, key, values, originals);
     }
-    bool DeleteRow(const std::string& table, bool temp, std::int64_t rowId) override
+    bool DeleteRow(const std::string& table, bool temp, const db::RowKey& key) override
     {
         Lock();
-        return ForwardingSession::DeleteRow(table, temp, rowId);
+        return ForwardingSession::DeleteRow(table, temp, key);
     }
 
 private:
