@@ -38,7 +38,6 @@ enum : Oid {
 
 // Bounded: each kept statement holds its plan on the server.
 constexpr std::size_t kPreparedStatements = 256;
-const char* const kStatementPoint = "lumeno_statement";
 const char* const kLostText = "A ligação ao servidor de dados foi interrompida.";
 
 struct Result {
