@@ -1055,6 +1055,17 @@ BEGIN
 END
 $$;
 
+-- a + b where only the values tell the types (parameters): texts are joined, numbers added.
+CREATE FUNCTION tsql.plus(a anycompatible, b anycompatible) RETURNS anycompatible
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    IF pg_typeof(a) IN ('text'::regtype, 'character varying'::regtype, 'character'::regtype) THEN
+        RETURN a::text || b::text;
+    END IF;
+    RETURN a + b;
+END
+$$;
+
 -- Every login of the catalog reads the views and calls the functions.
 GRANT USAGE ON SCHEMA tsql TO PUBLIC;
 GRANT SELECT ON ALL TABLES IN SCHEMA tsql TO PUBLIC;

@@ -109,7 +109,7 @@ TEST_F(PgPrinter, PlusFollowsTsqlTyping)
 {
     Check({
         {"SELECT Nome + ' ' + codigo FROM tbPessoas WHERE pessoa_id = 1",
-         "SELECT ((\"Nome\" || CAST($1 AS varchar)) || \"codigo\") FROM \"tbPessoas\" AS \"tbPessoas\" WHERE"
+         "SELECT ((\"Nome\" || CAST($1 AS varchar)) || rpad(\"codigo\", 5)) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE"
          " (\"pessoa_id\" = CAST($2 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
         {"SELECT '5' + 3",
          "SELECT (CAST(tsql.to_int(CAST($1 AS varchar), 'int') AS integer) + CAST($2 AS integer))"},
@@ -174,8 +174,8 @@ TEST_F(PgPrinter, UpdateAndDeleteFromMatchRowsByKey)
          " \"__t\".\"numero\" = \"__u\".\"__k1\""},
         {"DELETE tbNotas FROM tbNotas JOIN tbPessoas p ON p.Nome = tbNotas.texto",
          "DELETE FROM \"tbNotas\" AS \"__t\" USING (SELECT \"tbNotas\".ctid AS \"__k0\" FROM \"tbNotas\" AS"
-         " \"tbNotas\" JOIN \"tbPessoas\" AS \"p\" ON (\"p\".\"Nome\" = \"tbNotas\".\"texto\" COLLATE"
-         " tsql.ci)) AS \"__u\" WHERE \"__t\".ctid = \"__u\".\"__k0\""},
+         " \"tbNotas\" JOIN \"tbPessoas\" AS \"p\" ON (rtrim(\"p\".\"Nome\", ' ') = rtrim(\"tbNotas\".\"texto\","
+         " ' ') COLLATE tsql.ci)) AS \"__u\" WHERE \"__t\".ctid = \"__u\".\"__k0\""},
         {"UPDATE tbPessoas SET premio = premio * 2, Nome = 'X' WHERE pessoa_id = 3",
          "UPDATE \"tbPessoas\" AS \"tbPessoas\" SET \"premio\" = CAST((\"premio\" * CAST($1 AS integer)) AS"
          " tsql.money), \"Nome\" = CAST($2 AS varchar) WHERE (\"pessoa_id\" = CAST($3 AS integer))"},
@@ -237,9 +237,10 @@ TEST_F(PgPrinter, FormsTheMigrationsUse)
         {"DROP TABLE tbNotas",
          "DROP TABLE \"tbNotas\""},
         {"IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'tbNovas' AND xtype = 'U') CREATE TABLE tbNovas (id int NOT NULL, PRIMARY KEY (id))",
-         "SELECT CASE WHEN (NOT EXISTS (SELECT * FROM tsql.sysobjects AS \"sysobjects\" WHERE ((\"name\" ="
-         " CAST($1 AS varchar) COLLATE tsql.ci) AND (\"xtype\" = CAST($2 AS varchar) COLLATE tsql.ci)))) THEN"
-         " 1 ELSE 0 END\nthen: CREATE TABLE \"tbNovas\" (\"id\" integer NOT NULL, PRIMARY KEY (\"id\"))"},
+         "SELECT CASE WHEN (NOT EXISTS (SELECT * FROM tsql.sysobjects AS \"sysobjects\" WHERE ((\"name\" >="
+         " rtrim(CAST($1 AS varchar), ' ') COLLATE tsql.ci AND \"name\" < (rtrim(CAST($1 AS varchar), ' ') || '!')"
+         " COLLATE tsql.ci AND rtrim(\"name\", ' ') = rtrim(CAST($1 AS varchar), ' ') COLLATE tsql.ci) AND"
+         " (\"xtype\" = rtrim(CAST($2 AS varchar), ' ') COLLATE tsql.ci)))) THEN 1 ELSE 0 END\nthen: CREATE TABLE \"tbNovas\" (\"id\" integer NOT NULL, PRIMARY KEY (\"id\"))"},
         {"CREATE INDEX ix_nome ON tbPessoas (nome)",
          "CREATE INDEX \"tbPessoas$ix_nome\" ON \"tbPessoas\" (\"Nome\")"},
         {"TRUNCATE TABLE tbRecibos",
@@ -272,3 +273,43 @@ TEST_F(PgPrinter, ParametersFollowTheText)
               t.tmpl);
 }
 
+
+TEST_F(PgPrinter, TextsDatesAndValuesTypedWhenTheyRun)
+{
+    Check({
+        // char(n) keeps its blanks when joined.
+        {"SELECT codigo + Nome FROM tbPessoas WHERE pessoa_id = 1",
+         "SELECT (rpad(\"codigo\", 5) || \"Nome\") FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" ="
+         " CAST($1 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
+        // Dates as the time since 1900-01-01.
+        {"SELECT nascimento - nascimento, nascimento + nascimento FROM tbPessoas WHERE pessoa_id = 1",
+         "SELECT CAST(TIMESTAMP '1900-01-01' + (\"nascimento\" - \"nascimento\") AS tsql.datetime),"
+         " CAST(\"nascimento\" + (\"nascimento\" - TIMESTAMP '1900-01-01') AS tsql.datetime) FROM \"tbPessoas\""
+         " AS \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($1 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
+        // Trailing blanks never count: a text column is read by a range its index serves.
+        {"SELECT pessoa_id FROM tbPessoas WHERE Nome = ? OR codigo <> 'A'",
+         "SELECT \"pessoa_id\" AS \"pessoa_id\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE ((\"Nome\" >="
+         " rtrim(CAST($1 AS varchar), ' ') COLLATE tsql.ci AND \"Nome\" < (rtrim(CAST($1 AS varchar), ' ') ||"
+         " '!') COLLATE tsql.ci AND rtrim(\"Nome\", ' ') = rtrim(CAST($1 AS varchar), ' ') COLLATE tsql.ci) OR"
+         " (\"codigo\" <> rtrim(CAST($2 AS varchar), ' ') COLLATE tsql.ci)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
+        // Only the values tell whether + joins or adds.
+        {"SELECT ? + ?, ? + Nome, ? + 1 FROM tbPessoas WHERE pessoa_id = 1",
+         "SELECT tsql.plus($1, $2), tsql.plus($3, \"Nome\"), ($4 + CAST($5 AS integer)) FROM \"tbPessoas\" AS"
+         " \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($6 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
+    });
+}
+
+// A listing whose criterion reads another select is one statement: the server's planner chooses
+// between driving by the criterion and walking the listed order from its own statistics.
+TEST_F(PgPrinter, AListingIsPrintedInOneForm)
+{
+    const db::tsql::Translation t = translator.Translate(
+        "SELECT r.numero FROM tbRecibos r WHERE r.pessoa_id IN (SELECT pessoa_id FROM tbPessoas WHERE ativo = 1) "
+        "ORDER BY r.valor");
+    const db::tsql::Step& st = t.tmpl->steps.at(0);
+    EXPECT_EQ(st.sql, "SELECT \"r\".\"numero\" AS \"numero\" FROM \"tbRecibos\" AS \"r\" WHERE (\"r\".\"pessoa_id\" IN"
+                      " (SELECT \"pessoa_id\" AS \"pessoa_id\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"ativo\" ="
+                      " tsql.to_bit(CAST($1 AS integer))))) ORDER BY \"r\".\"valor\"");
+    EXPECT_EQ(st.walkedSql, "");
+    EXPECT_EQ(st.countSql, "");
+}

@@ -309,9 +309,18 @@ private:
                 l = Convert(l, a, b);
                 a = b;
             }
+            // A caller's value beside a text is a text.
+            if (Txt(a) && b.base == SqlBase::Unknown && e.args[1]->kind == EK::Param) {
+                r = "CAST(" + r + " AS varchar)";
+                b = Of(SqlBase::VarChar);
+            } else if (Txt(b) && a.base == SqlBase::Unknown && e.args[0]->kind == EK::Param) {
+                l = "CAST(" + l + " AS varchar)";
+                a = Of(SqlBase::VarChar);
+            }
             const std::string sop = op == "!=" ? "<>" : op == "!<" ? ">=" : op == "!>" ? "<=" : op;
             const bool collate = Txt(a) && Txt(b);
-            return "(" + l + " " + sop + " " + r + (collate ? " COLLATE tsql.ci" : "") + ")";
+            if (collate) return TextComparison(sop, *e.args[0], l, a, *e.args[1], r, b);
+            return "(" + l + " " + sop + " " + r + ")";
         }
         // a op b op c ...: each step typed as the server types it, left to right.
         SqlType a = binder_.TypeOf(*e.args[0], sc);
@@ -319,9 +328,45 @@ private:
         for (std::size_t i = 1; i < e.args.size(); ++i) {
             const SqlType b = binder_.TypeOf(*e.args[i], sc);
             std::string r = E(*e.args[i], sc);
+            if (op == "+" && Txt(a) && Txt(b)) {
+                if (i == 1) acc = Padded(acc, a);
+                r = Padded(r, b);
+            }
             acc = Pair(op, acc, a, r, b, a);
         }
         return acc;
+    }
+
+    // Texts compare as if the shorter were padded with blanks: trailing blanks never count. A
+    // char(n) column reads without its padding already; a text column meeting a value is matched
+    // by a range its index can read (the value and the value followed by blanks sort together,
+    // before the value followed by '!'), then tested without its blanks.
+    static std::string TextComparison(const std::string& op, const Expr& x, std::string l, const SqlType& a,
+                                      const Expr& y, std::string r, const SqlType& b)
+    {
+        const auto padded = [](const SqlType& t) { return t.base == SqlBase::Char || t.base == SqlBase::NChar; };
+        const bool lc = IsPlainColumn(x), rc = IsPlainColumn(y);
+        const auto trim = [](const std::string& v) { return "rtrim(" + v + ", ' ')"; };
+        if (!lc) l = trim(l);
+        if (!rc) r = trim(r);
+        if (op == "=" && lc != rc && !padded(lc ? a : b)) {
+            const std::string& col = lc ? l : r;
+            const std::string& v = lc ? r : l;
+            return "(" + col + " >= " + v + " COLLATE tsql.ci AND " + col + " < (" + v + " || '!') COLLATE tsql.ci AND " +
+                   trim(col) + " = " + v + " COLLATE tsql.ci)";
+        }
+        if (op == "=" || op == "<>") {
+            if (lc && !padded(a)) l = trim(l);
+            if (rc && !padded(b)) r = trim(r);
+        }
+        return "(" + l + " " + op + " " + r + " COLLATE tsql.ci)";
+    }
+
+    // A char(n) value joined to a text keeps its blanks: the engine's own join drops them.
+    static std::string Padded(const std::string& s, const SqlType& t)
+    {
+        if ((t.base != SqlBase::Char && t.base != SqlBase::NChar) || t.length <= 0) return s;
+        return "rpad(" + s + ", " + std::to_string(t.length) + ")";
     }
 
     // One step of a chain: l op r, both printed; t gets the result's type.
@@ -336,11 +381,22 @@ private:
         if ((o == '+' || o == '-') && (Dt(a) || Dt(b))) {
             // A number of days beside a date.
             t = Of(SqlBase::DateTime);
-            if (Dt(a) && Dt(b)) Unsupported("datetime " + op + " datetime");
+            if (Dt(a) && Dt(b)) {
+                // Dates as the time since 1900-01-01: a - b is that far from it, a + b adds b's.
+                if (o == '-') return "CAST(TIMESTAMP '1900-01-01' + (" + l + " - " + r + ") AS tsql.datetime)";
+                return "CAST(" + l + " + (" + r + " - TIMESTAMP '1900-01-01') AS tsql.datetime)";
+            }
             const std::string d = Dt(a) ? l : r, n = Dt(a) ? r : l, nt = TsqlTypeName((Dt(a) ? b : a).base);
             const SqlType number = Dt(a) ? b : a;
             const std::string days = Num(number) ? n : "CAST(" + n + " AS double precision)";
             return "CAST(" + d + (o == '+' ? " + " : " - ") + days + " * interval '1 day' AS tsql.datetime)";
+        }
+        // A value typed only when the statement runs (a parameter) beside another or a text: joined
+        // or added as the values' own types say then.
+        const bool open = a.base == SqlBase::Unknown || b.base == SqlBase::Unknown;
+        if (o == '+' && open && (Txt(a) || !Known(a)) && (Txt(b) || !Known(b)) && !nulls) {
+            t = Known(a) ? a : b;
+            return "tsql.plus(" + l + ", " + r + ")";
         }
         // A text beside a number is read as the number's type.
         if (Txt(a) && Num(b)) {
