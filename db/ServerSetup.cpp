@@ -22,9 +22,9 @@ std::string Quote(const std::string& v)
 } // namespace
 
 std::string ConnectionStringFor(const std::string& dataSource, const std::string& catalog, const std::string& user,
-                                const std::string& password)
+                                const std::string& password, const std::string& provider)
 {
-    return "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=" + Quote(user) + ";Password=" + Quote(password) +
+    return "Provider=" + Quote(provider) + ";Persist Security Info=True;User ID=" + Quote(user) + ";Password=" + Quote(password) +
            ";Initial Catalog=" + Quote(catalog) + ";Data Source=" + Quote(dataSource) + ";Connect Timeout=15";
 }
 

@@ -8,9 +8,9 @@
 
 namespace dbschema {
 
-// A connection string for a catalog of an embedded server, as the system writes them.
+// A connection string for a catalog of a server, as the system writes them.
 std::string ConnectionStringFor(const std::string& dataSource, const std::string& catalog, const std::string& user,
-                                const std::string& password);
+                                const std::string& password, const std::string& provider = "SQLOLEDB.1");
 
 // Throws db::DbError when the server exists already or a catalog cannot be built. The password is
 // kept only as a salted hash.

@@ -1,5 +1,8 @@
-// Administration of embedded database servers: creates a server with its catalogs (built from the
-// schema) and an administrator login, adds catalogs and logins, and upgrades catalogs.
+// Administration of database servers: on an embedded server, creates the server with its catalogs
+// (built from the schema) and an administrator login, adds catalogs and logins, and upgrades
+// catalogs; on a PostgreSQL server (--provider PostgreSQL, or a server named "tcp:host,port" or
+// "tls:host,port"), creates catalogs, sets and drops logins and lists the open connections, as one
+// of its administrators.
 // Passwords are read from standard input (one line) or from LUMENO_ADMIN_PASSWORD, never from the
 // command line where other users could see them.
 #include "db/Migrations.h"
@@ -8,6 +11,8 @@
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
+#include "platform/db/pg/PgServer.h"
+#include "platform/db/pg/PgSession.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +32,16 @@ void Usage()
                  "  lumeno-server drop-login <servidor> <utilizador>\n"
                  "  lumeno-server list <servidor>\n"
                  "<servidor> é um caminho absoluto ou um nome em $LUMENO_HOME/servers/.\n"
-                 "A palavra-passe é lida da entrada (uma linha) ou de LUMENO_ADMIN_PASSWORD.\n";
+                 "A palavra-passe é lida da entrada (uma linha) ou de LUMENO_ADMIN_PASSWORD.\n"
+                 "Num servidor PostgreSQL (--provider PostgreSQL, ou <servidor> tcp:máquina,porta ou\n"
+                 "tls:máquina,porta), como um dos seus administradores (--admin <utilizador>):\n"
+                 "  lumeno-server create|add-catalog <servidor> <base de dados>... [--admin <utilizador>]\n"
+                 "  lumeno-server migrate <servidor> <base de dados> [--admin <utilizador>]\n"
+                 "  lumeno-server set-login <servidor> <utilizador> [--administrador] [--catalog <base de dados>]...\n"
+                 "                [--admin <utilizador>]\n"
+                 "  lumeno-server drop-login|list <servidor> ... [--admin <utilizador>]\n"
+                 "A palavra-passe do administrador vem primeiro (LUMENO_ADMIN_PASSWORD ou a primeira linha);\n"
+                 "a do utilizador de set-login é a linha seguinte.\n";
 }
 
 std::string ReadPassword()
@@ -38,6 +52,63 @@ std::string ReadPassword()
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     if (line.empty()) throw db::DbError(db::adErrInvalidArgument, "Não foi indicada a palavra-passe.");
     return line;
+}
+
+std::string ReadLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.empty()) throw db::DbError(db::adErrInvalidArgument, "Não foi indicada a palavra-passe.");
+    return line;
+}
+
+// The commands on a PostgreSQL server; rest holds the command's names after the server.
+int OnPostgres(const std::string& command, const std::string& server, const std::vector<std::string>& rest,
+               const std::vector<std::string>& catalogs, const std::string& admin, bool administrator)
+{
+    db::ConnectionSettings settings;
+    settings.provider = "PostgreSQL";
+    settings.dataSource = server;
+    settings.userId = admin;
+    settings.password = ReadPassword();
+    const auto migrate = [&](const std::string& catalog) {
+        db::Connection cn;
+        cn.Open(dbschema::ConnectionStringFor(server, catalog, admin, settings.password, "PostgreSQL"));
+        const int n = dbschema::ApplyMigrations(cn);
+        std::cout << catalog << ": " << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn)
+                  << ".\n";
+    };
+    if ((command == "create" || command == "add-catalog") && !(rest.empty() && catalogs.empty())) {
+        std::vector<std::string> all = rest;
+        all.insert(all.end(), catalogs.begin(), catalogs.end());
+        db::pg::PgServer pg(settings);
+        for (const auto& c : all) {
+            pg.CreateCatalog(c);
+            migrate(c);
+        }
+    } else if (command == "migrate" && rest.size() == 1) {
+        migrate(rest[0]);
+    } else if (command == "set-login" && rest.size() == 1) {
+        db::pg::PgServer pg(settings);
+        pg.SetLogin(rest[0], ReadLine(), administrator, catalogs);
+    } else if (command == "drop-login" && rest.size() == 1) {
+        db::pg::PgServer(settings).DropLogin(rest[0]);
+    } else if (command == "list" && rest.empty()) {
+        db::pg::PgServer pg(settings);
+        std::cout << "Bases de dados:";
+        for (const auto& c : pg.Catalogs()) std::cout << ' ' << c;
+        std::cout << "\nUtilizadores:";
+        for (const auto& l : pg.Logins()) std::cout << ' ' << l;
+        std::cout << "\nLigações:\nprocesso\tutilizador\tmáquina\tbase de dados\testado\tespera\taplicação\n";
+        for (const auto& a : pg.Connections())
+            std::cout << a.pid << '\t' << a.login << '\t' << a.machine << '\t' << a.catalog << '\t' << a.state << '\t'
+                      << a.waitsOn << '\t' << a.application << '\n';
+    } else {
+        Usage();
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace
@@ -51,15 +122,27 @@ int main(int argc, char** argv)
     }
     const std::string command = args[0], server = args[1];
     std::vector<std::string> catalogs, rest;
-    std::string admin = "sa";
+    std::string admin = "sa", provider;
+    for (std::size_t i = 2; i + 1 < args.size(); ++i)
+        if (args[i] == "--provider") provider = args[i + 1];
+    // On a PostgreSQL server --admin names the administrator who connects; a new login is made an
+    // administrator by --administrador.
+    const bool onPostgres = !provider.empty() || db::pg::NamesNetworkServer(server);
     bool adminFlag = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--catalog" && i + 1 < args.size()) catalogs.push_back(args[++i]);
-        else if (args[i] == "--admin" && i + 1 < args.size() && command != "set-login") admin = args[++i];
+        else if (args[i] == "--provider" && i + 1 < args.size()) ++i;
+        else if (args[i] == "--administrador" && onPostgres) adminFlag = true;
+        else if (args[i] == "--admin" && i + 1 < args.size() && (command != "set-login" || onPostgres))
+            admin = args[++i];
         else if (args[i] == "--admin") adminFlag = true;
         else rest.push_back(args[i]);
     }
     try {
+        if (!provider.empty() && provider != "PostgreSQL")
+            throw db::DbError(db::adErrInvalidArgument, "Fornecedor desconhecido: '" + provider + "'.");
+        if (onPostgres)
+            return OnPostgres(command, server, rest, catalogs, admin, adminFlag);
         if (command == "create" && rest.empty()) {
             // Everything checked before anything is made: a refused catalog name leaves no half-built
             // server, and a folder that holds files already is never taken over.

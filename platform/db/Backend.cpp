@@ -14,12 +14,15 @@ namespace db {
 
 namespace {
 
-// The embedded engine: Data Source is a server folder, Initial Catalog a database file in it.
+// The embedded engine: Data Source is a server folder, Initial Catalog a database file in it. A
+// Data Source that names a network server reaches it instead, so that the system's own connection
+// strings run against either engine.
 class SqliteBackend final : public Backend
 {
 public:
     std::unique_ptr<Session> Open(const ConnectionSettings& s) override
     {
+        if (pg::NamesNetworkServer(s.dataSource)) return std::make_unique<pg::PgSession>(s);
         const std::string folder = ServerFolder(s.dataSource);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(folder + "/master.db", ec))

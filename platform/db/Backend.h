@@ -23,6 +23,11 @@ struct ConnectionSettings {
     std::string password;
     long connectTimeout = 15;
     long commandTimeout = 30;
+    // Encrypt=yes: the server's certificate must verify and name the host.
+    bool encrypt = false;
+    // The machine the session is opened from (Workstation ID, else the host name): the server
+    // shows it beside the login, so that who holds a lock can be told.
+    std::string workstation;
 };
 
 using ColumnValues = std::vector<std::pair<std::string, core::Variant>>;

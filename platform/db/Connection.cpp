@@ -5,6 +5,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetState.h"
 
+#include <unistd.h>
+
 namespace db {
 
 Session& ConnectionState::Require()
@@ -60,6 +62,12 @@ void ConnectionState::Close()
 }
 
 namespace {
+std::string Lower(std::string s)
+{
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 ConnectionSettings Settings(const ConnectionState& st, const std::string& userId, const std::string& password)
 {
     const ConnectionString cs = ConnectionString::Parse(st.connectionString);
@@ -78,6 +86,16 @@ ConnectionSettings Settings(const ConnectionState& st, const std::string& userId
         }
     }
     s.commandTimeout = st.commandTimeout;
+    const std::string encrypt = Lower(cs.Get("encrypt"));
+    if (encrypt == "yes" || encrypt == "true" || encrypt == "mandatory" || encrypt == "strict")
+        s.encrypt = true;
+    else if (!encrypt.empty() && encrypt != "no" && encrypt != "false" && encrypt != "optional")
+        throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
+    s.workstation = cs.Get("workstation id");
+    if (s.workstation.empty()) {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) == 0) s.workstation = name;
+    }
     if (!cs.Get("integrated security").empty())
         throw DbError(errLoginFailed, "Login failed. The login is from an untrusted domain and cannot be used with "
                                       "Windows authentication.",

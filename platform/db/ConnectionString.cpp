@@ -32,6 +32,7 @@ const std::vector<std::vector<std::string>>& Synonyms()
         {"user id", "uid", "user"},
         {"password", "pwd"},
         {"connect timeout", "connection timeout", "timeout"},
+        {"workstation id", "wsid"},
     };
     return s;
 }

@@ -1,3 +1,5 @@
+#include "db/testing/PgCluster.h"
+#include "platform/db/pg/PgServer.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -236,4 +239,53 @@ TEST(ToolsOnAFullDisk, ReadingUsersStillLogInAndWritesSayTheDiskIsFull)
     const Result wrong = Shell(home.Path(), shell + "LUMENO_SQL_PASSWORD=errada " + LUMENO_SQL_BINARY +
                                                 " -S Cheio -d Lumeno -U sa -Q \"SELECT 1\"");
     EXPECT_NE(wrong.err.find("Login failed"), std::string::npos) << wrong.err;
+}
+
+TEST(ToolsOnPostgres, ServerToolSetsAndDropsLoginsAndListsWhoIsConnected)
+{
+    dbschema::PgCluster* pg = dbschema::PgCluster::Instance();
+    if (!pg) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    winreg::TempHome home;
+    const std::string server = LUMENO_SERVER_BINARY, sql = LUMENO_SQL_BINARY;
+    const std::string catalog = "livro_" + std::to_string(::getpid()), login = "leitora_" + std::to_string(::getpid());
+    db::ConnectionSettings admin;
+    admin.provider = "PostgreSQL";
+    admin.dataSource = pg->DataSource();
+    admin.userId = pg->User();
+    admin.password = pg->Password();
+    db::pg::PgServer(admin).CreateCatalog(catalog);
+
+    const std::string onServer = " " + pg->DataSource() + " ";
+    // The administrator's password first, then the new login's.
+    Result set = Shell(home.Path(), server + " set-login" + onServer + login + " --catalog " + catalog +
+                                        " --provider PostgreSQL --admin " + pg->User(),
+                       pg->Password() + "\nsenha da leitora\n");
+    ASSERT_EQ(set.exit, 0) << set.err;
+    // The system's own shell reaches the server by a network Data Source.
+    const std::string asReader = sql + " -S tcp:" + pg->TcpDataSource() + " -d " + catalog + " -U " + login + " ";
+    Result q = Shell(home.Path(), "LUMENO_SQL_PASSWORD='senha da leitora' " + asReader + "-Q \"SELECT 7 AS n\"");
+    EXPECT_EQ(q.exit, 0) << q.err;
+    EXPECT_EQ(q.out, "n\n7\n");
+
+    Result list = Shell(home.Path(), server + " list" + onServer + "--provider PostgreSQL --admin " + pg->User(),
+                        pg->Password() + "\n");
+    ASSERT_EQ(list.exit, 0) << list.err;
+    EXPECT_NE(list.out.find(" " + catalog), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find(" " + login), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("processo\tutilizador\tmáquina\tbase de dados\testado\tespera\taplicação\n"),
+              std::string::npos)
+        << list.out;
+
+    Result wrongAdmin = Shell(home.Path(), server + " drop-login" + onServer + login + " --provider PostgreSQL --admin " +
+                                               pg->User(),
+                              "errada\n");
+    EXPECT_EQ(wrongAdmin.exit, 1);
+    EXPECT_NE(wrongAdmin.err.find("Msg 18456"), std::string::npos) << wrongAdmin.err;
+    Result drop = Shell(home.Path(), server + " drop-login" + onServer + login + " --provider PostgreSQL --admin " +
+                                         pg->User(),
+                        pg->Password() + "\n");
+    EXPECT_EQ(drop.exit, 0) << drop.err;
+    Result gone = Shell(home.Path(), "LUMENO_SQL_PASSWORD='senha da leitora' " + asReader + "-Q \"SELECT 7 AS n\"");
+    EXPECT_EQ(gone.exit, 1);
+    EXPECT_NE(gone.err.find("Login failed for user '" + login + "'."), std::string::npos) << gone.err;
 }

@@ -263,28 +263,53 @@ struct PgSession::Bound {
     }
 };
 
+namespace {
+// The prefix of a network server's Data Source ("tcp:", "tls:"), in lower case; empty when none.
+std::string NetworkPrefix(const std::string& dataSource)
+{
+    if (dataSource.size() < 4 || dataSource[3] != ':') return {};
+    const std::string p = Lower(dataSource.substr(0, 4));
+    return p == "tcp:" || p == "tls:" ? p : std::string();
+}
+} // namespace
+
+bool NamesNetworkServer(const std::string& dataSource) { return !NetworkPrefix(dataSource).empty(); }
+
 ServerAddress ParseDataSource(const std::string& dataSource)
 {
     ServerAddress a;
-    a.host = dataSource;
-    const auto sep = dataSource.find_last_of(":,");
-    if (sep != std::string::npos && sep + 1 < dataSource.size() &&
-        dataSource.find_first_not_of("0123456789", sep + 1) == std::string::npos) {
-        a.host = dataSource.substr(0, sep);
-        a.port = dataSource.substr(sep + 1);
+    const std::string prefix = NetworkPrefix(dataSource);
+    a.tls = prefix == "tls:";
+    const std::string ds = dataSource.substr(prefix.size());
+    a.host = ds;
+    const auto sep = ds.find_last_of(":,");
+    if (sep != std::string::npos && sep + 1 < ds.size() && ds.find_first_not_of("0123456789", sep + 1) == std::string::npos) {
+        a.host = ds.substr(0, sep);
+        a.port = ds.substr(sep + 1);
     }
     return a;
 }
 
-PgSession::PgSession(const ConnectionSettings& s) : user_(s.userId), commandTimeout_(s.commandTimeout)
+std::string ApplicationName(const std::string& login, const std::string& machine)
+{
+    // The server keeps 63 bytes of plain ASCII; anything else would come back as '?'.
+    std::string out = "Lumeno " + login + "@" + machine;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+    if (out.size() > 63) out.resize(63);
+    return out;
+}
+
+pg_conn* ConnectServer(const ConnectionSettings& s)
 {
     const ServerAddress address = ParseDataSource(s.dataSource);
+    const bool tls = s.encrypt || address.tls;
     const std::string timeout = s.connectTimeout > 0 ? std::to_string(std::max(2L, s.connectTimeout)) : "0";
     // Dates in the stored form's order and floats in their shortest exact form, whatever the
     // server's own settings; the command timeout from the start.
     const std::string options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c statement_timeout=" +
-                                TimeoutOption(commandTimeout_, false) +
-                                " -c lock_timeout=" + TimeoutOption(commandTimeout_, true);
+                                TimeoutOption(s.commandTimeout, false) +
+                                " -c lock_timeout=" + TimeoutOption(s.commandTimeout, true);
     const std::string dbname = s.initialCatalog.empty() ? "postgres" : s.initialCatalog;
     std::vector<const char*> keys, values;
     std::list<std::string> held; // the values' texts, which must not move
@@ -299,18 +324,16 @@ PgSession::PgSession(const ConnectionSettings& s) : user_(s.userId), commandTime
     add("password", s.password);
     add("connect_timeout", timeout);
     add("client_encoding", "UTF8");
-    add("application_name", "Lumeno");
+    add("application_name", ApplicationName(s.userId, s.workstation));
     add("options", options);
+    // Encrypted means verified: the certificate must come from a trusted authority and name the host.
+    if (tls) add("sslmode", "verify-full");
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(conn_) == CONNECTION_OK) {
-        appliedTimeout_ = commandTimeout_;
-        return;
-    }
-    const std::string msg = conn_ ? PQerrorMessage(conn_) : "out of memory";
-    PQfinish(conn_);
-    conn_ = nullptr;
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(conn) == CONNECTION_OK) return conn;
+    const std::string msg = conn ? PQerrorMessage(conn) : "out of memory";
+    PQfinish(conn);
     // The server says why only in words: a refused login and a missing catalog are told apart
     // from an unreachable server by them.
     if (msg.find("password authentication failed") != std::string::npos ||
@@ -318,11 +341,26 @@ PgSession::PgSession(const ConnectionSettings& s) : user_(s.userId), commandTime
         msg.find("no pg_hba.conf entry") != std::string::npos ||
         (msg.find("role \"") != std::string::npos && msg.find("does not exist") != std::string::npos))
         throw DbError(errLoginFailed, "Login failed for user '" + s.userId + "'.", 18456);
-    if (msg.find("database \"") != std::string::npos && msg.find("does not exist") != std::string::npos)
+    if (msg.find("database \"") != std::string::npos &&
+        (msg.find("does not exist") != std::string::npos || msg.find("permission denied") != std::string::npos))
         throw DbError(errProviderFailure,
                       "Cannot open database \"" + dbname + "\" requested by the login. The login failed.", 4060);
+    if (tls && (msg.find("SSL") != std::string::npos || msg.find("certificate") != std::string::npos))
+        throw DbError(errProviderFailure,
+                      "Não foi possível estabelecer uma ligação cifrada ao servidor de dados '" + s.dataSource +
+                          "': " +
+                          (msg.find("does not support SSL") != std::string::npos
+                               ? std::string("o servidor não aceita ligações cifradas.")
+                               : std::string("o certificado do servidor não foi verificado.")),
+                      17);
     throw DbError(errProviderFailure, "O servidor de dados '" + s.dataSource + "' não existe ou não está acessível.",
                   17);
+}
+
+PgSession::PgSession(const ConnectionSettings& s)
+    : conn_(ConnectServer(s)), user_(s.userId), commandTimeout_(s.commandTimeout)
+{
+    appliedTimeout_ = commandTimeout_;
 }
 
 class PgSession::StreamCursor final : public Cursor

@@ -20,12 +20,22 @@ namespace db::pg {
 // The backend of the provider name "PostgreSQL".
 std::shared_ptr<Backend> MakeBackend();
 
-// Data Source: "host", "host:port", "host,port", or a socket folder ("/run/postgresql:5432").
+// Data Source: "host", "host:port", "host,port", or a socket folder ("/run/postgresql:5432"),
+// optionally after "tcp:" or "tls:" (the connection is encrypted and the server's certificate
+// verified, as Encrypt=yes asks).
 struct ServerAddress {
     std::string host;
     std::string port;
+    bool tls = false;
 };
 ServerAddress ParseDataSource(const std::string& dataSource);
+// Whether a Data Source names a network server ("tcp:" or "tls:" before it) rather than an
+// embedded server's folder or name.
+bool NamesNetworkServer(const std::string& dataSource);
+// What the server shows as the session's application: the system, the login and the machine.
+std::string ApplicationName(const std::string& login, const std::string& machine);
+// An open connection to the server, with the session's options. Throws DbError as PgSession does.
+pg_conn* ConnectServer(const ConnectionSettings& settings);
 
 class PgSession final : public Session
 {

@@ -1,0 +1,224 @@
+#include "platform/db/pg/PgServer.h"
+
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
+#include "platform/db/pg/PgSession.h"
+#include "platform/db/pg/TsqlSchema.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
+
+namespace db::pg {
+
+namespace {
+
+struct Connection {
+    PGconn* conn;
+    explicit Connection(PGconn* c) : conn(c) {}
+    ~Connection() { PQfinish(conn); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+};
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+std::string Field(const PGresult* res, int code)
+{
+    const char* v = res ? PQresultErrorField(res, code) : nullptr;
+    return v ? v : "";
+}
+
+// The server's refusal in the system's words where it has them.
+[[noreturn]] void Refused(PGconn* conn, const PGresult* res)
+{
+    const std::string state = Field(res, PG_DIAG_SQLSTATE);
+    std::string msg = Field(res, PG_DIAG_MESSAGE_PRIMARY);
+    if (msg.empty()) msg = PQerrorMessage(conn);
+    if (state == "42501")
+        throw DbError(errServerRefused, "O utilizador não tem permissão para esta operação: " + msg, 229);
+    throw DbError(errServerRefused, "O servidor de dados recusou a operação: " + msg);
+}
+
+void CheckName(const std::string& name, const char* what)
+{
+    // The server keeps 63 bytes of a name and would cut a longer one silently.
+    if (name.empty() || name.size() > 63 || name.find('\0') != std::string::npos)
+        throw DbError(adErrInvalidArgument, std::string(what) + " inválido: '" + name + "'.");
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20)
+            throw DbError(adErrInvalidArgument, std::string(what) + " inválido.");
+}
+
+} // namespace
+
+PgServer::PgServer(ConnectionSettings administrator) : admin_(std::move(administrator))
+{
+    ConnectionSettings s = admin_;
+    s.initialCatalog = "postgres";
+    conn_ = ConnectServer(s);
+}
+
+PgServer::~PgServer() { PQfinish(conn_); }
+
+PgServer::Rows PgServer::Query(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params)
+{
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    ResultPtr res(PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+                  &PQclear);
+    const ExecStatusType st = PQresultStatus(res.get());
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Refused(conn, res.get());
+    Rows rows;
+    for (int r = 0; r < PQntuples(res.get()); ++r) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < PQnfields(res.get()); ++c) row.emplace_back(PQgetvalue(res.get(), r, c));
+    }
+    return rows;
+}
+
+void PgServer::Run(pg_conn* conn, const std::string& sql)
+{
+    // Simple protocol: a script of several statements in one transaction.
+    ResultPtr res(PQexec(conn, sql.c_str()), &PQclear);
+    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK && PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+        Refused(conn, res.get());
+}
+
+std::string PgServer::Identifier(const std::string& name)
+{
+    char* q = PQescapeIdentifier(conn_, name.data(), name.size());
+    if (!q) throw DbError(adErrInvalidArgument, "Nome inválido: '" + name + "'.");
+    std::string out = q;
+    PQfreemem(q);
+    return out;
+}
+
+pg_conn* PgServer::Open(const std::string& catalog)
+{
+    ConnectionSettings s = admin_;
+    s.initialCatalog = catalog;
+    return ConnectServer(s);
+}
+
+void PgServer::CreateCatalog(const std::string& catalog)
+{
+    CheckName(catalog, "Nome de base de dados");
+    if (!Query(conn_, "SELECT 1 FROM pg_database WHERE lower(datname) = lower($1)", {catalog}).empty())
+        throw DbError(errServerRefused, "A base de dados '" + catalog + "' já existe.", 1801);
+    const std::string name = Identifier(catalog);
+    Run(conn_, "CREATE DATABASE " + name);
+    try {
+        // Only the logins given the catalog open it.
+        Run(conn_, "REVOKE ALL ON DATABASE " + name + " FROM PUBLIC");
+        Connection db(Open(catalog));
+        Run(db.conn, std::string("BEGIN;\n") + TsqlSchemaSql() + "\nCOMMIT;");
+    } catch (...) {
+        // A catalog without its schema is of no use: it goes.
+        PQclear(PQexec(conn_, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str()));
+        throw;
+    }
+}
+
+std::vector<std::string> PgServer::Catalogs()
+{
+    std::vector<std::string> out;
+    for (auto& row : Query(conn_, "SELECT datname FROM pg_database WHERE NOT datistemplate AND datallowconn"
+                                  " AND datname <> 'postgres' ORDER BY datname"))
+        out.push_back(row[0]);
+    return out;
+}
+
+void PgServer::SetLogin(const std::string& login, const std::string& password, bool administrator,
+                        const std::vector<std::string>& catalogs)
+{
+    CheckName(login, "Nome de utilizador");
+    if (password.empty()) throw DbError(adErrInvalidArgument, "Não foi indicada a palavra-passe.");
+    for (const auto& c : catalogs) CheckName(c, "Nome de base de dados");
+    // Hashed here with the server's method: the password itself never reaches the server's log.
+    char* hashed = PQencryptPasswordConn(conn_, password.c_str(), login.c_str(), nullptr);
+    if (!hashed) throw DbError(errServerRefused, std::string("Não foi possível proteger a palavra-passe: ") +
+                                                     PQerrorMessage(conn_));
+    char* literal = PQescapeLiteral(conn_, hashed, std::strlen(hashed));
+    PQfreemem(hashed);
+    if (!literal) throw DbError(errServerRefused, "Não foi possível proteger a palavra-passe.");
+    const std::string hash = literal;
+    PQfreemem(literal);
+
+    const std::string role = Identifier(login);
+    const bool exists = !Query(conn_, "SELECT 1 FROM pg_roles WHERE rolname = $1", {login}).empty();
+    const std::string rights = administrator ? " CREATEDB CREATEROLE" : " NOCREATEDB NOCREATEROLE";
+    Run(conn_, (exists ? "ALTER ROLE " : "CREATE ROLE ") + role + " LOGIN" + rights + " PASSWORD " + hash);
+    for (const auto& catalog : catalogs) {
+        Run(conn_, "GRANT CONNECT, TEMPORARY ON DATABASE " + Identifier(catalog) + " TO " + role);
+        Connection db(Open(catalog));
+        // Reads and writes rows, now and on the tables later migrations make; changes no schema.
+        Run(db.conn, "BEGIN;"
+                     "GRANT USAGE ON SCHEMA public, tsql TO " + role + ";"
+                     "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + role + ";"
+                     "GRANT SELECT ON ALL TABLES IN SCHEMA tsql TO " + role + ";"
+                     "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO " + role + ";"
+                     "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " +
+                         role + ";"
+                     "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + role +
+                         ";"
+                     "COMMIT;");
+    }
+}
+
+void PgServer::DropLogin(const std::string& login)
+{
+    CheckName(login, "Nome de utilizador");
+    if (Query(conn_, "SELECT 1 FROM pg_roles WHERE rolname = $1", {login}).empty())
+        throw DbError(errServerRefused, "O utilizador '" + login + "' não existe.", 15151);
+    if (login == admin_.userId)
+        throw DbError(errServerRefused, "O utilizador '" + login + "' é o administrador desta ligação e não pode ser removido.",
+                      15151);
+    const std::string role = Identifier(login);
+    // Its rights live in each catalog: they go there first, then the login.
+    for (const auto& catalog : Catalogs()) {
+        Connection db(Open(catalog));
+        Run(db.conn, "DROP OWNED BY " + role);
+    }
+    Run(conn_, "DROP OWNED BY " + role);
+    Run(conn_, "DROP ROLE " + role);
+}
+
+std::vector<std::string> PgServer::Logins()
+{
+    std::vector<std::string> out;
+    for (auto& row : Query(conn_, "SELECT rolname FROM pg_roles WHERE rolcanlogin ORDER BY rolname"))
+        out.push_back(row[0]);
+    return out;
+}
+
+std::vector<PgServer::Activity> PgServer::Connections()
+{
+    std::vector<Activity> out;
+    const Rows rows = Query(
+        conn_,
+        "SELECT pid, coalesce(usename, ''), coalesce(application_name, ''),"
+        " coalesce(client_hostname, host(client_addr), 'local'), coalesce(datname, ''), coalesce(state, ''),"
+        " coalesce(wait_event_type || ': ' || wait_event, ''), array_to_string(pg_blocking_pids(pid), ',')"
+        " FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"
+        " ORDER BY backend_start, pid");
+    for (const auto& r : rows) {
+        Activity a;
+        a.pid = std::stoi(r[0]);
+        a.login = r[1];
+        a.application = r[2];
+        a.machine = r[3];
+        // The system's sessions name their machine: "Lumeno login@machine".
+        if (const auto at = a.application.rfind('@'); a.application.rfind("Lumeno ", 0) == 0 && at != std::string::npos)
+            a.machine = a.application.substr(at + 1);
+        a.catalog = r[4];
+        a.state = r[5];
+        a.waitsOn = r[6];
+        if (!r[7].empty()) a.waitsOn += (a.waitsOn.empty() ? "" : " ") + std::string("(bloqueado por ") + r[7] + ")";
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+} // namespace db::pg

@@ -1,0 +1,61 @@
+#pragma once
+// Administration of a PostgreSQL server: a catalog is a database holding the `tsql` schema, a login
+// is a role that may log in, with rights on the catalogs it is given.
+#include "platform/db/Backend.h"
+
+#include <string>
+#include <vector>
+
+struct pg_conn;
+
+namespace db::pg {
+
+class PgServer
+{
+public:
+    // Connects to the server's maintenance database as its administrator (a role that creates
+    // databases and roles). Throws DbError as a session does.
+    explicit PgServer(ConnectionSettings administrator);
+    ~PgServer();
+    PgServer(const PgServer&) = delete;
+    PgServer& operator=(const PgServer&) = delete;
+
+    // A new database that only the logins given it may open, with the `tsql` schema installed.
+    // Fails, leaving nothing behind, when the catalog exists or the schema does not install.
+    void CreateCatalog(const std::string& catalog);
+    std::vector<std::string> Catalogs();
+
+    // Adds a login or sets its password (kept by the server as a salted hash, never sent in clear),
+    // and lets it read and write the catalogs given. An administrator may create catalogs and logins.
+    void SetLogin(const std::string& login, const std::string& password, bool administrator,
+                  const std::vector<std::string>& catalogs);
+    // Removes a login and its rights on every catalog; refuses an unknown login and the
+    // administrator's own.
+    void DropLogin(const std::string& login);
+    std::vector<std::string> Logins();
+
+    // The sessions open on the server, oldest first.
+    struct Activity {
+        int pid = 0;
+        std::string login;
+        std::string application;
+        std::string machine; // from the system's application name, else the client's address
+        std::string catalog;
+        std::string state;
+        std::string waitsOn;  // the kind of wait, and the sessions that hold a lock it waits for
+    };
+    std::vector<Activity> Connections();
+
+private:
+    using Rows = std::vector<std::vector<std::string>>;
+    Rows Query(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params = {});
+    void Run(pg_conn* conn, const std::string& sql);
+    std::string Identifier(const std::string& name);
+    // A connection to one catalog as the administrator.
+    pg_conn* Open(const std::string& catalog);
+
+    ConnectionSettings admin_;
+    pg_conn* conn_ = nullptr;
+};
+
+} // namespace db::pg
