@@ -247,7 +247,9 @@ TEST(ToolsOnPostgres, ServerToolSetsAndDropsLoginsAndListsWhoIsConnected)
     if (!pg) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
     winreg::TempHome home;
     const std::string server = LUMENO_SERVER_BINARY, sql = LUMENO_SQL_BINARY;
-    const std::string catalog = "livro_" + std::to_string(::getpid()), login = "leitora_" + std::to_string(::getpid());
+    static int run = 0;
+    const std::string suffix = std::to_string(::getpid()) + "_" + std::to_string(++run);
+    const std::string catalog = "livro_" + suffix, login = "leitora_" + suffix;
     db::ConnectionSettings admin;
     admin.provider = "PostgreSQL";
     admin.dataSource = pg->DataSource();
@@ -288,4 +290,5 @@ TEST(ToolsOnPostgres, ServerToolSetsAndDropsLoginsAndListsWhoIsConnected)
     Result gone = Shell(home.Path(), "LUMENO_SQL_PASSWORD='senha da leitora' " + asReader + "-Q \"SELECT 7 AS n\"");
     EXPECT_EQ(gone.exit, 1);
     EXPECT_NE(gone.err.find("Login failed for user '" + login + "'."), std::string::npos) << gone.err;
+    pg->DropDatabase(catalog);
 }

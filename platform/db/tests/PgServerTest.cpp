@@ -61,15 +61,22 @@ protected:
         s.password = password;
         return s;
     }
+    void TearDown() override
+    {
+        for (const auto& c : catalogs_) pg_->DropDatabase(c);
+    }
     db::ConnectionSettings Admin() const { return Settings(pg_->User(), pg_->Password()); }
-    // A catalog name no other test of the program uses.
-    static std::string Unique(const std::string& stem)
+    // A name no other test of the program uses; a catalog's is dropped when the test ends.
+    std::string Unique(const std::string& stem, bool catalog = true)
     {
         static int n = 0;
-        return stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+        const std::string name = stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+        if (catalog) catalogs_.push_back(name);
+        return name;
     }
 
     PgCluster* pg_ = nullptr;
+    std::vector<std::string> catalogs_;
 };
 
 std::string One(PgSession& s, const std::string& sql)
@@ -175,7 +182,7 @@ TEST_F(PgServerTest, LoginsReachOnlyTheCatalogsGivenThemAndGoWithTheirRights)
     EXPECT_EQ(FailureOf([&] { admin.CreateCatalog(given); }).native, 1801);
     // The schema of the system's T-SQL is there.
     EXPECT_EQ(pg_->Psql(given, "SELECT count(*) FROM pg_namespace WHERE nspname = 'tsql'"), "1");
-    const std::string login = Unique("leitor");
+    const std::string login = Unique("leitor", false);
     admin.SetLogin(login, "senha um", false, {given});
     // A table the migrations add later is the login's too.
     pg_->Psql(given, "CREATE TABLE recibo (id serial PRIMARY KEY, valor numeric(19,4))");
