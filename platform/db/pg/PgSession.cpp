@@ -331,7 +331,12 @@ pg_conn* ConnectServer(const ConnectionSettings& s)
     keys.push_back(nullptr);
     values.push_back(nullptr);
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(conn) == CONNECTION_OK) return conn;
+    if (PQstatus(conn) == CONNECTION_OK) {
+        // The server's notices ("identifier will be truncated", ...) are not the user's business:
+        // libpq would print them on the program's standard error.
+        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+        return conn;
+    }
     const std::string msg = conn ? PQerrorMessage(conn) : "out of memory";
     PQfinish(conn);
     // The server says why only in words: a refused login and a missing catalog are told apart

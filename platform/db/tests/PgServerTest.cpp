@@ -192,6 +192,10 @@ TEST_F(PgServerTest, LoginsReachOnlyTheCatalogsGivenThemAndGoWithTheirRights)
         EXPECT_EQ(One(s, "SELECT count(*) FROM recibo"), "1");
         EXPECT_EQ(One(s, "SELECT count(*) FROM tsql.sysobjects WHERE name = 'recibo'"), "1");
         EXPECT_EQ(FailureOf([&] { s.RunSql("DROP TABLE recibo", {}, {}); }).native != -1, true);
+        // The server's notices stay out of the program's output.
+        testing::internal::CaptureStderr();
+        s.RunSql("DROP TABLE IF EXISTS nenhuma", {}, {});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
     EXPECT_EQ(FailureOf([&] { PgSession s(Settings(login, "senha um", other)); }).native, 4060);
     EXPECT_EQ(pg_->Psql("postgres", "SELECT left(rolpassword, 14) FROM pg_authid WHERE rolname = '" + login + "'"),
