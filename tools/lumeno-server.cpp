@@ -44,16 +44,6 @@ void Usage()
                  "a do utilizador de set-login é a linha seguinte.\n";
 }
 
-std::string ReadPassword()
-{
-    if (const char* env = std::getenv("LUMENO_ADMIN_PASSWORD"); env && *env) return env;
-    std::string line;
-    std::getline(std::cin, line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    if (line.empty()) throw db::DbError(db::adErrInvalidArgument, "Não foi indicada a palavra-passe.");
-    return line;
-}
-
 std::string ReadLine()
 {
     std::string line;
@@ -61,6 +51,12 @@ std::string ReadLine()
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     if (line.empty()) throw db::DbError(db::adErrInvalidArgument, "Não foi indicada a palavra-passe.");
     return line;
+}
+
+std::string ReadPassword()
+{
+    if (const char* env = std::getenv("LUMENO_ADMIN_PASSWORD"); env && *env) return env;
+    return ReadLine();
 }
 
 // The commands on a PostgreSQL server; rest holds the command's names after the server.
