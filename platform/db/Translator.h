@@ -141,7 +141,8 @@ enum class Dialect : std::uint8_t { Sqlite, Postgres };
 
 struct TranslateOptions {
     // For an updatable recordset: the SELECT must read one table; its row id is added as the
-    // first column "__rowid".
+    // first column "__rowid" (on the server engine, the table's key columns as the last ones,
+    // "__key0", "__key1", …, and only for a table with a key).
     bool withRowId = false;
 };
 

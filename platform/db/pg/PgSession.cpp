@@ -84,6 +84,12 @@ std::string QuoteIdentifier(const std::string& name)
     return q + "\"";
 }
 
+// A table as the statements name it: #temporary ones live in the session's own schema.
+std::string TableSql(const std::string& table, bool temp)
+{
+    return (temp ? "pg_temp." : "") + QuoteIdentifier(table);
+}
+
 // Reads the server's timestamp text ("2024-03-07 14:05:09.5") into the stored form.
 bool TimestampText(std::string_view s, std::string& out)
 {
@@ -210,56 +216,105 @@ bool IsStalePlan(const PGresult* res)
 // The values of one run as the server takes them: text, with their types.
 struct PgSession::Bound {
     std::vector<std::string> texts;
+    std::vector<char> nulls;
     std::vector<const char*> values;
     std::vector<Oid> types;
     std::string key; // the types, for the statement cache
 
+    Bound() = default;
     explicit Bound(const std::vector<core::Variant>& params)
     {
-        texts.resize(params.size());
-        values.resize(params.size());
-        types.resize(params.size());
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const core::Variant& v = params[i];
+        for (const core::Variant& v : params) {
             Oid type = 0;
-            bool null = false;
+            std::string text;
             switch (v.VarType()) {
             case core::vbEmpty:
-            case core::vbNull: null = true; break;
+            case core::vbNull: Add(nullptr, 0); continue;
             case core::vbBoolean:
                 type = kBool;
-                texts[i] = v.BoolValue() ? "t" : "f";
+                text = v.BoolValue() ? "t" : "f";
                 break;
             case core::vbByte:
             case core::vbInteger:
-            case core::vbLong:
-                type = kInt4;
-                texts[i] = std::to_string(static_cast<long long>(v.NumberValue()));
-                break;
+            case core::vbLong: type = kInt4; break;
             case core::vbSingle:
-            case core::vbDouble: {
-                type = kFloat8;
-                const double d = v.NumberValue();
-                char buf[40];
-                std::snprintf(buf, sizeof buf, "%.17g", d);
-                texts[i] = d != d ? "NaN" : d > 1e308 * 10 ? "Infinity" : d < -1e308 * 10 ? "-Infinity" : buf;
-                break;
-            }
-            case core::vbCurrency:
-                type = kNumeric;
-                texts[i] = tsql::ExactText(v.CurrencyValue().Raw(), 4, 4);
-                break;
-            case core::vbDate:
-                type = kTimestamp;
-                texts[i] = tsql::CanonicalText(tsql::MomentFromSerial(v.DateValue().Serial()));
-                break;
-            case core::vbString: texts[i] = v.StringRef(); break;
+            case core::vbDouble: type = kFloat8; break;
+            case core::vbCurrency: type = kNumeric; break;
+            case core::vbDate: type = kTimestamp; break;
+            case core::vbString: break;
             default: RaiseDb(adErrDataConversion);
             }
-            types[i] = type;
-            values[i] = null ? nullptr : texts[i].c_str();
-            key += '\x01' + std::to_string(type);
+            if (type != kBool) text = Text(v);
+            Add(&text, type);
         }
+    }
+    // The text of a value whose type the server takes from where it goes (a column's): a bit
+    // column takes 1 or 0, as the other columns take numbers.
+    static std::string Text(const core::Variant& v)
+    {
+        switch (v.VarType()) {
+        case core::vbBoolean: return v.BoolValue() ? "1" : "0";
+        case core::vbByte:
+        case core::vbInteger:
+        case core::vbLong: return std::to_string(static_cast<long long>(v.NumberValue()));
+        case core::vbSingle:
+        case core::vbDouble: {
+            const double d = v.NumberValue();
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", d);
+            return d != d ? "NaN" : d > 1e308 * 10 ? "Infinity" : d < -1e308 * 10 ? "-Infinity" : buf;
+        }
+        case core::vbCurrency: return tsql::ExactText(v.CurrencyValue().Raw(), 4, 4);
+        case core::vbDate: return tsql::CanonicalText(tsql::MomentFromSerial(v.DateValue().Serial()));
+        case core::vbString: return v.StringRef();
+        default: RaiseDb(adErrDataConversion);
+        }
+    }
+    // A value typed by where it goes; Null for Empty and Null.
+    void AddUntyped(const core::Variant& v)
+    {
+        if (v.IsNull() || v.VarType() == core::vbEmpty) {
+            Add(nullptr, 0);
+            return;
+        }
+        const std::string text = Text(v);
+        Add(&text, 0);
+    }
+    // A value as a row set held it (a key's or an original's), typed by where it goes.
+    void AddRaw(const RawValue& v)
+    {
+        std::string text;
+        switch (v.kind) {
+        case Cell::Null: Add(nullptr, 0); return;
+        case Cell::Integer: text = std::to_string(v.i); break;
+        case Cell::Real: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", v.d);
+            text = buf;
+            break;
+        }
+        case Cell::Blob: {
+            static const char digits[] = "0123456789abcdef";
+            text = "\\x";
+            for (unsigned char c : v.s) {
+                text += digits[c >> 4];
+                text += digits[c & 15];
+            }
+            break;
+        }
+        case Cell::Text: text = v.s; break;
+        }
+        Add(&text, 0);
+    }
+    void Add(const std::string* text, Oid type)
+    {
+        texts.push_back(text ? *text : std::string());
+        nulls.push_back(text ? 0 : 1);
+        types.push_back(type);
+        key += '\x01' + std::to_string(type);
+        // The texts may have moved: the pointers are taken again.
+        values.resize(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) values[i] = nulls[i] ? nullptr : texts[i].c_str();
     }
 };
 
@@ -371,7 +426,10 @@ PgSession::PgSession(const ConnectionSettings& s)
 class PgSession::StreamCursor final : public Cursor
 {
 public:
-    StreamCursor(PgSession& session, bool savepoint) : session_(&session), savepoint_(savepoint) {}
+    StreamCursor(PgSession& session, bool savepoint, std::size_t hidden)
+        : session_(&session), savepoint_(savepoint), hidden_(hidden)
+    {
+    }
     ~StreamCursor() override
     {
         if (!session_ || done_) return;
@@ -422,7 +480,7 @@ public:
             }
             const ExecStatusType st = PQresultStatus(r.res);
             if (st == PGRES_SINGLE_TUPLE) {
-                s.ReadRows(r.res, rows);
+                s.ReadRows(r.res, rows, hidden_);
                 continue;
             }
             if (st == PGRES_TUPLES_OK) {
@@ -463,6 +521,7 @@ private:
 
     PgSession* session_;
     bool savepoint_;
+    std::size_t hidden_;
     bool done_ = false;
 };
 
@@ -683,16 +742,21 @@ std::vector<FieldMeta> PgSession::Describe(pg_result* res)
     return fields;
 }
 
-void PgSession::ReadRows(pg_result* res, RowSet& rows)
+void PgSession::ReadRows(pg_result* res, RowSet& rows, std::size_t hidden)
 {
     const int n = PQnfields(res);
+    const int shown = n - int(hidden);
     const int count = PQntuples(res);
     std::string text;
     for (int r = 0; r < count; ++r) {
+        if (hidden) rows.keys.emplace_back();
         for (int i = 0; i < n; ++i) {
             Cell c;
             if (PQgetisnull(res, r, i)) {
-                rows.cells.push_back(c);
+                if (i < shown)
+                    rows.cells.push_back(c);
+                else
+                    rows.keys.back().values.emplace_back();
                 continue;
             }
             const char* v = PQgetvalue(res, r, i);
@@ -717,6 +781,7 @@ void PgSession::ReadRows(pg_result* res, RowSet& rows)
             case kNumeric: {
                 rows.SetText(c, std::string_view(v, len));
                 // An unconstrained numeric takes the scale of its longest fraction.
+                if (i >= shown) break;
                 FieldMeta& f = rows.fields[std::size_t(i)];
                 if (PQfmod(res, i) < 4 && f.type.base == SqlBase::Decimal) {
                     const char* dot = std::strchr(v, '.');
@@ -745,7 +810,10 @@ void PgSession::ReadRows(pg_result* res, RowSet& rows)
             }
             default: rows.SetText(c, std::string_view(v, len)); break;
             }
-            rows.cells.push_back(c);
+            if (i < shown)
+                rows.cells.push_back(c);
+            else
+                rows.keys.back().values.push_back(rows.Raw(c));
         }
         ++rows.rows;
     }
@@ -786,6 +854,7 @@ void PgSession::ForgetPrepared()
     lru_.clear();
     tablesLoaded_.clear();
     columnTypes_.clear();
+    identities_.clear();
     Command("DEALLOCATE ALL");
 }
 
@@ -798,11 +867,32 @@ void PgSession::Deallocate(const std::string& key)
     prepared_.erase(it);
 }
 
+std::size_t PgSession::HiddenKey(const std::vector<FieldMeta>& fields, const BaseTable* base)
+{
+    if (!base) return 0;
+    std::size_t n = 0;
+    while (n < fields.size()) {
+        const FieldMeta& f = fields[fields.size() - 1 - n];
+        if (f.baseColumn.empty() || f.name.rfind("__key", 0) != 0) break;
+        ++n;
+    }
+    if (n == 0) return 0;
+    std::vector<std::string> key;
+    for (std::size_t i = fields.size() - n; i < fields.size(); ++i) key.push_back(fields[i].baseColumn);
+    keys_[TableSql(base->name, base->temp)] = std::move(key);
+    return n;
+}
+
 long PgSession::RunSql(const std::string& sql, const std::vector<core::Variant>& parameters,
-                       const std::function<void(std::unique_ptr<RowSet>)>& onRows)
+                       const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base)
+{
+    return Run(sql, Bound(parameters), onRows, base);
+}
+
+long PgSession::Run(const std::string& sql, const Bound& bound,
+                    const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base)
 {
     currentText_ = sql;
-    const Bound bound(parameters);
     return Guarded([&]() -> long {
         Prepared& p = Prepare(sql, bound);
         Result r(PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
@@ -816,8 +906,13 @@ long PgSession::RunSql(const std::string& sql, const std::vector<core::Variant>&
             if (std::strncmp(status, verb, std::strlen(verb)) == 0) changed = std::atol(PQcmdTuples(r.res));
         if (st == PGRES_TUPLES_OK && onRows) {
             auto rows = std::make_unique<RowSet>();
-            rows->fields = p.fields;
-            ReadRows(r.res, *rows);
+            const std::size_t hidden = HiddenKey(p.fields, base);
+            rows->fields.assign(p.fields.begin(), p.fields.end() - long(hidden));
+            if (hidden) {
+                rows->baseTable = base->name;
+                rows->baseTemp = base->temp;
+            }
+            ReadRows(r.res, *rows, hidden);
             rows->TypeFromValues();
             onRows(std::move(rows));
         }
@@ -826,7 +921,7 @@ long PgSession::RunSql(const std::string& sql, const std::vector<core::Variant>&
 }
 
 std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const std::vector<core::Variant>& parameters,
-                                                 RowSet& rows)
+                                                 RowSet& rows, const BaseTable* base)
 {
     currentText_ = sql;
     RequireUsable();
@@ -846,8 +941,13 @@ std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const s
                                  nullptr, 0))
             Raise(nullptr);
         PQsetSingleRowMode(conn_);
-        rows.fields = p.fields;
-        cursor = std::make_unique<StreamCursor>(*this, point);
+        const std::size_t hidden = HiddenKey(p.fields, base);
+        rows.fields.assign(p.fields.begin(), p.fields.end() - long(hidden));
+        if (hidden) {
+            rows.baseTable = base->name;
+            rows.baseTemp = base->temp;
+        }
+        cursor = std::make_unique<StreamCursor>(*this, point, hidden);
     } catch (const DbError&) {
         if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             Command("ROLLBACK TO SAVEPOINT lumeno_statement");
@@ -970,22 +1070,121 @@ void PgSession::TextSave(const std::string& savepoint)
     savepoints_.insert(Lower(savepoint));
 }
 
-RowKey PgSession::InsertRow(const std::string&, bool, const ColumnValues&)
+const std::vector<std::string>& PgSession::KeyOf(const std::string& table, bool temp)
 {
-    RaiseDb(adErrFeatureNotAvailable);
+    const auto it = keys_.find(TableSql(table, temp));
+    if (it == keys_.end()) RaiseDb(adErrFeatureNotAvailable);
+    return it->second;
 }
 
-bool PgSession::UpdateRow(const std::string&, bool, RowKey&, const ColumnValues&,
-                          const std::vector<std::pair<std::string, RawValue>>&)
+std::string PgSession::IdentityOf(const std::string& table, bool temp)
 {
-    RaiseDb(adErrFeatureNotAvailable);
+    const std::string name = TableSql(table, temp);
+    const auto it = identities_.find(name);
+    if (it != identities_.end()) return it->second;
+    std::string identity;
+    Run("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped"
+        " AND attidentity <> ''",
+        Bound({core::Variant(name)}), [&](std::unique_ptr<RowSet> rs) {
+            if (rs->rows) identity = rs->TextOf(rs->At(0, 0));
+        },
+        nullptr);
+    identities_[name] = identity;
+    return identity;
 }
 
-bool PgSession::DeleteRow(const std::string&, bool, const RowKey&) { RaiseDb(adErrFeatureNotAvailable); }
-
-std::unique_ptr<RowSet> PgSession::ReadRow(const std::string&, bool, const std::vector<std::string>&, const RowKey&)
+std::string PgSession::KeyMatch(const std::vector<std::string>& key, const RowKey& row, Bound& bound)
 {
-    RaiseDb(adErrFeatureNotAvailable);
+    if (row.values.size() != key.size()) RaiseDb(errRowNotLocated);
+    std::string where;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        bound.AddRaw(row.values[i]);
+        where += (i ? " AND " : "") + QuoteIdentifier(key[i]) + " IS NOT DISTINCT FROM $" +
+                 std::to_string(bound.values.size());
+    }
+    return where;
+}
+
+namespace {
+// The key columns a changing statement gives back, as RETURNING lists them.
+std::string Returning(const std::vector<std::string>& key)
+{
+    std::string s;
+    for (std::size_t i = 0; i < key.size(); ++i) s += (i ? ", " : " RETURNING ") + QuoteIdentifier(key[i]);
+    return s;
+}
+} // namespace
+
+RowKey PgSession::InsertRow(const std::string& table, bool temp, const ColumnValues& values)
+{
+    const std::vector<std::string> key = KeyOf(table, temp);
+    const std::string identity = IdentityOf(table, temp);
+    Bound bound;
+    std::string cols, marks;
+    for (const auto& [name, value] : values) {
+        bound.AddUntyped(value);
+        cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(name);
+        marks += (marks.empty() ? "$" : ", $") + std::to_string(bound.values.size());
+    }
+    // @@IDENTITY follows the insert, as after an INSERT statement: Null for a table without one.
+    const std::string sql = "INSERT INTO " + TableSql(table, temp) +
+                            (values.empty() ? " DEFAULT VALUES" : " (" + cols + ") VALUES (" + marks + ")") +
+                            Returning(key) + ", set_config('tsql.identity', " +
+                            (identity.empty() ? "''" : "coalesce(" + QuoteIdentifier(identity) + "::text, '')") +
+                            ", false)";
+    RowKey added;
+    Run(sql, bound, [&](std::unique_ptr<RowSet> rs) {
+        for (std::size_t i = 0; rs->rows && i < key.size(); ++i) added.values.push_back(rs->Raw(rs->At(0, i)));
+    }, nullptr);
+    return added;
+}
+
+bool PgSession::UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
+                          const std::vector<std::pair<std::string, RawValue>>& originals)
+{
+    const std::vector<std::string> columns = KeyOf(table, temp);
+    if (values.empty()) return true;
+    Bound bound;
+    std::string sets;
+    for (const auto& [name, value] : values) {
+        bound.AddUntyped(value);
+        sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(name) + " = $" + std::to_string(bound.values.size());
+    }
+    std::string sql = "UPDATE " + TableSql(table, temp) + " SET " + sets + " WHERE " + KeyMatch(columns, key, bound);
+    // The columns it changes still hold what the row showed: else another writer changed them.
+    for (const auto& [name, original] : originals) {
+        bound.AddRaw(original);
+        sql += " AND " + QuoteIdentifier(name) + " IS NOT DISTINCT FROM $" + std::to_string(bound.values.size());
+    }
+    sql += Returning(columns);
+    RowKey moved;
+    Run(sql, bound, [&](std::unique_ptr<RowSet> rs) {
+        for (std::size_t i = 0; rs->rows && i < columns.size(); ++i) moved.values.push_back(rs->Raw(rs->At(0, i)));
+    }, nullptr);
+    if (moved.values.empty()) return false;
+    // A changed key column: the row is found by its new key from now on.
+    key = std::move(moved);
+    return true;
+}
+
+bool PgSession::DeleteRow(const std::string& table, bool temp, const RowKey& key)
+{
+    Bound bound;
+    const std::string sql = "DELETE FROM " + TableSql(table, temp) + " WHERE " + KeyMatch(KeyOf(table, temp), key, bound);
+    return Run(sql, bound, {}, nullptr) > 0;
+}
+
+std::unique_ptr<RowSet> PgSession::ReadRow(const std::string& table, bool temp, const std::vector<std::string>& columns,
+                                           const RowKey& key)
+{
+    Bound bound;
+    std::string cols;
+    for (const std::string& c : columns) cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(c);
+    const std::string sql = "SELECT " + (cols.empty() ? std::string("*") : cols) + " FROM " + TableSql(table, temp) +
+                            " WHERE " + KeyMatch(KeyOf(table, temp), key, bound);
+    std::unique_ptr<RowSet> row;
+    Run(sql, bound, [&](std::unique_ptr<RowSet> rs) { row = std::move(rs); }, nullptr);
+    return row ? std::move(row) : std::make_unique<RowSet>();
 }
 
 namespace {

@@ -37,6 +37,13 @@ std::string ApplicationName(const std::string& login, const std::string& machine
 // An open connection to the server, with the session's options. Throws DbError as PgSession does.
 pg_conn* ConnectServer(const ConnectionSettings& settings);
 
+// The table an updatable listing reads: the statement's last columns, "__key0", "__key1", …, are
+// that table's key, fetched to find each row again and hidden from the result's fields.
+struct BaseTable {
+    std::string name;
+    bool temp = false;
+};
+
 class PgSession final : public Session
 {
 public:
@@ -58,8 +65,9 @@ public:
     void RollbackTrans() override;
     int TransactionCount() const override { return tranCount_; }
     void SetCommandTimeout(long seconds) override;
-    // Recordsets address rows by key on this server, not by the embedded engine's row ids: until
-    // the seam does, these fail as not supported.
+    // Rows of updatable listings, found by the key their listing fetched: a changed row is matched
+    // on its key and on the original values of the columns it changes, so a row another writer
+    // changed meanwhile is not overwritten (UpdateRow gives false).
     RowKey InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
     bool UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                    const std::vector<std::pair<std::string, RawValue>>& originals) override;
@@ -68,12 +76,14 @@ public:
                                     const RowKey& key) override;
 
     // One statement in the server's own SQL, its values as $1, $2, ...: what a translated step
-    // runs. Rows, if any, go to onRows; returns the rows changed.
+    // runs. Rows, if any, go to onRows; returns the rows changed. base: an updatable listing's
+    // table (its rows keep their keys, and the result its base table, when the statement fetched
+    // the key).
     long RunSql(const std::string& sql, const std::vector<core::Variant>& parameters,
-                const std::function<void(std::unique_ptr<RowSet>)>& onRows);
+                const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base = nullptr);
     // The same for a statement whose rows are read as they are fetched: rows gets the fields.
     std::unique_ptr<Cursor> OpenSqlCursor(const std::string& sql, const std::vector<core::Variant>& parameters,
-                                          RowSet& rows);
+                                          RowSet& rows, const BaseTable* base = nullptr);
     // The transaction verbs as a batch's text says them: BEGIN TRAN nests (the count goes up),
     // COMMIT TRAN commits when the count comes back to zero, ROLLBACK TRAN undoes everything or,
     // given a point SAVE TRAN made, back to that point.
@@ -91,6 +101,15 @@ private:
     };
     struct Bound;
     Prepared& Prepare(const std::string& sql, const Bound& bound);
+    long Run(const std::string& sql, const Bound& bound, const std::function<void(std::unique_ptr<RowSet>)>& onRows,
+             const BaseTable* base);
+    // How many of the statement's last fields are base's hidden key (0: the rows stay read-only);
+    // the key's columns are kept for the row operations.
+    std::size_t HiddenKey(const std::vector<FieldMeta>& fields, const BaseTable* base);
+    // The key a listing of the table fetched; throws 3251 when none did.
+    const std::vector<std::string>& KeyOf(const std::string& table, bool temp);
+    std::string IdentityOf(const std::string& table, bool temp);
+    std::string KeyMatch(const std::vector<std::string>& key, const RowKey& row, Bound& bound);
     void Deallocate(const std::string& key);
     // Drops every prepared statement (a table changed its columns under them).
     void ForgetPrepared();
@@ -106,7 +125,8 @@ private:
     [[noreturn]] void RaiseLost();
     void Lost();
     std::vector<FieldMeta> Describe(pg_result* res);
-    void ReadRows(pg_result* res, RowSet& rows);
+    // hidden: the last columns are the rows' key (RowSet::keys).
+    void ReadRows(pg_result* res, RowSet& rows, std::size_t hidden = 0);
     void LoadTableTypes(unsigned int tableOid);
 
     pg_conn* conn_ = nullptr;
@@ -127,6 +147,9 @@ private:
     std::set<unsigned int> tablesLoaded_;
     std::map<unsigned int, std::string> tableNames_;
     std::map<std::pair<unsigned int, int>, std::string> columnNames_;
+    // Row operations' tables, by their name in SQL: the key columns listings fetched, the identity.
+    std::map<std::string, std::vector<std::string>> keys_;
+    std::map<std::string, std::string> identities_;
 };
 
 } // namespace db::pg

@@ -313,3 +313,38 @@ TEST_F(PgPrinter, AListingIsPrintedInOneForm)
     EXPECT_EQ(st.walkedSql, "");
     EXPECT_EQ(st.countSql, "");
 }
+
+TEST_F(PgPrinter, UpdatableListingsFetchTheKeyAfterTheListedColumns)
+{
+    const struct {
+        const char* tsql;
+        const char* pg;
+        const char* baseTable;
+    } cases[] = {
+        {"SELECT Nome FROM tbPessoas",
+         "SELECT \"Nome\" AS \"Nome\", \"tbPessoas\".\"pessoa_id\" AS \"__key0\" FROM \"tbPessoas\" AS \"tbPessoas\""
+         " ORDER BY \"tbPessoas\".\"pessoa_id\"",
+         "tbPessoas"},
+        // Only the outer select fetches it, in the key's order.
+        {"SELECT r.valor FROM tbRecibos r WHERE EXISTS (SELECT * FROM tbPessoas p WHERE p.pessoa_id = r.pessoa_id)"
+         " ORDER BY valor",
+         "SELECT \"r\".\"valor\" AS \"valor\", \"r\".\"ano\" AS \"__key0\", \"r\".\"numero\" AS \"__key1\" FROM"
+         " \"tbRecibos\" AS \"r\" WHERE EXISTS (SELECT * FROM \"tbPessoas\" AS \"p\" WHERE (\"p\".\"pessoa_id\" ="
+         " \"r\".\"pessoa_id\")) ORDER BY \"valor\"",
+         "tbRecibos"},
+        // Without a key, or reading more than one table: read-only.
+        {"SELECT texto FROM tbNotas", "SELECT \"texto\" AS \"texto\" FROM \"tbNotas\" AS \"tbNotas\"", ""},
+        {"SELECT DISTINCT Nome FROM tbPessoas", "SELECT DISTINCT \"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"tbPessoas\"", ""},
+    };
+    db::tsql::TranslateOptions updatable;
+    updatable.withRowId = true;
+    for (const auto& c : cases) {
+        const db::tsql::Translation t = translator.Translate(c.tsql, updatable);
+        ASSERT_EQ(t.tmpl->steps.size(), 1u) << c.tsql;
+        EXPECT_EQ(t.tmpl->steps[0].sql, c.pg) << c.tsql;
+        EXPECT_EQ(t.tmpl->steps[0].baseTable, c.baseTable) << c.tsql;
+    }
+    // The same text read-only fetches no key.
+    EXPECT_EQ(Print("SELECT Nome FROM tbPessoas"),
+              "SELECT \"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"tbPessoas\" ORDER BY \"tbPessoas\".\"pessoa_id\"");
+}

@@ -72,6 +72,8 @@ public:
 private:
     std::vector<ParamRef>* params_ = nullptr;
     bool inline_ = false; // definitions (defaults, views, checks) hold their values as text
+    // An updatable listing's key columns, appended by the outer select as hidden "__key0", "__key1", …
+    std::vector<std::string> hiddenKey_;
 
     struct Inline {
         PgPrinter& p;
@@ -675,6 +677,9 @@ private:
     {
         Scope sc;
         sc.parent = parent;
+        // Taken before anything nested is printed: only the outer select fetches the key.
+        std::vector<std::string> hiddenKey;
+        if (!parent) hiddenKey.swap(hiddenKey_);
         std::string from;
         if (!c.from.empty()) FromClause(c.from, sc, from);
         std::string s = c.distinct ? "SELECT DISTINCT " : "SELECT ";
@@ -703,6 +708,9 @@ private:
             }
             info.cols.push_back(std::move(rc));
         }
+        for (std::size_t i = 0; i < hiddenKey.size() && !sc.sources.empty(); ++i)
+            s += ", " + QuoteName(sc.sources[0].alias) + "." + QuoteName(hiddenKey[i]) + " AS \"__key" +
+                 std::to_string(i) + "\"";
         if (!from.empty()) s += " FROM " + from;
         if (c.where) s += " WHERE " + E(*c.where, &sc);
         if (!c.groupBy.empty()) {
@@ -930,14 +938,22 @@ private:
             out.push_back(std::move(create));
             return;
         }
-        st.sql = Query(*s.query, nullptr, qi, true);
-        st.returnsRows = true;
+        // An updatable listing of a table with a key: rows are found again by the key, fetched
+        // after the listed columns; without a key the rows stay read-only.
         if (first && opts_.withRowId && Binder::IsSingleTable(*first) && s.query->terms.size() == 1) {
             const ObjectRef r = ResolveObject(first->from[0]->nameParts);
             auto info = binder_.Table(r);
-            st.baseTable = info ? info->name : r.name;
-            st.baseTemp = r.temp;
+            if (info && !info->isView && !info->key.empty()) {
+                for (int k : info->key)
+                    if (k >= 0 && std::size_t(k) < info->columns.size())
+                        hiddenKey_.push_back(info->columns[std::size_t(k)].name);
+                st.baseTable = info->name;
+                st.baseTemp = r.temp;
+            }
         }
+        st.sql = Query(*s.query, nullptr, qi, true);
+        hiddenKey_.clear();
+        st.returnsRows = true;
         Hints(qi, st);
         out.push_back(std::move(st));
     }
