@@ -383,16 +383,10 @@ SqlType Binder::TypeOf(const Expr& e, Scope* sc) const
     case EK::Case: {
         std::size_t i = e.hasOperand ? 1 : 0;
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
-        bool first = true;
-        SqlType result;
-        auto take = [&](const SqlType& rt) {
-            if (rt.base == SqlBase::Null) return;
-            result = first ? rt : Dominant(result, rt);
-            first = false;
-        };
-        for (; i + 1 < end; i += 2) take(TypeOf(*e.args[i + 1], sc));
-        if (e.hasElse) take(TypeOf(*e.args.back(), sc));
-        return first ? Of(SqlBase::Null) : result;
+        CommonType result;
+        for (; i + 1 < end; i += 2) result.Take(TypeOf(*e.args[i + 1], sc));
+        if (e.hasElse) result.Take(TypeOf(*e.args.back(), sc));
+        return result.Result();
     }
     case EK::Cast: return e.type;
     case EK::Collate: return TypeOf(*e.args[0], sc);
@@ -403,11 +397,7 @@ SqlType Binder::TypeOf(const Expr& e, Scope* sc) const
     if (f == "GETDATE" || f == "SYSDATETIME" || f == "DATEADD") return Of(SqlBase::DateTime);
     if (f == "DATENAME") return Of(SqlBase::NVarChar, 30);
     if (f == "SUM" || f == "AVG") {
-        const SqlType x = arg(0);
-        SqlType t = f == "SUM" ? SumType(x) : AvgType(x);
-        if (t.base == SqlBase::Unknown) t = x;
-        t.identity = false;
-        return t;
+        return AggregateType(f == "SUM", arg(0));
     }
     if (f == "MIN" || f == "MAX" || f == "NULLIF" || f == "ABS" || f == "SIGN" || f == "ROUND") {
         SqlType t = arg(0);
@@ -423,9 +413,9 @@ SqlType Binder::TypeOf(const Expr& e, Scope* sc) const
     }
     if (f == "ISNULL") return IsNullType(arg(0), arg(1));
     if (f == "COALESCE") {
-        SqlType t = arg(0);
-        for (std::size_t i = 1; i < e.args.size(); ++i) t = Dominant(t, arg(i));
-        return t;
+        CommonType t;
+        for (std::size_t i = 0; i < e.args.size(); ++i) t.Take(arg(i));
+        return e.args.empty() ? SqlType{} : t.Result();
     }
     if (f == "LTRIM" || f == "RTRIM") {
         const SqlType a = arg(0);

@@ -70,17 +70,8 @@ public:
     using Printer::Printer;
 
 private:
-    std::vector<ParamRef>* params_ = nullptr;
-    bool inline_ = false; // definitions (defaults, views, checks) hold their values as text
     // An updatable listing's key columns, appended by the outer select as hidden "__key0", "__key1", …
     std::vector<std::string> hiddenKey_;
-
-    struct Inline {
-        PgPrinter& p;
-        bool saved;
-        explicit Inline(PgPrinter& printer) : p(printer), saved(printer.inline_) { p.inline_ = true; }
-        ~Inline() { p.inline_ = saved; }
-    };
 
     // ------------------------------------------------------------ names
     // A table as the catalog spells it; #temporary ones live in the session's own schema.
@@ -617,47 +608,10 @@ private:
     }
 
     // ------------------------------------------------------------ queries
-    void AddSource(const TableSource& ts, Scope& sc, std::string& out)
+    std::string NamedSource(const ObjectRef& r, std::string_view, Source& src) override
     {
-        switch (ts.kind) {
-        case TableSource::Named: {
-            ObjectRef r = ResolveObject(ts.nameParts);
-            Source src;
-            src.info = binder_.Schema() ? binder_.RequireTable(r) : nullptr;
-            src.table = src.info ? src.info->name : r.name;
-            src.temp = r.temp;
-            src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
-            out += TableName(r, src.info.get()) + " AS " + QuoteName(src.alias);
-            sc.sources.push_back(std::move(src));
-            break;
-        }
-        case TableSource::Derived: {
-            Source src;
-            src.isDerived = true;
-            src.alias = std::string(ts.alias);
-            out += "(" + Query(*ts.query, sc.parent, src.derived, false) + ") AS " + QuoteName(ts.alias);
-            sc.sources.push_back(std::move(src));
-            break;
-        }
-        case TableSource::Join: {
-            AddSource(*ts.left, sc, out);
-            out += ts.joinType == "INNER" ? " JOIN " : ts.joinType == "CROSS" ? " CROSS JOIN " : " " + ts.joinType + " JOIN ";
-            const bool nested = ts.right->kind == TableSource::Join;
-            if (nested) out += "(";
-            AddSource(*ts.right, sc, out);
-            if (nested) out += ")";
-            if (ts.on) out += " ON " + E(*ts.on, &sc);
-            break;
-        }
-        }
-    }
-
-    void FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out)
-    {
-        for (std::size_t i = 0; i < from.size(); ++i) {
-            if (i) out += ", ";
-            AddSource(*from[i], sc, out);
-        }
+        src.table = src.info ? src.info->name : r.name;
+        return TableName(r, src.info.get()) + " AS " + QuoteName(src.alias);
     }
 
     // The columns that order a table's rows when the statement gives no order: its key, else its
@@ -785,104 +739,45 @@ private:
     }
 
     // ------------------------------------------------------------ statements
-    void Statement(const Stmt& s, std::vector<Step>& out) override
+    std::string Condition(const Expr& e, Scope* sc) override { return E(e, sc); }
+    std::string SubQuery(const tsql::Query& q, Scope* parent, QueryInfo& qi) override { return Query(q, parent, qi, false); }
+    std::string DropName(const ObjectRef& r) override { return TableName(r); }
+
+    void CreateIndex(const Stmt& s, std::vector<Step>& out) override
     {
-        switch (s.kind) {
-        case SK::Select: return Select(s, out);
-        case SK::Insert: return Insert(s, out);
-        case SK::Update: return Update(s, out);
-        case SK::Delete: return Delete(s, out);
-        case SK::CreateTable: return CreateTable(s, out);
-        case SK::CreateView: {
+        Step st;
+        st.ddl = true;
+        ObjectRef r = ResolveObject(s.target);
+        auto info = binder_.Table(r);
+        st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
+                 QuoteName((info ? info->name : r.name) + "$" + std::string(s.indexName)) + " ON " +
+                 TableName(r, info.get()) + " (";
+        for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + ColumnName(info.get(), s.columns[i]);
+        st.sql += ")";
+        out.push_back(std::move(st));
+    }
+
+    void AlterAdd(const Stmt& s, std::vector<Step>& out) override
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = binder_.RequireTable(r);
+        for (const auto& c : s.columnDefs) {
             Step st;
             st.ddl = true;
-            ObjectRef r = ResolveObject(s.target);
             Inline guard(*this);
             params_ = &st.params;
-            QueryInfo qi;
-            st.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "VIEW " + QuoteName(r.name);
-            if (!s.columns.empty()) {
-                st.sql += " (";
-                for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + QuoteName(s.columns[i]);
-                st.sql += ")";
-            }
-            st.sql += " AS " + Query(*s.query, nullptr, qi, false);
+            st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ADD COLUMN " + ColumnSql(c, false);
             out.push_back(std::move(st));
-            return;
         }
-        case SK::CreateIndex: {
-            Step st;
-            st.ddl = true;
-            ObjectRef r = ResolveObject(s.target);
-            auto info = binder_.Table(r);
-            st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
-                     QuoteName((info ? info->name : r.name) + "$" + std::string(s.indexName)) + " ON " +
-                     TableName(r, info.get()) + " (";
-            for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + ColumnName(info.get(), s.columns[i]);
-            st.sql += ")";
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::Drop: {
-            for (const auto& parts : s.dropNames) {
-                Step st;
-                st.ddl = true;
-                if (s.objectType == "INDEX") {
-                    std::string name = parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
-                                                         : std::string(parts.back());
-                    st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + QuoteName(name);
-                } else {
-                    st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + TableName(ResolveObject(parts));
-                }
-                out.push_back(std::move(st));
-            }
-            return;
-        }
-        case SK::AlterAdd: {
-            ObjectRef r = ResolveObject(s.target);
-            auto info = binder_.RequireTable(r);
-            for (const auto& c : s.columnDefs) {
-                Step st;
-                st.ddl = true;
-                Inline guard(*this);
-                params_ = &st.params;
-                st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ADD COLUMN " + ColumnSql(c, false);
-                out.push_back(std::move(st));
-            }
-            return;
-        }
-        case SK::AlterColumn: return AlterColumn(s, out);
-        case SK::Truncate: {
-            ObjectRef r = ResolveObject(s.target);
-            auto info = binder_.RequireTable(r);
-            Step st;
-            st.sql = "TRUNCATE TABLE " + TableName(r, info.get()) + " RESTART IDENTITY";
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::If: {
-            Step st;
-            st.kind = StepKind::If;
-            params_ = &st.params;
-            st.sql = "SELECT CASE WHEN " + E(*s.condition, nullptr) + " THEN 1 ELSE 0 END";
-            StatementList(s.thenBody, st.thenSteps);
-            StatementList(s.elseBody, st.elseSteps);
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::Block: {
-            std::vector<Step> body;
-            StatementList(s.thenBody, body);
-            for (auto& b : body) out.push_back(std::move(b));
-            return;
-        }
-        case SK::BeginTran:
-        case SK::CommitTran:
-        case SK::RollbackTran:
-        case SK::SaveTran: out.push_back(TransactionStep(s)); return;
-        case SK::SetIdentityInsert: out.push_back(IdentityInsertStep(s)); return;
-        case SK::Noop: return;
-        }
+    }
+
+    void Truncate(const Stmt& s, std::vector<Step>& out) override
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = binder_.RequireTable(r);
+        Step st;
+        st.sql = "TRUNCATE TABLE " + TableName(r, info.get()) + " RESTART IDENTITY";
+        out.push_back(std::move(st));
     }
 
     static std::string ColumnName(const TableInfo* info, std::string_view name)
@@ -891,7 +786,7 @@ private:
         return QuoteName(c ? std::string_view(c->name) : name);
     }
 
-    void Select(const Stmt& s, std::vector<Step>& out)
+    void Select(const Stmt& s, std::vector<Step>& out) override
     {
         Step st;
         params_ = &st.params;
@@ -958,7 +853,7 @@ private:
         out.push_back(std::move(st));
     }
 
-    void Insert(const Stmt& s, std::vector<Step>& out)
+    void Insert(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
         auto info = binder_.RequireTable(r);
@@ -1054,7 +949,7 @@ private:
         return s;
     }
 
-    void Update(const Stmt& s, std::vector<Step>& out)
+    void Update(const Stmt& s, std::vector<Step>& out) override
     {
         Step st;
         params_ = &st.params;
@@ -1089,7 +984,7 @@ private:
         out.push_back(std::move(st));
     }
 
-    void Delete(const Stmt& s, std::vector<Step>& out)
+    void Delete(const Stmt& s, std::vector<Step>& out) override
     {
         Step st;
         params_ = &st.params;
@@ -1127,7 +1022,7 @@ private:
         return s;
     }
 
-    void AlterColumn(const Stmt& s, std::vector<Step>& out)
+    void AlterColumn(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
         auto info = binder_.RequireTable(r);
@@ -1137,28 +1032,18 @@ private:
         st.ddl = true;
         const std::string col = QuoteName(old->name);
         // The stored values converted as a CAST to the new type would; a longer text is refused.
-        Expr value(EK::Column);
-        value.names.push_back(old->name);
-        Expr cast(EK::Cast);
-        cast.type = c.type;
-        cast.args.push_back(std::make_unique<Expr>(std::move(value)));
-        Scope sc;
-        Source self;
-        self.alias = info->name;
-        self.table = info->name;
-        self.info = info;
-        sc.sources.push_back(self);
+        ColumnCast cc = CastOfColumn(info, old->name, c.type);
         std::vector<ParamRef> none;
         params_ = &none;
         Inline guard(*this);
-        std::string using_ = Txt(c.type) && Txt(old->type) ? col : Cast(cast, &sc);
+        std::string using_ = Txt(c.type) && Txt(old->type) ? col : Cast(cc.cast, &cc.scope);
         st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ALTER COLUMN " + col + " TYPE " + PgType(c.type) +
                  (Txt(c.type) ? " COLLATE tsql.ci" : "") + " USING " + using_ + ", ALTER COLUMN " + col +
                  (c.notNull ? " SET NOT NULL" : " DROP NOT NULL");
         out.push_back(std::move(st));
     }
 
-    void CreateTable(const Stmt& s, std::vector<Step>& out)
+    void CreateTable(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
         Step st;

@@ -78,6 +78,142 @@ Step Printer::IdentityInsertStep(const Stmt& s)
     return st;
 }
 
+void Printer::Statement(const Stmt& s, std::vector<Step>& out)
+{
+    switch (s.kind) {
+    case SK::Select: return Select(s, out);
+    case SK::Insert: return Insert(s, out);
+    case SK::Update: return Update(s, out);
+    case SK::Delete: return Delete(s, out);
+    case SK::CreateTable: return CreateTable(s, out);
+    case SK::CreateView: return CreateView(s, out);
+    case SK::CreateIndex: return CreateIndex(s, out);
+    case SK::Drop: return Drop(s, out);
+    case SK::AlterAdd: return AlterAdd(s, out);
+    case SK::AlterColumn: return AlterColumn(s, out);
+    case SK::Truncate: return Truncate(s, out);
+    case SK::If: {
+        Step st;
+        st.kind = StepKind::If;
+        params_ = &st.params;
+        st.sql = "SELECT CASE WHEN " + Condition(*s.condition, nullptr) + " THEN 1 ELSE 0 END";
+        StatementList(s.thenBody, st.thenSteps);
+        StatementList(s.elseBody, st.elseSteps);
+        out.push_back(std::move(st));
+        return;
+    }
+    case SK::Block: {
+        std::vector<Step> body;
+        StatementList(s.thenBody, body);
+        for (auto& b : body) out.push_back(std::move(b));
+        return;
+    }
+    case SK::BeginTran:
+    case SK::CommitTran:
+    case SK::RollbackTran:
+    case SK::SaveTran: out.push_back(TransactionStep(s)); return;
+    case SK::SetIdentityInsert: out.push_back(IdentityInsertStep(s)); return;
+    case SK::Noop: return;
+    }
+}
+
+void Printer::CreateView(const Stmt& s, std::vector<Step>& out)
+{
+    Step st;
+    st.ddl = true;
+    ObjectRef r = ResolveObject(s.target);
+    Inline guard(*this);
+    params_ = &st.params;
+    QueryInfo qi;
+    st.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "VIEW " + QuoteName(r.name);
+    if (!s.columns.empty()) {
+        st.sql += " (";
+        for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + QuoteName(s.columns[i]);
+        st.sql += ")";
+    }
+    st.sql += " AS " + SubQuery(*s.query, nullptr, qi);
+    ViewTypes(qi, st.sql);
+    out.push_back(std::move(st));
+}
+
+void Printer::Drop(const Stmt& s, std::vector<Step>& out)
+{
+    for (const auto& parts : s.dropNames) {
+        Step st;
+        st.ddl = true;
+        if (s.objectType == "INDEX") {
+            // An index is named after its table: names are unique per table on the server.
+            std::string name = parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
+                                                 : std::string(parts.back());
+            st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + QuoteName(name);
+        } else {
+            const ObjectRef r = ResolveObject(parts);
+            st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + DropName(r);
+        }
+        out.push_back(std::move(st));
+    }
+}
+
+void Printer::AddSource(const TableSource& ts, Scope& sc, std::string& out)
+{
+    switch (ts.kind) {
+    case TableSource::Named: {
+        ObjectRef r = ResolveObject(ts.nameParts);
+        Source src;
+        src.temp = r.temp;
+        src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
+        // Only the catalog's tables and views, the batch's temporary tables and the catalogue
+        // views: never the engine's own tables or table functions.
+        src.info = binder_.Schema() ? binder_.RequireTable(r) : nullptr;
+        out += NamedSource(r, ts.alias, src);
+        sc.sources.push_back(std::move(src));
+        break;
+    }
+    case TableSource::Derived: {
+        Source src;
+        src.isDerived = true;
+        src.alias = std::string(ts.alias);
+        out += "(" + SubQuery(*ts.query, sc.parent, src.derived) + ") AS " + QuoteName(ts.alias);
+        sc.sources.push_back(std::move(src));
+        break;
+    }
+    case TableSource::Join: {
+        AddSource(*ts.left, sc, out);
+        out += ts.joinType == "INNER" ? " JOIN " : ts.joinType == "CROSS" ? " CROSS JOIN " : " " + ts.joinType + " JOIN ";
+        const bool nested = ts.right->kind == TableSource::Join;
+        if (nested) out += "(";
+        AddSource(*ts.right, sc, out);
+        if (nested) out += ")";
+        if (ts.on) out += " ON " + Condition(*ts.on, &sc);
+        break;
+    }
+    }
+}
+
+Printer::ColumnCast Printer::CastOfColumn(const std::shared_ptr<const TableInfo>& info, std::string_view column,
+                                          const SqlType& to)
+{
+    ColumnCast cc;
+    Expr value(EK::Column);
+    value.names.push_back(column);
+    cc.cast.type = to;
+    cc.cast.args.push_back(std::make_unique<Expr>(std::move(value)));
+    Source self;
+    self.alias = info->name;
+    self.table = info->name;
+    self.info = info;
+    cc.scope.sources.push_back(std::move(self));
+    return cc;
+}
+
+void Printer::FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out)
+{
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (i) out += ", ";
+        AddSource(*from[i], sc, out);
+    }
+}
+
 Template Printer::Run(const std::vector<StmtPtr>& stmts)
 {
     Template t;

@@ -30,8 +30,43 @@ public:
     Template Run(const std::vector<StmtPtr>& stmts);
 
 protected:
-    // One statement's steps, appended to out.
-    virtual void Statement(const Stmt& s, std::vector<Step>& out) = 0;
+    // One statement's steps, appended to out. Views, DROP, IF, blocks and the session's own steps
+    // are written alike for every engine; the rest by the printer.
+    void Statement(const Stmt& s, std::vector<Step>& out);
+
+    virtual void Select(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void Insert(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void Update(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void Delete(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void CreateTable(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void CreateIndex(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void AlterAdd(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void AlterColumn(const Stmt& s, std::vector<Step>& out) = 0;
+    virtual void Truncate(const Stmt& s, std::vector<Step>& out) = 0;
+    // A condition (of an IF, of a join), its values going to params_.
+    virtual std::string Condition(const Expr& e, Scope* sc) = 0;
+    // A select inside a statement (a view's, a derived table's).
+    virtual std::string SubQuery(const Query& q, Scope* parent, QueryInfo& info) = 0;
+    // What the engine keeps beside a view's text.
+    virtual void ViewTypes(const QueryInfo&, std::string&) {}
+    // A table of a FROM as the engine names it, with the alias the statement gives it; sets the
+    // source's table name.
+    virtual std::string NamedSource(const ObjectRef& r, std::string_view alias, Source& src) = 0;
+
+    // A table's column read as type `to` (what an ALTER COLUMN does to its stored values), with a
+    // scope that holds the table alone.
+    struct ColumnCast {
+        Expr cast{EK::Cast};
+        Scope scope;
+    };
+    static ColumnCast CastOfColumn(const std::shared_ptr<const TableInfo>& info, std::string_view column,
+                                   const SqlType& to);
+
+    // The tables of a FROM, in scope sc.
+    void FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out);
+    void AddSource(const TableSource& ts, Scope& sc, std::string& out);
+    // A table or view as DROP names it.
+    virtual std::string DropName(const ObjectRef& r) = 0;
 
     // Statements of a batch or a block. After one that changes the catalog (or names what does not
     // exist yet), the rest wait until they run, as the server resolves names statement by statement.
@@ -54,10 +89,22 @@ protected:
     Binder binder_;
     TranslateOptions opts_;
     bool valueDependent_ = false;
+    // Where the statement being written puts its values.
+    std::vector<ParamRef>* params_ = nullptr;
+    // Definitions (defaults, views, checks) hold their values as text.
+    bool inline_ = false;
+    struct Inline {
+        Printer& p;
+        bool saved;
+        explicit Inline(Printer& printer) : p(printer), saved(printer.inline_) { p.inline_ = true; }
+        ~Inline() { p.inline_ = saved; }
+    };
 
 private:
     static bool ChangesCatalog(const std::vector<Step>& steps);
     void Defer(const Stmt& s, std::vector<Step>& out);
+    void CreateView(const Stmt& s, std::vector<Step>& out);
+    void Drop(const Stmt& s, std::vector<Step>& out);
 };
 
 std::unique_ptr<Printer> MakeSqlitePrinter(std::string_view src, const TokenList& toks, SchemaProvider* schema,

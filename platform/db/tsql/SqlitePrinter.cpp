@@ -39,9 +39,7 @@ public:
     using Printer::Printer;
 
 private:
-    std::vector<ParamRef>* params_ = nullptr;
     std::string planCount_; // the count of the criterion's rows of the listing being written
-    bool inline_ = false;
     // The select lists whose WHERE is being written, inner last: their aliases are no columns there.
     std::vector<const std::vector<SelectItem>*> whereAliases_;
 
@@ -750,13 +748,7 @@ private:
             i = 1;
         }
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
-        bool first = true;
-        SqlType result;
-        auto take = [&](const SqlType& rt) {
-            if (rt.base == SqlBase::Null) return;
-            result = first ? rt : Dominant(result, rt);
-            first = false;
-        };
+        CommonType result;
         // Results are written once their common type is known, each converted to it.
         std::vector<std::pair<std::string, SqlType>> results;
         std::vector<std::string> pieces;
@@ -764,15 +756,15 @@ private:
             SqlType ct, rt;
             pieces.push_back(" WHEN " + Gen(*e.args[i], sc, ct) + " THEN ");
             results.push_back({Gen(*e.args[i + 1], sc, rt), rt});
-            take(rt);
+            result.Take(rt);
         }
         if (e.hasElse) {
             SqlType rt;
             pieces.push_back(" ELSE ");
             results.push_back({Gen(*e.args.back(), sc, rt), rt});
-            take(rt);
+            result.Take(rt);
         }
-        t = first ? Of(SqlBase::Null) : result;
+        t = result.Result();
         const bool convert = IsExact(t) || ((t.base == SqlBase::Float || t.base == SqlBase::Real));
         for (std::size_t k = 0; k < pieces.size(); ++k)
             s += pieces[k] + (convert ? Coerce(results[k].first, results[k].second, t) : results[k].first);
@@ -912,9 +904,7 @@ private:
                        "), 0, " + std::to_string(ExactScale(t)) + ", " + std::to_string(ExactPrecision(t)) + ", " +
                        std::to_string(ExactKind(t)) + ")";
             }
-            t = f == "SUM" ? SumType(x) : AvgType(x);
-            if (t.base == SqlBase::Unknown) t = x;
-            t.identity = false;
+            t = AggregateType(f == "SUM", x);
             std::string lower = f == "SUM" ? "sum" : "avg";
             std::string r = lower + "(" + distinct + a[0] + ")";
             // The average of whole numbers is a whole number on the server; an int sum stays an int.
@@ -948,8 +938,9 @@ private:
         if (f == "COALESCE") {
             CheckArgs(e, 1, 100);
             genArgs();
-            t = at[0];
-            for (std::size_t i = 1; i < at.size(); ++i) t = Dominant(t, at[i]);
+            CommonType common;
+            for (const SqlType& x : at) common.Take(x);
+            t = common.Result();
             if (a.size() == 1) return a[0];
             if (IsExact(t) || t.base == SqlBase::Float || t.base == SqlBase::Real)
                 for (std::size_t i = 0; i < a.size(); ++i) a[i] = Coerce(a[i], at[i], t);
@@ -1110,58 +1101,10 @@ private:
     }
 
     // ------------------------------------------------------------ queries
-    void AddSource(const TableSource& ts, Scope& sc, std::string& out)
+    std::string NamedSource(const ObjectRef& r, std::string_view alias, Source& src) override
     {
-        switch (ts.kind) {
-        case TableSource::Named: {
-            ObjectRef r = ResolveObject(ts.nameParts);
-            Source src;
-            src.table = r.name;
-            src.temp = r.temp;
-            src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
-            // Only the catalog's tables and views, the batch's temporary tables and the catalogue
-            // views: never the engine's own tables or table functions.
-            src.info = binder_.Schema() ? RequireTable(r) : nullptr;
-            out += Sql(r);
-            if (!ts.alias.empty()) out += " AS " + Quote(ts.alias);
-            sc.sources.push_back(std::move(src));
-            break;
-        }
-        case TableSource::Derived: {
-            Source src;
-            src.isDerived = true;
-            src.alias = std::string(ts.alias);
-            out += "(" + GenQuery(*ts.query, sc.parent, src.derived, false) + ") AS " + Quote(ts.alias);
-            sc.sources.push_back(std::move(src));
-            break;
-        }
-        case TableSource::Join: {
-            AddSource(*ts.left, sc, out);
-            if (ts.joinType == "INNER")
-                out += " JOIN ";
-            else if (ts.joinType == "CROSS")
-                out += " CROSS JOIN ";
-            else
-                out += " " + ts.joinType + " JOIN ";
-            const bool nested = ts.right->kind == TableSource::Join;
-            if (nested) out += "(";
-            AddSource(*ts.right, sc, out);
-            if (nested) out += ")";
-            if (ts.on) {
-                SqlType ot;
-                out += " ON " + Gen(*ts.on, &sc, ot);
-            }
-            break;
-        }
-        }
-    }
-
-    void FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out)
-    {
-        for (std::size_t i = 0; i < from.size(); ++i) {
-            if (i) out += ", ";
-            AddSource(*from[i], sc, out);
-        }
+        src.table = r.name;
+        return Sql(r) + (alias.empty() ? std::string() : " AS " + Quote(alias));
     }
 
     static void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info)
@@ -1390,134 +1333,73 @@ private:
     static bool IsSingleTable(const SelectCore& c) { return Binder::IsSingleTable(c); }
 
     // ------------------------------------------------------------ statements
-    void Statement(const Stmt& s, std::vector<Step>& out) override
+    std::string Condition(const Expr& e, Scope* sc) override
     {
-        switch (s.kind) {
-        case SK::Select: return Select(s, out);
-        case SK::Insert: return Insert(s, out);
-        case SK::Update: return Update(s, out);
-        case SK::Delete: return Delete(s, out);
-        case SK::CreateTable: return CreateTable(s, out);
-        case SK::CreateView: {
+        SqlType ct;
+        return Gen(e, sc, ct);
+    }
+
+    std::string SubQuery(const Query& q, Scope* parent, QueryInfo& qi) override { return GenQuery(q, parent, qi, false); }
+
+    // The engine keeps no type for a computed column of a view: the types seen here go along in the
+    // view's text, for the fields and the statements that read the view.
+    void ViewTypes(const QueryInfo& qi, std::string& sql) override
+    {
+        if (!qi.complete || qi.cols.empty()) return;
+        sql += " /*lumeno:types ";
+        for (std::size_t i = 0; i < qi.cols.size(); ++i) {
+            const SqlType& t = qi.cols[i].type;
+            const bool known = t.base != SqlBase::Unknown && t.base != SqlBase::Null;
+            sql += (i ? "|" : "") + (known ? TsqlTypeText(t) : std::string("?"));
+        }
+        sql += "*/";
+    }
+
+    std::string DropName(const ObjectRef& r) override { return Sql(r); }
+
+    void CreateIndex(const Stmt& s, std::vector<Step>& out) override
+    {
+        Step st;
+        st.ddl = true;
+        ObjectRef r = ResolveObject(s.target);
+        st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " + (r.temp ? "temp." : "") +
+                 Quote(r.name + "$" + std::string(s.indexName)) + " ON " + Quote(r.name) + " (";
+        for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + Quote(s.columns[i]);
+        st.sql += ")";
+        out.push_back(std::move(st));
+    }
+
+    void AlterAdd(const Stmt& s, std::vector<Step>& out) override
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = RequireTable(r);
+        for (const auto& c : s.columnDefs) {
             Step st;
             st.ddl = true;
-            ObjectRef r = ResolveObject(s.target);
             Inline guard(*this);
             params_ = &st.params;
-            QueryInfo qi;
-            st.sql = std::string("CREATE ") + (r.temp ? "TEMP " : "") + "VIEW " + Quote(r.name);
-            if (!s.columns.empty()) {
-                st.sql += " (";
-                for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + Quote(s.columns[i]);
-                st.sql += ")";
-            }
-            st.sql += " AS " + GenQuery(*s.query, nullptr, qi, false);
-            // The engine keeps no type for a computed column of a view: the types seen here go along
-            // in the view's text, for the fields and the statements that read the view.
-            if (qi.complete && !qi.cols.empty()) {
-                st.sql += " /*lumeno:types ";
-                for (std::size_t i = 0; i < qi.cols.size(); ++i) {
-                    const SqlType& t = qi.cols[i].type;
-                    const bool known = t.base != SqlBase::Unknown && t.base != SqlBase::Null;
-                    st.sql += (i ? "|" : "") + (known ? TsqlTypeText(t) : std::string("?"));
-                }
-                st.sql += "*/";
-            }
+            if (c.type.identity) Unsupported("ALTER TABLE ADD de coluna IDENTITY");
+            st.sql = "ALTER TABLE " + Sql(r) + " ADD COLUMN " + ColumnSql(c, false, info.get());
             out.push_back(std::move(st));
-            return;
-        }
-        case SK::CreateIndex: {
-            Step st;
-            st.ddl = true;
-            ObjectRef r = ResolveObject(s.target);
-            st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
-                     (r.temp ? "temp." : "") + Quote(r.name + "$" + std::string(s.indexName)) + " ON " + Quote(r.name) +
-                     " (";
-            for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + Quote(s.columns[i]);
-            st.sql += ")";
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::Drop: {
-            for (const auto& parts : s.dropNames) {
-                Step st;
-                st.ddl = true;
-                if (s.objectType == "INDEX") {
-                    std::string name = parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
-                                                         : std::string(parts.back());
-                    st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + Quote(name);
-                } else {
-                    ObjectRef r = ResolveObject(parts);
-                    st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + Sql(r);
-                }
-                out.push_back(std::move(st));
-            }
-            return;
-        }
-        case SK::AlterAdd: {
-            ObjectRef r = ResolveObject(s.target);
-            auto info = RequireTable(r);
-            for (const auto& c : s.columnDefs) {
-                Step st;
-                st.ddl = true;
-                Inline guard(*this);
-                params_ = &st.params;
-                if (c.type.identity) Unsupported("ALTER TABLE ADD de coluna IDENTITY");
-                st.sql = "ALTER TABLE " + Sql(r) + " ADD COLUMN " + ColumnSql(c, false, info.get());
-                out.push_back(std::move(st));
-            }
-            return;
-        }
-        case SK::AlterColumn: return AlterColumn(s, out);
-        case SK::Truncate: {
-            ObjectRef r = ResolveObject(s.target);
-            auto info = RequireTable(r);
-            Step st;
-            st.sql = "DELETE FROM " + Sql(r);
-            out.push_back(std::move(st));
-            if (info->identity >= 0) {
-                Step reset;
-                reset.sql = std::string("DELETE FROM ") + (r.temp ? "temp." : "main.") + "sqlite_sequence WHERE name = " +
-                            QuoteText(r.name);
-                out.push_back(std::move(reset));
-            }
-            return;
-        }
-        case SK::If: {
-            Step st;
-            st.kind = StepKind::If;
-            params_ = &st.params;
-            SqlType ct;
-            std::string cond = Gen(*s.condition, nullptr, ct);
-            st.sql = "SELECT CASE WHEN " + cond + " THEN 1 ELSE 0 END";
-            StatementList(s.thenBody, st.thenSteps);
-            StatementList(s.elseBody, st.elseSteps);
-            out.push_back(std::move(st));
-            return;
-        }
-        case SK::Block: {
-            std::vector<Step> body;
-            StatementList(s.thenBody, body);
-            for (auto& b : body) out.push_back(std::move(b));
-            return;
-        }
-        case SK::BeginTran:
-        case SK::CommitTran:
-        case SK::RollbackTran:
-        case SK::SaveTran: out.push_back(TransactionStep(s)); return;
-        case SK::SetIdentityInsert: out.push_back(IdentityInsertStep(s)); return;
-        case SK::Noop: return;
         }
     }
 
-    struct Inline {
-        Writer& w;
-        bool saved;
-        explicit Inline(Writer& writer) : w(writer), saved(writer.inline_) { w.inline_ = true; }
-        ~Inline() { w.inline_ = saved; }
-    };
+    void Truncate(const Stmt& s, std::vector<Step>& out) override
+    {
+        ObjectRef r = ResolveObject(s.target);
+        auto info = RequireTable(r);
+        Step st;
+        st.sql = "DELETE FROM " + Sql(r);
+        out.push_back(std::move(st));
+        if (info->identity >= 0) {
+            Step reset;
+            reset.sql = std::string("DELETE FROM ") + (r.temp ? "temp." : "main.") + "sqlite_sequence WHERE name = " +
+                        QuoteText(r.name);
+            out.push_back(std::move(reset));
+        }
+    }
 
-    void Select(const Stmt& s, std::vector<Step>& out)
+    void Select(const Stmt& s, std::vector<Step>& out) override
     {
         Step st;
         params_ = &st.params;
@@ -1564,7 +1446,7 @@ private:
         planCount_.clear();
     }
 
-    void Insert(const Stmt& s, std::vector<Step>& out)
+    void Insert(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
         auto info = RequireTable(r);
@@ -1629,7 +1511,7 @@ private:
         return src;
     }
 
-    void Update(const Stmt& s, std::vector<Step>& out)
+    void Update(const Stmt& s, std::vector<Step>& out) override
     {
         Step st;
         params_ = &st.params;
@@ -1677,7 +1559,7 @@ private:
         out.push_back(std::move(st));
     }
 
-    void Delete(const Stmt& s, std::vector<Step>& out)
+    void Delete(const Stmt& s, std::vector<Step>& out) override
     {
         Step st;
         params_ = &st.params;
@@ -1730,7 +1612,7 @@ private:
     // The engine keeps no ALTER COLUMN: the session rewrites the column's definition and converts
     // its values as a CAST to the new type would, refusing the whole change on the first value
     // that does not convert.
-    void AlterColumn(const Stmt& s, std::vector<Step>& out)
+    void AlterColumn(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
         auto info = RequireTable(r);
@@ -1755,28 +1637,18 @@ private:
                 st.maxLength = to.length;
                 to.length = -1; // a longer value is refused, never cut
             }
-            Expr value(EK::Column);
-            value.names.push_back(c.name);
-            Expr cast(EK::Cast);
-            cast.type = to;
-            cast.args.push_back(std::make_unique<Expr>(std::move(value)));
-            Scope sc;
-            Source self;
-            self.alias = info->name;
-            self.table = info->name;
-            self.info = info;
-            sc.sources.push_back(self);
+            ColumnCast cc = CastOfColumn(info, c.name, to);
             Inline guard(*this);
             std::vector<ParamRef> none;
             params_ = &none;
             SqlType t;
-            st.sql = Cast(cast, &sc, t);
+            st.sql = Cast(cc.cast, &cc.scope, t);
             if (!none.empty()) Unsupported("ALTER COLUMN");
         }
         out.push_back(std::move(st));
     }
 
-    void CreateTable(const Stmt& s, std::vector<Step>& out)
+    void CreateTable(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
         Step st;

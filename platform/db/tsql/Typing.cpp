@@ -199,6 +199,14 @@ SqlType AvgType(const SqlType& a)
     return SumType(a);
 }
 
+SqlType AggregateType(bool sum, const SqlType& a)
+{
+    SqlType t = sum ? SumType(a) : AvgType(a);
+    if (t.base == SqlBase::Unknown) t = a;
+    t.identity = false;
+    return t;
+}
+
 SqlType IsNullType(const SqlType& a, const SqlType& b)
 {
     if (a.base == SqlBase::Null || a.base == SqlBase::Unknown) return b;

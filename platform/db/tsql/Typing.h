@@ -30,6 +30,26 @@ SqlType DecimalLiteralType(std::string_view digits);
 SqlType ArithmeticType(char op, const SqlType& a, const SqlType& b);
 SqlType SumType(const SqlType& a);
 SqlType AvgType(const SqlType& a);
+// SUM or AVG of a column of type a, whatever a is (a type with no rule of its own stays).
+SqlType AggregateType(bool sum, const SqlType& a);
+// The type of the values that meet in one result (a CASE's arms): the dominant one, NULLs aside;
+// Null when every one is NULL.
+class CommonType
+{
+public:
+    void Take(const SqlType& t)
+    {
+        if (t.base == SqlBase::Null) return;
+        result_ = any_ ? Dominant(result_, t) : t;
+        any_ = true;
+    }
+    SqlType Result() const { return any_ ? result_ : TypeOf(SqlBase::Null); }
+
+private:
+    SqlType result_;
+    bool any_ = false;
+};
+
 // ISNULL takes the first argument's type (length included), COALESCE the dominant one.
 SqlType IsNullType(const SqlType& a, const SqlType& b);
 
