@@ -3,6 +3,8 @@
 # The $LUMENO_HOME of development runs and of the tests: the build registers its components there,
 # and no test touches the user's own.
 set(LUMENO_BUILD_HOME "${CMAKE_BINARY_DIR}/lumeno_home" CACHE PATH "LUMENO_HOME of development runs and tests")
+# Where the PostgreSQL cluster shared by a test run is described (db/testing/PgCluster.h).
+set(LUMENO_PG_CLUSTER_FILE "${CMAKE_BINARY_DIR}/test-pg/cluster")
 
 # Warnings as errors on our own code only.
 function(lumeno_warnings target)
@@ -25,17 +27,21 @@ function(lumeno_library name)
   lumeno_warnings(${name})
 endfunction()
 
-# lumeno_test(name SOURCES ... DEPS ...): one GoogleTest program, each test its own ctest entry.
+# lumeno_test(name SOURCES ... DEPS ...): one GoogleTest program, each test its own ctest entry,
+# labelled with the program's name; its main judges the run against the deviation list.
 function(lumeno_test name)
   if(NOT LUMENO_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest lumeno_test_main)
   lumeno_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                                   ENVIRONMENT_MODIFICATION "LUMENO_HOME=set:${LUMENO_BUILD_HOME}"
-                                                           "LUMENO_DBUS_SERVICES=set:${CMAKE_BINARY_DIR}/dbus-services")
+                                                           "LUMENO_DBUS_SERVICES=set:${CMAKE_BINARY_DIR}/dbus-services"
+                                                           "LUMENO_TEST_PG_CLUSTER=set:${LUMENO_PG_CLUSTER_FILE}"
+                                  FIXTURES_REQUIRED lumeno_pg
+                                  LABELS ${name})
 endfunction()

@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionString.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,12 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 extern char** environ;
 
@@ -114,6 +119,8 @@ struct Shared {
     bool tried = false;
     std::string failure;
     std::unique_ptr<PgCluster> cluster;
+    std::mutex templates;
+    std::set<std::string> made;
 };
 
 Shared& TheShared()
@@ -141,8 +148,9 @@ PgCluster* PgCluster::Instance()
         if (bin.empty()) return nullptr;
         std::unique_ptr<PgCluster> c(new PgCluster);
         c->binDir_ = bin;
+        const char* sharedFile = std::getenv("LUMENO_TEST_PG_CLUSTER");
         try {
-            c->Start();
+            if (!(sharedFile && *sharedFile && c->Attach(sharedFile))) c->Start();
             s.cluster = std::move(c);
         } catch (const std::exception& e) {
             s.failure = e.what();
@@ -196,15 +204,16 @@ int PgCluster::RunTool(const std::string& program, const std::vector<std::string
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void PgCluster::StartWatcher()
+void PgCluster::StartWatcher(pid_t owner)
 {
     // The watcher waits for this process to end (its end of the pipe closing, however the process
     // ends), then stops the server and removes the folder. The destructor only closes the pipe and
     // waits for it.
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    // With an owner it waits for that process instead, polling.
     static const char* script =
-        "read -r _ <&3\n"
+        "if [ -n \"$2\" ]; then while kill -0 \"$2\" 2>/dev/null; do sleep 1; done; else read -r _ <&3; fi\n"
         "pidfile=\"$1/data/postmaster.pid\"\n"
         "if [ -f \"$pidfile\" ]; then\n"
         "  p=$(head -n 1 \"$pidfile\")\n"
@@ -228,7 +237,8 @@ void PgCluster::StartWatcher()
         else
             ::dup2(fds[0], 3);
         ::close_range(4, ~0U, 0);
-        ::execl("/bin/sh", "sh", "-c", script, "sh", folder_.c_str(), static_cast<char*>(nullptr));
+        const std::string ownerText = owner > 0 ? std::to_string(owner) : std::string();
+        ::execl("/bin/sh", "sh", "-c", script, "sh", folder_.c_str(), ownerText.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     if (devnull >= 0) ::close(devnull);
@@ -237,11 +247,16 @@ void PgCluster::StartWatcher()
         ::close(fds[1]);
         throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     }
+    if (owner > 0) {
+        // Not this program's child to wait for: the owner's end ends it.
+        ::close(fds[1]);
+        return;
+    }
     watcherPipe_ = fds[1];
     watcher_ = pid;
 }
 
-void PgCluster::Start()
+void PgCluster::Start(pid_t owner)
 {
     const char* tmp = std::getenv("TMPDIR");
     // A unix socket's path is short (107 bytes): a long TMPDIR is not used.
@@ -249,7 +264,7 @@ void PgCluster::Start()
     std::string templ = base + "/lumeno-pg-XXXXXX";
     if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
     folder_ = templ;
-    StartWatcher();
+    StartWatcher(owner);
 
     if (::geteuid() == 0) {
         // initdb and the server refuse to run as root.
@@ -283,7 +298,7 @@ void PgCluster::Start()
     conf << "\nlisten_addresses = '127.0.0.1'\n"
          << "unix_socket_directories = '" << folder_ << "'\n"
          << "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n"
-         << "shared_buffers = 16MB\nmax_connections = 40\n";
+         << "shared_buffers = 16MB\nmax_connections = 100\n";
     conf.close();
     if (!conf) throw std::runtime_error("cannot write postgresql.conf");
 
@@ -327,7 +342,7 @@ std::string PgCluster::ConnectionString(const std::string& database) const
 
 std::string PgCluster::Psql(const std::string& database, const std::string& sql) const
 {
-    const std::string stem = folder_ + "/psql" + std::to_string(++scripts_);
+    const std::string stem = folder_ + "/psql" + std::to_string(::getpid()) + "_" + std::to_string(++scripts_);
     WriteFile(stem + ".sql", sql);
     const int rc = RunTool("psql",
                            {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h", folder_, "-p", std::to_string(port_),
@@ -343,7 +358,8 @@ std::string PgCluster::Psql(const std::string& database, const std::string& sql)
 
 std::string PgCluster::CreateDatabase(const std::string& templateDb)
 {
-    const std::string name = "test_" + std::to_string(++databases_);
+    // Unique also among the programs sharing the cluster.
+    const std::string name = "test_" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
     Psql("postgres", "CREATE DATABASE " + QuoteIdentifier(name) + " TEMPLATE " + QuoteIdentifier(templateDb));
     return name;
 }
@@ -351,6 +367,90 @@ std::string PgCluster::CreateDatabase(const std::string& templateDb)
 void PgCluster::DropDatabase(const std::string& name)
 {
     Psql("postgres", "DROP DATABASE IF EXISTS " + QuoteIdentifier(name) + " WITH (FORCE)");
+}
+
+bool PgCluster::Attach(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string port;
+    if (!(std::getline(in, folder_) && std::getline(in, port) && std::getline(in, user_) && std::getline(in, password_)))
+        return false;
+    // A file left by a run that has ended names a folder its watcher removed.
+    if (::access((folder_ + "/data/postmaster.pid").c_str(), F_OK) != 0) return false;
+    port_ = std::atoi(port.c_str());
+    attached_ = true;
+    return true;
+}
+
+void PgCluster::StartShared(const std::string& file, pid_t owner)
+{
+    StopShared(file);
+    const std::string bin = FindBinDir();
+    if (bin.empty()) throw std::runtime_error(MissingReason());
+    std::unique_ptr<PgCluster> c(new PgCluster);
+    c->binDir_ = bin;
+    c->Start(owner);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const std::string partial = file + ".partial";
+    {
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
+        ::close(fd);
+    }
+    WriteFile(partial, c->folder_ + "\n" + std::to_string(c->port_) + "\n" + c->user_ + "\n" + c->password_ + "\n");
+    if (::rename(partial.c_str(), file.c_str()) != 0)
+        throw std::runtime_error("cannot write " + file + ": " + std::strerror(errno));
+}
+
+void PgCluster::StopShared(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string folder;
+    const bool named = static_cast<bool>(std::getline(in, folder));
+    ::unlink(file.c_str());
+    if (!named || folder.rfind("/lumeno-pg-") == std::string::npos) return;
+    const pid_t postmaster = std::atoi(ReadFile(folder + "/data/postmaster.pid").c_str());
+    if (postmaster > 0 && ::kill(postmaster, SIGQUIT) == 0) {
+        for (int i = 0; i < 200 && ::kill(postmaster, 0) == 0; ++i) ::usleep(50000);
+        ::kill(postmaster, SIGKILL);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+const std::string& PgCluster::Template(const std::string& name, const std::function<void(const std::string&)>& build,
+                                      const std::string& from)
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.templates);
+    auto known = s.made.find(name);
+    if (known != s.made.end()) return *known;
+    // Programs sharing the cluster make it one at a time: the first builds, the others find it.
+    const std::string lockPath = folder_ + "/" + name + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot open " + lockPath + ": " + std::strerror(errno));
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    try {
+        if (Psql("postgres", "SELECT count(*) FROM pg_database WHERE datname = '" + name + "'") == "0") {
+            const std::string building = name + "_building_" + std::to_string(::getpid());
+            Psql("postgres", "CREATE DATABASE " + QuoteIdentifier(building) + " TEMPLATE " + QuoteIdentifier(from));
+            try {
+                build(building);
+            } catch (...) {
+                DropDatabase(building);
+                throw;
+            }
+            Psql("postgres", "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '" +
+                                 building + "'");
+            Psql("postgres", "ALTER DATABASE " + QuoteIdentifier(building) + " RENAME TO " + QuoteIdentifier(name));
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return *s.made.insert(name).first;
 }
 
 PgDatabase::PgDatabase(PgCluster& cluster, const std::string& templateDb)

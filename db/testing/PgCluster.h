@@ -4,7 +4,12 @@
 // on a free port of 127.0.0.1, run by an unprivileged user when the tests run as root, stopped and
 // removed when the program ends (also when it is killed: a watcher process cleans up after it).
 // Each test takes a fresh database copied from a template.
+//
+// A run of many test programs shares one cluster instead: `pg_test_cluster start FILE` (a ctest
+// fixture) starts it, kept until the program that ran the tool ends, and writes where it is to
+// FILE; a program finds FILE through $LUMENO_TEST_PG_CLUSTER and attaches to it.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,14 @@ public:
     // own words, when they are there but the cluster does not start.
     static PgCluster* Instance();
     static std::string MissingReason();
+
+    // Starts a cluster that outlives this program: it is stopped and removed when the process
+    // `owner` ends (or by StopShared). Writes its folder, port, superuser and password to `file`.
+    static void StartShared(const std::string& file, pid_t owner);
+    // Stops the cluster `file` names, removes it and the file; nothing when there is none.
+    static void StopShared(const std::string& file);
+    // Whether this program's cluster is a shared one it attached to.
+    bool Attached() const { return attached_; }
 
     ~PgCluster();
     PgCluster(const PgCluster&) = delete;
@@ -48,10 +61,18 @@ public:
     // Drops it, ending its connections.
     void DropDatabase(const std::string& name);
 
+    // The template database `name`, copied from `from` and made by `build` (given the new
+    // database's name) the first time
+    // any program using this cluster asks for it; later calls, from any program, find it made.
+    // A build that throws leaves no template behind.
+    const std::string& Template(const std::string& name, const std::function<void(const std::string&)>& build,
+                                const std::string& from = "template1");
+
 private:
     PgCluster() = default;
-    void Start();
-    void StartWatcher();
+    void Start(pid_t owner = 0);
+    void StartWatcher(pid_t owner = 0);
+    bool Attach(const std::string& file);
     // Runs one of the server's programs with its output in the file `output`; its exit status.
     int RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& output,
                 bool asServerUser, const std::vector<std::string>& env = {}) const;
@@ -66,6 +87,7 @@ private:
     gid_t serverGid_ = 0;
     int watcherPipe_ = -1;
     pid_t watcher_ = -1;
+    bool attached_ = false;
     std::atomic<int> databases_{0};
     mutable std::atomic<int> scripts_{0};
 };

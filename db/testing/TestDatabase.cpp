@@ -1,13 +1,50 @@
 #include "db/testing/TestDatabase.h"
 
 #include "db/ServerSetup.h"
+#include "db/testing/PgCluster.h"
+#include "platform/db/pg/TsqlSchema.h"
 
 #include <random>
+#include <stdexcept>
 
 namespace dbschema {
 
-TestDatabase::TestDatabase()
+PgCluster& TestCluster()
 {
+    PgCluster* cluster = PgCluster::Instance();
+    if (!cluster) throw std::runtime_error("the tests run on PostgreSQL, but " + PgCluster::MissingReason());
+    return *cluster;
+}
+
+std::string PgBareTemplate()
+{
+    PgCluster& cluster = TestCluster();
+    return cluster.Template("lumeno_tsql", [&](const std::string& db) { cluster.Psql(db, db::pg::TsqlSchemaSql()); });
+}
+
+std::string PgSchemaTemplate()
+{
+    PgCluster& cluster = TestCluster();
+    const std::string bare = PgBareTemplate();
+    return cluster.Template("lumeno_schema", [&](const std::string& db) {
+        db::Connection cn;
+        cn.Open(cluster.ConnectionString(db));
+        ApplyMigrations(cn);
+        cn.Close();
+    }, bare);
+}
+
+TestDatabase::TestDatabase() : engine_(TestEngine())
+{
+    if (engine_ == Engine::Postgres) {
+        PgCluster& cluster = TestCluster();
+        pg_ = std::make_unique<PgDatabase>(cluster, PgSchemaTemplate());
+        dataSource_ = cluster.DataSource();
+        catalog_ = pg_->Name();
+        user_ = cluster.User();
+        password_ = cluster.Password();
+        return;
+    }
     std::random_device rd;
     const char* alphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     for (int i = 0; i < 20; ++i) password_ += alphabet[rd() % 56];
@@ -19,7 +56,11 @@ TestDatabase::~TestDatabase()
     if (connection_.State() != db::adStateClosed) connection_.Close();
 }
 
-std::string TestDatabase::ConnectionString() const { return ConnectionStringFor(dataSource_, catalog_, user_, password_); }
+std::string TestDatabase::ConnectionString() const
+{
+    if (pg_) return pg_->ConnectionString();
+    return ConnectionStringFor(dataSource_, catalog_, user_, password_);
+}
 
 db::Connection& TestDatabase::Connection()
 {

@@ -1,12 +1,28 @@
 #pragma once
-// A database for one test: a temporary $LUMENO_HOME holding a server "Teste" with the catalog
-// "Lumeno" built from db/, and an administrator login with a password made for this fixture.
+// A database for one test, on the engine $LUMENO_TEST_ENGINE chooses (see TestEngine.h).
+// Embedded: a temporary $LUMENO_HOME holding a server "Teste" with the catalog "Lumeno" built from
+// db/, and an administrator login with a password made for this fixture.
+// PostgreSQL: a database of the test cluster copied from a template holding the tsql schema and
+// every db/ migration (made once per cluster), reached as the cluster's superuser; the temporary
+// $LUMENO_HOME is there too.
+#include "db/testing/TestEngine.h"
 #include "platform/db/Connection.h"
 #include "platform/winreg/testing/TempHome.h"
 
+#include <memory>
 #include <string>
 
 namespace dbschema {
+
+class PgCluster;
+class PgDatabase;
+
+// The test cluster, started or attached on the first call; throws when the server is not installed.
+PgCluster& TestCluster();
+// The template of an empty catalog (the tsql schema only) and of the schema's catalog (also every
+// db/ migration, run as T-SQL through the PostgreSQL provider).
+std::string PgBareTemplate();
+std::string PgSchemaTemplate();
 
 class TestDatabase
 {
@@ -16,6 +32,7 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
+    Engine DatabaseEngine() const { return engine_; }
     const std::string& DataSource() const { return dataSource_; }
     const std::string& Catalog() const { return catalog_; }
     const std::string& User() const { return user_; }
@@ -27,6 +44,8 @@ public:
 
 private:
     winreg::TempHome home_;
+    Engine engine_;
+    std::unique_ptr<PgDatabase> pg_;
     std::string dataSource_ = "Teste";
     std::string catalog_ = "Lumeno";
     std::string user_ = "sa";

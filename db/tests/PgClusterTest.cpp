@@ -28,6 +28,7 @@ const char* const kChildReport = "LUMENO_PG_CLUSTER_CHILD_REPORT";
 [[maybe_unused]] const bool childRole = [] {
     const char* report = std::getenv(kChildReport);
     if (!report) return false;
+    ::unsetenv("LUMENO_TEST_PG_CLUSTER"); // a cluster of its own, not the run's
     PgCluster* pg = PgCluster::Instance();
     if (!pg) ::_exit(3);
     std::ofstream(report) << pg->Folder() << "\n";

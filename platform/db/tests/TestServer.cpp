@@ -1,5 +1,8 @@
 #include "TestServer.h"
 
+#include "db/testing/PgCluster.h"
+#include "db/testing/TestDatabase.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
 #include "platform/db/tsql/Values.h"
@@ -8,14 +11,33 @@ namespace dbtest {
 
 TestServer::TestServer()
 {
+    if (dbschema::TestEngine() == dbschema::Engine::Postgres) {
+        pg = std::make_unique<dbschema::PgDatabase>(dbschema::TestCluster(), dbschema::PgBareTemplate());
+        cn.Open(ConnectionString());
+        return;
+    }
     db::Server::Create("Teste");
     db::Server::CreateCatalog("Teste", "Livro");
     db::Server::SetLogin("Teste", "sa", kPassword, true);
     cn.Open(ConnectionString());
 }
 
+TestServer::~TestServer()
+{
+    if (cn.State() != db::adStateClosed) cn.Close();
+}
+
 std::string TestServer::ConnectionString(const std::string& user, const std::string& password) const
 {
+    if (pg) {
+        dbschema::PgCluster& cluster = dbschema::TestCluster();
+        const bool admin = user == "sa" && password == kPassword;
+        return db::ConnectionString::Compose({{"Provider", "PostgreSQL"},
+                                              {"Data Source", cluster.DataSource()},
+                                              {"Initial Catalog", pg->Name()},
+                                              {"User ID", admin ? cluster.User() : user},
+                                              {"Password", admin ? cluster.Password() : password}});
+    }
     return "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=" + user + ";Password=" + password +
            ";Initial Catalog=Livro;Data Source=Teste;Connect Timeout=15";
 }

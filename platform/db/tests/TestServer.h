@@ -1,12 +1,19 @@
 #pragma once
-// An embedded server for one test, in a temporary $LUMENO_HOME, with one catalog and an open
+// A server for one test, in a temporary $LUMENO_HOME, with one empty catalog and an open
 // connection; values are shown with dates as yyyy-mm-dd hh:mm:ss so expectations read plainly.
+// On the engine the run chooses: an embedded server, or a PostgreSQL database copied from the
+// template holding only the tsql schema (the login "sa" is then the cluster's superuser).
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/winreg/testing/TempHome.h"
 
+#include <memory>
 #include <string>
+
+namespace dbschema {
+class PgDatabase;
+}
 
 namespace dbtest {
 
@@ -16,6 +23,7 @@ class TestServer
 {
 public:
     TestServer();
+    ~TestServer();
     std::string ConnectionString(const std::string& user = "sa", const std::string& password = kPassword) const;
 
     // The first value of the first row; raises when there is none.
@@ -24,6 +32,7 @@ public:
     std::string Rows(const std::string& sql);
 
     winreg::TempHome home;
+    std::unique_ptr<dbschema::PgDatabase> pg;
     db::Connection cn;
 };
 

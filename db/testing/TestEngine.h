@@ -1,0 +1,16 @@
+#pragma once
+// The database engine the tests run on, chosen by $LUMENO_TEST_ENGINE: "embedded" (also when unset
+// or empty) or "postgres". Any other value is a mistake in the run's setup and throws.
+#include <string>
+
+namespace dbschema {
+
+enum class Engine { Embedded, Postgres };
+
+Engine TestEngine();
+// "embedded" or "postgres", as written in the variable and in the deviation list.
+const char* EngineName(Engine engine);
+// The engine of that name; throws std::invalid_argument for an unknown one.
+Engine ParseEngine(const std::string& name);
+
+} // namespace dbschema
