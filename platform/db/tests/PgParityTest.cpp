@@ -83,7 +83,7 @@ protected:
         s.userId = cluster->User();
         s.password = cluster->Password();
         session_ = std::make_unique<db::pg::PgSession>(s);
-        embedded_ = std::make_unique<dbtest::TestServer>();
+        embedded_ = std::make_unique<dbtest::TestServer>(dbschema::Engine::Embedded);
         OnBoth(kTable);
         for (const char* row : kRows) OnBoth(row);
     }

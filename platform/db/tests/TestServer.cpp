@@ -9,9 +9,9 @@
 
 namespace dbtest {
 
-TestServer::TestServer()
+TestServer::TestServer(dbschema::Engine engine)
 {
-    if (dbschema::TestEngine() == dbschema::Engine::Postgres) {
+    if (engine == dbschema::Engine::Postgres) {
         pg = std::make_unique<dbschema::PgDatabase>(dbschema::TestCluster(), dbschema::PgBareTemplate());
         cn.Open(ConnectionString());
         return;

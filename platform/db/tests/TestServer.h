@@ -3,6 +3,7 @@
 // connection; values are shown with dates as yyyy-mm-dd hh:mm:ss so expectations read plainly.
 // On the engine the run chooses: an embedded server, or a PostgreSQL database copied from the
 // template holding only the tsql schema (the login "sa" is then the cluster's superuser).
+#include "db/testing/TestEngine.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -22,7 +23,8 @@ inline const char* kPassword = "p4ss-de-teste";
 class TestServer
 {
 public:
-    TestServer();
+    // A parity test compares a server with the embedded engine: it asks for that one.
+    explicit TestServer(dbschema::Engine engine = dbschema::TestEngine());
     ~TestServer();
     std::string ConnectionString(const std::string& user = "sa", const std::string& password = kPassword) const;
 
