@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -582,12 +583,22 @@ void PgSession::Raise(pg_result* raw)
             tranCount_ = 0;
             savepoints_.clear();
             appliedTimeout_ = -1;
+            try {
+                CatalogRolledBack();
+            } catch (const DbError&) {
+                // The deadlock is what the caller is told.
+            }
         }
         throw DbError(errServerRefused,
                       "Transaction (Process ID " + std::to_string(PQbackendPID(conn_)) +
                           ") was deadlocked on lock resources with another process and has been chosen as the "
                           "deadlock victim. Rerun the transaction.",
                       1205, currentText_);
+    }
+    if (state == "TS000") {
+        // The tsql schema's own errors: the server's number in the detail.
+        const long native = std::atol(detail.c_str());
+        throw DbError(errServerRefused, msg, native, currentText_);
     }
     if (state == "55P03")
         throw DbError(errTimeoutExpired, "Lock request time out period exceeded.", 1222, currentText_);
@@ -886,13 +897,45 @@ std::size_t PgSession::HiddenKey(const std::vector<FieldMeta>& fields, const Bas
 long PgSession::RunSql(const std::string& sql, const std::vector<core::Variant>& parameters,
                        const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base)
 {
-    return Run(sql, Bound(parameters), onRows, base);
+    currentText_ = sql;
+    return RunPrepared(sql, Bound(parameters), nullptr, onRows, base);
 }
 
 long PgSession::Run(const std::string& sql, const Bound& bound,
                     const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base)
 {
     currentText_ = sql;
+    return RunPrepared(sql, bound, nullptr, onRows, base);
+}
+
+void PgSession::ApplyHints(const tsql::Step& step, std::vector<FieldMeta>& fields)
+{
+    if (!step.hintsComplete || step.hints.size() != fields.size()) return;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        FieldMeta& f = fields[i];
+        const tsql::ColumnHint& h = step.hints[i];
+        if (h.known) {
+            // The server reports a computed value by its base type: money is numeric there, bit
+            // and tinyint are smallint, smalldatetime a timestamp.
+            const SqlBase was = f.type.base, hint = h.type.base;
+            const bool domain = (was == SqlBase::Decimal && (hint == SqlBase::Money || hint == SqlBase::SmallMoney)) ||
+                                (was == SqlBase::SmallInt && (hint == SqlBase::Bit || hint == SqlBase::TinyInt)) ||
+                                (was == SqlBase::DateTime && hint == SqlBase::SmallDateTime);
+            if (was == SqlBase::Unknown || domain) {
+                f.type = h.type;
+                f.type.identity = false;
+                f.adoType = AdoTypeOf(f.type);
+            }
+        }
+        // Names as the statement writes them.
+        if (!h.unnamed && !h.name.empty() && tsql::EqualsNoCase(h.name, f.name)) f.name = h.name;
+    }
+}
+
+long PgSession::RunPrepared(const std::string& sql, const Bound& bound, const tsql::Step* step,
+                            const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base,
+                            std::string* last, std::string* highest)
+{
     return Guarded([&]() -> long {
         Prepared& p = Prepare(sql, bound);
         Result r(PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
@@ -904,6 +947,18 @@ long PgSession::Run(const std::string& sql, const Bound& bound,
         long changed = 0;
         for (const char* verb : {"INSERT", "UPDATE", "DELETE", "MERGE"})
             if (std::strncmp(status, verb, std::strlen(verb)) == 0) changed = std::atol(PQcmdTuples(r.res));
+        if (last) {
+            // The identities the INSERT returned, in the order of its rows.
+            const int n = PQntuples(r.res);
+            if (st == PGRES_TUPLES_OK && n > 0) {
+                *last = PQgetvalue(r.res, n - 1, 0);
+                long long top = std::atoll(PQgetvalue(r.res, 0, 0));
+                for (int i = 1; i < n; ++i) top = std::max(top, std::atoll(PQgetvalue(r.res, i, 0)));
+                if (highest) *highest = std::to_string(top);
+            }
+            return changed;
+        }
+        if (st == PGRES_TUPLES_OK) rowCount_ = PQntuples(r.res);
         if (st == PGRES_TUPLES_OK && onRows) {
             auto rows = std::make_unique<RowSet>();
             const std::size_t hidden = HiddenKey(p.fields, base);
@@ -912,6 +967,7 @@ long PgSession::Run(const std::string& sql, const Bound& bound,
                 rows->baseTable = base->name;
                 rows->baseTemp = base->temp;
             }
+            if (step) ApplyHints(*step, rows->fields);
             ReadRows(r.res, *rows, hidden);
             rows->TypeFromValues();
             onRows(std::move(rows));
@@ -924,10 +980,15 @@ std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const s
                                                  RowSet& rows, const BaseTable* base)
 {
     currentText_ = sql;
+    return OpenPrepared(sql, Bound(parameters), nullptr, rows, base);
+}
+
+std::unique_ptr<Cursor> PgSession::OpenPrepared(const std::string& sql, const Bound& bound, const tsql::Step* step,
+                                                RowSet& rows, const BaseTable* base)
+{
     RequireUsable();
     RequireIdle();
     ApplyTimeouts();
-    const Bound bound(parameters);
     const bool point = tranCount_ > 0;
     if (point) Command("SAVEPOINT lumeno_statement");
     std::unique_ptr<StreamCursor> cursor;
@@ -947,6 +1008,7 @@ std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const s
             rows.baseTable = base->name;
             rows.baseTemp = base->temp;
         }
+        if (step) ApplyHints(*step, rows.fields);
         cursor = std::make_unique<StreamCursor>(*this, point, hidden);
     } catch (const DbError&) {
         if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
@@ -959,31 +1021,346 @@ std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const s
     return cursor;
 }
 
+// ------------------------------------------------------------------ the catalogue, for the translator
+
 namespace {
-// Whether a text in the server's SQL may give rows to stream (its first word).
-bool MayStream(std::string_view text)
+// A column's T-SQL type: a tsql domain by its name, with its base type's length and scale.
+SqlType ColumnType(Oid base, int mod, bool domain, const char* typeName)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '(')) ++i;
-    std::string word;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) word += char(std::tolower(text[i++]));
-    return word == "select" || word == "with" || word == "values" || word == "table";
+    SqlType t = TypeOf(base, mod);
+    if (!domain) return t;
+    SqlType d = ParseTsqlType(typeName);
+    if (d.base == SqlBase::Unknown) return t;
+    if (d.length == 0) d.length = t.length;
+    if (IsExactMoney(d.base) && d.precision == 0) {
+        d.precision = t.precision;
+        d.scale = t.scale;
+    }
+    return d;
 }
 } // namespace
 
-// Until the translator prints this server's SQL, texts are taken as the server's own.
-std::unique_ptr<Cursor> PgSession::OpenCursor(std::string_view text, RowSet& rows)
+std::shared_ptr<const TableInfo> PgSession::FindTable(std::string_view name, bool temp)
 {
-    if (!MayStream(text)) return nullptr;
-    return OpenSqlCursor(std::string(text), {}, rows);
+    const std::string wanted(name);
+    const std::string key = (temp ? "t:" : "m:") + Lower(wanted);
+    if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+    RequireUsable();
+    RequireIdle();
+    const std::string lower = Lower(wanted);
+    const bool catalogView = !temp && (lower == "sysobjects" || lower == "syscolumns" || lower == "systypes");
+    // Names compare without case; one spelled exactly as asked comes first.
+    const std::string find =
+        std::string("SELECT c.oid, c.relname, c.relkind FROM pg_class c WHERE c.relkind IN ('r', 'v', 'p') AND ") +
+        (temp          ? "c.relnamespace = pg_my_temp_schema()"
+         : catalogView ? "c.relnamespace = 'tsql'::regnamespace"
+                       : "c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())") +
+        " AND lower(c.relname) = lower($1) ORDER BY c.relname = $1 DESC LIMIT 1";
+    const char* values[] = {wanted.c_str()};
+    Result r(PQexecParams(conn_, find.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    if (PQntuples(r.res) == 0) return nullptr;
+    auto info = std::make_shared<TableInfo>();
+    const std::string oid = PQgetvalue(r.res, 0, 0);
+    info->name = PQgetvalue(r.res, 0, 1);
+    info->isView = PQgetvalue(r.res, 0, 2)[0] == 'v';
+    info->temp = temp;
+    const char* cv[] = {oid.c_str()};
+    Result c(PQexecParams(conn_,
+                          "SELECT a.attname, a.attnotnull, a.attidentity <> '', t.typtype = 'd', t.typname, "
+                          "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
+                          "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnum "
+                          "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                          "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+                          1, nullptr, cv, nullptr, nullptr, 0));
+    if (PQresultStatus(c.res) != PGRES_TUPLES_OK) Raise(c.Release());
+    std::vector<int> attnums;
+    for (int i = 0; i < PQntuples(c.res); ++i) {
+        attnums.push_back(std::atoi(PQgetvalue(c.res, i, 7)));
+        ColumnInfo col;
+        col.name = PQgetvalue(c.res, i, 0);
+        col.notNull = PQgetvalue(c.res, i, 1)[0] == 't';
+        col.type = ColumnType(Oid(std::strtoul(PQgetvalue(c.res, i, 5), nullptr, 10)), std::atoi(PQgetvalue(c.res, i, 6)),
+                              PQgetvalue(c.res, i, 3)[0] == 't', PQgetvalue(c.res, i, 4));
+        if (PQgetvalue(c.res, i, 2)[0] == 't' && info->identity < 0) {
+            col.type.identity = true;
+            info->identity = int(info->columns.size());
+        }
+        info->columns.push_back(std::move(col));
+    }
+    if (!info->isView) info->key = CatalogKey(unsigned(std::strtoul(oid.c_str(), nullptr, 10)), *info, attnums);
+    tables_[key] = info;
+    return info;
 }
 
-bool PgSession::ReadsOnly(std::string_view) { return false; }
+std::vector<int> PgSession::CatalogKey(unsigned int tableOid, const TableInfo& info, const std::vector<int>& attnums)
+{
+    // The primary key; else the unique key with the fewest columns, one whose columns all refuse
+    // Null first (a Null does not tell rows apart). Keys on expressions or with a WHERE do not count.
+    const std::string oid = std::to_string(tableOid);
+    const char* v[] = {oid.c_str()};
+    Result r(PQexecParams(conn_,
+                          "SELECT i.indisprimary, array_to_string(i.indkey, ' ') FROM pg_index i "
+                          "WHERE i.indrelid = $1::oid AND i.indisunique AND i.indpred IS NULL AND i.indexprs IS NULL "
+                          "ORDER BY i.indisprimary DESC, i.indexrelid",
+                          1, nullptr, v, nullptr, nullptr, 0));
+    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    std::vector<int> key;
+    bool keyNotNull = false;
+    for (int i = 0; i < PQntuples(r.res); ++i) {
+        std::vector<int> places;
+        bool notNull = true, usable = true;
+        for (const char* p = PQgetvalue(r.res, i, 1); *p;) {
+            char* end = nullptr;
+            const long attnum = std::strtol(p, &end, 10);
+            if (end == p) break;
+            p = end;
+            // Column numbers count dropped columns too: to places in info.columns.
+            const auto at = std::find(attnums.begin(), attnums.end(), int(attnum));
+            if (at == attnums.end()) {
+                usable = false;
+                break;
+            }
+            places.push_back(int(at - attnums.begin()));
+            notNull = notNull && info.columns[std::size_t(places.back())].notNull;
+        }
+        if (!usable || places.empty()) continue;
+        if (PQgetvalue(r.res, i, 0)[0] == 't') return places;
+        if (key.empty() || (notNull && !keyNotNull) || (notNull == keyNotNull && places.size() < key.size())) {
+            key = std::move(places);
+            keyNotNull = notNull;
+        }
+    }
+    return key;
+}
+
+void PgSession::CatalogRolledBack()
+{
+    if (!catalogInTransaction_) return;
+    catalogInTransaction_ = false;
+    SchemaChanged();
+}
+
+void PgSession::SchemaChanged()
+{
+    if (tranCount_ > 0) catalogInTransaction_ = true;
+    tables_.clear();
+    identities_.clear();
+    // Fields described before may be another type now.
+    if (!lost_ && conn_ && !streaming_) ForgetPrepared();
+    if (running_)
+        clearPending_ = true;
+    else
+        translator_.Clear();
+}
+
+tsql::Translation PgSession::Translate(std::string_view text, bool forUpdate)
+{
+    tsql::TranslateOptions options;
+    options.withRowId = forUpdate;
+    try {
+        return translator_.Translate(text, options);
+    } catch (DbError& e) {
+        throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
+    }
+}
+
+std::vector<core::Variant> PgSession::StepValues(const tsql::Step& step, const tsql::Translation& tr,
+                                                 const std::vector<core::Variant>& params) const
+{
+    std::vector<core::Variant> values;
+    values.reserve(step.params.size());
+    for (const tsql::ParamRef& p : step.params) {
+        if (p.external >= 0) {
+            if (std::size_t(p.external) >= params.size())
+                throw DbError(errServerRefused, "No value given for one or more required parameters.", 0, currentText_);
+            values.push_back(params[std::size_t(p.external)]);
+            continue;
+        }
+        // A literal goes as written, untyped: the statement's SQL says what it is.
+        const tsql::Literal& lit = (*tr.literals)[std::size_t(p.literal)];
+        values.emplace_back(lit.kind == tsql::LitKind::Int ? std::to_string(lit.i) : lit.s);
+    }
+    return values;
+}
+
+void PgSession::ShareCounters(const std::string& sql)
+{
+    const bool identity = sql.find("tsql.identity()") != std::string::npos;
+    const bool rows = sql.find("tsql.rowcount()") != std::string::npos;
+    const bool tran = sql.find("tsql.trancount()") != std::string::npos;
+    if (!identity && !rows && !tran) return;
+    RequireUsable();
+    RequireIdle();
+    // Set just before the statement that reads them: a rollback may take an earlier setting back.
+    const std::string count = std::to_string(rowCount_), nest = std::to_string(tranCount_);
+    const std::string id = identity_.value_or("");
+    const char* values[] = {id.c_str(), count.c_str(), nest.c_str()};
+    Result r(PQexecParams(conn_,
+                          "SELECT set_config('tsql.identity', $1, false), set_config('tsql.rowcount', $2, false), "
+                          "set_config('tsql.trancount', $3, false)",
+                          3, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+}
+
+void PgSession::TookIdentities(const tsql::Step& step, const std::string& column, const std::string& last,
+                               const std::string& highest)
+{
+    identity_ = last;
+    if (!step.explicitIdentity) return;
+    // A value given past the table's next identity moves it, so the next row does not collide.
+    const std::string table =
+        step.insertTemp ? "pg_temp." + QuoteIdentifier(step.insertTable) : QuoteIdentifier(step.insertTable);
+    RunPrepared("SELECT setval(q.s, $1::bigint) FROM (SELECT pg_get_serial_sequence($2, $3)::regclass AS s) q "
+                "WHERE $1::bigint >= COALESCE(pg_sequence_last_value(q.s) + 1, "
+                "(SELECT seqstart FROM pg_sequence WHERE seqrelid = q.s))",
+                Bound({core::Variant(highest), core::Variant(table), core::Variant(column)}), nullptr, {});
+}
+
+void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr,
+                             const std::vector<core::Variant>& params,
+                             const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
+{
+    if (step.explicitIdentity && !identityInsert_.count(Lower(step.insertTable)))
+        throw DbError(errServerRefused,
+                      "Cannot insert explicit value for identity column in table '" + step.insertTable +
+                          "' when IDENTITY_INSERT is set to OFF.",
+                      544, currentText_);
+    ShareCounters(step.sql);
+    const Bound bound(StepValues(step, tr, params));
+    std::string column;
+    if (!step.insertTable.empty() && step.tableHasIdentity) {
+        const auto info = FindTable(step.insertTable, step.insertTemp);
+        if (info && info->identity >= 0) column = info->columns[std::size_t(info->identity)].name;
+    }
+    long changes = 0;
+    try {
+        if (!column.empty()) {
+            // The identities come back with the rows' insert, the last one in the rows' order.
+            std::string last, highest;
+            changes = RunPrepared(step.sql + " RETURNING " + QuoteIdentifier(column), bound, &step, {}, nullptr, &last,
+                                  &highest);
+            if (changes > 0) TookIdentities(step, column, last, highest);
+        } else {
+            changes = RunPrepared(step.sql, bound, &step, step.returnsRows ? onRows : nullptr);
+        }
+    } catch (const DbError&) {
+        if (step.ddl) SchemaChanged();
+        throw;
+    }
+    if (!step.returnsRows && !step.ddl) {
+        affected += changes;
+        rowCount_ = changes;
+    }
+    if (!step.insertTable.empty() && !step.tableHasIdentity) identity_.reset();
+    if (step.ddl) SchemaChanged();
+}
+
+void PgSession::RunSteps(const std::vector<tsql::Step>& steps, const tsql::Translation& tr,
+                    const std::vector<core::Variant>& params,
+                    const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
+{
+    using tsql::StepKind;
+    for (const tsql::Step& step : steps) {
+        switch (step.kind) {
+        case StepKind::Sql: RunStatement(step, tr, params, onRows, affected); break;
+        case StepKind::If: {
+            ShareCounters(step.sql);
+            bool yes = false;
+            const long saved = long(rowCount_);
+            RunPrepared(step.sql, Bound(StepValues(step, tr, params)), nullptr, [&](std::unique_ptr<RowSet> rs) {
+                yes = rs->rows > 0 && rs->At(0, 0).kind == Cell::Integer && rs->At(0, 0).i != 0;
+            });
+            rowCount_ = saved; // the condition is no statement of the text
+            RunSteps(yes ? step.thenSteps : step.elseSteps, tr, params, onRows, affected);
+            break;
+        }
+        case StepKind::BeginTran: TextBegin(); break;
+        case StepKind::CommitTran: TextCommit(); break;
+        case StepKind::RollbackTran: TextRollback(step.target); break;
+        case StepKind::SaveTran: TextSave(step.target); break;
+        case StepKind::Deferred: {
+            // Names as the statements before this one left the catalogue.
+            if (clearPending_) {
+                clearPending_ = false;
+                translator_.Clear();
+            }
+            const tsql::Translation inner = Translate(step.sql, false);
+            std::vector<core::Variant> own;
+            for (int k = 0; k < step.paramCount; ++k)
+                if (std::size_t(step.firstParam + k) < params.size())
+                    own.push_back(params[std::size_t(step.firstParam + k)]);
+            // The translation's values live in the translator until its next Translate.
+            const std::vector<tsql::Literal> literals = inner.literals ? *inner.literals : std::vector<tsql::Literal>{};
+            tsql::Translation kept = inner;
+            kept.literals = &literals;
+            const std::shared_ptr<const tsql::Template> keep = inner.tmpl;
+            RunSteps(keep->steps, kept, own, onRows, affected);
+            break;
+        }
+        case StepKind::IdentityInsert:
+            if (step.on)
+                identityInsert_.insert(Lower(step.target));
+            else
+                identityInsert_.erase(Lower(step.target));
+            break;
+        case StepKind::SelectInto:
+        case StepKind::AlterColumn:
+            // This server's printer writes these as plain statements.
+            throw DbError(errServerRefused, "Instrução não suportada neste servidor.", 0, currentText_);
+        }
+    }
+}
+
+std::unique_ptr<Cursor> PgSession::OpenCursor(std::string_view text, RowSet& rows)
+{
+    currentText_.assign(text);
+    const tsql::Translation tr = Translate(text, false);
+    const std::vector<tsql::Step>& steps = tr.tmpl->steps;
+    if (steps.size() != 1 || steps[0].kind != tsql::StepKind::Sql || !steps[0].returnsRows) return nullptr;
+    const tsql::Step& step = steps[0];
+    ShareCounters(step.sql);
+    return OpenPrepared(step.sql, Bound(StepValues(step, tr, {})), &step, rows);
+}
+
+bool PgSession::ReadsOnly(std::string_view text)
+{
+    try {
+        const tsql::Translation tr = translator_.Translate(text, {});
+        for (const tsql::Step& step : tr.tmpl->steps)
+            if (step.kind != tsql::StepKind::Sql || !step.returnsRows) return false;
+        return !tr.tmpl->steps.empty();
+    } catch (...) {
+        // Whatever fails here fails again when the statement runs; until then it counts as a write.
+        return false;
+    }
+}
 
 long PgSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
-                        const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool)
+                        const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
 {
-    return RunSql(std::string(text), parameters, onRows);
+    currentText_.assign(text);
+    const tsql::Translation tr = Translate(text, forUpdate);
+    // The values stay the translator's until its next Translate, which a Deferred step makes.
+    const std::vector<tsql::Literal> literals = tr.literals ? *tr.literals : std::vector<tsql::Literal>{};
+    tsql::Translation own = tr;
+    own.literals = &literals;
+    struct Running {
+        PgSession& s;
+        ~Running()
+        {
+            s.running_ = false;
+            if (s.clearPending_) {
+                s.clearPending_ = false;
+                s.translator_.Clear();
+            }
+        }
+    } running{*this};
+    running_ = true;
+    long affected = 0;
+    const std::shared_ptr<const tsql::Template> keep = tr.tmpl;
+    RunSteps(keep->steps, own, parameters, onRows, affected);
+    return affected;
 }
 
 void PgSession::BeginTrans()
@@ -1003,6 +1380,7 @@ void PgSession::CommitTrans()
     if (tranCount_ == 0) RaiseDb(errNoTransaction);
     tranCount_ = 0;
     savepoints_.clear();
+    catalogInTransaction_ = false;
     Command("COMMIT");
 }
 
@@ -1015,6 +1393,7 @@ void PgSession::RollbackTrans()
     savepoints_.clear();
     appliedTimeout_ = -1;
     Command("ROLLBACK");
+    CatalogRolledBack();
 }
 
 void PgSession::TextBegin()
@@ -1037,6 +1416,7 @@ void PgSession::TextCommit()
                       currentText_);
     if (--tranCount_ > 0) return;
     savepoints_.clear();
+    catalogInTransaction_ = false;
     Command("COMMIT");
 }
 
@@ -1051,12 +1431,14 @@ void PgSession::TextRollback(const std::string& savepoint)
         // Back to the point; the transaction and its count go on.
         Command(("ROLLBACK TO SAVEPOINT " + QuoteIdentifier("save_" + Lower(savepoint))).c_str());
         appliedTimeout_ = -1;
+        if (catalogInTransaction_) SchemaChanged();
         return;
     }
     tranCount_ = 0;
     savepoints_.clear();
     appliedTimeout_ = -1;
     Command("ROLLBACK");
+    CatalogRolledBack();
 }
 
 void PgSession::TextSave(const std::string& savepoint)

@@ -4,10 +4,13 @@
 // open, the server's errors under the numbers the system tests for, and rows streamed from the
 // server as the reader moves.
 #include "platform/db/Backend.h"
+#include "platform/db/Translator.h"
 
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -44,7 +47,7 @@ struct BaseTable {
     bool temp = false;
 };
 
-class PgSession final : public Session
+class PgSession final : public Session, private SchemaProvider
 {
 public:
     // Throws DbError: 18456 for a refused login, 4060 for a missing catalog, the provider's failure
@@ -94,15 +97,45 @@ public:
 
 private:
     class StreamCursor;
+    struct Bound;
+    // The catalogue as the translator reads it: tables and views of the current schema, #temporary
+    // tables of the session's own schema, the catalogue views of the tsql schema.
+    std::shared_ptr<const TableInfo> FindTable(std::string_view name, bool temp) override;
+    std::vector<int> CatalogKey(unsigned int tableOid, const TableInfo& info, const std::vector<int>& attnums);
+    // A table's columns or a view changed: what was read of the catalogue goes.
+    void SchemaChanged();
+    // The transaction that changed the catalogue was rolled back.
+    void CatalogRolledBack();
+    tsql::Translation Translate(std::string_view text, bool forUpdate);
+    // The values of a step: the text's literals as written, the caller's "?" values as given.
+    std::vector<core::Variant> StepValues(const tsql::Step& step, const tsql::Translation& tr,
+                                          const std::vector<core::Variant>& params) const;
+    void RunSteps(const std::vector<tsql::Step>& steps, const tsql::Translation& tr, const std::vector<core::Variant>& params,
+             const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected);
+    void RunStatement(const tsql::Step& step, const tsql::Translation& tr, const std::vector<core::Variant>& params,
+                      const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected);
+    // The counters a statement reads (@@IDENTITY, @@ROWCOUNT, @@TRANCOUNT) as the server's settings.
+    void ShareCounters(const std::string& sql);
+    // The identities of an INSERT: the last one becomes @@IDENTITY; one given by the statement
+    // moves the table's next identity past it.
+    void TookIdentities(const tsql::Step& step, const std::string& column, const std::string& last,
+                        const std::string& highest);
+    // Field types and names the statement's text knows better than the server's result does.
+    static void ApplyHints(const tsql::Step& step, std::vector<FieldMeta>& fields);
+    long Run(const std::string& sql, const Bound& bound, const std::function<void(std::unique_ptr<RowSet>)>& onRows,
+             const BaseTable* base);
+    // base: as RunSql's; last/highest: the INSERT's returned identities instead of rows.
+    long RunPrepared(const std::string& sql, const Bound& bound, const tsql::Step* step,
+                     const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base = nullptr,
+                     std::string* last = nullptr, std::string* highest = nullptr);
+    std::unique_ptr<Cursor> OpenPrepared(const std::string& sql, const Bound& bound, const tsql::Step* step,
+                                         RowSet& rows, const BaseTable* base = nullptr);
     struct Prepared {
         std::string name;
         std::vector<FieldMeta> fields;
         std::list<std::string>::iterator lru;
     };
-    struct Bound;
     Prepared& Prepare(const std::string& sql, const Bound& bound);
-    long Run(const std::string& sql, const Bound& bound, const std::function<void(std::unique_ptr<RowSet>)>& onRows,
-             const BaseTable* base);
     // How many of the statement's last fields are base's hidden key (0: the rows stay read-only);
     // the key's columns are kept for the row operations.
     std::size_t HiddenKey(const std::vector<FieldMeta>& fields, const BaseTable* base);
@@ -150,6 +183,15 @@ private:
     // Row operations' tables, by their name in SQL: the key columns listings fetched, the identity.
     std::map<std::string, std::vector<std::string>> keys_;
     std::map<std::string, std::string> identities_;
+    // What the translator read of the catalogue, by "t:" or "m:" and the lower-cased name.
+    std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
+    tsql::Translator translator_{this, 2048, tsql::Dialect::Postgres};
+    bool running_ = false;      // a batch is running: a catalogue change clears the translator after it
+    bool clearPending_ = false;
+    bool catalogInTransaction_ = false; // a rollback takes back catalogue changes
+    std::set<std::string> identityInsert_; // tables under SET IDENTITY_INSERT ... ON (lower case)
+    std::optional<std::string> identity_;  // @@IDENTITY
+    long long rowCount_ = 0;               // @@ROWCOUNT
 };
 
 } // namespace db::pg

@@ -1,4 +1,5 @@
 #include "db/testing/PgCluster.h"
+#include "platform/core/Conversions.h"
 #include "platform/core/testing/ErrorOf.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -6,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/pg/PgSession.h"
+#include "platform/db/pg/TsqlSchema.h"
 #include "platform/db/tsql/Values.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,18 @@ protected:
     {
         pg_ = PgCluster::Instance();
         if (!pg_) GTEST_SKIP() << PgCluster::MissingReason();
-        db_ = std::make_unique<PgDatabase>(*pg_);
+        db_ = std::make_unique<PgDatabase>(*pg_, Template(*pg_));
+    }
+
+    // A database holding the tsql schema, copied by every test.
+    static std::string Template(PgCluster& pg)
+    {
+        static const std::string name = [&] {
+            const std::string made = pg.CreateDatabase();
+            pg.Psql(made, db::pg::TsqlSchemaSql());
+            return made;
+        }();
+        return name;
     }
 
     db::ConnectionSettings Settings(const std::string& dataSource = {}) const
@@ -331,8 +344,9 @@ TEST_F(PgSessionTest, ARecordsetStreamsThousandsOfRows)
 {
     db::Connection cn(pg_->ConnectionString(db_->Name()));
     cn.Open();
-    cn.Execute("CREATE TABLE t (id int PRIMARY KEY, premio numeric(19,4))");
-    cn.Execute("INSERT INTO t SELECT g, g + 0.25 FROM generate_series(1, 5000) g");
+    cn.Execute("CREATE TABLE t (id int PRIMARY KEY, premio money)");
+    auto s = Open();
+    s->RunSql("INSERT INTO t SELECT g, g + 0.25 FROM generate_series(1, 5000) g", {}, {});
     db::Recordset rs(cn, "SELECT id, premio FROM t ORDER BY id");
     long expected = 1;
     for (; !rs.EOF() && expected <= 10; rs.MoveNext(), ++expected)
@@ -362,7 +376,6 @@ TEST_F(PgSessionTest, ARecordsetStreamsThousandsOfRows)
     cn.CommitTrans();
 
     // A reader left after a few rows: the rest is dropped and the transaction goes on.
-    auto s = Open();
     s->BeginTrans();
     s->RunSql("INSERT INTO t VALUES (-2, 1)", {}, {});
     for (int i = 0; i < 20; ++i) {
@@ -377,4 +390,146 @@ TEST_F(PgSessionTest, ARecordsetStreamsThousandsOfRows)
     s->RollbackTrans();
     db::Recordset count(cn, "SELECT count(*) AS n FROM t");
     EXPECT_EQ(long(count["n"].Value().NumberValue()), 5002);
+}
+
+namespace {
+
+// A connection on the test's database, with a small table written and filled in T-SQL.
+class PgTsqlTest : public PgSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        PgSessionTest::SetUp();
+        if (IsSkipped()) return;
+        cn_ = std::make_unique<db::Connection>(pg_->ConnectionString(db_->Name()));
+        cn_->Open();
+        cn_->Execute("CREATE TABLE Clientes (id int IDENTITY(1,1) PRIMARY KEY, nome varchar(40) NOT NULL, "
+                     "premio money NULL, nascido datetime NULL)");
+        cn_->Execute("INSERT INTO Clientes (nome, premio, nascido) VALUES ('José', 10.5, '2024-01-31'), "
+                     "('Ana', 0.3333, '1990-12-31 23:59:59'), ('zé', NULL, NULL)");
+    }
+
+    // The first field of the last rows a text gives, as text ("Null" for Null).
+    std::string Scalar(const std::string& text)
+    {
+        db::Recordset rs(*cn_, text);
+        const Variant v = rs.EOF() ? Variant() : rs[0L].Value();
+        return v.IsNull() ? "Null" : core::CStr(v);
+    }
+
+    std::unique_ptr<db::Connection> cn_;
+};
+
+} // namespace
+
+TEST_F(PgTsqlTest, StatementsGiveTheServersResults)
+{
+    const struct {
+        const char* text;
+        const char* expected; // as the value's text
+    } cases[] = {
+        // Text compares without case but with accents; LIKE takes sets and ranges.
+        {"SELECT COUNT(*) FROM Clientes WHERE nome = 'JOSÉ'", "1"},
+        {"SELECT COUNT(*) FROM Clientes WHERE nome = 'JOSE'", "0"},
+        {"SELECT COUNT(*) FROM Clientes WHERE nome LIKE '[a-j]%'", "2"},
+        {"SELECT COUNT(*) FROM Clientes WHERE nome LIKE '[^a]%'", "2"},
+        {"SELECT '5' + 3", "8"},
+        {"SELECT 'a' + nome FROM Clientes WHERE id = 2", "aAna"},
+        // Money divides and sums to the ten-thousandth.
+        {"SELECT CAST(10 AS money) / 3", "3,3333"},
+        {"SELECT SUM(premio) FROM Clientes", "10,8333"},
+        {"SELECT AVG(premio) FROM Clientes", "5,4167"},
+        {"SELECT CONVERT(varchar(10), nascido, 103) FROM Clientes WHERE id = 1", "31/01/2024"},
+        {"SELECT CONVERT(varchar(10), nascido, 102) FROM Clientes WHERE id = 1", "2024.01.31"},
+        {"SELECT CONVERT(varchar(19), nascido, 120) FROM Clientes WHERE id = 2", "1990-12-31 23:59:59"},
+        {"SELECT CONVERT(datetime, '31/12/2023', 103)", "31-12-2023"},
+        {"SELECT DATEDIFF(year, '2023-12-31', '2024-01-01')", "1"},
+        {"SELECT DATEDIFF(month, '2024-01-31', '2024-02-01')", "1"},
+        {"SELECT DATEDIFF(day, nascido, '1991-01-01') FROM Clientes WHERE id = 2", "1"},
+        {"SELECT COUNT(*) FROM sysobjects WHERE name = 'clientes' AND xtype = 'U'", "1"},
+        {"SELECT COUNT(*) FROM syscolumns WHERE id = OBJECT_ID('Clientes')", "4"},
+        {"IF EXISTS (SELECT * FROM sysobjects WHERE name = 'Clientes') SELECT 'sim' ELSE SELECT 'não'", "sim"},
+        {"SELECT ISNULL(premio, 0) FROM Clientes WHERE id = 3", "0"},
+    };
+    // Money stays money through arithmetic and aggregates.
+    {
+        db::Recordset rs(*cn_, "SELECT SUM(premio) AS s, CAST(10 AS money) / 3 AS q FROM Clientes");
+        EXPECT_EQ(rs["s"].Value().VarType(), core::vbCurrency);
+        EXPECT_EQ(rs["q"].Value().VarType(), core::vbCurrency);
+    }
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(Scalar(c.text), c.expected) << c.text;
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << c.text << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(PgTsqlTest, BatchesNestTransactionsAndKeepReadingByKey)
+{
+    // A failing statement inside nested transactions leaves them open with the rows before it.
+    EXPECT_EQ(NativeOf([&] {
+                  cn_->Execute("BEGIN TRAN; BEGIN TRAN; INSERT INTO Clientes (nome) VALUES ('Rui'); "
+                               "INSERT INTO Clientes (nome) VALUES (NULL)");
+              }),
+              515);
+    EXPECT_EQ(cn_->TransactionCount(), 2);
+    EXPECT_EQ(Scalar("SELECT @@TRANCOUNT"), "2");
+    cn_->Execute("COMMIT TRAN");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Clientes"), "4");
+    cn_->Execute("ROLLBACK TRAN");
+    EXPECT_EQ(cn_->TransactionCount(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Clientes"), "3");
+    EXPECT_EQ(NativeOf([&] { cn_->Execute("COMMIT TRAN"); }), 3902);
+
+    // SELECT ... INTO a temporary table, read back in the same session.
+    cn_->Execute("SELECT id, nome, premio INTO #t FROM Clientes WHERE premio IS NOT NULL");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM #t"), "2");
+    EXPECT_EQ(Scalar("SELECT SUM(premio) FROM #t"), "10,8333");
+
+    // A changed row moves on the server's disk; TOP without ORDER BY still reads by key.
+    cn_->Execute("UPDATE Clientes SET premio = premio + 1 WHERE id = 1");
+    EXPECT_EQ(Scalar("SELECT TOP 1 nome FROM Clientes"), "José");
+    EXPECT_EQ(Scalar("SELECT @@ROWCOUNT"), "1");
+    long changed = 0;
+    cn_->Execute("UPDATE Clientes SET premio = 1 WHERE id > 1", &changed);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(Scalar("SELECT @@ROWCOUNT"), "2");
+
+    // A table made by a batch is known to the statements after it, and a dropped one is gone.
+    cn_->Execute("CREATE TABLE Notas (n int PRIMARY KEY, texto varchar(10))\nINSERT INTO Notas VALUES (1, 'a')");
+    EXPECT_EQ(Scalar("SELECT texto FROM Notas WHERE n = 1"), "a");
+    cn_->Execute("DROP TABLE Notas");
+    EXPECT_EQ(NativeOf([&] { Scalar("SELECT texto FROM Notas"); }), 208);
+}
+
+TEST_F(PgTsqlTest, IdentityFollowsTheLastInsertAndExplicitValuesMoveTheNextOne)
+{
+    EXPECT_EQ(Scalar("SELECT @@IDENTITY"), "3");
+    cn_->Execute("INSERT INTO Clientes (nome) VALUES ('Rui')");
+    EXPECT_EQ(Scalar("SELECT SCOPE_IDENTITY()"), "4");
+    // Many rows at once: the last one's.
+    cn_->Execute("INSERT INTO Clientes (nome) SELECT nome FROM Clientes WHERE id < 4");
+    EXPECT_EQ(Scalar("SELECT @@IDENTITY"), "7");
+    EXPECT_EQ(Scalar("SELECT MAX(id) FROM Clientes"), "7");
+
+    // Given by the statement: refused while IDENTITY_INSERT is off; when on, the next one follows it.
+    EXPECT_EQ(NativeOf([&] { cn_->Execute("INSERT INTO Clientes (id, nome) VALUES (50, 'x')"); }), 544);
+    cn_->Execute("SET IDENTITY_INSERT Clientes ON\nINSERT INTO Clientes (id, nome) VALUES (50, 'x')\n"
+                 "SET IDENTITY_INSERT Clientes OFF");
+    EXPECT_EQ(Scalar("SELECT @@IDENTITY"), "50");
+    cn_->Execute("SET IDENTITY_INSERT Clientes ON; INSERT INTO Clientes (id, nome) VALUES (20, 'y'); "
+                 "SET IDENTITY_INSERT Clientes OFF");
+    cn_->Execute("INSERT INTO Clientes (nome) VALUES ('z')");
+    EXPECT_EQ(Scalar("SELECT @@IDENTITY"), "51");
+    EXPECT_EQ(Scalar("SELECT IDENT_CURRENT('Clientes')"), "51");
+
+    // A table without one: no identity.
+    cn_->Execute("CREATE TABLE Notas (n int PRIMARY KEY)");
+    cn_->Execute("INSERT INTO Notas VALUES (1)");
+    EXPECT_EQ(Scalar("SELECT @@IDENTITY"), "Null");
+    // Both in one text, as a caller that reads its new key does.
+    EXPECT_EQ(Scalar("INSERT INTO Clientes (nome) VALUES ('w'); SELECT SCOPE_IDENTITY() AS id"), "52");
 }
