@@ -5,6 +5,7 @@
 #include "platform/db/tsql/Parser.h"
 #include "platform/db/tsql/Printer.h"
 #include "platform/db/tsql/Typing.h"
+#include <cstdio>
 
 namespace db::tsql {
 
@@ -82,6 +83,21 @@ private:
         if (EqualsNoCase(name, "sysobjects") || EqualsNoCase(name, "syscolumns") || EqualsNoCase(name, "systypes"))
             return "tsql." + Lower(name);
         return QuoteName(name);
+    }
+    // Index names are the schema's, not the table's: the table's name goes in front. The server
+    // cuts names at 63 bytes, so a longer one is cut here and told apart by a hash of the whole.
+    static std::string IndexName(const std::string& table, std::string_view index)
+    {
+        std::string name = table + "$" + std::string(index);
+        constexpr std::size_t kMax = 63, kKept = 54;
+        if (name.size() <= kMax) return name;
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : name) h = (h ^ c) * 16777619u;
+        std::size_t cut = kKept;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut; // whole characters
+        char tail[10];
+        std::snprintf(tail, sizeof tail, "$%08x", h);
+        return name.substr(0, cut) + tail;
     }
     std::string TableName(const ObjectRef& r) const
     {
@@ -742,6 +758,13 @@ private:
     std::string Condition(const Expr& e, Scope* sc) override { return E(e, sc); }
     std::string SubQuery(const tsql::Query& q, Scope* parent, QueryInfo& qi) override { return Query(q, parent, qi, false); }
     std::string DropName(const ObjectRef& r) override { return TableName(r); }
+    std::string DropIndexName(const std::vector<std::string_view>& parts) override
+    {
+        if (parts.size() < 2) return std::string(parts.back());
+        const ObjectRef table = ResolveObject({parts.begin(), parts.end() - 1});
+        const auto info = binder_.Table(table);
+        return IndexName(info ? info->name : table.name, parts.back());
+    }
 
     void CreateIndex(const Stmt& s, std::vector<Step>& out) override
     {
@@ -750,7 +773,7 @@ private:
         ObjectRef r = ResolveObject(s.target);
         auto info = binder_.Table(r);
         st.sql = std::string("CREATE ") + (s.uniqueIndex ? "UNIQUE " : "") + "INDEX " +
-                 QuoteName((info ? info->name : r.name) + "$" + std::string(s.indexName)) + " ON " +
+                 QuoteName(IndexName(info ? info->name : r.name, s.indexName)) + " ON " +
                  TableName(r, info.get()) + " (";
         for (std::size_t i = 0; i < s.columns.size(); ++i) st.sql += (i ? ", " : "") + ColumnName(info.get(), s.columns[i]);
         st.sql += ")";

@@ -136,16 +136,19 @@ void Printer::CreateView(const Stmt& s, std::vector<Step>& out)
     out.push_back(std::move(st));
 }
 
+std::string Printer::DropIndexName(const std::vector<std::string_view>& parts)
+{
+    return parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
+                             : std::string(parts.back());
+}
+
 void Printer::Drop(const Stmt& s, std::vector<Step>& out)
 {
     for (const auto& parts : s.dropNames) {
         Step st;
         st.ddl = true;
         if (s.objectType == "INDEX") {
-            // An index is named after its table: names are unique per table on the server.
-            std::string name = parts.size() >= 2 ? std::string(parts[parts.size() - 2]) + "$" + std::string(parts.back())
-                                                 : std::string(parts.back());
-            st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + QuoteName(name);
+            st.sql = std::string("DROP INDEX ") + (s.ifExists ? "IF EXISTS " : "") + QuoteName(DropIndexName(parts));
         } else {
             const ObjectRef r = ResolveObject(parts);
             st.sql = "DROP " + s.objectType + " " + (s.ifExists ? "IF EXISTS " : "") + DropName(r);

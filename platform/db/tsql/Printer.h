@@ -67,6 +67,8 @@ protected:
     void AddSource(const TableSource& ts, Scope& sc, std::string& out);
     // A table or view as DROP names it.
     virtual std::string DropName(const ObjectRef& r) = 0;
+    // An index as DROP INDEX names it (table.index): names are unique per table on the server.
+    virtual std::string DropIndexName(const std::vector<std::string_view>& parts);
 
     // Statements of a batch or a block. After one that changes the catalog (or names what does not
     // exist yet), the rest wait until they run, as the server resolves names statement by statement.
