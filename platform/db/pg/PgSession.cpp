@@ -1217,6 +1217,44 @@ void PgSession::TookIdentities(const tsql::Step& step, const std::string& column
                 Bound({core::Variant(highest), core::Variant(table), core::Variant(column)}), nullptr, {});
 }
 
+void PgSession::AlterUnderViews(const tsql::Step& step, const Bound& bound)
+{
+    // The server refuses to change a column's type while a view reads it; the T-SQL server does
+    // not. The views over the table (and the views over those) go and come back around the change.
+    const std::string table =
+        step.targetTemp ? "pg_temp." + QuoteIdentifier(step.target) : QuoteIdentifier(step.target);
+    std::vector<std::pair<std::string, std::string>> views; // name, definition; readers after what they read
+    RunPrepared("WITH RECURSIVE deps(oid, lvl) AS ("
+                " SELECT r.ev_class, 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid"
+                " WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = $1::regclass AND r.ev_class <> d.refobjid"
+                " UNION SELECT r.ev_class, deps.lvl + 1 FROM deps JOIN pg_depend d ON d.refobjid = deps.oid"
+                " JOIN pg_rewrite r ON r.oid = d.objid"
+                " WHERE d.classid = 'pg_rewrite'::regclass AND r.ev_class <> d.refobjid AND deps.lvl < 50)"
+                " SELECT format('%I.%I', n.nspname, c.relname), pg_get_viewdef(c.oid), max(deps.lvl) FROM deps"
+                " JOIN pg_class c ON c.oid = deps.oid JOIN pg_namespace n ON n.oid = c.relnamespace"
+                " WHERE c.relkind = 'v' GROUP BY 1, 2 ORDER BY 3, 1",
+                Bound({core::Variant(table)}), nullptr, [&](std::unique_ptr<RowSet> rs) {
+                    for (std::size_t i = 0; i < rs->rows; ++i)
+                        views.emplace_back(rs->TextOf(rs->At(i, 0)), rs->TextOf(rs->At(i, 1)));
+                });
+    if (views.empty()) {
+        RunPrepared(step.sql, bound, &step, nullptr);
+        return;
+    }
+    const bool own = tranCount_ == 0;
+    if (own) TextBegin();
+    try {
+        for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, Bound(std::vector<core::Variant>{}), nullptr, nullptr);
+        RunPrepared(step.sql, bound, &step, nullptr);
+        for (const auto& [name, definition] : views)
+            RunPrepared("CREATE VIEW " + name + " AS " + definition, Bound(std::vector<core::Variant>{}), nullptr, nullptr);
+    } catch (const DbError&) {
+        if (own && tranCount_ > 0) TextRollback({});
+        throw;
+    }
+    if (own) TextCommit();
+}
+
 void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr,
                              const std::vector<core::Variant>& params,
                              const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
@@ -1241,8 +1279,13 @@ void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr
             changes = RunPrepared(step.sql + " RETURNING " + QuoteIdentifier(column), bound, &step, {}, nullptr, &last,
                                   &highest);
             if (changes > 0) TookIdentities(step, column, last, highest);
+        } else if (step.ddl && !step.target.empty() && step.sql.rfind("ALTER TABLE ", 0) == 0) {
+            AlterUnderViews(step, bound);
         } else {
-            changes = RunPrepared(step.sql, bound, &step, step.returnsRows ? onRows : nullptr);
+            // An updatable listing fetched its table's key last.
+            const BaseTable base{step.baseTable, step.baseTemp};
+            changes = RunPrepared(step.sql, bound, &step, step.returnsRows ? onRows : nullptr,
+                                  step.baseTable.empty() ? nullptr : &base);
         }
     } catch (const DbError&) {
         if (step.ddl) SchemaChanged();
@@ -1517,6 +1560,10 @@ RowKey PgSession::InsertRow(const std::string& table, bool temp, const ColumnVal
     RowKey added;
     Run(sql, bound, [&](std::unique_ptr<RowSet> rs) {
         for (std::size_t i = 0; rs->rows && i < key.size(); ++i) added.values.push_back(rs->Raw(rs->At(0, i)));
+        if (rs->rows && rs->fields.size() > key.size()) {
+            const std::string_view id = rs->TextOf(rs->At(0, key.size()));
+            identity_ = id.empty() ? std::nullopt : std::optional<std::string>(std::string(id));
+        }
     }, nullptr);
     return added;
 }
