@@ -292,3 +292,36 @@ TEST(ToolsOnPostgres, ServerToolSetsAndDropsLoginsAndListsWhoIsConnected)
     EXPECT_NE(gone.err.find("Login failed for user '" + login + "'."), std::string::npos) << gone.err;
     pg->DropDatabase(catalog);
 }
+
+TEST(ToolsOnPostgres, ServerToolCreatesACatalogWithTheSchemaAndTheShellRunsAScriptOnIt)
+{
+    dbschema::PgCluster* pg = dbschema::PgCluster::Instance();
+    if (!pg) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    winreg::TempHome home;
+    const std::string server = LUMENO_SERVER_BINARY, sql = LUMENO_SQL_BINARY;
+    static int run = 0;
+    const std::string catalog = "escritorio_" + std::to_string(::getpid()) + "_" + std::to_string(++run);
+    // The server named as the desktop names it: its address after "tcp:".
+    const std::string onServer = " tcp:" + pg->TcpDataSource() + " ";
+    Result create = Shell(home.Path(), server + " create" + onServer + "--catalog " + catalog + " --admin " + pg->User(),
+                          pg->Password() + "\n");
+    ASSERT_EQ(create.exit, 0) << create.err;
+    EXPECT_NE(create.out.find(catalog + ": "), std::string::npos) << create.out;
+    Result again = Shell(home.Path(), server + " add-catalog" + onServer + catalog + " --admin " + pg->User(),
+                         pg->Password() + "\n");
+    EXPECT_EQ(again.exit, 1);
+    EXPECT_NE(again.err.find("já existe"), std::string::npos) << again.err;
+
+    std::ofstream(home.Path() + "/script.sql")
+        << "CREATE TABLE tbPremios (id int IDENTITY(1,1) PRIMARY KEY, premio money, taxa decimal(6,3))\n"
+           "INSERT INTO tbPremios (premio, taxa) VALUES (0.10, 1.5)\n"
+           "INSERT INTO tbPremios (premio, taxa) VALUES (0.20, 2.25)\n"
+           "SELECT SUM(premio) AS total, MAX(taxa) AS taxa, @@IDENTITY AS ultimo FROM tbPremios\n"
+           "GO\n"
+           "SELECT COUNT(*) AS n FROM tbDefs\n";
+    Result script = Shell(home.Path(), "LUMENO_SQL_PASSWORD='" + pg->Password() + "' " + sql + " -S" + onServer +
+                                           "-d " + catalog + " -U " + pg->User() + " -i " + home.Path() + "/script.sql");
+    ASSERT_EQ(script.exit, 0) << script.err;
+    EXPECT_EQ(script.out, "total\ttaxa\tultimo\n0.3000\t2.250\t2\nn\n0\n");
+    pg->DropDatabase(catalog);
+}
