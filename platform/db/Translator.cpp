@@ -26,10 +26,24 @@ Translator::Translator(SchemaProvider* schema, std::size_t capacity, Dialect dia
 
 void Translator::Clear()
 {
+    clearPending_ = false;
     for (auto& m : byText_) m.clear();
     for (auto& m : byShape_) m.clear();
     for (auto& list : recent_)
         for (auto& r : list) r = Recent();
+}
+
+void Translator::CatalogChanged()
+{
+    if (running_)
+        clearPending_ = true;
+    else
+        Clear();
+}
+
+void Translator::ClearPending()
+{
+    if (clearPending_) Clear();
 }
 
 namespace {

@@ -155,6 +155,27 @@ public:
     Translation Translate(std::string_view text, const TranslateOptions& options = {});
     // Drops every cached translation (after a change of the catalog).
     void Clear();
+    // A change of the catalog: while a batch runs, its translations stay until it ends (or until a
+    // statement of it that waited for the change is translated: ClearPending), as its later
+    // statements still refer to them.
+    void CatalogChanged();
+    void ClearPending();
+    // Marks a batch as running while it lives.
+    class Batch
+    {
+    public:
+        explicit Batch(Translator& t) : t_(t) { t_.running_ = true; }
+        ~Batch()
+        {
+            t_.running_ = false;
+            t_.ClearPending();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Translator& t_;
+    };
     std::size_t CachedTexts() const { return byText_[0].size() + byText_[1].size(); }
 
 private:
@@ -197,6 +218,8 @@ private:
     Recent recent_[2][kRecent];
     std::uint8_t order_[2][kRecent] = {};
     TokenList tokens_;
+    bool running_ = false;
+    bool clearPending_ = false;
 };
 
 // Builds the steps of a parsed batch (exposed for the translator's own use and its tests).

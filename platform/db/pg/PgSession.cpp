@@ -1148,10 +1148,7 @@ void PgSession::SchemaChanged()
     identities_.clear();
     // Fields described before may be another type now.
     if (!lost_ && conn_ && !streaming_) ForgetPrepared();
-    if (running_)
-        clearPending_ = true;
-    else
-        translator_.Clear();
+    translator_.CatalogChanged();
 }
 
 tsql::Translation PgSession::Translate(std::string_view text, bool forUpdate)
@@ -1324,10 +1321,7 @@ void PgSession::RunSteps(const std::vector<tsql::Step>& steps, const tsql::Trans
         case StepKind::SaveTran: TextSave(step.target); break;
         case StepKind::Deferred: {
             // Names as the statements before this one left the catalogue.
-            if (clearPending_) {
-                clearPending_ = false;
-                translator_.Clear();
-            }
+            translator_.ClearPending();
             const tsql::Translation inner = Translate(step.sql, false);
             std::vector<core::Variant> own;
             for (int k = 0; k < step.paramCount; ++k)
@@ -1388,18 +1382,7 @@ long PgSession::Execute(std::string_view text, const std::vector<core::Variant>&
     const std::vector<tsql::Literal> literals = tr.literals ? *tr.literals : std::vector<tsql::Literal>{};
     tsql::Translation own = tr;
     own.literals = &literals;
-    struct Running {
-        PgSession& s;
-        ~Running()
-        {
-            s.running_ = false;
-            if (s.clearPending_) {
-                s.clearPending_ = false;
-                s.translator_.Clear();
-            }
-        }
-    } running{*this};
-    running_ = true;
+    const tsql::Translator::Batch batch(translator_);
     long affected = 0;
     const std::shared_ptr<const tsql::Template> keep = tr.tmpl;
     RunSteps(keep->steps, own, parameters, onRows, affected);

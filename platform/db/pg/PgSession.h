@@ -188,8 +188,6 @@ private:
     // What the translator read of the catalogue, by "t:" or "m:" and the lower-cased name.
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
     tsql::Translator translator_{this, 2048, tsql::Dialect::Postgres};
-    bool running_ = false;      // a batch is running: a catalogue change clears the translator after it
-    bool clearPending_ = false;
     bool catalogInTransaction_ = false; // a rollback takes back catalogue changes
     std::set<std::string> identityInsert_; // tables under SET IDENTITY_INSERT ... ON (lower case)
     std::optional<std::string> identity_;  // @@IDENTITY

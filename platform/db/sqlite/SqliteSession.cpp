@@ -471,10 +471,7 @@ void SqliteSession::SchemaChanged()
     // A kept statement's fields may be another table's now.
     DropIdle();
     identityBelowOne_.clear();
-    if (running_)
-        clearPending_ = true;
-    else
-        translator_.Clear();
+    translator_.CatalogChanged();
 }
 
 void SqliteSession::FlushStatements()
@@ -1584,10 +1581,7 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
         case StepKind::SelectInto: SelectInto(step, tr, params); break;
         case StepKind::Deferred: {
             // Names as the statements before this one left the catalog.
-            if (clearPending_) {
-                clearPending_ = false;
-                translator_.Clear();
-            }
+            translator_.ClearPending();
             Translation inner;
             try {
                 inner = translator_.Translate(step.sql);
@@ -1629,18 +1623,7 @@ long SqliteSession::Execute(std::string_view text, const std::vector<core::Varia
         throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
     }
     long affected = 0;
-    struct Running {
-        SqliteSession& s;
-        ~Running()
-        {
-            s.running_ = false;
-            if (s.clearPending_) {
-                s.clearPending_ = false;
-                s.translator_.Clear();
-            }
-        }
-    } running{*this};
-    running_ = true;
+    const tsql::Translator::Batch batch(translator_);
     Run(tr.tmpl->steps, tr, parameters, onRows, affected);
     return affected;
 }

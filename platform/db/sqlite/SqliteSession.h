@@ -144,8 +144,6 @@ private:
     unsigned generationAtOpen_ = 0;
     bool dropped_ = false;
     // A running batch still reads the values of its translation: the cache is cleared after it.
-    bool running_ = false;
-    bool clearPending_ = false;
     // The open transaction changed the catalog: rolling it back leaves what was read of it stale.
     bool catalogInTransaction_ = false;
     // A column changed its type: statements prepared before describe it as it was until they are
