@@ -664,17 +664,19 @@ void PgSession::ApplyTimeouts()
 void PgSession::SetCommandTimeout(long seconds) { commandTimeout_ = seconds; }
 
 template <class Fn>
-auto PgSession::Guarded(Fn&& fn)
+auto PgSession::Guarded(Fn&& fn, const std::string& key)
 {
     RequireUsable();
     RequireIdle();
     ApplyTimeouts();
     for (int attempt = 0;; ++attempt) {
         const bool point = tranCount_ > 0;
-        if (point) Command("SAVEPOINT lumeno_statement");
+        // A statement prepared before cannot fail to prepare: its savepoint travels with it.
+        const bool carry = point && prepared_.count(key) != 0;
+        if (point && !carry) Command("SAVEPOINT lumeno_statement");
         try {
-            auto result = fn();
-            if (point && tranCount_ > 0) Command("RELEASE SAVEPOINT lumeno_statement");
+            auto result = fn(carry);
+            if (point && !carry && tranCount_ > 0) Command("RELEASE SAVEPOINT lumeno_statement");
             return result;
         } catch (const StalePlan&) {
             // A table changed its columns after the statement was prepared: prepared again, once.
@@ -689,12 +691,55 @@ auto PgSession::Guarded(Fn&& fn)
             if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
                 Command("ROLLBACK TO SAVEPOINT lumeno_statement");
                 Command("RELEASE SAVEPOINT lumeno_statement");
-            } else if (point && tranCount_ > 0 && !lost_) {
+            } else if (point && !carry && tranCount_ > 0 && !lost_) {
                 Command("RELEASE SAVEPOINT lumeno_statement");
             }
             throw;
         }
     }
+}
+
+pg_result* PgSession::ExecCarryingPoint(const Prepared& p, const Bound& bound)
+{
+    // One round trip: the savepoint, the statement and the release, sent before any answer is read.
+    // A failed statement makes the server skip the release, so the savepoint is there to go back to.
+    if (!PQenterPipelineMode(conn_)) return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+    const bool sent =
+        PQsendQueryParams(conn_, "SAVEPOINT lumeno_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr, nullptr,
+                            0) &&
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT lumeno_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQpipelineSync(conn_);
+    PGresult* statement = nullptr;
+    PGresult* failure = nullptr;
+    if (sent) {
+        // The answers in order: savepoint, statement, release (each closed by a null), then the sync.
+        for (int query = 0; query < 3; ++query) {
+            while (PGresult* r = PQgetResult(conn_)) {
+                const ExecStatusType st = PQresultStatus(r);
+                if (query == 1 && !statement) {
+                    statement = r;
+                    continue;
+                }
+                if (!failure && st == PGRES_FATAL_ERROR) failure = r;
+                else PQclear(r);
+            }
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+        }
+        while (PGresult* r = PQgetResult(conn_)) {
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync) break;
+        }
+    }
+    PQexitPipelineMode(conn_);
+    // A failed savepoint or release counts, unless the statement failed first.
+    if (failure && !(statement && PQresultStatus(statement) == PGRES_FATAL_ERROR)) {
+        if (statement) PQclear(statement);
+        return failure;
+    }
+    if (failure) PQclear(failure);
+    return statement ? statement : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
 }
 
 void PgSession::LoadTableTypes(unsigned int tableOid)
@@ -936,10 +981,11 @@ long PgSession::RunPrepared(const std::string& sql, const Bound& bound, const ts
                             const std::function<void(std::unique_ptr<RowSet>)>& onRows, const BaseTable* base,
                             std::string* last, std::string* highest)
 {
-    return Guarded([&]() -> long {
+    return Guarded([&](bool carry) -> long {
         Prepared& p = Prepare(sql, bound);
-        Result r(PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
-                                nullptr, 0));
+        Result r(carry ? ExecCarryingPoint(p, bound)
+                       : PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(),
+                                        nullptr, nullptr, 0));
         const ExecStatusType st = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
         if (IsStalePlan(r.res)) throw StalePlan{};
         if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Raise(r.Release());
@@ -973,7 +1019,7 @@ long PgSession::RunPrepared(const std::string& sql, const Bound& bound, const ts
             onRows(std::move(rows));
         }
         return changed;
-    });
+    }, sql + bound.key);
 }
 
 std::unique_ptr<Cursor> PgSession::OpenSqlCursor(const std::string& sql, const std::vector<core::Variant>& parameters,

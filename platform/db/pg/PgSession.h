@@ -151,9 +151,11 @@ private:
     void ApplyTimeouts();
     // Sends a statement whose outcome is known to be a command (savepoints, transaction verbs).
     void Command(const char* sql);
-    // The statement's run inside its savepoint when a transaction is open; fn does the run.
+    // The statement's run inside its savepoint when a transaction is open; fn(carry) does the run,
+    // with ExecCarryingPoint when carry (the statement of key is prepared already).
     template <class Fn>
-    auto Guarded(Fn&& fn);
+    auto Guarded(Fn&& fn, const std::string& key);
+    pg_result* ExecCarryingPoint(const Prepared& p, const Bound& bound);
     void RequireUsable();
     void RequireIdle() const;
     [[noreturn]] void Raise(pg_result* res);
