@@ -749,7 +749,8 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 $$;
 CREATE FUNCTION tsql.to_int(v text, type_name text) RETURNS bigint
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN v COLLATE "C" ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]{3})?$'
+    SELECT CASE WHEN v IS NULL THEN NULL
+                WHEN v COLLATE "C" ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]{3})?$'
                      AND tsql.parse_datetime(v, 0, true) IS NOT NULL
                 THEN tsql.to_int(tsql.parse_datetime(v, 0, true), type_name)
                 ELSE coalesce(tsql.int_range(tsql.text_integer(v), type_name),
@@ -1065,6 +1066,20 @@ BEGIN
     RETURN a + b;
 END
 $$;
+
+-- ------------------------------------------------------------------ texts joined
+-- A long run of texts joined by +, as one list: Null when one of them is, as the server joins.
+CREATE FUNCTION tsql.join_texts(parts text[]) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN array_position(parts, NULL) IS NULL THEN array_to_string(parts, '') END
+$$;
+
+-- ------------------------------------------------------------------ smalldatetime's range
+-- 1900-01-01 to 2079-06-06 23:59; any other value is the server's 242, wherever it is stored.
+ALTER DOMAIN tsql.smalldatetime ADD CONSTRAINT smalldatetime_range CHECK (
+    CASE WHEN VALUE IS NULL OR VALUE BETWEEN timestamp '1900-01-01' AND timestamp '2079-06-06 23:59:00' THEN true
+         ELSE tsql.fail(242, 'The conversion of a varchar data type to a smalldatetime data type resulted in an '
+                             'out-of-range value.', VALUE IS NULL) END);
 
 -- Every login of the catalog reads the views and calls the functions.
 GRANT USAGE ON SCHEMA tsql TO PUBLIC;

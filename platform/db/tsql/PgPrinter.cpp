@@ -109,7 +109,10 @@ private:
     std::string Param(const Expr& e)
     {
         const Literal* lit = e.literal >= 0 ? &toks_.literals[std::size_t(e.literal)] : nullptr;
-        if (inline_ || !lit) {
+        // The client library refuses the description of a statement of more than some 7,500
+        // parameters: the values of a statement that long go into its text.
+        constexpr std::size_t kMaxParams = 4000;
+        if (inline_ || !lit || params_->size() >= kMaxParams) {
             if (lit) valueDependent_ = true;
             if (e.litKind == LitKind::String) return QuoteText(lit ? lit->s : std::string());
             return std::string(e.raw);
@@ -179,6 +182,8 @@ private:
             // A literal compared with a narrower column keeps its own digits.
             if (IsExact(other) || IsExact(t)) at = e.litKind == LitKind::String ? other : t;
             if (IsInteger(other.base) && e.litKind == LitKind::Decimal) at = t;
+            // A whole number wider than the column's type meets the column in its own type.
+            if (IsInteger(other.base) && IsInteger(t.base) && Rank(t.base) > Rank(other.base)) at = t;
             t = at;
             return "CAST(" + v + " AS " + PgType(at) + ")";
         }
@@ -331,19 +336,36 @@ private:
             if (collate) return TextComparison(sop, *e.args[0], l, a, *e.args[1], r, b);
             return "(" + l + " " + sop + " " + r + ")";
         }
-        // a op b op c ...: each step typed as the server types it, left to right.
+        // a op b op c ...: each step typed as the server types it, left to right. A run of texts
+        // joined is printed as one join.
         SqlType a = binder_.TypeOf(*e.args[0], sc);
         std::string acc = E(*e.args[0], sc);
+        std::vector<std::string> joined;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
             const SqlType b = binder_.TypeOf(*e.args[i], sc);
             std::string r = E(*e.args[i], sc);
             if (op == "+" && Txt(a) && Txt(b)) {
-                if (i == 1) acc = Padded(acc, a);
-                r = Padded(r, b);
+                if (joined.empty()) joined.push_back(i == 1 ? Padded(acc, a) : acc);
+                joined.push_back(Padded(r, b));
+                a = Dominant(a, b);
+                continue;
             }
+            if (!joined.empty()) acc = JoinTexts(joined);
             acc = Pair(op, acc, a, r, b, a);
         }
+        if (!joined.empty()) acc = JoinTexts(joined);
         return acc;
+    }
+
+    // Texts joined, Null when one is. The engine's parser and planner nest one level per `||`: a
+    // long run (a note of many apostrophes, each a CHAR(39) of its own) goes as one list.
+    static std::string JoinTexts(std::vector<std::string>& parts)
+    {
+        const bool longRun = parts.size() > 64;
+        std::string s = longRun ? "tsql.join_texts(ARRAY[" : "(";
+        for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? (longRun ? ", " : " || ") : "") + parts[i];
+        parts.clear();
+        return s + (longRun ? "]::text[])" : ")");
     }
 
     // Texts compare as if the shorter were padded with blanks: trailing blanks never count. A
@@ -548,7 +570,9 @@ private:
             CheckArgs(e, 2, 2);
             const SqlType a = binder_.TypeOf(*e.args[0], sc);
             SqlType bt;
-            return "nullif(" + E(*e.args[0], sc) + ", " + Operand(*e.args[1], sc, a, bt) + ")";
+            const std::string l = E(*e.args[0], sc), r = Operand(*e.args[1], sc, a, bt);
+            // Texts are equal as the server compares them: without case.
+            return "nullif(" + l + ", " + r + (Txt(a) && Txt(bt) ? " COLLATE tsql.ci)" : ")");
         }
         if (f == "ROUND") {
             CheckArgs(e, 2, 3);
