@@ -629,6 +629,7 @@ void PgSession::Raise(pg_result* raw)
                       8115, currentText_);
     }
     if (state == "22012") throw DbError(errServerRefused, "Divide by zero error encountered.", 8134, currentText_);
+    if (state == "22001") throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
     if (state == "42P01")
         throw DbError(errServerRefused, "Invalid object name '" + QuotedName(msg) + "'.", 208, currentText_);
     if (state == "42703")
@@ -1260,12 +1261,15 @@ void PgSession::TookIdentities(const tsql::Step& step, const std::string& column
                 Bound({core::Variant(highest), core::Variant(table), core::Variant(column)}), nullptr, {});
 }
 
-void PgSession::AlterUnderViews(const tsql::Step& step, const Bound& bound)
+void PgSession::AlterColumn(const tsql::Step& step, const Bound& bound)
 {
-    // The server refuses to change a column's type while a view reads it; the T-SQL server does
-    // not. The views over the table (and the views over those) go and come back around the change.
+    // The server refuses to change a column's type while a view reads it, or while its default
+    // does not cast by itself to the new type; the T-SQL server does neither. The views over the
+    // table (and the views over those) go and come back around the change, and the default comes
+    // back converted as the column's values are.
     const std::string table =
         step.targetTemp ? "pg_temp." + QuoteIdentifier(step.target) : QuoteIdentifier(step.target);
+    const Bound none(std::vector<core::Variant>{});
     std::vector<std::pair<std::string, std::string>> views; // name, definition; readers after what they read
     RunPrepared("WITH RECURSIVE deps(oid, lvl) AS ("
                 " SELECT r.ev_class, 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid"
@@ -1280,22 +1284,47 @@ void PgSession::AlterUnderViews(const tsql::Step& step, const Bound& bound)
                     for (std::size_t i = 0; i < rs->rows; ++i)
                         views.emplace_back(rs->TextOf(rs->At(i, 0)), rs->TextOf(rs->At(i, 1)));
                 });
-    if (views.empty()) {
+    std::string old;
+    if (!step.column.empty() && !step.columnHead.empty())
+        RunPrepared("SELECT pg_get_expr(d.adbin, d.adrelid) FROM pg_attrdef d JOIN pg_attribute a"
+                    " ON a.attrelid = d.adrelid AND a.attnum = d.adnum WHERE d.adrelid = $1::regclass AND a.attname = $2",
+                    Bound({core::Variant(table), core::Variant(step.column)}), nullptr,
+                    [&](std::unique_ptr<RowSet> rs) {
+                        if (rs->rows > 0) old = rs->TextOf(rs->At(0, 0));
+                    });
+    if (views.empty() && old.empty()) {
         RunPrepared(step.sql, bound, &step, nullptr);
         return;
     }
+    const std::string column = "ALTER TABLE " + table + " ALTER COLUMN " + QuoteIdentifier(step.column);
+    // The conversion of the column's values, read with the old default in the column's place.
+    std::string converted = step.columnHead;
+    const std::string name = QuoteIdentifier(step.column);
+    for (std::size_t at = converted.find(name); at != std::string::npos; at = converted.find(name, at + old.size() + 2)) {
+        converted.replace(at, name.size(), "(" + old + ")");
+    }
+    // All of it or none: in a transaction of its own, or back to before it inside the caller's.
     const bool own = tranCount_ == 0;
     if (own) TextBegin();
+    else Command("SAVEPOINT lumeno_alter");
     try {
-        for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, Bound(std::vector<core::Variant>{}), nullptr, nullptr);
+        for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, none, nullptr, nullptr);
+        if (!old.empty()) RunPrepared(column + " DROP DEFAULT", none, nullptr, nullptr);
         RunPrepared(step.sql, bound, &step, nullptr);
-        for (const auto& [name, definition] : views)
-            RunPrepared("CREATE VIEW " + name + " AS " + definition, Bound(std::vector<core::Variant>{}), nullptr, nullptr);
+        if (!old.empty()) RunPrepared(column + " SET DEFAULT " + converted, none, nullptr, nullptr);
+        for (const auto& [view, definition] : views)
+            RunPrepared("CREATE VIEW " + view + " AS " + definition, none, nullptr, nullptr);
     } catch (const DbError&) {
-        if (own && tranCount_ > 0) TextRollback({});
+        if (own && tranCount_ > 0) {
+            TextRollback({});
+        } else if (!own && tranCount_ > 0 && !lost_) {
+            Command("ROLLBACK TO SAVEPOINT lumeno_alter");
+            Command("RELEASE SAVEPOINT lumeno_alter");
+        }
         throw;
     }
     if (own) TextCommit();
+    else Command("RELEASE SAVEPOINT lumeno_alter");
 }
 
 void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr,
@@ -1323,7 +1352,7 @@ void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr
                                   &highest);
             if (changes > 0) TookIdentities(step, column, last, highest);
         } else if (step.ddl && !step.target.empty() && step.sql.rfind("ALTER TABLE ", 0) == 0) {
-            AlterUnderViews(step, bound);
+            AlterColumn(step, bound);
         } else {
             // An updatable listing fetched its table's key last.
             const BaseTable base{step.baseTable, step.baseTemp};

@@ -115,7 +115,7 @@ private:
     void RunStatement(const tsql::Step& step, const tsql::Translation& tr, const std::vector<core::Variant>& params,
                       const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected);
     // ALTER COLUMN of a table that views read.
-    void AlterUnderViews(const tsql::Step& step, const Bound& bound);
+    void AlterColumn(const tsql::Step& step, const Bound& bound);
     // The counters a statement reads (@@IDENTITY, @@ROWCOUNT, @@TRANCOUNT) as the server's settings.
     void ShareCounters(const std::string& sql);
     // The identities of an INSERT: the last one becomes @@IDENTITY; one given by the statement

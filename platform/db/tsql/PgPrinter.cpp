@@ -1087,7 +1087,10 @@ private:
         st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ALTER COLUMN " + col + " TYPE " + PgType(c.type) +
                  (Txt(c.type) ? " COLLATE tsql.ci" : "") + " USING " + using_ + ", ALTER COLUMN " + col +
                  (c.notNull ? " SET NOT NULL" : " DROP NOT NULL");
-        // The session makes again the views over the column, which the server keeps from changing type.
+        // The session makes again the views over the column, which the server keeps from changing
+        // type, and converts the column's default as its values.
+        st.column = old->name;
+        st.columnHead = using_;
         st.target = info->name;
         st.targetTemp = r.temp;
         out.push_back(std::move(st));
