@@ -40,6 +40,7 @@ enum : Oid {
 // Bounded: each kept statement holds its plan on the server.
 constexpr std::size_t kPreparedStatements = 256;
 const char* const kLostText = "A ligação ao servidor de dados foi interrompida.";
+const char* const kNulText = "O servidor de dados não guarda textos com o carácter de código 0.";
 
 struct Result {
     PGresult* res;
@@ -212,6 +213,14 @@ bool IsStalePlan(const PGresult* res)
            Field(res, PG_DIAG_MESSAGE_PRIMARY).find("cached plan must not change result type") != std::string::npos;
 }
 
+// The server's texts cannot hold the character 0, and the client library would end the value
+// (or the statement) there: refused whole rather than stored cut.
+void RefuseNul(const std::string& text)
+{
+    if (text.find('\0') != std::string::npos)
+        throw DbError(errServerRefused, kNulText, 0);
+}
+
 } // namespace
 
 // The values of one run as the server takes them: text, with their types.
@@ -309,6 +318,7 @@ struct PgSession::Bound {
     }
     void Add(const std::string* text, Oid type)
     {
+        if (text) RefuseNul(*text);
         texts.push_back(text ? *text : std::string());
         nulls.push_back(text ? 0 : 1);
         types.push_back(type);
@@ -884,6 +894,7 @@ PgSession::Prepared& PgSession::Prepare(const std::string& sql, const Bound& bou
         lru_.splice(lru_.begin(), lru_, it->second.lru);
         return it->second;
     }
+    RefuseNul(sql);
     Prepared p;
     p.name = "lq" + std::to_string(++nextName_);
     {

@@ -1,6 +1,7 @@
 #include "db/testing/PgCluster.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/ErrorOf.h"
+#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Constants.h"
@@ -532,4 +533,22 @@ TEST_F(PgTsqlTest, IdentityFollowsTheLastInsertAndExplicitValuesMoveTheNextOne)
     EXPECT_EQ(Scalar("SELECT @@IDENTITY"), "Null");
     // Both in one text, as a caller that reads its new key does.
     EXPECT_EQ(Scalar("INSERT INTO Clientes (nome) VALUES ('w'); SELECT SCOPE_IDENTITY() AS id"), "52");
+}
+
+TEST_F(PgTsqlTest, ATextHoldingTheCharacterZeroIsRefusedWholeNeverCut)
+{
+    // The server's texts cannot hold it: as a value or in the statement's text, refused, nothing stored.
+    const std::string zero("O'\0Neil", 7);
+    db::Command update(*cn_, "UPDATE Clientes SET nome = ? WHERE id = 1");
+    for (const auto& run : std::vector<std::function<void()>>{
+             [&] { update.Execute(nullptr, {Variant(zero)}); },
+             [&] { cn_->Execute("UPDATE Clientes SET nome = 'O''" + zero.substr(2) + "' WHERE id = 1"); }}) {
+        try {
+            run();
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Description(), "O servidor de dados não guarda textos com o carácter de código 0.");
+        }
+    }
+    EXPECT_EQ(Scalar("SELECT nome FROM Clientes WHERE id = 1"), "José");
 }
