@@ -2,6 +2,7 @@
 
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestDatabase.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
@@ -58,6 +59,18 @@ std::string TestServer::Rows(const std::string& sql)
         for (long i = 0; i < rs.Fields().Count(); ++i) out += (i ? "|" : "") + Plain(rs.Fields(i).Value());
     }
     return out;
+}
+
+void TestServer::PinServerClock(const core::DateTime* fixed)
+{
+    if (!pg) {
+        core::SetClockForTests(fixed);
+        return;
+    }
+    pg->Psql("ALTER DATABASE \"" + pg->Name() + "\" " +
+             (fixed ? "SET tsql.clock = '" + Plain(core::Variant(*fixed)) + "'" : std::string("RESET tsql.clock")));
+    if (cn.State() != db::adStateClosed) cn.Close();
+    cn.Open(ConnectionString());
 }
 
 std::string Plain(const core::Variant& v)

@@ -32,6 +32,10 @@ public:
     core::Variant Scalar(const std::string& sql);
     // Every row: values joined by "|", rows by "\n".
     std::string Rows(const std::string& sql);
+    // Fixes the server's clock at a moment (nothing: the real clock again). The embedded server
+    // reads the platform's clock; a PostgreSQL catalog keeps its own setting, read by the
+    // connections opened after it (cn is opened again).
+    void PinServerClock(const core::DateTime* fixed);
 
     winreg::TempHome home;
     std::unique_ptr<dbschema::PgDatabase> pg;

@@ -123,7 +123,7 @@ TEST_F(Tsql, DatesConvertStepAndCountAsOnTheServer)
 TEST_F(Tsql, GetDateIsTheServerClock)
 {
     const core::DateTime fixed = core::FromCivil({2024, 3, 7, 14, 5, 9});
-    core::SetClockForTests(&fixed);
+    s.PinServerClock(&fixed);
     EXPECT_EQ(Value("SELECT GETDATE() AS DATE"), "Date(2024-03-07 14:05:09)");
     EXPECT_EQ(Value("SELECT YEAR(GETDATE()) as ano"), "Long(2024)");
     EXPECT_EQ(Value("SELECT CAST(YEAR(GETDATE())-1 as varchar) + '-' + CAST(MONTH(GETDATE()) as varchar) + '-' + "
@@ -131,7 +131,7 @@ TEST_F(Tsql, GetDateIsTheServerClock)
               "String(\"2023-3-7 0:00:00\")");
     s.cn.Execute("UPDATE tbPessoas SET nascimento = GETDATE() WHERE pessoa_id = 3");
     EXPECT_EQ(Value("SELECT nascimento FROM tbPessoas WHERE pessoa_id = 3"), "Date(2024-03-07 14:05:09)");
-    core::SetClockForTests(nullptr);
+    s.PinServerClock(nullptr);
 }
 
 TEST_F(Tsql, TextFunctions)
