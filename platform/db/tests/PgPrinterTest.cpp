@@ -109,7 +109,7 @@ TEST_F(PgPrinter, PlusFollowsTsqlTyping)
 {
     Check({
         {"SELECT Nome + ' ' + codigo FROM tbPessoas WHERE pessoa_id = 1",
-         "SELECT ((\"Nome\" || CAST($1 AS varchar)) || rpad(\"codigo\", 5)) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE"
+         "SELECT (\"Nome\" || CAST($1 AS varchar) || rpad(\"codigo\", 5)) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE"
          " (\"pessoa_id\" = CAST($2 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
         {"SELECT '5' + 3",
          "SELECT (CAST(tsql.to_int(CAST($1 AS varchar), 'int') AS integer) + CAST($2 AS integer))"},
