@@ -416,6 +416,7 @@ pg_conn* ConnectServer(const ConnectionSettings& s)
         (msg.find("does not exist") != std::string::npos || msg.find("permission denied") != std::string::npos))
         throw DbError(errProviderFailure,
                       "Cannot open database \"" + dbname + "\" requested by the login. The login failed.", 4060);
+    if (msg.find("timeout expired") != std::string::npos) throw DbError(errTimeoutExpired, "Timeout expired");
     if (tls && (msg.find("SSL") != std::string::npos || msg.find("certificate") != std::string::npos))
         throw DbError(errProviderFailure,
                       "Não foi possível estabelecer uma ligação cifrada ao servidor de dados '" + s.dataSource +
