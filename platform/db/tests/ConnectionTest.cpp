@@ -1,5 +1,8 @@
 #include "TestServer.h"
 
+#include "db/testing/PgCluster.h"
+#include "db/testing/TestDatabase.h"
+
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Command.h"
 #include "platform/db/ConnectionString.h"
@@ -10,7 +13,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -53,6 +64,113 @@ struct MasterLock {
     }
 };
 
+// A server that has not answered yet. The embedded one: another process holding its master
+// catalog. A PostgreSQL one: a listener in front of the server that lets nothing through until
+// released, then passes every byte on both ways.
+class SilentServer
+{
+public:
+    explicit SilentServer(dbtest::TestServer& s) : s_(s)
+    {
+        if (!s.pg) {
+            lock_ = std::make_unique<MasterLock>(s.home.Path());
+            return;
+        }
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 8) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0 || ::pipe(wake_) != 0)
+            throw std::runtime_error("no listener");
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~SilentServer()
+    {
+        if (!thread_.joinable()) return;
+        stop_ = true;
+        (void)!::write(wake_[1], "x", 1);
+        thread_.join();
+        for (int fd : {listener_, wake_[0], wake_[1]}) ::close(fd);
+    }
+    // The test's catalog through this server, without a login.
+    std::string ConnectionString() const
+    {
+        if (!s_.pg) return "Provider=SQLOLEDB.1;Initial Catalog=Livro;Data Source=Teste";
+        return db::ConnectionString::Compose({{"Provider", "PostgreSQL"},
+                                              {"Data Source", "tcp:127.0.0.1," + std::to_string(port_)},
+                                              {"Initial Catalog", s_.pg->Name()}});
+    }
+    void Release()
+    {
+        if (lock_) lock_->Release();
+        released_ = true;
+        if (thread_.joinable()) (void)!::write(wake_[1], "x", 1);
+    }
+
+private:
+    static int Upstream()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(std::uint16_t(dbschema::TestCluster().Port()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void Serve()
+    {
+        std::vector<int> waiting;
+        std::vector<std::pair<int, int>> pairs; // client, server
+        char buf[16384];
+        while (!stop_) {
+            if (released_) {
+                for (int c : waiting) pairs.emplace_back(c, Upstream());
+                waiting.clear();
+            }
+            std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (const auto& [c, u] : pairs) {
+                fds.push_back({c, POLLIN, 0});
+                fds.push_back({u, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+            if (fds[0].revents) (void)!::read(wake_[0], buf, sizeof buf);
+            if (fds[1].revents) {
+                const int c = ::accept(listener_, nullptr, nullptr);
+                if (c >= 0) waiting.push_back(c);
+            }
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                if (!fds[i].revents) continue;
+                auto& p = pairs[(i - 2) / 2];
+                const int from = fds[i].fd, to = from == p.first ? p.second : p.first;
+                const ssize_t n = from < 0 ? -1 : ::read(from, buf, sizeof buf);
+                if (n <= 0 || to < 0 || ::write(to, buf, std::size_t(n)) != n) {
+                    for (int* fd : {&p.first, &p.second}) {
+                        if (*fd >= 0) ::close(*fd);
+                        *fd = -1; // left out of the poll from now on
+                    }
+                }
+            }
+        }
+        for (int c : waiting) ::close(c);
+        for (const auto& [c, u] : pairs)
+            for (int fd : {c, u})
+                if (fd >= 0) ::close(fd);
+    }
+
+    dbtest::TestServer& s_;
+    std::unique_ptr<MasterLock> lock_;
+    int listener_ = -1, wake_[2] = {-1, -1}, port_ = 0;
+    std::atomic<bool> released_{false}, stop_{false};
+    std::thread thread_;
+};
+
 } // namespace
 
 TEST(ConnectionString, ReadsTheOleDbForms)
@@ -72,21 +190,30 @@ TEST(ConnectionString, ReadsTheOleDbForms)
         EXPECT_EQ(ErrorOf([&] { db::ConnectionString::Parse(bad); }).Number(), -2147217805) << bad;
 }
 
+TEST(Connection, LoginsAreCheckedByTheServer)
+{
+    dbtest::TestServer s;
+    db::Connection other;
+    db::DbError e = ErrorOf([&] { other.Open(s.ConnectionString(s.AdminLogin(), "errada")); });
+    EXPECT_EQ(e.Number(), db::errLoginFailed);
+    EXPECT_EQ(e.NativeError(), 18456);
+    EXPECT_EQ(e.Description(), "Login failed for user '" + s.AdminLogin() + "'.");
+    EXPECT_EQ(other.State(), db::adStateClosed);
+    EXPECT_EQ(ErrorOf([&] { other.Open(s.ConnectionString("ninguem", dbtest::kPassword)); }).Description(),
+              "Login failed for user 'ninguem'.");
+    // User and password given to Open take the place of those in the string.
+    other.Open(s.ConnectionString("ninguem", "errada"), s.AdminLogin(), s.AdminPassword());
+    EXPECT_EQ(other.State(), db::adStateOpen);
+}
+
 TEST(Connection, LoginsAreCheckedAgainstTheServersHashes)
 {
     dbtest::TestServer s;
     db::Connection other;
-    db::DbError e = ErrorOf([&] { other.Open(s.ConnectionString("sa", "errada")); });
-    EXPECT_EQ(e.Number(), db::errLoginFailed);
-    EXPECT_EQ(e.NativeError(), 18456);
-    EXPECT_EQ(e.Description(), "Login failed for user 'sa'.");
-    EXPECT_EQ(other.State(), db::adStateClosed);
-    EXPECT_EQ(ErrorOf([&] { other.Open(s.ConnectionString("ninguem", dbtest::kPassword)); }).Description(),
-              "Login failed for user 'ninguem'.");
+    // Login names without case, as the server compares them.
     other.Open(s.ConnectionString("SA", dbtest::kPassword));
     EXPECT_EQ(other.State(), db::adStateOpen);
     other.Close();
-    // User and password given to Open take the place of those in the string.
     other.Open("Provider=SQLOLEDB.1;Initial Catalog=Livro;Data Source=Teste", "sa", dbtest::kPassword);
     EXPECT_EQ(other.DefaultDatabase(), "Livro");
     // The master catalog keeps no password in clear.
@@ -106,11 +233,17 @@ TEST(Connection, AMissingServerFailsLikeAnUnreachableOne)
         EXPECT_EQ(e.Number(), db::errProviderFailure) << ds;
         EXPECT_EQ(cn.State(), db::adStateClosed);
     }
+    // A network server that does not answer.
+    {
+        db::Connection cn;
+        EXPECT_EQ(ErrorOf([&] { cn.Open("Provider=SQLOLEDB.1;User ID=sa;Password=x;Data Source=tcp:127.0.0.1,1"); })
+                      .Number(),
+                  db::errProviderFailure);
+        EXPECT_EQ(cn.State(), db::adStateClosed);
+    }
     dbtest::TestServer s;
     db::Connection cn;
-    const db::DbError missing = ErrorOf([&] {
-        cn.Open("Provider=SQLOLEDB.1;User ID=sa;Initial Catalog=Outra;Data Source=Teste", "sa", dbtest::kPassword);
-    });
+    const db::DbError missing = ErrorOf([&] { cn.Open(s.ConnectionString() + ";Initial Catalog=Outra"); });
     EXPECT_EQ(missing.NativeError(), 4060);
     for (const char* unsafe : {"Data Source=../Teste", "Data Source=Teste;Initial Catalog=../Livro"})
         EXPECT_EQ(ErrorOf([&] { cn.Open(std::string("Provider=SQLOLEDB.1;") + unsafe, "sa", dbtest::kPassword); }).Number(),
@@ -123,14 +256,14 @@ TEST(Connection, AMissingServerFailsLikeAnUnreachableOne)
 TEST(Connection, AsynchronousOpenIsConnectingUntilTheServerAnswers)
 {
     dbtest::TestServer s;
-    MasterLock lock(s.home.Path());
+    SilentServer silent(s);
     db::Connection cn;
-    cn.Open(s.ConnectionString(), "", "", db::adAsyncConnect);
+    cn.Open(silent.ConnectionString(), s.AdminLogin(), s.AdminPassword(), db::adAsyncConnect);
     EXPECT_EQ(cn.State(), db::adStateConnecting);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(cn.State(), db::adStateConnecting);
     EXPECT_EQ(ErrorOf([&] { cn.Execute("SELECT 1"); }).Number(), db::adErrStillConnecting);
-    lock.Release();
+    silent.Release();
     EXPECT_EQ(WaitWhileConnecting(cn), db::adStateOpen);
     EXPECT_EQ(dbtest::Show(cn.Execute("SELECT @@TRANCOUNT as valor").Fields(0L).Value()), "Long(0)");
 }
@@ -144,11 +277,11 @@ TEST(Connection, AsynchronousOpenThatFailsEndsClosedWithTheError)
     ASSERT_EQ(cn.Errors().size(), 1u);
     EXPECT_EQ(cn.Errors()[0].description, "Login failed for user 'sa'.");
 
-    MasterLock lock(s.home.Path());
+    SilentServer silent(s);
     db::Connection slow;
     slow.SetConnectionTimeout(1);
     const auto start = std::chrono::steady_clock::now();
-    slow.Open("Provider=SQLOLEDB.1;Initial Catalog=Livro;Data Source=Teste", "sa", dbtest::kPassword, db::adAsyncConnect);
+    slow.Open(silent.ConnectionString(), s.AdminLogin(), s.AdminPassword(), db::adAsyncConnect);
     EXPECT_EQ(WaitWhileConnecting(slow), db::adStateClosed);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
     ASSERT_EQ(slow.Errors().size(), 1u);
@@ -309,7 +442,7 @@ TEST(Connection, ADroppedSessionFailsItsStatementsAndLosesItsTransaction)
     s.cn.Execute("CREATE TABLE t (n int)");
     s.cn.BeginTrans("Gravar");
     s.cn.Execute("INSERT INTO t VALUES (1)");
-    db::Server::DropConnections("Teste");
+    s.DropConnections();
     EXPECT_EQ(s.cn.State(), db::adStateOpen);
     const db::DbError e = ErrorOf([&] { s.cn.Execute("SELECT @@TRANCOUNT as valor"); });
     EXPECT_EQ(e.Number(), db::errProviderFailure);

@@ -43,6 +43,20 @@ std::string TestServer::ConnectionString(const std::string& user, const std::str
            ";Initial Catalog=Livro;Data Source=Teste;Connect Timeout=15";
 }
 
+std::string TestServer::AdminLogin() const { return pg ? dbschema::TestCluster().User() : "sa"; }
+
+std::string TestServer::AdminPassword() const { return pg ? dbschema::TestCluster().Password() : kPassword; }
+
+void TestServer::DropConnections()
+{
+    if (!pg) {
+        db::Server::DropConnections("Teste");
+        return;
+    }
+    pg->Psql("SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity"
+             " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+}
+
 core::Variant TestServer::Scalar(const std::string& sql)
 {
     db::Recordset rs = cn.Execute(sql);

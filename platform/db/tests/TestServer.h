@@ -27,6 +27,11 @@ public:
     explicit TestServer(dbschema::Engine engine = dbschema::TestEngine());
     ~TestServer();
     std::string ConnectionString(const std::string& user = "sa", const std::string& password = kPassword) const;
+    // The administrator's login and password as the server knows them ("sa" on the embedded server).
+    std::string AdminLogin() const;
+    std::string AdminPassword() const;
+    // Ends every other session on the catalog, as an administrator disconnecting its users.
+    void DropConnections();
 
     // The first value of the first row; raises when there is none.
     core::Variant Scalar(const std::string& sql);
