@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <libpq-fe.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -211,9 +213,21 @@ void PgCluster::StartWatcher(pid_t owner)
     // waits for it.
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-    // With an owner it waits for that process instead, polling.
+    // With an owner it waits instead, polling, until no process listed in the folder's `owners`
+    // (the ctest runs sharing the cluster) is alive. The list is set aside before the last look,
+    // so a run that joins meanwhile either is seen or finds no list and starts a cluster of its own.
     static const char* script =
-        "if [ -n \"$2\" ]; then while kill -0 \"$2\" 2>/dev/null; do sleep 1; done; else read -r _ <&3; fi\n"
+        "alive() { for p in $(cat \"$1\" 2>/dev/null); do kill -0 \"$p\" 2>/dev/null && return 0; done; return 1; }\n"
+        "if [ -n \"$2\" ]; then\n"
+        "  while :; do\n"
+        "    if ! alive \"$1/owners\"; then\n"
+        "      mv \"$1/owners\" \"$1/owners.closed\" 2>/dev/null\n"
+        "      alive \"$1/owners.closed\" || break\n"
+        "      mv \"$1/owners.closed\" \"$1/owners\"\n"
+        "    fi\n"
+        "    sleep 1\n"
+        "  done\n"
+        "else read -r _ <&3; fi\n"
         "pidfile=\"$1/data/postmaster.pid\"\n"
         "if [ -f \"$pidfile\" ]; then\n"
         "  p=$(head -n 1 \"$pidfile\")\n"
@@ -264,6 +278,7 @@ void PgCluster::Start(pid_t owner)
     std::string templ = base + "/lumeno-pg-XXXXXX";
     if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
     folder_ = templ;
+    if (owner > 0) WriteFile(folder_ + "/owners", std::to_string(owner) + "\n");
     StartWatcher(owner);
 
     if (::geteuid() == 0) {
@@ -319,6 +334,7 @@ void PgCluster::Start(pid_t owner)
 
 PgCluster::~PgCluster()
 {
+    if (admin_) PQfinish(admin_);
     if (watcherPipe_ >= 0) ::close(watcherPipe_);
     if (watcher_ > 0) {
         int status = 0;
@@ -356,17 +372,46 @@ std::string PgCluster::Psql(const std::string& database, const std::string& sql)
     return out;
 }
 
+void PgCluster::Admin(const std::string& sql)
+{
+    std::lock_guard<std::mutex> lock(adminMutex_);
+    if (admin_ && PQstatus(admin_) != CONNECTION_OK) {
+        PQfinish(admin_);
+        admin_ = nullptr;
+    }
+    if (!admin_) {
+        const std::string port = std::to_string(port_);
+        const char* keys[] = {"host", "port", "user", "password", "dbname", "connect_timeout", nullptr};
+        const char* values[] = {folder_.c_str(), port.c_str(), user_.c_str(), password_.c_str(), "postgres", "30", nullptr};
+        admin_ = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(admin_) != CONNECTION_OK) {
+            const std::string why = PQerrorMessage(admin_);
+            PQfinish(admin_);
+            admin_ = nullptr;
+            throw std::runtime_error("cannot connect to the test cluster: " + why);
+        }
+        PQsetNoticeProcessor(admin_, [](void*, const char*) {}, nullptr);
+    }
+    PGresult* r = PQexec(admin_, sql.c_str());
+    const ExecStatusType status = PQresultStatus(r);
+    const std::string why = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ? "" : PQresultErrorMessage(r);
+    PQclear(r);
+    if (!why.empty()) throw std::runtime_error(sql + ": " + why);
+}
+
 std::string PgCluster::CreateDatabase(const std::string& templateDb)
 {
-    // Unique also among the programs sharing the cluster.
+    // Unique also among the programs sharing the cluster. A file copy of the template costs a
+    // checkpoint, far less than the default copy through the write-ahead log.
     const std::string name = "test_" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
-    Psql("postgres", "CREATE DATABASE " + QuoteIdentifier(name) + " TEMPLATE " + QuoteIdentifier(templateDb));
+    Admin("CREATE DATABASE " + QuoteIdentifier(name) + " TEMPLATE " + QuoteIdentifier(templateDb) +
+          " STRATEGY = FILE_COPY");
     return name;
 }
 
 void PgCluster::DropDatabase(const std::string& name)
 {
-    Psql("postgres", "DROP DATABASE IF EXISTS " + QuoteIdentifier(name) + " WITH (FORCE)");
+    Admin("DROP DATABASE IF EXISTS " + QuoteIdentifier(name) + " WITH (FORCE)");
 }
 
 bool PgCluster::Attach(const std::string& file)
@@ -382,9 +427,52 @@ bool PgCluster::Attach(const std::string& file)
     return true;
 }
 
+namespace {
+
+// Whether a process listed in the file (one id a line), other than `except`, is alive.
+bool OwnerAlive(const std::string& owners, pid_t except)
+{
+    std::ifstream in(owners);
+    for (long pid; in >> pid;)
+        if (pid > 0 && pid != except && ::kill(static_cast<pid_t>(pid), 0) == 0) return true;
+    return false;
+}
+
+std::string SharedFolder(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string folder;
+    std::getline(in, folder);
+    return folder.rfind("/lumeno-pg-") == std::string::npos ? std::string() : folder;
+}
+
+bool ServerRunning(const std::string& folder)
+{
+    const pid_t postmaster = std::atoi(ReadFile(folder + "/data/postmaster.pid").c_str());
+    return postmaster > 0 && ::kill(postmaster, 0) == 0;
+}
+
+// Adds `owner` to the owners of the running cluster `file` names, when a run still owns it.
+bool JoinShared(const std::string& file, pid_t owner)
+{
+    const std::string folder = SharedFolder(file);
+    if (folder.empty() || !ServerRunning(folder) || !OwnerAlive(folder + "/owners", 0)) return false;
+    const int fd = ::open((folder + "/owners").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    const std::string line = std::to_string(owner) + "\n";
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+    // The watcher sets the list aside before it stops the cluster: joined only if it is still there.
+    return written && ::access((folder + "/owners").c_str(), F_OK) == 0 && ServerRunning(folder);
+}
+
+} // namespace
+
 void PgCluster::StartShared(const std::string& file, pid_t owner)
 {
-    StopShared(file);
+    // Another run in the same build folder shares its cluster instead of stopping it.
+    if (JoinShared(file, owner)) return;
+    StopShared(file, owner);
     const std::string bin = FindBinDir();
     if (bin.empty()) throw std::runtime_error(MissingReason());
     std::unique_ptr<PgCluster> c(new PgCluster);
@@ -402,13 +490,12 @@ void PgCluster::StartShared(const std::string& file, pid_t owner)
         throw std::runtime_error("cannot write " + file + ": " + std::strerror(errno));
 }
 
-void PgCluster::StopShared(const std::string& file)
+void PgCluster::StopShared(const std::string& file, pid_t caller)
 {
-    std::ifstream in(file);
-    std::string folder;
-    const bool named = static_cast<bool>(std::getline(in, folder));
+    const std::string folder = SharedFolder(file);
+    if (!folder.empty() && ServerRunning(folder) && OwnerAlive(folder + "/owners", caller)) return;
     ::unlink(file.c_str());
-    if (!named || folder.rfind("/lumeno-pg-") == std::string::npos) return;
+    if (folder.empty()) return;
     const pid_t postmaster = std::atoi(ReadFile(folder + "/data/postmaster.pid").c_str());
     if (postmaster > 0 && ::kill(postmaster, SIGQUIT) == 0) {
         for (int i = 0; i < 200 && ::kill(postmaster, 0) == 0; ++i) ::usleep(50000);

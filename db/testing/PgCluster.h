@@ -10,10 +10,13 @@
 // FILE; a program finds FILE through $LUMENO_TEST_PG_CLUSTER and attaches to it.
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
+
+struct pg_conn;
 
 namespace dbschema {
 
@@ -28,9 +31,12 @@ public:
 
     // Starts a cluster that outlives this program: it is stopped and removed when the process
     // `owner` ends (or by StopShared). Writes its folder, port, superuser and password to `file`.
+    // When `file` names a running cluster that a live process owns (another run in the same build
+    // folder), `owner` joins its owners instead: it stops when the last of them ends.
     static void StartShared(const std::string& file, pid_t owner);
-    // Stops the cluster `file` names, removes it and the file; nothing when there is none.
-    static void StopShared(const std::string& file);
+    // Stops the cluster `file` names, removes it and the file; nothing when there is none, or when
+    // an owner other than `caller` is still alive.
+    static void StopShared(const std::string& file, pid_t caller);
     // Whether this program's cluster is a shared one it attached to.
     bool Attached() const { return attached_; }
 
@@ -54,6 +60,10 @@ public:
     // it printed: unaligned rows, fields separated by '|', without the final line break. Throws
     // std::runtime_error with psql's message.
     std::string Psql(const std::string& database, const std::string& sql) const;
+
+    // Runs a statement in the database "postgres" as the superuser, on one connection this program
+    // keeps; throws std::runtime_error with the server's message.
+    void Admin(const std::string& sql);
 
     // A new database with a name unique in the cluster, copied from templateDb (no one may be
     // connected to it meanwhile).
@@ -89,6 +99,8 @@ private:
     pid_t watcher_ = -1;
     bool attached_ = false;
     std::atomic<int> databases_{0};
+    std::mutex adminMutex_;
+    pg_conn* admin_ = nullptr;
     mutable std::atomic<int> scripts_{0};
 };
 

@@ -1,6 +1,7 @@
 // pg_test_cluster start|stop FILE: the PostgreSQL cluster shared by a whole test run (a ctest
 // fixture runs it). `start` starts one only when the run's engine is PostgreSQL; the cluster lives
-// until the program that ran this one (ctest) ends, or until `stop`.
+// until the program that ran this one (ctest) ends, or until `stop`. A second run in the same build
+// folder shares a running one: it lives until the last of the runs ends.
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestEngine.h"
 
@@ -19,11 +20,11 @@ int main(int argc, char** argv)
     const std::string file = argv[2];
     try {
         if (std::strcmp(argv[1], "stop") == 0) {
-            dbschema::PgCluster::StopShared(file);
+            dbschema::PgCluster::StopShared(file, ::getppid());
             return 0;
         }
         if (dbschema::TestEngine() != dbschema::Engine::Postgres) {
-            dbschema::PgCluster::StopShared(file);
+            dbschema::PgCluster::StopShared(file, ::getppid());
             std::printf("the tests run on the embedded engine: no cluster started\n");
             return 0;
         }

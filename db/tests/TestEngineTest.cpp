@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -111,6 +112,30 @@ bool Exists(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// A process standing for a ctest run: alive until End.
+struct RunStandIn {
+    pid_t pid = ::fork();
+    RunStandIn()
+    {
+        if (pid == 0)
+            for (;;) ::pause();
+    }
+    ~RunStandIn() { End(); }
+    void End()
+    {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+};
+
+bool GoneWithin(const std::string& path, int seconds)
+{
+    for (int i = 0; i < seconds * 10 && Exists(path); ++i) ::usleep(100000);
+    return !Exists(path);
 }
 
 } // namespace
@@ -241,7 +266,7 @@ TEST(TestCluster, SharedByTheProgramsOfARunWithTemplatesBuiltOnce)
     EXPECT_EQ(probe(), "0:" + folder + "\n1\n1\nprobe_template\n");
     EXPECT_EQ(probe(), "0:" + folder + "\n1\n1\nprobe_template\n");
 
-    dbschema::PgCluster::StopShared(file);
+    dbschema::PgCluster::StopShared(file, ::getpid());
     EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(Exists(file));
 
@@ -252,4 +277,33 @@ TEST(TestCluster, SharedByTheProgramsOfARunWithTemplatesBuiltOnce)
     EXPECT_EQ(own.find(folder), std::string::npos) << own;
     EXPECT_NE(own.find("\n0\n1\nprobe_template\n"), std::string::npos) << own;
     ::unlink(file.c_str());
+}
+
+TEST(TestCluster, ASecondRunInTheSameFolderSharesTheClusterAndTheLastToEndStopsIt)
+{
+    if (!dbschema::PgCluster::MissingReason().empty()) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    const std::string file = TempFile();
+    RunStandIn first, second;
+    dbschema::PgCluster::StartShared(file, first.pid);
+    const std::string description = ReadAll(file);
+    const std::string folder = description.substr(0, description.find('\n'));
+    ASSERT_TRUE(Exists(folder + "/data/postmaster.pid"));
+
+    // The second run's start and stop leave the first one's cluster running.
+    dbschema::PgCluster::StartShared(file, second.pid);
+    EXPECT_EQ(ReadAll(file), description);
+    dbschema::PgCluster::StopShared(file, second.pid);
+    EXPECT_EQ(ReadAll(file), description);
+    EXPECT_TRUE(Exists(folder + "/data/postmaster.pid"));
+
+    // The first run ends: the second still uses it. Then the last one ends.
+    first.End();
+    ::sleep(3);
+    EXPECT_TRUE(Exists(folder + "/data/postmaster.pid"));
+    second.End();
+    EXPECT_TRUE(GoneWithin(folder, 30));
+
+    // A stop by a run that is not the owner, once no owner is alive, clears what was left.
+    dbschema::PgCluster::StopShared(file, ::getpid());
+    EXPECT_FALSE(Exists(file));
 }
