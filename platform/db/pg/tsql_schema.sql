@@ -753,7 +753,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                 WHEN v COLLATE "C" ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]{3})?$'
                      AND tsql.parse_datetime(v, 0, true) IS NOT NULL
                 THEN tsql.to_int(tsql.parse_datetime(v, 0, true), type_name)
-                ELSE coalesce(tsql.int_range(tsql.text_integer(v), type_name),
+                -- A text beyond 64 bits is no whole number the server reads.
+                ELSE coalesce(tsql.int_range(CASE WHEN tsql.text_integer(v) BETWEEN -9223372036854775808 AND 9223372036854775807
+                                                  THEN tsql.text_integer(v) END, type_name),
                               tsql.fail(245, tsql.conversion_failed(v, CASE WHEN type_name IN ('tinyint', 'smallint', 'bigint') THEN type_name ELSE 'int' END), v)::bigint) END
 $$;
 CREATE FUNCTION tsql.to_int(v text, type_name text, whole int) RETURNS bigint
@@ -1080,6 +1082,30 @@ ALTER DOMAIN tsql.smalldatetime ADD CONSTRAINT smalldatetime_range CHECK (
     CASE WHEN VALUE IS NULL OR VALUE BETWEEN timestamp '1900-01-01' AND timestamp '2079-06-06 23:59:00' THEN true
          ELSE tsql.fail(242, 'The conversion of a varchar data type to a smalldatetime data type resulted in an '
                              'out-of-range value.', VALUE IS NULL) END);
+
+-- ------------------------------------------------------------------ typing and arithmetic
+-- A text beside a whole number in arithmetic: read as a whole number of up to 64 bits, as the
+-- embedded engine computes; 245 naming the number's type when the text is no such number.
+CREATE FUNCTION tsql.text_whole(v text, type_name text) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN v IS NULL THEN NULL
+                WHEN tsql.text_integer(v) BETWEEN -9223372036854775808 AND 9223372036854775807
+                THEN tsql.text_integer(v)::bigint
+                ELSE tsql.fail(245, tsql.conversion_failed(v, type_name), v)::bigint END
+$$;
+
+-- money and smallmoney hold the server's ranges: the engine's numeric(19,4) and numeric(10,4) hold more.
+ALTER DOMAIN tsql.money ADD CONSTRAINT money_range CHECK (VALUE BETWEEN -922337203685477.5808 AND 922337203685477.5807);
+ALTER DOMAIN tsql.smallmoney ADD CONSTRAINT smallmoney_range CHECK (VALUE BETWEEN -214748.3648 AND 214748.3647);
+
+-- A text read as money (235) or as a decimal (8114) when it is no number.
+CREATE FUNCTION tsql.text_exact(v text, money boolean) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN v IS NULL THEN NULL
+                WHEN tsql.text_number(v) IS NOT NULL THEN tsql.text_number(v)
+                WHEN money THEN tsql.fail(235, 'Cannot convert a char value to money. The char value has incorrect syntax.', v)::numeric
+                ELSE tsql.fail(8114, 'Error converting data type varchar to numeric.', v)::numeric END
+$$;
 
 -- Every login of the catalog reads the views and calls the functions.
 GRANT USAGE ON SCHEMA tsql TO PUBLIC;

@@ -112,14 +112,14 @@ TEST_F(PgPrinter, PlusFollowsTsqlTyping)
          "SELECT (\"Nome\" || CAST($1 AS varchar) || rpad(\"codigo\", 5)) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE"
          " (\"pessoa_id\" = CAST($2 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
         {"SELECT '5' + 3",
-         "SELECT (CAST(tsql.to_int(CAST($1 AS varchar), 'int') AS integer) + CAST($2 AS integer))"},
+         "SELECT (tsql.text_whole(CAST($1 AS varchar), 'int') + CAST(CAST($2 AS integer) AS bigint))"},
         {"SELECT pessoa_id + 1, nascimento + 1, nascimento - 2 FROM tbPessoas WHERE pessoa_id = 2",
          "SELECT (\"pessoa_id\" + CAST($1 AS integer)), CAST(\"nascimento\" + CAST($2 AS integer) * interval"
          " '1 day' AS tsql.datetime), CAST(\"nascimento\" - CAST($3 AS integer) * interval '1 day' AS"
          " tsql.datetime) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($4 AS integer))"
          " ORDER BY \"tbPessoas\".\"pessoa_id\""},
         {"SELECT premio + '1.5' FROM tbPessoas WHERE pessoa_id = 2",
-         "SELECT CAST((\"premio\" + CAST(CAST($1 AS varchar) AS tsql.money)) AS tsql.money) FROM"
+         "SELECT CAST((\"premio\" + CAST(tsql.text_exact(CAST($1 AS varchar), true) AS tsql.money)) AS tsql.money) FROM"
          " \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($2 AS integer)) ORDER BY"
          " \"tbPessoas\".\"pessoa_id\""},
     });
@@ -138,7 +138,7 @@ TEST_F(PgPrinter, ExactNumbersAtTheServersTypes)
          " \"tbPessoas\""},
         {"SELECT ISNULL(premio, 0), ROUND(taxa, 1) FROM tbPessoas WHERE pessoa_id = 1",
          "SELECT coalesce(\"premio\", CAST(CAST($1 AS integer) AS tsql.money)), CAST(tsql.round(\"taxa\","
-         " CAST($2 AS integer)) AS numeric(10,2)) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" ="
+         " CAST(CAST($2 AS integer) AS bigint)) AS numeric(10,2)) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" ="
          " CAST($3 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
     });
 }
@@ -150,7 +150,7 @@ TEST_F(PgPrinter, TopAndAnOrderByKey)
          "SELECT \"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"tbpessoas\" ORDER BY"
          " \"tbpessoas\".\"pessoa_id\" LIMIT CAST($1 AS bigint)"},
         {"SELECT TOP 5 * FROM tbRecibos ORDER BY valor DESC",
-         "SELECT * FROM \"tbRecibos\" AS \"tbRecibos\" ORDER BY \"valor\" DESC LIMIT CAST($1 AS bigint)"},
+         "SELECT * FROM \"tbRecibos\" AS \"tbRecibos\" ORDER BY \"valor\" DESC NULLS LAST LIMIT CAST($1 AS bigint)"},
         {"SELECT TOP 2 valor FROM tbRecibos UNION SELECT TOP 1 premio FROM tbPessoas",
          "(SELECT \"valor\" AS \"valor\" FROM \"tbRecibos\" AS \"tbRecibos\" ORDER BY \"tbRecibos\".\"ano\","
          " \"tbRecibos\".\"numero\" LIMIT CAST($1 AS bigint)) UNION (SELECT \"premio\" AS \"premio\" FROM"
@@ -309,7 +309,7 @@ TEST_F(PgPrinter, AListingIsPrintedInOneForm)
     const db::tsql::Step& st = t.tmpl->steps.at(0);
     EXPECT_EQ(st.sql, "SELECT \"r\".\"numero\" AS \"numero\" FROM \"tbRecibos\" AS \"r\" WHERE (\"r\".\"pessoa_id\" IN"
                       " (SELECT \"pessoa_id\" AS \"pessoa_id\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"ativo\" ="
-                      " tsql.to_bit(CAST($1 AS integer))))) ORDER BY \"r\".\"valor\"");
+                      " tsql.to_bit(CAST($1 AS integer))))) ORDER BY \"r\".\"valor\" NULLS FIRST");
     EXPECT_EQ(st.walkedSql, "");
     EXPECT_EQ(st.countSql, "");
 }
@@ -330,7 +330,7 @@ TEST_F(PgPrinter, UpdatableListingsFetchTheKeyAfterTheListedColumns)
          " ORDER BY valor",
          "SELECT \"r\".\"valor\" AS \"valor\", \"r\".\"ano\" AS \"__key0\", \"r\".\"numero\" AS \"__key1\" FROM"
          " \"tbRecibos\" AS \"r\" WHERE EXISTS (SELECT * FROM \"tbPessoas\" AS \"p\" WHERE (\"p\".\"pessoa_id\" ="
-         " \"r\".\"pessoa_id\")) ORDER BY \"valor\"",
+         " \"r\".\"pessoa_id\")) ORDER BY \"valor\" NULLS FIRST",
          "tbRecibos"},
         // Without a key, or reading more than one table: read-only.
         {"SELECT texto FROM tbNotas", "SELECT \"texto\" AS \"texto\" FROM \"tbNotas\" AS \"tbNotas\"", ""},

@@ -27,6 +27,7 @@ struct ResultCol {
     std::string name;
     SqlType type;
     bool unnamed = false;
+    std::string written; // the name as the statement writes it, where the printed name differs
 };
 
 struct QueryInfo {

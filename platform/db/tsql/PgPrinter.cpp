@@ -135,6 +135,13 @@ private:
         }
     }
 
+    // A text read as money or a decimal, with the server's errors when it is no number.
+    static std::string TextAsExact(const std::string& s, const SqlType& to)
+    {
+        const bool money = to.base == SqlBase::Money || to.base == SqlBase::SmallMoney;
+        return "CAST(tsql.text_exact(" + s + ", " + (money ? "true" : "false") + ") AS " + PgType(to) + ")";
+    }
+
     // s (of type from) read as a value of type `to`, as the server converts implicitly.
     std::string Convert(const std::string& s, const SqlType& from, const SqlType& to)
     {
@@ -149,6 +156,7 @@ private:
             // Decimals and floats are cut, never rounded, on their way to a whole number.
             return "CAST(tsql.to_int(" + s + ", '" + TsqlTypeName(to.base) + "') AS " + PgType(to) + ")";
         }
+        if (IsExactMoney(to.base) && Txt(from)) return TextAsExact(s, to);
         if (IsExactMoney(to.base) || to.base == SqlBase::Float || to.base == SqlBase::Real)
             return "CAST(" + s + " AS " + PgType(to) + ")";
         if (Txt(to)) {
@@ -185,6 +193,7 @@ private:
             // A whole number wider than the column's type meets the column in its own type.
             if (IsInteger(other.base) && IsInteger(t.base) && Rank(t.base) > Rank(other.base)) at = t;
             t = at;
+            if (e.litKind == LitKind::String && IsExactMoney(at.base)) return TextAsExact("CAST(" + v + " AS text)", at);
             return "CAST(" + v + " AS " + PgType(at) + ")";
         }
         std::string s = E(e, sc);
@@ -405,7 +414,7 @@ private:
     {
         const char o = op.size() == 1 ? op[0] : 0;
         const bool nulls = a.base == SqlBase::Null || b.base == SqlBase::Null;
-        if (o == '+' && Txt(a) && Txt(b)) {
+        if (o == '+' && (Txt(a) || Txt(b)) && (Txt(a) || a.base == SqlBase::Null) && (Txt(b) || b.base == SqlBase::Null)) {
             t = Dominant(a, b);
             return "(" + l + " || " + r + ")";
         }
@@ -429,6 +438,18 @@ private:
             t = Known(a) ? a : b;
             return "tsql.plus(" + l + ", " + r + ")";
         }
+        // A text beside a whole number in arithmetic is read when the statement runs, as the
+        // embedded engine reads it: a whole number of up to 64 bits, the other side widened to it.
+        const bool arithmetic = o && std::string_view("+-*/%").find(o) != std::string_view::npos;
+        if (arithmetic && ((Txt(a) && IsInteger(b.base) && b.base != SqlBase::Bit) ||
+                           (IsInteger(a.base) && a.base != SqlBase::Bit && Txt(b)))) {
+            const SqlType whole = Txt(a) ? b : a;
+            const auto wide = [&](const std::string& v, const SqlType& vt) {
+                return Txt(vt) ? "tsql.text_whole(" + v + ", '" + TsqlTypeName(whole.base) + "')" : "CAST(" + v + " AS bigint)";
+            };
+            t = whole;
+            return "(" + wide(l, a) + " " + op + " " + wide(r, b) + ")";
+        }
         // A text beside a number is read as the number's type.
         if (Txt(a) && Num(b)) {
             l = Convert(l, a, b);
@@ -449,6 +470,9 @@ private:
             return "(" + fl + " " + sop + " " + fr + ")";
         }
         t = (Num(a) || nulls) && (Num(b) || nulls) ? Dominant(a, b) : Known(a) ? a : b;
+        // The engine computes tinyint as smallint: the server's range is checked here.
+        if (t.base == SqlBase::TinyInt && arithmetic)
+            return "CAST(tsql.to_int((" + l + " " + sop + " " + r + "), 'tinyint') AS tsql.tinyint)";
         return "(" + l + " " + sop + " " + r + ")";
     }
 
@@ -481,6 +505,7 @@ private:
     {
         const SqlType a = binder_.TypeOf(*e.args[0], sc);
         const SqlType& to = e.type;
+        if (e.args[0]->kind == EK::Null) return "CAST(NULL AS " + PgType(to) + ")";
         const bool literal = e.args[0]->kind == EK::Literal;
         const std::string s = literal ? LiteralSql(*e.args[0]) : E(*e.args[0], sc);
         std::string style = "0";
@@ -492,7 +517,7 @@ private:
             if (to.base == SqlBase::Bit) return "tsql.to_bit(" + s + ")";
             return "CAST(tsql.to_int(" + s + ", '" + TsqlTypeName(to.base) + "') AS " + PgType(to) + ")";
         }
-        if (IsExactMoney(to.base)) return "CAST(" + s + " AS " + PgType(to) + ")";
+        if (IsExactMoney(to.base)) return Txt(a) ? TextAsExact(s, to) : "CAST(" + s + " AS " + PgType(to) + ")";
         if (to.base == SqlBase::Float || to.base == SqlBase::Real)
             return Num(a) ? "CAST(" + s + " AS " + PgType(to) + ")" : "CAST(tsql.to_float(" + s + ") AS " + PgType(to) + ")";
         if (IsDateTime(to.base)) {
@@ -576,7 +601,10 @@ private:
         }
         if (f == "ROUND") {
             CheckArgs(e, 2, 3);
-            const std::string s = "tsql.round(" + Args(e, sc) + ")";
+            // The length and the cut are whole numbers whatever their literals' own types.
+            std::string s = "tsql.round(" + E(*e.args[0], sc);
+            for (std::size_t i = 1; i < e.args.size(); ++i) s += ", CAST(" + E(*e.args[i], sc) + " AS bigint)";
+            s += ")";
             return IsExact(t) ? "CAST(" + s + " AS " + PgType(t) + ")" : s;
         }
         if (f == "ABS" || f == "SIGN") {
@@ -696,6 +724,8 @@ private:
             } else if (e.kind == EK::Column) {
                 std::string spelling;
                 rc.name = Binder::ResolveSource(e, &sc, &spelling) ? spelling : std::string(e.names.back());
+                // The field is named as the statement writes it, as the server names a result column.
+                if (rc.name != e.names.back()) rc.written = std::string(e.names.back());
                 s += " AS " + QuoteName(rc.name);
             } else {
                 rc.unnamed = true;
@@ -751,7 +781,16 @@ private:
         } else {
             s = E(e, sc);
         }
-        return s + (o.desc ? " DESC" : "");
+        // Nulls sort first, as on the server; a column that holds none keeps the plain order its
+        // index reads.
+        bool notNull = false;
+        if (sc && e.kind == EK::Column && !e.star) {
+            const Source* src = Binder::ResolveSource(e, sc);
+            const ColumnInfo* c = src && !src->isDerived && src->info ? src->info->Find(e.names.back()) : nullptr;
+            notNull = c && c->notNull;
+        }
+        if (notNull) return s + (o.desc ? " DESC" : "");
+        return s + (o.desc ? " DESC NULLS LAST" : " NULLS FIRST");
     }
 
     std::string Query(const tsql::Query& q, Scope* parent, QueryInfo& info, bool listing)
@@ -1060,8 +1099,12 @@ private:
     {
         std::string s = QuoteName(c.name) + " " + PgType(c.type);
         if (IsText(c.type.base)) s += c.collate == "BINARY" ? " COLLATE tsql.cs" : " COLLATE tsql.ci";
-        if (c.type.identity)
-            return s + " GENERATED BY DEFAULT AS IDENTITY (START WITH " + std::to_string(c.identitySeed) + ")";
+        if (c.type.identity) {
+            // The engine's sequences begin at 1 unless told of a lower start.
+            const std::string seed = std::to_string(c.identitySeed);
+            return s + " GENERATED BY DEFAULT AS IDENTITY (START WITH " + seed +
+                   (c.identitySeed < 1 ? " MINVALUE " + seed : std::string()) + ")";
+        }
         if (c.notNull || notNull) s += " NOT NULL";
         if (c.defaultExpr) {
             s += " DEFAULT (" + Store(*c.defaultExpr, c.type, nullptr) + ")";

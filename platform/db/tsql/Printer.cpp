@@ -34,7 +34,7 @@ void Printer::Hints(const QueryInfo& info, Step& step)
         h.type = c.type;
         h.known = c.type.base != SqlBase::Unknown && c.type.base != SqlBase::Null;
         h.unnamed = c.unnamed;
-        h.name = c.name;
+        h.name = c.written.empty() ? c.name : c.written;
         step.hints.push_back(h);
     }
 }
