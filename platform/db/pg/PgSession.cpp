@@ -626,6 +626,11 @@ void PgSession::Raise(pg_result* raw)
         throw DbError(errIntegrityViolation,
                       "The statement conflicted with a FOREIGN KEY constraint \"" + constraint + "\". (" + msg + ")",
                       547, currentText_);
+    // A value beyond money's range: the tsql domains' range checks.
+    const std::string datatype = res.res ? Field(res.res, PG_DIAG_DATATYPE_NAME) : "";
+    if (state == "23514" && !datatype.empty() && constraint == datatype + "_range")
+        throw DbError(errServerRefused, "Arithmetic overflow error converting expression to data type " + datatype + ".",
+                      8115, currentText_);
     if (state == "23514")
         throw DbError(errIntegrityViolation,
                       "The statement conflicted with a CHECK constraint \"" + constraint + "\". (" + msg + ")", 547,
@@ -636,9 +641,17 @@ void PgSession::Raise(pg_result* raw)
                           "'; column does not allow nulls.",
                       515, currentText_);
     if (state == "22003") {
+        // The engine's whole-number types are the server's: the message names the one that overflowed.
+        for (const char* type : {"smallint", "bigint", "integer"})
+            if (msg.rfind(std::string(type) + " out of range", 0) == 0)
+                throw DbError(errServerRefused,
+                              std::string("Arithmetic overflow error converting expression to data type ") +
+                                  (type == std::string("integer") ? "int" : type) + ".",
+                              8115, currentText_);
         throw DbError(errServerRefused, "Arithmetic overflow error converting expression to data type numeric. (" + msg + ")",
                       8115, currentText_);
     }
+    if (state == "22001") throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
     if (state == "22012") throw DbError(errServerRefused, "Divide by zero error encountered.", 8134, currentText_);
     if (state == "22001") throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
     if (state == "42P01")
@@ -979,14 +992,17 @@ void PgSession::ApplyHints(const tsql::Step& step, std::vector<FieldMeta>& field
             const bool domain = (was == SqlBase::Decimal && (hint == SqlBase::Money || hint == SqlBase::SmallMoney)) ||
                                 (was == SqlBase::SmallInt && (hint == SqlBase::Bit || hint == SqlBase::TinyInt)) ||
                                 (was == SqlBase::DateTime && hint == SqlBase::SmallDateTime);
-            if (was == SqlBase::Unknown || domain) {
+            // A decimal's precision and scale are lost by the engine's aggregates (MAX of a numeric(18,2)).
+            const bool exact = was == SqlBase::Decimal && (hint == SqlBase::Decimal || hint == SqlBase::Numeric);
+            if (was == SqlBase::Unknown || domain || exact) {
                 f.type = h.type;
                 f.type.identity = false;
                 f.adoType = AdoTypeOf(f.type);
             }
         }
-        // Names as the statement writes them.
-        if (!h.unnamed && !h.name.empty() && tsql::EqualsNoCase(h.name, f.name)) f.name = h.name;
+        // Names as the statement writes them; an expression without a name has none.
+        if (h.unnamed) f.name.clear();
+        else if (!h.unnamed && !h.name.empty() && tsql::EqualsNoCase(h.name, f.name)) f.name = h.name;
     }
 }
 
@@ -1617,6 +1633,11 @@ RowKey PgSession::InsertRow(const std::string& table, bool temp, const ColumnVal
     Bound bound;
     std::string cols, marks;
     for (const auto& [name, value] : values) {
+        if (!identity.empty() && tsql::EqualsNoCase(name, identity) && !identityInsert_.count(Lower(table)))
+            throw DbError(errServerRefused,
+                          "Cannot insert explicit value for identity column in table '" + table +
+                              "' when IDENTITY_INSERT is set to OFF.",
+                          544, currentText_);
         bound.AddUntyped(value);
         cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(name);
         marks += (marks.empty() ? "$" : ", $") + std::to_string(bound.values.size());
@@ -1643,9 +1664,12 @@ bool PgSession::UpdateRow(const std::string& table, bool temp, RowKey& key, cons
 {
     const std::vector<std::string> columns = KeyOf(table, temp);
     if (values.empty()) return true;
+    const std::string identity = IdentityOf(table, temp);
     Bound bound;
     std::string sets;
     for (const auto& [name, value] : values) {
+        if (!identity.empty() && tsql::EqualsNoCase(name, identity))
+            throw DbError(errServerRefused, "Cannot update identity column '" + identity + "'.", 8102, currentText_);
         bound.AddUntyped(value);
         sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(name) + " = $" + std::to_string(bound.values.size());
     }
