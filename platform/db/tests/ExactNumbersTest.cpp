@@ -254,10 +254,11 @@ TEST_F(ExactNumbers, SumOfRandomAmountsEqualsTheCurrencySum)
     }
 }
 
-// A catalog an earlier build wrote (money and decimals as doubles) is converted when opened.
+// A catalog an earlier build wrote (money and decimals as doubles) is converted when opened: a
+// file of the embedded engine, whichever engine the run chose.
 TEST(ExactNumbersCatalog, FloatingPointCatalogConvertsWithoutLosingACent)
 {
-    dbtest::TestServer s;
+    dbtest::TestServer s(dbschema::Engine::Embedded);
     db::Server::CreateCatalog("Teste", "Antigo");
     sqlite3* old = nullptr;
     ASSERT_EQ(sqlite3_open((s.home.Path() + "/servers/Teste/Antigo.db").c_str(), &old), SQLITE_OK);
