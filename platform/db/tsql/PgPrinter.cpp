@@ -976,7 +976,9 @@ private:
                 names += (i ? ", " : "") + cn;
                 const SqlType from = i < qi.cols.size() ? qi.cols[i].type : SqlType{};
                 const std::string v = "\"__src\"." + cn;
-                const std::string w = Txt(cols[i]->type) && Known(from) && !Txt(from)
+                // A bare NULL of the source comes out of the sub-select as text; the column takes its own.
+                const std::string w = from.base == SqlBase::Null ? std::string("NULL")
+                                      : Txt(cols[i]->type) && Known(from) && !Txt(from)
                                           ? "tsql.store_text(" + v + ", -1, " + std::to_string(int(from.base)) + ", " +
                                                 std::to_string(IsExact(from) ? ExactScale(from) : from.scale) + ", 0)"
                                           : Convert(v, from, cols[i]->type);
