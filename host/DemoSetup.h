@@ -75,9 +75,4 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = Comp
                        const std::vector<DemoFile>& data = DemoFiles(),
                        const std::vector<DemoFile>& accountingData = AccountingDemoFiles());
 
-// Runs the demo files the catalog has not received yet, each in its own transaction, and records
-// them in the catalog. Returns how many ran; a failing file is rolled back and raises db::DbError
-// naming it.
-int ApplyDemoData(db::Connection& connection, const std::vector<DemoFile>& files = DemoFiles());
-
 } // namespace host
