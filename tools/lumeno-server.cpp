@@ -1,12 +1,14 @@
 // Administration of database servers: on an embedded server, creates the server with its catalogs
 // (built from the schema) and an administrator login, adds catalogs and logins, and upgrades
 // catalogs; on a PostgreSQL server (--provider PostgreSQL, or a server named "tcp:host,port" or
-// "tls:host,port"), creates catalogs, sets and drops logins and lists the open connections, as one
-// of its administrators.
+// "tls:host,port"), creates catalogs (with the demo data, --demo), sets and drops logins and lists
+// the open connections, as one of its administrators.
 // Passwords are read from standard input (one line) or from LUMENO_ADMIN_PASSWORD, never from the
 // command line where other users could see them.
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
+#include "host/DemoData.h"
+#include "host/DemoSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
@@ -14,6 +16,7 @@
 #include "platform/db/pg/PgServer.h"
 #include "platform/db/pg/PgSession.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -35,11 +38,13 @@ void Usage()
                  "A palavra-passe é lida da entrada (uma linha) ou de LUMENO_ADMIN_PASSWORD.\n"
                  "Num servidor PostgreSQL (--provider PostgreSQL, ou <servidor> tcp:máquina,porta ou\n"
                  "tls:máquina,porta), como um dos seus administradores (--admin <utilizador>):\n"
-                 "  lumeno-server create|add-catalog <servidor> <base de dados>... [--admin <utilizador>]\n"
+                 "  lumeno-server create|add-catalog <servidor> <base de dados>... [--demo] [--admin <utilizador>]\n"
                  "  lumeno-server migrate <servidor> <base de dados> [--admin <utilizador>]\n"
                  "  lumeno-server set-login <servidor> <utilizador> [--administrador] [--catalog <base de dados>]...\n"
                  "                [--admin <utilizador>]\n"
                  "  lumeno-server drop-login|list <servidor> ... [--admin <utilizador>]\n"
+                 "--demo enche as bases de dados criadas com os dados de demonstração e cria a da contabilidade\n"
+                 "(«Tivane») quando falta.\n"
                  "A palavra-passe do administrador vem primeiro (LUMENO_ADMIN_PASSWORD ou a primeira linha);\n"
                  "a do utilizador de set-login é a linha seguinte.\n";
 }
@@ -61,7 +66,7 @@ std::string ReadPassword()
 
 // The commands on a PostgreSQL server; rest holds the command's names after the server.
 int OnPostgres(const std::string& command, const std::string& server, const std::vector<std::string>& rest,
-               const std::vector<std::string>& catalogs, const std::string& admin, bool administrator)
+               const std::vector<std::string>& catalogs, const std::string& admin, bool administrator, bool demo)
 {
     db::ConnectionSettings settings;
     settings.provider = "PostgreSQL";
@@ -74,11 +79,24 @@ int OnPostgres(const std::string& command, const std::string& server, const std:
         const int n = dbschema::ApplyMigrations(cn);
         std::cout << catalog << ": " << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn)
                   << ".\n";
+        if (demo)
+            std::cout << catalog << ": " << host::ApplyDemoData(cn) << " ficheiro(s) de dados de demonstração.\n";
     };
     if ((command == "create" || command == "add-catalog") && !(rest.empty() && catalogs.empty())) {
         std::vector<std::string> all = rest;
         all.insert(all.end(), catalogs.begin(), catalogs.end());
         db::pg::PgServer pg(settings);
+        // The accounting catalog first: the demo's rows of the shared one name its accounts.
+        const std::vector<std::string> existing = demo ? pg.Catalogs() : std::vector<std::string>();
+        if (demo && std::find(existing.begin(), existing.end(), host::DemoAccountingCatalog) == existing.end()) {
+            pg.CreateCatalog(host::DemoAccountingCatalog);
+            db::Connection cn;
+            cn.Open(dbschema::ConnectionStringFor(server, host::DemoAccountingCatalog, admin, settings.password,
+                                                  "PostgreSQL"));
+            dbschema::ApplyMigrations(cn, dbschema::AccountingMigrations());
+            host::ApplyDemoData(cn, host::AccountingDemoFiles());
+            std::cout << host::DemoAccountingCatalog << ": base de dados da contabilidade criada.\n";
+        }
         for (const auto& c : all) {
             pg.CreateCatalog(c);
             migrate(c);
@@ -119,6 +137,7 @@ int main(int argc, char** argv)
     const std::string command = args[0], server = args[1];
     std::vector<std::string> catalogs, rest;
     std::string admin = "sa", provider;
+    bool demo = false;
     for (std::size_t i = 2; i + 1 < args.size(); ++i)
         if (args[i] == "--provider") provider = args[i + 1];
     // On a PostgreSQL server --admin names the administrator who connects; a new login is made an
@@ -129,6 +148,7 @@ int main(int argc, char** argv)
         if (args[i] == "--catalog" && i + 1 < args.size()) catalogs.push_back(args[++i]);
         else if (args[i] == "--provider" && i + 1 < args.size()) ++i;
         else if (args[i] == "--administrador" && onPostgres) adminFlag = true;
+        else if (args[i] == "--demo" && onPostgres) demo = true;
         else if (args[i] == "--admin" && i + 1 < args.size() && (command != "set-login" || onPostgres))
             admin = args[++i];
         else if (args[i] == "--admin") adminFlag = true;
@@ -138,7 +158,7 @@ int main(int argc, char** argv)
         if (!provider.empty() && provider != "PostgreSQL")
             throw db::DbError(db::adErrInvalidArgument, "Fornecedor desconhecido: '" + provider + "'.");
         if (onPostgres)
-            return OnPostgres(command, server, rest, catalogs, admin, adminFlag);
+            return OnPostgres(command, server, rest, catalogs, admin, adminFlag, demo);
         if (command == "create" && rest.empty()) {
             // Everything checked before anything is made: a refused catalog name leaves no half-built
             // server, and a folder that holds files already is never taken over.

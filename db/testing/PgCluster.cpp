@@ -356,6 +356,32 @@ std::string PgCluster::ConnectionString(const std::string& database) const
                                           {"Password", password_}});
 }
 
+std::string PgCluster::ServeTls()
+{
+    const std::string dir = folder_ + "/tls";
+    std::filesystem::create_directories(dir);
+    const auto sh = [&](const std::string& cmd) {
+        if (std::system(("cd '" + dir + "' && " + cmd + " >/dev/null 2>&1").c_str()) != 0)
+            throw std::runtime_error("the test certificates were not made: " + cmd);
+    };
+    sh("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout ca.key -out ca.crt -subj /CN=Autoridade");
+    sh("openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1");
+    sh("printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext && openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key"
+       " -CAcreateserial -days 2 -extfile san.ext -out server.crt");
+    // The server reads its key only when the key is its own and no one else's.
+    struct stat owner {};
+    if (::stat(folder_.c_str(), &owner) != 0) throw std::runtime_error("no cluster folder " + folder_);
+    for (const std::string& f : {dir, dir + "/server.key", dir + "/server.crt"})
+        if (::chown(f.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("cannot give " + f);
+    ::chmod((dir + "/server.key").c_str(), 0600);
+    Psql("postgres", "ALTER SYSTEM SET ssl_cert_file = '" + dir + "/server.crt';\nALTER SYSTEM SET ssl_key_file = '" +
+                         dir + "/server.key';\nALTER SYSTEM SET ssl = on;\nSELECT pg_reload_conf();");
+    // The server takes its new settings a moment after it is told.
+    for (int i = 0; i < 1000 && Psql("postgres", "SHOW ssl") != "on"; ++i) ::usleep(20000);
+    if (Psql("postgres", "SHOW ssl") != "on") throw std::runtime_error("the test cluster does not serve TLS");
+    return dir + "/ca.crt";
+}
+
 std::string PgCluster::Psql(const std::string& database, const std::string& sql) const
 {
     const std::string stem = folder_ + "/psql" + std::to_string(::getpid()) + "_" + std::to_string(++scripts_);

@@ -65,6 +65,12 @@ public:
     // keeps; throws std::runtime_error with the server's message.
     void Admin(const std::string& sql);
 
+    // Makes the server serve TLS (besides clear connections) with a certificate for 127.0.0.1 signed
+    // by an authority made for it in the cluster's folder; returns the authority's certificate, which
+    // PGSSLROOTCERT names for the clients that verify it. Only for a cluster of the program's own: the
+    // shared one's tests expect it to serve no TLS. Throws std::runtime_error when it cannot.
+    std::string ServeTls();
+
     // A new database with a name unique in the cluster, copied from templateDb (no one may be
     // connected to it meanwhile).
     std::string CreateDatabase(const std::string& templateDb = "template1");
