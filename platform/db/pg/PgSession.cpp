@@ -144,6 +144,15 @@ int Hex(char c)
 }
 
 // The T-SQL type of a result column from the server's type and modifier.
+// A text column of the server's national types, as its comment marks it (else `plain`).
+SqlBase NationalType(std::string_view mark, SqlBase plain)
+{
+    if (mark == "nchar") return SqlBase::NChar;
+    if (mark == "nvarchar") return SqlBase::NVarChar;
+    if (mark == "ntext") return SqlBase::NText;
+    return plain;
+}
+
 SqlType TypeOf(Oid oid, int mod)
 {
     SqlType t;
@@ -774,7 +783,8 @@ void PgSession::LoadTableTypes(unsigned int tableOid)
     const char* values[] = {oid.c_str()};
     const Oid types[] = {kOid};
     Result r(PQexecParams(conn_,
-                          "SELECT a.attnum, c.relname, a.attname, t.typname, t.typtype FROM pg_attribute a "
+                          "SELECT a.attnum, c.relname, a.attname, t.typname, t.typtype, "
+                          "coalesce(col_description(a.attrelid, a.attnum), '') FROM pg_attribute a "
                           "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
                           "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
                           1, types, values, nullptr, nullptr, 0));
@@ -784,6 +794,7 @@ void PgSession::LoadTableTypes(unsigned int tableOid)
         // Only a domain says more than its base type does: money, datetime, bit and friends.
         SqlType t;
         if (PQgetvalue(r.res, i, 4)[0] == 'd') t = ParseTsqlType(PQgetvalue(r.res, i, 3));
+        else t.base = NationalType(PQgetvalue(r.res, i, 5), SqlBase::Unknown);
         columnTypes_[{tableOid, attnum}] = t;
         tableNames_[tableOid] = PQgetvalue(r.res, i, 1);
         columnNames_[{tableOid, attnum}] = PQgetvalue(r.res, i, 2);
@@ -994,7 +1005,9 @@ void PgSession::ApplyHints(const tsql::Step& step, std::vector<FieldMeta>& field
                                 (was == SqlBase::DateTime && hint == SqlBase::SmallDateTime);
             // A decimal's precision and scale are lost by the engine's aggregates (MAX of a numeric(18,2)).
             const bool exact = was == SqlBase::Decimal && (hint == SqlBase::Decimal || hint == SqlBase::Numeric);
-            if (was == SqlBase::Unknown || domain || exact) {
+            // A computed text is the engine's unbounded text; the server gives it its operands' type.
+            const bool text = f.baseTable.empty() && IsText(was) && IsText(hint);
+            if (was == SqlBase::Unknown || domain || exact || text) {
                 f.type = h.type;
                 f.type.identity = false;
                 f.adoType = AdoTypeOf(f.type);
@@ -1144,7 +1157,8 @@ std::shared_ptr<const TableInfo> PgSession::FindTable(std::string_view name, boo
     Result c(PQexecParams(conn_,
                           "SELECT a.attname, a.attnotnull, a.attidentity <> '', t.typtype = 'd', t.typname, "
                           "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
-                          "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnum "
+                          "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnum, "
+                          "coalesce(col_description(a.attrelid, a.attnum), '') "
                           "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
                           "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
                           1, nullptr, cv, nullptr, nullptr, 0));
@@ -1157,6 +1171,7 @@ std::shared_ptr<const TableInfo> PgSession::FindTable(std::string_view name, boo
         col.notNull = PQgetvalue(c.res, i, 1)[0] == 't';
         col.type = ColumnType(Oid(std::strtoul(PQgetvalue(c.res, i, 5), nullptr, 10)), std::atoi(PQgetvalue(c.res, i, 6)),
                               PQgetvalue(c.res, i, 3)[0] == 't', PQgetvalue(c.res, i, 4));
+        col.type.base = NationalType(PQgetvalue(c.res, i, 8), col.type.base);
         if (PQgetvalue(c.res, i, 2)[0] == 't' && info->identity < 0) {
             col.type.identity = true;
             info->identity = int(info->columns.size());

@@ -94,15 +94,17 @@ TEST_F(Statements, FiveYearPremiumQueryGivesOneRowPerYear)
     AddTerm(1, 4, "2024-01-01", "2024-12-31", "999", "null");
     AddTerm(2, 1, "2024-01-01", "2024-12-31", "50", "null");
     const core::DateTime today = core::FromCivil({2024, 3, 7, 16, 45, 0});
-    core::SetClockForTests(&today);
-    db::Recordset rs(cn, FiveYearQuery(1));
-    core::SetClockForTests(nullptr);
-    EXPECT_EQ(rs.RecordCount(), 5);
-    EXPECT_EQ(rs["ano"].Type(), db::adInteger);
-    EXPECT_EQ(rs["premio_total"].Type(), db::adCurrency);
+    s.PinServerClock(&today);
     std::string rows;
-    for (; !rs.EOF(); rs.MoveNext())
-        rows += Show(rs["ano"].Value()) + " " + Show(rs["premio_total"].Value()) + "\n";
+    {
+        db::Recordset rs(cn, FiveYearQuery(1));
+        EXPECT_EQ(rs.RecordCount(), 5);
+        EXPECT_EQ(rs["ano"].Type(), db::adInteger);
+        EXPECT_EQ(rs["premio_total"].Type(), db::adCurrency);
+        for (; !rs.EOF(); rs.MoveNext())
+            rows += Show(rs["ano"].Value()) + " " + Show(rs["premio_total"].Value()) + "\n";
+    }
+    s.PinServerClock(nullptr);
     EXPECT_EQ(rows, "Long(2020) Currency(100)\nLong(2021) Currency(110)\nLong(2022) Null\n"
                     "Long(2023) Currency(130.25)\nLong(2024) Currency(140)\n");
 }

@@ -854,6 +854,7 @@ private:
             params_ = &st.params;
             st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ADD COLUMN " + ColumnSql(c, false);
             out.push_back(std::move(st));
+            NationalMark(TableName(r, info.get()), c, false, out);
         }
     }
 
@@ -1114,6 +1115,20 @@ private:
         return s;
     }
 
+    // The engine has one character type: a column of the server's national types is marked by its
+    // comment, which the session reads back for the field's type.
+    static void NationalMark(const std::string& table, const ColumnDef& c, bool clear, std::vector<Step>& out)
+    {
+        const SqlBase b = c.type.base;
+        const char* mark = b == SqlBase::NChar ? "nchar" : b == SqlBase::NVarChar ? "nvarchar" : b == SqlBase::NText ? "ntext" : nullptr;
+        if (!mark && !clear) return;
+        Step st;
+        st.ddl = true;
+        st.sql = "COMMENT ON COLUMN " + table + "." + QuoteName(c.name) + " IS " +
+                 (mark ? "'" + std::string(mark) + "'" : std::string("NULL"));
+        out.push_back(std::move(st));
+    }
+
     void AlterColumn(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);
@@ -1139,6 +1154,8 @@ private:
         st.target = info->name;
         st.targetTemp = r.temp;
         out.push_back(std::move(st));
+        const SqlBase was = old->type.base;
+        NationalMark(TableName(r, info.get()), c, was == SqlBase::NChar || was == SqlBase::NVarChar || was == SqlBase::NText, out);
     }
 
     void CreateTable(const Stmt& s, std::vector<Step>& out) override
@@ -1192,6 +1209,7 @@ private:
         for (std::size_t i = 0; i < parts.size(); ++i) st.sql += (i ? ", " : "") + parts[i];
         st.sql += ")";
         out.push_back(std::move(st));
+        for (const auto& c : s.columnDefs) NationalMark((r.temp ? "pg_temp." : "") + QuoteName(r.name), c, false, out);
     }
 };
 
