@@ -37,7 +37,9 @@ void Transaction::Rollback()
 {
     if (!active_) RaiseDb(errNoTransaction);
     active_ = false;
-    if (owned_) connection_.RollbackTrans();
+    // The server may have ended it already (a deadlock's victim, a lost connection): nothing is left
+    // to undo, and the writer's error path must not fail on that.
+    if (owned_ && connection_.State() == adStateOpen && connection_.TransactionCount() > 0) connection_.RollbackTrans();
 }
 
 } // namespace db

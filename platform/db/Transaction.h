@@ -25,6 +25,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void Commit();
+    // Undoes what the transaction wrote; nothing when the server ended it already.
     void Rollback();
     bool Active() const { return active_; }
     // True when the transaction was begun here (and is this object's to end).

@@ -299,13 +299,16 @@ TEST_F(TwoDesktops, AForcedDeadlockMakesOneOfThemTheVictimWith1205AndUndoesItsWh
     ASSERT_GE(theirs.size(), 3u);
     const bool iLost = mine == 1205, theyLost = theirs[0] == "error" && theirs.size() > 3 && theirs[2] == "1205";
     ASSERT_NE(iLost, theyLost) << "mine " << mine << ", theirs " << theirs[0] << " " << theirs[2];
+    // The victim's writer then rolls back on its error path, finding nothing left to undo.
     if (iLost) {
         EXPECT_EQ(cn.TransactionCount(), 0);
+        EXPECT_NO_THROW(tx.Rollback());
         EXPECT_EQ(theirs, Words("ok 1 1"));
         EXPECT_EQ(other->Ask("commit"), "ok - 0");
     } else {
         EXPECT_EQ(mine, -1);
         EXPECT_EQ(theirs[3], "0") << "the victim's transaction is gone";
+        EXPECT_EQ(other->Ask("rollback"), "ok - 0");
         EXPECT_EQ(cn.TransactionCount(), 1);
         tx.Commit();
     }
@@ -342,6 +345,8 @@ TEST_F(TwoDesktops, AConnectionEndedByTheAdministratorFailsItsNextStatementAndSt
     // Never a new connection behind the writer's back: the next statements fail too, and so does a save.
     EXPECT_EQ(other->Ask("execute " + Rename(second, "AU-3")), lost);
     EXPECT_EQ(other->Ask("receipt " + S(first) + " P-1"), lost);
+    // Its writer's error path rolls back what the server already undid.
+    EXPECT_EQ(other->Ask("rollback"), "ok - 0");
     EXPECT_EQ(Column(first, "apolice_no"), "AU-1");
     EXPECT_EQ(Column(second, "apolice_no"), "AU-1");
     EXPECT_EQ(core::CLng(component->Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos")), 0);
