@@ -9,5 +9,5 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Test programs (ctest labels) run on PostgreSQL too; db/testing/deviations.txt holds what differs.
-PG_SUITES='^(pgsession_test|TwoDesktops_test)$'
+PG_SUITES='^(pgsession_test|TwoDesktops_test|db_test|dbschema_test)$'
 LUMENO_TEST_ENGINE=postgres ctest --test-dir build --output-on-failure -j"$(nproc)" -L "$PG_SUITES"
