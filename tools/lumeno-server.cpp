@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         if (args[i] == "--catalog" && i + 1 < args.size()) catalogs.push_back(args[++i]);
         else if (args[i] == "--provider" && i + 1 < args.size()) ++i;
         else if (args[i] == "--administrador" && onPostgres) adminFlag = true;
-        else if (args[i] == "--demo" && onPostgres) demo = true;
+        else if (args[i] == "--demo") demo = true;
         else if (args[i] == "--admin" && i + 1 < args.size() && (command != "set-login" || onPostgres))
             admin = args[++i];
         else if (args[i] == "--admin") adminFlag = true;
@@ -157,6 +157,9 @@ int main(int argc, char** argv)
     try {
         if (!provider.empty() && provider != "PostgreSQL")
             throw db::DbError(db::adErrInvalidArgument, "Fornecedor desconhecido: '" + provider + "'.");
+        if (demo && !onPostgres)
+            throw db::DbError(db::adErrInvalidArgument, "A opção --demo é só para um servidor PostgreSQL: a demonstração "
+                                                        "local prepara-se com «lumeno --demo».");
         if (onPostgres)
             return OnPostgres(command, server, rest, catalogs, admin, adminFlag, demo);
         if (command == "create" && rest.empty()) {

@@ -165,6 +165,11 @@ TEST_F(Tools, ServerToolChecksBeforeItMakesAnything)
     EXPECT_NE(taken.exit, 0);
     EXPECT_NE(taken.err.find("não está vazia"), std::string::npos) << taken.err;
     EXPECT_FALSE(std::ifstream(busy + "/master.db").good());
+    // The demo data for a server catalog is a PostgreSQL option: here it makes nothing.
+    Result demo = Shell(home.Path(), server + " create Demonstracao --catalog Lumeno --demo", "s3gredo\n");
+    EXPECT_EQ(demo.exit, 1);
+    EXPECT_NE(demo.err.find("--demo"), std::string::npos) << demo.err;
+    EXPECT_FALSE(std::ifstream(servers + "/Demonstracao/master.db").good());
 }
 
 TEST_F(Tools, ShellInputMistakesAreReported)

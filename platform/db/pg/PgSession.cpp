@@ -662,7 +662,6 @@ void PgSession::Raise(pg_result* raw)
     }
     if (state == "22001") throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
     if (state == "22012") throw DbError(errServerRefused, "Divide by zero error encountered.", 8134, currentText_);
-    if (state == "22001") throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
     if (state == "42P01")
         throw DbError(errServerRefused, "Invalid object name '" + QuotedName(msg) + "'.", 208, currentText_);
     if (state == "42703")
