@@ -8,6 +8,6 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-# Test programs (ctest labels) run on PostgreSQL too; db/testing/deviations.txt holds what differs.
-PG_SUITES='^(pgsession_test|TwoDesktops_test|db_test|dbschema_test)$'
+# The test programs of scripts/pg-suites.txt run on PostgreSQL too.
+PG_SUITES="^($(grep -v '^#' scripts/pg-suites.txt | grep . | paste -sd'|'))\$"
 LUMENO_TEST_ENGINE=postgres ctest --test-dir build --output-on-failure -j"$(nproc)" -L "$PG_SUITES"
