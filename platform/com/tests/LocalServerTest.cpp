@@ -3,6 +3,7 @@
 #include "platform/com/Com.h"
 #include "platform/com/testing/PrivateBus.h"
 #include "platform/core/Errors.h"
+#include "platform/core/testing/PipedChild.h"
 #include "platform/winreg/Registry.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,8 +24,6 @@ using com::testing::WaitUntil;
 using core::Variant;
 using namespace std::chrono_literals;
 
-extern char** environ;
-
 namespace {
 
 constexpr const char* ProgId = "LumenoTest.Server";
@@ -34,57 +32,19 @@ constexpr const char* ProgId = "LumenoTest.Server";
 class OtherClient
 {
 public:
-    OtherClient()
+    OtherClient() : child_({LUMENO_TEST_CLIENT, ProgId})
     {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char* argv[] = {const_cast<char*>(LUMENO_TEST_CLIENT), const_cast<char*>(ProgId), nullptr};
-        if (::posix_spawn(&pid_, LUMENO_TEST_CLIENT, &actions, nullptr, argv, environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        input_ = in[1];
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
+        const std::string line = child_.ReadLine(60000).value_or("");
         serverPid_ = line.empty() ? 0 : std::atol(line.c_str());
-    }
-    ~OtherClient()
-    {
-        Stop();
-        if (pid_ > 0) ::kill(pid_, SIGKILL), Wait();
     }
     // The server process its object lives in, 0 when it got none.
     pid_t ServerPid() const { return serverPid_; }
-    void Kill()
-    {
-        ::kill(pid_, SIGKILL);
-        Wait();
-    }
-    void Stop()
-    {
-        if (input_ >= 0) ::close(input_);
-        input_ = -1;
-    }
+    void Kill() { child_.Kill(); }
+    void Stop() { child_.CloseInput(); }
 
 private:
-    void Wait()
-    {
-        int status;
-        ::waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
-    pid_t pid_ = 0;
+    core::testkit::PipedChild child_;
     pid_t serverPid_ = 0;
-    int input_ = -1;
 };
 
 class LocalServerTest : public ::testing::Test

@@ -8,6 +8,7 @@
 #include "db/testing/TestDatabase.h"
 #include "db/testing/TestEngine.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/testing/PipedChild.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
@@ -22,19 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <map>
 #include <memory>
-#include <poll.h>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using core::Variant;
 using namespace twodesktops;
@@ -53,63 +47,20 @@ class OtherDesktop
 {
 public:
     OtherDesktop(const std::string& connectionString, const std::string& user)
+        : child_({LUMENO_DESKTOP_PEER, connectionString, user})
     {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {LUMENO_DESKTOP_PEER, connectionString, user};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
-        if (::posix_spawn(&pid_, LUMENO_DESKTOP_PEER, &actions, nullptr, argv, environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        input_ = in[1];
-        output_ = out[0];
     }
-    ~OtherDesktop()
-    {
-        if (input_ >= 0) ::close(input_); // the peer ends at the end of its input
-        if (pid_ > 0) {
-            pollfd p{output_, POLLIN, 0};
-            char c;
-            while (::poll(&p, 1, ReplyWaitMs) > 0 && ::read(output_, &c, 1) == 1) {
-            }
-            int status;
-            if (::waitpid(pid_, &status, WNOHANG) == 0) ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-        }
-        if (output_ >= 0) ::close(output_);
-    }
-    OtherDesktop(const OtherDesktop&) = delete;
-    OtherDesktop& operator=(const OtherDesktop&) = delete;
+    ~OtherDesktop() { child_.Finish(ReplyWaitMs); } // the peer ends at the end of its input
 
-    void Send(const std::string& step)
-    {
-        const std::string line = step + "\n";
-        ASSERT_EQ(::write(input_, line.data(), line.size()), ssize_t(line.size())) << step;
-    }
+    void Send(const std::string& step) { ASSERT_TRUE(child_.WriteLine(step)) << step; }
     // The answer to the oldest step not yet answered: "ok <value> <transaction count>",
     // "failed <transaction count> <message>" or "error <number> <native> <transaction count> <text>".
     std::string Reply()
     {
-        std::string line;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMs);
-        for (char c = 0; c != '\n';) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
-            pollfd p{output_, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0 || ::read(output_, &c, 1) != 1) {
-                ADD_FAILURE() << "the other desktop did not answer (so far: " << line << ")";
-                return "no answer";
-            }
-            if (c != '\n') line += c;
-        }
-        return line;
+        std::string partial;
+        if (auto line = child_.ReadLine(ReplyWaitMs, &partial)) return *line;
+        ADD_FAILURE() << "the other desktop did not answer (so far: " << partial << ")";
+        return "no answer";
     }
     std::string Ask(const std::string& step)
     {
@@ -118,8 +69,7 @@ public:
     }
 
 private:
-    pid_t pid_ = 0;
-    int input_ = -1, output_ = -1;
+    core::testkit::PipedChild child_;
 };
 
 std::vector<std::string> Words(const std::string& line)
