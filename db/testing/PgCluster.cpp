@@ -358,6 +358,13 @@ std::string PgCluster::ConnectionString(const std::string& database) const
 
 std::string PgCluster::ServeTls()
 {
+    const std::string dir = MakeTlsCertificates();
+    SetTls(true);
+    return dir + "/ca.crt";
+}
+
+std::string PgCluster::MakeTlsCertificates()
+{
     const std::string dir = folder_ + "/tls";
     std::filesystem::create_directories(dir);
     const auto sh = [&](const std::string& cmd) {
@@ -374,12 +381,17 @@ std::string PgCluster::ServeTls()
     for (const std::string& f : {dir, dir + "/server.key", dir + "/server.crt"})
         if (::chown(f.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("cannot give " + f);
     ::chmod((dir + "/server.key").c_str(), 0600);
+    return dir;
+}
+
+void PgCluster::SetTls(bool on)
+{
+    const std::string dir = folder_ + "/tls", value = on ? "on" : "off";
     Psql("postgres", "ALTER SYSTEM SET ssl_cert_file = '" + dir + "/server.crt';\nALTER SYSTEM SET ssl_key_file = '" +
-                         dir + "/server.key';\nALTER SYSTEM SET ssl = on;\nSELECT pg_reload_conf();");
+                         dir + "/server.key';\nALTER SYSTEM SET ssl = " + value + ";\nSELECT pg_reload_conf();");
     // The server takes its new settings a moment after it is told.
-    for (int i = 0; i < 1000 && Psql("postgres", "SHOW ssl") != "on"; ++i) ::usleep(20000);
-    if (Psql("postgres", "SHOW ssl") != "on") throw std::runtime_error("the test cluster does not serve TLS");
-    return dir + "/ca.crt";
+    for (int i = 0; i < 1000 && Psql("postgres", "SHOW ssl") != value; ++i) ::usleep(20000);
+    if (Psql("postgres", "SHOW ssl") != value) throw std::runtime_error("the test cluster did not take ssl = " + value);
 }
 
 std::string PgCluster::Psql(const std::string& database, const std::string& sql) const

@@ -70,6 +70,10 @@ public:
     // PGSSLROOTCERT names for the clients that verify it. Only for a cluster of the program's own: the
     // shared one's tests expect it to serve no TLS. Throws std::runtime_error when it cannot.
     std::string ServeTls();
+    // The steps of ServeTls: the certificates (ca.crt, server.crt and their keys) made in the folder
+    // it returns, and TLS turned on or off, waiting until the server has taken it.
+    std::string MakeTlsCertificates();
+    void SetTls(bool on);
 
     // A new database with a name unique in the cluster, copied from templateDb (no one may be
     // connected to it meanwhile).

@@ -13,10 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <future>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -216,36 +214,11 @@ TEST_F(PgServerTest, LoginsReachOnlyTheCatalogsGivenThemAndGoWithTheirRights)
 
 TEST_F(PgServerTest, EncryptConnectsOnlyToAServerWhoseCertificateVerifies)
 {
-    namespace fs = std::filesystem;
-    // Certificates made for this test, in the cluster's own folder (removed with it).
-    const std::string dir = pg_->Folder() + "/tls";
-    fs::create_directories(dir);
-    const auto sh = [&](const std::string& cmd) {
-        ASSERT_EQ(std::system(("cd " + dir + " && " + cmd + " >/dev/null 2>&1").c_str()), 0) << cmd;
-    };
-    const std::string subj = " -subj /CN=";
-    sh("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout ca.key -out ca.crt" + subj + "Autoridade");
-    sh("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout outra.key -out outra.crt" + subj + "Outra");
-    sh("openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr" + subj + "127.0.0.1");
-    sh("printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext && openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key"
-       " -CAcreateserial -days 2 -extfile san.ext -out server.crt");
-    // The server reads its key only when the key is its own and no one else's.
-    struct stat owner {};
-    ASSERT_EQ(::stat(pg_->Folder().c_str(), &owner), 0);
-    for (const char* f : {"/tls", "/tls/server.key", "/tls/server.crt"})
-        ASSERT_EQ(::chown((pg_->Folder() + f).c_str(), owner.st_uid, owner.st_gid), 0);
-    ::chmod((dir + "/server.key").c_str(), 0600);
-
-    const auto ssl = [&](const std::string& value) {
-        pg_->Psql("postgres", "ALTER SYSTEM SET ssl_cert_file = '" + dir + "/server.crt';\n"
-                              "ALTER SYSTEM SET ssl_key_file = '" + dir + "/server.key';\n"
-                              "ALTER SYSTEM SET ssl = " + value + ";\nSELECT pg_reload_conf();");
-        // The server takes its new settings a moment after it is told.
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-             pg_->Psql("postgres", "SHOW ssl") != value && std::chrono::steady_clock::now() < end;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_EQ(pg_->Psql("postgres", "SHOW ssl"), value);
-    };
+    // Certificates made for this test, in the cluster's own folder (removed with it), and one of an
+    // authority the server's certificate does not come from.
+    const std::string dir = pg_->MakeTlsCertificates();
+    ASSERT_EQ(std::system(("cd " + dir + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout outra.key"
+                           " -out outra.crt -subj /CN=Outra >/dev/null 2>&1").c_str()), 0);
     const auto connect = [&](const std::string& authority, const std::string& dataSource, const char* encrypt) {
         ::setenv("PGSSLROOTCERT", (dir + "/" + authority).c_str(), 1);
         auto s = Admin();
@@ -265,7 +238,7 @@ TEST_F(PgServerTest, EncryptConnectsOnlyToAServerWhoseCertificateVerifies)
     EXPECT_EQ(clear.native, 17);
     EXPECT_NE(clear.text.find("o servidor não aceita ligações cifradas"), std::string::npos) << clear.text;
 
-    ssl("on");
+    pg_->SetTls(true);
     EXPECT_EQ(connect("ca.crt", "tcp:" + tcp, "yes").native, -1);
     EXPECT_EQ(connect("ca.crt", "tls:" + tcp, "no").native, -1);
     const Failure untrusted = connect("outra.crt", "tcp:" + tcp, "yes");
@@ -274,5 +247,5 @@ TEST_F(PgServerTest, EncryptConnectsOnlyToAServerWhoseCertificateVerifies)
                                   "': o certificado do servidor não foi verificado.");
     // The name in the certificate must be the host's.
     EXPECT_EQ(connect("ca.crt", "tls:localhost:" + std::to_string(pg_->Port()), "no").native, 17);
-    ssl("off");
+    pg_->SetTls(false);
 }
