@@ -775,25 +775,31 @@ pg_result* PgSession::ExecCarryingPoint(const Prepared& p, const Bound& bound)
     return statement ? statement : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
 }
 
+namespace {
+// A table's columns in their order: number, table, name, type, whether the type is a domain (money,
+// datetime…), the base type and its modifier, not null, identity, and the column's national mark.
+constexpr const char* ColumnsOfTable =
+    "SELECT a.attnum, c.relname, a.attname, t.typname, t.typtype = 'd', "
+    "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
+    "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnotnull, a.attidentity <> '', "
+    "coalesce(col_description(a.attrelid, a.attnum), '') FROM pg_attribute a "
+    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+    "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+} // namespace
+
 void PgSession::LoadTableTypes(unsigned int tableOid)
 {
     if (!tablesLoaded_.insert(tableOid).second) return;
     const std::string oid = std::to_string(tableOid);
     const char* values[] = {oid.c_str()};
-    const Oid types[] = {kOid};
-    Result r(PQexecParams(conn_,
-                          "SELECT a.attnum, c.relname, a.attname, t.typname, t.typtype, "
-                          "coalesce(col_description(a.attrelid, a.attnum), '') FROM pg_attribute a "
-                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-                          "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
-                          1, types, values, nullptr, nullptr, 0));
+    Result r(PQexecParams(conn_, ColumnsOfTable, 1, nullptr, values, nullptr, nullptr, 0));
     if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
     for (int i = 0; i < PQntuples(r.res); ++i) {
         const int attnum = std::atoi(PQgetvalue(r.res, i, 0));
         // Only a domain says more than its base type does: money, datetime, bit and friends.
         SqlType t;
-        if (PQgetvalue(r.res, i, 4)[0] == 'd') t = ParseTsqlType(PQgetvalue(r.res, i, 3));
-        else t.base = NationalType(PQgetvalue(r.res, i, 5), SqlBase::Unknown);
+        if (PQgetvalue(r.res, i, 4)[0] == 't') t = ParseTsqlType(PQgetvalue(r.res, i, 3));
+        else t.base = NationalType(PQgetvalue(r.res, i, 9), SqlBase::Unknown);
         columnTypes_[{tableOid, attnum}] = t;
         tableNames_[tableOid] = PQgetvalue(r.res, i, 1);
         columnNames_[{tableOid, attnum}] = PQgetvalue(r.res, i, 2);
@@ -1153,25 +1159,18 @@ std::shared_ptr<const TableInfo> PgSession::FindTable(std::string_view name, boo
     info->isView = PQgetvalue(r.res, 0, 2)[0] == 'v';
     info->temp = temp;
     const char* cv[] = {oid.c_str()};
-    Result c(PQexecParams(conn_,
-                          "SELECT a.attname, a.attnotnull, a.attidentity <> '', t.typtype = 'd', t.typname, "
-                          "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
-                          "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, a.attnum, "
-                          "coalesce(col_description(a.attrelid, a.attnum), '') "
-                          "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-                          "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
-                          1, nullptr, cv, nullptr, nullptr, 0));
+    Result c(PQexecParams(conn_, ColumnsOfTable, 1, nullptr, cv, nullptr, nullptr, 0));
     if (PQresultStatus(c.res) != PGRES_TUPLES_OK) Raise(c.Release());
     std::vector<int> attnums;
     for (int i = 0; i < PQntuples(c.res); ++i) {
-        attnums.push_back(std::atoi(PQgetvalue(c.res, i, 7)));
+        attnums.push_back(std::atoi(PQgetvalue(c.res, i, 0)));
         ColumnInfo col;
-        col.name = PQgetvalue(c.res, i, 0);
-        col.notNull = PQgetvalue(c.res, i, 1)[0] == 't';
+        col.name = PQgetvalue(c.res, i, 2);
+        col.notNull = PQgetvalue(c.res, i, 7)[0] == 't';
         col.type = ColumnType(Oid(std::strtoul(PQgetvalue(c.res, i, 5), nullptr, 10)), std::atoi(PQgetvalue(c.res, i, 6)),
-                              PQgetvalue(c.res, i, 3)[0] == 't', PQgetvalue(c.res, i, 4));
-        col.type.base = NationalType(PQgetvalue(c.res, i, 8), col.type.base);
-        if (PQgetvalue(c.res, i, 2)[0] == 't' && info->identity < 0) {
+                              PQgetvalue(c.res, i, 4)[0] == 't', PQgetvalue(c.res, i, 3));
+        col.type.base = NationalType(PQgetvalue(c.res, i, 9), col.type.base);
+        if (PQgetvalue(c.res, i, 8)[0] == 't' && info->identity < 0) {
             col.type.identity = true;
             info->identity = int(info->columns.size());
         }
