@@ -271,8 +271,19 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                      + ((((round((days - floor(days)) * 86400 * 300)::bigint % 300) * 100 + 15) / 30)) * interval '1 millisecond' END
 $$;
 
+-- The usual shape, a four-digit year, month and day (up to the 28th, so that every month has it)
+-- and maybe whole seconds, reads the same in every style: it is taken as it stands, without the
+-- parser, whose cost would otherwise be most of an INSERT's. Any other text goes through the parser.
 CREATE FUNCTION tsql.to_datetime(v text, style int) RETURNS timestamp
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tsql.parse_datetime(v, coalesce(style, 0), false) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN (v COLLATE "C") ~ '^(175[3-9]|17[6-9][0-9]|1[89][0-9]{2}|[2-9][0-9]{3})[-/.](0[1-9]|1[0-2])[-/.](0[1-9]|1[0-9]|2[0-8])( ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9])?$'
+                     AND substr(v COLLATE "C", 5, 1) = substr(v COLLATE "C", 8, 1)
+                THEN make_timestamp(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int,
+                                    coalesce(nullif(substr(v, 12, 2), '')::int, 0),
+                                    coalesce(nullif(substr(v, 15, 2), '')::int, 0),
+                                    coalesce(nullif(substr(v, 18, 2), '')::float8, 0))
+                ELSE tsql.parse_datetime(v, coalesce(style, 0), false) END
+$$;
 CREATE FUNCTION tsql.to_datetime(v timestamp, style int) RETURNS timestamp
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tsql.check_datetime(v) $$;
 CREATE FUNCTION tsql.to_datetime(v float8, style int) RETURNS timestamp

@@ -278,6 +278,24 @@ TEST_F(PgSessionTest, AConnectionEndedByTheServerFailsItsNextStatementAndStaysEn
     EXPECT_EQ(Value(*admin, "SELECT count(*) FROM t").NumberValue(), 0);
 }
 
+TEST_F(PgSessionTest, UsualDatesAreReadWithoutTheParserAsTheParserReadsThem)
+{
+    auto s = Open();
+    // Texts the short way takes (dashes, dots, slashes, with and without seconds, the first and
+    // last years) and texts just beside it (the 29th, minutes without seconds, fractions, blanks),
+    // each in the styles the components convert with.
+    const std::string texts = "('2015-03-07'), ('2015-03-07 14:05:09'), ('1753-01-01 00:00:00'), "
+                              "('9999-12-28 23:59:59'), ('2015.03.07'), ('2015/12/28 00:00:01'), ('2015-03-29'), "
+                              "('2015-02-28 23:59:59'), ('2015-03-07 14:05'), (' 2015-03-07'), "
+                              "('2015-03-07 14:05:09.5'), ('2015-03-07 14:05:09.999'), (NULL)";
+    EXPECT_EQ(Value(*s, "SELECT count(*) FROM (VALUES " + texts + ") AS v(x), (VALUES (0), (101), (102), (103), (120), "
+                        "(NULL)) AS st(y) WHERE tsql.to_datetime(x, y) IS NOT DISTINCT FROM "
+                        "tsql.parse_datetime(x, y, false)").NumberValue(), 78);
+    EXPECT_EQ(Value(*s, "SELECT string_agg(tsql.to_datetime(x, 103)::text, ',') FROM (VALUES ('2015-03-07'), "
+                        "('2015-03-07 14:05:09'), ('1999.12.28')) AS v(x)").StringRef(),
+              "2015-03-07 00:00:00,2015-03-07 14:05:09,1999-12-28 00:00:00");
+}
+
 TEST_F(PgSessionTest, ValuesComeBackWithTheirKindsAndFieldTypes)
 {
     auto s = Open(pg_->TcpDataSource());
