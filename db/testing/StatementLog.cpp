@@ -6,7 +6,7 @@ namespace dbschema {
 
 namespace {
 
-constexpr const char* Provider = "SQLOLEDB";
+constexpr const char* Providers[] = {"SQLOLEDB", "PostgreSQL"};
 
 class RecordingSession : public ForwardingSession
 {
@@ -31,13 +31,13 @@ private:
 
 } // namespace
 
-StatementLog::StatementLog()
-    : shared_(std::make_shared<Shared>()),
-      wrap_(std::make_unique<BackendWrap>(
-          Provider, [log = shared_](db::Backend& engine, const db::ConnectionSettings& settings) {
-              return std::unique_ptr<db::Session>(std::make_unique<RecordingSession>(engine.Open(settings), log));
-          }))
+StatementLog::StatementLog() : shared_(std::make_shared<Shared>())
 {
+    for (const char* provider : Providers)
+        wraps_.push_back(std::make_unique<BackendWrap>(
+            provider, [log = shared_](db::Backend& engine, const db::ConnectionSettings& settings) {
+                return std::unique_ptr<db::Session>(std::make_unique<RecordingSession>(engine.Open(settings), log));
+            }));
 }
 
 StatementLog::~StatementLog() = default;

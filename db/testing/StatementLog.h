@@ -1,6 +1,7 @@
 #pragma once
-// The statements the system sends, text for text, while the log lives: the provider's backend is
-// wrapped, so every connection opened meanwhile records the batches a server would receive.
+// The statements the system sends, text for text, while the log lives: the providers' backends are
+// wrapped (the system's own and the PostgreSQL one), so every connection opened meanwhile, on either
+// engine, records the batches a server would receive.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,7 +32,7 @@ public:
 
 private:
     std::shared_ptr<Shared> shared_;
-    std::unique_ptr<BackendWrap> wrap_;
+    std::vector<std::unique_ptr<BackendWrap>> wraps_;
 };
 
 } // namespace dbschema

@@ -20,4 +20,6 @@ Engine TestEngine()
 
 const char* EngineName(Engine engine) { return engine == Engine::Postgres ? "postgres" : "embedded"; }
 
+const char* TestProvider() { return TestEngine() == Engine::Postgres ? "PostgreSQL" : "SQLOLEDB"; }
+
 } // namespace dbschema

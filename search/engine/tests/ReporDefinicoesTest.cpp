@@ -45,7 +45,7 @@ std::string failing;
 class ResetTest : public ::testing::Test
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<dbschema::RefusingSession>(engine.Open(settings), failing));
                                }};

@@ -54,7 +54,7 @@ dbschema::Refusals refusals;
 class ImprimirUserDef : public ::testing::Test
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<dbschema::RefusalsSession>(engine.Open(settings), refusals));
                                }};

@@ -426,7 +426,7 @@ TEST_F(Commands, EachResetEntryRemovesTheUsersRowsOfTheSearchAndLoadsItsInitialS
 
 TEST_F(Commands, AFailureAtAnyDeleteLeavesEveryRowOfTheUserAndIsReported)
 {
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), failing));
     });
     OwnRows("carla");
@@ -445,7 +445,7 @@ TEST_F(Commands, AFailureAtAnyDeleteLeavesEveryRowOfTheUserAndIsReported)
 
 TEST_F(Commands, InsideACallersTransactionTheResetLeavesItOpen)
 {
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), failing));
     });
     OwnRows("carla");
