@@ -64,7 +64,7 @@ inline bool AdministratorsDisabled(frmDefinirCampos& f)
 class DefinitionEditor : public ::testing::Test
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<dbschema::RefusalsSession>(engine.Open(settings), refusals));
                                }};
