@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -27,6 +28,8 @@ class ListViewWidget : public QTreeWidget
 {
 public:
     explicit ListViewWidget(ui::ListView& owner) : owner_(owner) {}
+    // The pictures of the rows.
+    IconCache icons;
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
@@ -55,11 +58,72 @@ protected:
 private:
     ui::ListView& owner_;
 };
+
+// A row of a list that holds its own items. Its cells are read from the row when the view draws
+// them, so filling or clearing a list of hundreds of rows stores nothing per cell in the view.
+class ListViewItem : public QTreeWidgetItem
+{
+public:
+    ListViewItem(ui::ListView& list, ui::ListItem& row) : list_(&list), row_(&row)
+    {
+        setFlags(flags() | Qt::ItemIsEditable);
+    }
+    ui::ListItem* Row() const { return row_; }
+    // The row changed: the view draws it again, and a text typed into it has been taken or refused.
+    void Changed()
+    {
+        edited_.reset();
+        emitDataChanged();
+    }
+    // The list is going: its rows with it.
+    void Forget()
+    {
+        list_ = nullptr;
+        row_ = nullptr;
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (!row_) return QTreeWidgetItem::data(column, role);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (column == 0 && edited_) return *edited_;
+            return list_->CellData(row_, 0, column, Qt::DisplayRole, Icons());
+        case Qt::DecorationRole:
+        case Qt::FontRole:
+        case Qt::ForegroundRole:
+        case Qt::TextAlignmentRole:
+        case Qt::ToolTipRole:
+            return list_->CellData(row_, 0, column, role, Icons());
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
+    // A text typed into the first cell is shown until the list takes or refuses it (itemChanged).
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (row_ && column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            edited_ = value.toString();
+            emitDataChanged();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    IconCache& Icons() const;
+
+    ui::ListView* list_;
+    ui::ListItem* row_;
+    std::optional<QString> edited_;
+};
+
+// The pictures of a list with its own items, kept by its widget.
+IconCache& ListViewItem::Icons() const { return list_->tree_->icons; }
 } // namespace detail
 
 namespace {
-// The row behind a Qt item, kept on the item so a click or the selection finds it at once.
-constexpr int kItemRole = Qt::UserRole + 7;
 [[noreturn]] void OutOfBounds() { core::Raise(core::errIndexOutOfBounds); }
 [[noreturn]] void NotFound() { core::Raise(core::errElementNotFound); }
 [[noreturn]] void KeyNotUnique() { core::Raise(core::errListKeyNotUnique); }
@@ -175,12 +239,7 @@ void ListItem::SetSubItems(int index, std::string text)
     CheckSubIndex(index);
     if (sub_.size() < size_t(index)) sub_.resize(size_t(index));
     sub_[size_t(index - 1)].text = std::move(text);
-    if (owner_ && owner_->ownerData_) return Show();
-    // Only this cell's text changes: the rest of the row stays as drawn (a list of hundreds of rows
-    // with dozens of sub-items fills without redrawing each row once per sub-item).
-    if (!owner_ || !item_) return;
-    Control::ProgrammaticScope scope(*owner_);
-    item_->setText(index, Q(sub_[size_t(index - 1)].text));
+    Show();
 }
 
 bool ListItem::SubItemBold(int index) const
@@ -301,14 +360,11 @@ ListItem& ListItemCollection::Add(int index, const std::string& key, const std::
     item->text_ = text;
     item->icon_ = icon;
     item->smallIcon_ = smallIcon;
-    item->item_ = new QTreeWidgetItem;
-    item->item_->setFlags(item->item_->flags() | Qt::ItemIsEditable);
     ListItem& ref = *item;
+    ref.item_ = new detail::ListViewItem(owner_, ref);
     int position = index == -1 ? (owner_.sorted_ ? owner_.SortedPosition(ref) : Count()) : index - 1;
     {
         Control::ProgrammaticScope scope(owner_);
-        ref.item_->setData(0, kItemRole, QVariant::fromValue(quintptr(&ref)));
-        // Drawn once, before the view knows of it.
         owner_.SyncItem(ref);
         owner_.tree_->insertTopLevelItem(position, ref.item_);
         items_.insert(items_.begin() + position, std::move(item));
@@ -353,11 +409,8 @@ ListItem& ListItemCollection::Add(const ListRowData& row)
         ref.sub_[i].text = row.subItems[i];
     for (int i : row.boldSubItems)
         ref.sub_[std::size_t(i - 1)].bold = true;
-    ref.item_ = new QTreeWidgetItem;
-    ref.item_->setFlags(ref.item_->flags() | Qt::ItemIsEditable);
+    ref.item_ = new detail::ListViewItem(owner_, ref);
     Control::ProgrammaticScope scope(owner_);
-    ref.item_->setData(0, kItemRole, QVariant::fromValue(quintptr(&ref)));
-    // Drawn once, before the view knows of it.
     owner_.SyncItem(ref);
     owner_.tree_->insertTopLevelItem(position, ref.item_);
     items_.insert(items_.begin() + position, std::move(item));
@@ -474,8 +527,10 @@ ListView::~ListView()
 {
     source_ = nullptr;
     // The rows' Qt items go with the widget; the collections only hold pointers to them.
-    for (auto& item : items_.items_)
+    for (auto& item : items_.items_) {
+        item->item_->Forget();
         item->item_ = nullptr;
+    }
     // The control deletes the view on show; the other one goes here, while this list can still
     // answer its events.
     if (ownerData_)
@@ -551,53 +606,62 @@ void ListView::SyncItem(ListItem& item)
     }
     if (!item.item_) return;
     ProgrammaticScope scope(*this);
-    QTreeWidgetItem* q = item.item_;
-    // A new item, not in the view yet, holds nothing in its cells.
-    const bool fresh = q->treeWidget() == nullptr;
-    // One font, bold font, default brush and tooltip for the whole row: each cell shares them.
-    const QFont font = detail::ToQFont(Font());
-    QFont boldFont = font;
-    boldFont.setBold(true);
-    const QBrush plain = detail::ToQColor(ForeColor());
-    const QString toolTip = Q(item.toolTipText_);
-    const int n = std::max(1, columns_.Count());
-    for (int c = 0; c < n; ++c) {
-        const std::string* text = nullptr;
-        bool bold = false;
-        Color color = -1;
-        if (c == 0) {
-            text = &item.text_;
-            bold = item.bold_;
-            color = item.foreColor_;
-        } else if (size_t(c) <= item.sub_.size()) {
-            const auto& sub = item.sub_[size_t(c - 1)];
-            text = &sub.text;
-            bold = sub.bold;
-            color = sub.foreColor;
-        }
-        q->setText(c, text ? Q(*text) : QString(""));
-        // A new item only takes what differs from the view's own look (as a row of an owner-data
-        // list answers): a long list fills without storing the same cell data thousands of times.
-        if (!fresh || bold) q->setFont(c, bold ? boldFont : font);
-        if (color >= 0)
-            q->setForeground(c, detail::ToQColor(color));
-        else
-            q->setForeground(c, plain);
-        const int alignment = c == 0 || c >= columns_.Count() ? vbLeftJustify : columns_(c + 1).alignment_;
-        if (!fresh || alignment != vbLeftJustify) q->setTextAlignment(c, detail::ToQtAlignment(alignment));
-        if (!fresh || !toolTip.isEmpty()) q->setToolTip(c, toolTip);
-    }
-    q->setIcon(0, smallIcons_ ? detail::ToIcon(smallIcons_->PictureAt(item.smallIcon_)) : QIcon());
+    detail::ListViewItem* q = item.item_;
+    // The cells are read when drawn: a row the view holds is only drawn again.
+    q->Changed();
     if (checkboxes_)
         q->setCheckState(0, item.checked_ ? Qt::Checked : Qt::Unchecked);
-    else
+    else if (q->QTreeWidgetItem::data(0, Qt::CheckStateRole).isValid())
         q->setData(0, Qt::CheckStateRole, QVariant());
+}
+
+QVariant ListView::CellData(const ListItem* item, int row, int c, int role, detail::IconCache& icons) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        if (item) {
+            if (c == 0) return Q(item->text_);
+            return size_t(c) <= item->sub_.size() ? Q(item->sub_[size_t(c - 1)].text) : QString();
+        }
+        return source_ ? Q(source_->Text(row, c)) : QString();
+    case Qt::DecorationRole: {
+        if (c != 0 || !smallIcons_) return {};
+        const int image = item ? item->smallIcon_ : source_ ? source_->SmallIcon(row) : 0;
+        if (image == 0) return {};
+        return icons.Of(*smallIcons_, image);
+    }
+    case Qt::FontRole: {
+        if (!item) return {};
+        const bool bold = c == 0 ? item->bold_ : size_t(c) <= item->sub_.size() && item->sub_[size_t(c - 1)].bold;
+        if (!bold) return {};
+        QFont f = detail::ToQFont(Font());
+        f.setBold(true);
+        return f;
+    }
+    case Qt::ForegroundRole: {
+        Color color = -1;
+        if (item)
+            color = c == 0                           ? item->foreColor_
+                    : size_t(c) <= item->sub_.size() ? item->sub_[size_t(c - 1)].foreColor
+                                                     : -1;
+        return detail::ToQColor(color >= 0 ? color : ForeColor());
+    }
+    case Qt::TextAlignmentRole: {
+        const int alignment = c == 0 || c >= columns_.Count() ? vbLeftJustify : columns_(c + 1).alignment_;
+        return QVariant::fromValue(detail::ToQtAlignment(alignment));
+    }
+    case Qt::ToolTipRole:
+        if (item && !item->toolTipText_.empty()) return Q(item->toolTipText_);
+        return {};
+    default:
+        return {};
+    }
 }
 
 ListItem* ListView::ItemOf(QTreeWidgetItem* q) const
 {
-    if (!q) return nullptr;
-    auto* item = reinterpret_cast<ListItem*>(q->data(0, kItemRole).value<quintptr>());
+    const auto* row = dynamic_cast<const detail::ListViewItem*>(q);
+    ListItem* item = row ? row->Row() : nullptr;
     // Only an item still in the list counts.
     if (item && item->index_ >= 1 && item->index_ <= items_.Count() &&
         items_.items_[size_t(item->index_ - 1)].get() == item)
@@ -811,6 +875,7 @@ void ListView::SetSmallIcons(ImageList* images)
     if (images) tree_->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
     if (images && ownerView_) ownerView_->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
     if (ownerModel_) ownerModel_->IconsChanged();
+    tree_->icons.byImage.clear();
     for (auto& item : items_.items_)
         SyncItem(*item);
 }
@@ -902,58 +967,26 @@ namespace ui {
 
 namespace detail {
 
+QIcon IconCache::Of(const ImageList& images, int image)
+{
+    const Picture picture = images.PictureAt(image);
+    Entry& entry = byImage[image];
+    if (entry.data != picture.Data() || entry.icon.isNull()) {
+        entry.data = picture.Data();
+        entry.icon = ToIcon(picture);
+    }
+    return entry.icon;
+}
+
 int OwnerDataModel::SourceRows() const { return owner_.source_ ? owner_.source_->RowCount() : 0; }
 
 QVariant OwnerDataModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_) return {};
     const int row = index.row() + 1;
-    const int c = index.column();
     const auto& made = owner_.items_.made_;
     const auto it = made.find(row);
-    const ListItem* item = it == made.end() ? nullptr : it->second.get();
-    switch (role) {
-    case Qt::DisplayRole:
-        if (item) {
-            if (c == 0) return Q(item->text_);
-            return size_t(c) <= item->sub_.size() ? Q(item->sub_[size_t(c - 1)].text) : QString();
-        }
-        return owner_.source_ ? Q(owner_.source_->Text(row, c)) : QString();
-    case Qt::DecorationRole: {
-        if (c != 0 || !owner_.smallIcons_) return {};
-        const int image = item ? item->smallIcon_ : owner_.source_ ? owner_.source_->SmallIcon(row) : 0;
-        if (image == 0) return {};
-        auto icon = icons_.find(image);
-        if (icon == icons_.end()) icon = icons_.emplace(image, ToIcon(owner_.smallIcons_->PictureAt(image))).first;
-        return icon->second;
-    }
-    case Qt::FontRole: {
-        if (!item) return {};
-        const bool bold = c == 0 ? item->bold_ : size_t(c) <= item->sub_.size() && item->sub_[size_t(c - 1)].bold;
-        if (!bold) return {};
-        QFont f = ToQFont(owner_.Font());
-        f.setBold(true);
-        return f;
-    }
-    case Qt::ForegroundRole: {
-        Color color = -1;
-        if (item)
-            color = c == 0                           ? item->foreColor_
-                    : size_t(c) <= item->sub_.size() ? item->sub_[size_t(c - 1)].foreColor
-                                                     : -1;
-        return ToQColor(color >= 0 ? color : owner_.ForeColor());
-    }
-    case Qt::TextAlignmentRole: {
-        const int alignment =
-            c == 0 || c >= owner_.columns_.Count() ? vbLeftJustify : owner_.columns_(c + 1).alignment_;
-        return QVariant::fromValue(ToQtAlignment(alignment));
-    }
-    case Qt::ToolTipRole:
-        if (item && !item->toolTipText_.empty()) return Q(item->toolTipText_);
-        return {};
-    default:
-        return {};
-    }
+    return owner_.CellData(it == made.end() ? nullptr : it->second.get(), row, index.column(), role, icons_);
 }
 
 QVariant OwnerDataModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -1018,7 +1051,7 @@ void OwnerDataModel::ColumnsChanged()
 
 void OwnerDataModel::IconsChanged()
 {
-    icons_.clear();
+    icons_.byImage.clear();
     if (rows_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, 0));
 }
 

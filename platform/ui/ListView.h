@@ -11,6 +11,7 @@
 
 class QPoint;
 class QTreeWidgetItem;
+class QVariant;
 
 namespace ui {
 
@@ -18,8 +19,10 @@ class ImageList;
 class ListView;
 namespace detail {
 class ListViewWidget;
+class ListViewItem;
 class OwnerDataView;
 class OwnerDataModel;
+struct IconCache;
 } // namespace detail
 
 class ColumnHeader
@@ -126,7 +129,7 @@ private:
     void Show() const;
 
     ListView* owner_ = nullptr;
-    QTreeWidgetItem* item_ = nullptr;
+    detail::ListViewItem* item_ = nullptr;
     std::string key_;
     int index_ = 0;
     std::string text_;
@@ -293,6 +296,7 @@ private:
     friend class ListItem;
     friend class ListItemCollection;
     friend class detail::ListViewWidget;
+    friend class detail::ListViewItem;
 
     friend class ListRowSource;
     friend class detail::OwnerDataModel;
@@ -306,6 +310,8 @@ private:
     bool OnOwnerDataRelease(QObject* watched, QEvent* event);
     void SyncItem(ListItem& item);
     void SyncAllItems();
+    // What a cell shows for a Qt role: item's when given, else the source's row (owner data).
+    QVariant CellData(const ListItem* item, int row, int column, int role, detail::IconCache& icons) const;
     void SortNow();
     int SortedPosition(const ListItem& item) const;
     void ApplyOptions();

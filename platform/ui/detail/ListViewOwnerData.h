@@ -6,12 +6,29 @@
 #include <QTableView>
 
 #include <map>
+#include <memory>
 
 namespace ui {
+class ImageList;
 class ListView;
 }
 
 namespace ui::detail {
+
+struct PictureData;
+
+// The pictures of a list's rows, made once per image of its image list and made again when that
+// image is replaced.
+struct IconCache
+{
+    struct Entry
+    {
+        std::shared_ptr<const PictureData> data;
+        QIcon icon;
+    };
+    std::map<int, Entry> byImage;
+    QIcon Of(const ImageList& images, int image);
+};
 
 class OwnerDataModel : public QAbstractTableModel
 {
@@ -39,7 +56,7 @@ private:
     ui::ListView& owner_;
     int rows_ = 0;
     int columns_ = 1;
-    mutable std::map<int, QIcon> icons_;
+    mutable IconCache icons_;
 };
 
 class OwnerDataView : public QTableView
