@@ -59,27 +59,52 @@ std::string NumberText(double value, int significant)
     return out;
 }
 
-std::string TwoDigits(int v)
+// "%02d", written by hand for the usual values: lists turn thousands of dates into text.
+void AppendTwoDigits(std::string& out, int v)
 {
-    char buf[8];
+    if (v >= 0 && v < 100) {
+        out += char('0' + v / 10);
+        out += char('0' + v % 10);
+        return;
+    }
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
+    out += buf;
 }
 
 std::string DateText(DateTime date)
 {
     const CivilDateTime c = ToCivil(date);
     const LocaleInfo& loc = UserLocale();
-    const std::string time = TwoDigits(c.hour) + loc.timeSeparator + TwoDigits(c.minute) + loc.timeSeparator +
-                             TwoDigits(c.second);
+    const auto appendTime = [&](std::string& out) {
+        AppendTwoDigits(out, c.hour);
+        out += loc.timeSeparator;
+        AppendTwoDigits(out, c.minute);
+        out += loc.timeSeparator;
+        AppendTwoDigits(out, c.second);
+    };
+    std::string out;
     const bool datePartZero = c.year == 1899 && c.month == 12 && c.day == 30;
-    if (datePartZero) return time;
-    char y[8];
-    std::snprintf(y, sizeof y, "%04d", c.year);
-    const std::string first = loc.dayFirst ? TwoDigits(c.day) : TwoDigits(c.month);
-    const std::string second = loc.dayFirst ? TwoDigits(c.month) : TwoDigits(c.day);
-    std::string out = first + loc.dateSeparator + second + loc.dateSeparator + y;
-    if (c.hour || c.minute || c.second) out += " " + time;
+    if (datePartZero) {
+        appendTime(out);
+        return out;
+    }
+    AppendTwoDigits(out, loc.dayFirst ? c.day : c.month);
+    out += loc.dateSeparator;
+    AppendTwoDigits(out, loc.dayFirst ? c.month : c.day);
+    out += loc.dateSeparator;
+    if (c.year >= 0 && c.year <= 9999) {
+        AppendTwoDigits(out, c.year / 100);
+        AppendTwoDigits(out, c.year % 100);
+    } else {
+        char y[16];
+        std::snprintf(y, sizeof y, "%04d", c.year);
+        out += y;
+    }
+    if (c.hour || c.minute || c.second) {
+        out += ' ';
+        appendTime(out);
+    }
     return out;
 }
 

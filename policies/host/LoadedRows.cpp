@@ -34,10 +34,15 @@ void LoadedRows::Load(db::Connection& cn, const std::string& filterColumn, long 
 {
     rows_.clear();
     db::Recordset rs(cn, Select() + filterColumn + " = " + modData::FormatSQLValue(core::Variant(id), 2));
+    // Each column found by name once, not once a row: a list loads hundreds of rows.
+    std::vector<db::Field*> fields;
+    for (const auto& c : columns_) fields.push_back(&rs[c]);
+    db::Field& key = rs[key_];
     for (; !rs.EOF(); rs.MoveNext()) {
         std::vector<std::string> values;
-        for (const auto& c : columns_) values.push_back(Fingerprint(rs[c].Value()));
-        rows_[core::CLng(rs[key_].Value())] = std::move(values);
+        values.reserve(fields.size());
+        for (db::Field* f : fields) values.push_back(Fingerprint(f->Value()));
+        rows_[core::CLng(key.Value())] = std::move(values);
     }
 }
 

@@ -52,6 +52,8 @@ TEST(CStr, DatesShowTheTimeOnlyWhenNotMidnight)
     EXPECT_EQ(CStr(Variant(NoDate)), "01-01-1900");
     EXPECT_EQ(CStr(Variant(TimeSerial(8, 30, 0))), "08:30:00");
     EXPECT_EQ(CStr(Variant(ZeroDate)), "00:00:00");
+    // The year keeps four digits.
+    EXPECT_EQ(CStr(Variant(DateSerial(105, 1, 2))), "02-01-0105");
 }
 
 TEST(CStr, OtherSeparators)
