@@ -1302,19 +1302,12 @@ void PgSession::TookIdentities(const tsql::Step& step, const std::string& column
                 Bound({core::Variant(highest), core::Variant(table), core::Variant(column)}), nullptr, {});
 }
 
-void PgSession::AlterColumn(const tsql::Step& step, const Bound& bound)
+std::vector<std::pair<std::string, std::string>> PgSession::ViewsOver(const std::string& table)
 {
-    // The server refuses to change a column's type while a view reads it, or while its default
-    // does not cast by itself to the new type; the T-SQL server does neither. The views over the
-    // table (and the views over those) go and come back around the change, and the default comes
-    // back converted as the column's values are.
-    const std::string table =
-        step.targetTemp ? "pg_temp." + QuoteIdentifier(step.target) : QuoteIdentifier(step.target);
-    const Bound none(std::vector<core::Variant>{});
-    std::vector<std::pair<std::string, std::string>> views; // name, definition; readers after what they read
+    std::vector<std::pair<std::string, std::string>> views;
     RunPrepared("WITH RECURSIVE deps(oid, lvl) AS ("
                 " SELECT r.ev_class, 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid"
-                " WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = $1::regclass AND r.ev_class <> d.refobjid"
+                " WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = to_regclass($1) AND r.ev_class <> d.refobjid"
                 " UNION SELECT r.ev_class, deps.lvl + 1 FROM deps JOIN pg_depend d ON d.refobjid = deps.oid"
                 " JOIN pg_rewrite r ON r.oid = d.objid"
                 " WHERE d.classid = 'pg_rewrite'::regclass AND r.ev_class <> d.refobjid AND deps.lvl < 50)"
@@ -1325,6 +1318,91 @@ void PgSession::AlterColumn(const tsql::Step& step, const Bound& bound)
                     for (std::size_t i = 0; i < rs->rows; ++i)
                         views.emplace_back(rs->TextOf(rs->At(i, 0)), rs->TextOf(rs->At(i, 1)));
                 });
+    return views;
+}
+
+void PgSession::DropTable(const tsql::Step& step, const Bound& bound, const std::string& table)
+{
+    // The T-SQL server drops a table that views read and keeps the views: they fail while the
+    // table is missing and read it again once a table of that name is back. The server here
+    // refuses the drop, so the views go with the table and wait in tsql.detached_views.
+    const std::vector<std::pair<std::string, std::string>> views = ViewsOver(table);
+    if (views.empty()) {
+        RunPrepared(step.sql, bound, &step, nullptr);
+        return;
+    }
+    const Bound none(std::vector<core::Variant>{});
+    const bool own = tranCount_ == 0;
+    if (own) TextBegin();
+    else Command("SAVEPOINT lumeno_drop");
+    try {
+        int order = 0;
+        for (const auto& [view, definition] : views)
+            RunPrepared("INSERT INTO tsql.detached_views (name, definition, position) VALUES ($1, $2, $3)"
+                        " ON CONFLICT (name) DO UPDATE SET definition = EXCLUDED.definition, position = EXCLUDED.position",
+                        Bound({core::Variant(view), core::Variant(definition), core::Variant(long(++order))}), nullptr,
+                        nullptr);
+        for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, none, nullptr, nullptr);
+        RunPrepared(step.sql, bound, &step, nullptr);
+    } catch (const DbError&) {
+        if (own && tranCount_ > 0) {
+            TextRollback({});
+        } else if (!own && tranCount_ > 0 && !lost_) {
+            Command("ROLLBACK TO SAVEPOINT lumeno_drop");
+            Command("RELEASE SAVEPOINT lumeno_drop");
+        }
+        throw;
+    }
+    if (own) TextCommit();
+    else Command("RELEASE SAVEPOINT lumeno_drop");
+}
+
+void PgSession::AttachViews()
+{
+    const Bound none(std::vector<core::Variant>{});
+    // A login that may not change the list leaves it to the next that may: its table is made.
+    try {
+        // One made again by its own CREATE VIEW meanwhile waits no more.
+        RunPrepared("DELETE FROM tsql.detached_views WHERE to_regclass(name) IS NOT NULL", none, nullptr, nullptr);
+        std::vector<std::pair<std::string, std::string>> waiting;
+        RunPrepared("SELECT name, definition FROM tsql.detached_views ORDER BY position, name", none, nullptr,
+                    [&](std::unique_ptr<RowSet> rs) {
+                        for (std::size_t i = 0; i < rs->rows; ++i)
+                            waiting.emplace_back(rs->TextOf(rs->At(i, 0)), rs->TextOf(rs->At(i, 1)));
+                    });
+        // A view over one still waiting comes back in a later round; one whose tables are not all
+        // back keeps waiting.
+        for (bool again = true; again;) {
+            again = false;
+            for (auto v = waiting.begin(); v != waiting.end();) {
+                try {
+                    RunPrepared("CREATE VIEW " + v->first + " AS " + v->second, none, nullptr, nullptr);
+                } catch (const DbError&) {
+                    if (lost_) throw;
+                    ++v;
+                    continue;
+                }
+                RunPrepared("DELETE FROM tsql.detached_views WHERE name = $1", Bound({core::Variant(v->first)}),
+                            nullptr, nullptr);
+                v = waiting.erase(v);
+                again = true;
+            }
+        }
+    } catch (const DbError&) {
+        if (lost_) throw;
+    }
+}
+
+void PgSession::AlterColumn(const tsql::Step& step, const Bound& bound)
+{
+    // The server refuses to change a column's type while a view reads it, or while its default
+    // does not cast by itself to the new type; the T-SQL server does neither. The views over the
+    // table (and the views over those) go and come back around the change, and the default comes
+    // back converted as the column's values are.
+    const std::string table =
+        step.targetTemp ? "pg_temp." + QuoteIdentifier(step.target) : QuoteIdentifier(step.target);
+    const Bound none(std::vector<core::Variant>{});
+    const std::vector<std::pair<std::string, std::string>> views = ViewsOver(table);
     std::string old;
     if (!step.column.empty() && !step.columnHead.empty())
         RunPrepared("SELECT pg_get_expr(d.adbin, d.adrelid) FROM pg_attrdef d JOIN pg_attribute a"
@@ -1394,6 +1472,10 @@ void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr
             if (changes > 0) TookIdentities(step, column, last, highest);
         } else if (step.ddl && !step.target.empty() && step.sql.rfind("ALTER TABLE ", 0) == 0) {
             AlterColumn(step, bound);
+        } else if (step.ddl && step.sql.rfind("DROP TABLE ", 0) == 0 && step.sql.find(" pg_temp.") == std::string::npos) {
+            std::string table = step.sql.substr(11);
+            if (table.rfind("IF EXISTS ", 0) == 0) table.erase(0, 10);
+            DropTable(step, bound, table);
         } else {
             // An updatable listing fetched its table's key last.
             const BaseTable base{step.baseTable, step.baseTemp};
@@ -1410,6 +1492,10 @@ void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr
     }
     if (!step.insertTable.empty() && !step.tableHasIdentity) identity_.reset();
     if (step.ddl) SchemaChanged();
+    if (step.ddl && step.sql.rfind("CREATE TABLE ", 0) == 0) { // not CREATE TEMP TABLE
+        AttachViews();
+        SchemaChanged();
+    }
 }
 
 void PgSession::RunSteps(const std::vector<tsql::Step>& steps, const tsql::Translation& tr,

@@ -116,6 +116,12 @@ private:
                       const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected);
     // ALTER COLUMN of a table that views read.
     void AlterColumn(const tsql::Step& step, const Bound& bound);
+    // The views that read a table (as the session prints its name), and the views over those:
+    // name and definition, readers after what they read.
+    std::vector<std::pair<std::string, std::string>> ViewsOver(const std::string& table);
+    // DROP TABLE of a table that views read; after CREATE TABLE, the views waiting for it come back.
+    void DropTable(const tsql::Step& step, const Bound& bound, const std::string& table);
+    void AttachViews();
     // The counters a statement reads (@@IDENTITY, @@ROWCOUNT, @@TRANCOUNT) as the server's settings.
     void ShareCounters(const std::string& sql);
     // The identities of an INSERT: the last one becomes @@IDENTITY; one given by the statement

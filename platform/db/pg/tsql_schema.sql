@@ -956,6 +956,14 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
     FROM pg_type AS t WHERE t.oid = typ
 $$;
 
+-- Views over a dropped table, by schema-qualified name, in the order they come back: the server
+-- here drops them with the table, and the session makes them again when a table is created.
+CREATE TABLE tsql.detached_views (
+    name text PRIMARY KEY,
+    definition text NOT NULL,
+    position integer NOT NULL
+);
+
 CREATE VIEW tsql.systypes AS
 SELECT name COLLATE tsql.ci AS name, xtype, xusertype, length, prec, scale
 FROM (VALUES ('image', 34, 34, 16, 0, 0), ('text', 35, 35, 16, 0, 0), ('uniqueidentifier', 36, 36, 16, 0, 0),

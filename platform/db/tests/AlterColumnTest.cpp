@@ -138,3 +138,22 @@ TEST_F(AlterColumn, OtherConnectionsSeeTheNewTypeAndARollbackUndoesIt)
     other.Execute("SELECT COUNT(*) FROM tbBem");
     EXPECT_EQ(other.Execute("SELECT ano FROM tbBem WHERE bem_id = 1").Fields(0L).Type(), db::adVarChar);
 }
+
+TEST_F(AlterColumn, ADroppedTableLeavesItsViewsToTheNextTableOfItsName)
+{
+    s.cn.Execute("CREATE VIEW vwBemAno AS SELECT ano FROM vwBem WHERE ano IS NOT NULL");
+    // Undone with its transaction, the drop leaves the views as they were.
+    s.cn.BeginTrans();
+    s.cn.Execute("DROP TABLE tbBem");
+    s.cn.RollbackTrans();
+    EXPECT_EQ(Column("SELECT ano FROM vwBemAno"), std::to_string(db::adInteger) + ":Long(2019)");
+
+    s.cn.Execute("DROP TABLE tbBem");
+    EXPECT_NE(Error("SELECT ano FROM vwBemAno").find("/208:"), std::string::npos) << Error("SELECT ano FROM vwBemAno");
+    s.cn.Execute("CREATE TABLE tbBem (bem_id int IDENTITY(1,1) PRIMARY KEY, ano int NULL, valor money NOT NULL)");
+    s.cn.Execute("INSERT INTO tbBem (ano, valor) VALUES (2024, 2)");
+    s.cn.Execute("INSERT INTO tbBem (ano, valor) VALUES (NULL, 3)");
+    EXPECT_EQ(Column("SELECT ano FROM vwBemAno"), std::to_string(db::adInteger) + ":Long(2024)");
+    EXPECT_EQ(Column("SELECT valor FROM vwBem ORDER BY bem_id"),
+              std::to_string(db::adCurrency) + ":Currency(2), " + std::to_string(db::adCurrency) + ":Currency(3)");
+}
