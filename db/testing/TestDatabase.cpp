@@ -3,6 +3,7 @@
 #include "db/ServerSetup.h"
 #include "db/testing/PgCluster.h"
 #include "platform/db/pg/TsqlSchema.h"
+#include "platform/db/tsql/Values.h"
 
 #include <random>
 #include <stdexcept>
@@ -66,6 +67,19 @@ db::Connection& TestDatabase::Connection()
 {
     if (connection_.State() == db::adStateClosed) connection_.Open(ConnectionString());
     return connection_;
+}
+
+void TestDatabase::PinClock(const core::DateTime* fixed)
+{
+    core::SetClockForTests(fixed);
+    if (!pg_) return;
+    const std::string moment = fixed ? db::tsql::CanonicalText(db::tsql::MomentFromSerial(fixed->Serial())) : "";
+    TestCluster().Admin("ALTER DATABASE \"" + pg_->Name() + "\" " +
+                        (fixed ? "SET tsql.clock = '" + moment + "'" : std::string("RESET tsql.clock")));
+    if (connection_.State() != db::adStateClosed) {
+        connection_.Close();
+        connection_.Open(ConnectionString());
+    }
 }
 
 } // namespace dbschema

@@ -6,6 +6,7 @@
 // every db/ migration (made once per cluster), reached as the cluster's superuser; the temporary
 // $LUMENO_HOME is there too.
 #include "db/testing/TestEngine.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -41,6 +42,10 @@ public:
     const std::string& Home() const { return home_.Path(); }
     // An open connection to the catalog, made on first use.
     db::Connection& Connection();
+    // Pins the time the test runs at (nullptr lets it run): the platform's clock and the server's
+    // GETDATE. The embedded engine reads the platform's clock; a PostgreSQL server keeps its own,
+    // pinned for the sessions opened from then on (this fixture's connection is opened again).
+    void PinClock(const core::DateTime* fixed);
 
 private:
     winreg::TempHome home_;

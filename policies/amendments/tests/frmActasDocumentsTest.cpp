@@ -5,6 +5,7 @@
 #include "common/modEncriptSerial.h"
 #include "common/modRegistry.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/db/DbError.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -76,7 +77,7 @@ struct FreshHome
 class ActaScan : public FreshHome, public ::testing::Test
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<FaultySession>(engine.Open(settings)));
                                }};

@@ -5,6 +5,7 @@
 
 #include "common/frmMainChilds.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
@@ -104,7 +105,7 @@ protected:
 
     void SetUp() override
     {
-        core::SetClockForTests(&Server);
+        component.PinClock(&Server);
         calls.clear();
         component.Execute("SET IDENTITY_INSERT tbContactos ON");
         for (const auto& [id, name] : std::initializer_list<std::pair<int, const char*>>{
@@ -128,7 +129,7 @@ protected:
     {
         if (window && window->IsLoaded()) ui::Unload(*window);
         tk::ProcessEvents(0);
-        core::SetClockForTests(nullptr);
+        component.PinClock(nullptr);
     }
     long Term(const std::string& number, const std::string& insurer)
     {
@@ -228,7 +229,7 @@ TEST_F(Amendment, NoContactCreatesNothingAndAnUnreadIdentityRollsTheRowBack)
     EXPECT_EQ(window->FXActa_ID.Caption(), "Acta nº:");
     ui::Unload(*window);
 
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<NoIdentitySession>(engine.Open(settings)));
     });
     Data.SqlServer().Close();
@@ -461,7 +462,7 @@ TEST_F(Amendment, ChoosingResolvedOrCancelledFillsOnlyWhatIsEmpty)
         {"back and forth", "1",
          [&](frmActas& w) {
              tk::ChooseItem(w.FXEstado_ID, 2);
-             core::SetClockForTests(&later);
+             component.PinClock(&later);
              tk::ChooseItem(w.FXEstado_ID, 1);
              tk::ChooseItem(w.FXEstado_ID, 2);
              tk::ChooseItem(w.FXEstado_ID, 3);
@@ -479,7 +480,7 @@ TEST_F(Amendment, ChoosingResolvedOrCancelledFillsOnlyWhatIsEmpty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        core::SetClockForTests(&Server);
+        component.PinClock(&Server);
         component.Execute("UPDATE tbUsers SET contacto_id = 12");
         Open(Acta(", estado_id", ", " + c.stored));
         c.steps(*window);
@@ -702,7 +703,7 @@ TEST_F(Amendment, ARefusedUpdateLeavesTheRowAsItWas)
 {
     const long acta = Acta(", data, data_envio, estado_id, tipo", ", '2025-04-02', '2025-04-15', 1, 'Antes'");
     refused = "UPDATE tbClientes_Rarireze_Actas SET data =";
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
     });
     Data.SqlServer().Close();

@@ -5,6 +5,7 @@
 
 #include "common/modRegistry.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -338,7 +339,7 @@ TEST_F(ActaEmail, ARefusedRecordLeavesNoCopyInTheArchive)
     std::ofstream(source) << "%PDF";
     frmActas_Email& m = Open(Acta(1), false);
     std::string refused = "INSERT INTO tbArquivo_Documental";
-    dbschema::BackendWrap wrap{"SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [&](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
                                }};
@@ -609,7 +610,7 @@ TEST_F(ActaSend, AFailedProbeBeforeTheSendLeavesTheWindowOpen)
 {
     Serve();
     // A refused probe finds no server to reconnect to.
-    dbschema::BackendWrap wrap{"SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [&](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    if (refusals.refuseProbeFrom > 0 && refusals.probes >= refusals.refuseProbeFrom)
                                        throw db::DbError(3709, "O servidor não responde (teste).");
                                    return std::unique_ptr<db::Session>(
@@ -845,7 +846,7 @@ TEST_F(ActaSend, WhileWaitingTheWindowIsLockedCannotCloseAndAStalledServerTimesO
 TEST_F(ActaSend, AFailureAfterTheSendKeepsWhatWasWritten)
 {
     Serve();
-    dbschema::BackendWrap wrap{"SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [&](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
                                }};

@@ -1,6 +1,7 @@
 // The dialog that registers a term's own coverage or group, driven as a user does over the fixture
 // term, with the policy window on its coverages tab.
 #include "policies/coverages/frmCobertura.h"
+#include "db/testing/TestEngine.h"
 #include "policies/coverages/logic/CoverageDialog.h"
 #include "policies/coverages/tests/CoverageFixture.h"
 
@@ -278,7 +279,7 @@ TEST_F(Dialog, WithoutTheCoverageTabOrWithoutThePolicyWindowTheEntryIsWrittenAnd
 TEST_F(Dialog, ANewEntryWhoseIdCannotBeReadIsNotKept)
 {
     std::string fragment = "@@Identity";
-    dbschema::BackendWrap wrap("SQLOLEDB", [&fragment](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [&fragment](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), fragment));
     });
     Reconnect();

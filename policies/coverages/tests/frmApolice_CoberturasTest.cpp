@@ -1,6 +1,7 @@
 // The coverages of the policy window, headless: the tree built from a fixture catalogue, the term's
 // own entries and its saved rows; the reset; the save chain's writer, its refusals and failures.
 #include "policies/coverages/tests/CoverageFixture.h"
+#include "db/testing/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,7 @@ TEST_F(Coverages, AFailureAtAnyStatementOfTheSaveLeavesTheRowsAsTheyWere)
     window->ListView2.ListItems().Remove(at);
     const std::string before = Rows();
     std::string fragment;
-    dbschema::BackendWrap wrap("SQLOLEDB", [&fragment](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [&fragment](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), fragment));
     });
     Reconnect();

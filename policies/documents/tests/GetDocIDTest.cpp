@@ -2,6 +2,7 @@
 
 #include "common/modRegistry.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "db/testing/StatementLog.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -114,7 +115,7 @@ protected:
     void UseRefusingBackend()
     {
         refusing = std::make_unique<dbschema::BackendWrap>(
-            "SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                 return std::unique_ptr<db::Session>(
                     std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
             });

@@ -4,6 +4,7 @@
 #include "policies/documents/frmApoliceProcurar.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -45,7 +46,7 @@ class Finder : public policies::testing::PolicyWindowFixture<>
 {
 protected:
     policies::testing::InstalledWindows installed{"frmApoliceProcurar"};
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    if (down) throw db::DbError(3709, "O servidor não responde (teste).");
                                    return std::unique_ptr<db::Session>(std::make_unique<LinkSession>(engine.Open(settings)));
                                }};

@@ -7,6 +7,7 @@
 #include "common/modControls.h"
 #include "common/modRegistry.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/MailingComposer.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Strings.h"
@@ -388,7 +389,7 @@ TEST_F(Impressoes, ImportarFicheiroAsOneTable)
     component.Execute("DELETE FROM tbArquivo_Documental");
     std::string refused = "INSERT INTO tbArquivo_Documental";
     {
-        dbschema::BackendWrap wrap{"SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+        dbschema::BackendWrap wrap{dbschema::TestProvider(), [&](db::Backend& engine, const db::ConnectionSettings& settings) {
                                        return std::unique_ptr<db::Session>(
                                            std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
                                    }};

@@ -3,6 +3,7 @@
 
 #include "common/modRegistry.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -177,7 +178,7 @@ TEST_F(Templates, TheFoldersAsOneTable)
 TEST_F(Templates, AFailingLookUpIsReportedAndReadsNoFolder)
 {
     std::string refused;
-    dbschema::BackendWrap wrap("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [&](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
     });
     Data.SqlServer().Close();

@@ -56,6 +56,14 @@ core::Variant ConnectedComponent::Scalar(const std::string& sql)
     return rs.Fields(0L).Value();
 }
 
+void ConnectedComponent::PinClock(const core::DateTime* fixed)
+{
+    database.PinClock(fixed);
+    if (database.DatabaseEngine() == dbschema::Engine::Embedded || Data.SqlServer().State() == db::adStateClosed) return;
+    Data.SqlServer().Close();
+    Data.SqlServer().Open();
+}
+
 void ConnectedComponent::GrantContract(long apoliceMainId, const std::string& rights)
 {
     Execute("INSERT INTO tbClientes_Rarireze_Permitions (apolice_main_id, user_code, group_code) VALUES (" +

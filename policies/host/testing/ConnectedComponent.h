@@ -31,6 +31,10 @@ public:
     // The first column of the first row; Empty when there is none.
     core::Variant Scalar(const std::string& sql);
 
+    // Pins the time the test runs at, on the platform and on the server (nullptr lets it run); the
+    // component's connection, when open, is opened again to take it.
+    void PinClock(const core::DateTime* fixed);
+
     // The user's rights entry ("1111": open, change, remove, rights) on a contract.
     void GrantContract(long apoliceMainId, const std::string& rights = "1111");
     // The user's group may create contracts.

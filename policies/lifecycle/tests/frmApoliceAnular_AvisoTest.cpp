@@ -5,6 +5,7 @@
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Strings.h"
@@ -339,7 +340,7 @@ public:
 class AvisoLigacao : public Aviso
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    if (lost) throw db::DbError(3709, "O servidor não responde (teste).");
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<ProbeFailing>(engine.Open(settings)));

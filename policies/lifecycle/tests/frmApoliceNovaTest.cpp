@@ -7,6 +7,7 @@
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/DispatchTable.h"
@@ -91,7 +92,7 @@ struct Opener : core::Object
 class NovoContrato : public policies::testing::PolicyWindowFixture<>
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    if (down) throw db::DbError(3709, "O servidor não responde (teste).");
                                    return std::unique_ptr<db::Session>(std::make_unique<LinkSession>(engine.Open(settings)));
                                }};

@@ -7,6 +7,7 @@
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
@@ -35,7 +36,7 @@ std::string S(long v) { return std::to_string(v); }
 class Suspensao : public policies::testing::PolicyWindowFixture<>
 {
 protected:
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(
                                        std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
                                }};

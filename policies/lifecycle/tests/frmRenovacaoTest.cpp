@@ -7,6 +7,7 @@
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
@@ -57,7 +58,7 @@ class Renovacao : public policies::testing::PolicyWindowFixture<>
 protected:
     com::standins::CallCapture calls;
     tk::DrawnProgressScript progress;
-    dbschema::BackendWrap wrap{"SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap{dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                                    return std::unique_ptr<db::Session>(std::make_unique<RenewalSession>(engine.Open(settings)));
                                }};
     policies::testing::RenewalTerm r;

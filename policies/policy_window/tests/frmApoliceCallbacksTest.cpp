@@ -4,6 +4,7 @@
 #include "policies/policy_window/tests/CallbacksFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/CallByName.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -247,7 +248,7 @@ TEST_F(Callbacks, DeletingAnAmendmentRunsInATransactionAndAFailureLeavesAll)
     const long first = Acta(term);
     const long second = Acta(term);
     deleteWatch = {};
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<WatchingSession>(engine.Open(settings)));
     });
     Data.SqlServer().Close();

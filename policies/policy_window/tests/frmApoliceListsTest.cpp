@@ -494,7 +494,7 @@ protected:
 
     void SetUp() override
     {
-        core::SetClockForTests(&clock);
+        component.PinClock(&clock);
         DemoLists::SetUp();
         for (const char* name : {"0070_gravar_apolice", "0200_guias_verificacao", "0220_direitos_demonstracao"}) {
             std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
@@ -506,7 +506,7 @@ protected:
         }
         term = core::CLng(component.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004410'"));
     }
-    void TearDown() override { core::SetClockForTests(nullptr); }
+    void TearDown() override { component.PinClock(nullptr); }
 
     std::shared_ptr<frmApolice> Open(const std::string& user)
     {

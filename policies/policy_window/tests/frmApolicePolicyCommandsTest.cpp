@@ -5,6 +5,7 @@
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -648,7 +649,7 @@ TEST_F(Commands, DeletingATermTakesItsRowsAndTheContractsWhenItIsTheLast)
     hang(only, only);
     const auto before = rows(only, only);
     EXPECT_EQ(before, (std::vector<long>{1, 1, 1, 1, 1, 1, 1}));
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<FailingSession>(engine.Open(settings)));
     });
     Data.SqlServer().Close();
@@ -701,7 +702,7 @@ TEST_F(Commands, DeletingCountsAgainInsideItsTransaction)
     const long id = Term(", apolice_no", ", 'AU-6'");
     component.Execute("INSERT INTO tbClientes_Rarireze_Obs (apolice_id, descrit) VALUES (" + std::to_string(id) +
                       ", 'nota')");
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<FailingSession>(engine.Open(settings)));
     });
     Data.SqlServer().Close();

@@ -4,6 +4,7 @@
 
 #include "common/modControls.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "db/testing/StatementLog.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/DispatchTable.h"
@@ -250,7 +251,7 @@ protected:
     void UseRefusingBackend()
     {
         refusing = std::make_unique<dbschema::BackendWrap>(
-            "SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                 return std::unique_ptr<db::Session>(std::make_unique<RefusingSession>(engine.Open(settings)));
             });
         Data.SqlServer().Close();

@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override
     {
-        core::SetClockForTests(&today);
+        component.PinClock(&today);
         for (const char* name :
              {"0001_configuracao", "0002_seguranca", "0003_apolices", "0020_janela_apolice", "0100_cinco_anuidades"}) {
             std::ifstream in(std::string(LUMENO_SOURCE_DIR) + "/db/demo/" + name + ".sql");
@@ -55,7 +55,7 @@ protected:
         // Closing in the tests' own time asks nothing.
         window->AbortExit = true;
         if (window->IsLoaded()) ui::Unload(*window);
-        core::SetClockForTests(nullptr);
+        component.PinClock(nullptr);
     }
     long Scalar(const std::string& sql) { return core::CLng(component.Scalar(sql)); }
     // The 2025 term of the fleet contract, whose five terms run from 2021.

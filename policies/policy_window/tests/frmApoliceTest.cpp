@@ -1,5 +1,6 @@
 #include "policies/policy_window/frmApolice.h"
 
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -472,14 +473,14 @@ TEST_F(PolicyWindow, AConnectionDroppedMidCreationLeavesNoRowAndNothingWrittenEl
     component.Execute("INSERT INTO tbContadores (proposta_no) VALUES (41)");
     component.Execute("INSERT INTO tbClientes_Comissoes (contacto_id, comissionista_id) VALUES (1, 201)");
     const long before = Count("tbClientes_Rarireze");
-    const auto engine = db::FindBackend("SQLOLEDB");
+    const auto engine = db::FindBackend(dbschema::TestProvider());
     // The shared connection goes through a link that drops right after the term's insert.
     const auto link = std::make_shared<DroppingBackend>(engine, "INSERT INTO tbClientes_Rarireze (");
-    db::RegisterBackend("SQLOLEDB", link);
+    db::RegisterBackend(dbschema::TestProvider(), link);
     struct Restore
     {
         std::shared_ptr<db::Backend> engine;
-        ~Restore() { db::RegisterBackend("SQLOLEDB", engine); }
+        ~Restore() { db::RegisterBackend(dbschema::TestProvider(), engine); }
     } restore{engine};
     // Whether or not the driver still counts the lost transaction, nothing of the term is written.
     for (const bool forgets : {false, true}) {

@@ -6,6 +6,7 @@
 
 #include "common/frmMainChilds.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -502,7 +503,7 @@ TEST_F(MainToolbar, ANewTermWhoseRemovalFailsKeepsItsRightsAndTheWindowOnIt)
     component.GrantCreate();
     const long other = Term(", apolice_no", ", 'AP-4'");
     component.Execute("INSERT INTO tbContadores (proposta_no) VALUES (41)");
-    dbschema::BackendWrap wrap("SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<TermDeleteRefusal>(engine.Open(settings)));
     });
     Data.SqlServer().Close();

@@ -5,6 +5,7 @@
 #include "policies/risks/frmRisco.h"
 
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
@@ -112,7 +113,7 @@ protected:
     void UseRefusingBackend()
     {
         refusing = std::make_unique<dbschema::BackendWrap>(
-            "SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                 return std::unique_ptr<db::Session>(
                     std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refusedFragment));
             });

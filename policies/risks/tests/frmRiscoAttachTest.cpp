@@ -3,6 +3,7 @@
 #include "policies/risks/tests/RiskWindowFixture.h"
 
 #include "db/testing/StatementLog.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Com.h"
 #include "platform/core/Conversions.h"
@@ -171,7 +172,7 @@ protected:
     std::unique_ptr<dbschema::BackendWrap> UseHook()
     {
         auto wrap = std::make_unique<dbschema::BackendWrap>(
-            "SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                 return std::unique_ptr<db::Session>(std::make_unique<HookSession>(engine.Open(settings)));
             });
         Data.SqlServer().Close();

@@ -2,6 +2,7 @@
 // user does on a fixture database whose statements a test hook watches or refuses.
 #include "policies/risks/tests/RiskWindowFixture.h"
 
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/ClientCardViewer.h"
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
@@ -61,7 +62,7 @@ protected:
     {
         RiskWindowFixture::SetUp();
         wrap = std::make_unique<dbschema::BackendWrap>(
-            "SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                 return std::unique_ptr<db::Session>(std::make_unique<HookSession>(engine.Open(settings)));
             });
         Data.SqlServer().Close();

@@ -5,6 +5,7 @@
 
 #include "common/modEncriptSerial.h"
 #include "db/testing/StatementLog.h"
+#include "db/testing/TestEngine.h"
 #include "platform/core/Conversions.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Prompts.h"
@@ -273,7 +274,7 @@ TEST_F(RiskShow, ALinkLostAtTheEndOfAShowLeavesNothingToSave)
     Vehicle(car, "modelo = 'Clio', obs = 'Nota'");
     Vehicle(other, "modelo = 'Punto'");
     Probes probes;
-    dbschema::BackendWrap wrap("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [&](db::Backend& engine, const db::ConnectionSettings& settings) {
         return std::unique_ptr<db::Session>(std::make_unique<ProbeRefusingSession>(engine.Open(settings), probes));
     });
     Data.SqlServer().Close();
