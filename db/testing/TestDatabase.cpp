@@ -40,7 +40,9 @@ TestDatabase::TestDatabase() : engine_(TestEngine())
     if (engine_ == Engine::Postgres) {
         PgCluster& cluster = TestCluster();
         pg_ = std::make_unique<PgDatabase>(cluster, PgSchemaTemplate());
-        dataSource_ = cluster.DataSource();
+        // The desktop's own connection string on a network server: the system's provider, the
+        // server's TCP address; so the same fixtures (and provider wraps) serve both engines.
+        dataSource_ = "tcp:127.0.0.1," + std::to_string(cluster.Port());
         catalog_ = pg_->Name();
         user_ = cluster.User();
         password_ = cluster.Password();
@@ -59,7 +61,6 @@ TestDatabase::~TestDatabase()
 
 std::string TestDatabase::ConnectionString() const
 {
-    if (pg_) return pg_->ConnectionString();
     return ConnectionStringFor(dataSource_, catalog_, user_, password_);
 }
 

@@ -3,7 +3,8 @@
 // Embedded: a temporary $LUMENO_HOME holding a server "Teste" with the catalog "Lumeno" built from
 // db/, and an administrator login with a password made for this fixture.
 // PostgreSQL: a database of the test cluster copied from a template holding the tsql schema and
-// every db/ migration (made once per cluster), reached as the cluster's superuser; the temporary
+// every db/ migration (made once per cluster), reached as the cluster's superuser through the
+// system's own provider at the server's TCP address ("tcp:127.0.0.1,port"); the temporary
 // $LUMENO_HOME is there too.
 #include "db/testing/TestEngine.h"
 #include "platform/core/DateFunctions.h"

@@ -332,7 +332,8 @@ TEST_F(PendingEdits, WithoutTheDatabaseOnlyAWindowWithNothingPendingCloses)
 {
     const std::string master = Data.strSQLMasterConnString, secondary = Data.strSQLSecondaryConnString;
     const std::string nowhere =
-        core::Replace(component.database.ConnectionString(), "Data Source=Teste", "Data Source=Nenhures");
+        core::Replace(component.database.ConnectionString(), "Data Source=" + component.database.DataSource(),
+                      "Data Source=Nenhures");
     ASSERT_NE(nowhere, component.database.ConnectionString());
     const auto loseTheDatabase = [&] {
         Data.strSQLMasterConnString = Data.strSQLSecondaryConnString = nowhere;
