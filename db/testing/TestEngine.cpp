@@ -20,6 +20,7 @@ Engine TestEngine()
 
 const char* EngineName(Engine engine) { return engine == Engine::Postgres ? "postgres" : "embedded"; }
 
-const char* TestProvider() { return TestEngine() == Engine::Postgres ? "PostgreSQL" : "SQLOLEDB"; }
+// Either engine's test databases are named as a host names a server: under the system's provider.
+const char* TestProvider() { return "SQLOLEDB"; }
 
 } // namespace dbschema

@@ -12,8 +12,9 @@ Engine TestEngine();
 const char* EngineName(Engine engine);
 // The engine of that name; throws std::invalid_argument for an unknown one.
 Engine ParseEngine(const std::string& name);
-// The provider the test databases' connection strings name on the run's engine: the backend a test
-// double wraps to see or refuse what a component sends.
+// The provider the test databases' connection strings name on either engine (the system's own, with
+// a network Data Source on PostgreSQL): the backend a test double wraps to see or refuse what a
+// component sends.
 const char* TestProvider();
 
 } // namespace dbschema
