@@ -117,7 +117,7 @@ protected:
     void UseRefusingBackend()
     {
         refusing = std::make_unique<dbschema::BackendWrap>(
-            "SQLOLEDB", [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
                 return std::unique_ptr<db::Session>(
                     std::make_unique<dbschema::RefusingSession>(engine.Open(settings), refused));
             });

@@ -63,7 +63,7 @@ core::Variant First(db::Recordset rs)
 } // namespace
 
 ImportFixture::ImportFixture()
-    : wrap("SQLOLEDB",
+    : wrap(dbschema::TestProvider(),
            [](db::Backend& engine, const db::ConnectionSettings& settings) -> std::unique_ptr<db::Session> {
                if (refuseOpens) throw db::DbError(db::errProviderFailure, "O servidor não responde (teste).", 17);
                return std::make_unique<CuttableSession>(engine.Open(settings));

@@ -9,8 +9,6 @@ namespace receiptstest {
 
 namespace {
 
-constexpr const char* Provider = "SQLOLEDB";
-
 bool IsWrite(std::string_view text)
 {
     std::string head = core::UCase(core::Trim(std::string(text.substr(0, 12))));
@@ -72,7 +70,7 @@ private:
 
 FaultInjection::FaultInjection()
     : shared_(std::make_shared<Shared>()),
-      wrap_(Provider, [shared = shared_](db::Backend& engine, const db::ConnectionSettings& settings) {
+      wrap_(dbschema::TestProvider(), [shared = shared_](db::Backend& engine, const db::ConnectionSettings& settings) {
           if (shared->refuseOpen) throw db::DbError(3709, "O servidor não responde (teste).");
           return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(engine.Open(settings), shared));
       })
