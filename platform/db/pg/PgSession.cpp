@@ -660,6 +660,17 @@ void PgSession::Raise(pg_result* raw)
         throw DbError(errServerRefused, "Arithmetic overflow error converting expression to data type numeric. (" + msg + ")",
                       8115, currentText_);
     }
+    if (state == "22P02") {
+        // A text that is no whole number where one is needed: the server's conversion error.
+        for (const char* type : {"smallint", "bigint", "integer"}) {
+            const std::string head = std::string("invalid input syntax for type ") + type + ": \"";
+            if (msg.rfind(head, 0) == 0 && msg.size() > head.size() && msg.back() == '"')
+                throw DbError(errServerRefused,
+                              tsql::ConversionFailedText(msg.substr(head.size(), msg.size() - head.size() - 1),
+                                                         type == std::string("integer") ? "int" : type),
+                              245, currentText_);
+        }
+    }
     if (state == "22001") throw DbError(errServerRefused, "String or binary data would be truncated.", 8152, currentText_);
     if (state == "22012") throw DbError(errServerRefused, "Divide by zero error encountered.", 8134, currentText_);
     if (state == "42P01")

@@ -107,6 +107,7 @@ TEST_F(PgSessionTest, ServerErrorsCarryTheNumbersTheSystemTestsFor)
         {"INSERT INTO pai VALUES (3, NULL)", db::errIntegrityViolation, 515},
         {"SELECT 2147483647 + 1", db::errServerRefused, 8115},
         {"SELECT 1 / 0", db::errServerRefused, 8134},
+        {"SELECT id FROM pai WHERE id = '1 OR 1=1'", db::errServerRefused, 245},
         {"SELECT * FROM tbNada", db::errServerRefused, 208},
         {"SELECT nada FROM pai", db::errServerRefused, 207},
         {"CREATE TABLE pai (x int)", db::errServerRefused, 2714},
