@@ -264,7 +264,7 @@ TEST_F(ucVxInfBancoTest, GetDateAnswersTheServersDateOrNullSilently)
 {
     dbschema::TestDatabase database;
     const core::DateTime moment(core::DateSerial(2025, 3, 7).Serial() + core::TimeSerial(14, 5, 9).Serial());
-    core::SetClockForTests(&moment);
+    database.PinClock(&moment);
     ErrorCapture reports;
 
     EXPECT_TRUE(Call("GetDate").IsNull()) << "a fresh pane holds no connection";
@@ -281,7 +281,7 @@ TEST_F(ucVxInfBancoTest, GetDateAnswersTheServersDateOrNullSilently)
 
     open->Get().Close();
     EXPECT_TRUE(Call("GetDate").IsNull()) << "a closed connection";
-    core::SetClockForTests(nullptr);
+    database.PinClock(nullptr);
 
     EXPECT_TRUE(sink->errors.empty());
     EXPECT_TRUE(reports.Reports().empty());

@@ -2,13 +2,33 @@
 
 #include "db/ServerSetup.h"
 #include "db/testing/PgCluster.h"
+#include "platform/core/DateFunctions.h"
+#include "platform/db/Server.h"
+#include "platform/db/pg/PgServer.h"
 #include "platform/db/pg/TsqlSchema.h"
 #include "platform/db/tsql/Values.h"
 
+#include <functional>
 #include <random>
+#include <stdlib.h>
 #include <stdexcept>
 
 namespace dbschema {
+
+namespace {
+// The advisory lock of the test cluster's logins.
+constexpr const char* LoginsLock = "7411220";
+
+db::ConnectionSettings ClusterAdministrator(PgCluster& cluster)
+{
+    db::ConnectionSettings admin;
+    admin.provider = "PostgreSQL";
+    admin.dataSource = cluster.DataSource();
+    admin.userId = cluster.User();
+    admin.password = cluster.Password();
+    return admin;
+}
+} // namespace
 
 PgCluster& TestCluster()
 {
@@ -35,6 +55,18 @@ std::string PgSchemaTemplate()
     }, bare);
 }
 
+TlsTestCluster::TlsTestCluster()
+{
+    if (TestEngine() != Engine::Postgres) return;
+    static const bool serving = [] {
+        ::unsetenv("LUMENO_TEST_PG_CLUSTER");
+        const std::string authority = TestCluster().ServeTls();
+        ::setenv("PGSSLROOTCERT", authority.c_str(), 1);
+        return true;
+    }();
+    (void)serving;
+}
+
 TestDatabase::TestDatabase() : engine_(TestEngine())
 {
     if (engine_ == Engine::Postgres) {
@@ -57,11 +89,38 @@ TestDatabase::TestDatabase() : engine_(TestEngine())
 TestDatabase::~TestDatabase()
 {
     if (connection_.State() != db::adStateClosed) connection_.Close();
+    if (!pg_) return;
+    pg_.reset();
+    if (roles_.empty()) return;
+    // Gone with the catalog, their grants hold the roles no more. A failure here leaves a role
+    // the next test sets again; the lock goes with this program's session at the latest.
+    PgCluster& cluster = TestCluster();
+    const auto tryRun = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+        }
+    };
+    for (const auto& role : roles_)
+        tryRun([&] { db::pg::PgServer(ClusterAdministrator(cluster)).DropLogin(role); });
+    tryRun([&] { cluster.Admin("SELECT pg_advisory_unlock(" + std::string(LoginsLock) + ")"); });
 }
 
 std::string TestDatabase::ConnectionString() const
 {
     return ConnectionStringFor(dataSource_, catalog_, user_, password_);
+}
+
+void TestDatabase::AddLogin(const std::string& name, const std::string& password)
+{
+    if (!pg_) {
+        db::Server::SetLogin(dataSource_, name, password, false);
+        return;
+    }
+    PgCluster& cluster = TestCluster();
+    if (roles_.empty()) cluster.Admin("SELECT pg_advisory_lock(" + std::string(LoginsLock) + ")");
+    roles_.push_back(name);
+    db::pg::PgServer(ClusterAdministrator(cluster)).SetLogin(name, password, false, {catalog_});
 }
 
 db::Connection& TestDatabase::Connection()

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dbschema {
 
@@ -25,6 +26,14 @@ PgCluster& TestCluster();
 // db/ migration, run as T-SQL through the PostgreSQL provider).
 std::string PgBareTemplate();
 std::string PgSchemaTemplate();
+
+// A member placed before a test's databases: on PostgreSQL the program's test cluster is then one of
+// its own that serves TLS, for the components that ask for an encrypted, verified connection (the
+// shared cluster serves none). Nothing on the embedded engine.
+struct TlsTestCluster
+{
+    TlsTestCluster();
+};
 
 class TestDatabase
 {
@@ -40,6 +49,10 @@ public:
     const std::string& User() const { return user_; }
     const std::string& Password() const { return password_; }
     std::string ConnectionString() const;
+    // Adds a login that may open the catalog. On PostgreSQL a login is a role of the whole cluster:
+    // from the first one on, the test holds the cluster's logins until the database goes (tests of
+    // other programs that add logins wait), and its roles go with it.
+    void AddLogin(const std::string& name, const std::string& password);
     const std::string& Home() const { return home_.Path(); }
     // An open connection to the catalog, made on first use.
     db::Connection& Connection();
@@ -57,6 +70,7 @@ private:
     std::string user_ = "sa";
     std::string password_;
     db::Connection connection_;
+    std::vector<std::string> roles_;
 };
 
 } // namespace dbschema

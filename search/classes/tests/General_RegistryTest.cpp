@@ -7,6 +7,7 @@
 #include "common/modRegistry.h"
 #include "db/ServerSetup.h"
 #include "db/testing/StatementLog.h"
+#include "db/testing/TestDatabase.h"
 #include "db/testing/TestNetwork.h"
 #include "platform/com/Args.h"
 #include "platform/com/CallByName.h"
@@ -91,10 +92,13 @@ class RegistryBound : public ::testing::Test
 {
 protected:
     NetworkFirst networkFirst;
+    dbschema::TlsTestCluster tls; // the search's SQLConnect asks for an encrypted connection
     com::standins::testkit::ErrorCapture capture;
     WaitScript prompts;
     search::testing::SearchCatalog catalog;
     dbschema::StatementLog log;
+    // The search's server as its registry entry names it: the embedded server or the test cluster.
+    const std::string server = catalog.database.DataSource();
     // The search's key is its registry entry's name; one per test program, for the defaults file.
     const std::string entry = "TESTE_REC_" + std::to_string(getpid());
     const std::string K = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY\\" + entry;
@@ -106,8 +110,8 @@ protected:
     {
         search::modGeneral_Module::Main();
         catalog.Execute("UPDATE tbPesquisas SET chave = '" + entry + "' WHERE chave = 'TESTE_REC'");
-        db::Server::SetLogin("Teste", "ana", AnaPassword, false);
-        db::Server::SetLogin("Teste", "servico", ServicePassword, false);
+        catalog.database.AddLogin("ana", AnaPassword);
+        catalog.database.AddLogin("servico", ServicePassword);
         // Login's service login, below Shared\QRY.
         SetString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY", "dtUser", "servico");
         SetString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY", "dtPassword", Scrambled(ServicePassword));
@@ -132,8 +136,8 @@ protected:
         SetString(K, "dtSecurityInfo", "False");
         SetString(K, "dtUser", "servico");
         SetString(K, "dtPassword", Scrambled(ServicePassword));
-        SetString(K, "dtInitialCatalog", "Lumeno");
-        SetString(K, "dtDataSource", "Teste");
+        SetString(K, "dtInitialCatalog", catalog.database.Catalog());
+        SetString(K, "dtDataSource", server);
     }
 
     static void SetString(const std::string& path, const std::string& name, const std::string& text)
@@ -186,11 +190,13 @@ protected:
     }
     bool Connect(const std::string& user, const std::string& password)
     {
-        Variant u = user, p = Scrambled(password), cu = "servico", cp = Scrambled(ServicePassword), cat = "Lumeno",
-                ds = "Teste";
+        Variant u = user, p = Scrambled(password), cu = "servico", cp = Scrambled(ServicePassword), cat = catalog.database.Catalog(),
+                ds = server;
         return core::CBool(com::CallByName(object, "SQLConnect", com::vbMethod, u, p, cu, cp, cat, ds));
     }
 
+    // The opens of a login on the search's server.
+    int Opens(const std::string& login) const { return network.Opens(login + "@" + server); }
     frmPesquisar* W() { return general->Window().get(); }
     static bool Open(db::Connection& cn) { return cn.State() == db::adStateOpen; }
     static std::string Keyword(db::Connection& cn, const std::string& key)
@@ -226,14 +232,14 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
          [&] {
              EXPECT_EQ(Data.strSQLSecurityInfo, "") << "no registry read";
              EXPECT_EQ(Data.gProvider, "");
-             EXPECT_EQ(network.Opens("ana@Teste"), 0);
+             EXPECT_EQ(Opens("ana"), 0);
          }},
         {"after SQLConnection: nothing read, provider and timeout kept, the test login still runs",
          [&] {
              ASSERT_TRUE(LoginAs("ana", AnaPassword));
              dbschema::CreateServer("Outro", {"Lumeno"}, "servico", ServicePassword);
              db::Server::SetLogin("Outro", "ana", AnaPassword, false);
-             SetString(K, "dtDataSource", "Teste");
+             SetString(K, "dtDataSource", server);
              Variant ds = "Outro", cat = "Lumeno", sec = false, provider = "SQLOLEDB", timeout = 30;
              ASSERT_TRUE(
                  core::CBool(com::CallByName(object, "SQLConnection", com::vbMethod, ds, cat, sec, provider, timeout)));
@@ -252,7 +258,7 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
         {"after SQLConnect alone: the test login has no user and fails",
          [&] { ASSERT_TRUE(Connect("ana", AnaPassword)); }, true, false,
          [&] {
-             EXPECT_EQ(network.Opens("@Teste"), 1);
+             EXPECT_EQ(Opens(""), 1);
              EXPECT_FALSE(Open(Data.SqlServer_Prints())) << "nothing opened";
          }},
         {"after SQLConnect and Login: the login's user is tested",
@@ -262,7 +268,7 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
          },
          true, true,
          [&] {
-             EXPECT_EQ(network.Opens("ana@Teste"), 2) << "SQLConnect's test and the entry point's";
+             EXPECT_EQ(Opens("ana"), 2) << "SQLConnect's test and the entry point's";
              // The shared connection was open: SQLConnect's string stays.
              EXPECT_EQ(Keyword(Data.SqlServer(), "Encrypt"), "yes");
              EXPECT_TRUE(Open(Data.SqlServer_Prints()));
@@ -272,14 +278,15 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
         {"Login alone: the entry's values read, the shared connections opened with them",
          [&] { ASSERT_TRUE(LoginAs("ana", AnaPassword)); }, true, true,
          [&] {
-             EXPECT_EQ(Data.strSQLDataSource, "Teste");
+             EXPECT_EQ(Data.strSQLDataSource, server);
              EXPECT_EQ(Data.gProvider, "SQLOLEDB.1");
              EXPECT_EQ(general->lngTimeout, 15);
              // Kept scrambled; the ";" of the password quoted where it is composed.
              EXPECT_EQ(Restored(Data.strSQLPassword), ServicePassword);
              EXPECT_EQ(Restored(Data.strSQLMasterConnString),
                        "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=servico;Password=\"servico;pw\";"
-                       "Initial Catalog=Lumeno;Data Source=Teste;Connect Timeout=15");
+                       "Initial Catalog=" + catalog.database.Catalog() + ";Data Source=" + server +
+                           ";Connect Timeout=15");
              EXPECT_TRUE(Open(Data.SqlServer()));
              EXPECT_EQ(Data.SqlServer_Prints().ConnectionString(), Restored(Data.strSQLMasterConnString));
          }},
@@ -293,7 +300,7 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
          [&] {
              EXPECT_EQ(Data.strSQLSecurityInfo, "False") << "read before it, kept";
              EXPECT_EQ(Data.strSQLPassword, "");
-             EXPECT_EQ(network.Opens("ana@Teste"), 0);
+             EXPECT_EQ(Opens("ana"), 0);
          }},
         {"without RegistryEntry: nothing read, provider and timeout still set",
          [&] { ASSERT_TRUE(LoginAs("ana", AnaPassword)); }, false, false,
@@ -304,7 +311,7 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
          }},
         {"a failing test login: nothing opened, no window", [&] { ASSERT_TRUE(LoginAs("ana", "errada")); }, true, false,
          [&] {
-             EXPECT_EQ(network.Opens("ana@Teste"), 1);
+             EXPECT_EQ(Opens("ana"), 1);
              EXPECT_FALSE(Open(Data.SqlServer()));
              EXPECT_FALSE(Open(Data.SqlServer_Prints()));
          }},
@@ -352,13 +359,13 @@ TEST_F(RegistryBound, AppLoadTestsEveryTimeAndAppShowAfterItReportsInsteadOfPass
 
     // Again: all five values read over the ones held, the login tested again.
     SetString(K, "dtSecurityInfo", "True");
-    SetString(K, "dtInitialCatalog", "Lumeno");
+    SetString(K, "dtInitialCatalog", catalog.database.Catalog());
     EXPECT_TRUE(Call(object, "AppLoad", {&entryArg}).IsEmpty());
     EXPECT_EQ(Data.strSQLSecurityInfo, "True");
     // The entry's service password stays scrambled in memory.
     EXPECT_NE(Data.strSQLPassword, ServicePassword);
     EXPECT_EQ(Restored(Data.strSQLPassword), ServicePassword);
-    EXPECT_EQ(network.Opens("ana@Teste"), 2);
+    EXPECT_EQ(Opens("ana"), 2);
     EXPECT_EQ(core::CLng(W()->OnClick_Action), 0) << "omitted: selection mode";
     EXPECT_EQ(W()->PViewType, 0);
 
@@ -366,7 +373,7 @@ TEST_F(RegistryBound, AppLoadTestsEveryTimeAndAppShowAfterItReportsInsteadOfPass
     Data.SqlServer().Close();
     network.refuse = [](const db::ConnectionSettings& s, int) { return s.userId == "servico"; };
     EXPECT_TRUE(Call(object, "AppShow", {&entryArg, &mode}).IsEmpty());
-    EXPECT_EQ(network.Opens("ana@Teste"), 2);
+    EXPECT_EQ(Opens("ana"), 2);
     EXPECT_FALSE(W()->Visible());
     const auto reports = Reports();
     ASSERT_FALSE(reports.empty());

@@ -7,7 +7,6 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Conversions.h"
-#include "platform/db/Server.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +24,7 @@ std::string Scrambled(const std::string& clear) { return modEncriptSerial::Encri
 class TwoComponents : public ::testing::Test
 {
 protected:
+    dbschema::TlsTestCluster tls; // both components ask for an encrypted connection
     dbschema::TestDatabase database;
     Variant search;
     Variant rarireze;
@@ -35,7 +35,7 @@ protected:
         std::string message;
         ASSERT_TRUE(com::RegisterServer(RARIREZE_COMPONENT, &message)) << message;
         ASSERT_TRUE(com::RegisterServer(ZB_SEARCH_COMPONENT, &message)) << message;
-        db::Server::SetLogin(database.DataSource(), "ana", AnaPassword, false);
+        database.AddLogin("ana", AnaPassword);
         search = Variant(com::CreateObject("ZB_Search.General"));
         rarireze = Variant(com::CreateObject("Rarireze_Lumn.Rarireze"));
     }
