@@ -1,12 +1,11 @@
 #include "search/classes/General.h"
 
 #include "common/modEncriptSerial.h"
-#include "db/ServerSetup.h"
+#include "db/testing/TestDatabase.h"
 #include "platform/com/Com.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Server.h"
 #include "platform/ui/testing/ScriptedPrompts.h"
 #include "platform/winreg/testing/TempHome.h"
 #include "search/classes/Classes.h"
@@ -147,13 +146,15 @@ TEST_F(GeneralTest, EncriptSAndTheSuiteLabelsOfItsReports)
 
 TEST_F(GeneralTest, AHostConnectsByNameWithItsOwnVariablesAndShutsDown)
 {
-    dbschema::CreateServer("Principal", {"Lumeno"}, "servico", "servicopw");
-    db::Server::SetLogin("Principal", "ana", "segredo ana", false);
+    dbschema::TlsTestCluster tls; // SQLConnect asks for an encrypted connection
+    dbschema::TestDatabase database;
+    database.AddLogin("ana", "segredo ana");
     ComponentClasses classes;
     {
         Variant object(com::CreateObjectByClsid(search::General::ClassId));
-        Variant user = "ana", password = Scrambled("segredo ana"), cnUser = "servico",
-                cnPassword = Scrambled("servicopw"), catalog = "Lumeno", server = "Principal";
+        Variant user = "ana", password = Scrambled("segredo ana"), cnUser = database.User(),
+                cnPassword = Scrambled(database.Password()), catalog = database.Catalog(),
+                server = database.DataSource();
         ASSERT_TRUE(core::CBool(
             com::CallByName(object, "SQLConnect", com::vbMethod, user, password, cnUser, cnPassword, catalog, server)));
         EXPECT_EQ(Data.strCurrentUser, "ana");
