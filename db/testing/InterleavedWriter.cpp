@@ -1,5 +1,7 @@
 #include "db/testing/InterleavedWriter.h"
 
+#include "db/testing/TestEngine.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -83,7 +85,7 @@ private:
 
 InterleavedWriter::InterleavedWriter(std::string table, std::function<void()> other)
     : state_(std::make_shared<State>(State{std::move(table), std::move(other)})),
-      wrap_("SQLOLEDB", [state = state_](db::Backend& engine, const db::ConnectionSettings& settings) {
+      wrap_(TestProvider(), [state = state_](db::Backend& engine, const db::ConnectionSettings& settings) {
           std::shared_ptr<State> watcher = state->watchNext ? state : nullptr;
           state->watchNext = false;
           return std::unique_ptr<db::Session>(std::make_unique<GapSession>(engine.Open(settings), watcher));
