@@ -410,7 +410,7 @@ TEST_F(Templates, TheUserBlock)
 {
     Company();
     const core::DateTime now = core::FromCivil({2024, 3, 5, 10, 20, 30});
-    core::SetClockForTests(&now);
+    component.PinClock(&now);
     const struct
     {
         const char* source;
@@ -439,7 +439,7 @@ TEST_F(Templates, TheUserBlock)
     Data.strCurrentUser = "ninguem";
     EXPECT_EQ(modTemplates::PrintUserData(Data, "<<print_user>> FX_print_date_extended_FX", 1),
               "<<print_user>> FX_print_date_extended_FX");
-    core::SetClockForTests(nullptr);
+    component.PinClock(nullptr);
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].procedure, "PrintUserData");
     EXPECT_EQ(capture.Reports()[0].application, "Velmor Software");
