@@ -1343,10 +1343,7 @@ void PgSession::DropTable(const tsql::Step& step, const Bound& bound, const std:
         return;
     }
     const Bound none(std::vector<core::Variant>{});
-    const bool own = tranCount_ == 0;
-    if (own) TextBegin();
-    else Command("SAVEPOINT lumeno_drop");
-    try {
+    AllOrNone("lumeno_drop", [&] {
         int order = 0;
         for (const auto& [view, definition] : views)
             RunPrepared("INSERT INTO tsql.detached_views (name, definition, position) VALUES ($1, $2, $3)"
@@ -1355,17 +1352,28 @@ void PgSession::DropTable(const tsql::Step& step, const Bound& bound, const std:
                         nullptr);
         for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, none, nullptr, nullptr);
         RunPrepared(step.sql, bound, &step, nullptr);
+    });
+}
+
+void PgSession::AllOrNone(const std::string& savepoint, const std::function<void()>& steps)
+{
+    // In a transaction of its own, or back to before it inside the caller's.
+    const bool own = tranCount_ == 0;
+    if (own) TextBegin();
+    else Command(("SAVEPOINT " + savepoint).c_str());
+    try {
+        steps();
     } catch (const DbError&) {
         if (own && tranCount_ > 0) {
             TextRollback({});
         } else if (!own && tranCount_ > 0 && !lost_) {
-            Command("ROLLBACK TO SAVEPOINT lumeno_drop");
-            Command("RELEASE SAVEPOINT lumeno_drop");
+            Command(("ROLLBACK TO SAVEPOINT " + savepoint).c_str());
+            Command(("RELEASE SAVEPOINT " + savepoint).c_str());
         }
         throw;
     }
     if (own) TextCommit();
-    else Command("RELEASE SAVEPOINT lumeno_drop");
+    else Command(("RELEASE SAVEPOINT " + savepoint).c_str());
 }
 
 void PgSession::AttachViews()
@@ -1433,28 +1441,14 @@ void PgSession::AlterColumn(const tsql::Step& step, const Bound& bound)
     for (std::size_t at = converted.find(name); at != std::string::npos; at = converted.find(name, at + old.size() + 2)) {
         converted.replace(at, name.size(), "(" + old + ")");
     }
-    // All of it or none: in a transaction of its own, or back to before it inside the caller's.
-    const bool own = tranCount_ == 0;
-    if (own) TextBegin();
-    else Command("SAVEPOINT lumeno_alter");
-    try {
+    AllOrNone("lumeno_alter", [&] {
         for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, none, nullptr, nullptr);
         if (!old.empty()) RunPrepared(column + " DROP DEFAULT", none, nullptr, nullptr);
         RunPrepared(step.sql, bound, &step, nullptr);
         if (!old.empty()) RunPrepared(column + " SET DEFAULT " + converted, none, nullptr, nullptr);
         for (const auto& [view, definition] : views)
             RunPrepared("CREATE VIEW " + view + " AS " + definition, none, nullptr, nullptr);
-    } catch (const DbError&) {
-        if (own && tranCount_ > 0) {
-            TextRollback({});
-        } else if (!own && tranCount_ > 0 && !lost_) {
-            Command("ROLLBACK TO SAVEPOINT lumeno_alter");
-            Command("RELEASE SAVEPOINT lumeno_alter");
-        }
-        throw;
-    }
-    if (own) TextCommit();
-    else Command("RELEASE SAVEPOINT lumeno_alter");
+    });
 }
 
 void PgSession::RunStatement(const tsql::Step& step, const tsql::Translation& tr,

@@ -122,6 +122,8 @@ private:
     // DROP TABLE of a table that views read; after CREATE TABLE, the views waiting for it come back.
     void DropTable(const tsql::Step& step, const Bound& bound, const std::string& table);
     void AttachViews();
+    // Runs steps all or none: in a transaction of its own, or under a savepoint of the caller's.
+    void AllOrNone(const std::string& savepoint, const std::function<void()>& steps);
     // The counters a statement reads (@@IDENTITY, @@ROWCOUNT, @@TRANCOUNT) as the server's settings.
     void ShareCounters(const std::string& sql);
     // The identities of an INSERT: the last one becomes @@IDENTITY; one given by the statement
