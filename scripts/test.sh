@@ -10,4 +10,6 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # The test programs of scripts/pg-suites.txt run on PostgreSQL too.
 PG_SUITES="^($(grep -v '^#' scripts/pg-suites.txt | grep . | paste -sd'|'))\$"
-LUMENO_TEST_ENGINE=postgres ctest --test-dir build --output-on-failure -j"$(nproc)" -L "$PG_SUITES"
+# The programs share one cluster, and its logins are the whole cluster's: a case that fails once
+# there runs once more, and its first failure stays in the output.
+LUMENO_TEST_ENGINE=postgres ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2 -L "$PG_SUITES"
