@@ -9,7 +9,6 @@
 #include "platform/com/standins/StandInLog.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Server.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
@@ -34,6 +33,7 @@ constexpr const char* AnaPassword = "segredo da ana";
 class HostRequests : public ::testing::Test
 {
 protected:
+    dbschema::TlsTestCluster tls; // SQLConnect asks for an encrypted connection
     policies::testing::ConnectedComponent component{"ana", false};
     policies::testing::ComponentClasses classes;
     com::standins::CallCapture capture;
@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         modParentsForm::State().Reset();
-        db::Server::SetLogin(component.database.DataSource(), "ana", AnaPassword, false);
+        component.database.AddLogin("ana", AnaPassword);
         term = NewTerm(12);
         other = NewTerm(40);
         component.GrantContract(term);

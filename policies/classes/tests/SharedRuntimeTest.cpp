@@ -7,7 +7,6 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Conversions.h"
-#include "platform/db/Server.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/Driver.h"
@@ -28,6 +27,7 @@ const modErrors::ErrorSource Texts{"Ombrix Software", "Rarireze_Lumn"};
 class SharedRuntime : public ::testing::Test
 {
 protected:
+    dbschema::TlsTestCluster tls; // the policies component's SQLConnect asks for an encrypted connection
     dbschema::TestDatabase database;
     Variant probe;
     Variant rarireze;
@@ -38,7 +38,7 @@ protected:
         std::string message;
         ASSERT_TRUE(com::RegisterServer(RARIREZE_COMPONENT, &message)) << message;
         ASSERT_TRUE(com::RegisterServer(PROBE_COMPONENT, &message)) << message;
-        db::Server::SetLogin(database.DataSource(), "ana", AnaPassword, false);
+        database.AddLogin("ana", AnaPassword);
         probe = Variant(com::CreateObject("LumenoTest.Sonda"));
         rarireze = Variant(com::CreateObject("Rarireze_Lumn.Rarireze"));
     }
