@@ -39,9 +39,16 @@ function(lumeno_test name)
   lumeno_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                                  ENVIRONMENT_MODIFICATION "LUMENO_HOME=set:${LUMENO_BUILD_HOME}"
-                                                           "LUMENO_DBUS_SERVICES=set:${CMAKE_BINARY_DIR}/dbus-services"
-                                                           "LUMENO_TEST_PG_CLUSTER=set:${LUMENO_PG_CLUSTER_FILE}"
                                   FIXTURES_REQUIRED lumeno_pg
                                   LABELS ${name})
+  # PROPERTIES above are read as name-value pairs, which would split a list value, so the
+  # environment changes go on the discovered tests from a file ctest reads after their own.
+  set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${env_file}"
+       "if(${name}_TESTS)\n"
+       "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION\n"
+       "    \"LUMENO_HOME=set:${LUMENO_BUILD_HOME};LUMENO_DBUS_SERVICES=set:${CMAKE_BINARY_DIR}/dbus-services;"
+       "LUMENO_TEST_PG_CLUSTER=set:${LUMENO_PG_CLUSTER_FILE}\")\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
 endfunction()
