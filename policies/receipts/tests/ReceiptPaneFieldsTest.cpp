@@ -39,7 +39,7 @@ protected:
         otherInsurer = Contact("tbSeguradoras", "seguradora_id", 8, "'Outra'");
         otherTerm = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no) VALUES (" +
                                      S(client) + ", " + S(otherInsurer) + ", 'X-1')");
-        const long otherClient = Contact("tbClientes", "contacto_id", 9, "'Rui'");
+        const long otherClient = Contact("tbClientes", "cliente_id", 9, "'Rui'");
         otherClientTerm = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no) VALUES (" +
                                            S(otherClient) + ", " + S(insurer) + ", 'Y-1')");
         process = component.Insert("INSERT INTO tbClientes_Sinistros (apolice_id, processo_no) VALUES (" + S(term) +

@@ -63,7 +63,7 @@ protected:
     {
         ReceiptFixture::SetUp();
         com::standins::RegisterStandIns();
-        core::SetClockForTests(&Clock);
+        component.PinClock(&Clock);
         prompts.faults = &faults;
         guide = component.Insert("INSERT INTO tbGuias (seguradora_id, guia_no, data) VALUES (" + S(insurer) +
                                  ", 'G1', '2025-03-01')");
@@ -72,7 +72,7 @@ protected:
     {
         window->AbortExit = true;
         if (window->IsLoaded()) ui::Unload(*window);
-        core::SetClockForTests(nullptr);
+        component.PinClock(nullptr);
     }
 
     frmApolice& W() { return *window; }
