@@ -238,6 +238,7 @@ TEST_F(Frames, BatchProtocol)
 
 TEST_F(Frames, AWindowWriterNeitherJoinsNorCommitsThePendingBatch)
 {
+    component.Execute("CREATE UNIQUE INDEX UX_tbTesteImport_marca ON tbTesteImport (marca)");
     std::string warnings;
     db::Connection* inside = nullptr;
     ImportFrame pending("ImportarCobranca", warnings);
@@ -249,9 +250,16 @@ TEST_F(Frames, AWindowWriterNeitherJoinsNorCommitsThePendingBatch)
     EXPECT_EQ(inside, &ImportConnection());
     EXPECT_NE(inside, shared);
 
-    // A policy window saves while the batch is pending: it waits for the batch's lock and fails.
+    // A policy window saves the row the batch holds while the batch is pending: it waits for the
+    // batch's lock and fails with a lock timeout (joined to the batch, it would meet a duplicate).
     Data.SqlServer().SetCommandTimeout(1);
-    EXPECT_THROW(Data.SqlServer().Execute("INSERT INTO tbTesteImport (marca) VALUES ('janela')"), db::DbError);
+    long native = 0;
+    try {
+        Data.SqlServer().Execute("INSERT INTO tbTesteImport (marca) VALUES ('lote')");
+    } catch (const db::DbError& e) {
+        native = e.NativeError();
+    }
+    EXPECT_EQ(native, 1222);
     EXPECT_EQ(Data.SqlServer().TransactionCount(), 0);
     EXPECT_EQ(Seen("lote"), 1);
     EXPECT_EQ(Committed("lote"), 0);
@@ -259,7 +267,6 @@ TEST_F(Frames, AWindowWriterNeitherJoinsNorCommitsThePendingBatch)
     ImportFrame commit("ImportarCobranca", warnings);
     ASSERT_EQ(commit.Run([&](ImportFrame&) {}, FlagsCommit), "");
     EXPECT_EQ(Committed("lote"), 1);
-    EXPECT_EQ(Committed("janela"), 0);
 }
 
 TEST_F(Frames, MessageBoxesOfAnImportAreNeverShown)
