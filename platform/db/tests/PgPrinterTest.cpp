@@ -157,7 +157,12 @@ TEST_F(PgPrinter, TopAndAnOrderByKey)
          " \"tbPessoas\" AS \"tbPessoas\" ORDER BY \"tbPessoas\".\"pessoa_id\" LIMIT CAST($2 AS bigint))"},
         {"SELECT r.valor FROM tbRecibos r JOIN tbPessoas p ON p.pessoa_id = r.pessoa_id",
          "SELECT \"r\".\"valor\" AS \"valor\" FROM \"tbRecibos\" AS \"r\" JOIN \"tbPessoas\" AS \"p\" ON"
-         " (\"p\".\"pessoa_id\" = \"r\".\"pessoa_id\")"},
+         " (\"p\".\"pessoa_id\" = \"r\".\"pessoa_id\") ORDER BY \"r\".\"ano\", \"r\".\"numero\""},
+        {"SELECT p.nome, q.valor FROM (SELECT valor, pessoa_id FROM tbRecibos) q LEFT JOIN tbPessoas p ON"
+         " p.pessoa_id = q.pessoa_id",
+         "SELECT \"p\".\"Nome\" AS \"Nome\", \"q\".\"valor\" AS \"valor\" FROM (SELECT \"valor\" AS \"valor\","
+         " \"pessoa_id\" AS \"pessoa_id\" FROM \"tbRecibos\" AS \"tbRecibos\") AS \"q\" LEFT JOIN \"tbPessoas\" AS"
+         " \"p\" ON (\"p\".\"pessoa_id\" = \"q\".\"pessoa_id\")"},
         {"SELECT texto FROM tbNotas",
          "SELECT \"texto\" AS \"texto\" FROM \"tbNotas\" AS \"tbNotas\""},
     });

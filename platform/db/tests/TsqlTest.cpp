@@ -370,6 +370,21 @@ TEST_F(Tsql, LeftJoinsKeepTheRowsTheServerGives)
               "1|1\n2|2");
 }
 
+TEST_F(Tsql, AJoinWithoutAnOrderListsItsFirstTablesRowsInKeyOrder)
+{
+    s.cn.Execute("CREATE TABLE tbPai (pai_id int IDENTITY(1,1) PRIMARY KEY, nome varchar(10))");
+    s.cn.Execute("CREATE TABLE tbFilho (filho_id int IDENTITY(1,1) PRIMARY KEY, pai_id int, nome varchar(10))");
+    for (const char* nome : {"A", "B", "C", "D"})
+        s.cn.Execute(std::string("INSERT INTO tbPai (nome) VALUES ('") + nome + "')");
+    // Children made in the reverse order of their parents; D has none.
+    for (const char* filho : {"3, 'c'", "2, 'b'", "1, 'a'"})
+        s.cn.Execute(std::string("INSERT INTO tbFilho (pai_id, nome) VALUES (") + filho + ")");
+    EXPECT_EQ(s.Rows("SELECT tbPai.nome, f.nome FROM tbPai LEFT JOIN tbFilho f ON f.pai_id = tbPai.pai_id"),
+              "A|a\nB|b\nC|c\nD|NULL");
+    EXPECT_EQ(s.Rows("SELECT f.nome, p.nome FROM tbFilho f LEFT JOIN tbPai p ON f.pai_id = p.pai_id WHERE p.pai_id > 0"),
+              "c|C\nb|B\na|A");
+}
+
 TEST_F(Tsql, StoredValuesKeepTheirTypes)
 {
     s.cn.Execute("INSERT INTO tbPessoas (nome, ativo, nascimento, premio) VALUES ('Bit', -1, '2015-3-7', '12.5')");

@@ -745,9 +745,10 @@ private:
         if (orderBy && !orderBy->empty()) {
             s += " ORDER BY ";
             for (std::size_t i = 0; i < orderBy->size(); ++i) s += (i ? ", " : "") + OrderTerm((*orderBy)[i], &sc, info);
-        } else if ((listing || c.top) && !c.distinct && c.groupBy.empty() && !c.having && c.from.size() == 1 &&
-                   c.from[0]->kind == TableSource::Named && !sc.sources.empty() && sc.sources[0].info) {
-            // Rows in key order where the statement gives none, so both engines list them alike.
+        } else if ((listing || c.top) && !c.distinct && c.groupBy.empty() && !c.having && !sc.sources.empty() &&
+                   !sc.sources[0].isDerived && sc.sources[0].info) {
+            // Rows in key order where the statement gives none, so both engines list them alike; a
+            // join's by its first table's key, as the embedded engine reads a LEFT JOIN on an identity.
             bool aggregate = false;
             for (const auto& it : c.items) aggregate = aggregate || IsAggregate(*it.expr);
             const std::vector<std::string> keys = aggregate ? std::vector<std::string>() : KeyColumns(*sc.sources[0].info);
