@@ -195,6 +195,8 @@ protected:
         return core::CStr(v);
     }
     std::string Shared(const std::string& sql) { return Text(component.database.Connection(), sql); }
+    // The shared catalog's name, as the wire records it.
+    const std::string& SharedCatalog() const { return component.database.Catalog(); }
     std::string Acc(const std::string& sql) { return Text(accounting, sql); }
     long AccLong(const std::string& sql)
     {

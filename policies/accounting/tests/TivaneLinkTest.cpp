@@ -36,7 +36,8 @@ protected:
 
 TEST_F(TivaneLink, LocationFromConfigOrDefaultsAndItsWriteBack)
 {
-    // {tbConfig rows, tbDefs rows, the link opens, last error, tbConfig afterwards, tbDefs read}
+    // {tbConfig rows, tbDefs rows, the link opens, last error, tbConfig afterwards, tbDefs read};
+    // "@" stands for the server, "#" for the accounting catalog.
     struct Row
     {
         const char* name;
@@ -49,28 +50,28 @@ TEST_F(TivaneLink, LocationFromConfigOrDefaultsAndItsWriteBack)
         std::string error, configAfter;
         bool defsRead;
     } cases[] = {
-        {{{"FXiDatabase_db", "Tivane"}, {"FXiDatabase_host", "@"}},
+        {{{"FXiDatabase_db", "#"}, {"FXiDatabase_host", "@"}},
          {{"iDatabase_db", "Outro"}, {"iDatabase_host", "Nenhum"}},
          true,
          "",
-         "FXiDatabase_db=Tivane;FXiDatabase_host=@;",
+         "FXiDatabase_db=#;FXiDatabase_host=@;",
          false},
         // The server from tbDefs; both rows written back, the catalog deleted and inserted again.
-        {{{"FXiDatabase_db", "Tivane"}},
+        {{{"FXiDatabase_db", "#"}},
          {{"iDatabase_db", "Outro"}, {"iDatabase_host", "@"}},
          true,
          "",
-         "FXiDatabase_db=Tivane;FXiDatabase_host=@;",
+         "FXiDatabase_db=#;FXiDatabase_host=@;",
          true},
         // Everything from tbDefs: the first non-empty value wins.
         {{},
-         {{"iDatabase_db", ""}, {"iDatabase_db", "Tivane"}, {"iDatabase_db", "Outro"}, {"iDatabase_host", "@"}},
+         {{"iDatabase_db", ""}, {"iDatabase_db", "#"}, {"iDatabase_db", "Outro"}, {"iDatabase_host", "@"}},
          true,
          "",
-         "FXiDatabase_db=Tivane;FXiDatabase_host=@;",
+         "FXiDatabase_db=#;FXiDatabase_host=@;",
          true},
         // No server anywhere: the catalog found is still written.
-        {{}, {{"iDatabase_db", "Tivane"}}, false, MissingLocation, "FXiDatabase_db=Tivane;", true},
+        {{}, {{"iDatabase_db", "#"}}, false, MissingLocation, "FXiDatabase_db=#;", true},
         {{}, {}, false, MissingLocation, "", true},
         // Another module's rows do not count.
         {{}, {}, false, MissingLocation, "", true},
@@ -82,23 +83,28 @@ TEST_F(TivaneLink, LocationFromConfigOrDefaultsAndItsWriteBack)
         component.Execute("DELETE FROM tbDefs");
         if (n == 5)
             component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 1, '@')");
+        const auto named = [&](std::string value) {
+            for (auto at = value.find_first_of("@#"); at != std::string::npos;) {
+                const std::string& name = value[at] == '@' ? server : catalog;
+                value.replace(at, 1, name);
+                at = value.find_first_of("@#", at + name.size());
+            }
+            return value;
+        };
         for (const auto& r : c.config)
-            Config(r.name, r.value == std::string("@") ? server : r.value);
+            Config(r.name, named(r.value));
         for (const auto& r : c.defs)
             component.Execute("INSERT INTO tbDefs (variavel, valor) VALUES ('" + std::string(r.name) + "', '" +
-                              (r.value == std::string("@") ? server : r.value) + "')");
+                              named(r.value) + "')");
         Tivane.Reset();
         wire.Clear();
         const std::string result = Open();
         EXPECT_EQ(!result.empty(), c.opens);
         EXPECT_EQ(Tivane.cnTivane.State() == db::adStateOpen, c.opens);
         EXPECT_EQ(Tivane.strTivaneLastError, c.error);
-        std::string expected = c.configAfter;
-        for (auto at = expected.find('@'); at != std::string::npos; at = expected.find('@'))
-            expected.replace(at, 1, server);
-        EXPECT_EQ(ConfigRows(), expected);
-        EXPECT_EQ(wire.Count("Lumeno", "FROM tbDefs") > 0, c.defsRead);
-        EXPECT_EQ(wire.Count("Lumeno", "DELETE FROM tbConfig") > 0, c.defsRead && !c.configAfter.empty());
+        EXPECT_EQ(ConfigRows(), named(c.configAfter));
+        EXPECT_EQ(wire.Count(SharedCatalog(), "FROM tbDefs") > 0, c.defsRead);
+        EXPECT_EQ(wire.Count(SharedCatalog(), "DELETE FROM tbConfig") > 0, c.defsRead && !c.configAfter.empty());
         ++n;
     }
 }
@@ -128,8 +134,8 @@ TEST_F(TivaneLink, ANullValueIsAnErrorThatIsReportedAndSaid)
 
 TEST_F(TivaneLink, CredentialsFromTheCallerElseFromTheSettingsEachOnItsOwn)
 {
-    db::Server::SetLogin(server, "iLoginSessionZBSoftwareAdmin", "chave-de-reserva-1", false);
-    db::Server::SetLogin(server, "servico", "chave-do-servico-2", false);
+    component.database.AddLogin("iLoginSessionZBSoftwareAdmin", "chave-de-reserva-1");
+    component.database.AddLogin("servico", "chave-do-servico-2");
     Settings("iLoginSessionZBSoftwareAdmin", "chave-de-reserva-1");
     const std::string given = modEncriptSerial::EncriptSerial("chave-do-servico-2", policies::Data.texts);
     const std::string reserve = modEncriptSerial::EncriptSerial("chave-de-reserva-1", policies::Data.texts);
@@ -188,12 +194,12 @@ TEST_F(TivaneLink, ASecondCallWhileOpenReadsNoConfigurationAndAnswersTheSame)
     ASSERT_FALSE(first.empty());
     wire.Clear();
     EXPECT_EQ(Open(), first);
-    EXPECT_EQ(wire.Count("Lumeno", "tbConfig"), 0);
+    EXPECT_EQ(wire.Count(SharedCatalog(), "tbConfig"), 0);
     EXPECT_TRUE(wire.logins.empty());
     // Closed by its user, the next call finds the location again.
     Tivane.cnTivane.Close();
     EXPECT_EQ(Open(), first);
-    EXPECT_EQ(wire.Count("Lumeno", "tbConfig"), 1);
+    EXPECT_EQ(wire.Count(SharedCatalog(), "tbConfig"), 1);
 }
 
 TEST_F(TivaneLink, ARefusedLoginIsSaidAndTheLocationReadAgain)
@@ -205,7 +211,7 @@ TEST_F(TivaneLink, ARefusedLoginIsSaidAndTheLocationReadAgain)
     wire.Clear();
     EXPECT_FALSE(Open().empty());
     EXPECT_EQ(Tivane.strTivaneLastError, "");
-    EXPECT_EQ(wire.Count("Lumeno", "FROM tbConfig"), 1);
+    EXPECT_EQ(wire.Count(SharedCatalog(), "FROM tbConfig"), 1);
 }
 
 TEST_F(TivaneLink, NamesFromTheConfigurationCannotAddAttributes)
@@ -229,7 +235,7 @@ TEST_F(TivaneLink, NamesFromTheConfigurationCannotAddAttributes)
 TEST_F(TivaneLink, ThePasswordReachesNoResultFileLogOrErrorText)
 {
     const std::string secret = "Segredo7Tivane9Qx";
-    db::Server::SetLogin(server, "contabilista", secret, false);
+    component.database.AddLogin("contabilista", secret);
     const std::string scrambled = modEncriptSerial::EncriptSerial(secret, policies::Data.texts);
     Settings("contabilista", secret);
     ::testing::internal::CaptureStderr();

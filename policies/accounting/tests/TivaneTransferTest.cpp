@@ -438,11 +438,11 @@ TEST_F(PaymentUnit, AFailureAtEachStepLeavesBothDatabasesConsistent)
         bool commitFails, localFails, compensated;
     } cases[] = {
         {"the caller's writes", "", "", false, true, false},
-        {"reading the brokerage's account", "Tivane", "WHERE descrit = 'Ombrix'", false, false, false},
-        {"the payment mode", "Lumeno", "FROM tbModos_Pagamento WHERE modo_pag_id", false, false, false},
-        {"the transfer", "Tivane", "INSERT INTO tbContas_Bancarias_Transferencias", false, false, false},
-        {"storing trf_id", "Lumeno", "SET trf_id", false, false, true},
-        {"the commit", "Lumeno", "", true, false, true},
+        {"reading the brokerage's account", catalog, "WHERE descrit = 'Ombrix'", false, false, false},
+        {"the payment mode", SharedCatalog(), "FROM tbModos_Pagamento WHERE modo_pag_id", false, false, false},
+        {"the transfer", catalog, "INSERT INTO tbContas_Bancarias_Transferencias", false, false, false},
+        {"storing trf_id", SharedCatalog(), "SET trf_id", false, false, true},
+        {"the commit", SharedCatalog(), "", true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -451,7 +451,7 @@ TEST_F(PaymentUnit, AFailureAtEachStepLeavesBothDatabasesConsistent)
         Tivane.Reset();
         wire.failCatalog = c.catalog;
         wire.failFragment = c.fragment;
-        if (c.commitFails) wire.failCommitCatalog = "Lumeno";
+        if (c.commitFails) wire.failCommitCatalog = SharedCatalog();
         std::string message;
         EXPECT_FALSE(RecordPayment(
             [&] {
@@ -494,9 +494,9 @@ TEST_F(PaymentUnit, AnUndoingThatFailsLeavesThePaymentAsItWas)
         SCOPED_TRACE(c.step);
         accounting.Execute("DELETE FROM tbContas_Bancarias_Transferencias WHERE trf_id <> " + paid);
         Tivane.Reset();
-        wire.failCatalog = c.fragment == "SET trf_id" ? "Lumeno" : catalog;
+        wire.failCatalog = c.fragment == "SET trf_id" ? SharedCatalog() : catalog;
         wire.failFragment = c.fragment;
-        if (c.commitFails) wire.failCommitCatalog = "Lumeno";
+        if (c.commitFails) wire.failCommitCatalog = SharedCatalog();
         EXPECT_FALSE(RecordPayment(
             [&] {
                 policies::Data.SqlServer().Execute(
@@ -515,7 +515,7 @@ TEST_F(PaymentUnit, AnUndoingThatFailsLeavesThePaymentAsItWas)
 
 TEST_F(PaymentUnit, ACompensationThatCannotBeWrittenIsSaidWithTheTransfersNumber)
 {
-    wire.failCommitCatalog = "Lumeno";
+    wire.failCommitCatalog = SharedCatalog();
     std::string message;
     // The commit fails, and so does the reversing transfer after it.
     bool result = RecordPayment(
