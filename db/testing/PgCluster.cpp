@@ -358,9 +358,9 @@ std::string PgCluster::ConnectionString(const std::string& database) const
 
 std::string PgCluster::ServeTls()
 {
-    const std::string dir = MakeTlsCertificates();
+    MakeTlsCertificates();
     SetTls(true);
-    return dir + "/ca.crt";
+    return Authority();
 }
 
 std::string PgCluster::MakeTlsCertificates()
@@ -506,7 +506,7 @@ bool JoinShared(const std::string& file, pid_t owner)
 
 } // namespace
 
-void PgCluster::StartShared(const std::string& file, pid_t owner)
+void PgCluster::StartShared(const std::string& file, pid_t owner, bool tls)
 {
     // Another run in the same build folder shares its cluster instead of stopping it.
     if (JoinShared(file, owner)) return;
@@ -516,6 +516,7 @@ void PgCluster::StartShared(const std::string& file, pid_t owner)
     std::unique_ptr<PgCluster> c(new PgCluster);
     c->binDir_ = bin;
     c->Start(owner);
+    if (tls) c->ServeTls();
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     const std::string partial = file + ".partial";
     {
@@ -569,6 +570,8 @@ const std::string& PgCluster::Template(const std::string& name, const std::funct
             Psql("postgres", "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '" +
                                  building + "'");
             Psql("postgres", "ALTER DATABASE " + QuoteIdentifier(building) + " RENAME TO " + QuoteIdentifier(name));
+            // Marked as a template, it is no catalog a login's removal visits (a visit would stop its copying).
+            Psql("postgres", "ALTER DATABASE " + QuoteIdentifier(name) + " IS_TEMPLATE true");
         }
     } catch (...) {
         ::close(fd);

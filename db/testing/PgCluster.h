@@ -32,8 +32,11 @@ public:
     // Starts a cluster that outlives this program: it is stopped and removed when the process
     // `owner` ends (or by StopShared). Writes its folder, port, superuser and password to `file`.
     // When `file` names a running cluster that a live process owns (another run in the same build
-    // folder), `owner` joins its owners instead: it stops when the last of them ends.
-    static void StartShared(const std::string& file, pid_t owner);
+    // folder), `owner` joins its owners instead: it stops when the last of them ends. With `tls` a
+    // new cluster also serves TLS (see ServeTls).
+    static void StartShared(const std::string& file, pid_t owner, bool tls = false);
+    // Where the run's cluster that serves TLS is described, beside the file of the shared one.
+    static std::string TlsFile(const std::string& file) { return file + "-tls"; }
     // Stops the cluster `file` names, removes it and the file; nothing when there is none, or when
     // an owner other than `caller` is still alive.
     static void StopShared(const std::string& file, pid_t caller);
@@ -67,9 +70,12 @@ public:
 
     // Makes the server serve TLS (besides clear connections) with a certificate for 127.0.0.1 signed
     // by an authority made for it in the cluster's folder; returns the authority's certificate, which
-    // PGSSLROOTCERT names for the clients that verify it. Only for a cluster of the program's own: the
-    // shared one's tests expect it to serve no TLS. Throws std::runtime_error when it cannot.
+    // PGSSLROOTCERT names for the clients that verify it. Only for a cluster of the program's own or
+    // the run's TLS one: the shared one's tests expect it to serve no TLS. Throws std::runtime_error
+    // when it cannot.
     std::string ServeTls();
+    // The authority's certificate of a cluster that serves TLS.
+    std::string Authority() const { return folder_ + "/tls/ca.crt"; }
     // The steps of ServeTls: the certificates (ca.crt, server.crt and their keys) made in the folder
     // it returns, and TLS turned on or off, waiting until the server has taken it.
     std::string MakeTlsCertificates();

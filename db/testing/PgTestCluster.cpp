@@ -1,7 +1,9 @@
 // pg_test_cluster start|stop FILE: the PostgreSQL cluster shared by a whole test run (a ctest
-// fixture runs it). `start` starts one only when the run's engine is PostgreSQL; the cluster lives
-// until the program that ran this one (ctest) ends, or until `stop`. A second run in the same build
-// folder shares a running one: it lives until the last of the runs ends.
+// fixture runs it), and beside it one that also serves TLS, described in PgCluster::TlsFile(FILE),
+// for the tests whose components ask for an encrypted connection. `start` starts them only when the
+// run's engine is PostgreSQL; they live until the program that ran this one (ctest) ends, or until
+// `stop`. A second run in the same build folder shares running ones: they live until the last of
+// the runs ends.
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestEngine.h"
 
@@ -19,16 +21,20 @@ int main(int argc, char** argv)
     }
     const std::string file = argv[2];
     try {
+        const std::string tlsFile = dbschema::PgCluster::TlsFile(file);
         if (std::strcmp(argv[1], "stop") == 0) {
             dbschema::PgCluster::StopShared(file, ::getppid());
+            dbschema::PgCluster::StopShared(tlsFile, ::getppid());
             return 0;
         }
         if (dbschema::TestEngine() != dbschema::Engine::Postgres) {
             dbschema::PgCluster::StopShared(file, ::getppid());
+            dbschema::PgCluster::StopShared(tlsFile, ::getppid());
             std::printf("the tests run on the embedded engine: no cluster started\n");
             return 0;
         }
         dbschema::PgCluster::StartShared(file, ::getppid());
+        dbschema::PgCluster::StartShared(tlsFile, ::getppid(), true);
         std::printf("cluster started: %s\n", file.c_str());
         return 0;
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <stdlib.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace dbschema {
 
@@ -59,8 +60,15 @@ TlsTestCluster::TlsTestCluster()
 {
     if (TestEngine() != Engine::Postgres) return;
     static const bool serving = [] {
-        ::unsetenv("LUMENO_TEST_PG_CLUSTER");
-        const std::string authority = TestCluster().ServeTls();
+        // The run's cluster that serves TLS when the run started one, else one of the program's own.
+        const char* shared = std::getenv("LUMENO_TEST_PG_CLUSTER");
+        const std::string tls = shared && *shared ? PgCluster::TlsFile(shared) : std::string();
+        if (!tls.empty() && ::access(tls.c_str(), R_OK) == 0)
+            ::setenv("LUMENO_TEST_PG_CLUSTER", tls.c_str(), 1);
+        else
+            ::unsetenv("LUMENO_TEST_PG_CLUSTER");
+        PgCluster& cluster = TestCluster();
+        const std::string authority = cluster.Attached() ? cluster.Authority() : cluster.ServeTls();
         ::setenv("PGSSLROOTCERT", authority.c_str(), 1);
         return true;
     }();

@@ -27,9 +27,10 @@ PgCluster& TestCluster();
 std::string PgBareTemplate();
 std::string PgSchemaTemplate();
 
-// A member placed before a test's databases: on PostgreSQL the program's test cluster is then one of
-// its own that serves TLS, for the components that ask for an encrypted, verified connection (the
-// shared cluster serves none). Nothing on the embedded engine.
+// A member placed before a test's databases: on PostgreSQL the program's test cluster is then one
+// that serves TLS, for the components that ask for an encrypted, verified connection (the shared
+// cluster serves none): the run's TLS cluster (pg_test_cluster), else one of the program's own.
+// Nothing on the embedded engine.
 struct TlsTestCluster
 {
     TlsTestCluster();
