@@ -246,7 +246,7 @@ void PlaceDemoArchive(db::Connection& cn, std::string& out)
     }
 }
 
-void PlaceDemoTemplates(db::Connection& cn, std::string& out)
+void PlaceDemoTemplates(db::Connection& cn, std::string& out, bool withLogo)
 {
     const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
     const core::Variant set = modRegistry::ObterValorString(key, "Templates");
@@ -259,13 +259,13 @@ void PlaceDemoTemplates(db::Connection& cn, std::string& out)
         }
     }
     // The logo is a picture kept as text, one character per byte: no SQL literal carries its NULs.
-    bool logo = false;
-    {
+    bool logoDone = !withLogo;
+    if (withLogo) {
         db::Recordset rs(cn, "SELECT template_id FROM tbTemplates WHERE filename = 'logo.jpg'");
-        logo = !rs.EOF();
+        logoDone = !rs.EOF();
     }
     for (const DemoFile& f : DemoExtraFiles()) {
-        if (f.name != "logo.jpg" || logo) continue;
+        if (f.name != "logo.jpg" || logoDone) continue;
         db::Recordset add(cn, "SELECT * FROM tbTemplates WHERE 1 = 0", db::adOpenKeyset, db::adLockOptimistic);
         add.AddNew();
         add["filename"].SetValue(core::Variant(f.name));
@@ -292,6 +292,13 @@ void PlaceDemoTemplates(db::Connection& cn, std::string& out)
             return;
     for (const DemoFile& f : DemoExtraFiles())
         if (f.name != "logo.jpg" && !place(std::filesystem::path(folder) / f.name, f.sql)) return;
+}
+
+void WriteDemoSearchSettings(const ConnectionSettings& settings, std::string& out)
+{
+    if (!WriteSearchDataServer()) out += "Não foi possível indicar à pesquisa onde estão as definições de ligação.\n";
+    if (!WriteRegistrySearch(settings))
+        out += "Não foi possível gravar no registo a pesquisa de recibos e as suas predefinições.\n";
 }
 
 std::string DemoHome()
@@ -408,10 +415,7 @@ DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries, const
             out += "Não foi possível gravar as definições de ligação em " + std::string(SettingsKey) + ".\n";
             return report;
         }
-        if (!WriteSearchDataServer())
-            out += "Não foi possível indicar à pesquisa onde estão as definições de ligação.\n";
-        if (!WriteRegistrySearch(settings))
-            out += "Não foi possível gravar no registo a pesquisa de recibos e as suas predefinições.\n";
+        WriteDemoSearchSettings(settings, out);
 
         db::Connection cn;
         cn.Open(settings.ConnectionString());

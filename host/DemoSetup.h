@@ -68,8 +68,15 @@ bool DemoInPlace(const std::string& login = {});
 // demo's home. Says in out what it could not do.
 void PlaceDemoArchive(db::Connection& cn, std::string& out);
 // Points the templates folder ("Templates" of the Lumeno key) at the Modelos folder of the demo's home
-// where it points nowhere, and puts there a copy of each demo template the folder lacks.
-void PlaceDemoTemplates(db::Connection& cn, std::string& out);
+// where it points nowhere, and puts there a copy of each demo template the folder lacks. With logo,
+// also keeps the demo's logo in the catalog when it lacks one (a PostgreSQL catalog cannot: its texts
+// hold no character 0).
+void PlaceDemoTemplates(db::Connection& cn, std::string& out, bool logo = true);
+
+// The searches' settings for the desktop's connection values: the search component reads its login
+// below the key "DataServer" names (the desktop's), and the demo's receipts search is bound to its
+// registry entry. Says in out what could not be written.
+void WriteDemoSearchSettings(const ConnectionSettings& settings, std::string& out);
 
 DemoReport PrepareDemo(const std::vector<std::string>& componentLibraries = ComponentLibraries(),
                        const std::vector<DemoFile>& data = DemoFiles(),

@@ -110,14 +110,7 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
         }
     }
     std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
-    // The demo's file of receipts lies beside the program.
-    if (demo) desktop->Window().SetImportFolder(ui::App.Path());
-    // Without a printer the demo's prints become PDF files in its home, where they can be read.
-    if (demo && report::PrintToFolder().empty() && !report::HasDefaultPrinter()) {
-        const std::string prints = DemoHome() + "/Impressoes";
-        setenv("LUMENO_PRINT_TO", prints.c_str(), 1);
-        std::cout << "Sem impressora: as impressões da demonstração ficam em " << prints << ".\n" << std::flush;
-    }
+    if (demo) desktop->UseDemoFolders();
     desktop->Window().Show();
     // The searches are connected from the start (the policy windows only log in before theirs), once
     // the window is on screen: their login checks the password, which takes a while.
@@ -127,6 +120,18 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
         desktop->ConnectLater(false, user);
     exitCode = 0;
     return desktop;
+}
+
+void Desktop::UseDemoFolders()
+{
+    // The demo's file of receipts lies beside the program.
+    window_.SetImportFolder(ui::App.Path());
+    // Without a printer the demo's prints become PDF files in its home, where they can be read.
+    if (report::PrintToFolder().empty() && !report::HasDefaultPrinter()) {
+        const std::string prints = DemoHome() + "/Impressoes";
+        setenv("LUMENO_PRINT_TO", prints.c_str(), 1);
+        std::cout << "Sem impressora: as impressões da demonstração ficam em " << prints << ".\n" << std::flush;
+    }
 }
 
 void Desktop::ConnectLater(bool prepareDemo, const std::string& user)

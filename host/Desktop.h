@@ -28,6 +28,10 @@ public:
     // window was drawn, could not be prepared.
     int ExitCode() const { return exitCode_; }
     frmLumeno& Window() { return window_; }
+    // What --demo gives the desktop besides its database: the import's file dialog starts beside the
+    // program, where the demo's files lie, and without a printer prints become PDF files in the
+    // demo's home.
+    void UseDemoFolders();
 
 private:
     explicit Desktop(std::optional<ConnectionSettings> settings);
