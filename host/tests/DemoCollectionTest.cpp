@@ -91,7 +91,7 @@ ui::Form* ViewAndPay(ui::Form& plan, tk::PromptScript& script, const std::string
 std::vector<std::string> AccountingRows(DemoDesktop& demo, const std::string& sql)
 {
     host::ConnectionSettings accounting = *demo.desktop->Session().Settings();
-    accounting.initialCatalog = host::DemoAccountingCatalog;
+    accounting.initialCatalog = demo.AccountingCatalog();
     db::Connection cn;
     cn.Open(accounting.ConnectionString());
     std::vector<std::string> out;

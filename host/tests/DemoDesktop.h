@@ -2,10 +2,12 @@
 // The desktop as a user starts it on the demo database (lumeno --demo), in a home of its own with
 // the stand-ins of the outside components registered, and what a test reads and writes beside it on
 // a connection of its own.
+#include "host/DemoSetup.h"
 #include "host/Desktop.h"
 #include "host/HostSession.h"
 #include "db/testing/BalancedBooks.h"
 #include "host/frmLumeno.h"
+#include "host/testing/DemoBook.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -135,14 +137,17 @@ struct DemoDesktop
 {
     winreg::TempHome home;
     int exitCode = -1;
+    std::unique_ptr<DemoBook> book;
     std::unique_ptr<Desktop> desktop;
 
     explicit DemoDesktop(const std::vector<std::string>& args = {"--demo"})
     {
         com::standins::RegisterStandIns();
-        desktop = Desktop::Start(args, exitCode);
+        desktop = StartDemo(args, exitCode, book);
     }
     frmLumeno& Window() const { return desktop->Window(); }
+    // The demo's accounting catalog, on the server of the desktop's settings.
+    std::string AccountingCatalog() const { return book ? book->AccountingCatalog() : DemoAccountingCatalog; }
     std::string Scalar(const std::string& sql) const { return DemoScalar(*desktop, sql); }
     void Execute(const std::string& sql) const { DemoExecute(*desktop, sql); }
     // The demo catalog's books balance (on a connection of the test's own).

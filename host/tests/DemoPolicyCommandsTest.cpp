@@ -30,6 +30,7 @@ class DemoPolicyCommands : public ::testing::Test
 protected:
     winreg::TempHome home;
     int exitCode = -1;
+    std::unique_ptr<DemoBook> book;
     std::unique_ptr<Desktop> desktop;
     com::standins::testkit::ErrorCapture reports;
     ui::testkit::PromptScript script;
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         com::standins::RegisterStandIns();
-        desktop = Desktop::Start({"--demo"}, exitCode);
+        desktop = StartDemo({"--demo"}, exitCode, book);
         ASSERT_TRUE(desktop);
     }
     void Execute(const std::string& sql) { DemoExecute(*desktop, sql); }

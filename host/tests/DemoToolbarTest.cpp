@@ -54,6 +54,7 @@ class DemoToolbar : public ::testing::Test
 protected:
     winreg::TempHome home;
     int exitCode = -1;
+    std::unique_ptr<DemoBook> book;
     std::unique_ptr<Desktop> desktop;
     com::standins::testkit::ErrorCapture reports;
     MenuBarScript script;
@@ -65,7 +66,7 @@ protected:
     void SetUp() override
     {
         com::standins::RegisterStandIns();
-        desktop = Desktop::Start({"--demo"}, exitCode);
+        desktop = StartDemo({"--demo"}, exitCode, book);
         ASSERT_TRUE(desktop);
         script.path = std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_menu_apolices.png";
     }
