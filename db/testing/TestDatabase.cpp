@@ -8,6 +8,8 @@
 #include "platform/db/pg/TsqlSchema.h"
 #include "platform/db/tsql/Values.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <stdlib.h>
@@ -44,16 +46,42 @@ std::string PgBareTemplate()
     return cluster.Template("lumeno_tsql", [&](const std::string& db) { cluster.Psql(db, db::pg::TsqlSchemaSql()); });
 }
 
-std::string PgSchemaTemplate()
+namespace {
+// The template `name`: the tsql schema and the migrations given, run as T-SQL through the
+// PostgreSQL provider.
+std::string MigratedTemplate(const std::string& name, const std::vector<Migration>& migrations)
 {
     PgCluster& cluster = TestCluster();
     const std::string bare = PgBareTemplate();
-    return cluster.Template("lumeno_schema", [&](const std::string& db) {
+    return cluster.Template(name, [&](const std::string& db) {
         db::Connection cn;
         cn.Open(cluster.ConnectionString(db));
-        ApplyMigrations(cn);
+        ApplyMigrations(cn, migrations);
         cn.Close();
     }, bare);
+}
+
+// A template's name for a set of migrations, the same in every program sharing the cluster.
+std::string TemplateNameFor(const std::vector<Migration>& migrations)
+{
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    const auto add = [&](const std::string& text) {
+        for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0xff) * 1099511628211ull;
+    };
+    for (const auto& m : migrations) {
+        add(std::to_string(m.version));
+        add(m.sql);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("lumeno_catalog_") + hex;
+}
+} // namespace
+
+std::string PgSchemaTemplate()
+{
+    return MigratedTemplate("lumeno_schema", SchemaMigrations());
 }
 
 TlsTestCluster::TlsTestCluster()
@@ -98,6 +126,7 @@ TestDatabase::~TestDatabase()
 {
     if (connection_.State() != db::adStateClosed) connection_.Close();
     if (!pg_) return;
+    catalogs_.clear();
     pg_.reset();
     if (roles_.empty()) return;
     // Gone with the catalog, their grants hold the roles no more. A failure here leaves a role
@@ -110,7 +139,7 @@ TestDatabase::~TestDatabase()
         }
     };
     for (const auto& role : roles_)
-        tryRun([&] { db::pg::PgServer(ClusterAdministrator(cluster)).DropLogin(role); });
+        tryRun([&] { db::pg::PgServer(ClusterAdministrator(cluster)).DropLogin(role.first); });
     tryRun([&] { cluster.Admin("SELECT pg_advisory_unlock(" + std::string(LoginsLock) + ")"); });
 }
 
@@ -127,8 +156,27 @@ void TestDatabase::AddLogin(const std::string& name, const std::string& password
     }
     PgCluster& cluster = TestCluster();
     if (roles_.empty()) cluster.Admin("SELECT pg_advisory_lock(" + std::string(LoginsLock) + ")");
-    roles_.push_back(name);
-    db::pg::PgServer(ClusterAdministrator(cluster)).SetLogin(name, password, false, {catalog_});
+    roles_.emplace_back(name, password);
+    std::vector<std::string> catalogs{catalog_};
+    for (const auto& added : catalogs_) catalogs.push_back(added->Name());
+    db::pg::PgServer(ClusterAdministrator(cluster)).SetLogin(name, password, false, catalogs);
+}
+
+std::string TestDatabase::AddCatalog(const std::string& name, const std::vector<Migration>& migrations)
+{
+    if (!pg_) {
+        CreateCatalog(dataSource_, name, user_, password_, migrations);
+        return name;
+    }
+    PgCluster& cluster = TestCluster();
+    const std::string from = MigratedTemplate(TemplateNameFor(migrations), migrations);
+    catalogs_.push_back(std::make_unique<PgDatabase>(cluster, from));
+    const std::string& catalog = catalogs_.back()->Name();
+    if (!roles_.empty()) {
+        db::pg::PgServer server(ClusterAdministrator(cluster));
+        for (const auto& [login, password] : roles_) server.SetLogin(login, password, false, {catalog});
+    }
+    return catalog;
 }
 
 db::Connection& TestDatabase::Connection()

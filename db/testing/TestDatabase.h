@@ -6,6 +6,7 @@
 // every db/ migration (made once per cluster), reached as the cluster's superuser through the
 // system's own provider at the server's TCP address ("tcp:127.0.0.1,port"); the temporary
 // $LUMENO_HOME is there too.
+#include "db/Migrations.h"
 #include "db/testing/TestEngine.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
@@ -54,6 +55,11 @@ public:
     // from the first one on, the test holds the cluster's logins until the database goes (tests of
     // other programs that add logins wait), and its roles go with it.
     void AddLogin(const std::string& name, const std::string& password);
+    // Adds a catalog built from the migrations given, on the same server, that the fixture's login
+    // and the added ones may open; returns its name: `name` on the embedded engine, a name unique in
+    // the cluster on PostgreSQL (a copy of a template made once per set of migrations, dropped with
+    // the test's database).
+    std::string AddCatalog(const std::string& name, const std::vector<Migration>& migrations);
     const std::string& Home() const { return home_.Path(); }
     // An open connection to the catalog, made on first use.
     db::Connection& Connection();
@@ -66,12 +72,13 @@ private:
     winreg::TempHome home_;
     Engine engine_;
     std::unique_ptr<PgDatabase> pg_;
+    std::vector<std::unique_ptr<PgDatabase>> catalogs_;
     std::string dataSource_ = "Teste";
     std::string catalog_ = "Lumeno";
     std::string user_ = "sa";
     std::string password_;
     db::Connection connection_;
-    std::vector<std::string> roles_;
+    std::vector<std::pair<std::string, std::string>> roles_;
 };
 
 } // namespace dbschema
