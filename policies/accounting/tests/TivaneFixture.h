@@ -138,15 +138,14 @@ protected:
     policies::testing::ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
     db::Connection accounting; // the test's own look at the accounting catalog
-    const std::string catalog = "Tivane";
+    std::string catalog; // "Tivane" on the embedded engine, a name of the test's own on PostgreSQL
     std::string server;
 
     void SetUp() override
     {
         policies::modSegurosTivaneAccess::Tivane.Reset();
         server = component.database.DataSource();
-        dbschema::CreateCatalog(server, catalog, component.database.User(), component.database.Password(),
-                                dbschema::AccountingMigrations());
+        catalog = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
         accounting.Open(
             dbschema::ConnectionStringFor(server, catalog, component.database.User(), component.database.Password()));
         policies::Data.strSQLUser = component.database.User();

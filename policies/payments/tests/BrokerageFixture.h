@@ -6,7 +6,6 @@
 
 #include "common/modEncriptSerial.h"
 #include "db/Migrations.h"
-#include "db/ServerSetup.h"
 #include "db/testing/ForwardingSession.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -95,6 +94,7 @@ protected:
     com::standins::testkit::ErrorCapture capture;
     tk::PromptScript prompts;
     long client = 0, insurer = 0, term = 0, cheque = 0, numerario = 0;
+    std::string accounting; // the accounting catalog: "Tivane" on the embedded engine
     std::vector<std::shared_ptr<frmPlanoPag>> opened;
 
     void SetUp() override
@@ -103,12 +103,12 @@ protected:
         // The accounting catalog beside the shared one, where the link finds it.
         policies::modSegurosTivaneAccess::Tivane.Reset();
         const std::string server = component.database.DataSource();
-        dbschema::CreateCatalog(server, "Tivane", component.database.User(), component.database.Password(),
-                                dbschema::AccountingMigrations());
+        accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
         policies::Data.strSQLUser = component.database.User();
         policies::Data.strSQLPassword =
             modEncriptSerial::EncriptSerial(component.database.Password(), policies::Data.texts);
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, 'Tivane')");
+        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
+                          accounting + "')");
         component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
                           server + "')");
         client = Contact("tbClientes", "cliente_id", 123, "'Maria Silva'");

@@ -71,7 +71,7 @@ protected:
     // The accounting catalog found again after a test made it unreachable.
     void RestoreLink()
     {
-        component.Execute("UPDATE tbConfig SET valor = 'Tivane' WHERE variavel = 'FXiDatabase_db'");
+        component.Execute("UPDATE tbConfig SET valor = '" + accounting + "' WHERE variavel = 'FXiDatabase_db'");
         policies::modSegurosTivaneAccess::Tivane.Reset();
     }
     // A statement on the accounting catalog.

@@ -943,7 +943,7 @@ TEST_F(Payments, TheChecksComeFirstAndWriteNothing)
         EXPECT_TRUE(Legs(id).empty()) << c.what;
         ui::Unload(*w);
         component.Execute("DELETE FROM tbFechos");
-        component.Execute("UPDATE tbConfig SET valor = 'Tivane' WHERE variavel = 'FXiDatabase_db'");
+        component.Execute("UPDATE tbConfig SET valor = '" + accounting + "' WHERE variavel = 'FXiDatabase_db'");
         component.Execute("DELETE FROM tbSecurityPolicies WHERE code = '#0015'");
         component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
                           std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
@@ -1271,7 +1271,7 @@ TEST_F(Payments, ACancellationRefusedOrFailingWritesNothing)
         ui::Unload(*w);
         meanwhile = {};
         component.Execute("DELETE FROM tbFechos");
-        component.Execute("UPDATE tbConfig SET valor = 'Tivane' WHERE variavel = 'FXiDatabase_db'");
+        component.Execute("UPDATE tbConfig SET valor = '" + accounting + "' WHERE variavel = 'FXiDatabase_db'");
         if (Count("FROM tbEmpresas") == 0)
             component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(company) +
                               ", 'Mediadora', 1)");
