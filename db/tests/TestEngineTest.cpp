@@ -1,7 +1,10 @@
+#include "db/ServerSetup.h"
 #include "db/testing/Deviations.h"
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestDatabase.h"
 #include "db/testing/TestEngine.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +309,36 @@ TEST(TestCluster, ASecondRunInTheSameFolderSharesTheClusterAndTheLastToEndStopsI
     // A stop by a run that is not the owner, once no owner is alive, clears what was left.
     dbschema::PgCluster::StopShared(file, ::getpid());
     EXPECT_FALSE(Exists(file));
+}
+
+// A catalog added beside the test's own holds the migrations given, and opens for the fixture's login
+// and for the logins added before and after it.
+TEST(TestDatabase, AnAddedCatalogHoldsItsMigrationsAndOpensForEveryLogin)
+{
+    dbschema::TestDatabase t;
+    t.AddLogin("contas_ana", "segredo da ana");
+    const std::string catalog = t.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    t.AddLogin("contas_bea", "segredo da bea");
+    EXPECT_NE(catalog, t.Catalog());
+    if (t.DatabaseEngine() == Engine::Embedded) {
+        EXPECT_EQ(catalog, "Tivane");
+    }
+
+    const struct {
+        std::string user, password;
+    } logins[] = {{t.User(), t.Password()}, {"contas_ana", "segredo da ana"}, {"contas_bea", "segredo da bea"}};
+    db::Connection accounting;
+    for (const auto& login : logins) {
+        accounting.Open(dbschema::ConnectionStringFor(t.DataSource(), catalog, login.user, login.password));
+        accounting.Execute("INSERT INTO tbContas_Bancarias (descrit, tipo_id) VALUES ('" + login.user + "', 99)");
+        accounting.Close();
+    }
+    accounting.Open(dbschema::ConnectionStringFor(t.DataSource(), catalog, t.User(), t.Password()));
+    EXPECT_EQ(db::Recordset(accounting, "SELECT COUNT(*) AS n FROM tbContas_Bancarias WHERE tipo_id = 99")["n"]
+                  .Value()
+                  .ToDebugString(),
+              "Long(3)");
+    accounting.Close();
+    // The test's own catalog has no accounting tables.
+    EXPECT_THROW(t.Connection().Execute("SELECT COUNT(*) FROM tbContas_Bancarias"), db::DbError);
 }
