@@ -60,20 +60,33 @@ std::string AccountingTemplate()
     }, dbschema::PgBareTemplate());
 }
 
-} // namespace
+std::string Server() { return "tcp:127.0.0.1," + std::to_string(dbschema::TestCluster().Port()); }
 
-DemoBook::DemoBook(const std::string& login)
-    : catalog_(dbschema::TestCluster(), DemoTemplate()), accounting_(dbschema::TestCluster(), AccountingTemplate())
+// The catalog opened as the cluster's administrator.
+void Administrator(db::Connection& cn, const std::string& catalog)
 {
     PgCluster& cluster = dbschema::TestCluster();
-    const std::string server = "tcp:127.0.0.1," + std::to_string(cluster.Port());
+    cn.Open(dbschema::ConnectionStringFor(Server(), catalog, cluster.User(), cluster.Password()));
+}
+
+} // namespace
+
+DemoBook::DemoBook()
+    : catalog_(dbschema::TestCluster(), DemoTemplate()), accounting_(dbschema::TestCluster(), AccountingTemplate())
+{
     db::Connection cn;
-    cn.Open(dbschema::ConnectionStringFor(server, Catalog(), cluster.User(), cluster.Password()));
+    Administrator(cn, Catalog());
     // The accounting link names this book's accounting catalog, on the same server.
     cn.Execute("UPDATE tbDefs SET valor = '" + AccountingCatalog() + "' WHERE variavel = 'iDatabase_db'");
-    cn.Execute("UPDATE tbDefs SET valor = '" + server + "' WHERE variavel = 'iDatabase_host'");
+    cn.Execute("UPDATE tbDefs SET valor = '" + Server() + "' WHERE variavel = 'iDatabase_host'");
+}
+
+void DemoBook::Place(const std::string& login)
+{
+    db::Connection cn;
+    Administrator(cn, Catalog());
     const ConnectionSettings settings{"False", login, modEncriptSerial::EncriptSerial(LoginPassword(login), HostTexts),
-                                      Catalog(), server};
+                                      Catalog(), Server()};
     std::string out;
     if (settings.password.empty() || !settings.Write()) out += "the desktop's settings were not written\n";
     WriteDemoSearchSettings(settings, out);
@@ -91,7 +104,8 @@ std::unique_ptr<Desktop> StartDemo(const std::vector<std::string>& args, int& ex
     const std::string login = asUser ? args[2] : std::string(DemoUser);
     if ((args.size() != 1 && !asUser) || (login != DemoUser && login != DemoViewer))
         return Desktop::Start(args, exitCode);
-    book = std::make_unique<DemoBook>(login);
+    if (!book) book = std::make_unique<DemoBook>();
+    book->Place(login);
     std::unique_ptr<Desktop> desktop = Desktop::Start({}, exitCode);
     if (desktop) desktop->UseDemoFolders();
     return desktop;

@@ -19,7 +19,10 @@ namespace host::testing {
 class DemoBook
 {
 public:
-    explicit DemoBook(const std::string& login);
+    DemoBook();
+    // The settings of the current $LUMENO_HOME for a desktop of that demo login on this book, and the
+    // archive and templates placed in that home.
+    void Place(const std::string& login);
     const std::string& Catalog() const { return catalog_.Name(); }
     const std::string& AccountingCatalog() const { return accounting_.Name(); }
 
@@ -30,7 +33,8 @@ private:
 };
 
 // Starts the desktop as `lumeno args` does. On PostgreSQL, "--demo" (with "--user" and a demo login)
-// starts it on a demo book instead, which `book` holds while the desktop runs.
+// starts it on a demo book instead, which `book` holds while the desktop runs: the book given, or a
+// new one.
 std::unique_ptr<Desktop> StartDemo(const std::vector<std::string>& args, int& exitCode,
                                    std::unique_ptr<DemoBook>& book);
 

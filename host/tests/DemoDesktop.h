@@ -140,7 +140,9 @@ struct DemoDesktop
     std::unique_ptr<DemoBook> book;
     std::unique_ptr<Desktop> desktop;
 
-    explicit DemoDesktop(const std::vector<std::string>& args = {"--demo"})
+    // On PostgreSQL a book given (an earlier desktop's) serves this desktop too.
+    explicit DemoDesktop(const std::vector<std::string>& args = {"--demo"}, std::unique_ptr<DemoBook> given = {})
+        : book(std::move(given))
     {
         com::standins::RegisterStandIns();
         desktop = StartDemo(args, exitCode, book);

@@ -79,6 +79,10 @@ TEST(DemoRights, TheAdministratorSeesEveryButtonAndTabAndConsultaDoesNot)
 {
     com::standins::testkit::ErrorCapture reports;
     std::set<std::string> adminButtons, adminTabs;
+    // A component stays connected to the catalog it first reached for the life of the process: on
+    // PostgreSQL, where each demo book's catalog has a name of its own, consulta's desktop comes to
+    // the administrator's book.
+    std::unique_ptr<DemoBook> book;
     {
         DemoDesktop demo;
         ASSERT_TRUE(demo.desktop);
@@ -104,9 +108,10 @@ TEST(DemoRights, TheAdministratorSeesEveryButtonAndTabAndConsultaDoesNot)
         EXPECT_EQ(script.Pending(), 0u);
         tk::CloseWindow(*p.window);
         tk::ProcessEvents(20);
+        book = std::move(demo.book);
     }
     {
-        DemoDesktop demo({"--demo", "--user", "consulta"});
+        DemoDesktop demo({"--demo", "--user", "consulta"}, std::move(book));
         ASSERT_TRUE(demo.desktop) << "the demo starts as consulta";
         EXPECT_EQ(demo.desktop->Session().Settings()->user, "consulta");
         tk::PromptScript script;
