@@ -159,7 +159,12 @@ TEST(DemoAmendments, TheAdministratorSavesAnAmendmentAndCancelsANewOne)
     tk::Click(*acta->FindControl("Command4"));
     ::unsetenv("LUMENO_SHELL_OPEN");
     const std::string report = demo.home.Path() + "/Desktop/Reports/Acta.doc";
-    EXPECT_TRUE(tk::ProcessEventsUntil([&] { return std::filesystem::exists(opened); }, 3000));
+    // The opener's file exists before its line is written: the line ends it.
+    EXPECT_TRUE(tk::ProcessEventsUntil([&] {
+        std::ifstream f(opened, std::ios::binary);
+        const std::string said{std::istreambuf_iterator<char>(f), {}};
+        return said.ends_with('\n');
+    }, 3000));
     std::ifstream in(opened);
     std::string line;
     std::getline(in, line);
