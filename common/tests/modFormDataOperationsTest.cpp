@@ -238,24 +238,30 @@ TEST_F(FormData, KeyValuesThatAreNoNumbersReachSQLOnlyAsQuotedTexts)
 {
     InsertVehicle();
     InsertVehicle();
+    // The server reads the quoted key as the int it is compared with: no number, no statement run.
+    const auto refused = [](const char* key) {
+        return "Error Number = -2147217900 | Description = Conversion failed when converting the varchar value '" +
+               std::string(key) + "' to data type int.";
+    };
     modControls::SetControlValue(form.FX1Matricula, Variant("ZZ-99-99"), modControls::cftText);
     for (const char* key : {"1 OR 1=1", "0 OR bem_id > 0", "1; DELETE FROM tbTesteCores"}) {
         Variant k(key);
-        EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", k, "FX1"), "") << key;
+        EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", k, "FX1"), refused(key));
         Variant one(1);
-        EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", one, "FX1", "empresa_id", Variant(key)), "")
-            << key;
+        EXPECT_EQ(SaveFormData(db.data, form, "tbTesteBem", "bem_id", one, "FX1", "empresa_id", Variant(key)),
+                  refused(key));
     }
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbTesteBem WHERE matricula = 'ZZ-99-99'"), Variant(0));
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM tbTesteCores"), Variant(1));
 
     form.FX1Matricula.SetText("");
     for (const char* key : {"1 OR 1=1", "2"}) {
+        const std::string expected = std::string(key) == "2" ? "" : refused(key);
         EXPECT_EQ(
             LoadFormData(db.data, form, "tbTesteBem", "bem_id", Variant(1), nullptr, "FX1", "empresa_id", Variant(key)),
-            "");
+            expected);
         EXPECT_EQ(form.FX1Matricula.Text(), "") << key;
-        EXPECT_EQ(Load(Variant(key)), "");
+        EXPECT_EQ(Load(Variant(key)), expected);
         EXPECT_EQ(form.FX1Matricula.Text(), std::string(key) == "2" ? "12-AB-34" : "") << key;
     }
 }

@@ -400,6 +400,17 @@ TEST_F(Tsql, StoredValuesKeepTheirTypes)
     EXPECT_NE(Error("UPDATE tbPessoas SET nascimento = 'ontem'").find("241"), std::string::npos);
 }
 
+TEST_F(Tsql, AWholeNumberComparedWithAWrittenTextReadsTheTextAsANumber)
+{
+    EXPECT_EQ(s.Rows("SELECT nome FROM tbPessoas WHERE pessoa_id = ' 2 '"), "álvaro");
+    EXPECT_EQ(s.Rows("SELECT nome FROM tbPessoas WHERE '1' = pessoa_id"), "Ana");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM tbPessoas WHERE pessoa_id > '1'"), "2");
+    for (const char* sql : {"SELECT nome FROM tbPessoas WHERE pessoa_id = '1 OR 1=1'",
+                            "DELETE FROM tbPessoas WHERE '2; DROP TABLE tbPessoas' = pessoa_id"})
+        EXPECT_NE(Error(sql).find("245: Conversion failed when converting the varchar value"), std::string::npos) << sql;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM tbPessoas"), "Long(3)");
+}
+
 TEST_F(Tsql, IdentityAndKeys)
 {
     s.cn.Execute("CREATE TABLE tbChave (codigo int PRIMARY KEY, nome varchar(10))");

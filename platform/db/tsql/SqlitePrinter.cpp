@@ -141,6 +141,7 @@ private:
         if (e.kind == EK::Literal) return e.litKind != LitKind::String;
         return e.kind == EK::Unary && e.op == "-" && e.args[0]->kind == EK::Literal && e.args[0]->litKind != LitKind::String;
     }
+    static bool IsTextLiteral(const Expr& e) { return e.kind == EK::Literal && e.litKind == LitKind::String; }
     // A number literal written straight at an exact type's scale (bound once, no work per row).
     std::string ExactLiteral(const Expr& e, const SqlType& to)
     {
@@ -513,6 +514,17 @@ private:
                 if (params_) params_->resize(mark);
                 l = DateOperand(*e.args[0], sc);
                 a = Of(SqlBase::DateTime);
+                r = Gen(*e.args[1], sc, b);
+            } else if (IsInteger(a.base) && IsTextLiteral(*e.args[1])) {
+                // A whole number beside a written text: the text is read as the number, as the server
+                // does, so one that is no number fails (245) instead of matching nothing.
+                if (params_) params_->resize(mid);
+                r = EmitLiteral(*e.args[1], b, ConvFor(a), a);
+                b = a;
+            } else if (IsInteger(b.base) && IsTextLiteral(*e.args[0])) {
+                if (params_) params_->resize(mark);
+                l = EmitLiteral(*e.args[0], a, ConvFor(b), b);
+                a = b;
                 r = Gen(*e.args[1], sc, b);
             }
             if ((IsExact(a) || IsExact(b)) && !Dt(a) && !Dt(b))
