@@ -272,7 +272,8 @@ TEST_F(TivaneLink, ThePasswordReachesNoResultFileLogOrErrorText)
         EXPECT_EQ(content.str().find(secret), std::string::npos) << entry.path();
         ++files;
     }
-    EXPECT_GT(files, 2);
+    // The registry and the logs at least; the embedded engine keeps its catalogs there too.
+    EXPECT_GT(files, component.database.DatabaseEngine() == dbschema::Engine::Embedded ? 2 : 1);
 }
 
 class BankDate : public TivaneLink
