@@ -9,8 +9,10 @@
 #include "db/ServerSetup.h"
 #include "host/DemoData.h"
 #include "host/DemoSetup.h"
+#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Constants.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
 #include "platform/db/pg/PgServer.h"
@@ -79,8 +81,12 @@ int OnPostgres(const std::string& command, const std::string& server, const std:
         const int n = dbschema::ApplyMigrations(cn);
         std::cout << catalog << ": " << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn)
                   << ".\n";
-        if (demo)
+        if (demo) {
             std::cout << catalog << ": " << host::ApplyDemoData(cn) << " ficheiro(s) de dados de demonstração.\n";
+            // The demo's accounting link names the embedded demo's server: here it is this one.
+            db::Command(cn, "UPDATE tbDefs SET valor = ? WHERE variavel = 'iDatabase_host'")
+                .Execute(nullptr, {core::Variant(server)});
+        }
     };
     if ((command == "create" || command == "add-catalog") && !(rest.empty() && catalogs.empty())) {
         std::vector<std::string> all = rest;

@@ -78,6 +78,10 @@ TEST(DemoOnServer, TheDesktopLogsInToADemoCatalogOnAServerAndOpensAPolicyFromIts
         // The demo's administrator among the system's users is the new login.
         db::Connection cn(pg->ConnectionString(catalog));
         cn.Open();
+        // Its accounting link reaches the accounting catalog on the same server.
+        db::Recordset host(cn, "SELECT valor FROM tbDefs WHERE variavel = 'iDatabase_host'");
+        ASSERT_FALSE(host.EOF());
+        EXPECT_EQ(core::CStr(host.Fields()[0].Value()), server);
         cn.Execute("UPDATE tbUsers SET descrit = '" + login + "' WHERE descrit = 'sa'");
     }
 
