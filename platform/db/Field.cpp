@@ -2,6 +2,7 @@
 
 #include "platform/core/Conversions.h"
 #include "platform/core/Utf8.h"
+#include "platform/db/CellView.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordsetState.h"
 
@@ -10,11 +11,11 @@ namespace db {
 core::Variant Field::Value() const
 {
     const RecordsetState& s = *owner_;
+    if (s.inPlace && s.pending) return ValueOf(s.reader->Read(index_), s.rows->fields[index_]);
     s.RequireOpen();
     if (s.editMode != adEditNone && s.changed[index_]) return s.edit[index_];
     if (s.editMode == adEditAdd) return core::Variant::Null();
-    if (!s.HasCurrent()) RaiseDb(adErrNoCurrentRecord);
-    return s.ValueAt(s.CurrentRow(), index_);
+    return s.CurrentValue(index_);
 }
 
 core::Variant Field::ValueOr(const core::Variant& fallback) const
@@ -28,8 +29,7 @@ core::Variant Field::OriginalValue() const
     const RecordsetState& s = *owner_;
     s.RequireOpen();
     if (s.editMode == adEditAdd) return core::Variant::Null();
-    if (!s.HasCurrent()) RaiseDb(adErrNoCurrentRecord);
-    return s.ValueAt(s.CurrentRow(), index_);
+    return s.CurrentValue(index_);
 }
 
 void Field::SetValue(const core::Variant& value)
@@ -80,8 +80,7 @@ void Field::SetValue(const core::Variant& value)
 
 DataTypeEnum Field::Type() const
 {
-    owner_->RequireOpen();
-    return DataTypeEnum(owner_->rows->fields[index_].adoType);
+    return DataTypeEnum(owner_->Meta(index_).adoType);
 }
 
 namespace {
@@ -102,9 +101,7 @@ SqlType TypeOf(const FieldMeta& f)
 }
 } // namespace
 
-long Field::DefinedSize() const {
-    owner_->RequireOpen();
-    return AdoDefinedSize(TypeOf(owner_->rows->fields[index_])); }
+long Field::DefinedSize() const { return AdoDefinedSize(TypeOf(owner_->Meta(index_))); }
 
 long Field::ActualSize() const
 {
@@ -114,11 +111,7 @@ long Field::ActualSize() const
     return DefinedSize();
 }
 
-int Field::Precision() const {
-    owner_->RequireOpen();
-    return AdoPrecision(TypeOf(owner_->rows->fields[index_])); }
-int Field::NumericScale() const {
-    owner_->RequireOpen();
-    return AdoScale(TypeOf(owner_->rows->fields[index_])); }
+int Field::Precision() const { return AdoPrecision(TypeOf(owner_->Meta(index_))); }
+int Field::NumericScale() const { return AdoScale(TypeOf(owner_->Meta(index_))); }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/CellView.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/RecordsetState.h"
 
@@ -31,6 +32,27 @@ core::Variant RecordsetState::ValueAt(std::uint32_t row, std::size_t field) cons
     return CellValue(*rows, rows->At(row, field), rows->fields[field]);
 }
 
+core::Variant RecordsetState::CurrentValue(std::size_t field) const
+{
+    if (inPlace) {
+        if (!pending) RaiseDb(adErrNoCurrentRecord);
+        return ValueOf(reader->Read(field), rows->fields[field]);
+    }
+    return ValueAt(CurrentRow(), field);
+}
+
+const FieldMeta& RecordsetState::Meta(std::size_t field)
+{
+    RequireOpen();
+    if (inPlace && pending && Untyped(*rows, field)) KeepRows();
+    return rows->fields[field];
+}
+
+std::string RecordsetState::Text() const
+{
+    return options == adCmdTable || options == adCmdTableDirect ? "SELECT * FROM [" + source + "]" : source;
+}
+
 void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
 {
     rows = std::move(rs);
@@ -57,12 +79,14 @@ RecordsetState::~RecordsetState() { Finish(); }
 bool RecordsetState::Stream(Session& session, const std::string& text)
 {
     auto fresh = std::make_unique<RowSet>();
-    std::unique_ptr<Cursor> cursor = session.OpenCursor(text, *fresh);
-    if (!cursor) return false;
+    std::unique_ptr<Cursor> opened = session.OpenCursor(text, *fresh);
+    if (!opened) return false;
     rows = std::move(fresh);
-    pending = std::move(cursor);
+    pending = std::move(opened);
     fetchError.reset();
     conn->streams.push_back(this);
+    inPlace = false;
+    keeps = false;
     try {
         Attach(std::move(rows));
         FetchBlock(kOpenRows);
@@ -73,6 +97,83 @@ bool RecordsetState::Stream(Session& session, const std::string& text)
     }
     First();
     return true;
+}
+
+bool RecordsetState::CanReadInPlace() const
+{
+    return cursor == adOpenForwardOnly && !keeps && dynamic_cast<InPlaceRows*>(pending.get());
+}
+
+void RecordsetState::GoInPlace()
+{
+    // The rows read so far are let go; the fields keep their description and types.
+    auto fresh = std::make_unique<RowSet>();
+    fresh->fields = rows->fields;
+    fresh->typedByValue = rows->typedByValue;
+    rows = std::move(fresh);
+    view.clear();
+    deleted.clear();
+    live = 0;
+    inPlace = true;
+    reader = dynamic_cast<InPlaceRows*>(pending.get());
+    untyped.clear();
+    for (std::size_t i = 0; i < rows->fields.size(); ++i)
+        if (Untyped(*rows, i)) untyped.push_back(i);
+    StepInPlace();
+}
+
+void RecordsetState::StepInPlace()
+{
+    bool more;
+    try {
+        more = reader->Next();
+    } catch (...) {
+        Finish();
+        throw;
+    }
+    if (!more) {
+        Finish();
+        return;
+    }
+    for (auto it = untyped.begin(); it != untyped.end();) {
+        TypeFromValue(*rows, *it, reader->Read(*it));
+        it = Untyped(*rows, *it) ? it + 1 : untyped.erase(it);
+    }
+}
+
+void RecordsetState::KeepRows()
+{
+    keeps = true;
+    if (!inPlace) return;
+    inPlace = false;
+    untyped.clear();
+    const long at = pos;
+    // The rows passed are read again. The fresh statement takes its rows while this one still
+    // stands, so that both read the catalog as it was.
+    auto fresh = std::make_unique<RowSet>();
+    std::unique_ptr<Cursor> again;
+    try {
+        again = conn->Require().OpenCursor(Text(), *fresh);
+        if (!again || fresh->fields.size() != rows->fields.size()) throw DbError(errProviderFailure, "Unspecified error");
+    } catch (...) {
+        Finish(); // EOF, with none of the rows kept
+        throw;
+    }
+    std::unique_ptr<Cursor> passed = std::move(pending);
+    if (!passed) conn->streams.push_back(this);
+    pending = std::move(again);
+    rows = std::move(fresh);
+    deleted.clear();
+    view.clear();
+    live = 0;
+    pos = 0;
+    try {
+        FetchBlock(std::max(kOpenRows, std::size_t(at) + 1));
+    } catch (...) {
+        pos = long(view.size());
+        throw;
+    }
+    pos = std::min(at, long(view.size()));
 }
 
 void RecordsetState::FetchBlock(std::size_t count)
@@ -110,6 +211,7 @@ bool RecordsetState::Reach(long index)
 
 void RecordsetState::FetchAll()
 {
+    KeepRows();
     while (pending || fetchError)
         FetchBlock(kBlockRows);
 }
@@ -117,6 +219,7 @@ void RecordsetState::FetchAll()
 void RecordsetState::FetchAllQuietly()
 {
     try {
+        KeepRows();
         while (pending)
             FetchBlock(kBlockRows);
     } catch (const DbError& e) {
@@ -130,6 +233,7 @@ void RecordsetState::FetchAllQuietly()
 void RecordsetState::Finish()
 {
     if (!pending) return;
+    reader = nullptr;
     pending.reset();
     if (conn) {
         auto& list = conn->streams;
@@ -319,8 +423,7 @@ void Recordset::Open(const std::string& source, Connection& connection, CursorTy
     s.lock = lockType == adLockUnspecified ? adLockReadOnly : lockType;
     s.options = options;
     s.source = source;
-    std::string text = source;
-    if (options == adCmdTable || options == adCmdTableDirect) text = "SELECT * FROM [" + source + "]";
+    const std::string text = s.Text();
     if (s.lock == adLockReadOnly && s.filter.empty() && s.sort.empty() && s.Stream(s.conn->Before(text), text)) return;
     std::unique_ptr<RowSet> last;
     s.conn->Before(text);
@@ -336,6 +439,7 @@ void Recordset::Close()
     s.RequireOpen();
     s.editMode = adEditNone;
     s.Finish();
+    s.inPlace = false;
     s.fetchError.reset();
     s.state = adStateClosed;
     s.rows.reset();
@@ -351,9 +455,9 @@ void Recordset::Requery()
     s.RequireOpen();
     if (s.editMode != adEditNone) RaiseDb(adErrIllegalOperation);
     s.Finish();
+    s.inPlace = false;
     s.fetchError.reset();
-    std::string text = s.source;
-    if (s.options == adCmdTable || s.options == adCmdTableDirect) text = "SELECT * FROM [" + s.source + "]";
+    const std::string text = s.Text();
     Session& session = s.conn->Before(text);
     if (s.lock == adLockReadOnly && s.filter.empty() && s.sort.empty() && s.Stream(session, text)) return;
     std::unique_ptr<RowSet> last;
@@ -370,6 +474,7 @@ bool Recordset::EOF() const
 {
     const RecordsetState& s = C();
     s.RequireOpen();
+    if (s.inPlace) return !s.pending;
     if (s.editMode == adEditAdd) return false;
     // Rows still pending lie beyond the last row fetched.
     if (s.pos >= long(s.view.size()) && (s.pending || s.fetchError)) const_cast<RecordsetState&>(s).Reach(s.pos);
@@ -380,6 +485,7 @@ bool Recordset::BOF() const
 {
     const RecordsetState& s = C();
     s.RequireOpen();
+    if (s.inPlace) return false; // rows have been passed
     if (s.editMode == adEditAdd) return false;
     return s.live == 0 || s.pos < 0;
 }
@@ -397,6 +503,7 @@ void Recordset::MoveFirst()
 {
     RecordsetState& s = S();
     LeaveRow(s);
+    s.KeepRows();
     if (s.live == 0) RaiseDb(adErrNoCurrentRecord);
     s.First();
 }
@@ -416,8 +523,17 @@ void Recordset::MoveNext()
     LeaveRow(s);
     if (EOF()) RaiseDb(adErrNoCurrentRecord);
     ++s.pos;
+    if (s.inPlace) {
+        s.StepInPlace();
+        return;
+    }
     while (s.pos < long(s.view.size()) && s.deleted[s.view[std::size_t(s.pos)]])
         ++s.pos;
+    // A reader that only ever moved on reads the rest where the statement stands.
+    if (s.pos == long(s.view.size()) && s.CanReadInPlace()) {
+        s.GoInPlace();
+        return;
+    }
     s.Reach(s.pos);
 }
 
@@ -425,6 +541,7 @@ void Recordset::MovePrevious()
 {
     RecordsetState& s = S();
     LeaveRow(s);
+    s.KeepRows();
     if (BOF()) RaiseDb(adErrNoCurrentRecord);
     --s.pos;
     while (s.pos >= 0 && s.deleted[s.view[std::size_t(s.pos)]])
@@ -435,12 +552,20 @@ void Recordset::Move(long n, const core::Variant& start)
 {
     RecordsetState& s = S();
     LeaveRow(s);
+    if (!start.IsEmpty() || n < 0) s.KeepRows();
     if (!start.IsEmpty()) SetBookmark(start);
     if (n == 0) {
-        if (!s.HasCurrent()) RaiseDb(adErrNoCurrentRecord);
+        if (s.inPlace ? !s.pending : !s.HasCurrent()) RaiseDb(adErrNoCurrentRecord);
         return;
     }
     if ((n > 0 && EOF()) || (n < 0 && BOF())) RaiseDb(adErrNoCurrentRecord);
+    if (s.inPlace) {
+        for (long k = 0; k < n && s.pending; ++k) {
+            ++s.pos;
+            s.StepInPlace();
+        }
+        return;
+    }
     const long step = n > 0 ? 1 : -1;
     for (long k = 0; k != n; k += step) {
         s.pos += step;
@@ -456,6 +581,8 @@ void Recordset::Move(long n, const core::Variant& start)
 long Recordset::RecordCount() const
 {
     C().RequireOpen();
+    // Read in place to its end: every row has been counted on the way.
+    if (C().inPlace && !C().pending) return C().pos;
     if (C().pending || C().fetchError) const_cast<RecordsetState&>(C()).FetchAll();
     return C().live;
 }
@@ -470,6 +597,7 @@ bool Recordset::HasRow(long position)
 {
     RecordsetState& s = S();
     s.RequireOpen();
+    s.KeepRows();
     return position >= 1 && s.Reach(position - 1);
 }
 
@@ -477,6 +605,7 @@ core::Variant Recordset::ValueAt(long position, long field)
 {
     RecordsetState& s = S();
     s.RequireOpen();
+    s.KeepRows();
     if (position < 1 || !s.Reach(position - 1)) RaiseDb(adErrNoCurrentRecord);
     if (field < 0 || field >= long(s.rows->fields.size())) RaiseDb(adErrItemNotFound);
     return s.ValueAt(s.view[std::size_t(position - 1)], std::size_t(field));
@@ -486,6 +615,7 @@ long Recordset::AbsolutePosition() const
 {
     const RecordsetState& s = C();
     s.RequireOpen();
+    if (s.inPlace) return s.pending ? s.pos + 1 : adPosEOF;
     if (s.live == 0) return adPosUnknown;
     if (s.pos < 0) return adPosBOF;
     if (s.pos >= long(s.view.size())) return adPosEOF;
@@ -500,6 +630,7 @@ void Recordset::SetAbsolutePosition(long position)
 {
     RecordsetState& s = S();
     LeaveRow(s);
+    s.KeepRows();
     s.Reach(position - 1);
     if (position < 1 || position > s.live) RaiseDb(adErrInvalidArgument);
     if (s.live == long(s.view.size())) {
@@ -520,6 +651,12 @@ core::Variant Recordset::Bookmark() const
 {
     const RecordsetState& s = C();
     s.RequireOpen();
+    // A reader that marks a row comes back to it: its rows are kept from here on.
+    const_cast<RecordsetState&>(s).keeps = true;
+    if (s.inPlace) {
+        if (!s.pending) RaiseDb(adErrNoCurrentRecord);
+        return core::Variant(s.pos + 1);
+    }
     return core::Variant(long(s.CurrentRow()) + 1);
 }
 
@@ -528,6 +665,7 @@ void Recordset::SetBookmark(const core::Variant& bookmark)
     RecordsetState& s = S();
     LeaveRow(s);
     if (!bookmark.IsNumber()) RaiseDb(adErrInvalidArgument);
+    s.KeepRows();
     const long row = long(bookmark.NumberValue()) - 1;
     for (long i = 0; i < long(s.view.size()); ++i)
         if (long(s.view[std::size_t(i)]) == row && !s.deleted[std::size_t(row)]) {

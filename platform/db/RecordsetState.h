@@ -11,6 +11,8 @@
 
 namespace db {
 
+class InPlaceRows;
+
 struct RecordsetState {
     ~RecordsetState();
 
@@ -36,8 +38,18 @@ struct RecordsetState {
     std::vector<char> changed;
     long posBeforeAdd = 0;
     long live = 0; // rows of the view not deleted
+    // A forward-only recordset read only by moving on past the rows of its first fetch reads the
+    // rest in place: the statement stands on the current row (pos counts the rows passed) and no
+    // row is kept; pending gone is EOF. Anything that needs another row, or that moves otherwise,
+    // has the rows kept from then on (KeepRows).
+    bool inPlace = false;
+    InPlaceRows* reader = nullptr; // pending, read in place
+    bool keeps = false;
+    std::vector<std::size_t> untyped; // in place: fields still typed by the first value met
 
     void RequireOpen() const;
+    // The statement the recordset runs (a table's name opens the whole table).
+    std::string Text() const;
     bool Updatable() const { return lock != adLockReadOnly && rows && !rows->baseTable.empty(); }
     bool Writable(std::size_t field) const;
     bool HasCurrent() const
@@ -48,7 +60,20 @@ struct RecordsetState {
     void Attach(std::unique_ptr<RowSet> rs);
     // Opens source (read-only): the first block is fetched, the rest stays pending.
     bool Stream(Session& session, const std::string& text);
+    bool CanReadInPlace() const;
+    // Lets go of the rows kept and stands on the next row of the statement (pos already counts it).
+    void GoInPlace();
+    // In place: steps to the next row (pos already counts it).
+    void StepInPlace();
+    // Rows are kept from here on; when reading in place, the rows already passed are read again
+    // from a fresh run of the statement, up to the current row.
+    void KeepRows();
+    // The value of field in the current row; raises 3021 when there is none.
+    core::Variant CurrentValue(std::size_t field) const;
+    // The description of field; one still to be typed by its values has the rows ahead fetched.
+    const FieldMeta& Meta(std::size_t field);
     // Fetches until row index (of the view) exists or the statement ends; false when it does not.
+    // Not in place.
     bool Reach(long index);
     void FetchBlock(std::size_t count);
     // Fetches the rest and finishes the statement.

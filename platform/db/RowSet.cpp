@@ -1,5 +1,7 @@
 #include "platform/db/RowSet.h"
 
+#include "platform/db/CellView.h"
+
 #include "platform/db/Constants.h"
 #include "platform/db/tsql/Values.h"
 
@@ -90,26 +92,34 @@ void RowSet::TypeFromValues(std::size_t fromRow)
 {
     typedByValue.resize(fields.size(), 0);
     for (std::size_t col = 0; col < fields.size(); ++col) {
-        FieldMeta& f = fields[col];
-        if (f.type.base != SqlBase::Unknown || typedByValue[col]) continue;
-        f.adoType = adVarChar;
-        for (std::size_t row = fromRow; row < rows; ++row) {
-            const Cell& c = At(row, col);
-            if (c.kind == Cell::Null) continue;
-            if (c.kind == Cell::Integer) {
-                f.adoType = (c.i > INT_MAX || c.i < INT_MIN) ? adBigInt : adInteger;
-            } else if (c.kind == Cell::Real) {
-                f.adoType = adDouble;
-            } else if (c.kind == Cell::Blob) {
-                f.adoType = adVarBinary;
-            } else {
-                tsql::Moment m;
-                f.adoType = tsql::ParseCanonical(TextOf(c), m) ? adDBTimeStamp : adVarChar;
-            }
-            typedByValue[col] = 1;
-            break;
-        }
+        if (!Untyped(*this, col)) continue;
+        fields[col].adoType = adVarChar;
+        for (std::size_t row = fromRow; row < rows && !typedByValue[col]; ++row)
+            TypeFromValue(*this, col, ViewOf(*this, At(row, col)));
     }
+}
+
+bool Untyped(const RowSet& rs, std::size_t col)
+{
+    return rs.fields[col].type.base == SqlBase::Unknown && (col >= rs.typedByValue.size() || !rs.typedByValue[col]);
+}
+
+void TypeFromValue(RowSet& rs, std::size_t col, const CellView& v)
+{
+    if (v.kind == Cell::Null || !Untyped(rs, col)) return;
+    rs.typedByValue.resize(rs.fields.size(), 0);
+    FieldMeta& f = rs.fields[col];
+    if (v.kind == Cell::Integer) {
+        f.adoType = (v.i > INT_MAX || v.i < INT_MIN) ? adBigInt : adInteger;
+    } else if (v.kind == Cell::Real) {
+        f.adoType = adDouble;
+    } else if (v.kind == Cell::Blob) {
+        f.adoType = adVarBinary;
+    } else {
+        tsql::Moment m;
+        f.adoType = tsql::ParseCanonical(v.s, m) ? adDBTimeStamp : adVarChar;
+    }
+    rs.typedByValue[col] = 1;
 }
 
 namespace {
@@ -125,7 +135,7 @@ core::Currency MoneyOf(double d)
     return core::Currency::FromDouble(d);
 }
 
-double NumberOf(const RowSet& rs, const Cell& c, bool& ok)
+double NumberOf(const CellView& c, bool& ok)
 {
     ok = true;
     switch (c.kind) {
@@ -133,30 +143,32 @@ double NumberOf(const RowSet& rs, const Cell& c, bool& ok)
     case Cell::Real: return c.d;
     default: {
         double d;
-        ok = tsql::TryTextToNumber(rs.TextOf(c), d);
+        ok = tsql::TryTextToNumber(c.s, d);
         return ok ? d : 0;
     }
     }
 }
 
-core::Variant Natural(const RowSet& rs, const Cell& c)
+core::Variant Natural(const CellView& c)
 {
     switch (c.kind) {
     case Cell::Integer: return core::Variant(static_cast<long long>(c.i));
     case Cell::Real: return core::Variant(c.d);
-    default: return core::Variant(std::string(rs.TextOf(c)));
+    default: return core::Variant(std::string(c.s));
     }
 }
 } // namespace
 
-core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
+core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f) { return ValueOf(ViewOf(rs, c), f); }
+
+core::Variant ValueOf(const CellView& c, const FieldMeta& f)
 {
     if (c.kind == Cell::Null) return core::Variant::Null();
     bool ok = true;
     switch (f.adoType) {
     case adBoolean: {
-        const double d = NumberOf(rs, c, ok);
-        return ok ? core::Variant(d != 0) : Natural(rs, c);
+        const double d = NumberOf(c, ok);
+        return ok ? core::Variant(d != 0) : Natural(c);
     }
     case adUnsignedTinyInt: {
         if (c.kind != Cell::Integer) break;
@@ -175,10 +187,10 @@ core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
         if (c.kind == Cell::Integer) return core::Variant(core::Currency::FromRaw(c.i));
         if (c.kind == Cell::Text) {
             tsql::Exact x;
-            if (tsql::ParseExact(rs.TextOf(c), 4, x) && tsql::FitsMoney(x))
+            if (tsql::ParseExact(c.s, 4, x) && tsql::FitsMoney(x))
                 return core::Variant(core::Currency::FromRaw(static_cast<std::int64_t>(x)));
         }
-        const double d = NumberOf(rs, c, ok);
+        const double d = NumberOf(c, ok);
         if (ok) return core::Variant(MoneyOf(d));
         break;
     }
@@ -190,7 +202,7 @@ core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
             x = c.i;
             exact = true;
         } else if (scale >= 0 && c.kind == Cell::Text) {
-            exact = tsql::ParseExact(rs.TextOf(c), scale, x);
+            exact = tsql::ParseExact(c.s, scale, x);
         }
         if (exact) {
             // Up to four decimals as Currency, exactly; more decimals than Currency keeps (or a value
@@ -201,26 +213,26 @@ core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
             }
             return core::Variant(tsql::ExactToDouble(x, scale));
         }
-        const double d = NumberOf(rs, c, ok);
+        const double d = NumberOf(c, ok);
         if (!ok) break;
         if (f.type.scale <= 4 && std::fabs(d) < 9.2e14) return core::Variant(MoneyOf(d));
         return core::Variant(d);
     }
     case adDouble: {
-        const double d = NumberOf(rs, c, ok);
+        const double d = NumberOf(c, ok);
         if (ok) return core::Variant(d);
         break;
     }
     case adSingle: {
-        const double d = NumberOf(rs, c, ok);
+        const double d = NumberOf(c, ok);
         if (ok) return core::Variant(float(d));
         break;
     }
     case adDBTimeStamp: {
         tsql::Moment m;
-        if (c.kind == Cell::Text && tsql::ParseCanonical(rs.TextOf(c), m))
+        if (c.kind == Cell::Text && tsql::ParseCanonical(c.s, m))
             return core::Variant(core::DateTime(tsql::SerialOf(m)));
-        if (c.kind == Cell::Text && tsql::TryParseDateTime(rs.TextOf(c), 0, m))
+        if (c.kind == Cell::Text && tsql::TryParseDateTime(c.s, 0, m))
             return core::Variant(core::DateTime(tsql::SerialOf(m)));
         if (c.kind == Cell::Integer || c.kind == Cell::Real)
             return core::Variant(core::DateTime(tsql::SerialOf(tsql::MomentFromDays(c.kind == Cell::Integer ? double(c.i) : c.d))));
@@ -232,13 +244,13 @@ core::Variant CellValue(const RowSet& rs, const Cell& c, const FieldMeta& f)
     case adWChar:
     case adVarWChar:
     case adLongVarWChar:
-        if (c.kind == Cell::Text) return core::Variant(std::string(rs.TextOf(c)));
+        if (c.kind == Cell::Text) return core::Variant(std::string(c.s));
         if (c.kind == Cell::Integer) return core::Variant(tsql::IntegerText(c.i));
         if (c.kind == Cell::Real) return core::Variant(tsql::RealText(c.d, SqlBase::Float));
         break;
     default: break;
     }
-    return Natural(rs, c);
+    return Natural(c);
 }
 
 } // namespace db

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Utf8.h"
+#include "platform/db/CellView.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
@@ -929,6 +930,40 @@ int SqliteSession::Describe(sqlite3_stmt* st, const Step* step, RowSet& out)
     return rowIdCol;
 }
 
+namespace {
+// Through the column's value object: one call into the engine for the column, not one per
+// getter (the session is used by one thread at a time, so the value needs no protection).
+CellView ColumnView(sqlite3_stmt* st, int i)
+{
+    sqlite3_value* value = sqlite3_column_value(st, i);
+    CellView v;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        v.kind = Cell::Integer;
+        v.i = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        v.kind = Cell::Real;
+        v.d = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        v.kind = Cell::Text;
+        v.s = std::string_view(p, std::size_t(sqlite3_value_bytes(value)));
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_value_blob(value);
+        v.kind = Cell::Blob;
+        v.s = std::string_view(static_cast<const char*>(p), std::size_t(sqlite3_value_bytes(value)));
+        break;
+    }
+    default: break;
+    }
+    return v;
+}
+} // namespace
+
 bool SqliteSession::FetchRows(sqlite3_stmt* st, RowSet& out, int rowIdCol, std::size_t maxRows)
 {
     const int n = sqlite3_column_count(st);
@@ -940,30 +975,7 @@ bool SqliteSession::FetchRows(sqlite3_stmt* st, RowSet& out, int rowIdCol, std::
                 rs->keys.push_back(RowKey{sqlite3_column_int64(st, i), {}});
                 continue;
             }
-            Cell c;
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                c.kind = Cell::Integer;
-                c.i = sqlite3_column_int64(st, i);
-                break;
-            case SQLITE_FLOAT:
-                c.kind = Cell::Real;
-                c.d = sqlite3_column_double(st, i);
-                break;
-            case SQLITE_TEXT: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                rs->SetText(c, std::string_view(p, std::size_t(sqlite3_column_bytes(st, i))));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const void* p = sqlite3_column_blob(st, i);
-                rs->SetText(c, std::string_view(static_cast<const char*>(p), std::size_t(sqlite3_column_bytes(st, i))),
-                            Cell::Blob);
-                break;
-            }
-            default: break;
-            }
-            rs->cells.push_back(c);
+            AppendCell(*rs, ColumnView(st, i));
         }
         ++rs->rows;
     }
@@ -1016,7 +1028,7 @@ void SqliteSession::DropIdle()
 // A statement of its own (not the cached one: the same text may run again while these rows are
 // pending), stepped block by block. Between blocks the connection runs other statements; the
 // data layer finishes this one before anything that writes.
-class SqliteSession::StreamCursor final : public Cursor
+class SqliteSession::StreamCursor final : public Cursor, public InPlaceRows
 {
 public:
     StreamCursor(SqliteSession& session, const std::string& sql, std::string text, std::vector<Literal> literals)
@@ -1055,6 +1067,33 @@ public:
         st_ = nullptr;
         session_ = nullptr;
     }
+
+    bool Next() override
+    {
+        if (!st_ || !session_) return false;
+        // A step per row: the statement's text is set where an error needs it, not at every row.
+        try {
+            session_->RequireAlive();
+        } catch (const DbError& e) {
+            throw DbError(e.Number(), e.Description(), e.NativeError(), text_);
+        }
+        session_->StartClock();
+        const ClockStop stop{session_->clockRunning_};
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) {
+            Done(true);
+            return false;
+        }
+        session_->currentText_ = text_;
+        try {
+            session_->Raise(rc);
+        } catch (...) {
+            Done(false);
+            throw;
+        }
+    }
+    CellView Read(std::size_t field) const override { return st_ ? ColumnView(st_, int(field)) : CellView(); }
 
     bool Fetch(RowSet& rows, std::size_t maxRows) override
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using core::testkit::ErrorOf;
 using dbtest::Plain;
@@ -189,4 +190,104 @@ TEST_F(Streaming, ReopeningATextReadsItsOwnRowsEachTime)
     EXPECT_EQ(Plain(after["premio"].Value()), "7.5");
     after.MoveNext();
     EXPECT_TRUE(after.EOF());
+}
+
+// A reader that only moves on reads past the first fetch where the statement stands; going back
+// from there, or anything else that needs other rows, reads the same rows again.
+TEST_F(Streaming, GoingBackAfterReadingOnGivesTheSameRows)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(db::Recordset&)> run;
+        long current; // the id of the row it leaves current
+    } cases[] = {
+        {"MovePrevious", [](db::Recordset& rs) { rs.MovePrevious(); }, 2999},
+        {"MoveFirst", [](db::Recordset& rs) { rs.MoveFirst(); }, 1},
+        {"Move back", [](db::Recordset& rs) { rs.Move(-1500); }, 1500},
+        {"Move on", [](db::Recordset& rs) { rs.Move(7); }, 3007},
+        {"MoveLast", [](db::Recordset& rs) { rs.MoveLast(); }, kRows},
+        {"AbsolutePosition", [](db::Recordset& rs) { rs.SetAbsolutePosition(12); }, 12},
+        {"Bookmark", [](db::Recordset& rs) {
+             const core::Variant mark = rs.Bookmark();
+             rs.Move(40);
+             rs.SetBookmark(mark);
+         }, 3000},
+        {"RecordCount", [](db::Recordset& rs) { EXPECT_EQ(rs.RecordCount(), kRows); }, 3000},
+        {"Find backward", [](db::Recordset& rs) { rs.Find("recibo_id = 7", 0, db::adSearchBackward); }, 7},
+        {"Find forward", [](db::Recordset& rs) { rs.Find("recibo_id = 4321"); }, 4321},
+        {"Filter", [](db::Recordset& rs) { rs.SetFilter(core::Variant("recibo_id > 4990")); }, 4991},
+        {"row by position", [](db::Recordset& rs) { EXPECT_EQ(long(rs.ValueAt(2, 0).NumberValue()), 2); }, 3000},
+        {"a write on the connection",
+         [this](db::Recordset&) { s.cn.Execute("UPDATE tbRecibos SET premio = 0 WHERE recibo_id < 10"); }, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
+        for (long i = 1; i < 3000; ++i)
+            rs.MoveNext();
+        ASSERT_EQ(Plain(rs["recibo_id"].Value()), "3000");
+        EXPECT_EQ(rs.AbsolutePosition(), 3000);
+        c.run(rs);
+        ASSERT_FALSE(rs.EOF());
+        EXPECT_EQ(CheckRest(rs, c.current), "");
+        // Back to the first row of them all: the rows as the recordset opened on them.
+        rs.SetFilter(core::Variant(std::string()));
+        rs.MoveFirst();
+        EXPECT_EQ(CheckRest(rs, 1), "");
+    }
+}
+
+TEST_F(Streaming, ReadToItsEndARecordsetCountsAndGoesBack)
+{
+    db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
+    EXPECT_EQ(CheckRest(rs, 1), "");
+    EXPECT_EQ(rs.RecordCount(), kRows);
+    EXPECT_EQ(rs.AbsolutePosition(), db::adPosEOF);
+    EXPECT_EQ(ErrorOf([&] { rs["premio"].Value(); }), 3021);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), 3021);
+    rs.MovePrevious();
+    EXPECT_EQ(Plain(rs["recibo_id"].Value()), std::to_string(kRows));
+    rs.MoveFirst();
+    EXPECT_EQ(CheckRest(rs, 1), "");
+}
+
+// Another connection changes rows the reader has passed: read again, they are as they were when
+// the recordset opened.
+TEST_F(Streaming, RowsReadAgainAreThoseTheRecordsetOpenedOn)
+{
+    db::Recordset rs(s.cn, "SELECT recibo_id, premio FROM tbRecibos ORDER BY recibo_id");
+    for (long i = 1; i <= 2000; ++i)
+        rs.MoveNext();
+    db::Connection other(s.ConnectionString());
+    other.Open();
+    other.Execute("UPDATE tbRecibos SET premio = 0 WHERE recibo_id < 100 OR recibo_id > 4900");
+    other.Execute("DELETE FROM tbRecibos WHERE recibo_id BETWEEN 1000 AND 1100");
+    rs.MoveFirst();
+    EXPECT_EQ(CheckRest(rs, 1), "");
+}
+
+// Values handed out own what they hold: the next move leaves them whole. A computed column is
+// typed by its first value, wherever it comes.
+TEST_F(Streaming, ValuesReadStayWholeAfterTheNextMove)
+{
+    db::Recordset rs(s.cn,
+                     "SELECT recibo_id, 'Recibo ' + CONVERT(varchar(10), recibo_id) + ' de um cliente do Porto' AS texto,"
+                     " CASE WHEN recibo_id > 2500 THEN recibo_id * 2 END AS dobro FROM tbRecibos ORDER BY recibo_id");
+    std::vector<core::Variant> texts, doubles;
+    for (; !rs.EOF(); rs.MoveNext()) {
+        texts.push_back(rs["texto"].Value());
+        doubles.push_back(rs["dobro"].Value());
+    }
+    ASSERT_EQ(long(texts.size()), kRows);
+    std::string wrong;
+    for (long id = 1; id <= kRows && wrong.empty(); ++id) {
+        const std::string text = "Recibo " + std::to_string(id) + " de um cliente do Porto";
+        const std::string twice = id > 2500 ? "Long(" + std::to_string(2 * id) + ")" : "Null";
+        if (Plain(texts[std::size_t(id - 1)]) != text || dbtest::Show(doubles[std::size_t(id - 1)]) != twice)
+            wrong = std::to_string(id) + ": " + Plain(texts[std::size_t(id - 1)]) + " " +
+                    dbtest::Show(doubles[std::size_t(id - 1)]);
+    }
+    EXPECT_EQ(wrong, "");
 }
