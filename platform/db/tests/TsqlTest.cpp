@@ -433,6 +433,15 @@ TEST_F(Tsql, IdentityAndKeys)
     EXPECT_EQ(Value("INSERT INTO tbSemente (x) VALUES (1); SELECT @@IDENTITY"), "Currency(1000)");
 }
 
+TEST_F(Tsql, AColumnGivenTwoValuesInOneStatementIsRefused)
+{
+    for (const char* sql : {"INSERT INTO tbPessoas (nome, apelido, NOME) VALUES ('a', 'b', 'c')",
+                            "INSERT INTO tbPessoas (nome, nome) SELECT nome, apelido FROM tbPessoas",
+                            "UPDATE tbPessoas SET nome = 'a', apelido = 'b', Nome = 'c' WHERE pessoa_id = 1"})
+        EXPECT_NE(Error(sql).find("264: The column name 'nome' is specified more than once"), std::string::npos) << sql;
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM tbPessoas WHERE nome IN ('a', 'c') OR apelido = 'b'"), "0");
+}
+
 TEST_F(Tsql, IdentitySeedsStartAtTheSeedEvenBelowOne)
 {
     const Case seeds[] = {

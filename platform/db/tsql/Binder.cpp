@@ -5,6 +5,7 @@
 #include "platform/db/tsql/Parser.h"
 #include "platform/db/tsql/Typing.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace db::tsql {
@@ -219,6 +220,20 @@ TargetRef Binder::ResolveTarget(const Stmt& s)
     return t;
 }
 
+namespace {
+
+// The server refuses a column given two values in one statement, where the embedded engine would keep one.
+[[noreturn]] void RefuseTwice(const ColumnInfo& c)
+{
+    Refuse(264, "The column name '" + c.name +
+                    "' is specified more than once in the SET clause or column list of an INSERT. A column cannot be "
+                    "assigned more than one value in the same clause. Modify the clause to make sure that a column is "
+                    "updated only once. If this statement updates or inserts columns into a view, column aliasing can "
+                    "conceal the duplication in your code.");
+}
+
+} // namespace
+
 std::vector<const ColumnInfo*> Binder::InsertColumns(const TableInfo& info, const Stmt& s, bool& explicitIdentity)
 {
     std::vector<const ColumnInfo*> cols;
@@ -228,6 +243,7 @@ std::vector<const ColumnInfo*> Binder::InsertColumns(const TableInfo& info, cons
             const ColumnInfo* c = info.Find(name, &idx);
             if (!c) Refuse(207, "Invalid column name '" + std::string(name) + "'.");
             if (idx == info.identity) explicitIdentity = true;
+            if (std::find(cols.begin(), cols.end(), c) != cols.end()) RefuseTwice(*c);
             cols.push_back(c);
         }
     } else {
@@ -258,6 +274,8 @@ std::vector<std::pair<const ColumnInfo*, const Expr*>> Binder::Assignments(const
         const ColumnInfo* c = info.Find(a.column.back(), &idx);
         if (!c) Refuse(207, "Invalid column name '" + std::string(a.column.back()) + "'.");
         if (idx == info.identity) Refuse(8102, "Cannot update identity column '" + c->name + "'.");
+        for (const auto& set : sets)
+            if (set.first == c) RefuseTwice(*c);
         sets.push_back({c, a.value.get()});
     }
     return sets;
