@@ -5,10 +5,13 @@
 // the open connections, as one of its administrators.
 // Passwords are read from standard input (one line) or from LUMENO_ADMIN_PASSWORD, never from the
 // command line where other users could see them.
+#include "common/modEncriptSerial.h"
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
+#include "host/ConnectionSettings.h"
 #include "host/DemoData.h"
 #include "host/DemoSetup.h"
+#include "platform/core/LumenoHome.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Constants.h"
@@ -36,6 +39,7 @@ void Usage()
                  "  lumeno-server set-login <servidor> <utilizador> [--admin]\n"
                  "  lumeno-server drop-login <servidor> <utilizador>\n"
                  "  lumeno-server list <servidor>\n"
+                 "  lumeno-server use <servidor> <base de dados> <utilizador>\n"
                  "<servidor> é um caminho absoluto ou um nome em $LUMENO_HOME/servers/.\n"
                  "A palavra-passe é lida da entrada (uma linha) ou de LUMENO_ADMIN_PASSWORD.\n"
                  "Num servidor PostgreSQL (--provider PostgreSQL, ou <servidor> tcp:máquina,porta ou\n"
@@ -48,7 +52,9 @@ void Usage()
                  "--demo enche as bases de dados criadas com os dados de demonstração e cria a da contabilidade\n"
                  "(«Tivane») quando falta.\n"
                  "A palavra-passe do administrador vem primeiro (LUMENO_ADMIN_PASSWORD ou a primeira linha);\n"
-                 "a do utilizador de set-login é a linha seguinte.\n";
+                 "a do utilizador de set-login é a linha seguinte.\n"
+                 "use liga o Lumeno deste $LUMENO_HOME à base de dados, com o utilizador e a palavra-passe\n"
+                 "(uma linha) indicados, num servidor local ou PostgreSQL.\n";
 }
 
 std::string ReadLine()
@@ -64,6 +70,25 @@ std::string ReadPassword()
 {
     if (const char* env = std::getenv("LUMENO_ADMIN_PASSWORD"); env && *env) return env;
     return ReadLine();
+}
+
+// Points the desktop of this $LUMENO_HOME at a catalog, once the login has been seen to reach it: a
+// password the server refuses is never kept.
+int UseCatalog(const std::string& server, const std::string& catalog, const std::string& user)
+{
+    const host::ConnectionSettings settings{"False", user, modEncriptSerial::EncriptSerial(ReadLine(), host::HostTexts),
+                                            catalog, server};
+    db::Connection(settings.ConnectionString()).Open();
+    std::string failed;
+    if (!settings.Write()) failed = "Não foi possível gravar as definições de ligação.\n";
+    host::WriteDemoSearchSettings(settings, failed);
+    if (!failed.empty()) {
+        std::cerr << failed;
+        return 1;
+    }
+    std::cout << "O Lumeno de " << core::LumenoHome() << " liga-se a " << catalog << " em " << server << " como " << user
+              << ".\n";
+    return 0;
 }
 
 // The commands on a PostgreSQL server; rest holds the command's names after the server.
@@ -166,6 +191,8 @@ int main(int argc, char** argv)
         if (demo && !onPostgres)
             throw db::DbError(db::adErrInvalidArgument, "A opção --demo é só para um servidor PostgreSQL: a demonstração "
                                                         "local prepara-se com «lumeno --demo».");
+        if (command == "use")
+            return rest.size() == 2 ? UseCatalog(server, rest[0], rest[1]) : (Usage(), 2);
         if (onPostgres)
             return OnPostgres(command, server, rest, catalogs, admin, adminFlag, demo);
         if (command == "create" && rest.empty()) {

@@ -1,8 +1,7 @@
 // The demo on a database server: an administrator fills a PostgreSQL catalog with the demo data and
-// gives a login to it with lumeno-server; the desktop, whose settings name the server as
-// "tcp:host,port", logs in to that catalog and shows the demo's policies.
+// gives a login to it with lumeno-server, which also points the desktop at it ("tcp:host,port"); the
+// desktop logs in to that catalog and shows the demo's policies.
 #include "common/modEncriptSerial.h"
-#include "common/modRegistry.h"
 #include "db/testing/PgCluster.h"
 #include "host/ConnectionSettings.h"
 #include "host/Desktop.h"
@@ -18,7 +17,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/testing/Driver.h"
-#include "platform/winreg/Registry.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -85,16 +83,18 @@ TEST(DemoOnServer, TheDesktopLogsInToADemoCatalogOnAServerAndOpensAPolicyFromIts
         cn.Execute("UPDATE tbUsers SET descrit = '" + login + "' WHERE descrit = 'sa'");
     }
 
-    const ConnectionSettings settings{"False", login, modEncriptSerial::EncriptSerial(password, HostTexts), catalog,
-                                      server};
-    ASSERT_TRUE(settings.Write());
-    // The search's own settings are the desktop's, as the demo sets them.
-    const std::string searchKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Shared\\QRY";
-    std::string path = searchKey;
-    winreg::HKEY key = 0;
-    ASSERT_EQ(winreg::RegCreateKey(modRegistry::FormatarChave(path), path, &key), winreg::ERROR_SUCCESS);
-    winreg::RegCloseKey(key);
-    ASSERT_TRUE(modRegistry::DefinirValorString(searchKey, "DataServer", "Lumeno", true));
+    // A wrong password points the desktop nowhere; the right one points it at the catalog.
+    EXPECT_EQ(ServerTool(home.Path(), "use " + server + " " + catalog + " " + login, "errada\n", said), 1);
+    EXPECT_NE(said.find("Msg 18456"), std::string::npos) << said;
+    EXPECT_FALSE(ConnectionSettings::Read());
+    ASSERT_EQ(ServerTool(home.Path(), "use " + server + " " + catalog + " " + login, password + "\n", said), 0)
+        << said;
+    const auto settings = ConnectionSettings::Read();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->dataSource, server);
+    EXPECT_EQ(settings->initialCatalog, catalog);
+    EXPECT_EQ(settings->user, login);
+    EXPECT_EQ(modEncriptSerial::DencriptSerial(settings->password, HostTexts), password);
     com::standins::RegisterStandIns();
     com::standins::testkit::ErrorCapture reports;
     int exitCode = -1;
