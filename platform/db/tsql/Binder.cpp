@@ -309,114 +309,352 @@ const ColumnInfo* Binder::AlteredColumn(const TableInfo& info, const Stmt& s, co
 
 namespace {
 
-// One step of a + - * / % chain as the server types it.
-SqlType StepType(const std::string& op, SqlType a, SqlType b)
+bool Arithmetic(char o) { return o == '+' || o == '-' || o == '*' || o == '/' || o == '%'; }
+
+// One step of a chain (a op b) as the server takes it; t: the chain's type after it.
+StepChoice StepOf(const std::string& op, SqlType a, SqlType b, SqlType& t)
 {
     const char o = op.size() == 1 ? op[0] : 0;
-    const bool arithmetic = o == '+' || o == '-' || o == '*' || o == '/' || o == '%';
-    if (arithmetic && (IsExact(a) || IsExact(b)) && !Dt(a) && !Dt(b)) {
+    if (Arithmetic(o) && (IsExact(a) || IsExact(b)) && !Dt(a) && !Dt(b)) {
         const bool textBeside = (IsExact(a) && Txt(b)) || (IsExact(b) && Txt(a));
         if (!(o == '+' && textBeside)) {
             if (IsExact(a) && !Num(b) && b.base != SqlBase::Null) b = a;
             else if (IsExact(b) && !Num(a) && a.base != SqlBase::Null) a = b;
-            return ArithmeticType(o, a, b);
+            t = ArithmeticType(o, a, b);
+            return StepChoice::Exact;
         }
     }
+    if (o == '+' && Txt(a) && Txt(b)) {
+        t = Dominant(a, b);
+        return StepChoice::Join;
+    }
     const bool nulls = a.base == SqlBase::Null || b.base == SqlBase::Null;
+    if ((Num(a) || nulls) && (Num(b) || nulls)) {
+        t = Dominant(a, b);
+        return StepChoice::Numbers;
+    }
+    const StepChoice other = Dt(a) || Dt(b) ? StepChoice::Dated : StepChoice::Open;
     if (o == '+') {
-        if (Txt(a) && Txt(b)) return Dominant(a, b);
-        if ((Num(a) || nulls) && (Num(b) || nulls)) return Dominant(a, b);
-        if ((Dt(a) && Num(b)) || (Num(a) && Dt(b))) return Of(SqlBase::DateTime);
-        return (Txt(a) && Num(b)) ? b : (Num(a) && Txt(b)) ? a : Dominant(a, b);
+        if ((Dt(a) && Num(b)) || (Num(a) && Dt(b))) t = Of(SqlBase::DateTime);
+        else t = (Txt(a) && Num(b)) ? b : (Num(a) && Txt(b)) ? a : Dominant(a, b);
+        return other;
     }
-    if (o == '-') {
-        if ((Num(a) || nulls) && (Num(b) || nulls)) return Dominant(a, b);
-        return Dt(a) ? Of(SqlBase::DateTime) : Dominant(a, b);
-    }
-    return Dominant(a, b);
+    t = o == '-' && Dt(a) ? Of(SqlBase::DateTime) : Dominant(a, b);
+    return other;
+}
+
+bool Comparison(const std::string& op)
+{
+    return op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=" || op == "!<" ||
+           op == "!>";
 }
 
 } // namespace
 
-SqlType Binder::TypeOf(const Expr& e, Scope* sc) const
+bool Binder::ConstantText(const Expr& x, std::string& out) const
 {
-    switch (e.kind) {
-    case EK::Literal: return LiteralType(e);
-    case EK::Null: return Of(SqlBase::Null);
-    case EK::Star:
-    case EK::Param: return {};
-    case EK::SysVar: {
-        if (e.op == "IDENTITY") {
-            SqlType t = Of(SqlBase::Numeric);
-            t.precision = 38;
-            return t;
+    if (x.kind == EK::Literal && x.litKind == LitKind::String && x.literal >= 0) {
+        out += toks_.literals[std::size_t(x.literal)].s;
+        return true;
+    }
+    if (x.kind == EK::Func && x.op == "CHAR" && x.args.size() == 1 && x.args[0]->kind == EK::Literal &&
+        x.args[0]->litKind == LitKind::Int && x.args[0]->literal >= 0) {
+        const long long code = toks_.literals[std::size_t(x.args[0]->literal)].i;
+        if (code < 1 || code > 127) return false;
+        out += char(code);
+        return true;
+    }
+    return false;
+}
+
+std::size_t Binder::TextRun(const Expr& chain, std::size_t i) const
+{
+    std::size_t k = i;
+    std::string text;
+    bool sawChar = false;
+    while (k < chain.args.size() && ConstantText(*chain.args[k], text)) {
+        sawChar = sawChar || chain.args[k]->kind == EK::Func;
+        ++k;
+    }
+    return k - i < 2 && !sawChar ? i : k;
+}
+
+const ExprNote& Binder::Note(const Expr& e) const
+{
+    static const ExprNote unbound;
+    const auto it = notes_.find(&e);
+    return it == notes_.end() ? unbound : it->second;
+}
+
+void Binder::Bind(const Stmt& s)
+{
+    try {
+        BindStatement(s);
+    } catch (const std::exception&) {
+        // The printer meets the same fault where it stands, and says it.
+    }
+}
+
+void Binder::BindExpr(const Expr& e, Scope* sc) { Type(e, sc); }
+
+void Binder::BindStatement(const Stmt& s)
+{
+    BoundQuery bq;
+    switch (s.kind) {
+    case SK::Select:
+    case SK::CreateView: BindQuery(*s.query, nullptr, bq); return;
+    case SK::Insert:
+        for (const auto& row : s.values)
+            for (const auto& v : row) Type(*v, nullptr);
+        if (s.query) BindQuery(*s.query, nullptr, bq);
+        return;
+    case SK::Update:
+    case SK::Delete: {
+        const TargetRef tr = ResolveTarget(s);
+        Scope sc;
+        if (s.from.empty() || !tr.inFrom) {
+            Source self;
+            self.alias = tr.table.name;
+            self.table = tr.table.name;
+            self.temp = tr.table.temp;
+            self.info = Table(tr.table);
+            sc.sources.push_back(std::move(self));
         }
-        return Of(SqlBase::Int);
+        for (const auto& f : s.from) AddSource(*f, sc);
+        for (const auto& a : s.assignments) Type(*a.value, &sc);
+        if (s.where) Type(*s.where, &sc);
+        return;
     }
-    case EK::Column: {
-        if (e.star) return {};
-        if (e.names.size() == 1 && EqualsNoCase(e.names[0], "current_timestamp")) return Of(SqlBase::DateTime);
-        SqlType t;
-        Resolve(e, sc, t);
-        return t;
+    case SK::CreateTable: {
+        const ObjectRef r = ResolveObject(s.target);
+        auto info = std::make_shared<TableInfo>();
+        info->name = r.name;
+        for (const auto& c : s.columnDefs) info->columns.push_back({std::string(c.name), c.type, c.notNull});
+        Scope sc;
+        Source self;
+        self.info = info;
+        self.alias = r.name;
+        sc.sources.push_back(std::move(self));
+        for (const auto& c : s.columnDefs) {
+            if (c.defaultExpr) Type(*c.defaultExpr, nullptr);
+            if (c.check) Type(*c.check, &sc);
+        }
+        for (const auto& k : s.constraints)
+            if (k.check) Type(*k.check, &sc);
+        return;
     }
-    case EK::Unary: return e.op == "NOT" ? Of(SqlBase::Int) : TypeOf(*e.args[0], sc);
-    case EK::Binary: {
-        const std::string& op = e.op;
-        if (op == "AND" || op == "OR" || op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
-            op == ">=" || op == "!<" || op == "!>")
-            return Of(SqlBase::Int);
-        SqlType a = TypeOf(*e.args[0], sc);
-        for (std::size_t i = 1; i < e.args.size(); ++i) a = StepType(op, a, TypeOf(*e.args[i], sc));
-        return a;
+    case SK::AlterAdd:
+        for (const auto& c : s.columnDefs)
+            if (c.defaultExpr) Type(*c.defaultExpr, nullptr);
+        return;
+    case SK::If: Type(*s.condition, nullptr); return;
+    default: return;
     }
+}
+
+void Binder::AddSource(const TableSource& ts, Scope& sc)
+{
+    switch (ts.kind) {
+    case TableSource::Named: {
+        Source src;
+        try {
+            const ObjectRef r = ResolveObject(ts.nameParts);
+            src.table = r.name;
+            src.temp = r.temp;
+            src.alias = ts.alias.empty() ? r.name : std::string(ts.alias);
+            src.info = Table(r);
+        } catch (const std::exception&) {
+            src.alias = std::string(ts.alias);
+        }
+        sc.sources.push_back(std::move(src));
+        break;
+    }
+    case TableSource::Derived: {
+        Source src;
+        src.isDerived = true;
+        src.alias = std::string(ts.alias);
+        BoundQuery bq;
+        BindQuery(*ts.query, sc.parent, bq);
+        src.derived = std::move(bq.info);
+        sc.sources.push_back(std::move(src));
+        break;
+    }
+    case TableSource::Join:
+        AddSource(*ts.left, sc);
+        AddSource(*ts.right, sc);
+        if (ts.on) Type(*ts.on, &sc);
+        break;
+    }
+}
+
+void Binder::BindCore(const SelectCore& c, Scope* parent, const std::vector<OrderItem>* orderBy, BoundQuery& out)
+{
+    Scope sc;
+    sc.parent = parent;
+    for (const auto& f : c.from) AddSource(*f, sc);
+    for (const SelectItem& it : c.items) {
+        const Expr& e = *it.expr;
+        if (e.kind == EK::Star || (e.kind == EK::Column && e.star)) {
+            out.positional = false;
+            StarColumns(sc, e.kind == EK::Star ? std::string_view() : e.names.back(), out.info);
+            continue;
+        }
+        ResultCol rc;
+        rc.type = Type(e, &sc);
+        if (it.hasAlias) rc.name = std::string(it.alias);
+        else if (e.kind == EK::Column) rc.name = std::string(e.names.back());
+        else rc.unnamed = true;
+        out.info.cols.push_back(std::move(rc));
+    }
+    if (c.where) Type(*c.where, &sc);
+    for (const auto& g : c.groupBy) Type(*g, &sc);
+    if (c.having) Type(*c.having, &sc);
+    if (orderBy)
+        for (const auto& o : *orderBy) Type(*o.expr, &sc);
+    if (c.top) Type(*c.top, parent);
+}
+
+void Binder::BindQuery(const Query& q, Scope* parent, BoundQuery& out)
+{
+    if (q.terms.size() == 1 && q.terms[0].core) {
+        BindCore(*q.terms[0].core, parent, &q.orderBy, out);
+        return;
+    }
+    std::vector<BoundQuery> terms(q.terms.size());
+    for (std::size_t i = 0; i < q.terms.size(); ++i) {
+        if (q.terms[i].nested) BindQuery(*q.terms[i].nested, parent, terms[i]);
+        else BindCore(*q.terms[i].core, parent, nullptr, terms[i]);
+    }
+    // A UNION column of numbers takes the dominant type of its branches, as a CASE does; each
+    // branch's values are converted to it.
+    const std::size_t n = terms[0].info.cols.size();
+    bool aligned = true;
+    for (const auto& t : terms) aligned = aligned && t.positional && t.info.cols.size() == n;
+    for (std::size_t col = 0; aligned && col < n; ++col) {
+        SqlType to = terms[0].info.cols[col].type;
+        for (std::size_t i = 1; i < terms.size(); ++i) to = Dominant(to, terms[i].info.cols[col].type);
+        if (IsExact(to) || to.base == SqlBase::Float || to.base == SqlBase::Real) terms[0].info.cols[col].type = to;
+    }
+    out = std::move(terms[0]);
+    for (const auto& o : q.orderBy) Type(*o.expr, nullptr);
+}
+
+void Binder::Chain(const Expr& e, Scope* sc, ExprNote& note)
+{
+    for (const auto& x : e.args) Type(*x, sc);
+    const std::size_t n = e.args.size();
+    ChainStep first;
+    std::size_t i = e.op == "+" ? TextRun(e, 0) : 0;
+    if (i > 0) {
+        first.operand = Of(SqlBase::VarChar);
+        first.textRun = true;
+    } else {
+        first.operand = TypeOf(*e.args[0]);
+        i = 1;
+    }
+    first.end = i;
+    first.result = first.operand;
+    note.steps.push_back(first);
+    SqlType a = first.result;
+    while (i < n) {
+        ChainStep st;
+        st.first = i;
+        const std::size_t run = e.op == "+" && Txt(a) ? TextRun(e, i) : i;
+        if (run > i) {
+            st.operand = Of(SqlBase::VarChar);
+            st.textRun = true;
+            i = run;
+        } else {
+            st.operand = TypeOf(*e.args[i]);
+            ++i;
+        }
+        st.end = i;
+        st.choice = StepOf(e.op, a, st.operand, st.result);
+        a = st.result;
+        note.steps.push_back(st);
+    }
+    note.type = a;
+}
+
+SqlType Binder::Type(const Expr& e, Scope* sc)
+{
+    ExprNote note;
+    BoundQuery bq;
+    switch (e.kind) {
+    case EK::Literal: note.type = LiteralType(e); break;
+    case EK::Null: note.type = Of(SqlBase::Null); break;
+    case EK::Star:
+    case EK::Param: break;
+    case EK::SysVar:
+        if (e.op == "IDENTITY") {
+            note.type = Of(SqlBase::Numeric);
+            note.type.precision = 38;
+        } else {
+            note.type = Of(SqlBase::Int);
+        }
+        break;
+    case EK::Column:
+        if (e.star) break;
+        if (e.names.size() == 1 && EqualsNoCase(e.names[0], "current_timestamp")) note.type = Of(SqlBase::DateTime);
+        else Resolve(e, sc, note.type);
+        break;
+    case EK::Unary:
+        note.type = Type(*e.args[0], sc);
+        if (e.op == "NOT") note.type = Of(SqlBase::Int);
+        break;
+    case EK::Binary:
+        if (e.op == "AND" || e.op == "OR" || Comparison(e.op)) {
+            for (const auto& x : e.args) Type(*x, sc);
+            note.type = Of(SqlBase::Int);
+        } else {
+            Chain(e, sc, note);
+        }
+        break;
     case EK::Like:
     case EK::In:
     case EK::Between:
     case EK::IsNull:
-    case EK::Exists: return Of(SqlBase::Int);
-    case EK::Subquery: {
-        if (!e.query || e.query->terms.empty() || !e.query->terms[0].core) return {};
-        const SelectCore& c = *e.query->terms[0].core;
-        if (c.items.size() != 1) return {};
-        Scope inner;
-        inner.parent = sc;
-        for (const auto& f : c.from)
-            if (f->kind == TableSource::Named) {
-                Source src;
-                ObjectRef r = ResolveObject(f->nameParts);
-                src.table = r.name;
-                src.temp = r.temp;
-                src.alias = f->alias.empty() ? r.name : std::string(f->alias);
-                src.info = Table(r);
-                inner.sources.push_back(std::move(src));
-            } else {
-                Source unknown;
-                unknown.isDerived = true;
-                unknown.derived.complete = false;
-                inner.sources.push_back(std::move(unknown));
-            }
-        return TypeOf(*c.items[0].expr, &inner);
-    }
+    case EK::Exists:
+        for (const auto& x : e.args) Type(*x, sc);
+        if (e.query) BindQuery(*e.query, sc, bq);
+        note.type = Of(SqlBase::Int);
+        break;
+    case EK::Subquery:
+        if (e.query) BindQuery(*e.query, sc, bq);
+        if (bq.info.cols.size() == 1) note.type = bq.info.cols[0].type;
+        break;
     case EK::Case: {
+        for (const auto& x : e.args) Type(*x, sc);
         std::size_t i = e.hasOperand ? 1 : 0;
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
         CommonType result;
-        for (; i + 1 < end; i += 2) result.Take(TypeOf(*e.args[i + 1], sc));
-        if (e.hasElse) result.Take(TypeOf(*e.args.back(), sc));
-        return result.Result();
+        for (; i + 1 < end; i += 2) result.Take(TypeOf(*e.args[i + 1]));
+        if (e.hasElse) result.Take(TypeOf(*e.args.back()));
+        note.type = result.Result();
+        break;
     }
-    case EK::Cast: return e.type;
-    case EK::Collate: return TypeOf(*e.args[0], sc);
-    case EK::Func: break;
+    case EK::Cast:
+        for (const auto& x : e.args) Type(*x, sc);
+        note.type = e.type;
+        break;
+    case EK::Collate: note.type = Type(*e.args[0], sc); break;
+    case EK::Func:
+        for (const auto& x : e.args) Type(*x, sc);
+        note.type = FunctionType(e);
+        break;
     }
+    ExprNote& slot = notes_[&e];
+    slot = std::move(note);
+    return slot.type;
+}
+
+SqlType Binder::FunctionType(const Expr& e) const
+{
     const std::string& f = e.op;
-    auto arg = [&](std::size_t i) { return i < e.args.size() ? TypeOf(*e.args[i], sc) : SqlType{}; };
+    auto arg = [&](std::size_t i) { return i < e.args.size() ? TypeOf(*e.args[i]) : SqlType{}; };
     if (f == "GETDATE" || f == "SYSDATETIME" || f == "DATEADD") return Of(SqlBase::DateTime);
     if (f == "DATENAME") return Of(SqlBase::NVarChar, 30);
-    if (f == "SUM" || f == "AVG") {
-        return AggregateType(f == "SUM", arg(0));
-    }
+    if (f == "SUM" || f == "AVG") return AggregateType(f == "SUM", arg(0));
     if (f == "MIN" || f == "MAX" || f == "NULLIF" || f == "ABS" || f == "SIGN" || f == "ROUND") {
         SqlType t = arg(0);
         t.identity = false;

@@ -5,7 +5,9 @@
 #include "platform/db/Translator.h"
 #include "platform/db/tsql/Ast.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +66,30 @@ struct TargetRef {
 
 inline bool IsPlainColumn(const Expr& e) { return e.kind == EK::Column && !e.star; }
 
+// How one step of a + - * / % & | ^ chain goes, as the server takes it.
+enum class StepChoice : std::uint8_t {
+    First,   // the chain's first operand (or run of texts)
+    Join,    // a text joined to a text
+    Exact,   // arithmetic where an exact number takes part: a text or an unknown beside it is read as its type
+    Numbers, // numbers (or NULL) with each other
+    Dated,   // a date on a side, with what is not a number
+    Open,    // a text beside a number, or a value typed only when it runs: the values decide
+};
+
+struct ChainStep {
+    std::size_t first = 0, end = 0; // the operands it takes in: one, or a run of constant texts joined by +
+    SqlType operand;                // their type
+    SqlType result;                 // the chain's type after it
+    StepChoice choice = StepChoice::First;
+    bool textRun = false; // a run of constant texts, one text
+};
+
+// What the binder found for one expression.
+struct ExprNote {
+    SqlType type;
+    std::vector<ChainStep> steps; // an arithmetic chain's, left to right
+};
+
 class Binder
 {
 public:
@@ -104,15 +130,40 @@ public:
     // The column an ALTER COLUMN changes; never the identity.
     static const ColumnInfo* AlteredColumn(const TableInfo& info, const Stmt& s, const std::string& table);
 
-    // The T-SQL type of an expression, as the server types it (Unknown where only the running
-    // statement can tell).
-    SqlType TypeOf(const Expr& e, Scope* sc) const;
+    // Binds a statement before it is printed: every expression's T-SQL type, as the server types it
+    // (Unknown where only the running statement can tell), and the steps of its + chains, in the
+    // scopes the statement gives them. Nothing is refused here: the printer meets the errors as it
+    // writes.
+    void Bind(const Stmt& s);
+    // An expression the printer makes of its own, in scope sc.
+    void BindExpr(const Expr& e, Scope* sc);
+    const ExprNote& Note(const Expr& e) const;
+    SqlType TypeOf(const Expr& e) const { return Note(e).type; }
+
+    // A text known when the statement is read, appended to out: a text literal, or CHAR(n) of a
+    // literal ASCII code. A run of them joined by + is one text.
+    bool ConstantText(const Expr& x, std::string& out) const;
+    // The end of the run of constant texts from operand i of a + chain (i: none to join as one).
+    std::size_t TextRun(const Expr& chain, std::size_t i) const;
 
     const TokenList& Tokens() const { return toks_; }
 
 private:
+    struct BoundQuery {
+        QueryInfo info;
+        bool positional = true; // every column written out (no star): a UNION can convert each
+    };
+    void BindStatement(const Stmt& s);
+    SqlType Type(const Expr& e, Scope* sc);
+    void Chain(const Expr& e, Scope* sc, ExprNote& note);
+    SqlType FunctionType(const Expr& e) const;
+    void BindQuery(const Query& q, Scope* parent, BoundQuery& out);
+    void BindCore(const SelectCore& c, Scope* parent, const std::vector<OrderItem>* orderBy, BoundQuery& out);
+    void AddSource(const TableSource& ts, Scope& sc);
+
     const TokenList& toks_;
     SchemaProvider* schema_;
+    std::unordered_map<const Expr*, ExprNote> notes_;
 };
 
 } // namespace db::tsql

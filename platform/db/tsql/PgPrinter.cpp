@@ -180,7 +180,7 @@ private:
     // converted to it where the server would.
     std::string Operand(const Expr& e, Scope* sc, const SqlType& other, SqlType& t)
     {
-        t = binder_.TypeOf(e, sc);
+        t = binder_.TypeOf(e);
         if (e.kind == EK::Literal && Known(other) && !(Txt(other) && e.litKind != LitKind::String)) {
             if (Dt(other)) return "CAST(tsql.to_datetime(" + LiteralSql(e) + ", 0) AS " + PgType(other) + ")";
             if (other.base == SqlBase::Bit) return "tsql.to_bit(" + LiteralSql(e) + ")";
@@ -244,7 +244,7 @@ private:
         case EK::In: {
             SqlType a, it;
             const std::string left = E(*e.args[0], sc);
-            a = binder_.TypeOf(*e.args[0], sc);
+            a = binder_.TypeOf(*e.args[0]);
             std::string items;
             if (e.query) {
                 QueryInfo qi;
@@ -256,7 +256,7 @@ private:
             return "(" + left + (e.negated ? " NOT IN (" : " IN (") + items + "))";
         }
         case EK::Between: {
-            const SqlType a = binder_.TypeOf(*e.args[0], sc);
+            const SqlType a = binder_.TypeOf(*e.args[0]);
             SqlType b, c;
             const std::string v = E(*e.args[0], sc);
             const std::string lo = Operand(*e.args[1], sc, a, b);
@@ -286,7 +286,7 @@ private:
     // A value handed to a function that takes text.
     std::string TextArg(const Expr& e, Scope* sc)
     {
-        const SqlType t = binder_.TypeOf(e, sc);
+        const SqlType t = binder_.TypeOf(e);
         if (e.kind == EK::Literal) return e.litKind == LitKind::String ? "CAST(" + Param(e) + " AS text)" : Convert(LiteralSql(e), t, Of(SqlBase::VarChar));
         const std::string s = E(e, sc);
         return Known(t) && !Txt(t) ? Convert(s, t, Of(SqlBase::VarChar)) : s;
@@ -323,7 +323,7 @@ private:
         const bool compare = op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
                              op == ">=" || op == "!<" || op == "!>";
         if (compare) {
-            const SqlType lt = binder_.TypeOf(*e.args[0], sc), rt = binder_.TypeOf(*e.args[1], sc);
+            const SqlType lt = binder_.TypeOf(*e.args[0]), rt = binder_.TypeOf(*e.args[1]);
             SqlType a, b;
             // Each side read as the other's type where the server converts (a literal as the column's).
             std::string l = Operand(*e.args[0], sc, e.args[0]->kind == EK::Literal ? rt : SqlType{}, a);
@@ -346,12 +346,13 @@ private:
             return "(" + l + " " + sop + " " + r + ")";
         }
         // a op b op c ...: each step typed as the server types it, left to right. A run of texts
-        // joined is printed as one join.
-        SqlType a = binder_.TypeOf(*e.args[0], sc);
+        // joined is printed as one join. The type carried from step to step is the printed
+        // expression's: a value typed only when it runs, joined to a text here, reads as a text.
+        SqlType a = binder_.TypeOf(*e.args[0]);
         std::string acc = E(*e.args[0], sc);
         std::vector<std::string> joined;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
-            const SqlType b = binder_.TypeOf(*e.args[i], sc);
+            const SqlType b = binder_.TypeOf(*e.args[i]);
             std::string r = E(*e.args[i], sc);
             if (op == "+" && Txt(a) && Txt(b)) {
                 if (joined.empty()) joined.push_back(i == 1 ? Padded(acc, a) : acc);
@@ -478,17 +479,17 @@ private:
 
     std::string Case(const Expr& e, Scope* sc)
     {
-        const SqlType t = binder_.TypeOf(e, sc);
+        const SqlType t = binder_.TypeOf(e);
         std::string s = "CASE";
         std::size_t i = 0;
         SqlType ot;
         if (e.hasOperand) {
-            ot = binder_.TypeOf(*e.args[0], sc);
+            ot = binder_.TypeOf(*e.args[0]);
             s += " " + E(*e.args[0], sc);
             i = 1;
         }
         auto result = [&](const Expr& x) {
-            const SqlType rt = binder_.TypeOf(x, sc);
+            const SqlType rt = binder_.TypeOf(x);
             return AsType(E(x, sc), rt, t);
         };
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
@@ -503,7 +504,7 @@ private:
 
     std::string Cast(const Expr& e, Scope* sc)
     {
-        const SqlType a = binder_.TypeOf(*e.args[0], sc);
+        const SqlType a = binder_.TypeOf(*e.args[0]);
         const SqlType& to = e.type;
         if (e.args[0]->kind == EK::Null) return "CAST(NULL AS " + PgType(to) + ")";
         const bool literal = e.args[0]->kind == EK::Literal;
@@ -544,7 +545,7 @@ private:
     std::string Function(const Expr& e, Scope* sc)
     {
         const std::string& f = e.op;
-        const SqlType t = binder_.TypeOf(e, sc);
+        const SqlType t = binder_.TypeOf(e);
         if (f == "GETDATE" || f == "SYSDATETIME") {
             CheckArgs(e, 0, 0);
             // One value for the whole statement, as the server reads the clock once.
@@ -567,7 +568,7 @@ private:
         }
         if (f == "SUM" || f == "AVG") {
             CheckArgs(e, 1, 1);
-            const SqlType x = binder_.TypeOf(*e.args[0], sc);
+            const SqlType x = binder_.TypeOf(*e.args[0]);
             if (x.base == SqlBase::Bit)
                 Refuse(8117, "Operand data type bit is invalid for " + std::string(f == "SUM" ? "sum" : "avg") + " operator.");
             const std::string inner = Lower(f) + "(" + distinct + Args(e, sc) + ")";
@@ -586,14 +587,14 @@ private:
             // The first argument's type (ISNULL) or the dominant one (COALESCE): the others converted to it.
             std::string s = "coalesce(";
             for (std::size_t i = 0; i < e.args.size(); ++i) {
-                const SqlType at = binder_.TypeOf(*e.args[i], sc);
+                const SqlType at = binder_.TypeOf(*e.args[i]);
                 s += (i ? ", " : "") + AsType(E(*e.args[i], sc), at, t);
             }
             return s + ")";
         }
         if (f == "NULLIF") {
             CheckArgs(e, 2, 2);
-            const SqlType a = binder_.TypeOf(*e.args[0], sc);
+            const SqlType a = binder_.TypeOf(*e.args[0]);
             SqlType bt;
             const std::string l = E(*e.args[0], sc), r = Operand(*e.args[1], sc, a, bt);
             // Texts are equal as the server compares them: without case.
@@ -662,7 +663,7 @@ private:
             SqlType lt;
             return Operand(e, sc, to, lt);
         }
-        const SqlType from = binder_.TypeOf(e, sc);
+        const SqlType from = binder_.TypeOf(e);
         const std::string s = E(e, sc);
         if (!Known(from)) return s;
         if (Txt(to) && !Txt(from)) {
@@ -716,7 +717,7 @@ private:
             }
             s += E(e, &sc);
             ResultCol rc;
-            rc.type = binder_.TypeOf(e, &sc);
+            rc.type = binder_.TypeOf(e);
             if (it.hasAlias) {
                 if (it.aliasIsValue) valueDependent_ = true;
                 s += " AS " + QuoteName(it.alias);
@@ -1141,6 +1142,7 @@ private:
         const std::string col = QuoteName(old->name);
         // The stored values converted as a CAST to the new type would; a longer text is refused.
         ColumnCast cc = CastOfColumn(info, old->name, c.type);
+        binder_.BindExpr(cc.cast, &cc.scope);
         std::vector<ParamRef> none;
         params_ = &none;
         Inline guard(*this);

@@ -80,6 +80,7 @@ Step Printer::IdentityInsertStep(const Stmt& s)
 
 void Printer::Statement(const Stmt& s, std::vector<Step>& out)
 {
+    binder_.Bind(s);
     switch (s.kind) {
     case SK::Select: return Select(s, out);
     case SK::Insert: return Insert(s, out);

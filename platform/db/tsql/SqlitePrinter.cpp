@@ -269,43 +269,42 @@ private:
     }
 
     // ------------------------------------------------------------ expressions
+    // An expression as the engine reads it; t: its T-SQL type, as the binder found it.
     std::string Gen(const Expr& e, Scope* sc, SqlType& t)
     {
+        t = binder_.TypeOf(e);
         switch (e.kind) {
-        case EK::Literal: return EmitLiteral(e, t);
-        case EK::Null: t = Of(SqlBase::Null); return "NULL";
-        case EK::Star: t = {}; return "*";
+        case EK::Literal: {
+            SqlType lt;
+            return EmitLiteral(e, lt);
+        }
+        case EK::Null: return "NULL";
+        case EK::Star: return "*";
         case EK::Param: {
             if (inline_) Unsupported("parâmetro ? numa definição");
             ParamRef p;
             p.external = e.param;
             params_->push_back(p);
-            t = {};
             return "?" + std::to_string(params_->size());
         }
-        case EK::SysVar: return SysVar(e, t);
-        case EK::Column: return Column(e, sc, t);
+        case EK::SysVar: return SysVar(e);
+        case EK::Column: return Column(e, sc);
         case EK::Unary: {
             SqlType a;
             std::string s = Gen(*e.args[0], sc, a);
-            if (e.op == "NOT") {
-                t = Of(SqlBase::Int);
-                return "(NOT " + s + ")";
-            }
-            t = a;
+            if (e.op == "NOT") return "(NOT " + s + ")";
             if (e.op == "+") return s;
             if (e.op == "-" && IsExact(a) && !IsNarrowExact(a))
                 return "tsql_x(45, 0, 0, " + s + ", " + std::to_string(ExactScale(a)) + ", " + std::to_string(ExactScale(a)) +
                        ", " + std::to_string(ExactPrecision(a)) + ", " + std::to_string(ExactKind(a)) + ")";
             return "(" + e.op + s + ")";
         }
-        case EK::Binary: return Binary(e, sc, t);
+        case EK::Binary: return Binary(e, sc);
         case EK::Like: {
             SqlType a, b, c;
             std::string s = "tsql_like(" + Gen(*e.args[0], sc, a) + ", " + Gen(*e.args[1], sc, b);
             if (e.args.size() > 2) s += ", " + Gen(*e.args[2], sc, c);
             s += ")";
-            t = Of(SqlBase::Int);
             return e.negated ? "(NOT " + s + ")" : s;
         }
         case EK::In: {
@@ -327,7 +326,6 @@ private:
                     items += s;
                 }
             }
-            t = Of(SqlBase::Int);
             // The mark stands where the walked form puts a unary plus (see PlanForms).
             std::string s = "(" + std::string(e.planChoice ? kPlanMark : "") + left +
                             (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT IN (" : " IN (") + items + "))";
@@ -338,42 +336,34 @@ private:
             std::string v = Gen(*e.args[0], sc, a);
             if (!Dt(a)) {
                 std::string both;
-                if (ExactList(e.args, 0, sc, v, both, a, " AND ")) {
-                    t = Of(SqlBase::Int);
+                if (ExactList(e.args, 0, sc, v, both, a, " AND "))
                     return "(" + v + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + both + ")";
-                }
             }
             std::string lo = Dt(a) ? DateOperand(*e.args[1], sc) : Gen(*e.args[1], sc, b);
             std::string hi = Dt(a) ? DateOperand(*e.args[2], sc) : Gen(*e.args[2], sc, c);
             const bool collate = !Dt(a) && TextLike(a) && TextLike(b) && TextLike(c);
-            t = Of(SqlBase::Int);
             return "(" + v + (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo +
                    " AND " + hi + ")";
         }
         case EK::IsNull: {
             SqlType a;
             std::string s = Gen(*e.args[0], sc, a);
-            t = Of(SqlBase::Int);
             return "(" + s + (e.negated ? " IS NOT NULL)" : " IS NULL)");
         }
         case EK::Exists: {
             QueryInfo qi;
-            t = Of(SqlBase::Int);
             return "EXISTS (" + GenQuery(*e.query, sc, qi, false) + ")";
         }
         case EK::Subquery: {
             QueryInfo qi;
-            std::string s = "(" + GenQuery(*e.query, sc, qi, false) + ")";
-            t = qi.cols.size() == 1 ? qi.cols[0].type : SqlType{};
-            return s;
+            return "(" + GenQuery(*e.query, sc, qi, false) + ")";
         }
         case EK::Case: return Case(e, sc, t);
-        case EK::Cast: return Cast(e, sc, t);
-        case EK::Func: return Function(e, sc, t);
+        case EK::Cast: return Cast(e, sc);
+        case EK::Func: return Function(e, sc);
         case EK::Collate: {
             SqlType a;
             std::string s = Gen(*e.args[0], sc, a);
-            t = a;
             return "(" + s + " COLLATE " + e.op + ")";
         }
         }
@@ -426,37 +416,22 @@ private:
         return true;
     }
 
-    std::string SysVar(const Expr& e, SqlType& t)
+    static std::string SysVar(const Expr& e)
     {
-        if (e.op == "IDENTITY") {
-            t = Of(SqlBase::Numeric);
-            t.precision = 38;
-            return "tsql_identity()";
-        }
-        if (e.op == "TRANCOUNT") {
-            t = Of(SqlBase::Int);
-            return "tsql_trancount()";
-        }
-        if (e.op == "ROWCOUNT") {
-            t = Of(SqlBase::Int);
-            return "tsql_rowcount()";
-        }
+        if (e.op == "IDENTITY") return "tsql_identity()";
+        if (e.op == "TRANCOUNT") return "tsql_trancount()";
+        if (e.op == "ROWCOUNT") return "tsql_rowcount()";
         Unsupported("@@" + e.op);
     }
 
-    std::string Column(const Expr& e, Scope* sc, SqlType& t)
+    std::string Column(const Expr& e, Scope* sc)
     {
-        t = {};
         const auto& n = e.names;
         if (e.star) {
             std::string q = Quote(n.back());
             return q + ".*";
         }
-        if (n.size() == 1 && (EqualsNoCase(n[0], "current_timestamp"))) {
-            t = Of(SqlBase::DateTime);
-            return "tsql_getdate()";
-        }
-        Resolve(e, sc, t);
+        if (n.size() == 1 && (EqualsNoCase(n[0], "current_timestamp"))) return "tsql_getdate()";
         // The engine would take a select-list alias here; the server knows no such column.
         if (n.size() == 1 && !whereAliases_.empty() && NoColumnNamed(n[0], sc))
             for (const auto* items : whereAliases_)
@@ -467,7 +442,6 @@ private:
         return Quote(n[n.size() - 2]) + "." + Quote(n.back());
     }
 
-    static void Resolve(const Expr& e, Scope* sc, SqlType& t) { Binder::Resolve(e, sc, t); }
     static bool NoColumnNamed(std::string_view col, Scope* sc) { return Binder::NoColumnNamed(col, sc); }
 
     std::string DateOperand(const Expr& e, Scope* sc)
@@ -483,7 +457,7 @@ private:
         return "tsql_to_datetime(" + s + ", 0)";
     }
 
-    std::string Binary(const Expr& e, Scope* sc, SqlType& t)
+    std::string Binary(const Expr& e, Scope* sc)
     {
         const std::string& op = e.op;
         if (op == "AND" || op == "OR") {
@@ -494,7 +468,6 @@ private:
                 SqlType xt;
                 terms.push_back(Gen(*x, sc, xt));
             }
-            t = Of(SqlBase::Int);
             return Balanced(terms, 0, terms.size(), " " + op + " ");
         }
         const bool compare = op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
@@ -532,10 +505,9 @@ private:
             std::string sop = op == "!=" ? "<>" : op == "!<" ? ">=" : op == "!>" ? "<=" : op;
             const bool collate = TextLike(a) && TextLike(b) && !(a.base == SqlBase::Unknown && b.base == SqlBase::Unknown &&
                                                                   IsPlainColumn(*e.args[0]) && IsPlainColumn(*e.args[1]));
-            t = Of(SqlBase::Int);
             return "(" + l + " " + sop + " " + r + (collate ? " COLLATE TSQL_CI" : "") + ")";
         }
-        return ArithmeticChain(e, sc, t);
+        return ArithmeticChain(e, sc);
     }
 
     static std::string Balanced(const std::vector<std::string>& terms, std::size_t from, std::size_t to,
@@ -546,57 +518,29 @@ private:
         return "(" + Balanced(terms, from, mid, sep) + sep + Balanced(terms, mid, to, sep) + ")";
     }
 
-    // A text known when the statement is read: a text literal or CHAR(n) of a literal ASCII code.
-    bool ConstantText(const Expr& x, std::string& out) const
+    // An operand of a chain as its step takes it: a run of constant texts ('O' + CHAR(39) + 'Neil')
+    // is one text, written once.
+    std::string ChainOperand(const Expr& e, const ChainStep& st, Scope* sc)
     {
-        if (x.kind == EK::Literal && x.litKind == LitKind::String && x.literal >= 0) {
-            out += toks_.literals[std::size_t(x.literal)].s;
-            return true;
+        if (!st.textRun) {
+            SqlType t;
+            return Gen(*e.args[st.first], sc, t);
         }
-        if (x.kind == EK::Func && x.op == "CHAR" && x.args.size() == 1 && x.args[0]->kind == EK::Literal &&
-            x.args[0]->litKind == LitKind::Int && x.args[0]->literal >= 0) {
-            const long long code = toks_.literals[std::size_t(x.args[0]->literal)].i;
-            if (code < 1 || code > 127) return false;
-            out += char(code);
-            return true;
-        }
-        return false;
-    }
-
-    // A run of constant texts joined by + ('O' + CHAR(39) + 'Neil') becomes one text, written once.
-    bool FoldTexts(const Expr& e, std::size_t& i, std::string& sql)
-    {
-        std::size_t k = i;
         std::string text;
-        bool sawChar = false;
-        while (k < e.args.size()) {
-            const Expr& x = *e.args[k];
-            if (!ConstantText(x, text)) break;
-            sawChar = sawChar || x.kind == EK::Func;
-            ++k;
-        }
-        if (k - i < 2 && !sawChar) return false;
-        i = k;
+        for (std::size_t k = st.first; k < st.end; ++k) binder_.ConstantText(*e.args[k], text);
         valueDependent_ = true;
-        sql = QuoteText(text);
-        return true;
+        return QuoteText(text);
     }
 
-    // a op b op c ...: each step typed as the server types it, left to right. Steps the engine
-    // does itself stay one flat expression; joined texts become one balanced concatenation.
-    std::string ArithmeticChain(const Expr& e, Scope* sc, SqlType& t)
+    // a op b op c ...: each step as the binder took it, left to right. Steps the engine does itself
+    // stay one flat expression; joined texts become one balanced concatenation.
+    std::string ArithmeticChain(const Expr& e, Scope* sc)
     {
         const std::string& op = e.op;
-        const std::size_t n = e.args.size();
-        std::size_t i = 0;
-        std::string acc;
-        SqlType a;
-        if (op == "+" && FoldTexts(e, i, acc)) {
-            a = Of(SqlBase::VarChar);
-        } else {
-            acc = Gen(*e.args[0], sc, a);
-            i = 1;
-        }
+        const std::vector<ChainStep>& steps = binder_.Note(e).steps;
+        if (steps.empty()) Unsupported("expressão");
+        std::string acc = ChainOperand(e, steps[0], sc);
+        SqlType a = steps[0].result;
         // Every operand a whole number (or NULL) by its type: values typed only when they run (texts,
         // parameters) keep the engine's own checks.
         auto whole = [](const SqlType& x) { return IsInteger(x.base) || x.base == SqlBase::Null; };
@@ -612,23 +556,18 @@ private:
                 flat = false;
             }
         };
-        while (i < n) {
-            std::string r;
-            SqlType b;
-            if (!(op == "+" && Txt(a) && FoldTexts(e, i, r) && (b = Of(SqlBase::VarChar), true))) {
-                r = Gen(*e.args[i], sc, b);
-                ++i;
-            }
-            allWhole = allWhole && whole(b);
-            if (op == "+" && Txt(a) && Txt(b)) {
+        for (std::size_t k = 1; k < steps.size(); ++k) {
+            const ChainStep& st = steps[k];
+            const std::string r = ChainOperand(e, st, sc);
+            allWhole = allWhole && whole(st.operand);
+            if (st.choice == StepChoice::Join) {
                 joined.push_back(r);
-                a = Dominant(a, b);
+                a = st.result;
                 continue;
             }
             settle();
             const std::string left = flat ? "(" + acc + ")" : acc;
-            SqlType rt;
-            const std::string res = Pair(op, left, a, r, b, rt);
+            const std::string res = Pair(op, st, left, a, r);
             bool native = false;
             for (const char* sop : {" + ", " - ", " * ", " & ", " | "}) {
                 if (res == "(" + left + sop + r + ")") {
@@ -643,10 +582,10 @@ private:
                 acc = res;
                 flat = false;
             }
-            a = rt;
+            a = st.result;
         }
         settle();
-        t = a;
+        const SqlType& t = a;
         std::string out = flat ? "(" + acc + ")" : acc;
         // Whole numbers keep their type, as on the server: a result beyond it fails with 8115 where
         // the engine would go on in 64 bits or turn to floating point.
@@ -658,98 +597,53 @@ private:
         return out;
     }
 
-    // One step of a chain: l op r, both already written.
-    std::string Pair(const std::string& op, std::string l, SqlType a, std::string r, SqlType b, SqlType& t)
+    // One step of a chain: l (of type a) op r, both already written, as the step's choice says.
+    std::string Pair(const std::string& op, const ChainStep& st, std::string l, const SqlType& a, std::string r)
     {
+        const SqlType& b = st.operand;
+        if (st.choice == StepChoice::Exact) return ExactArithmetic(op[0], l, a, r, b, st.result);
+        // Beside a date or a joined text, an exact number goes as a plain number.
         if ((IsExact(a) || IsExact(b)) && op.size() == 1 && std::string_view("+-*/%").find(op[0]) != std::string_view::npos) {
-            std::string x;
-            if (ExactArithmetic(op[0], l, a, r, b, t, x)) return x;
+            l = Natural(l, a);
+            r = Natural(r, b);
         }
-        const bool nulls = a.base == SqlBase::Null || b.base == SqlBase::Null;
-        if (op == "+") {
-            if (Txt(a) && Txt(b)) {
-                t = Dominant(a, b);
-                return "(" + l + " || " + r + ")";
-            }
-            if ((Num(a) || nulls) && (Num(b) || nulls)) {
-                t = Dominant(a, b);
-                return "(" + l + " + " + r + ")";
-            }
-            if ((Dt(a) && Num(b)) || (Num(a) && Dt(b))) {
-                t = Of(SqlBase::DateTime);
-                return "tsql_add(" + l + ", " + r + ", 1)";
-            }
-            t = (Txt(a) && Num(b)) ? b : (Num(a) && Txt(b)) ? a : Dominant(a, b);
-            return "tsql_add(" + l + ", " + r + ", " + (Dt(a) || Dt(b) ? "1" : "0") + ")";
-        }
-        if (op == "-") {
-            if ((Num(a) || nulls) && (Num(b) || nulls)) {
-                t = Dominant(a, b);
-                return "(" + l + " - " + r + ")";
-            }
-            t = Dt(a) ? Of(SqlBase::DateTime) : Dominant(a, b);
-            return "tsql_sub(" + l + ", " + r + ", " + (Dt(a) || Dt(b) ? "1" : "0") + ")";
-        }
-        if (op == "*") {
-            t = Dominant(a, b);
-            if ((Num(a) || nulls) && (Num(b) || nulls)) return "(" + l + " * " + r + ")";
-            return "tsql_mul(" + l + ", " + r + ")";
-        }
-        if (op == "/") {
-            t = Dominant(a, b);
-            return "tsql_div(" + l + ", " + r + ")";
-        }
-        if (op == "%") {
-            t = Dominant(a, b);
-            return "tsql_mod(" + l + ", " + r + ")";
-        }
-        t = Dominant(a, b);
+        const bool numbers = st.choice == StepChoice::Numbers;
+        const std::string dated = st.choice == StepChoice::Dated ? "1" : "0";
+        if (op == "+") return numbers ? "(" + l + " + " + r + ")" : "tsql_add(" + l + ", " + r + ", " + dated + ")";
+        if (op == "-") return numbers ? "(" + l + " - " + r + ")" : "tsql_sub(" + l + ", " + r + ", " + dated + ")";
+        if (op == "*") return numbers ? "(" + l + " * " + r + ")" : "tsql_mul(" + l + ", " + r + ")";
+        if (op == "/") return "tsql_div(" + l + ", " + r + ")";
+        if (op == "%") return "tsql_mod(" + l + ", " + r + ")";
         if (op == "&") return "(" + l + " & " + r + ")";
         if (op == "|") return "(" + l + " | " + r + ")";
         if (op == "^") return "((" + l + " | " + r + ") - (" + l + " & " + r + "))";
         Unsupported("operador " + op);
     }
 
-    // a op b where one side is exact: computed exactly at the type the server gives, or in floating
-    // point when a float takes part. false: not numbers (a date, a text joined), left to the caller.
-    bool ExactArithmetic(char op, std::string& l, SqlType& a, std::string& r, SqlType& b, SqlType& t, std::string& out)
+    // a op b where one side is exact, at the step's type t: computed exactly, or in floating point
+    // when a float takes part. A text or a value of unknown type beside the exact one is read as its type.
+    std::string ExactArithmetic(char op, std::string l, SqlType a, std::string r, SqlType b, const SqlType& t)
     {
-        if (Dt(a) || Dt(b)) {
-            l = Natural(l, a);
-            r = Natural(r, b);
-            return false;
-        }
-        // A text or a value of unknown type beside an exact one is read as that type.
         if (IsExact(a) && !IsNumeric(b.base) && b.base != SqlBase::Null) {
-            if (op == '+' && Txt(b)) {
-                l = Natural(l, a);
-                return false;
-            }
             r = ToExact(r, b, a);
             b = a;
         } else if (IsExact(b) && !IsNumeric(a.base) && a.base != SqlBase::Null) {
-            if (op == '+' && Txt(a)) {
-                r = Natural(r, b);
-                return false;
-            }
             l = ToExact(l, a, b);
             a = b;
         }
-        t = ArithmeticType(op, a, b);
         if (!IsExact(t)) {
             l = Natural(l, a);
             r = Natural(r, b);
-            out = "(" + l + " " + op + " " + r + ")";
-            if (op == '/' || op == '%') out = std::string(op == '/' ? "tsql_div(" : "tsql_mod(") + l + ", " + r + ")";
-            return true;
+            if (op == '/' || op == '%') return std::string(op == '/' ? "tsql_div(" : "tsql_mod(") + l + ", " + r + ")";
+            return "(" + l + " " + op + " " + r + ")";
         }
-        out = "tsql_x(" + std::to_string(int(op)) + ", " + l + ", " + std::to_string(KeptScale(a)) + ", " + r + ", " +
-              std::to_string(KeptScale(b)) + ", " + std::to_string(ExactScale(t)) + ", " +
-              std::to_string(ExactPrecision(t)) + ", " + std::to_string(ExactKind(t)) + ")";
-        return true;
+        return "tsql_x(" + std::to_string(int(op)) + ", " + l + ", " + std::to_string(KeptScale(a)) + ", " + r + ", " +
+               std::to_string(KeptScale(b)) + ", " + std::to_string(ExactScale(t)) + ", " +
+               std::to_string(ExactPrecision(t)) + ", " + std::to_string(ExactKind(t)) + ")";
     }
 
-    std::string Case(const Expr& e, Scope* sc, SqlType& t)
+    // t: the CASE's type, that every result is converted to.
+    std::string Case(const Expr& e, Scope* sc, const SqlType& t)
     {
         std::string s = "CASE";
         std::size_t i = 0;
@@ -760,7 +654,6 @@ private:
             i = 1;
         }
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
-        CommonType result;
         // Results are written once their common type is known, each converted to it.
         std::vector<std::pair<std::string, SqlType>> results;
         std::vector<std::string> pieces;
@@ -768,15 +661,12 @@ private:
             SqlType ct, rt;
             pieces.push_back(" WHEN " + Gen(*e.args[i], sc, ct) + " THEN ");
             results.push_back({Gen(*e.args[i + 1], sc, rt), rt});
-            result.Take(rt);
         }
         if (e.hasElse) {
             SqlType rt;
             pieces.push_back(" ELSE ");
             results.push_back({Gen(*e.args.back(), sc, rt), rt});
-            result.Take(rt);
         }
-        t = result.Result();
         const bool convert = IsExact(t) || ((t.base == SqlBase::Float || t.base == SqlBase::Real));
         for (std::size_t k = 0; k < pieces.size(); ++k)
             s += pieces[k] + (convert ? Coerce(results[k].first, results[k].second, t) : results[k].first);
@@ -791,12 +681,11 @@ private:
         return Gen(*e.args[1], sc, st);
     }
 
-    std::string Cast(const Expr& e, Scope* sc, SqlType& t)
+    std::string Cast(const Expr& e, Scope* sc)
     {
         SqlType a;
         const std::size_t mark = params_ ? params_->size() : 0;
         std::string s = Gen(*e.args[0], sc, a);
-        t = e.type;
         const SqlType& to = e.type;
         const std::string style = StyleArg(e, sc);
         if (IsInteger(to.base)) {
@@ -851,9 +740,10 @@ private:
         int min, max;
     };
 
-    std::string Function(const Expr& e, Scope* sc, SqlType& t)
+    std::string Function(const Expr& e, Scope* sc)
     {
         const std::string& f = e.op;
+        const SqlType t = binder_.TypeOf(e);
         std::vector<std::string> a;
         std::vector<SqlType> at;
         auto genArgs = [&] {
@@ -870,7 +760,6 @@ private:
         };
         if (f == "GETDATE" || f == "SYSDATETIME") {
             CheckArgs(e, 0, 0);
-            t = Of(SqlBase::DateTime);
             return "tsql_getdate()";
         }
         if (f == "DATEADD" || f == "DATEDIFF" || f == "DATEPART" || f == "DATENAME") {
@@ -879,7 +768,6 @@ private:
             genArgs();
             std::string lower = f;
             for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            t = f == "DATEADD" ? Of(SqlBase::DateTime) : f == "DATENAME" ? Of(SqlBase::NVarChar, 30) : Of(SqlBase::Int);
             std::string s = "tsql_" + lower + "('" + e.datepart + "'";
             for (auto& x : a) s += ", " + x;
             return s + ")";
@@ -887,13 +775,11 @@ private:
         if (f == "YEAR" || f == "MONTH" || f == "DAY") {
             CheckArgs(e, 1, 1);
             genArgs();
-            t = Of(SqlBase::Int);
             std::string lower = f;
             for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
             return call("tsql_" + lower);
         }
         if (f == "COUNT") {
-            t = Of(SqlBase::Int);
             if (e.star) return "count(*)";
             CheckArgs(e, 1, 1);
             genArgs();
@@ -907,7 +793,6 @@ private:
             const std::string distinct = e.distinct ? "DISTINCT " : "";
             const SqlType& x = at[0];
             if (IsExact(x)) {
-                t = f == "SUM" ? SumType(x) : AvgType(x);
                 const std::string sum = IsNarrowExact(x) ? "sum(" + distinct + a[0] + ")"
                                                          : "tsql_xsum(" + distinct + a[0] + ", " +
                                                                std::to_string(ExactScale(x)) + ")";
@@ -916,7 +801,6 @@ private:
                        "), 0, " + std::to_string(ExactScale(t)) + ", " + std::to_string(ExactPrecision(t)) + ", " +
                        std::to_string(ExactKind(t)) + ")";
             }
-            t = AggregateType(f == "SUM", x);
             std::string lower = f == "SUM" ? "sum" : "avg";
             std::string r = lower + "(" + distinct + a[0] + ")";
             // The average of whole numbers is a whole number on the server; an int sum stays an int.
@@ -927,8 +811,6 @@ private:
         if (f == "MIN" || f == "MAX") {
             CheckArgs(e, 1, 1);
             genArgs();
-            t = at[0];
-            t.identity = false;
             std::string arg = a[0];
             if ((f == "MIN" || f == "MAX") && TextLike(at[0]) && !IsPlainColumn(*e.args[0]))
                 arg += " COLLATE TSQL_CI";
@@ -943,16 +825,12 @@ private:
             CheckArgs(e, 2, 2);
             genArgs();
             // The first argument's type, length included: the replacement is converted (and cut) to it.
-            t = IsNullType(at[0], at[1]);
             a[1] = Coerce(a[1], at[1], t);
             return call("ifnull");
         }
         if (f == "COALESCE") {
             CheckArgs(e, 1, 100);
             genArgs();
-            CommonType common;
-            for (const SqlType& x : at) common.Take(x);
-            t = common.Result();
             if (a.size() == 1) return a[0];
             if (IsExact(t) || t.base == SqlBase::Float || t.base == SqlBase::Real)
                 for (std::size_t i = 0; i < a.size(); ++i) a[i] = Coerce(a[i], at[i], t);
@@ -961,7 +839,6 @@ private:
         if (f == "NULLIF") {
             CheckArgs(e, 2, 2);
             genArgs();
-            t = at[0];
             if (TextLike(at[0]) && TextLike(at[1])) a[1] += " COLLATE TSQL_CI";
             if (IsExact(at[0]) || IsExact(at[1])) {
                 const SqlType common = CompareType(at[0], at[1]);
@@ -980,21 +857,16 @@ private:
             CheckArgs(e, round ? 2 : 1, round ? 3 : 1);
             genArgs();
             if (IsExact(at[0])) {
-                t = at[0];
-                t.identity = false;
-                const std::string x = a[0], sc0 = std::to_string(ExactScale(t));
+                const std::string x = a[0], sc0 = std::to_string(ExactScale(at[0]));
                 if (round)
                     return "tsql_xround(" + x + ", " + sc0 + ", " + a[1] + ", " + (a.size() > 2 ? a[2] : "NULL") + ", " +
                            std::to_string(ExactPrecision(t)) + ", " + std::to_string(ExactKind(t)) + ")";
-                // FLOOR and CEILING of a decimal have no decimals left.
-                if ((f == "FLOOR" || f == "CEILING") && !(t.base == SqlBase::Money || t.base == SqlBase::SmallMoney))
-                    t = DecimalType(ExactPrecision(t), 0);
+                // FLOOR and CEILING of a decimal have no decimals left: t holds it.
                 const char op = f == "ABS" ? 'a' : f == "SIGN" ? 's' : f == "FLOOR" ? 'f' : 'c';
                 return "tsql_xunary(" + std::to_string(int(op)) + ", " + x + ", " + sc0 + ", " +
                        std::to_string(ExactScale(t)) + ", " + std::to_string(ExactPrecision(t)) + ", " +
                        std::to_string(ExactKind(t)) + ")";
             }
-            t = at[0];
             if (round) return call("tsql_round");
             if (f == "ABS") return call("abs");
             if (f == "SIGN") return call("sign");
@@ -1004,63 +876,54 @@ private:
             const char* name;
             const char* fn;
             int min, max;
-            SqlBase result; // Unknown: the first argument's type
         };
         static constexpr Simple kSimple[] = {
-            {"LEN", "tsql_len", 1, 1, SqlBase::Int},
-            {"DATALENGTH", "tsql_datalength", 1, 1, SqlBase::Int},
-            {"LEFT", "tsql_left", 2, 2, SqlBase::VarChar},
-            {"RIGHT", "tsql_right", 2, 2, SqlBase::VarChar},
-            {"SUBSTRING", "tsql_substring", 3, 3, SqlBase::VarChar},
-            {"CHARINDEX", "tsql_charindex", 2, 3, SqlBase::Int},
-            {"UPPER", "tsql_upper", 1, 1, SqlBase::VarChar},
-            {"LOWER", "tsql_lower", 1, 1, SqlBase::VarChar},
-            {"REPLACE", "tsql_replace", 3, 3, SqlBase::VarChar},
-            {"CHAR", "tsql_char", 1, 1, SqlBase::Char},
-            {"ASCII", "tsql_ascii", 1, 1, SqlBase::Int},
-            {"STR", "tsql_str", 1, 3, SqlBase::Char},
-            {"ISNUMERIC", "tsql_isnumeric", 1, 1, SqlBase::Int},
-            {"ISDATE", "tsql_isdate", 1, 1, SqlBase::Int},
-            {"SPACE", "tsql_space", 1, 1, SqlBase::VarChar},
-            {"REPLICATE", "tsql_replicate", 2, 2, SqlBase::VarChar},
+            {"LEN", "tsql_len", 1, 1},
+            {"DATALENGTH", "tsql_datalength", 1, 1},
+            {"LEFT", "tsql_left", 2, 2},
+            {"RIGHT", "tsql_right", 2, 2},
+            {"SUBSTRING", "tsql_substring", 3, 3},
+            {"CHARINDEX", "tsql_charindex", 2, 3},
+            {"UPPER", "tsql_upper", 1, 1},
+            {"LOWER", "tsql_lower", 1, 1},
+            {"REPLACE", "tsql_replace", 3, 3},
+            {"CHAR", "tsql_char", 1, 1},
+            {"ASCII", "tsql_ascii", 1, 1},
+            {"STR", "tsql_str", 1, 3},
+            {"ISNUMERIC", "tsql_isnumeric", 1, 1},
+            {"ISDATE", "tsql_isdate", 1, 1},
+            {"SPACE", "tsql_space", 1, 1},
+            {"REPLICATE", "tsql_replicate", 2, 2},
         };
         for (const auto& sp : kSimple) {
             if (f != sp.name) continue;
             CheckArgs(e, sp.min, sp.max);
             genArgs();
             for (std::size_t i = 0; i < a.size(); ++i) a[i] = Natural(a[i], at[i]);
-            t = sp.result == SqlBase::Unknown ? at[0] : Of(sp.result);
-            if (sp.result == SqlBase::Char && f == "CHAR") t.length = 1;
             return call(sp.fn);
         }
         if (f == "LTRIM" || f == "RTRIM") {
             CheckArgs(e, 1, 1);
             genArgs();
-            t = Txt(at[0]) ? at[0] : Of(SqlBase::VarChar);
             return (f == "LTRIM" ? "ltrim(" : "rtrim(") + a[0] + ", ' ')";
         }
         if (f == "SCOPE_IDENTITY") {
             CheckArgs(e, 0, 0);
-            t = Of(SqlBase::Numeric);
-            t.precision = 38;
             return "tsql_identity()";
         }
         if (f == "IDENT_CURRENT") {
             CheckArgs(e, 1, 1);
             genArgs();
-            t = DecimalType(38, 0);
             return "tsql_ident_current(" + a[0] + ")";
         }
         if (f == "OBJECT_ID") {
             CheckArgs(e, 1, 2);
             genArgs();
-            t = Of(SqlBase::Int);
             return "tsql_object_id(" + a[0] + ")";
         }
         if (f == "OBJECTPROPERTY") {
             CheckArgs(e, 2, 2);
             genArgs();
-            t = Of(SqlBase::Int);
             return "tsql_objectproperty(" + a[0] + ", " + a[1] + ")";
         }
         Unsupported("função " + f);
@@ -1653,8 +1516,8 @@ private:
             Inline guard(*this);
             std::vector<ParamRef> none;
             params_ = &none;
-            SqlType t;
-            st.sql = Cast(cc.cast, &cc.scope, t);
+            binder_.BindExpr(cc.cast, &cc.scope);
+            st.sql = Cast(cc.cast, &cc.scope);
             if (!none.empty()) Unsupported("ALTER COLUMN");
         }
         out.push_back(std::move(st));
