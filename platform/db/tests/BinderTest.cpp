@@ -104,6 +104,8 @@ TEST(Binder, ConstantTextsJoinedByPlusAreOneText)
     std::string text;
     for (const auto& x : b.stmts[0]->query->terms[0].core->items[0].expr->args) b.binder->ConstantText(*x, text);
     EXPECT_EQ(text, "O'Neilab");
+    // The run is of its texts' type: national ones make it nvarchar.
+    EXPECT_EQ(Bound("SELECT 'a' + N'b' + 'c'").First().type, T(SqlBase::NVarChar));
 }
 
 TEST(Binder, ValuesTypedInTheScopesTheStatementGivesThem)

@@ -543,10 +543,16 @@ void Binder::Chain(const Expr& e, Scope* sc, ExprNote& note)
 {
     for (const auto& x : e.args) Type(*x, sc);
     const std::size_t n = e.args.size();
+    // A run of texts is of the type its texts give it joined (N'…' makes it nvarchar).
+    const auto runType = [&](std::size_t from, std::size_t to) {
+        SqlType t = TypeOf(*e.args[from]);
+        for (std::size_t k = from + 1; k < to; ++k) t = Dominant(t, TypeOf(*e.args[k]));
+        return t;
+    };
     ChainStep first;
     std::size_t i = e.op == "+" ? TextRun(e, 0) : 0;
     if (i > 0) {
-        first.operand = Of(SqlBase::VarChar);
+        first.operand = runType(0, i);
         first.textRun = true;
     } else {
         first.operand = TypeOf(*e.args[0]);
@@ -561,7 +567,7 @@ void Binder::Chain(const Expr& e, Scope* sc, ExprNote& note)
         st.first = i;
         const std::size_t run = e.op == "+" && Txt(a) ? TextRun(e, i) : i;
         if (run > i) {
-            st.operand = Of(SqlBase::VarChar);
+            st.operand = runType(i, run);
             st.textRun = true;
             i = run;
         } else {
