@@ -178,34 +178,34 @@ int Lista::SmallIcon(int row) const
 
 void Lista::KeyTable::Free::operator()(Slot* slots) const { std::free(slots); }
 
-std::size_t Lista::KeyTable::Table::Home(std::size_t hash) const
+std::size_t Lista::KeyTable::Table::Home(std::uint32_t hash) const
 {
     // Fibonacci hashing spreads the hash over the table's bits.
     return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
-const Lista::KeyTable::Slot* Lista::KeyTable::Table::Find(std::size_t hash) const
+const Lista::KeyTable::Slot* Lista::KeyTable::Table::Find(std::uint32_t hash) const
 {
     if (size == 0) return nullptr;
     const std::size_t mask = size - 1;
-    for (std::size_t i = Home(hash); slots[i].used; i = (i + 1) & mask)
+    for (std::size_t i = Home(hash); slots[i].Used(); i = (i + 1) & mask)
         if (slots[i].hash == hash) return &slots[i];
     return nullptr;
 }
 
-Lista::KeyTable::Slot& Lista::KeyTable::Table::Place(std::size_t hash)
+Lista::KeyTable::Slot& Lista::KeyTable::Table::Place(std::uint32_t hash)
 {
     const std::size_t mask = size - 1;
     std::size_t i = Home(hash);
-    while (slots[i].used)
+    while (slots[i].Used())
         i = (i + 1) & mask;
     return slots[i];
 }
 
 const std::uint32_t* Lista::KeyTable::Find(std::size_t hash) const
 {
-    if (const Slot* slot = table_.Find(hash)) return &slot->position;
-    if (const Slot* slot = old_.Find(hash)) return &slot->position;
+    if (const Slot* slot = table_.Find(Bits(hash))) return &slot->position;
+    if (const Slot* slot = old_.Find(Bits(hash))) return &slot->position;
     return nullptr;
 }
 
@@ -227,7 +227,7 @@ bool Lista::KeyTable::TryAdd(std::size_t hash, std::uint32_t position, std::uint
         if (!table_.slots) throw std::bad_alloc();
     }
     Migrate(4);
-    table_.Place(hash) = {hash, position, true};
+    table_.Place(Bits(hash)) = {Bits(hash), position};
     ++count_;
     held = position;
     return true;
@@ -237,7 +237,7 @@ void Lista::KeyTable::Migrate(std::size_t slots)
 {
     for (; slots > 0 && moved_ < old_.size; --slots, ++moved_) {
         const Slot& slot = old_.slots[moved_];
-        if (slot.used) table_.Place(slot.hash) = slot;
+        if (slot.Used()) table_.Place(slot.hash) = slot;
     }
     if (old_.size > 0 && moved_ >= old_.size) {
         old_ = Table();
@@ -252,19 +252,20 @@ void Lista::KeyTable::Erase(std::size_t hash)
     if (table_.size == 0) return;
     const std::size_t mask = table_.size - 1;
     Slot* slots = table_.slots.get();
-    std::size_t i = table_.Home(hash);
-    for (; slots[i].used; i = (i + 1) & mask)
-        if (slots[i].hash == hash) break;
-    if (!slots[i].used) return;
-    slots[i].used = false;
+    const std::uint32_t bits = Bits(hash);
+    std::size_t i = table_.Home(bits);
+    for (; slots[i].Used(); i = (i + 1) & mask)
+        if (slots[i].hash == bits) break;
+    if (!slots[i].Used()) return;
+    slots[i].hash = 0;
     --count_;
     // The slots after it move back over the gap, so no probe stops short of its key.
-    for (std::size_t j = (i + 1) & mask; slots[j].used; j = (j + 1) & mask) {
+    for (std::size_t j = (i + 1) & mask; slots[j].Used(); j = (j + 1) & mask) {
         const std::size_t home = table_.Home(slots[j].hash);
         const bool stays = i < j ? (i < home && home <= j) : (i < home || home <= j);
         if (stays) continue;
         slots[i] = slots[j];
-        slots[j].used = false;
+        slots[j].hash = 0;
         i = j;
     }
 }
@@ -612,6 +613,18 @@ bool Lista::AddCondition(const std::string& field, const Variant& value, long im
         ++conditionsCount_;
         return true;
     });
+}
+
+std::vector<std::string> Lista::ReadFields() const
+{
+    std::vector<std::string> fields{keyField_};
+    for (int i = 0; i < CountHeaders(); ++i)
+        fields.push_back(headers_[size_t(i)].field);
+    // The first slot's field is read even when no column shows it.
+    if (CountHeaders() == 0) fields.push_back(headers_[0].field);
+    for (long i = 0; i < conditionsCount_ && i < MaxSlots; ++i)
+        fields.push_back(conditions_[size_t(i)].field);
+    return fields;
 }
 
 std::string Lista::ConvertKey(const std::string& s)

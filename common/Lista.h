@@ -92,6 +92,8 @@ public:
     void ClearHeaders();
     bool AddCondition(const std::string& field, const core::Variant& value, long imageIndex);
     void ClearConditions() { conditionsCount_ = 0; }
+    // The fields a fill reads from each record: the key's, each header's and each condition's.
+    std::vector<std::string> ReadFields() const;
     // The record id of a row key ("1234#" gives "1234").
     std::string ConvertKey(const std::string& s);
     // The value of a field of the record whose key field equals the id of a row key.
@@ -179,13 +181,15 @@ private:
         std::size_t Size() const { return count_; }
 
     private:
-        // All zero bytes is an empty slot.
+        // Thirty-one bits of the key's hash with the lowest set (0: an empty slot), and the position:
+        // eight bytes a slot. Keys whose bits meet are told apart by their text, as keys of one hash are.
         struct Slot
         {
-            std::size_t hash;
+            std::uint32_t hash;
             std::uint32_t position;
-            bool used;
+            bool Used() const { return hash != 0; }
         };
+        static std::uint32_t Bits(std::size_t hash) { return std::uint32_t(hash ^ (std::uint64_t(hash) >> 32)) | 1u; }
         struct Free
         {
             void operator()(Slot* slots) const;
@@ -197,9 +201,9 @@ private:
             std::unique_ptr<Slot[], Free> slots;
             std::size_t size = 0;
             int bits = 0;
-            std::size_t Home(std::size_t hash) const;
-            const Slot* Find(std::size_t hash) const;
-            Slot& Place(std::size_t hash);
+            std::size_t Home(std::uint32_t hash) const;
+            const Slot* Find(std::uint32_t hash) const;
+            Slot& Place(std::uint32_t hash);
         };
         // Copies a few slots of the table being outgrown.
         void Migrate(std::size_t slots);
