@@ -6,8 +6,10 @@
 // the listed query, summed on a connection of their own while the list fills, as the search window
 // takes them for a long list. Each criterion is written both ways a search author may write it: as a
 // list of keys (IN) and as a test on each receipt's term (EXISTS); the engine picks how to read it.
-// RawRead reads the rows of the listing without criterion straight from the engine, for the list
-// complete to be set beside it.
+// The list reads the columns it shows, its key and its totals' fields, as the search window lists
+// outside selection mode. RawRead reads the rows of the listing without criterion straight from the
+// engine, those columns, for the list complete to be set beside it; RawReadAllColumns every column of
+// the table SQL.
 //
 // The catalogs are made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes (a stamp of both lies beside each). Targets: first screen under 100 ms, totals
@@ -25,6 +27,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Prompts.h"
 #include "search/engine/ListingTotals.h"
+#include "search/engine/SearchRules.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -39,6 +42,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,19 @@ const std::string TableSql =
     "r.comissao_m_perc, r.comissao_c, r.comissao_c_perc, r.comissao_cr, r.comissao_cr_perc FROM vwClientes_Recibos r "
     "LEFT JOIN tbContactos c ON c.contacto_id = r.contacto_id";
 const std::string OrderText = " ORDER BY data_inicio, recibo_no";
+// What the list reads, as the search window lists in browse mode: the key, the columns shown and the
+// totals' fields.
+const char* const Columns[] = {"recibo_no",      "apolice_no",       "nome_union",  "data_inicio", "data_fim",
+                               "premio_simples", "premio_comercial", "premio_total"};
+const char* const TotalFields[] = {"premio_total", "premio_comercial", "premio_simples"};
+// The listing's table SQL with only the columns read by a list of Columns under the condition where.
+std::string ListedTableSql(const std::string& where)
+{
+    std::vector<std::string> read{"recibo_id"};
+    read.insert(read.end(), std::begin(Columns), std::end(Columns));
+    read.insert(read.end(), std::begin(TotalFields), std::end(TotalFields));
+    return search::SearchRules::LeanTableSQL(TableSql, read, where + OrderText);
+}
 // A criterion on the receipt's term, both ways: as the list of the terms, and as a test on each
 // receipt's term.
 std::string TermsIn(const std::string& test)
@@ -222,7 +239,7 @@ void Search(benchmark::State& state, const std::function<std::string(const Size&
     // The window is on screen, drawn once, before the search command.
     for (int n = 0; n < 20; ++n)
         ui::DoEvents();
-    const std::string sql = TableSql + where + OrderText;
+    const std::string sql = search::SearchRules::ListSQL(ListedTableSql(where), where, OrderText);
     long expected = 0;
     {
         db::Recordset count(data.SqlServer(), "SELECT COUNT(*) AS n FROM vwClientes_Recibos r" + where);
@@ -233,9 +250,7 @@ void Search(benchmark::State& state, const std::function<std::string(const Size&
         Lista lista{data};
         lista.SetList(&form.ListView1);
         lista.SetKey_Field("recibo_id");
-        const char* columns[] = {"recibo_no", "apolice_no",     "nome_union",       "data_inicio",
-                                 "data_fim",  "premio_simples", "premio_comercial", "premio_total"};
-        for (const char* c : columns)
+        for (const char* c : Columns)
             lista.AddHeader(c);
 
         // The search command: the list query, the first screen drawn, then the totals as the search
@@ -308,9 +323,9 @@ void ClientAsIn(benchmark::State& state) { Search(state, [](const Size&) { retur
 void ClientAsExists(benchmark::State& state) { Search(state, [](const Size&) { return TermsExists(Client); }); }
 void DatesInAMonth(benchmark::State& state) { Search(state, [](const Size&) { return DateRange; }); }
 
-// The listing without criterion read straight from the engine, as many rows and columns as the list
-// shows, in the same order: what a complete list is set beside.
-void RawRead(benchmark::State& state)
+// The listing without criterion read straight from the engine, each column of statement, in the list's
+// order: what a complete list is set beside.
+void Raw(benchmark::State& state, const std::string& statement)
 {
     const Size n = Sizes[state.range(0)];
     Catalog(n);
@@ -321,21 +336,26 @@ void RawRead(benchmark::State& state)
     db::sqlite::RegisterFunctions(db, &session);
     Exec(db, "PRAGMA cache_size = -16384");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, (TableSql + OrderText).c_str(), -1, &st, nullptr);
+    sqlite3_prepare_v2(db, (statement + OrderText).c_str(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
     for (auto _ : state) {
         std::size_t bytes = 0, rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 9; ++c)
+            for (int c = 0; c < columns; ++c)
                 bytes += std::size_t(sqlite3_column_bytes(st, c));
             ++rows;
         }
         sqlite3_reset(st);
         benchmark::DoNotOptimize(bytes);
         state.counters["rows"] = double(rows);
+        state.counters["columns"] = double(columns);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
+// The columns the list reads (the reference for the list complete), and every column of the table SQL.
+void RawRead(benchmark::State& state) { Raw(state, ListedTableSql("")); }
+void RawReadAllColumns(benchmark::State& state) { Raw(state, TableSql); }
 
 #define SIZES ->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(NoCriterion) SIZES;
@@ -345,5 +365,6 @@ BENCHMARK(ClientAsIn) SIZES;
 BENCHMARK(ClientAsExists) SIZES;
 BENCHMARK(DatesInAMonth) SIZES;
 BENCHMARK(RawRead) SIZES;
+BENCHMARK(RawReadAllColumns) SIZES;
 
 } // namespace

@@ -229,6 +229,192 @@ std::string ListSQL(const std::string& tableSql, const std::string& where, const
     return modGeneral_Module::GetValid(tableSql, where) + orderText;
 }
 
+namespace {
+
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80; }
+
+// The top level of a statement: its words, commas and the rest, quoted texts, bracketed names
+// and parenthesised parts each taken whole.
+struct Token
+{
+    enum Kind { Word, Quoted, Bracketed, Group, Comma, Other } kind;
+    std::size_t begin, end;
+};
+
+// false for a text with a comment or an unclosed quote or parenthesis.
+bool TopLevel(const std::string& sql, std::vector<Token>& out)
+{
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        const std::size_t from = i;
+        if (std::isspace(c)) {
+            ++i;
+            continue;
+        }
+        if ((c == '-' && i + 1 < n && sql[i + 1] == '-') || (c == '/' && i + 1 < n && sql[i + 1] == '*')) return false;
+        if (c == '\'' || c == '"') {
+            for (++i; i < n && sql[i] != char(c); ++i) {
+            }
+            if (i >= n) return false;
+            out.push_back({Token::Quoted, from, ++i});
+        } else if (c == '[') {
+            i = sql.find(']', i);
+            if (i == std::string::npos) return false;
+            out.push_back({Token::Bracketed, from, ++i});
+        } else if (c == '(') {
+            int depth = 0;
+            char quote = 0;
+            for (; i < n; ++i) {
+                const char d = sql[i];
+                if (quote) {
+                    if (d == quote) quote = 0;
+                } else if (d == '\'' || d == '"') {
+                    quote = d;
+                } else if (d == '[') {
+                    quote = ']';
+                } else if (d == '(') {
+                    ++depth;
+                } else if (d == ')' && --depth == 0) {
+                    break;
+                } else if ((d == '-' && i + 1 < n && sql[i + 1] == '-') || (d == '/' && i + 1 < n && sql[i + 1] == '*')) {
+                    return false;
+                }
+            }
+            if (i >= n) return false;
+            out.push_back({Token::Group, from, ++i});
+        } else if (IsWordChar(c)) {
+            while (i < n && IsWordChar(static_cast<unsigned char>(sql[i])))
+                ++i;
+            out.push_back({Token::Word, from, i});
+        } else {
+            out.push_back({c == ',' ? Token::Comma : Token::Other, from, ++i});
+        }
+    }
+    return true;
+}
+
+bool IsWord(const std::string& sql, const Token& t, const char* word)
+{
+    return t.kind == Token::Word && StrComp(sql.substr(t.begin, t.end - t.begin), word, vbTextCompare) == 0;
+}
+
+// A name as written: bracketed or quoted names without their marks.
+std::string NameOf(const std::string& sql, const Token& t)
+{
+    if (t.kind == Token::Bracketed || t.kind == Token::Quoted) return sql.substr(t.begin + 1, t.end - t.begin - 2);
+    return sql.substr(t.begin, t.end - t.begin);
+}
+
+bool IsName(const Token& t) { return t.kind == Token::Word || t.kind == Token::Bracketed; }
+bool IsDot(const std::string& sql, const Token& t) { return t.kind == Token::Other && sql[t.begin] == '.'; }
+
+// Whether tokens [from, to) are a column: names joined by dots (a word that opens with a digit is a
+// number); its name is the last one.
+bool IsColumn(const std::string& sql, const std::vector<Token>& t, std::size_t from, std::size_t to)
+{
+    if (from >= to || (to - from) % 2 == 0) return false;
+    for (std::size_t k = from; k < to; k += 2) {
+        if (!IsName(t[k]) || std::isdigit(static_cast<unsigned char>(sql[t[k].begin]))) return false;
+        if (k + 1 < to && !IsDot(sql, t[k + 1])) return false;
+    }
+    return true;
+}
+
+// The name a column of a SELECT list goes by; "" when it cannot be told.
+std::string ColumnName(const std::string& sql, const std::vector<Token>& t, std::size_t from, std::size_t to)
+{
+    // expression AS name
+    for (std::size_t k = to; k-- > from + 1;)
+        if (IsWord(sql, t[k], "AS"))
+            return k + 2 == to && (IsName(t[k + 1]) || t[k + 1].kind == Token::Quoted) ? NameOf(sql, t[k + 1]) : "";
+    // name = expression
+    if (to - from >= 3 && IsName(t[from]) && t[from + 1].kind == Token::Other && sql[t[from + 1].begin] == '=' &&
+        !(t[from + 2].kind == Token::Other && sql[t[from + 2].begin] == '='))
+        return NameOf(sql, t[from]);
+    // column, or column name
+    if (IsColumn(sql, t, from, to)) return NameOf(sql, t[to - 1]);
+    if (to - from >= 2 && IsColumn(sql, t, from, to - 1) && IsName(t[to - 1])) return NameOf(sql, t[to - 1]);
+    return "";
+}
+
+// A name without its brackets.
+std::string Bare(const std::string& name)
+{
+    const std::string trimmed = Trim(name);
+    if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']')
+        return trimmed.substr(1, trimmed.size() - 2);
+    return trimmed;
+}
+
+// Whether name stands in text as a word of its own, without regard to case.
+bool Mentions(const std::string& text, const std::string& name)
+{
+    if (name.empty()) return false;
+    const std::string upper = UCase(text), wanted = UCase(name);
+    for (std::size_t at = upper.find(wanted); at != std::string::npos; at = upper.find(wanted, at + 1)) {
+        const bool before = at > 0 && IsWordChar(static_cast<unsigned char>(upper[at - 1]));
+        const std::size_t past = at + wanted.size();
+        const bool after = past < upper.size() && IsWordChar(static_cast<unsigned char>(upper[past]));
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string LeanTableSQL(const std::string& tableSql, const std::vector<std::string>& read, const std::string& clauses)
+{
+    std::vector<Token> t;
+    if (!TopLevel(tableSql, t) || t.empty() || !IsWord(tableSql, t[0], "SELECT")) return tableSql;
+    std::size_t from = 0;
+    for (std::size_t k = 1; k < t.size(); ++k) {
+        if (IsWord(tableSql, t[k], "UNION") || IsWord(tableSql, t[k], "INTO") || IsWord(tableSql, t[k], "DISTINCT") ||
+            IsWord(tableSql, t[k], "EXCEPT") || IsWord(tableSql, t[k], "INTERSECT"))
+            return tableSql;
+        if (!from && IsWord(tableSql, t[k], "FROM")) from = k;
+    }
+    if (!from) return tableSql;
+    // What precedes the columns: ALL, TOP n [PERCENT] [WITH TIES].
+    std::size_t first = 1;
+    if (first < from && IsWord(tableSql, t[first], "ALL")) ++first;
+    if (first < from && IsWord(tableSql, t[first], "TOP")) {
+        first += 2;
+        if (first < from && IsWord(tableSql, t[first], "PERCENT")) ++first;
+        if (first + 1 < from && IsWord(tableSql, t[first], "WITH") && IsWord(tableSql, t[first + 1], "TIES")) first += 2;
+    }
+    if (first >= from) return tableSql;
+    // The columns, and which are kept.
+    const std::string rest = tableSql.substr(t[from].begin);
+    std::string columns;
+    bool dropped = false, any = false;
+    for (std::size_t k = first; k < from;) {
+        std::size_t end = k;
+        while (end < from && t[end].kind != Token::Comma)
+            ++end;
+        if (end == k) return tableSql;
+        for (std::size_t j = k; j < end; ++j)
+            if (t[j].kind == Token::Other && tableSql[t[j].begin] == '*' &&
+                (end - k == 1 || (j + 1 == end && j > k && IsDot(tableSql, t[j - 1]))))
+                return tableSql;
+        const std::string name = ColumnName(tableSql, t, k, end);
+        bool keep = name.empty() || Mentions(clauses, name) || Mentions(rest, name);
+        for (std::size_t r = 0; r < read.size() && !keep; ++r)
+            keep = StrComp(Bare(read[r]), name, vbTextCompare) == 0;
+        if (keep) {
+            columns += (any ? ", " : "") + tableSql.substr(t[k].begin, t[end - 1].end - t[k].begin);
+            any = true;
+        } else {
+            dropped = true;
+        }
+        if (end + 1 == from) return tableSql; // a list that ends in a comma
+        k = end + 1;
+    }
+    if (!dropped || !any) return tableSql;
+    return tableSql.substr(0, t[first].begin) + columns + " " + rest;
+}
+
 std::string TotalsSQL(const std::string& tableSql, const std::string& where, const std::string (&fields)[3])
 {
     std::string sums;

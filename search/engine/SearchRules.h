@@ -65,6 +65,13 @@ bool IsSingleCondition(const std::string& condition);
 
 // The statement listed: the table SQL with the condition (on each part of a union) and the order.
 std::string ListSQL(const std::string& tableSql, const std::string& where, const std::string& orderText);
+// The table SQL reading only the columns a listing reads: of its SELECT list, each column named
+// in `read` or written in `clauses` (the condition and the order, as words, without regard to case),
+// and every column whose name it cannot tell. The table SQL as it is where dropping columns could
+// change the rows (DISTINCT, UNION, INTO), where its list holds "*" or cannot be split, or where
+// nothing would be dropped.
+std::string LeanTableSQL(const std::string& tableSql, const std::vector<std::string>& read,
+                         const std::string& clauses);
 // The totals of a listing in one row: the sum of each non-blank total field over the listed query
 // (without its order), each named after its field; no row when the query lists none. Empty when
 // every field is blank.

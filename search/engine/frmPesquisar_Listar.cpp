@@ -190,9 +190,19 @@ void frmPesquisar::Listar(bool Refresh, long /*All*/, const std::string& OrderBy
         if (!simpleTable.empty() && !columnList.empty())
             for (int n = 1; n <= 3; ++n)
                 if (!Trim(DSumField(n)).empty()) SearchRules::AddToColumnList(columnList, strPrimaryKey, DSumField(n));
-        // 17. The list query.
+        // 17. The list query. Outside selection mode, where the recordset is only drawn until a
+        // caller asks for it, only the columns read are fetched.
         if (!Probe(this)) return;
-        rsList->Open(SearchRules::ListSQL(tableSql, where, orderText), Data.SqlServer());
+        fullListSQL = SearchRules::ListSQL(tableSql, where, orderText);
+        std::string listSql = fullListSQL;
+        if (!SearchRules::EqualsFalse(OnClick_Action)) {
+            std::vector<std::string> read = Tlista->ReadFields();
+            for (int n = 1; n <= 3; ++n)
+                read.push_back(DSumField(n));
+            listSql = SearchRules::ListSQL(SearchRules::LeanTableSQL(tableSql, read, where + orderText), where,
+                                           orderText);
+        }
+        rsList->Open(listSql, Data.SqlServer());
         // 18.
         Data.gLastSQL = SearchRules::LastSQL(simpleTable, columnList, tableSql, where, orderText);
         Data.gCurrentTable = tableName;

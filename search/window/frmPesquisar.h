@@ -79,6 +79,10 @@ public:
     bool ListHasFocus = false;
     // The list recordset, owned by the window for its life and handed to Tlista.
     std::shared_ptr<db::Recordset> rsList;
+    // The list query with every column of the table SQL. A listing outside selection mode reads only
+    // the columns the list, its totals, its condition and its order need, until its recordset is
+    // handed to a caller.
+    std::string fullListSQL;
     core::Variant varDSumTotal1, varDSumTotal2, varDSumTotal3;
     std::unique_ptr<Lista> Tlista;
     // The totals of a long listing while the engine sums them apart (frmPesquisar_Listar.cpp).
@@ -220,7 +224,10 @@ public:
     // The object that holds rsList: what the viewers and the row choice receive as the list's
     // recordset (the same recordset, not a copy).
     std::shared_ptr<core::Object> rsListObject;
+    // rsListObject, reading every column first.
     core::Variant ListRecordset();
+    // Lists again from fullListSQL when the list reads fewer columns, keeping the selected row.
+    void WidenList();
 
     // ---- the layout switch (frmPesquisar_Open.cpp) ----
     // Switches between the two layouts, whatever Expand says.

@@ -7,6 +7,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Constants.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
 #include "platform/ui/Prompts.h"
 #include "search/component/Data.h"
@@ -53,10 +54,28 @@ void frmPesquisar::Pick_Wire()
 
 Variant frmPesquisar::ListRecordset()
 {
-    if (Tlista && rsListObject && Tlista->Recordset() == rsList) return Variant(rsListObject);
+    if (Tlista && rsListObject && Tlista->Recordset() == rsList) {
+        WidenList();
+        return Variant(rsListObject);
+    }
     // The list holds a recordset of its own (none listed yet): handed over as it is.
     auto other = std::make_shared<db::RecordsetObject>();
     return Variant(other);
+}
+
+void frmPesquisar::WidenList()
+{
+    if (fullListSQL.empty() || rsList->State() != db::adStateOpen || rsList->Source() == fullListSQL) return;
+    const std::string selected = ListView1.SelectedItem() ? ListView1.SelectedItem()->Key() : std::string();
+    rsList->Close();
+    rsList->Open(fullListSQL, Data.SqlServer());
+    Tlista->Refresh(0, "", "");
+    Tlista->FinishFill();
+    if (!selected.empty() && ListView1.ListItems().Exists(selected)) {
+        ui::ListItem& item = ListView1.ListItems()(selected);
+        ListView1.SetSelectedItem(&item);
+        item.EnsureVisible();
+    }
 }
 
 void frmPesquisar::ListView1_DblClick()

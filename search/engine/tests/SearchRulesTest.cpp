@@ -233,6 +233,47 @@ TEST(LastSQL, OtherTablesHandTheListQuery)
     EXPECT_EQ(ListSQL("SELECT a FROM t", "", ""), "SELECT a FROM t ");
 }
 
+TEST(LeanTableSQL, KeepsTheColumnsTheListingReads)
+{
+    const std::vector<std::string> read = {"recibo_id", "[Cliente]", "premio"};
+    const std::string clauses = " WHERE ((r.estado_id < 5)) ORDER BY data_inicio";
+    const struct
+    {
+        std::string sql, lean;
+    } cases[] = {
+        // Read, or written in the condition, the order or the statement itself; names told by AS,
+        // by "name =", by a column's last part or by a name after the column.
+        {"SELECT r.recibo_id, r.recibo_no, c.nome_union AS cliente, r.estado_id, premio = r.premio_total * 2, "
+         "r.data_inicio, r.comissao, r.data_fim fim FROM tbRecibos r LEFT JOIN tbContactos c ON c.contacto_id = "
+         "r.contacto_id",
+         "SELECT r.recibo_id, c.nome_union AS cliente, r.estado_id, premio = r.premio_total * 2, r.data_inicio "
+         "FROM tbRecibos r LEFT JOIN tbContactos c ON c.contacto_id = r.contacto_id"},
+        {"select TOP 10 [recibo_id], [Recibo No], contacto_id, x.[premio] from t x join c on c.contacto_id = x.c",
+         "select TOP 10 [recibo_id], contacto_id, x.[premio] from t x join c on c.contacto_id = x.c"},
+        // A column whose name cannot be told stays; so do commas inside it.
+        {"SELECT recibo_id, CASE WHEN a = 1 THEN 'x, y' ELSE b END, 1, r.a COLLATE Latin1_General_CI_AS, z FROM t",
+         "SELECT recibo_id, CASE WHEN a = 1 THEN 'x, y' ELSE b END, 1, r.a COLLATE Latin1_General_CI_AS FROM t"},
+        {"SELECT recibo_id, (SELECT MAX(v) FROM u WHERE u.id = t.id) AS maior, premio FROM t",
+         "SELECT recibo_id, premio FROM t"},
+        // As it is: nothing to drop, or dropping could change the rows, or the list cannot be read.
+        {"SELECT recibo_id, premio FROM t", ""},
+        {"SELECT * FROM tbRecibos", ""},
+        {"SELECT r.*, c.nome FROM r, c", ""},
+        {"SELECT DISTINCT recibo_id, nome FROM t", ""},
+        {"SELECT recibo_id, nome FROM t1 UNION ALL SELECT recibo_id, nome FROM t2", ""},
+        {"SELECT recibo_id, nome INTO #x FROM t", ""},
+        {"SELECT recibo_id, nome -- note\n FROM t", ""},
+        {"SELECT recibo_id, nome, FROM t", ""},
+        {"SELECT recibo_id, 'nome FROM t", ""},
+        {"UPDATE t SET nome = 1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeanTableSQL(c.sql, read, clauses), c.lean.empty() ? c.sql : c.lean) << c.sql;
+    // A name read only by the condition or the order stays.
+    EXPECT_EQ(LeanTableSQL("SELECT recibo_id, nome, estado_id FROM t", {"recibo_id"}, " WHERE ([Nome] LIKE 'a%')"),
+              "SELECT recibo_id, nome FROM t");
+}
+
 UserOptions Options()
 {
     UserOptions o;

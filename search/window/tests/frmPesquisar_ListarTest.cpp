@@ -592,10 +592,10 @@ TEST_F(SearchListing, SendsTheDefinitionQueriesTextForText)
         "tbPesquisas_Fields_UserDefaults.name AND tbPesquisas_Fields_UserDefaults.user_descrit = 'carla' WHERE "
         "tbPesquisas_List.pesquisa_id = " +
             N + " ORDER BY tbPesquisas_List.id",
+        // Browse mode: the columns the list, its icons and its totals read.
         "SELECT r.recibo_id, r.recibo_no, c.nome, r.estado_id, r.premio_total, r.comissao, r.comissao_perc, "
-        "r.comissao_m, r.comissao_m_perc, r.comissao_c, r.comissao_c_perc, r.comissao_cr, r.comissao_cr_perc, "
-        "r.executivo_id, r.comercial_id, r.origem_id FROM tbTeste_Recibos r LEFT JOIN tbTeste_Contactos c ON "
-        "c.contacto_id = r.contacto_id  ORDER BY recibo_no",
+        "r.comissao_m, r.comissao_m_perc, r.comissao_c, r.comissao_c_perc, r.comissao_cr, r.comissao_cr_perc "
+        "FROM tbTeste_Recibos r LEFT JOIN tbTeste_Contactos c ON c.contacto_id = r.contacto_id  ORDER BY recibo_no",
     };
     const auto sent = log.Statements();
     for (const auto& statement : expected)

@@ -297,6 +297,42 @@ TEST_F(SearchViewers, AClosedListRecordsetIsListedAgainBeforeTheViewerGetsIt)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(SearchViewers, TheViewerAndThePickGetEveryColumnOfTheTable)
+{
+    // Browse mode lists only the columns the list reads; the viewer still gets the list's own
+    // recordset with every column, and the list keeps its rows and its selection.
+    auto w = Loaded(Variant(true));
+    w->SetPVerClass("Fake.Viewer");
+    w->Show();
+    w->Listar(false, 0, "");
+    EXPECT_EQ(w->rsList->Fields().IndexOf("origem_id"), -1);
+    EXPECT_NE(w->rsList->Fields().IndexOf("estado_id"), -1) << "the icons read it";
+    w->ListView1.SetSelectedItem(&w->ListView1.ListItems()("3#"));
+    w->ListView1_DblClick();
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log.back(), "Registo 3 Recibos open sql window");
+    ASSERT_EQ(FakeViewer::lastRs, w->rsListObject);
+    db::Recordset& handed = FakeViewer::lastRs->Get();
+    EXPECT_EQ(handed.Fields().Count(), 16);
+    handed.MoveFirst();
+    handed.Find("recibo_id = 3");
+    ASSERT_FALSE(handed.EOF());
+    EXPECT_EQ(core::CStr(handed["origem_id"].Value()), "3");
+    EXPECT_EQ(core::CStr(handed["recibo_no"].Value()), "R-0003");
+    EXPECT_EQ(w->ListView1.ListItems().Count(), 4);
+    ASSERT_TRUE(w->ListView1.SelectedItem());
+    EXPECT_EQ(w->ListView1.SelectedItem()->Key(), "3#");
+    EXPECT_EQ(w->ListView1.ListItems()(3).Text(), w->ListView1.ListItems()("3#").Text());
+    EXPECT_EQ(w->ListView1.ListItems()(1).Text(), "R-0001");
+    EXPECT_TRUE(capture.Reports().empty());
+    w->ShutDownAll();
+
+    // Selection mode lists every column from the start.
+    auto pick = Loaded(Variant(false));
+    pick->Listar(false, 0, "");
+    EXPECT_EQ(pick->rsList->Fields().Count(), 16);
+}
+
 TEST_F(SearchViewers, NewRecords)
 {
     // No viewer class: nothing, no message.
