@@ -7,6 +7,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace db {
 
@@ -14,10 +18,30 @@ namespace blocks {
 namespace {
 // Up to 32 MiB of spare blocks a thread: the cells and texts of a few hundred thousand rows.
 constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
+// Blocks are whole huge pages where the system offers them: a long result then faults in one page
+// every 2 MiB instead of one every 4 KiB.
+constexpr std::size_t kPage = std::size_t(2) << 20;
 
 // Set once the thread's spare blocks are gone (results held by static objects outlive them):
-// blocks then come from and go back to the allocator.
+// blocks then come from and go back to the system.
 thread_local bool spareGone = false;
+
+void* Map(std::size_t bytes)
+{
+    // Mapped with room to spare, then cut to a boundary of the huge page size.
+    const std::size_t span = bytes + kPage;
+    void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (at + kPage - 1) & ~std::uintptr_t(kPage - 1);
+    if (aligned > at) ::munmap(p, aligned - at);
+    if (const std::size_t tail = at + span - (aligned + bytes)) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
+void Unmap(void* block, std::size_t bytes) { ::munmap(block, bytes); }
 
 // Spare blocks by size (only a few sizes are asked for).
 struct Spare {
@@ -26,7 +50,7 @@ struct Spare {
     ~Spare()
     {
         for (auto& [n, list] : bySize)
-            for (void* p : list) ::operator delete(p);
+            for (void* p : list) Unmap(p, n);
         spareGone = true;
     }
     std::vector<void*>& Of(std::size_t n)
@@ -46,10 +70,10 @@ Spare& ThreadSpare()
 
 void* Take(std::size_t bytes)
 {
-    if (spareGone) return ::operator new(bytes);
+    if (spareGone) return Map(bytes);
     Spare& s = ThreadSpare();
     std::vector<void*>& list = s.Of(bytes);
-    if (list.empty()) return ::operator new(bytes);
+    if (list.empty()) return Map(bytes);
     void* p = list.back();
     list.pop_back();
     s.bytes -= bytes;
@@ -59,12 +83,12 @@ void* Take(std::size_t bytes)
 void Give(void* block, std::size_t bytes)
 {
     if (spareGone) {
-        ::operator delete(block);
+        Unmap(block, bytes);
         return;
     }
     Spare& s = ThreadSpare();
     if (s.bytes + bytes > kKeptBytes) {
-        ::operator delete(block);
+        Unmap(block, bytes);
         return;
     }
     s.Of(bytes).push_back(block);

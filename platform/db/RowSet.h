@@ -44,7 +44,7 @@ struct RowKey {
 // and reads long results one after another reuses memory already mapped instead of faulting in
 // fresh pages every time. Bounded, so an idle thread holds little.
 namespace blocks {
-// A block of `bytes` bytes, from the thread's spare blocks when one is kept.
+// A block of `bytes` bytes (a multiple of 2 MiB), from the thread's spare blocks when one is kept.
 void* Take(std::size_t bytes);
 // Gives a block back (kept while the thread keeps fewer than its bound, else freed).
 void Give(void* block, std::size_t bytes);
@@ -98,13 +98,13 @@ private:
             ::operator delete(c.data);
     }
     static constexpr std::size_t kFirstChunk = std::size_t(1) << 10;
-    static constexpr std::size_t kChunk = std::size_t(1) << 20;
+    static constexpr std::size_t kChunk = std::size_t(2) << 20;
     std::vector<Chunk> chunks_;
 };
 
-// Cells one after another in blocks of 4,096 (64 KiB) that never move once full: a long result
-// grows without copying what it holds, with few allocations. The first block grows as a short
-// result needs it.
+// Cells one after another in blocks of 131,072 (2 MiB) that never move once full: a long result
+// grows without copying what it holds, with few allocations and page faults. The first block grows
+// as a short result needs it.
 class CellBlocks {
 public:
     CellBlocks() = default;
@@ -139,7 +139,7 @@ public:
     const Cell& operator[](std::size_t i) const { return i < kBlock ? first_[i] : blocks_[i >> kShift][i & (kBlock - 1)]; }
 
 private:
-    static constexpr std::size_t kShift = 12;
+    static constexpr std::size_t kShift = 17;
     static constexpr std::size_t kBlock = std::size_t(1) << kShift;
     std::vector<Cell> first_;
     // blocks_[0] stands for first_, so a cell's block is its index shifted.
