@@ -13,16 +13,21 @@
 
 namespace db {
 
+// Twelve bytes: the kind and a text's length share four, the value takes eight (read unaligned).
+#pragma pack(push, 4)
 struct Cell {
     enum Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
-    Kind kind = Null;
-    std::uint32_t len = 0;
+    static constexpr std::size_t kMaxLength = (std::size_t(1) << 29) - 1;
+    Kind kind : 3 = Null;
+    std::uint32_t len : 29 = 0;
     union {
         std::int64_t i = 0;
         double d;
         std::uint64_t off;
     };
 };
+#pragma pack(pop)
+static_assert(sizeof(Cell) == 12);
 
 // A value outside a row set (an original value kept for an optimistic update).
 struct RawValue {
@@ -102,9 +107,9 @@ private:
     std::vector<Chunk> chunks_;
 };
 
-// Cells one after another in blocks of 131,072 (2 MiB) that never move once full: a long result
-// grows without copying what it holds, with few allocations and page faults. The first block grows
-// as a short result needs it.
+// Cells one after another in blocks of 524,288 (6 MiB, three huge pages) that never move once
+// full: a long result grows without copying what it holds, with few allocations and page faults.
+// The first block grows as a short result needs it.
 class CellBlocks {
 public:
     CellBlocks() = default;
@@ -139,7 +144,7 @@ public:
     const Cell& operator[](std::size_t i) const { return i < kBlock ? first_[i] : blocks_[i >> kShift][i & (kBlock - 1)]; }
 
 private:
-    static constexpr std::size_t kShift = 17;
+    static constexpr std::size_t kShift = 19;
     static constexpr std::size_t kBlock = std::size_t(1) << kShift;
     std::vector<Cell> first_;
     // blocks_[0] stands for first_, so a cell's block is its index shifted.
@@ -175,6 +180,8 @@ public:
     std::string_view TextOf(const Cell& c) const { return arena.View(c.off, c.len); }
     void SetText(Cell& c, std::string_view s, Cell::Kind kind = Cell::Text)
     {
+        // A text no cell can hold is refused rather than cut.
+        if (s.size() > Cell::kMaxLength) throw std::bad_alloc();
         c.kind = kind;
         c.off = arena.Append(s);
         c.len = std::uint32_t(s.size());
