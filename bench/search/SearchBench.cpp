@@ -270,11 +270,9 @@ void Search(benchmark::State& state, const std::function<std::string(const Size&
         // The totals, summed on a connection of their own and shown from the message loop.
         std::string totals[3];
         Clock::time_point totalsShown{};
+        const std::string fields[3] = {TotalFields[0], TotalFields[1], TotalFields[2]};
         sums.Start(
-            cs,
-            "SELECT SUM([premio_total]) AS [premio_total], SUM([premio_comercial]) AS [premio_comercial], "
-            "SUM([premio_simples]) AS [premio_simples] FROM (" +
-                TableSql + where + ") AS zbTotais HAVING COUNT(*) > 0",
+            cs, search::SearchRules::TotalsSQL(TableSql, where, fields),
             [&](db::Recordset& row) {
                 for (long n = 0; n < 3 && !row.EOF(); ++n)
                     totals[n] = core::CStr(row.Fields(n).Value());

@@ -424,8 +424,11 @@ std::string TotalsSQL(const std::string& tableSql, const std::string& where, con
         sums += (sums.empty() ? "SELECT SUM(" : ", SUM(") + name + ") AS " + name;
     }
     if (sums.empty()) return "";
-    // No row at all when the query lists none, as a walk over no rows finds nothing to total.
-    return sums + " FROM (" + ListSQL(tableSql, where, "") + ") AS zbTotais HAVING COUNT(*) > 0";
+    // No row at all when the query lists none, as a walk over no rows finds nothing to total. The
+    // inner query reads only what the sums and the condition need.
+    const std::vector<std::string> read(std::begin(fields), std::end(fields));
+    return sums + " FROM (" + ListSQL(LeanTableSQL(tableSql, read, where), where, "") +
+           ") AS zbTotais HAVING COUNT(*) > 0";
 }
 
 std::string LastSQL(const std::string& simpleTable, const std::string& columnList, const std::string& tableSql,

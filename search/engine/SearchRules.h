@@ -73,8 +73,8 @@ std::string ListSQL(const std::string& tableSql, const std::string& where, const
 std::string LeanTableSQL(const std::string& tableSql, const std::vector<std::string>& read,
                          const std::string& clauses);
 // The totals of a listing in one row: the sum of each non-blank total field over the listed query
-// (without its order), each named after its field; no row when the query lists none. Empty when
-// every field is blank.
+// (without its order, reading only the columns the sums and the condition need), each named after
+// its field; no row when the query lists none. Empty when every field is blank.
 std::string TotalsSQL(const std::string& tableSql, const std::string& where, const std::string (&fields)[3]);
 // The SQL handed to the viewers: for a simple table the column list over the table, else the
 // list query.
