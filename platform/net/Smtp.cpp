@@ -1,6 +1,6 @@
 #include "platform/net/Smtp.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 #include <sys/socket.h>
 
@@ -320,11 +320,11 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl().curl_slist_free_all(list); }
 };
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
-void Append(Slist& list, const std::string& line) { list.reset(curl_slist_append(list.release(), line.c_str())); }
+void Append(Slist& list, const std::string& line) { list.reset(Curl().curl_slist_append(list.release(), line.c_str())); }
 
 SmtpResult Refused(std::string text) { return {SmtpOutcome::Failed, -1, std::move(text)}; }
 
@@ -372,9 +372,6 @@ std::string MaskSecret(std::string text, const std::string& secret)
 
 SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, const std::atomic<bool>* cancel)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     if (!ValidHost(settings.host)) return Refused("O servidor de email «" + OneLine(settings.host) + "» não é válido.");
     if (settings.port <= 0 || settings.port > 65535)
         return Refused("A porta " + std::to_string(settings.port) + " do servidor de email não é válida.");
@@ -387,43 +384,44 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
     for (const std::string& file : message.attachments)
         if (!Readable(file)) return Refused("Não foi possível ler o anexo «" + file + "».");
 
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!OpenCurl()) return Refused("libcurl could not be loaded");
+    std::unique_ptr<CURL, decltype(&::curl_easy_cleanup)> curl(Curl().curl_easy_init(), Curl().curl_easy_cleanup);
     if (!curl) return Refused("libcurl could not start a transfer");
     CURL* c = curl.get();
 
     const bool implicitTls = settings.tls == SmtpTls::Required && settings.port == 465;
     const std::string host = settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host;
     const std::string url = std::string(implicitTls ? "smtps://" : "smtp://") + host + ":" + std::to_string(settings.port);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_PROXY, "");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, settings.tls == SmtpTls::Required            ? long(CURLUSESSL_ALL)
+    Curl().curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    Curl().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    Curl().curl_easy_setopt(c, CURLOPT_PROXY, "");
+    Curl().curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    Curl().curl_easy_setopt(c, CURLOPT_USE_SSL, settings.tls == SmtpTls::Required            ? long(CURLUSESSL_ALL)
                                          : settings.tls == SmtpTls::StartTlsWhenOffered ? long(CURLUSESSL_TRY)
                                                                                         : long(CURLUSESSL_NONE));
     if (!settings.user.empty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
+        Curl().curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
+        Curl().curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(settings.totalTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeout.count()));
+    Curl().curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(settings.totalTimeout.count()));
+    Curl().curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    Curl().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     Replies replies;
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &KeepReplies);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, cancel);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel ? 0L : 1L);
+    Curl().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &KeepReplies);
+    Curl().curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
+    Curl().curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    Curl().curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    Curl().curl_easy_setopt(c, CURLOPT_XFERINFODATA, cancel);
+    Curl().curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel ? 0L : 1L);
 
     const std::string from = "<" + message.from.address + ">";
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    Curl().curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
     Slist recipients;
     for (const auto* list : {&message.to, &message.cc})
         for (const MailAddress& a : *list) Append(recipients, "<" + a.address + ">");
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    Curl().curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     auto mailboxes = [](const std::vector<MailAddress>& list) {
         std::vector<std::string> out;
@@ -437,54 +435,54 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
     if (!message.cc.empty()) Append(headers, "Cc: " + mailboxes(message.cc));
     Append(headers, "Subject: " + EncodeHeaderText(message.subject));
     Append(headers, "Message-ID: " + MessageId(message.from.address));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl().curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     std::string html = message.htmlBody;
     const std::vector<Inline> images =
         message.embedImages ? EmbedLocalImages(html, message.bodyFolder) : std::vector<Inline>{};
 
-    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(curl_mime_init(c), &curl_mime_free);
+    std::unique_ptr<curl_mime, decltype(&::curl_mime_free)> mime(Curl().curl_mime_init(c), Curl().curl_mime_free);
     std::vector<Slist> partHeaders;
     const std::string htmlType = "text/html; charset=" + (message.charset.empty() ? "UTF-8" : message.charset);
     auto addHtml = [&](curl_mime* into) {
-        curl_mimepart* part = curl_mime_addpart(into);
-        curl_mime_data(part, html.data(), html.size());
-        curl_mime_type(part, htmlType.c_str());
-        curl_mime_encoder(part, "quoted-printable");
+        curl_mimepart* part = Curl().curl_mime_addpart(into);
+        Curl().curl_mime_data(part, html.data(), html.size());
+        Curl().curl_mime_type(part, htmlType.c_str());
+        Curl().curl_mime_encoder(part, "quoted-printable");
     };
     if (images.empty()) {
         addHtml(mime.get());
     } else {
-        curl_mime* related = curl_mime_init(c);
+        curl_mime* related = Curl().curl_mime_init(c);
         addHtml(related);
         for (const Inline& image : images) {
-            curl_mimepart* part = curl_mime_addpart(related);
-            curl_mime_filedata(part, image.path.c_str());
-            curl_mime_type(part, ContentTypeOf(image.path).c_str());
-            curl_mime_encoder(part, "base64");
+            curl_mimepart* part = Curl().curl_mime_addpart(related);
+            Curl().curl_mime_filedata(part, image.path.c_str());
+            Curl().curl_mime_type(part, ContentTypeOf(image.path).c_str());
+            Curl().curl_mime_encoder(part, "base64");
             Slist extra;
             Append(extra, "Content-ID: <" + image.cid + ">");
             Append(extra, "Content-Disposition: inline; filename=\"" + FileNameParameter(image.path) + "\"");
-            curl_mime_headers(part, extra.get(), 0);
+            Curl().curl_mime_headers(part, extra.get(), 0);
             partHeaders.push_back(std::move(extra));
         }
-        curl_mimepart* part = curl_mime_addpart(mime.get());
-        curl_mime_subparts(part, related); // the part owns it from here
-        curl_mime_type(part, "multipart/related");
+        curl_mimepart* part = Curl().curl_mime_addpart(mime.get());
+        Curl().curl_mime_subparts(part, related); // the part owns it from here
+        Curl().curl_mime_type(part, "multipart/related");
     }
     for (const std::string& file : message.attachments) {
-        curl_mimepart* part = curl_mime_addpart(mime.get());
-        curl_mime_filedata(part, file.c_str());
-        curl_mime_filename(part, FileNameParameter(file).c_str());
-        curl_mime_type(part, ContentTypeOf(file).c_str());
-        curl_mime_encoder(part, "base64");
+        curl_mimepart* part = Curl().curl_mime_addpart(mime.get());
+        Curl().curl_mime_filedata(part, file.c_str());
+        Curl().curl_mime_filename(part, FileNameParameter(file).c_str());
+        Curl().curl_mime_type(part, ContentTypeOf(file).c_str());
+        Curl().curl_mime_encoder(part, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    Curl().curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     Watch watch(cancel, settings.totalTimeout);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &Watch::Open);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &watch);
-    const CURLcode code = curl_easy_perform(c);
+    Curl().curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &Watch::Open);
+    Curl().curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &watch);
+    const CURLcode code = Curl().curl_easy_perform(c);
     const bool timedOut = watch.TimedOut();
     // Closing sends QUIT and waits for its answer: still under the watch.
     curl.reset();
@@ -495,7 +493,7 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
         result.code = 0;
         return result;
     }
-    std::string text = error[0] ? error : curl_easy_strerror(code);
+    std::string text = error[0] ? error : Curl().curl_easy_strerror(code);
     result.code = code;
     if (code == CURLE_OPERATION_TIMEDOUT || timedOut) {
         result.outcome = SmtpOutcome::TimedOut;

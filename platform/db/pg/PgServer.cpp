@@ -3,9 +3,8 @@
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 #include "platform/db/pg/PgSession.h"
+#include "platform/db/pg/PqLibrary.h"
 #include "platform/db/pg/TsqlSchema.h"
-
-#include <libpq-fe.h>
 
 #include <cstring>
 #include <memory>
@@ -17,16 +16,16 @@ namespace {
 struct Connection {
     PGconn* conn;
     explicit Connection(PGconn* c) : conn(c) {}
-    ~Connection() { PQfinish(conn); }
+    ~Connection() { Pq().PQfinish(conn); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 };
 
-using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+using ResultPtr = std::unique_ptr<PGresult, decltype(&::PQclear)>;
 
 std::string Field(const PGresult* res, int code)
 {
-    const char* v = res ? PQresultErrorField(res, code) : nullptr;
+    const char* v = res ? Pq().PQresultErrorField(res, code) : nullptr;
     return v ? v : "";
 }
 
@@ -35,7 +34,7 @@ std::string Field(const PGresult* res, int code)
 {
     const std::string state = Field(res, PG_DIAG_SQLSTATE);
     std::string msg = Field(res, PG_DIAG_MESSAGE_PRIMARY);
-    if (msg.empty()) msg = PQerrorMessage(conn);
+    if (msg.empty()) msg = Pq().PQerrorMessage(conn);
     if (state == "42501")
         throw DbError(errServerRefused, "O utilizador não tem permissão para esta operação: " + msg, 229);
     throw DbError(errServerRefused, "O servidor de dados recusou a operação: " + msg);
@@ -60,20 +59,20 @@ PgServer::PgServer(ConnectionSettings administrator) : admin_(std::move(administ
     conn_ = ConnectServer(s);
 }
 
-PgServer::~PgServer() { PQfinish(conn_); }
+PgServer::~PgServer() { Pq().PQfinish(conn_); }
 
 PgServer::Rows PgServer::Query(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params)
 {
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p.c_str());
-    ResultPtr res(PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
-                  &PQclear);
-    const ExecStatusType st = PQresultStatus(res.get());
+    ResultPtr res(Pq().PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+                  Pq().PQclear);
+    const ExecStatusType st = Pq().PQresultStatus(res.get());
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Refused(conn, res.get());
     Rows rows;
-    for (int r = 0; r < PQntuples(res.get()); ++r) {
+    for (int r = 0; r < Pq().PQntuples(res.get()); ++r) {
         auto& row = rows.emplace_back();
-        for (int c = 0; c < PQnfields(res.get()); ++c) row.emplace_back(PQgetvalue(res.get(), r, c));
+        for (int c = 0; c < Pq().PQnfields(res.get()); ++c) row.emplace_back(Pq().PQgetvalue(res.get(), r, c));
     }
     return rows;
 }
@@ -81,17 +80,17 @@ PgServer::Rows PgServer::Query(pg_conn* conn, const std::string& sql, const std:
 void PgServer::Run(pg_conn* conn, const std::string& sql)
 {
     // Simple protocol: a script of several statements in one transaction.
-    ResultPtr res(PQexec(conn, sql.c_str()), &PQclear);
-    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK && PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+    ResultPtr res(Pq().PQexec(conn, sql.c_str()), Pq().PQclear);
+    if (Pq().PQresultStatus(res.get()) != PGRES_COMMAND_OK && Pq().PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         Refused(conn, res.get());
 }
 
 std::string PgServer::Identifier(const std::string& name)
 {
-    char* q = PQescapeIdentifier(conn_, name.data(), name.size());
+    char* q = Pq().PQescapeIdentifier(conn_, name.data(), name.size());
     if (!q) throw DbError(adErrInvalidArgument, "Nome inválido: '" + name + "'.");
     std::string out = q;
-    PQfreemem(q);
+    Pq().PQfreemem(q);
     return out;
 }
 
@@ -116,7 +115,7 @@ void PgServer::CreateCatalog(const std::string& catalog)
         Run(db.conn, std::string("BEGIN;\n") + TsqlSchemaSql() + "\nCOMMIT;");
     } catch (...) {
         // A catalog without its schema is of no use: it goes.
-        PQclear(PQexec(conn_, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str()));
+        Pq().PQclear(Pq().PQexec(conn_, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str()));
         throw;
     }
 }
@@ -137,14 +136,14 @@ void PgServer::SetLogin(const std::string& login, const std::string& password, b
     if (password.empty()) throw DbError(adErrInvalidArgument, "Não foi indicada a palavra-passe.");
     for (const auto& c : catalogs) CheckName(c, "Nome de base de dados");
     // Hashed here with the server's method: the password itself never reaches the server's log.
-    char* hashed = PQencryptPasswordConn(conn_, password.c_str(), login.c_str(), nullptr);
+    char* hashed = Pq().PQencryptPasswordConn(conn_, password.c_str(), login.c_str(), nullptr);
     if (!hashed) throw DbError(errServerRefused, std::string("Não foi possível proteger a palavra-passe: ") +
-                                                     PQerrorMessage(conn_));
-    char* literal = PQescapeLiteral(conn_, hashed, std::strlen(hashed));
-    PQfreemem(hashed);
+                                                     Pq().PQerrorMessage(conn_));
+    char* literal = Pq().PQescapeLiteral(conn_, hashed, std::strlen(hashed));
+    Pq().PQfreemem(hashed);
     if (!literal) throw DbError(errServerRefused, "Não foi possível proteger a palavra-passe.");
     const std::string hash = literal;
-    PQfreemem(literal);
+    Pq().PQfreemem(literal);
 
     const std::string role = Identifier(login);
     const bool exists = !Query(conn_, "SELECT 1 FROM pg_roles WHERE rolname = $1", {login}).empty();

@@ -2,9 +2,8 @@
 
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
+#include "platform/db/pg/PqLibrary.h"
 #include "platform/db/tsql/Values.h"
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +46,7 @@ struct Result {
     explicit Result(PGresult* r) : res(r) {}
     ~Result()
     {
-        if (res) PQclear(res);
+        if (res) Pq().PQclear(res);
     }
     PGresult* Release()
     {
@@ -61,7 +60,7 @@ struct Result {
 
 std::string Field(const PGresult* res, int code)
 {
-    const char* v = PQresultErrorField(res, code);
+    const char* v = Pq().PQresultErrorField(res, code);
     return v ? v : "";
 }
 
@@ -405,15 +404,15 @@ pg_conn* ConnectServer(const ConnectionSettings& s)
     if (tls) add("sslmode", "verify-full");
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(conn) == CONNECTION_OK) {
+    PGconn* conn = Pq().PQconnectdbParams(keys.data(), values.data(), 0);
+    if (Pq().PQstatus(conn) == CONNECTION_OK) {
         // The server's notices ("identifier will be truncated", ...) are not the user's business:
         // libpq would print them on the program's standard error.
-        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+        Pq().PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
         return conn;
     }
-    const std::string msg = conn ? PQerrorMessage(conn) : "out of memory";
-    PQfinish(conn);
+    const std::string msg = conn ? Pq().PQerrorMessage(conn) : "out of memory";
+    Pq().PQfinish(conn);
     // The server says why only in words: a refused login and a missing catalog are told apart
     // from an unreachable server by them.
     if (msg.find("password authentication failed") != std::string::npos ||
@@ -456,27 +455,27 @@ public:
         if (!session_ || done_) return;
         // Left before its last row: the rest is not wanted.
         PGconn* conn = session_->conn_;
-        if (PGcancel* c = PQgetCancel(conn)) {
+        if (PGcancel* c = Pq().PQgetCancel(conn)) {
             char err[256];
-            PQcancel(c, err, sizeof err);
-            PQfreeCancel(c);
+            Pq().PQcancel(c, err, sizeof err);
+            Pq().PQfreeCancel(c);
         }
         bool failed = false;
-        while (PGresult* r = PQgetResult(conn)) {
-            const ExecStatusType st = PQresultStatus(r);
+        while (PGresult* r = Pq().PQgetResult(conn)) {
+            const ExecStatusType st = Pq().PQresultStatus(r);
             failed = failed || (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK);
-            PQclear(r);
+            Pq().PQclear(r);
         }
-        if (!failed && PQstatus(conn) == CONNECTION_OK) {
+        if (!failed && Pq().PQstatus(conn) == CONNECTION_OK) {
             // The statement ended before the cancel reached it: the cancel may still be pending and
             // would end the next statement instead. A statement of no account takes it.
-            PGresult* r = PQexec(conn, "SELECT 1");
-            failed = PQresultStatus(r) != PGRES_TUPLES_OK;
-            PQclear(r);
+            PGresult* r = Pq().PQexec(conn, "SELECT 1");
+            failed = Pq().PQresultStatus(r) != PGRES_TUPLES_OK;
+            Pq().PQclear(r);
         }
         session_->streaming_ = nullptr;
         try {
-            if (PQstatus(conn) == CONNECTION_BAD) {
+            if (Pq().PQstatus(conn) == CONNECTION_BAD) {
                 session_->Lost();
             } else if (savepoint_ && session_->tranCount_ > 0) {
                 if (failed) session_->Command("ROLLBACK TO SAVEPOINT lumeno_statement");
@@ -494,28 +493,28 @@ public:
         PgSession& s = *session_;
         const std::size_t from = rows.rows;
         for (std::size_t taken = 0; taken < maxRows; ++taken) {
-            Result r(PQgetResult(s.conn_));
+            Result r(Pq().PQgetResult(s.conn_));
             if (!r.res) {
                 Finish();
                 break;
             }
-            const ExecStatusType st = PQresultStatus(r.res);
+            const ExecStatusType st = Pq().PQresultStatus(r.res);
             if (st == PGRES_SINGLE_TUPLE) {
                 s.ReadRows(r.res, rows, hidden_);
                 continue;
             }
             if (st == PGRES_TUPLES_OK) {
                 // The end of the rows; the next result is the end of the statement.
-                while (PGresult* more = PQgetResult(s.conn_)) PQclear(more);
+                while (PGresult* more = Pq().PQgetResult(s.conn_)) Pq().PQclear(more);
                 Finish();
                 break;
             }
             // Failed on the way: what follows is the end of the statement.
             PGresult* err = r.Release();
-            while (PGresult* more = PQgetResult(s.conn_)) PQclear(more);
+            while (PGresult* more = Pq().PQgetResult(s.conn_)) Pq().PQclear(more);
             done_ = true;
             s.streaming_ = nullptr;
-            if (PQstatus(s.conn_) != CONNECTION_BAD && savepoint_ && s.tranCount_ > 0) {
+            if (Pq().PQstatus(s.conn_) != CONNECTION_BAD && savepoint_ && s.tranCount_ > 0) {
                 // Back to before the statement, unless the error ends the transaction itself.
                 const std::string state = Field(err, PG_DIAG_SQLSTATE);
                 if (state != "40P01") {
@@ -536,7 +535,7 @@ private:
         done_ = true;
         PgSession& s = *session_;
         s.streaming_ = nullptr;
-        if (PQstatus(s.conn_) == CONNECTION_BAD) s.RaiseLost();
+        if (Pq().PQstatus(s.conn_) == CONNECTION_BAD) s.RaiseLost();
         if (savepoint_ && s.tranCount_ > 0) s.Command("RELEASE SAVEPOINT lumeno_statement");
     }
 
@@ -550,7 +549,7 @@ PgSession::~PgSession()
 {
     if (streaming_) streaming_->LetGo();
     // Ending the connection rolls back what it left open.
-    if (conn_) PQfinish(conn_);
+    if (conn_) Pq().PQfinish(conn_);
 }
 
 void PgSession::Lost()
@@ -570,7 +569,7 @@ void PgSession::RequireUsable()
 {
     // A connection that went away stays gone: never a new one behind the writer's back.
     if (lost_ || !conn_) RaiseLost();
-    if (PQstatus(conn_) == CONNECTION_BAD) {
+    if (Pq().PQstatus(conn_) == CONNECTION_BAD) {
         Lost();
         RaiseLost();
     }
@@ -585,13 +584,13 @@ void PgSession::RequireIdle() const
 void PgSession::Raise(pg_result* raw)
 {
     Result res(raw);
-    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+    if (!conn_ || Pq().PQstatus(conn_) == CONNECTION_BAD) {
         Lost();
         RaiseLost();
     }
     const std::string state = res.res ? Field(res.res, PG_DIAG_SQLSTATE) : "";
     std::string msg = res.res ? Field(res.res, PG_DIAG_MESSAGE_PRIMARY) : "";
-    if (msg.empty()) msg = PQerrorMessage(conn_);
+    if (msg.empty()) msg = Pq().PQerrorMessage(conn_);
     const std::string constraint = res.res ? Field(res.res, PG_DIAG_CONSTRAINT_NAME) : "";
     const std::string table = res.res ? Field(res.res, PG_DIAG_TABLE_NAME) : "";
     const std::string column = res.res ? Field(res.res, PG_DIAG_COLUMN_NAME) : "";
@@ -599,7 +598,7 @@ void PgSession::Raise(pg_result* raw)
     if (state == "40P01") {
         // The victim's whole transaction is undone, as on the specified server.
         if (tranCount_ > 0) {
-            PQclear(PQexec(conn_, "ROLLBACK"));
+            Pq().PQclear(Pq().PQexec(conn_, "ROLLBACK"));
             tranCount_ = 0;
             savepoints_.clear();
             appliedTimeout_ = -1;
@@ -610,7 +609,7 @@ void PgSession::Raise(pg_result* raw)
             }
         }
         throw DbError(errServerRefused,
-                      "Transaction (Process ID " + std::to_string(PQbackendPID(conn_)) +
+                      "Transaction (Process ID " + std::to_string(Pq().PQbackendPID(conn_)) +
                           ") was deadlocked on lock resources with another process and has been chosen as the "
                           "deadlock victim. Rerun the transaction.",
                       1205, currentText_);
@@ -691,8 +690,8 @@ void PgSession::Raise(pg_result* raw)
 
 void PgSession::Command(const char* sql)
 {
-    Result r(PQexec(conn_, sql));
-    if (!r.res || PQresultStatus(r.res) != PGRES_COMMAND_OK) Raise(r.Release());
+    Result r(Pq().PQexec(conn_, sql));
+    if (!r.res || Pq().PQresultStatus(r.res) != PGRES_COMMAND_OK) Raise(r.Release());
 }
 
 void PgSession::ApplyTimeouts()
@@ -732,7 +731,7 @@ auto PgSession::Guarded(Fn&& fn, const std::string& key)
             if (attempt > 0) throw DbError(errServerRefused, "cached plan must not change result type", 0, currentText_);
         } catch (const DbError&) {
             // The failed statement is undone; the transaction stays open, as on the specified server.
-            if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            if (point && tranCount_ > 0 && !lost_ && Pq().PQtransactionStatus(conn_) == PQTRANS_INERROR) {
                 Command("ROLLBACK TO SAVEPOINT lumeno_statement");
                 Command("RELEASE SAVEPOINT lumeno_statement");
             } else if (point && !carry && tranCount_ > 0 && !lost_) {
@@ -747,43 +746,43 @@ pg_result* PgSession::ExecCarryingPoint(const Prepared& p, const Bound& bound)
 {
     // One round trip: the savepoint, the statement and the release, sent before any answer is read.
     // A failed statement makes the server skip the release, so the savepoint is there to go back to.
-    if (!PQenterPipelineMode(conn_)) return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+    if (!Pq().PQenterPipelineMode(conn_)) return Pq().PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
     const bool sent =
-        PQsendQueryParams(conn_, "SAVEPOINT lumeno_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr, nullptr,
+        Pq().PQsendQueryParams(conn_, "SAVEPOINT lumeno_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        Pq().PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr, nullptr,
                             0) &&
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT lumeno_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQpipelineSync(conn_);
+        Pq().PQsendQueryParams(conn_, "RELEASE SAVEPOINT lumeno_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        Pq().PQpipelineSync(conn_);
     PGresult* statement = nullptr;
     PGresult* failure = nullptr;
     if (sent) {
         // The answers in order: savepoint, statement, release (each closed by a null), then the sync.
         for (int query = 0; query < 3; ++query) {
-            while (PGresult* r = PQgetResult(conn_)) {
-                const ExecStatusType st = PQresultStatus(r);
+            while (PGresult* r = Pq().PQgetResult(conn_)) {
+                const ExecStatusType st = Pq().PQresultStatus(r);
                 if (query == 1 && !statement) {
                     statement = r;
                     continue;
                 }
                 if (!failure && st == PGRES_FATAL_ERROR) failure = r;
-                else PQclear(r);
+                else Pq().PQclear(r);
             }
-            if (PQstatus(conn_) == CONNECTION_BAD) break;
+            if (Pq().PQstatus(conn_) == CONNECTION_BAD) break;
         }
-        while (PGresult* r = PQgetResult(conn_)) {
-            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-            PQclear(r);
+        while (PGresult* r = Pq().PQgetResult(conn_)) {
+            const bool sync = Pq().PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            Pq().PQclear(r);
             if (sync) break;
         }
     }
-    PQexitPipelineMode(conn_);
+    Pq().PQexitPipelineMode(conn_);
     // A failed savepoint or release counts, unless the statement failed first.
-    if (failure && !(statement && PQresultStatus(statement) == PGRES_FATAL_ERROR)) {
-        if (statement) PQclear(statement);
+    if (failure && !(statement && Pq().PQresultStatus(statement) == PGRES_FATAL_ERROR)) {
+        if (statement) Pq().PQclear(statement);
         return failure;
     }
-    if (failure) PQclear(failure);
-    return statement ? statement : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+    if (failure) Pq().PQclear(failure);
+    return statement ? statement : Pq().PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
 }
 
 namespace {
@@ -803,31 +802,31 @@ void PgSession::LoadTableTypes(unsigned int tableOid)
     if (!tablesLoaded_.insert(tableOid).second) return;
     const std::string oid = std::to_string(tableOid);
     const char* values[] = {oid.c_str()};
-    Result r(PQexecParams(conn_, ColumnsOfTable, 1, nullptr, values, nullptr, nullptr, 0));
-    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
-    for (int i = 0; i < PQntuples(r.res); ++i) {
-        const int attnum = std::atoi(PQgetvalue(r.res, i, 0));
+    Result r(Pq().PQexecParams(conn_, ColumnsOfTable, 1, nullptr, values, nullptr, nullptr, 0));
+    if (Pq().PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    for (int i = 0; i < Pq().PQntuples(r.res); ++i) {
+        const int attnum = std::atoi(Pq().PQgetvalue(r.res, i, 0));
         // Only a domain says more than its base type does: money, datetime, bit and friends.
         SqlType t;
-        if (PQgetvalue(r.res, i, 4)[0] == 't') t = ParseTsqlType(PQgetvalue(r.res, i, 3));
-        else t.base = NationalType(PQgetvalue(r.res, i, 9), SqlBase::Unknown);
+        if (Pq().PQgetvalue(r.res, i, 4)[0] == 't') t = ParseTsqlType(Pq().PQgetvalue(r.res, i, 3));
+        else t.base = NationalType(Pq().PQgetvalue(r.res, i, 9), SqlBase::Unknown);
         columnTypes_[{tableOid, attnum}] = t;
-        tableNames_[tableOid] = PQgetvalue(r.res, i, 1);
-        columnNames_[{tableOid, attnum}] = PQgetvalue(r.res, i, 2);
+        tableNames_[tableOid] = Pq().PQgetvalue(r.res, i, 1);
+        columnNames_[{tableOid, attnum}] = Pq().PQgetvalue(r.res, i, 2);
     }
 }
 
 std::vector<FieldMeta> PgSession::Describe(pg_result* res)
 {
     std::vector<FieldMeta> fields;
-    const int n = PQnfields(res);
+    const int n = Pq().PQnfields(res);
     fields.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         FieldMeta f;
-        f.name = PQfname(res, i);
-        f.type = TypeOf(PQftype(res, i), PQfmod(res, i));
-        const Oid table = PQftable(res, i);
-        const int col = PQftablecol(res, i);
+        f.name = Pq().PQfname(res, i);
+        f.type = TypeOf(Pq().PQftype(res, i), Pq().PQfmod(res, i));
+        const Oid table = Pq().PQftable(res, i);
+        const int col = Pq().PQftablecol(res, i);
         if (table != InvalidOid && col > 0) {
             LoadTableTypes(table);
             const auto declared = columnTypes_.find({table, col});
@@ -852,24 +851,24 @@ std::vector<FieldMeta> PgSession::Describe(pg_result* res)
 
 void PgSession::ReadRows(pg_result* res, RowSet& rows, std::size_t hidden)
 {
-    const int n = PQnfields(res);
+    const int n = Pq().PQnfields(res);
     const int shown = n - int(hidden);
-    const int count = PQntuples(res);
+    const int count = Pq().PQntuples(res);
     std::string text;
     for (int r = 0; r < count; ++r) {
         if (hidden) rows.keys.emplace_back();
         for (int i = 0; i < n; ++i) {
             Cell c;
-            if (PQgetisnull(res, r, i)) {
+            if (Pq().PQgetisnull(res, r, i)) {
                 if (i < shown)
                     rows.cells.push_back(c);
                 else
                     rows.keys.back().values.emplace_back();
                 continue;
             }
-            const char* v = PQgetvalue(res, r, i);
-            const std::size_t len = std::size_t(PQgetlength(res, r, i));
-            switch (PQftype(res, i)) {
+            const char* v = Pq().PQgetvalue(res, r, i);
+            const std::size_t len = std::size_t(Pq().PQgetlength(res, r, i));
+            switch (Pq().PQftype(res, i)) {
             case kBool:
                 c.kind = Cell::Integer;
                 c.i = v[0] == 't' ? 1 : 0;
@@ -891,7 +890,7 @@ void PgSession::ReadRows(pg_result* res, RowSet& rows, std::size_t hidden)
                 // An unconstrained numeric takes the scale of its longest fraction.
                 if (i >= shown) break;
                 FieldMeta& f = rows.fields[std::size_t(i)];
-                if (PQfmod(res, i) < 4 && f.type.base == SqlBase::Decimal) {
+                if (Pq().PQfmod(res, i) < 4 && f.type.base == SqlBase::Decimal) {
                     const char* dot = std::strchr(v, '.');
                     const int scale = dot ? int(std::strlen(dot + 1)) : 0;
                     if (scale > f.type.scale) f.type.scale = std::min(scale, 38);
@@ -939,15 +938,15 @@ PgSession::Prepared& PgSession::Prepare(const std::string& sql, const Bound& bou
     Prepared p;
     p.name = "lq" + std::to_string(++nextName_);
     {
-        Result r(PQprepare(conn_, p.name.c_str(), sql.c_str(), int(bound.types.size()), bound.types.data()));
-        if (!r.res || PQresultStatus(r.res) != PGRES_COMMAND_OK) Raise(r.Release());
+        Result r(Pq().PQprepare(conn_, p.name.c_str(), sql.c_str(), int(bound.types.size()), bound.types.data()));
+        if (!r.res || Pq().PQresultStatus(r.res) != PGRES_COMMAND_OK) Raise(r.Release());
     }
     try {
-        Result d(PQdescribePrepared(conn_, p.name.c_str()));
-        if (!d.res || PQresultStatus(d.res) != PGRES_COMMAND_OK) Raise(d.Release());
+        Result d(Pq().PQdescribePrepared(conn_, p.name.c_str()));
+        if (!d.res || Pq().PQresultStatus(d.res) != PGRES_COMMAND_OK) Raise(d.Release());
         p.fields = Describe(d.res);
     } catch (const DbError&) {
-        PQclear(PQexec(conn_, ("DEALLOCATE " + p.name).c_str()));
+        Pq().PQclear(Pq().PQexec(conn_, ("DEALLOCATE " + p.name).c_str()));
         throw;
     }
     lru_.push_front(key);
@@ -1042,27 +1041,27 @@ long PgSession::RunPrepared(const std::string& sql, const Bound& bound, const ts
     return Guarded([&](bool carry) -> long {
         Prepared& p = Prepare(sql, bound);
         Result r(carry ? ExecCarryingPoint(p, bound)
-                       : PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(),
+                       : Pq().PQexecPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(),
                                         nullptr, nullptr, 0));
-        const ExecStatusType st = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
+        const ExecStatusType st = r.res ? Pq().PQresultStatus(r.res) : PGRES_FATAL_ERROR;
         if (IsStalePlan(r.res)) throw StalePlan{};
         if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Raise(r.Release());
-        const char* status = PQcmdStatus(r.res);
+        const char* status = Pq().PQcmdStatus(r.res);
         long changed = 0;
         for (const char* verb : {"INSERT", "UPDATE", "DELETE", "MERGE"})
-            if (std::strncmp(status, verb, std::strlen(verb)) == 0) changed = std::atol(PQcmdTuples(r.res));
+            if (std::strncmp(status, verb, std::strlen(verb)) == 0) changed = std::atol(Pq().PQcmdTuples(r.res));
         if (last) {
             // The identities the INSERT returned, in the order of its rows.
-            const int n = PQntuples(r.res);
+            const int n = Pq().PQntuples(r.res);
             if (st == PGRES_TUPLES_OK && n > 0) {
-                *last = PQgetvalue(r.res, n - 1, 0);
-                long long top = std::atoll(PQgetvalue(r.res, 0, 0));
-                for (int i = 1; i < n; ++i) top = std::max(top, std::atoll(PQgetvalue(r.res, i, 0)));
+                *last = Pq().PQgetvalue(r.res, n - 1, 0);
+                long long top = std::atoll(Pq().PQgetvalue(r.res, 0, 0));
+                for (int i = 1; i < n; ++i) top = std::max(top, std::atoll(Pq().PQgetvalue(r.res, i, 0)));
                 if (highest) *highest = std::to_string(top);
             }
             return changed;
         }
-        if (st == PGRES_TUPLES_OK) rowCount_ = PQntuples(r.res);
+        if (st == PGRES_TUPLES_OK) rowCount_ = Pq().PQntuples(r.res);
         if (st == PGRES_TUPLES_OK && onRows) {
             auto rows = std::make_unique<RowSet>();
             const std::size_t hidden = HiddenKey(p.fields, base);
@@ -1102,10 +1101,10 @@ std::unique_ptr<Cursor> PgSession::OpenPrepared(const std::string& sql, const Bo
             if (point) Command("RELEASE SAVEPOINT lumeno_statement");
             return nullptr;
         }
-        if (!PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
+        if (!Pq().PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
                                  nullptr, 0))
             Raise(nullptr);
-        PQsetSingleRowMode(conn_);
+        Pq().PQsetSingleRowMode(conn_);
         const std::size_t hidden = HiddenKey(p.fields, base);
         rows.fields.assign(p.fields.begin(), p.fields.end() - long(hidden));
         if (hidden) {
@@ -1115,7 +1114,7 @@ std::unique_ptr<Cursor> PgSession::OpenPrepared(const std::string& sql, const Bo
         if (step) ApplyHints(*step, rows.fields);
         cursor = std::make_unique<StreamCursor>(*this, point, hidden);
     } catch (const DbError&) {
-        if (point && tranCount_ > 0 && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        if (point && tranCount_ > 0 && !lost_ && Pq().PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             Command("ROLLBACK TO SAVEPOINT lumeno_statement");
             Command("RELEASE SAVEPOINT lumeno_statement");
         }
@@ -1161,27 +1160,27 @@ std::shared_ptr<const TableInfo> PgSession::FindTable(std::string_view name, boo
                        : "c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())") +
         " AND lower(c.relname) = lower($1) ORDER BY c.relname = $1 DESC LIMIT 1";
     const char* values[] = {wanted.c_str()};
-    Result r(PQexecParams(conn_, find.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
-    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
-    if (PQntuples(r.res) == 0) return nullptr;
+    Result r(Pq().PQexecParams(conn_, find.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+    if (Pq().PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    if (Pq().PQntuples(r.res) == 0) return nullptr;
     auto info = std::make_shared<TableInfo>();
-    const std::string oid = PQgetvalue(r.res, 0, 0);
-    info->name = PQgetvalue(r.res, 0, 1);
-    info->isView = PQgetvalue(r.res, 0, 2)[0] == 'v';
+    const std::string oid = Pq().PQgetvalue(r.res, 0, 0);
+    info->name = Pq().PQgetvalue(r.res, 0, 1);
+    info->isView = Pq().PQgetvalue(r.res, 0, 2)[0] == 'v';
     info->temp = temp;
     const char* cv[] = {oid.c_str()};
-    Result c(PQexecParams(conn_, ColumnsOfTable, 1, nullptr, cv, nullptr, nullptr, 0));
-    if (PQresultStatus(c.res) != PGRES_TUPLES_OK) Raise(c.Release());
+    Result c(Pq().PQexecParams(conn_, ColumnsOfTable, 1, nullptr, cv, nullptr, nullptr, 0));
+    if (Pq().PQresultStatus(c.res) != PGRES_TUPLES_OK) Raise(c.Release());
     std::vector<int> attnums;
-    for (int i = 0; i < PQntuples(c.res); ++i) {
-        attnums.push_back(std::atoi(PQgetvalue(c.res, i, 0)));
+    for (int i = 0; i < Pq().PQntuples(c.res); ++i) {
+        attnums.push_back(std::atoi(Pq().PQgetvalue(c.res, i, 0)));
         ColumnInfo col;
-        col.name = PQgetvalue(c.res, i, 2);
-        col.notNull = PQgetvalue(c.res, i, 7)[0] == 't';
-        col.type = ColumnType(Oid(std::strtoul(PQgetvalue(c.res, i, 5), nullptr, 10)), std::atoi(PQgetvalue(c.res, i, 6)),
-                              PQgetvalue(c.res, i, 4)[0] == 't', PQgetvalue(c.res, i, 3));
-        col.type.base = NationalType(PQgetvalue(c.res, i, 9), col.type.base);
-        if (PQgetvalue(c.res, i, 8)[0] == 't' && info->identity < 0) {
+        col.name = Pq().PQgetvalue(c.res, i, 2);
+        col.notNull = Pq().PQgetvalue(c.res, i, 7)[0] == 't';
+        col.type = ColumnType(Oid(std::strtoul(Pq().PQgetvalue(c.res, i, 5), nullptr, 10)), std::atoi(Pq().PQgetvalue(c.res, i, 6)),
+                              Pq().PQgetvalue(c.res, i, 4)[0] == 't', Pq().PQgetvalue(c.res, i, 3));
+        col.type.base = NationalType(Pq().PQgetvalue(c.res, i, 9), col.type.base);
+        if (Pq().PQgetvalue(c.res, i, 8)[0] == 't' && info->identity < 0) {
             col.type.identity = true;
             info->identity = int(info->columns.size());
         }
@@ -1198,18 +1197,18 @@ std::vector<int> PgSession::CatalogKey(unsigned int tableOid, const TableInfo& i
     // Null first (a Null does not tell rows apart). Keys on expressions or with a WHERE do not count.
     const std::string oid = std::to_string(tableOid);
     const char* v[] = {oid.c_str()};
-    Result r(PQexecParams(conn_,
+    Result r(Pq().PQexecParams(conn_,
                           "SELECT i.indisprimary, array_to_string(i.indkey, ' ') FROM pg_index i "
                           "WHERE i.indrelid = $1::oid AND i.indisunique AND i.indpred IS NULL AND i.indexprs IS NULL "
                           "ORDER BY i.indisprimary DESC, i.indexrelid",
                           1, nullptr, v, nullptr, nullptr, 0));
-    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    if (Pq().PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
     std::vector<int> key;
     bool keyNotNull = false;
-    for (int i = 0; i < PQntuples(r.res); ++i) {
+    for (int i = 0; i < Pq().PQntuples(r.res); ++i) {
         std::vector<int> places;
         bool notNull = true, usable = true;
-        for (const char* p = PQgetvalue(r.res, i, 1); *p;) {
+        for (const char* p = Pq().PQgetvalue(r.res, i, 1); *p;) {
             char* end = nullptr;
             const long attnum = std::strtol(p, &end, 10);
             if (end == p) break;
@@ -1224,7 +1223,7 @@ std::vector<int> PgSession::CatalogKey(unsigned int tableOid, const TableInfo& i
             notNull = notNull && info.columns[std::size_t(places.back())].notNull;
         }
         if (!usable || places.empty()) continue;
-        if (PQgetvalue(r.res, i, 0)[0] == 't') return places;
+        if (Pq().PQgetvalue(r.res, i, 0)[0] == 't') return places;
         if (key.empty() || (notNull && !keyNotNull) || (notNull == keyNotNull && places.size() < key.size())) {
             key = std::move(places);
             keyNotNull = notNull;
@@ -1292,11 +1291,11 @@ void PgSession::ShareCounters(const std::string& sql)
     const std::string count = std::to_string(rowCount_), nest = std::to_string(tranCount_);
     const std::string id = identity_.value_or("");
     const char* values[] = {id.c_str(), count.c_str(), nest.c_str()};
-    Result r(PQexecParams(conn_,
+    Result r(Pq().PQexecParams(conn_,
                           "SELECT set_config('tsql.identity', $1, false), set_config('tsql.rowcount', $2, false), "
                           "set_config('tsql.trancount', $3, false)",
                           3, nullptr, values, nullptr, nullptr, 0));
-    if (PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
+    if (Pq().PQresultStatus(r.res) != PGRES_TUPLES_OK) Raise(r.Release());
 }
 
 void PgSession::TookIdentities(const tsql::Step& step, const std::string& column, const std::string& last,
