@@ -177,8 +177,17 @@ void PgServer::DropLogin(const std::string& login)
     const std::string role = Identifier(login);
     // Its rights live in each catalog: they go there first, then the login.
     for (const auto& catalog : Catalogs()) {
-        Connection db(Open(catalog));
-        Run(db.conn, "DROP OWNED BY " + role);
+        try {
+            Connection db(Open(catalog));
+            Run(db.conn, "DROP OWNED BY " + role);
+        } catch (const DbError&) {
+            // A catalog dropped since it was listed (or being dropped) takes the login's rights in it along.
+            if (Query(conn_, "SELECT 1 FROM pg_database WHERE datname = $1 AND datallowconn AND datconnlimit <> -2",
+                      {catalog})
+                    .empty())
+                continue;
+            throw;
+        }
     }
     Run(conn_, "DROP OWNED BY " + role);
     Run(conn_, "DROP ROLE " + role);

@@ -212,6 +212,21 @@ TEST_F(PgServerTest, LoginsReachOnlyTheCatalogsGivenThemAndGoWithTheirRights)
     EXPECT_EQ(FailureOf([&] { admin.SetLogin(std::string(64, 'x'), "s", false, {}); }).native, 0);
 }
 
+TEST_F(PgServerTest, ALoginGoesWhileAnotherCatalogIsBeingDropped)
+{
+    PgServer admin(Admin());
+    const std::string given = Unique("dado"), going = Unique("a_sair");
+    admin.CreateCatalog(given);
+    admin.CreateCatalog(going);
+    const std::string login = Unique("leitor", false);
+    admin.SetLogin(login, "senha", false, {given});
+    // A DROP DATABASE under way marks its catalog invalid before it goes: it is listed, and no one connects.
+    pg_->Psql("postgres", "UPDATE pg_database SET datconnlimit = -2 WHERE datname = '" + going + "'");
+    EXPECT_EQ(FailureOf([&] { admin.DropLogin(login); }).text, "");
+    const auto logins = admin.Logins();
+    EXPECT_EQ(std::find(logins.begin(), logins.end(), login), logins.end());
+}
+
 TEST_F(PgServerTest, EncryptConnectsOnlyToAServerWhoseCertificateVerifies)
 {
     // Certificates made for this test, in the cluster's own folder (removed with it), and one of an
