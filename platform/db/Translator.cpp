@@ -55,6 +55,16 @@ constexpr bool IsWordByte(unsigned char c)
 constexpr bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
+std::uint64_t Translator::HeadOf(const char* text, std::uint32_t end)
+{
+    std::uint64_t v = 0;
+    if (end >= 8)
+        std::memcpy(&v, text + end - 8, 8);
+    else
+        std::memcpy(&v, text, end);
+    return v;
+}
+
 void Translator::Remember(Recent& r, std::string_view text, const std::shared_ptr<const Template>& tmpl)
 {
     r.tmpl.reset();
@@ -94,14 +104,18 @@ void Translator::Remember(Recent& r, std::string_view text, const std::shared_pt
     r.text.append(text.substr(at));
     r.ends.push_back(std::uint32_t(r.text.size()));
     r.paramCount = tokens_.paramCount;
+    r.head = HeadOf(r.text.data(), r.ends[0]);
     r.tmpl = tmpl;
 }
 
 bool Translator::Match(const Recent& r, std::string_view text)
 {
     const std::size_t n = text.size();
-    std::size_t pos = 0;
-    std::uint32_t fixedFrom = 0;
+    // Most remembered texts differ from this one before their first value: told apart there,
+    // before any value is read.
+    if (n < r.text.size() || std::memcmp(text.data(), r.text.data(), r.ends[0]) != 0) return false;
+    std::size_t pos = r.ends[0];
+    std::uint32_t fixedFrom = r.ends[0];
     std::vector<Literal>& lits = tokens_.literals;
     lits.resize(r.slots.size());
     for (std::size_t k = 0;; ++k) {
@@ -194,7 +208,7 @@ Translation Translator::Translate(std::string_view text, const TranslateOptions&
     };
     for (std::size_t i = 0; i < kRecent; ++i) {
         Recent& r = recent_[k][order[i]];
-        if (!r.tmpl) continue;
+        if (!r.tmpl || text.size() < r.text.size() || HeadOf(text.data(), r.ends[0]) != r.head) continue;
         if (Match(r, text)) {
             toFront(i);
             tokens_.paramCount = r.paramCount;

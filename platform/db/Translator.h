@@ -203,7 +203,11 @@ private:
         std::vector<Slot> slots;                            // the value between fixed parts k and k + 1
         std::vector<std::pair<std::uint32_t, std::uint32_t>> digits; // Decimal: digits before and after the point
         int paramCount = 0;
+        std::uint64_t head = 0; // the last bytes before the first value (see HeadOf)
     };
+    // Up to eight bytes of text that end at `end` (which the text reaches): a remembered text and
+    // another one of its form hold the same there, where most other forms differ.
+    static std::uint64_t HeadOf(const char* text, std::uint32_t end);
     void Remember(Recent& r, std::string_view text, const std::shared_ptr<const Template>& tmpl);
     // Reads text against r into tokens_.literals; false when it is not r's text with other values.
     bool Match(const Recent& r, std::string_view text);
@@ -214,7 +218,7 @@ private:
     TextMap byText_[2];
     ShapeMap byShape_[2];
     // Most recently used first: order_ holds the places in recent_.
-    static constexpr std::size_t kRecent = 16;
+    static constexpr std::size_t kRecent = 32;
     Recent recent_[2][kRecent];
     std::uint8_t order_[2][kRecent] = {};
     TokenList tokens_;
