@@ -79,10 +79,22 @@ std::string DateLiteral(DateTime date)
 
 std::string TextLiteral(const Variant& value, bool blankIsNull)
 {
-    std::string text = value.IsNull() ? std::string() : Trim(CStr(value));
-    if (text.empty()) return blankIsNull ? "null" : "''";
-    Trtf(text);
-    return "'" + text + "'";
+    // Read in place and written once: every statement a window or a posting writes passes here.
+    const std::string converted = value.IsNull() || value.IsString() ? std::string() : CStr(value);
+    const std::string_view all = value.IsString() ? std::string_view(value.StringRef()) : std::string_view(converted);
+    const std::size_t from = all.find_first_not_of(' ');
+    if (from == std::string_view::npos) return blankIsNull ? "null" : "''";
+    std::string_view text = all.substr(from, all.find_last_not_of(' ') + 1 - from);
+    std::string literal;
+    literal.reserve(text.size() + 2);
+    literal += '\'';
+    for (std::size_t quote; (quote = text.find('\'')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
+        literal.append(text.substr(0, quote));
+        literal += "' + CHAR(39) + '";
+    }
+    literal.append(text);
+    literal += '\'';
+    return literal;
 }
 
 // Whether the locale writes numbers with "," or "." as the decimal sign and a grouping sign that is

@@ -77,17 +77,27 @@ Currency Currency::FromDouble(double value)
 std::string Currency::ToInvariantString() const
 {
     const bool negative = raw_ < 0;
-    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(raw_) : static_cast<unsigned long long>(raw_);
-    std::string s = std::to_string(a / Scale);
+    const unsigned long long a =
+        negative ? 0ULL - static_cast<unsigned long long>(raw_) : static_cast<unsigned long long>(raw_);
+    // Written from the last digit back; the fraction without its trailing zeros. Every amount a
+    // statement carries is written here.
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    char* p = end;
     unsigned long long frac = a % Scale;
     if (frac != 0) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%04llu", frac);
-        std::string f(buf);
-        while (!f.empty() && f.back() == '0') f.pop_back();
-        s += "." + f;
+        int digits = 4;
+        for (; frac % 10 == 0; frac /= 10) --digits;
+        for (; digits > 0; --digits, frac /= 10) *--p = char('0' + frac % 10);
+        *--p = '.';
     }
-    return negative ? "-" + s : s;
+    unsigned long long whole = a / Scale;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) *--p = '-';
+    return std::string(p, end);
 }
 
 Currency Currency::operator+(Currency o) const { return FromRaw(Checked(__int128(raw_) + o.raw_)); }

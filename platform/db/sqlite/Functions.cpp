@@ -43,7 +43,11 @@ void ResultText(sqlite3_context* ctx, const std::string& s)
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
-void ResultMoment(sqlite3_context* ctx, const Moment& m) { ResultText(ctx, CanonicalText(m)); }
+void ResultMoment(sqlite3_context* ctx, const Moment& m)
+{
+    char text[kCanonicalRoom];
+    sqlite3_result_text(ctx, text, int(CanonicalText(m, text)), SQLITE_TRANSIENT);
+}
 
 bool AnyNull(int argc, sqlite3_value** argv)
 {

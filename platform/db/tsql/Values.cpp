@@ -5,6 +5,7 @@
 #include "platform/db/tsql/Tokenizer.h"
 #include "platform/db/tsql/Typing.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -345,17 +346,49 @@ void CheckDateRange(const Moment& m, SqlBase type)
                                    "out-of-range value.");
 }
 
-std::string CanonicalText(const Moment& m)
+std::size_t CanonicalText(const Moment& m, char* out)
 {
     const Civil c = CivilOf(m);
-    char buf[32];
-    if (m.ticks > 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", c.year, c.month, c.day, c.hour, c.minute,
-                      c.second, MillisecondsOf(m.ticks));
-    else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                      c.second);
-    return buf;
+    const int ms = m.ticks > 0 ? MillisecondsOf(m.ticks) : 0;
+    const std::size_t size = m.ticks > 0 ? 23 : 19;
+    // Digit by digit where every part has its width (GETDATE() and every date bound runs here).
+    if (c.year < 0 || c.year > 9999 || c.month < 0 || c.month > 99 || c.day < 0 || c.day > 99 || c.hour < 0 ||
+        c.hour > 99 || c.minute < 0 || c.minute > 99 || c.second < 0 || c.second > 99 || ms < 0 || ms > 999) {
+        const int n = m.ticks > 0 ? std::snprintf(out, kCanonicalRoom, "%04d-%02d-%02d %02d:%02d:%02d.%03d", c.year,
+                                                  c.month, c.day, c.hour, c.minute, c.second, ms)
+                                  : std::snprintf(out, kCanonicalRoom, "%04d-%02d-%02d %02d:%02d:%02d", c.year,
+                                                  c.month, c.day, c.hour, c.minute, c.second);
+        return std::min(std::size_t(n), kCanonicalRoom - 1);
+    }
+    const auto two = [out](std::size_t at, int v) {
+        out[at] = char('0' + v / 10);
+        out[at + 1] = char('0' + v % 10);
+    };
+    two(0, c.year / 100);
+    two(2, c.year % 100);
+    out[4] = '-';
+    two(5, c.month);
+    out[7] = '-';
+    two(8, c.day);
+    out[10] = ' ';
+    two(11, c.hour);
+    out[13] = ':';
+    two(14, c.minute);
+    out[16] = ':';
+    two(17, c.second);
+    if (m.ticks > 0) {
+        out[19] = '.';
+        out[20] = char('0' + ms / 100);
+        two(21, ms % 100);
+    }
+    out[size] = '\0';
+    return size;
+}
+
+std::string CanonicalText(const Moment& m)
+{
+    char buf[kCanonicalRoom];
+    return std::string(buf, CanonicalText(m, buf));
 }
 
 namespace {

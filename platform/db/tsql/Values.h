@@ -50,6 +50,9 @@ void CheckDateRange(const Moment& m, SqlBase type = SqlBase::DateTime);
 // a second (.003, .007, .010, ... as datetime shows its 1/300 s). Texts written before fractions
 // were kept have no fraction and read unchanged; the two forms compare as text in time order.
 std::string CanonicalText(const Moment& m);
+// The same written into out (room for kCanonicalRoom characters, ended by a zero); returns its length.
+constexpr std::size_t kCanonicalRoom = 32;
+std::size_t CanonicalText(const Moment& m, char* out);
 // Fast reader of the stored form (with or without its fraction); false when the text is not
 // exactly that shape.
 bool ParseCanonical(std::string_view text, Moment& out);
