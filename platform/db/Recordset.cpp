@@ -50,7 +50,7 @@ const FieldMeta& RecordsetState::Meta(std::size_t field)
 
 std::string RecordsetState::Text() const
 {
-    return options == adCmdTable || options == adCmdTableDirect ? "SELECT * FROM [" + source + "]" : source;
+    return FromTable() ? "SELECT * FROM [" + source + "]" : source;
 }
 
 void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
@@ -423,7 +423,8 @@ void Recordset::Open(const std::string& source, Connection& connection, CursorTy
     s.lock = lockType == adLockUnspecified ? adLockReadOnly : lockType;
     s.options = options;
     s.source = source;
-    const std::string text = s.Text();
+    std::string tableText;
+    const std::string& text = s.FromTable() ? (tableText = s.Text()) : s.source;
     if (s.lock == adLockReadOnly && s.filter.empty() && s.sort.empty() && s.Stream(s.conn->Before(text), text)) return;
     std::unique_ptr<RowSet> last;
     s.conn->Before(text);

@@ -50,6 +50,7 @@ struct RecordsetState {
     void RequireOpen() const;
     // The statement the recordset runs (a table's name opens the whole table).
     std::string Text() const;
+    bool FromTable() const { return options == adCmdTable || options == adCmdTableDirect; }
     bool Updatable() const { return lock != adLockReadOnly && rows && !rows->baseTable.empty(); }
     bool Writable(std::size_t field) const;
     bool HasCurrent() const

@@ -765,8 +765,8 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                     m = MomentFromDays(l.Number());
                 }
                 CheckDateRange(m, p.target.base);
-                const std::string t = CanonicalText(m);
-                sqlite3_bind_text(st, idx, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                char t[kCanonicalRoom];
+                sqlite3_bind_text(st, idx, t, int(CanonicalText(m, t)), SQLITE_TRANSIENT);
                 break;
             }
             case BindConv::Text: {
@@ -848,8 +848,8 @@ void SqliteSession::BindVariant(sqlite3_stmt* st, int idx, const core::Variant& 
             } else if (IsDateTime(t.base)) {
                 const Moment m = MomentFromSerial(core::CDate(v).Serial());
                 CheckDateRange(m, t.base);
-                const std::string s = CanonicalText(m);
-                sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+                char s[kCanonicalRoom];
+                sqlite3_bind_text(st, idx, s, int(CanonicalText(m, s)), SQLITE_TRANSIENT);
             } else {
                 const std::string s = FitText(core::CStr(v), t);
                 sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
@@ -871,8 +871,8 @@ void SqliteSession::BindVariant(sqlite3_stmt* st, int idx, const core::Variant& 
     case core::vbDouble: sqlite3_bind_double(st, idx, v.NumberValue()); break;
     case core::vbCurrency: sqlite3_bind_double(st, idx, v.CurrencyValue().ToDouble()); break;
     case core::vbDate: {
-        const std::string s = CanonicalText(MomentFromSerial(v.DateValue().Serial()));
-        sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        char s[kCanonicalRoom];
+        sqlite3_bind_text(st, idx, s, int(CanonicalText(MomentFromSerial(v.DateValue().Serial()), s)), SQLITE_TRANSIENT);
         break;
     }
     default: {
@@ -991,10 +991,10 @@ constexpr std::size_t kIdleStatements = 64;
 
 SqliteSession::Idle SqliteSession::TakeIdle(const std::string& sql)
 {
-    for (auto it = idle_.begin(); it != idle_.end(); ++it)
+    for (auto it = idle_.rbegin(); it != idle_.rend(); ++it)
         if (it->sql == sql) {
             Idle idle = std::move(*it);
-            idle_.erase(it);
+            idle_.erase(std::next(it).base());
             return idle;
         }
     Idle idle;
@@ -1012,10 +1012,10 @@ void SqliteSession::GiveBack(Idle idle)
     // The values bound point into the cursor's own literals: none may outlive it.
     sqlite3_reset(idle.st);
     sqlite3_clear_bindings(idle.st);
-    idle_.push_front(std::move(idle));
+    idle_.push_back(std::move(idle));
     if (idle_.size() > kIdleStatements) {
-        sqlite3_finalize(idle_.back().st);
-        idle_.pop_back();
+        sqlite3_finalize(idle_.front().st);
+        idle_.erase(idle_.begin());
     }
 }
 
@@ -1031,11 +1031,14 @@ void SqliteSession::DropIdle()
 class SqliteSession::StreamCursor final : public Cursor, public InPlaceRows
 {
 public:
-    StreamCursor(SqliteSession& session, const std::string& sql, std::string text, std::vector<Literal> literals)
-        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_.st), text_(std::move(text)),
-          literals_(std::move(literals))
+    StreamCursor(SqliteSession& session, const std::string& sql, std::string text, const std::vector<Literal>* literals)
+        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_.st), text_(std::move(text))
     {
-        session.cursors_.insert(this);
+        if (literals)
+            idle_.literals.assign(literals->begin(), literals->end());
+        else
+            idle_.literals.clear();
+        session.cursors_.push_back(this);
     }
     sqlite3_stmt* Statement() const { return st_; }
     // The fields of the result: described from the statement the first time, then kept with it.
@@ -1050,11 +1053,12 @@ public:
         }
     }
     // Texts are bound without a copy: the statement keeps its own values.
-    const std::vector<Literal>& Literals() const { return literals_; }
+    const std::vector<Literal>& Literals() const { return idle_.literals; }
     ~StreamCursor() override
     {
         if (session_) {
-            session_->cursors_.erase(this);
+            auto& open = session_->cursors_;
+            open.erase(std::find(open.begin(), open.end(), this));
             Done(true);
         } else {
             sqlite3_finalize(st_);
@@ -1129,7 +1133,6 @@ private:
     Idle idle_;
     sqlite3_stmt* st_ = nullptr;
     std::string text_;
-    std::vector<Literal> literals_;
 };
 
 SqliteSession::~SqliteSession()
@@ -1159,8 +1162,7 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
     if (steps.size() != 1 || steps[0].kind != StepKind::Sql || !steps[0].returnsRows) return nullptr;
     const Step& step = steps[0];
     const std::string& sql = step.walkedSql.empty() || !WideCriterion(step, tr) ? step.sql : step.walkedSql;
-    auto cursor = std::make_unique<StreamCursor>(*this, sql, currentText_,
-                                                 tr.literals ? *tr.literals : std::vector<Literal>{});
+    auto cursor = std::make_unique<StreamCursor>(*this, sql, currentText_, tr.literals);
     sqlite3_stmt* st = cursor->Statement();
     if (!sqlite3_stmt_readonly(st)) return nullptr;
     Translation own = tr;

@@ -62,6 +62,8 @@ private:
         sqlite3_stmt* st = nullptr;
         std::vector<FieldMeta> fields;
         bool described = false;
+        // The values the statement is bound to while a cursor reads it (room kept for the next one).
+        std::vector<tsql::Literal> literals;
     };
     Idle TakeIdle(const std::string& sql);
     void GiveBack(Idle idle);
@@ -120,8 +122,8 @@ private:
     tsql::Translator translator_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, sqlite3_stmt*> kept_; // see ExecKept
-    std::list<Idle> idle_; // most recently given back first
-    std::set<StreamCursor*> cursors_;                       // open cursors, let go when the session ends
+    std::vector<Idle> idle_; // most recently given back last
+    std::vector<StreamCursor*> cursors_; // open cursors, let go when the session ends
     std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
     std::string topSavepoint_;          // the latest of them, the one a ROLLBACK TO left in place
     unsigned generation_ = 1; // changes whenever prepared statements are dropped
