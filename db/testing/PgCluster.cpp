@@ -540,8 +540,14 @@ void PgCluster::StopShared(const std::string& file, pid_t caller)
         for (int i = 0; i < 200 && ::kill(postmaster, 0) == 0; ++i) ::usleep(50000);
         ::kill(postmaster, SIGKILL);
     }
+    // Its last backends may still be writing their files while they end: the removal is tried again
+    // until the folder is gone.
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    for (int i = 0; i < 200; ++i) {
+        std::filesystem::remove_all(folder, ignored);
+        if (!std::filesystem::exists(folder, ignored)) break;
+        ::usleep(50000);
+    }
 }
 
 const std::string& PgCluster::Template(const std::string& name, const std::function<void(const std::string&)>& build,
