@@ -1,6 +1,7 @@
 // The binder's reading of a statement, before any engine prints it: the T-SQL type of each
 // expression and how each step of a + chain goes.
 #include "platform/db/Translator.h"
+#include "platform/db/tests/TypeOf.h"
 #include "platform/db/tsql/Binder.h"
 #include "platform/db/tsql/Parser.h"
 
@@ -12,15 +13,7 @@ using db::SqlBase;
 using db::SqlType;
 using db::tsql::StepChoice;
 
-SqlType T(SqlBase b, int length = 0, int precision = 0, int scale = 0)
-{
-    SqlType t;
-    t.base = b;
-    t.length = length;
-    t.precision = precision;
-    t.scale = scale;
-    return t;
-}
+using dbtest::T;
 
 class Catalog : public db::SchemaProvider
 {

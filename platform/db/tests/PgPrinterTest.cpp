@@ -2,6 +2,7 @@
 // server engine, without a server.
 #include "platform/db/DbError.h"
 #include "platform/db/Translator.h"
+#include "platform/db/tests/TypeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ namespace {
 using db::SqlBase;
 using db::SqlType;
 
-SqlType T(SqlBase b, int length = 0, int precision = 0, int scale = 0)
-{
-    SqlType t;
-    t.base = b;
-    t.length = length;
-    t.precision = precision;
-    t.scale = scale;
-    return t;
-}
+using dbtest::T;
 
 // Two tables as the catalog spells them (mixed case), a table without a key, and a temporary one.
 class Catalog : public db::SchemaProvider
