@@ -191,8 +191,13 @@ int main(int argc, char** argv)
         if (demo && !onPostgres)
             throw db::DbError(db::adErrInvalidArgument, "A opção --demo é só para um servidor PostgreSQL: a demonstração "
                                                         "local prepara-se com «lumeno --demo».");
-        if (command == "use")
-            return rest.size() == 2 ? UseCatalog(server, rest[0], rest[1]) : (Usage(), 2);
+        if (command == "use") {
+            if (rest.size() != 2) {
+                Usage();
+                return 2;
+            }
+            return UseCatalog(server, rest[0], rest[1]);
+        }
         if (onPostgres)
             return OnPostgres(command, server, rest, catalogs, admin, adminFlag, demo);
         if (command == "create" && rest.empty()) {
