@@ -15,6 +15,37 @@ const ColumnInfo* TableInfo::Find(std::string_view column, int* index) const
     return nullptr;
 }
 
+namespace {
+constexpr std::string_view kKeptDefault = "/*lumeno:default ";
+}
+
+std::string KeptDefaultComment(std::string_view tsql)
+{
+    std::string out(kKeptDefault);
+    for (std::size_t i = 0; i < tsql.size(); ++i) {
+        if (tsql[i] == '\\' || (tsql[i] == '/' && i > 0 && tsql[i - 1] == '*')) out += '\\';
+        out += tsql[i];
+    }
+    return out + "*/";
+}
+
+std::string KeptDefaultIn(std::string_view text, std::size_t* at)
+{
+    const std::size_t begin = text.find(kKeptDefault);
+    if (at) *at = begin;
+    if (begin == std::string_view::npos) return {};
+    std::string out;
+    for (std::size_t i = begin + kKeptDefault.size(); i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            out += text[++i];
+            continue;
+        }
+        if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/') return out;
+        out += text[i];
+    }
+    return {}; // not closed: nothing kept
+}
+
 namespace tsql {
 
 Translator::Translator(SchemaProvider* schema, std::size_t capacity, Dialect dialect)

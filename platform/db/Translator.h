@@ -20,7 +20,15 @@ struct ColumnInfo {
     std::string name;
     SqlType type;
     bool notNull = false;
+    // The column's default as the T-SQL that made it wrote it, as the catalog keeps it beside the
+    // column (empty: none, or a column made before defaults were kept).
+    std::string keptDefault = {};
 };
+
+// How the catalog keeps a column's T-SQL default: a comment in the engine's SQL, "*/" in it escaped.
+std::string KeptDefaultComment(std::string_view tsql);
+// The T-SQL default a text holds in such a comment (empty: none); at: where the comment begins.
+std::string KeptDefaultIn(std::string_view text, std::size_t* at = nullptr);
 
 struct TableInfo {
     std::string name;
@@ -118,6 +126,9 @@ struct Step {
     std::string column;
     std::string columnHead;
     int maxLength = 0;
+    // The column's default read as its new type, printed from its kept T-SQL (empty: none kept;
+    // the session converts the default the catalog holds).
+    std::string columnDefault;
     // The engine's prepared statement for sql, kept by the session that runs this step.
     mutable void* prepared = nullptr;
     mutable unsigned preparedGeneration = 0;

@@ -143,9 +143,12 @@ int Hex(char c)
 }
 
 // The T-SQL type of a result column from the server's type and modifier.
-// A text column of the server's national types, as its comment marks it (else `plain`).
-SqlBase NationalType(std::string_view mark, SqlBase plain)
+// A text column of the server's national types, as its comment marks it (else `plain`). The mark
+// comes first, before the default the comment may keep.
+SqlBase NationalType(std::string_view comment, SqlBase plain)
 {
+    std::string_view mark = comment.substr(0, comment.find("/*"));
+    while (!mark.empty() && mark.back() == ' ') mark.remove_suffix(1);
     if (mark == "nchar") return SqlBase::NChar;
     if (mark == "nvarchar") return SqlBase::NVarChar;
     if (mark == "ntext") return SqlBase::NText;
@@ -1180,6 +1183,7 @@ std::shared_ptr<const TableInfo> PgSession::FindTable(std::string_view name, boo
         col.type = ColumnType(Oid(std::strtoul(Pq().PQgetvalue(c.res, i, 5), nullptr, 10)), std::atoi(Pq().PQgetvalue(c.res, i, 6)),
                               Pq().PQgetvalue(c.res, i, 4)[0] == 't', Pq().PQgetvalue(c.res, i, 3));
         col.type.base = NationalType(Pq().PQgetvalue(c.res, i, 9), col.type.base);
+        col.keptDefault = KeptDefaultIn(Pq().PQgetvalue(c.res, i, 9));
         if (Pq().PQgetvalue(c.res, i, 8)[0] == 't' && info->identity < 0) {
             col.type.identity = true;
             info->identity = int(info->columns.size());
@@ -1434,13 +1438,22 @@ void PgSession::AlterColumn(const tsql::Step& step, const Bound& bound)
         return;
     }
     const std::string column = "ALTER TABLE " + table + " ALTER COLUMN " + QuoteIdentifier(step.column);
-    // The conversion of the column's values, read with the old default in the column's place.
-    std::string converted = step.columnHead;
-    const std::string name = QuoteIdentifier(step.column);
-    for (std::size_t at = converted.find(name); at != std::string::npos; at = converted.find(name, at + old.size() + 2)) {
-        converted.replace(at, name.size(), "(" + old + ")");
+    // The default as the translation converted it from its T-SQL; for a column made before the
+    // catalog kept that, the conversion of the column's values read with the old default in the
+    // column's place.
+    std::string converted = step.columnDefault;
+    if (converted.empty()) {
+        converted = step.columnHead;
+        const std::string name = QuoteIdentifier(step.column);
+        for (std::size_t at = converted.find(name); at != std::string::npos;
+             at = converted.find(name, at + old.size() + 2)) {
+            converted.replace(at, name.size(), "(" + old + ")");
+        }
     }
     AllOrNone("lumeno_alter", [&] {
+        // A default that does not convert refuses the change, as a value that does not convert does.
+        if (!old.empty() && !step.columnDefault.empty())
+            RunPrepared("SELECT " + converted, none, nullptr, nullptr);
         for (auto v = views.rbegin(); v != views.rend(); ++v) RunPrepared("DROP VIEW " + v->first, none, nullptr, nullptr);
         if (!old.empty()) RunPrepared(column + " DROP DEFAULT", none, nullptr, nullptr);
         RunPrepared(step.sql, bound, &step, nullptr);

@@ -617,6 +617,11 @@ std::vector<int> SqliteSession::KeyOf(const TableInfo& info, const std::string& 
     return key;
 }
 
+namespace {
+// The T-SQL defaults a table's definition keeps beside its columns.
+void ReadKeptDefaults(const std::string& sql, TableInfo& info);
+} // namespace
+
 std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name, bool temp)
 {
     // The engine's own tables are no objects of the catalog.
@@ -624,10 +629,10 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
     std::string key = (temp ? "t:" : "m:") + Lower(name);
     if (auto it = tables_.find(key); it != tables_.end()) return it->second;
     static const char* const kFind[] = {
-        "SELECT type, name FROM temp.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
-        "SELECT type, name FROM main.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+        "SELECT type, name, sql FROM temp.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+        "SELECT type, name, sql FROM main.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
     };
-    std::string type, realName, schema;
+    std::string type, realName, schema, definition;
     for (int k = 0; k < (temp ? 1 : 2) && realName.empty(); ++k) {
         sqlite3_stmt* st = Prepare(kFind[k]);
         Reset guard{st};
@@ -635,6 +640,8 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
         if (StepChecked(st) == SQLITE_ROW) {
             type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             realName = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            definition = text ? text : "";
             schema = k == 0 ? "temp" : "main";
         }
     }
@@ -660,7 +667,10 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
         else c.type.identity = false;
         info->columns.push_back(std::move(c));
     }
-    if (!info->isView) info->key = KeyOf(*info, schema, primary);
+    if (!info->isView) {
+        info->key = KeyOf(*info, schema, primary);
+        ReadKeptDefaults(definition, *info);
+    }
     if (info->isView) {
         // Types of computed columns, as the view's definition recorded them.
         sqlite3_stmt* q = Prepare(std::string("SELECT sql FROM ") + schema + ".sqlite_schema WHERE name = ?1");
@@ -1253,6 +1263,13 @@ std::size_t SkipQuoted(const std::string& s, std::size_t i)
     return s.size();
 }
 
+// Just after the comment that begins at i ("/*").
+std::size_t SkipComment(const std::string& s, std::size_t i)
+{
+    const std::size_t end = s.find("*/", i + 2);
+    return end == std::string::npos ? s.size() : end + 2;
+}
+
 std::vector<DefToken> DefTokens(const std::string& s, std::size_t from, std::size_t to)
 {
     std::vector<DefToken> out;
@@ -1261,6 +1278,10 @@ std::vector<DefToken> DefTokens(const std::string& s, std::size_t from, std::siz
         const char c = s[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < to && s[i + 1] == '*') {
+            i = SkipComment(s, i);
             continue;
         }
         const std::size_t b = i;
@@ -1308,6 +1329,10 @@ std::vector<std::pair<std::size_t, std::size_t>> DefinitionParts(const std::stri
             i = SkipQuoted(s, i) - 1;
             continue;
         }
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            i = SkipComment(s, i) - 1;
+            continue;
+        }
         if (c == '(')
             ++depth;
         else if (c == ')' && --depth == 0) {
@@ -1333,6 +1358,18 @@ std::string Unquoted(std::string_view t)
         return r;
     }
     return std::string(t);
+}
+
+void ReadKeptDefaults(const std::string& sql, TableInfo& info)
+{
+    if (sql.find("/*lumeno:default ") == std::string::npos) return;
+    for (const auto& [from, to] : DefinitionParts(sql)) {
+        const auto toks = DefTokens(sql, from, to);
+        if (toks.empty()) continue;
+        int at = -1;
+        if (info.Find(Unquoted(std::string_view(sql).substr(toks[0].begin, toks[0].end - toks[0].begin)), &at))
+            info.columns[std::size_t(at)].keptDefault = KeptDefaultIn(std::string_view(sql).substr(from, to - from));
+    }
 }
 
 bool IsWord(const std::string& s, const DefToken& t, const char* word)
@@ -1468,7 +1505,7 @@ void SqliteSession::AlterColumn(const Step& step)
             };
             while (k < toks.size() && !isWord(k))
                 ++k;
-            std::string defaultText, tail;
+            std::string defaultText, keptComment, tail;
             while (k < toks.size()) {
                 if (IsWord(sql, toks[k], "NOT") && k + 1 < toks.size() && IsWord(sql, toks[k + 1], "NULL")) {
                     k += 2;
@@ -1477,6 +1514,11 @@ void SqliteSession::AlterColumn(const Step& step)
                 } else if (IsWord(sql, toks[k], "COLLATE")) {
                     k += 2;
                 } else if (IsWord(sql, toks[k], "DEFAULT") && k + 1 < toks.size()) {
+                    // The T-SQL the default keeps stays with it.
+                    std::size_t kept = 0;
+                    const std::string gap = sql.substr(toks[k].end, toks[k + 1].begin - toks[k].end);
+                    const std::string keptText = KeptDefaultIn(gap, &kept);
+                    if (kept != std::string::npos) keptComment = KeptDefaultComment(keptText) + " ";
                     std::size_t e = k + 2;
                     // A signed number is two tokens.
                     if ((sql[toks[k + 1].begin] == '-' || sql[toks[k + 1].begin] == '+') && e < toks.size() &&
@@ -1490,14 +1532,23 @@ void SqliteSession::AlterColumn(const Step& step)
                 }
             }
             if (!defaultText.empty() && !step.sql.empty()) {
-                // A plain default is kept as the new type stores it; an expression stays as written.
+                // A plain default is kept as the new type stores it.
                 const std::string plain = PlainDefault(defaultText);
-                if (!plain.empty())
+                if (!step.columnDefault.empty()) {
+                    // Converted from its T-SQL as the values are, refused as they are; an expression
+                    // goes in converted, to be read when a row takes it.
+                    once("SELECT " + step.columnDefault, nullptr, [&](sqlite3_stmt* st) {
+                        defaultText = "(" + (plain.empty() ? step.columnDefault : SqlLiteralOf(st, 0)) + ")";
+                    });
+                } else if (!plain.empty()) {
+                    // Made before defaults kept their T-SQL: the stored value converted as the
+                    // values are; an expression stays as written.
                     once("SELECT " + step.sql + " FROM (SELECT " + plain + " AS " + column + ")", nullptr,
                          [&](sqlite3_stmt* st) { defaultText = "(" + SqlLiteralOf(st, 0) + ")"; });
+                }
             }
             std::string def = step.columnHead;
-            if (!defaultText.empty()) def += " DEFAULT " + defaultText;
+            if (!defaultText.empty()) def += " DEFAULT " + keptComment + defaultText;
             if (!tail.empty()) def += " " + tail;
             sql.replace(it->first, it->second - it->first, (sql[it->first] == ' ' ? " " : "") + def);
         }

@@ -3,10 +3,13 @@
 // (identity, defaults, indexes, views) stays.
 #include "TestServer.h"
 
+#include "db/testing/PgCluster.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -156,4 +159,82 @@ TEST_F(AlterColumn, ADroppedTableLeavesItsViewsToTheNextTableOfItsName)
     EXPECT_EQ(Column("SELECT ano FROM vwBemAno"), std::to_string(db::adInteger) + ":Long(2024)");
     EXPECT_EQ(Column("SELECT valor FROM vwBem ORDER BY bem_id"),
               std::to_string(db::adCurrency) + ":Currency(2), " + std::to_string(db::adCurrency) + ":Currency(3)");
+}
+
+// A default is converted from its T-SQL as the server reads it when a row takes it: the money
+// default 1.5 becomes the text 1.5 (its stored money value would give 1.50), the text default of a
+// date stays the text it was written as.
+TEST_F(AlterColumn, DefaultsAreConvertedAsTheValuesAre)
+{
+    s.cn.Execute("CREATE TABLE tbPadrao (id int IDENTITY(1,1) PRIMARY KEY, v money NULL DEFAULT 1.5,"
+                 " t varchar(10) NULL DEFAULT ('15'), d datetime NULL DEFAULT GETDATE(),"
+                 " dt datetime NULL DEFAULT '20240307', nome nvarchar(20) NULL DEFAULT N'ação',"
+                 " x varchar(10) NULL DEFAULT 'abc', marca int NULL)");
+    const core::DateTime now = core::FromCivil({2024, 3, 7, 16, 45, 0});
+    s.PinServerClock(&now);
+    const std::string newRow = " FROM tbPadrao WHERE id = (SELECT MAX(id) FROM tbPadrao)";
+    const struct
+    {
+        const char* alter;
+        const char* column;
+        std::string error; // "" when the change is made
+        std::string shown; // the column of a row that takes its default, after the change
+    } cases[] = {
+        {"ALTER TABLE tbPadrao ALTER COLUMN v varchar(10) NULL", "v", "",
+         std::to_string(db::adVarChar) + ":String(\"1.5\")"},
+        {"ALTER TABLE tbPadrao ALTER COLUMN t int NULL", "t", "", std::to_string(db::adInteger) + ":Long(15)"},
+        {"ALTER TABLE tbPadrao ALTER COLUMN d smalldatetime NULL", "d", "",
+         std::to_string(db::adDBTimeStamp) + ":Date(2024-03-07 16:45:00)"},
+        {"ALTER TABLE tbPadrao ALTER COLUMN dt varchar(20) NULL", "dt", "",
+         std::to_string(db::adVarChar) + ":String(\"20240307\")"},
+        {"ALTER TABLE tbPadrao ALTER COLUMN nome varchar(20) NULL", "nome", "",
+         std::to_string(db::adVarChar) + ":String(\"ação\")"},
+        {"ALTER TABLE tbPadrao ALTER COLUMN x int NULL", "x",
+         std::to_string(db::errServerRefused) +
+             "/245: Conversion failed when converting the varchar value 'abc' to data type int.",
+         std::to_string(db::adVarChar) + ":String(\"abc\")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Error(c.alter), c.error) << c.alter;
+        s.cn.Execute("INSERT INTO tbPadrao (marca) VALUES (1)");
+        EXPECT_EQ(Column(std::string("SELECT ") + c.column + newRow), c.shown) << c.alter;
+    }
+    s.PinServerClock(nullptr);
+}
+
+// A catalog made before columns kept their defaults' T-SQL: the default the catalog holds is converted.
+TEST_F(AlterColumn, DefaultsOfAnEarlierCatalogAreConvertedToo)
+{
+    s.cn.Close();
+    if (s.pg) {
+        s.pg->Psql("COMMENT ON COLUMN \"tbBem\".\"valor\" IS NULL; COMMENT ON COLUMN \"tbBem\".\"codigo\" IS NULL");
+    } else {
+        sqlite3* raw = nullptr;
+        sqlite3_open((s.home.Path() + "/servers/Teste/Livro.db").c_str(), &raw);
+        const char* strip = "PRAGMA writable_schema = ON;"
+                            " UPDATE sqlite_schema SET sql = replace(replace(sql, '/*lumeno:default 1.5*/ ', ''),"
+                            " '/*lumeno:default ''7''*/ ', '') WHERE name = 'tbBem';"
+                            " PRAGMA writable_schema = RESET;";
+        ASSERT_EQ(sqlite3_exec(raw, strip, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        // Connections still open read the catalog again; none of the table's defaults keeps T-SQL.
+        int version = 0, kept = -1;
+        auto intOf = [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        };
+        sqlite3_exec(raw, "PRAGMA schema_version", intOf, &version, nullptr);
+        sqlite3_exec(raw, ("PRAGMA schema_version = " + std::to_string(version + 1)).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "SELECT instr(sql, 'lumeno:default') FROM sqlite_schema WHERE name = 'tbBem'", intOf, &kept,
+                     nullptr);
+        sqlite3_close(raw);
+        ASSERT_EQ(kept, 0);
+    }
+    s.cn.Open(s.ConnectionString());
+    ASSERT_EQ(s.Rows("SELECT COUNT(*) FROM tbBem"), "2");
+    s.cn.Execute("UPDATE tbBem SET codigo = '0' WHERE bem_id = 2");
+    s.cn.Execute("ALTER TABLE tbBem ALTER COLUMN codigo int NULL");
+    s.cn.Execute("ALTER TABLE tbBem ALTER COLUMN valor decimal(10,2) NOT NULL");
+    s.cn.Execute("INSERT INTO tbBem (ano, matricula) VALUES (2020, 'DD')");
+    EXPECT_EQ(Column("SELECT codigo FROM tbBem WHERE bem_id = 3"), std::to_string(db::adInteger) + ":Long(7)");
+    EXPECT_EQ(Column("SELECT valor FROM tbBem WHERE bem_id = 3"), std::to_string(db::adNumeric) + ":Currency(1.5)");
 }

@@ -122,6 +122,7 @@ struct ColumnDef {
     bool primaryKey = false;
     bool unique = false;
     ExprPtr defaultExpr;
+    std::string_view defaultText; // as written
     ExprPtr check;
     std::string collate; // "TSQL_CI" or "BINARY" when given
     long long identitySeed = 1;

@@ -70,6 +70,14 @@ public:
         return out;
     }
 
+    // A column's default alone, as its definition writes it after DEFAULT.
+    ExprPtr Default()
+    {
+        ExprPtr e = Primary();
+        if (!AtEnd()) SyntaxError();
+        return e;
+    }
+
 private:
     const std::vector<Token>& toks_;
     std::string_view src_;
@@ -603,7 +611,10 @@ private:
                 continue;
             }
             if (Accept("default")) {
+                const std::uint32_t from = Peek().pos;
                 c.defaultExpr = Primary();
+                const Token& last = toks_[p_ - 1];
+                c.defaultText = src_.substr(from, last.pos + last.text.size() - from);
                 continue;
             }
             if (Accept("check")) {
@@ -1307,6 +1318,12 @@ std::vector<StmtPtr> ParseBatch(const TokenList& tokens, std::string_view source
 {
     Parser p(tokens, source);
     return p.Batch();
+}
+
+ExprPtr ParseDefault(const TokenList& tokens, std::string_view source)
+{
+    Parser p(tokens, source);
+    return p.Default();
 }
 
 } // namespace db::tsql

@@ -9,6 +9,8 @@ namespace db::tsql {
 
 // Throws DbError: 102 "Incorrect syntax near ..." or an unsupported-construct error naming it.
 std::vector<StmtPtr> ParseBatch(const TokenList& tokens, std::string_view source);
+// A column's default as its definition writes it after DEFAULT (what DefaultText keeps).
+ExprPtr ParseDefault(const TokenList& tokens, std::string_view source);
 
 // The error for a construct the embedded engine does not take.
 [[noreturn]] void Unsupported(const std::string& what);

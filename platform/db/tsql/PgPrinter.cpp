@@ -856,7 +856,8 @@ private:
             params_ = &st.params;
             st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ADD COLUMN " + ColumnSql(c, false);
             out.push_back(std::move(st));
-            NationalMark(TableName(r, info.get()), c, false, out);
+            if (NationalMarkOf(c.type.base) || c.defaultExpr)
+                ColumnComment(TableName(r, info.get()), c.name, c.type.base, c.defaultText, out);
         }
     }
 
@@ -1119,15 +1120,21 @@ private:
 
     // The engine has one character type: a column of the server's national types is marked by its
     // comment, which the session reads back for the field's type.
-    static void NationalMark(const std::string& table, const ColumnDef& c, bool clear, std::vector<Step>& out)
+    static const char* NationalMarkOf(SqlBase b)
     {
-        const SqlBase b = c.type.base;
-        const char* mark = b == SqlBase::NChar ? "nchar" : b == SqlBase::NVarChar ? "nvarchar" : b == SqlBase::NText ? "ntext" : nullptr;
-        if (!mark && !clear) return;
+        return b == SqlBase::NChar ? "nchar" : b == SqlBase::NVarChar ? "nvarchar" : b == SqlBase::NText ? "ntext" : nullptr;
+    }
+    // The column's comment: its national mark, then its default as T-SQL (for an ALTER COLUMN to
+    // convert it as it converts the values).
+    static void ColumnComment(const std::string& table, std::string_view column, SqlBase b, std::string_view kept,
+                              std::vector<Step>& out)
+    {
+        std::string text = NationalMarkOf(b) ? NationalMarkOf(b) : "";
+        if (!kept.empty()) text += (text.empty() ? "" : " ") + KeptDefaultComment(kept);
         Step st;
         st.ddl = true;
-        st.sql = "COMMENT ON COLUMN " + table + "." + QuoteName(c.name) + " IS " +
-                 (mark ? "'" + std::string(mark) + "'" : std::string("NULL"));
+        st.sql = "COMMENT ON COLUMN " + table + "." + QuoteName(column) + " IS " +
+                 (text.empty() ? std::string("NULL") : QuoteText(text));
         out.push_back(std::move(st));
     }
 
@@ -1142,11 +1149,7 @@ private:
         const std::string col = QuoteName(old->name);
         // The stored values converted as a CAST to the new type would; a longer text is refused.
         ColumnCast cc = CastOfColumn(info, old->name, c.type);
-        binder_.BindExpr(cc.cast, &cc.scope);
-        std::vector<ParamRef> none;
-        params_ = &none;
-        Inline guard(*this);
-        std::string using_ = Txt(c.type) && Txt(old->type) ? col : Cast(cc.cast, &cc.scope);
+        std::string using_ = Converted(cc, old->type, &col);
         st.sql = "ALTER TABLE " + TableName(r, info.get()) + " ALTER COLUMN " + col + " TYPE " + PgType(c.type) +
                  (Txt(c.type) ? " COLLATE tsql.ci" : "") + " USING " + using_ + ", ALTER COLUMN " + col +
                  (c.notNull ? " SET NOT NULL" : " DROP NOT NULL");
@@ -1154,12 +1157,32 @@ private:
         // type, and converts the column's default as its values.
         st.column = old->name;
         st.columnHead = using_;
+        st.columnDefault = KeptDefaultAs(*old, c.type);
         st.target = info->name;
         st.targetTemp = r.temp;
         out.push_back(std::move(st));
-        const SqlBase was = old->type.base;
-        NationalMark(TableName(r, info.get()), c, was == SqlBase::NChar || was == SqlBase::NVarChar || was == SqlBase::NText, out);
+        if (NationalMarkOf(c.type.base) || NationalMarkOf(old->type.base))
+            ColumnComment(TableName(r, info.get()), old->name, c.type.base, old->keptDefault, out);
     }
+
+    // A value converted as a CAST to the new type would, with its values written in; between text
+    // types the value as it is (same: how it is written, else as printed).
+    std::string Converted(ColumnCast& cc, const SqlType& from, const std::string* same)
+    {
+        binder_.BindExpr(cc.cast, &cc.scope);
+        std::vector<ParamRef> none;
+        params_ = &none;
+        Inline guard(*this);
+        if (!(Txt(cc.cast.type) && Txt(from))) return Cast(cc.cast, &cc.scope);
+        return same ? *same : E(*cc.cast.args.front(), &cc.scope);
+    }
+
+    std::unique_ptr<Printer> ForText(std::string_view src, const TokenList& toks) override
+    {
+        return std::make_unique<PgPrinter>(src, toks, binder_.Schema(), opts_);
+    }
+
+    std::string DefaultConversion(ColumnCast& cc, const SqlType& from) override { return Converted(cc, from, nullptr); }
 
     void CreateTable(const Stmt& s, std::vector<Step>& out) override
     {
@@ -1212,7 +1235,9 @@ private:
         for (std::size_t i = 0; i < parts.size(); ++i) st.sql += (i ? ", " : "") + parts[i];
         st.sql += ")";
         out.push_back(std::move(st));
-        for (const auto& c : s.columnDefs) NationalMark((r.temp ? "pg_temp." : "") + QuoteName(r.name), c, false, out);
+        for (const auto& c : s.columnDefs)
+            if (NationalMarkOf(c.type.base) || c.defaultExpr)
+                ColumnComment((r.temp ? "pg_temp." : "") + QuoteName(r.name), c.name, c.type.base, c.defaultText, out);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/db/tsql/Printer.h"
 
+#include "platform/db/tsql/Parser.h"
+
 namespace db::tsql {
 
 std::string QuoteName(std::string_view id)
@@ -208,6 +210,21 @@ Printer::ColumnCast Printer::CastOfColumn(const std::shared_ptr<const TableInfo>
     self.info = info;
     cc.scope.sources.push_back(std::move(self));
     return cc;
+}
+
+std::string Printer::KeptDefaultAs(const ColumnInfo& column, const SqlType& to)
+{
+    if (column.keptDefault.empty()) return {};
+    TokenList toks;
+    ColumnCast cc;
+    try {
+        Tokenize(column.keptDefault, toks);
+        cc.cast.args.push_back(ParseDefault(toks, column.keptDefault));
+    } catch (const DbError&) {
+        return {};
+    }
+    cc.cast.type = to;
+    return ForText(column.keptDefault, toks)->DefaultConversion(cc, column.type);
 }
 
 void Printer::FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out)

@@ -61,6 +61,13 @@ protected:
     };
     static ColumnCast CastOfColumn(const std::shared_ptr<const TableInfo>& info, std::string_view column,
                                    const SqlType& to);
+    // The column's kept T-SQL default read as type `to`, printed as the column's values are
+    // converted (empty when the catalog keeps none, or keeps what no longer parses).
+    std::string KeptDefaultAs(const ColumnInfo& column, const SqlType& to);
+    // A printer of this engine for another text (a kept default's).
+    virtual std::unique_ptr<Printer> ForText(std::string_view src, const TokenList& toks) = 0;
+    // cc.cast's value (of type `from`, no column in it) converted as ALTER COLUMN converts a column.
+    virtual std::string DefaultConversion(ColumnCast& cc, const SqlType& from) = 0;
 
     // The tables of a FROM, in scope sc.
     void FromClause(const std::vector<SourcePtr>& from, Scope& sc, std::string& out);

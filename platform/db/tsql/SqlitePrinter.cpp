@@ -1475,11 +1475,13 @@ private:
         if (c.notNull || forcePkNotNull) s += " NOT NULL";
         if (IsText(c.type.base)) s += " COLLATE " + (c.collate.empty() ? std::string("TSQL_CI") : c.collate);
         if (c.defaultExpr) {
+            // The T-SQL goes along, for an ALTER COLUMN to convert the default as it converts the values.
+            s += " DEFAULT " + KeptDefaultComment(c.defaultText);
             SqlType dt;
             if (c.defaultExpr->kind == EK::Literal)
-                s += " DEFAULT (" + EmitLiteral(*c.defaultExpr, dt, ConvFor(c.type), c.type) + ")";
+                s += " (" + EmitLiteral(*c.defaultExpr, dt, ConvFor(c.type), c.type) + ")";
             else
-                s += " DEFAULT (" + Gen(*c.defaultExpr, nullptr, dt) + ")";
+                s += " (" + Gen(*c.defaultExpr, nullptr, dt) + ")";
         }
         return s;
     }
@@ -1513,15 +1515,30 @@ private:
                 to.length = -1; // a longer value is refused, never cut
             }
             ColumnCast cc = CastOfColumn(info, c.name, to);
-            Inline guard(*this);
-            std::vector<ParamRef> none;
-            params_ = &none;
-            binder_.BindExpr(cc.cast, &cc.scope);
-            st.sql = Cast(cc.cast, &cc.scope);
-            if (!none.empty()) Unsupported("ALTER COLUMN");
+            st.sql = Converted(cc);
+            st.columnDefault = KeptDefaultAs(*old, to);
         }
         out.push_back(std::move(st));
     }
+
+    // A value converted as a CAST to the new type would, with its values written in.
+    std::string Converted(ColumnCast& cc)
+    {
+        Inline guard(*this);
+        std::vector<ParamRef> none;
+        params_ = &none;
+        binder_.BindExpr(cc.cast, &cc.scope);
+        std::string sql = Cast(cc.cast, &cc.scope);
+        if (!none.empty()) Unsupported("ALTER COLUMN");
+        return sql;
+    }
+
+    std::unique_ptr<Printer> ForText(std::string_view src, const TokenList& toks) override
+    {
+        return std::make_unique<Writer>(src, toks, binder_.Schema(), opts_);
+    }
+
+    std::string DefaultConversion(ColumnCast& cc, const SqlType&) override { return Converted(cc); }
 
     void CreateTable(const Stmt& s, std::vector<Step>& out) override
     {
