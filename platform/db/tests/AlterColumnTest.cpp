@@ -169,7 +169,7 @@ TEST_F(AlterColumn, DefaultsAreConvertedAsTheValuesAre)
     s.cn.Execute("CREATE TABLE tbPadrao (id int IDENTITY(1,1) PRIMARY KEY, v money NULL DEFAULT 1.5,"
                  " t varchar(10) NULL DEFAULT ('15'), d datetime NULL DEFAULT GETDATE(),"
                  " dt datetime NULL DEFAULT '20240307', nome nvarchar(20) NULL DEFAULT N'ação',"
-                 " x varchar(10) NULL DEFAULT 'abc', marca int NULL)");
+                 " x varchar(10) NULL DEFAULT 'abc', sinal varchar(10) NULL DEFAULT 'a*/b\\', marca int NULL)");
     const core::DateTime now = core::FromCivil({2024, 3, 7, 16, 45, 0});
     s.PinServerClock(&now);
     const std::string newRow = " FROM tbPadrao WHERE id = (SELECT MAX(id) FROM tbPadrao)";
@@ -189,6 +189,8 @@ TEST_F(AlterColumn, DefaultsAreConvertedAsTheValuesAre)
          std::to_string(db::adVarChar) + ":String(\"20240307\")"},
         {"ALTER TABLE tbPadrao ALTER COLUMN nome varchar(20) NULL", "nome", "",
          std::to_string(db::adVarChar) + ":String(\"ação\")"},
+        {"ALTER TABLE tbPadrao ALTER COLUMN sinal nvarchar(10) NULL", "sinal", "",
+         std::to_string(db::adVarWChar) + ":String(\"a*/b\\\")"},
         {"ALTER TABLE tbPadrao ALTER COLUMN x int NULL", "x",
          std::to_string(db::errServerRefused) +
              "/245: Conversion failed when converting the varchar value 'abc' to data type int.",
