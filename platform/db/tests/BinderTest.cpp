@@ -54,6 +54,12 @@ struct Bound {
         binder->Bind(*stmts.at(0));
     }
     const db::tsql::ExprNote& First() const { return binder->Note(*stmts[0]->query->terms[0].core->items[0].expr); }
+    // The WHERE's condition, else the first select item.
+    const db::tsql::ExprNote& Condition() const
+    {
+        const auto& core = *stmts[0]->query->terms[0].core;
+        return core.where ? binder->Note(*core.where) : First();
+    }
 };
 
 TEST(Binder, PlusStepsAsTheServerTakesThem)
@@ -80,6 +86,79 @@ TEST(Binder, PlusStepsAsTheServerTakesThem)
         for (std::size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(note.steps[i + 1].choice, c.steps[i]) << c.sql;
         EXPECT_EQ(note.type, c.type) << c.sql << ": " << db::TsqlTypeText(note.type);
     }
+}
+
+TEST(Binder, ComparisonsConvertAndCollateAsTheServer)
+{
+    using db::tsql::TextsCompared;
+    const SqlType none;
+    const SqlType money = T(SqlBase::Money), date = T(SqlBase::DateTime), whole = T(SqlBase::Int),
+                  text = T(SqlBase::VarChar);
+    const struct {
+        const char* sql;
+        struct Pair {
+            SqlType leftTo, rightTo;
+            TextsCompared texts;
+        };
+        std::vector<Pair> pairs;
+    } cases[] = {
+        // The side of lower precedence is read as the other's type; texts meet under the collation.
+        {"SELECT 1 FROM tbPessoas WHERE nascimento = '2020-01-01'", {{none, date, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE '2020-01-01' < nascimento", {{date, none, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE pessoa_id = '7'", {{none, whole, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE Nome <> pessoa_id", {{whole, none, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE pessoa_id >= premio", {{money, none, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE Nome = codigo", {{none, none, TextsCompared::Yes}}},
+        {"SELECT 1 FROM tbPessoas WHERE Nome = NULL", {{none, none, TextsCompared::No}}},
+        // A value typed when it runs: read as a date beside one, else left to the values.
+        {"SELECT 1 FROM tbPessoas WHERE Nome = ?", {{none, none, TextsCompared::WhenRun}}},
+        {"SELECT 1 FROM tbPessoas WHERE ? = ?", {{none, none, TextsCompared::WhenRun}}},
+        {"SELECT 1 FROM tbPessoas WHERE nascimento < ?", {{none, date, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE premio = ?", {{none, none, TextsCompared::No}}},
+        // BETWEEN, IN and CASE x WHEN compare their value with each of the others.
+        {"SELECT 1 FROM tbPessoas WHERE Nome BETWEEN 'a' AND ?",
+         {{none, none, TextsCompared::Yes}, {none, none, TextsCompared::WhenRun}}},
+        {"SELECT 1 FROM tbPessoas WHERE nascimento BETWEEN '2020-01-01' AND pessoa_id",
+         {{none, date, TextsCompared::No}, {none, date, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE Nome IN ('a', 5)",
+         {{none, none, TextsCompared::Yes}, {whole, none, TextsCompared::No}}},
+        {"SELECT 1 FROM tbPessoas WHERE pessoa_id IN (SELECT Nome FROM tbPessoas)",
+         {{none, whole, TextsCompared::No}}},
+        {"SELECT CASE codigo WHEN 'A' THEN 1 WHEN 2 THEN 2 ELSE 3 END FROM tbPessoas",
+         {{none, none, TextsCompared::Yes}, {whole, none, TextsCompared::No}}},
+        {"SELECT NULLIF(nascimento, '') FROM tbPessoas", {{none, date, TextsCompared::No}}},
+        // LIKE reads both sides as texts.
+        {"SELECT 1 FROM tbPessoas WHERE pessoa_id LIKE '1%'", {{text, none, TextsCompared::Yes}}},
+        {"SELECT 1 FROM tbPessoas WHERE ? LIKE Nome", {{none, none, TextsCompared::WhenRun}}},
+    };
+    for (const auto& c : cases) {
+        Bound b(c.sql);
+        const auto& compares = b.Condition().compares;
+        ASSERT_EQ(compares.size(), c.pairs.size()) << c.sql;
+        for (std::size_t i = 0; i < c.pairs.size(); ++i) {
+            EXPECT_EQ(compares[i].leftTo, c.pairs[i].leftTo) << c.sql << " #" << i << ": " << db::TsqlTypeText(compares[i].leftTo);
+            EXPECT_EQ(compares[i].rightTo, c.pairs[i].rightTo) << c.sql << " #" << i << ": " << db::TsqlTypeText(compares[i].rightTo);
+            EXPECT_EQ(compares[i].texts, c.pairs[i].texts) << c.sql << " #" << i;
+        }
+    }
+}
+
+TEST(Binder, ComparisonsOfOneNodeTakenTogether)
+{
+    using db::tsql::TextsCompared;
+    // The value of an IN is converted only where every item converts it alike.
+    const Bound mixed("SELECT 1 FROM tbPessoas WHERE Nome IN ('a', 5)");
+    EXPECT_EQ(mixed.Condition().ConvertedTo(0), SqlType{});
+    EXPECT_EQ(mixed.Condition().ConvertedTo(2), SqlType{});
+    EXPECT_EQ(mixed.Condition().Texts(), TextsCompared::No);
+    EXPECT_TRUE(mixed.Condition().AnyTexts());
+    const Bound numbers("SELECT 1 FROM tbPessoas WHERE Nome IN (4, 5)");
+    EXPECT_EQ(numbers.Condition().ConvertedTo(0), T(SqlBase::Int));
+    EXPECT_FALSE(numbers.Condition().AnyTexts());
+    const Bound open("SELECT 1 FROM tbPessoas WHERE Nome BETWEEN 'a' AND ?");
+    EXPECT_EQ(open.Condition().Texts(), TextsCompared::WhenRun);
+    const Bound texts("SELECT 1 FROM tbPessoas WHERE Nome BETWEEN 'a' AND codigo");
+    EXPECT_EQ(texts.Condition().Texts(), TextsCompared::Yes);
 }
 
 TEST(Binder, ConstantTextsJoinedByPlusAreOneText)

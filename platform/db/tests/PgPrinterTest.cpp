@@ -294,6 +294,11 @@ TEST_F(PgPrinter, TextsDatesAndValuesTypedWhenTheyRun)
         {"SELECT ? + ?, ? + Nome, ? + 1 FROM tbPessoas WHERE pessoa_id = 1",
          "SELECT tsql.plus($1, $2), tsql.plus($3, \"Nome\"), ($4 + CAST($5 AS integer)) FROM \"tbPessoas\" AS"
          " \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($6 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
+        // A text compared with numbers is read as a number, wherever it stands.
+        {"SELECT pessoa_id FROM tbPessoas WHERE Nome IN (4, 5) OR Nome BETWEEN 1 AND 2",
+         "SELECT \"pessoa_id\" AS \"pessoa_id\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE ((CAST(tsql.to_int(\"Nome\","
+         " 'int') AS integer) IN (CAST($1 AS integer), CAST($2 AS integer))) OR (CAST(tsql.to_int(\"Nome\", 'int') AS"
+         " integer) BETWEEN CAST($3 AS integer) AND CAST($4 AS integer))) ORDER BY \"tbPessoas\".\"pessoa_id\""},
     });
 }
 

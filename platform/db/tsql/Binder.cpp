@@ -343,6 +343,45 @@ StepChoice StepOf(const std::string& op, SqlType a, SqlType b, SqlType& t)
     return other;
 }
 
+// Two values compared, as the server takes them: the one of lower precedence is converted to the
+// other's type, texts meet under the collation. A value typed only when it runs is read as a date
+// beside one (a date outranks whatever a caller sends); beside anything else the values decide.
+CompareStep Compare(std::size_t left, std::size_t right, const SqlType& a, const SqlType& b)
+{
+    CompareStep st;
+    st.left = left;
+    st.right = right;
+    if (a.base == SqlBase::Null || b.base == SqlBase::Null) return st;
+    const bool openA = a.base == SqlBase::Unknown, openB = b.base == SqlBase::Unknown;
+    if (openA || openB) {
+        const SqlType& known = openA ? b : a;
+        if (known.base == SqlBase::Unknown || Txt(known)) st.texts = TextsCompared::WhenRun;
+        else if (Dt(known)) (openA ? st.leftTo : st.rightTo) = known;
+        return st;
+    }
+    if (Txt(a) && Txt(b)) {
+        st.texts = TextsCompared::Yes;
+        return st;
+    }
+    const SqlType to = Dominant(a, b);
+    if (a.base != to.base) st.leftTo = to;
+    if (b.base != to.base) st.rightTo = to;
+    return st;
+}
+
+// LIKE reads both sides as texts.
+CompareStep LikeCompare(const SqlType& a, const SqlType& b)
+{
+    CompareStep st;
+    st.right = 1;
+    if (a.base == SqlBase::Null || b.base == SqlBase::Null) return st;
+    const auto text = [](const SqlType& t) { return t.base == SqlBase::Unknown || Txt(t) ? SqlType{} : Of(SqlBase::VarChar); };
+    st.leftTo = text(a);
+    st.rightTo = text(b);
+    st.texts = a.base == SqlBase::Unknown || b.base == SqlBase::Unknown ? TextsCompared::WhenRun : TextsCompared::Yes;
+    return st;
+}
+
 bool Comparison(const std::string& op)
 {
     return op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=" || op == "!<" ||
@@ -377,6 +416,57 @@ std::size_t Binder::TextRun(const Expr& chain, std::size_t i) const
         ++k;
     }
     return k - i < 2 && !sawChar ? i : k;
+}
+
+SqlType ExprNote::ConvertedTo(std::size_t i) const
+{
+    SqlType to;
+    bool seen = false;
+    for (const CompareStep& st : compares) {
+        if (st.left != i && st.right != i) continue;
+        const SqlType& t = st.left == i ? st.leftTo : st.rightTo;
+        if (seen && !(t == to)) return {};
+        to = t;
+        seen = true;
+    }
+    return to;
+}
+
+TextsCompared ExprNote::Texts() const
+{
+    if (compares.empty()) return TextsCompared::No;
+    TextsCompared r = TextsCompared::Yes;
+    for (const CompareStep& st : compares) {
+        if (st.texts == TextsCompared::No) return TextsCompared::No;
+        if (st.texts == TextsCompared::WhenRun) r = TextsCompared::WhenRun;
+    }
+    return r;
+}
+
+bool ExprNote::AnyTexts() const
+{
+    for (const CompareStep& st : compares)
+        if (st.texts != TextsCompared::No) return true;
+    return false;
+}
+
+void Binder::Compares(const Expr& e, const SqlType* subquery, ExprNote& note) const
+{
+    const auto type = [&](std::size_t i) { return TypeOf(*e.args[i]); };
+    switch (e.kind) {
+    case EK::Like: note.compares.push_back(LikeCompare(type(0), type(1))); return;
+    case EK::Case:
+        // CASE x WHEN: x against each WHEN value.
+        for (std::size_t i = 1; i + 1 < e.args.size() - (e.hasElse ? 1 : 0); i += 2)
+            note.compares.push_back(Compare(0, i, type(0), type(i)));
+        return;
+    default:
+        if (subquery) {
+            note.compares.push_back(Compare(0, CompareStep::kSubquery, type(0), *subquery));
+            return;
+        }
+        for (std::size_t i = 1; i < e.args.size(); ++i) note.compares.push_back(Compare(0, i, type(0), type(i)));
+    }
 }
 
 const ExprNote& Binder::Note(const Expr& e) const
@@ -612,6 +702,7 @@ SqlType Binder::Type(const Expr& e, Scope* sc)
         if (e.op == "AND" || e.op == "OR" || Comparison(e.op)) {
             for (const auto& x : e.args) Type(*x, sc);
             note.type = Of(SqlBase::Int);
+            if (e.op != "AND" && e.op != "OR") Compares(e, nullptr, note);
         } else {
             Chain(e, sc, note);
         }
@@ -624,6 +715,13 @@ SqlType Binder::Type(const Expr& e, Scope* sc)
         for (const auto& x : e.args) Type(*x, sc);
         if (e.query) BindQuery(*e.query, sc, bq);
         note.type = Of(SqlBase::Int);
+        if (e.kind == EK::Like || e.kind == EK::Between) {
+            Compares(e, nullptr, note);
+        } else if (e.kind == EK::In) {
+            // A sub-select of one column gives its type; of another shape, the values decide.
+            const SqlType column = bq.info.cols.size() == 1 ? bq.info.cols[0].type : SqlType{};
+            Compares(e, e.query ? &column : nullptr, note);
+        }
         break;
     case EK::Subquery:
         if (e.query) BindQuery(*e.query, sc, bq);
@@ -637,6 +735,7 @@ SqlType Binder::Type(const Expr& e, Scope* sc)
         for (; i + 1 < end; i += 2) result.Take(TypeOf(*e.args[i + 1]));
         if (e.hasElse) result.Take(TypeOf(*e.args.back()));
         note.type = result.Result();
+        if (e.hasOperand) Compares(e, nullptr, note);
         break;
     }
     case EK::Cast:
@@ -647,6 +746,7 @@ SqlType Binder::Type(const Expr& e, Scope* sc)
     case EK::Func:
         for (const auto& x : e.args) Type(*x, sc);
         note.type = FunctionType(e);
+        if (e.op == "NULLIF" && e.args.size() == 2) Compares(e, nullptr, note);
         break;
     }
     ExprNote& slot = notes_[&e];

@@ -84,10 +84,36 @@ struct ChainStep {
     bool textRun = false; // a run of constant texts, one text
 };
 
+// Whether two values meet as texts, under the case-insensitive collation.
+enum class TextsCompared : std::uint8_t {
+    No,
+    Yes,
+    WhenRun, // a value typed only when it runs beside a text (or another such): the values decide
+};
+
+// One comparison a node makes, as the server takes it: the two sides of = <> < …, each bound of a
+// BETWEEN, each item of an IN list (or its sub-select's column), each WHEN of a CASE x, NULLIF's
+// arguments, LIKE's value and pattern.
+struct CompareStep {
+    static constexpr std::size_t kSubquery = std::size_t(-1);
+    std::size_t left = 0, right = 0; // the node's operands compared (kSubquery: an IN's sub-select)
+    SqlType leftTo, rightTo;         // the type each side is converted to; Unknown: kept as it is
+    TextsCompared texts = TextsCompared::No;
+};
+
 // What the binder found for one expression.
 struct ExprNote {
     SqlType type;
-    std::vector<ChainStep> steps; // an arithmetic chain's, left to right
+    std::vector<ChainStep> steps;      // an arithmetic chain's, left to right
+    std::vector<CompareStep> compares; // a comparing node's, in the order of its operands
+
+    // The type operand i is converted to in its comparisons (Unknown: none, or not one for all).
+    SqlType ConvertedTo(std::size_t i) const;
+    // How the node's comparisons meet texts, taken together: No when one of them does not, then
+    // WhenRun when one is left to the values, else Yes.
+    TextsCompared Texts() const;
+    // Whether any of its comparisons meets texts (now or when the values run).
+    bool AnyTexts() const;
 };
 
 class Binder
@@ -156,6 +182,7 @@ private:
     void BindStatement(const Stmt& s);
     SqlType Type(const Expr& e, Scope* sc);
     void Chain(const Expr& e, Scope* sc, ExprNote& note);
+    void Compares(const Expr& e, const SqlType* subquery, ExprNote& note) const;
     SqlType FunctionType(const Expr& e) const;
     void BindQuery(const Query& q, Scope* parent, BoundQuery& out);
     void BindCore(const SelectCore& c, Scope* parent, const std::vector<OrderItem>* orderBy, BoundQuery& out);

@@ -176,9 +176,9 @@ private:
         return c != s && !Txt(t) ? c : "CAST(" + c + " AS " + PgType(t) + ")";
     }
 
-    // An operand that meets a value of type `other`: a literal is bound as that type, another value
-    // converted to it where the server would.
-    std::string Operand(const Expr& e, Scope* sc, const SqlType& other, SqlType& t)
+    // An operand that meets a value of type `other`: a literal is bound as that type; a text is read
+    // as the type `to` the binder says the server converts it to.
+    std::string Operand(const Expr& e, Scope* sc, const SqlType& other, const SqlType& to, SqlType& t)
     {
         t = binder_.TypeOf(e);
         if (e.kind == EK::Literal && Known(other) && !(Txt(other) && e.litKind != LitKind::String)) {
@@ -197,14 +197,24 @@ private:
             return "CAST(" + v + " AS " + PgType(at) + ")";
         }
         std::string s = E(e, sc);
-        if (Known(other) && Known(t) && !(Num(t) && Num(other)) && !(Txt(t) && Txt(other))) {
-            // A text beside a number or a date is read as that type.
-            if (Txt(t)) {
-                s = Convert(s, t, other);
-                t = other;
-            }
+        // A text beside a number or a date is read as that type; the engine converts the rest.
+        if (Txt(t) && Known(to) && !Txt(to)) {
+            s = Convert(s, t, to);
+            t = to;
         }
         return s;
+    }
+    // Operand i of a comparing node, beside a value of type other.
+    std::string Operand(const Expr& e, std::size_t i, Scope* sc, const SqlType& other, SqlType& t)
+    {
+        return Operand(*e.args[i], sc, other, binder_.Note(e).ConvertedTo(i), t);
+    }
+    // The compared value of a BETWEEN or IN, read as its comparisons all convert it.
+    std::string Compared(const Expr& e, Scope* sc)
+    {
+        const SqlType t = binder_.TypeOf(*e.args[0]), to = binder_.Note(e).ConvertedTo(0);
+        const std::string s = E(*e.args[0], sc);
+        return Txt(t) && Known(to) && !Txt(to) ? Convert(s, t, to) : s;
     }
 
     // ------------------------------------------------------------ expressions
@@ -236,14 +246,16 @@ private:
         case EK::Binary: return Binary(e, sc);
         case EK::Like: {
             // Every LIKE through the schema's: patterns with sets, case and accents as the server.
-            std::string s = "tsql.like(" + TextArg(*e.args[0], sc) + ", " + TextArg(*e.args[1], sc);
+            const ExprNote& note = binder_.Note(e);
+            std::string s = "tsql.like(" + TextArg(*e.args[0], sc, note.ConvertedTo(0)) + ", " +
+                            TextArg(*e.args[1], sc, note.ConvertedTo(1));
             if (e.args.size() > 2) s += ", " + TextArg(*e.args[2], sc);
             s += ")";
             return e.negated ? "(NOT " + s + ")" : s;
         }
         case EK::In: {
             SqlType a, it;
-            const std::string left = E(*e.args[0], sc);
+            const std::string left = Compared(e, sc);
             a = binder_.TypeOf(*e.args[0]);
             std::string items;
             if (e.query) {
@@ -251,17 +263,17 @@ private:
                 items = Query(*e.query, sc, qi, false);
             } else {
                 for (std::size_t i = 1; i < e.args.size(); ++i)
-                    items += (i > 1 ? ", " : "") + Operand(*e.args[i], sc, a, it);
+                    items += (i > 1 ? ", " : "") + Operand(e, i, sc, a, it);
             }
             return "(" + left + (e.negated ? " NOT IN (" : " IN (") + items + "))";
         }
         case EK::Between: {
             const SqlType a = binder_.TypeOf(*e.args[0]);
             SqlType b, c;
-            const std::string v = E(*e.args[0], sc);
-            const std::string lo = Operand(*e.args[1], sc, a, b);
-            const std::string hi = Operand(*e.args[2], sc, a, c);
-            const bool collate = Txt(a) && Txt(b) && Txt(c);
+            const std::string v = Compared(e, sc);
+            const std::string lo = Operand(e, 1, sc, a, b);
+            const std::string hi = Operand(e, 2, sc, a, c);
+            const bool collate = binder_.Note(e).Texts() == TextsCompared::Yes;
             return "(" + v + (collate ? " COLLATE tsql.ci" : "") + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo +
                    " AND " + hi + ")";
         }
@@ -284,12 +296,14 @@ private:
     }
 
     // A value handed to a function that takes text.
-    std::string TextArg(const Expr& e, Scope* sc)
+    // A value handed to a function that takes text; `to`: the text type the binder reads it as, where
+    // it is no text.
+    std::string TextArg(const Expr& e, Scope* sc, const SqlType& to = Of(SqlBase::VarChar))
     {
         const SqlType t = binder_.TypeOf(e);
-        if (e.kind == EK::Literal) return e.litKind == LitKind::String ? "CAST(" + Param(e) + " AS text)" : Convert(LiteralSql(e), t, Of(SqlBase::VarChar));
+        if (e.kind == EK::Literal) return e.litKind == LitKind::String ? "CAST(" + Param(e) + " AS text)" : Convert(LiteralSql(e), t, to);
         const std::string s = E(e, sc);
-        return Known(t) && !Txt(t) ? Convert(s, t, Of(SqlBase::VarChar)) : s;
+        return Known(t) && !Txt(t) ? Convert(s, t, to) : s;
     }
 
     std::string Column(const Expr& e, Scope* sc)
@@ -323,25 +337,26 @@ private:
         const bool compare = op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
                              op == ">=" || op == "!<" || op == "!>";
         if (compare) {
+            const ExprNote& note = binder_.Note(e);
             const SqlType lt = binder_.TypeOf(*e.args[0]), rt = binder_.TypeOf(*e.args[1]);
             SqlType a, b;
-            // Each side read as the other's type where the server converts (a literal as the column's).
-            std::string l = Operand(*e.args[0], sc, e.args[0]->kind == EK::Literal ? rt : SqlType{}, a);
-            std::string r = Operand(*e.args[1], sc, lt, b);
-            if (e.args[0]->kind != EK::Literal && Txt(a) && Known(b) && !Txt(b)) {
-                l = Convert(l, a, b);
-                a = b;
-            }
+            // Each side read as the binder says the server converts it (a literal as the column's).
+            std::string l = Operand(e, 0, sc, e.args[0]->kind == EK::Literal ? rt : SqlType{}, a);
+            std::string r = Operand(e, 1, sc, lt, b);
+            bool collate = note.Texts() == TextsCompared::Yes;
             // A caller's value beside a text is a text.
-            if (Txt(a) && b.base == SqlBase::Unknown && e.args[1]->kind == EK::Param) {
-                r = "CAST(" + r + " AS varchar)";
-                b = Of(SqlBase::VarChar);
-            } else if (Txt(b) && a.base == SqlBase::Unknown && e.args[0]->kind == EK::Param) {
-                l = "CAST(" + l + " AS varchar)";
-                a = Of(SqlBase::VarChar);
+            if (note.Texts() == TextsCompared::WhenRun) {
+                if (Txt(a) && e.args[1]->kind == EK::Param) {
+                    r = "CAST(" + r + " AS varchar)";
+                    b = Of(SqlBase::VarChar);
+                    collate = true;
+                } else if (Txt(b) && e.args[0]->kind == EK::Param) {
+                    l = "CAST(" + l + " AS varchar)";
+                    a = Of(SqlBase::VarChar);
+                    collate = true;
+                }
             }
             const std::string sop = op == "!=" ? "<>" : op == "!<" ? ">=" : op == "!>" ? "<=" : op;
-            const bool collate = Txt(a) && Txt(b);
             if (collate) return TextComparison(sop, *e.args[0], l, a, *e.args[1], r, b);
             return "(" + l + " " + sop + " " + r + ")";
         }
@@ -495,7 +510,7 @@ private:
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
         for (; i + 1 < end; i += 2) {
             SqlType wt;
-            s += " WHEN " + (e.hasOperand ? Operand(*e.args[i], sc, ot, wt) : E(*e.args[i], sc)) + " THEN " +
+            s += " WHEN " + (e.hasOperand ? Operand(e, i, sc, ot, wt) : E(*e.args[i], sc)) + " THEN " +
                  result(*e.args[i + 1]);
         }
         if (e.hasElse) s += " ELSE " + result(*e.args.back());
@@ -596,9 +611,9 @@ private:
             CheckArgs(e, 2, 2);
             const SqlType a = binder_.TypeOf(*e.args[0]);
             SqlType bt;
-            const std::string l = E(*e.args[0], sc), r = Operand(*e.args[1], sc, a, bt);
+            const std::string l = E(*e.args[0], sc), r = Operand(e, 1, sc, a, bt);
             // Texts are equal as the server compares them: without case.
-            return "nullif(" + l + ", " + r + (Txt(a) && Txt(bt) ? " COLLATE tsql.ci)" : ")");
+            return "nullif(" + l + ", " + r + (binder_.Note(e).Texts() == TextsCompared::Yes ? " COLLATE tsql.ci)" : ")");
         }
         if (f == "ROUND") {
             CheckArgs(e, 2, 3);
@@ -661,7 +676,7 @@ private:
     {
         if (e.kind == EK::Literal) {
             SqlType lt;
-            return Operand(e, sc, to, lt);
+            return Operand(e, sc, to, SqlType{}, lt);
         }
         const SqlType from = binder_.TypeOf(e);
         const std::string s = E(e, sc);

@@ -308,40 +308,38 @@ private:
             return e.negated ? "(NOT " + s + ")" : s;
         }
         case EK::In: {
+            const ExprNote& note = binder_.Note(e);
             SqlType a;
             std::string left = Gen(*e.args[0], sc, a);
             std::string items;
-            bool collate = TextLike(a) && a.base != SqlBase::Unknown ? !IsPlainColumn(*e.args[0]) : false;
             if (e.query) {
                 QueryInfo qi;
                 items = GenQuery(*e.query, sc, qi, false);
-                if (a.base == SqlBase::Unknown && !qi.cols.empty() && Txt(qi.cols[0].type)) collate = true;
             } else if (!Dt(a) && ExactList(e.args, 0, sc, left, items, a)) {
             } else {
                 for (std::size_t i = 1; i < e.args.size(); ++i) {
-                    SqlType it;
-                    std::string s = Dt(a) ? DateOperand(*e.args[i], sc) : Gen(*e.args[i], sc, it);
-                    if (!Dt(a) && a.base == SqlBase::Unknown && Txt(it)) collate = true;
                     if (i > 1) items += ", ";
-                    items += s;
+                    items += Compared(*e.args[i], note.ConvertedTo(i), sc);
                 }
             }
             // The mark stands where the walked form puts a unary plus (see PlanForms).
             std::string s = "(" + std::string(e.planChoice ? kPlanMark : "") + left +
-                            (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT IN (" : " IN (") + items + "))";
+                            (Collated(note, e.args[0].get()) ? " COLLATE TSQL_CI" : "") +
+                            (e.negated ? " NOT IN (" : " IN (") + items + "))";
             return s;
         }
         case EK::Between: {
-            SqlType a, b, c;
+            const ExprNote& note = binder_.Note(e);
+            SqlType a;
             std::string v = Gen(*e.args[0], sc, a);
             if (!Dt(a)) {
                 std::string both;
                 if (ExactList(e.args, 0, sc, v, both, a, " AND "))
                     return "(" + v + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + both + ")";
             }
-            std::string lo = Dt(a) ? DateOperand(*e.args[1], sc) : Gen(*e.args[1], sc, b);
-            std::string hi = Dt(a) ? DateOperand(*e.args[2], sc) : Gen(*e.args[2], sc, c);
-            const bool collate = !Dt(a) && TextLike(a) && TextLike(b) && TextLike(c);
+            std::string lo = Compared(*e.args[1], note.ConvertedTo(1), sc);
+            std::string hi = Compared(*e.args[2], note.ConvertedTo(2), sc);
+            const bool collate = note.Texts() != TextsCompared::No;
             return "(" + v + (collate ? " COLLATE TSQL_CI" : "") + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo +
                    " AND " + hi + ")";
         }
@@ -444,6 +442,15 @@ private:
 
     static bool NoColumnNamed(std::string_view col, Scope* sc) { return Binder::NoColumnNamed(col, sc); }
 
+    // A value compared with another, read as the binder says the server converts it: here only the
+    // reading as a date is written; the rest meet as the engine's functions take them.
+    std::string Compared(const Expr& e, const SqlType& to, Scope* sc)
+    {
+        if (Dt(to)) return DateOperand(e, sc);
+        SqlType t;
+        return Gen(e, sc, t);
+    }
+
     std::string DateOperand(const Expr& e, Scope* sc)
     {
         if (e.kind == EK::Literal && e.litKind == LitKind::String) {
@@ -473,41 +480,53 @@ private:
         const bool compare = op == "=" || op == "<>" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
                              op == ">=" || op == "!<" || op == "!>";
         if (compare) {
+            const ExprNote& note = binder_.Note(e);
             SqlType a, b;
             const std::size_t mark = params_ ? params_->size() : 0;
             std::string l = Gen(*e.args[0], sc, a);
             const std::size_t mid = params_ ? params_->size() : 0;
             std::string r = Gen(*e.args[1], sc, b);
-            // A date beside a text: the text is read as a date, as the server does.
-            if (Dt(a) && !Dt(b)) {
+            const SqlType leftTo = note.ConvertedTo(0), rightTo = note.ConvertedTo(1);
+            // The side the server reads as a date goes through the date reading; a written text
+            // read as a whole number is bound as one, so one that is no number fails (245) instead
+            // of matching nothing. Other conversions happen where the values meet (exact numbers
+            // below, the engine's functions when they run).
+            if (Dt(rightTo) && !Dt(b)) {
                 if (params_) params_->resize(mid);
                 r = DateOperand(*e.args[1], sc);
                 b = Of(SqlBase::DateTime);
-            } else if (Dt(b) && !Dt(a)) {
+            } else if (Dt(leftTo) && !Dt(a)) {
                 if (params_) params_->resize(mark);
                 l = DateOperand(*e.args[0], sc);
                 a = Of(SqlBase::DateTime);
                 r = Gen(*e.args[1], sc, b);
-            } else if (IsInteger(a.base) && IsTextLiteral(*e.args[1])) {
-                // A whole number beside a written text: the text is read as the number, as the server
-                // does, so one that is no number fails (245) instead of matching nothing.
+            } else if (IsInteger(rightTo.base) && IsTextLiteral(*e.args[1])) {
                 if (params_) params_->resize(mid);
-                r = EmitLiteral(*e.args[1], b, ConvFor(a), a);
-                b = a;
-            } else if (IsInteger(b.base) && IsTextLiteral(*e.args[0])) {
+                r = EmitLiteral(*e.args[1], b, ConvFor(rightTo), rightTo);
+                b = rightTo;
+            } else if (IsInteger(leftTo.base) && IsTextLiteral(*e.args[0])) {
                 if (params_) params_->resize(mark);
-                l = EmitLiteral(*e.args[0], a, ConvFor(b), b);
-                a = b;
+                l = EmitLiteral(*e.args[0], a, ConvFor(leftTo), leftTo);
+                a = leftTo;
                 r = Gen(*e.args[1], sc, b);
             }
             if ((IsExact(a) || IsExact(b)) && !Dt(a) && !Dt(b))
                 CompareExact(*e.args[0], *e.args[1], sc, l, r, a, b, mark);
             std::string sop = op == "!=" ? "<>" : op == "!<" ? ">=" : op == "!>" ? "<=" : op;
-            const bool collate = TextLike(a) && TextLike(b) && !(a.base == SqlBase::Unknown && b.base == SqlBase::Unknown &&
-                                                                  IsPlainColumn(*e.args[0]) && IsPlainColumn(*e.args[1]));
-            return "(" + l + " " + sop + " " + r + (collate ? " COLLATE TSQL_CI" : "") + ")";
+            return "(" + l + " " + sop + " " + r + (Collated(note, e.args[0].get(), e.args[1].get()) ? " COLLATE TSQL_CI" : "") + ")";
         }
         return ArithmeticChain(e, sc);
+    }
+
+    // Whether a comparing node is written under the case-insensitive collation: where the binder
+    // finds texts meeting, now or when the values run. A plain column of a text type (or two of
+    // types unknown here) already compares under its declared collation.
+    bool Collated(const ExprNote& note, const Expr* x, const Expr* y = nullptr) const
+    {
+        if (!note.AnyTexts()) return false;
+        if (!y) return !(IsPlainColumn(*x) && Txt(binder_.TypeOf(*x)));
+        return !(IsPlainColumn(*x) && IsPlainColumn(*y) && binder_.TypeOf(*x).base == SqlBase::Unknown &&
+                 binder_.TypeOf(*y).base == SqlBase::Unknown);
     }
 
     static std::string Balanced(const std::vector<std::string>& terms, std::size_t from, std::size_t to,
@@ -650,7 +669,7 @@ private:
         if (e.hasOperand) {
             SqlType ot;
             std::string o = Gen(*e.args[0], sc, ot);
-            s += " " + o + (TextLike(ot) && !IsPlainColumn(*e.args[0]) ? " COLLATE TSQL_CI" : "");
+            s += " " + o + (Collated(binder_.Note(e), e.args[0].get()) ? " COLLATE TSQL_CI" : "");
             i = 1;
         }
         const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
@@ -839,7 +858,7 @@ private:
         if (f == "NULLIF") {
             CheckArgs(e, 2, 2);
             genArgs();
-            if (TextLike(at[0]) && TextLike(at[1])) a[1] += " COLLATE TSQL_CI";
+            if (binder_.Note(e).AnyTexts()) a[1] += " COLLATE TSQL_CI";
             if (IsExact(at[0]) || IsExact(at[1])) {
                 const SqlType common = CompareType(at[0], at[1]);
                 if (ExactScale(common) == KeptScale(at[0]) && (IsNumeric(at[1].base) || at[1].base == SqlBase::Null)) {
