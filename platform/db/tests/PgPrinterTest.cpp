@@ -294,6 +294,12 @@ TEST_F(PgPrinter, TextsDatesAndValuesTypedWhenTheyRun)
         {"SELECT ? + ?, ? + Nome, ? + 1 FROM tbPessoas WHERE pessoa_id = 1",
          "SELECT tsql.plus($1, $2), tsql.plus($3, \"Nome\"), ($4 + CAST($5 AS integer)) FROM \"tbPessoas\" AS"
          " \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($6 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
+        // A value typed when it runs stays so after each step: every step decided by the values.
+        {"SELECT ? + 'x' + 'y'", "SELECT tsql.plus(tsql.plus($1, CAST($2 AS varchar)), CAST($3 AS varchar))"},
+        // Beside an exact number it is read as its type.
+        {"SELECT premio * ? FROM tbPessoas WHERE pessoa_id = 1",
+         "SELECT CAST((\"premio\" * $1) AS tsql.money) FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" ="
+         " CAST($2 AS integer)) ORDER BY \"tbPessoas\".\"pessoa_id\""},
         // A text compared with numbers is read as a number, wherever it stands.
         {"SELECT pessoa_id FROM tbPessoas WHERE Nome IN (4, 5) OR Nome BETWEEN 1 AND 2",
          "SELECT \"pessoa_id\" AS \"pessoa_id\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE ((CAST(tsql.to_int(\"Nome\","

@@ -360,23 +360,35 @@ private:
             if (collate) return TextComparison(sop, *e.args[0], l, a, *e.args[1], r, b);
             return "(" + l + " " + sop + " " + r + ")";
         }
-        // a op b op c ...: each step typed as the server types it, left to right. A run of texts
-        // joined is printed as one join. The type carried from step to step is the printed
-        // expression's: a value typed only when it runs, joined to a text here, reads as a text.
-        SqlType a = binder_.TypeOf(*e.args[0]);
-        std::string acc = E(*e.args[0], sc);
-        std::vector<std::string> joined;
-        for (std::size_t i = 1; i < e.args.size(); ++i) {
-            const SqlType b = binder_.TypeOf(*e.args[i]);
-            std::string r = E(*e.args[i], sc);
-            if (op == "+" && Txt(a) && Txt(b)) {
-                if (joined.empty()) joined.push_back(i == 1 ? Padded(acc, a) : acc);
-                joined.push_back(Padded(r, b));
-                a = Dominant(a, b);
-                continue;
+        // a op b op c ...: each step as the binder took it, left to right. Texts joined one after
+        // another (a run of constant texts among them) are printed as one join.
+        const std::vector<ChainStep>& steps = binder_.Note(e).steps;
+        if (steps.empty()) Unsupported("expressão");
+        std::vector<std::string> joined; // texts waiting to be joined
+        const auto join = [&](const ChainStep& st) {
+            for (std::size_t k = st.first; k < st.end; ++k) joined.push_back(Padded(E(*e.args[k], sc), binder_.TypeOf(*e.args[k])));
+        };
+        std::string acc;
+        if (steps[0].textRun) join(steps[0]);
+        else acc = E(*e.args[0], sc);
+        SqlType a = steps[0].result;
+        for (std::size_t k = 1; k < steps.size(); ++k) {
+            const ChainStep& st = steps[k];
+            if (st.choice == StepChoice::Join) {
+                if (joined.empty()) joined.push_back(k == 1 ? Padded(acc, a) : acc);
+                join(st);
+            } else {
+                if (!joined.empty()) acc = JoinTexts(joined);
+                std::string r;
+                if (st.textRun) {
+                    join(st);
+                    r = JoinTexts(joined);
+                } else {
+                    r = E(*e.args[st.first], sc);
+                }
+                acc = Pair(op, st, acc, a, r);
             }
-            if (!joined.empty()) acc = JoinTexts(joined);
-            acc = Pair(op, acc, a, r, b, a);
+            a = st.result;
         }
         if (!joined.empty()) acc = JoinTexts(joined);
         return acc;
@@ -425,67 +437,83 @@ private:
         return "rpad(" + s + ", " + std::to_string(t.length) + ")";
     }
 
-    // One step of a chain: l op r, both printed; t gets the result's type.
-    std::string Pair(const std::string& op, std::string l, SqlType a, std::string r, SqlType b, SqlType& t)
+    // One step of a chain: l (of type a) op r, both printed, as the step's choice says.
+    std::string Pair(const std::string& op, const ChainStep& st, std::string l, SqlType a, std::string r)
     {
+        SqlType b = st.operand;
         const char o = op.size() == 1 ? op[0] : 0;
-        const bool nulls = a.base == SqlBase::Null || b.base == SqlBase::Null;
-        if (o == '+' && (Txt(a) || Txt(b)) && (Txt(a) || a.base == SqlBase::Null) && (Txt(b) || b.base == SqlBase::Null)) {
-            t = Dominant(a, b);
-            return "(" + l + " || " + r + ")";
-        }
-        if ((o == '+' || o == '-') && (Dt(a) || Dt(b))) {
+        const bool arithmetic = o && std::string_view("+-*/%").find(o) != std::string_view::npos;
+        const std::string sop = o == '^' ? "#" : op;
+        const auto dated = [&] {
             // A number of days beside a date.
-            t = Of(SqlBase::DateTime);
             if (Dt(a) && Dt(b)) {
                 // Dates as the time since 1900-01-01: a - b is that far from it, a + b adds b's.
                 if (o == '-') return "CAST(TIMESTAMP '1900-01-01' + (" + l + " - " + r + ") AS tsql.datetime)";
                 return "CAST(" + l + " + (" + r + " - TIMESTAMP '1900-01-01') AS tsql.datetime)";
             }
-            const std::string d = Dt(a) ? l : r, n = Dt(a) ? r : l, nt = TsqlTypeName((Dt(a) ? b : a).base);
+            const std::string d = Dt(a) ? l : r, n = Dt(a) ? r : l;
             const SqlType number = Dt(a) ? b : a;
             const std::string days = Num(number) ? n : "CAST(" + n + " AS double precision)";
             return "CAST(" + d + (o == '+' ? " + " : " - ") + days + " * interval '1 day' AS tsql.datetime)";
-        }
-        // A value typed only when the statement runs (a parameter) beside another or a text: joined
-        // or added as the values' own types say then.
-        const bool open = a.base == SqlBase::Unknown || b.base == SqlBase::Unknown;
-        if (o == '+' && open && (Txt(a) || !Known(a)) && (Txt(b) || !Known(b)) && !nulls) {
+        };
+        SqlType t = st.result;
+        switch (st.choice) {
+        case StepChoice::First:
+        case StepChoice::Join: return "(" + l + " || " + r + ")";
+        case StepChoice::Dated:
+            if (o == '+' || o == '-') return dated();
             t = Known(a) ? a : b;
-            return "tsql.plus(" + l + ", " + r + ")";
-        }
-        // A text beside a whole number in arithmetic is read when the statement runs, as the
-        // embedded engine reads it: a whole number of up to 64 bits, the other side widened to it.
-        const bool arithmetic = o && std::string_view("+-*/%").find(o) != std::string_view::npos;
-        if (arithmetic && ((Txt(a) && IsInteger(b.base) && b.base != SqlBase::Bit) ||
-                           (IsInteger(a.base) && a.base != SqlBase::Bit && Txt(b)))) {
-            const SqlType whole = Txt(a) ? b : a;
-            const auto wide = [&](const std::string& v, const SqlType& vt) {
-                return Txt(vt) ? "tsql.text_whole(" + v + ", '" + TsqlTypeName(whole.base) + "')" : "CAST(" + v + " AS bigint)";
-            };
-            t = whole;
-            return "(" + wide(l, a) + " " + op + " " + wide(r, b) + ")";
-        }
-        // A text beside a number is read as the number's type.
-        if (Txt(a) && Num(b)) {
-            l = Convert(l, a, b);
-            a = b;
-        } else if (Num(a) && Txt(b)) {
-            r = Convert(r, b, a);
-            b = a;
-        }
-        const std::string sop = o == '^' ? "#" : op;
-        if ((IsExact(a) || IsExact(b)) && o && std::string_view("+-*/%").find(o) != std::string_view::npos) {
-            t = ArithmeticType(o, a, b);
+            break;
+        case StepChoice::Exact:
+            // A text beside the exact number is read as its type; a value typed when it runs, by the engine.
+            if (IsExact(a) && Txt(b)) r = Convert(r, b, a);
+            else if (IsExact(b) && Txt(a)) l = Convert(l, a, b);
             if (IsExact(t)) {
                 // Exact at the server's result type: numeric arithmetic, rounded to its scale.
                 return "CAST((" + l + " " + sop + " " + r + ") AS " + PgType(t) + ")";
             }
-            const std::string fl = IsExact(a) ? "CAST(" + l + " AS double precision)" : l;
-            const std::string fr = IsExact(b) ? "CAST(" + r + " AS double precision)" : r;
-            return "(" + fl + " " + sop + " " + fr + ")";
+            if (IsExact(a)) l = "CAST(" + l + " AS double precision)";
+            if (IsExact(b)) r = "CAST(" + r + " AS double precision)";
+            return "(" + l + " " + sop + " " + r + ")";
+        case StepChoice::Numbers:
+            // NULL beside a text is joined, beside a date added as days.
+            if (o == '+' && (Txt(a) || Txt(b))) return "(" + l + " || " + r + ")";
+            if ((o == '+' || o == '-') && (Dt(a) || Dt(b))) return dated();
+            break;
+        case StepChoice::Open: {
+            // Values typed only when the statement runs (parameters), beside another or a text: joined
+            // or added as the values' own types say then.
+            if (o == '+' && (Txt(a) || !Known(a)) && (Txt(b) || !Known(b))) return "tsql.plus(" + l + ", " + r + ")";
+            // A text beside a whole number in arithmetic is read when the statement runs, as the
+            // embedded engine reads it: a whole number of up to 64 bits, the other side widened to it.
+            if (arithmetic && ((Txt(a) && IsInteger(b.base) && b.base != SqlBase::Bit) ||
+                               (IsInteger(a.base) && a.base != SqlBase::Bit && Txt(b)))) {
+                const SqlType whole = Txt(a) ? b : a;
+                const auto wide = [&](const std::string& v, const SqlType& vt) {
+                    return Txt(vt) ? "tsql.text_whole(" + v + ", '" + TsqlTypeName(whole.base) + "')" : "CAST(" + v + " AS bigint)";
+                };
+                return "(" + wide(l, a) + " " + op + " " + wide(r, b) + ")";
+            }
+            // A text beside a number is read as the number's type.
+            if (Txt(a) && Num(b)) {
+                l = Convert(l, a, b);
+                a = b;
+            } else if (Num(a) && Txt(b)) {
+                r = Convert(r, b, a);
+                b = a;
+            }
+            if ((IsExact(a) || IsExact(b)) && arithmetic) {
+                t = ArithmeticType(o, a, b);
+                if (IsExact(t)) return "CAST((" + l + " " + sop + " " + r + ") AS " + PgType(t) + ")";
+                const std::string fl = IsExact(a) ? "CAST(" + l + " AS double precision)" : l;
+                const std::string fr = IsExact(b) ? "CAST(" + r + " AS double precision)" : r;
+                return "(" + fl + " " + sop + " " + fr + ")";
+            }
+            // The engine reads a parameter as the type beside it.
+            t = Num(a) && Num(b) ? Dominant(a, b) : Known(a) ? a : b;
+            break;
         }
-        t = (Num(a) || nulls) && (Num(b) || nulls) ? Dominant(a, b) : Known(a) ? a : b;
+        }
         // The engine computes tinyint as smallint: the server's range is checked here.
         if (t.base == SqlBase::TinyInt && arithmetic)
             return "CAST(tsql.to_int((" + l + " " + sop + " " + r + "), 'tinyint') AS tsql.tinyint)";
