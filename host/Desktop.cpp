@@ -110,22 +110,25 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
         }
     }
     std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
-    if (demo) desktop->UseDemoFolders();
+    // The demo's file of receipts lies beside the program.
+    if (demo) desktop->window_.SetImportFolder(ui::App.Path());
     desktop->Window().Show();
     // The searches are connected from the start (the policy windows only log in before theirs), once
-    // the window is on screen: their login checks the password, which takes a while.
-    if (prepareLater)
-        desktop->ConnectLater(true, user);
-    else if (desktop->Session().Settings())
-        desktop->ConnectLater(false, user);
+    // the window is on screen: their login checks the password, which takes a while. The demo's
+    // printer is looked for then too: asking for the default printer loads the print system.
+    if (demo || desktop->Session().Settings()) desktop->ConnectLater(prepareLater, demo, user);
     exitCode = 0;
     return desktop;
 }
 
 void Desktop::UseDemoFolders()
 {
-    // The demo's file of receipts lies beside the program.
     window_.SetImportFolder(ui::App.Path());
+    UseDemoPrints();
+}
+
+void Desktop::UseDemoPrints()
+{
     // Without a printer the demo's prints become PDF files in its home, where they can be read.
     if (report::PrintToFolder().empty() && !report::HasDefaultPrinter()) {
         const std::string prints = DemoHome() + "/Impressoes";
@@ -134,13 +137,14 @@ void Desktop::UseDemoFolders()
     }
 }
 
-void Desktop::ConnectLater(bool prepareDemo, const std::string& user)
+void Desktop::ConnectLater(bool prepareDemo, bool demoPrints, const std::string& user)
 {
     window_.SetCommandsEnabled(false);
     bool drawn = false;
-    connect_ = std::make_unique<ui::IdleTask>([this, drawn, prepareDemo, user]() mutable {
+    connect_ = std::make_unique<ui::IdleTask>([this, drawn, prepareDemo, demoPrints, user]() mutable {
         // One turn of the message loop first: the window is drawn in it.
         if (!drawn) return drawn = true;
+        if (demoPrints) UseDemoPrints();
         if (prepareDemo) {
             DemoReport report = PrepareDemo();
             (report.ok ? std::cout : std::cerr) << report.message << std::flush;

@@ -36,9 +36,11 @@ public:
 private:
     explicit Desktop(std::optional<ConnectionSettings> settings);
 
+    void UseDemoPrints();
     // Connects the searches once the window is drawn (their login checks the password), after
-    // bringing the demo up to date when asked; the window's commands wait for it.
-    void ConnectLater(bool prepareDemo, const std::string& user);
+    // bringing the demo up to date and looking for its printer when asked; the window's commands
+    // wait for it.
+    void ConnectLater(bool prepareDemo, bool demoPrints, const std::string& user);
 
     HostSession session_;
     frmLumeno window_;

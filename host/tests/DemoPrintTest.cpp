@@ -50,6 +50,8 @@ TEST(DemoPrint, CtrlPPrintsTheListedReceiptsWithTheirPrintLayoutAndNothingWhenNo
     unsetenv("LUMENO_PRINT_TO");
     DemoDesktop demo;
     ASSERT_TRUE(demo.desktop);
+    // The printer is looked for once the window is drawn; the commands wait for it.
+    ASSERT_TRUE(tk::ProcessEventsUntil([&] { return demo.Window().CommandMenu("mnPesquisaRecibos")->Enabled(); }));
     const std::string folder = report::PrintToFolder();
     ASSERT_FALSE(folder.empty()) << "without a printer the demo prints into its home";
     com::standins::testkit::ErrorCapture reports;
