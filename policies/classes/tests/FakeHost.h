@@ -41,6 +41,12 @@ public:
         };
         Later.SetInterval(milliseconds);
     }
+    // An action not run yet never runs: the test whose locals it reads has ended.
+    void Cancel()
+    {
+        Later.SetInterval(0);
+        later_ = nullptr;
+    }
     ui::Timer Later{*this, "Later", 0};
 
 private:

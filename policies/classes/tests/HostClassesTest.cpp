@@ -73,6 +73,7 @@ protected:
     }
     void TearDown() override
     {
+        hostWindow.Cancel();
         for (long i = 0; i < 3; ++i)
             ui::testkit::ProcessEvents(5);
     }
