@@ -18,6 +18,9 @@
 #include <ctime>
 #include <cmath>
 #include <cstring>
+#include <cstdint>
+#include <sys/mman.h>
+#include <mutex>
 
 namespace db::sqlite {
 
@@ -25,6 +28,109 @@ using namespace db::tsql;
 
 namespace {
 const char* const NoSpaceText = "Não há espaço em disco para gravar na base de dados.";
+
+// The engine's page-sized allocations (its page caches) come from huge pages where the system
+// offers them, taken as they are needed: a connection filling its 16 MiB cache then faults in a
+// page every 2 MiB instead of one every 4 KiB, which costs more than reading the pages. Everything
+// else goes to the engine's own allocator. Set before the engine starts, when the library loads.
+class PageMemory
+{
+public:
+    static PageMemory& The();
+    PageMemory()
+    {
+        if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &base_) != SQLITE_OK) return;
+        // Address space only: a page of it is memory once a cache first writes there.
+        void* p = ::mmap(nullptr, kSpan + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                         -1, 0);
+        if (p == MAP_FAILED) return;
+        const auto at = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~std::uintptr_t(kHuge - 1);
+        begin_ = reinterpret_cast<char*>(at);
+        next_ = begin_;
+        end_ = begin_ + kSpan;
+        ::madvise(begin_, kSpan, MADV_HUGEPAGE);
+        static const sqlite3_mem_methods methods{&Malloc, &Free, &Realloc, &Size, &Roundup, &Init, &Shutdown, nullptr};
+        if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) != SQLITE_OK) begin_ = next_ = end_ = nullptr;
+    }
+
+private:
+    static constexpr std::size_t kSpan = std::size_t(1) << 30;
+    static constexpr std::size_t kHuge = std::size_t(2) << 20;
+    // A 4 KiB page with the cache's header and the pager's extra bytes.
+    static constexpr int kSlot = 4096 + 512;
+    static bool PageSized(int n) { return n > 4096 && n <= kSlot; }
+    bool Ours(const void* p) const { return p >= begin_ && p < end_; }
+
+    void* Take()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_) {
+            void* p = free_;
+            free_ = *static_cast<void**>(p);
+            return p;
+        }
+        if (end_ - next_ < kSlot) return nullptr;
+        void* p = next_;
+        next_ += kSlot;
+        return p;
+    }
+    void Give(void* p)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        *static_cast<void**>(p) = free_;
+        free_ = p;
+    }
+
+    static void* Malloc(int n)
+    {
+        PageMemory& m = The();
+        if (PageSized(n))
+            if (void* p = m.Take()) return p;
+        return m.base_.xMalloc(n);
+    }
+    static void Free(void* p)
+    {
+        PageMemory& m = The();
+        if (m.Ours(p))
+            m.Give(p);
+        else
+            m.base_.xFree(p);
+    }
+    static void* Realloc(void* p, int n)
+    {
+        PageMemory& m = The();
+        if (!m.Ours(p)) return m.base_.xRealloc(p, n);
+        if (n <= kSlot) return p;
+        void* q = m.base_.xMalloc(n);
+        if (!q) return nullptr;
+        std::memcpy(q, p, kSlot);
+        m.Give(p);
+        return q;
+    }
+    static int Size(void* p)
+    {
+        PageMemory& m = The();
+        return m.Ours(p) ? kSlot : m.base_.xSize(p);
+    }
+    static int Roundup(int n) { return PageSized(n) ? kSlot : The().base_.xRoundup(n); }
+    static int Init(void*) { return The().base_.xInit(The().base_.pAppData); }
+    static void Shutdown(void*) { The().base_.xShutdown(The().base_.pAppData); }
+
+    sqlite3_mem_methods base_{};
+    std::mutex mutex_;
+    char* begin_ = nullptr;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    void* free_ = nullptr;
+};
+
+PageMemory& PageMemory::The()
+{
+    static PageMemory memory;
+    return memory;
+}
+// Made when the library loads, before anything opens a catalog.
+[[maybe_unused]] const PageMemory& pageMemory = PageMemory::The();
 } // namespace
 
 namespace {
