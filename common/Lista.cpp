@@ -35,6 +35,9 @@ constexpr long screenRows = 100;
 // Rows between looks at the clock, and how long one slice may keep the message loop waiting.
 constexpr long sliceRows = 200;
 constexpr auto sliceTime = std::chrono::milliseconds(30);
+// How often a filling list tells the view of its new rows once a screen is shown: each notice
+// redraws the view, which costs as much as listing thousands of rows.
+constexpr auto showEvery = std::chrono::milliseconds(250);
 
 } // namespace
 
@@ -398,6 +401,7 @@ void Lista::Fill(std::shared_ptr<db::Recordset> rs, bool refresh)
     }
     filling_ = true;
     fillPassed_ = 0;
+    shownRows_ = 0;
     if (!FillSlice(listed_->Fetched() ? firstRows : screenRows)) return;
     if (!fillTask_)
         fillTask_ = std::make_unique<ui::IdleTask>([this] {
@@ -447,7 +451,12 @@ bool Lista::FillSlice(long limit)
             rows_.push_back(pos);
         }
         itemsCount_ = long(rows_.size());
-        list.RowsAppended();
+        const auto now = std::chrono::steady_clock::now();
+        if (ended || shownRows_ < std::size_t(screenRows) || now - shownAt_ >= showEvery) {
+            list.RowsAppended();
+            shownAt_ = now;
+            shownRows_ = rows_.size();
+        }
         if (!ended) return true;
         filling_ = false;
         // As a fill that walked the records, it leaves the recordset past its last row.

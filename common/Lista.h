@@ -10,6 +10,7 @@
 #include "platform/ui/ListRowSource.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -164,6 +165,9 @@ private:
     long fillPassed_ = 0; // records the fill has passed
     bool fillIcons_ = false;
     std::unique_ptr<ui::IdleTask> fillTask_;
+    // When the view last heard of the rows listed, and how many it heard of.
+    std::chrono::steady_clock::time_point shownAt_{};
+    std::size_t shownRows_ = 0;
     // The recordset the rows are listed from, and the position of each listed row in it (ascending).
     std::shared_ptr<db::Recordset> listed_;
     std::vector<std::uint32_t> rows_;

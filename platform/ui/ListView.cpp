@@ -309,7 +309,7 @@ void ListItem::SetSelected(bool selected)
         if (selected && !owner_->MultiSelect()) return owner_->SetSelectedItem(this);
         Control::ProgrammaticScope scope(*owner_);
         owner_->ownerView_->selectionModel()->select(
-            owner_->ownerModel_->index(index_ - 1, 0),
+            owner_->ownerModel_->RowIndex(index_),
             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
         return;
     }
@@ -341,7 +341,7 @@ void ListItem::SetForeColor(Color color)
 
 void ListItem::EnsureVisible()
 {
-    if (owner_ && owner_->ownerData_) return owner_->ownerView_->scrollTo(owner_->ownerModel_->index(index_ - 1, 0));
+    if (owner_ && owner_->ownerData_) return owner_->ownerView_->scrollTo(owner_->ownerModel_->RowIndex(index_));
     if (owner_ && item_) owner_->tree_->scrollToItem(item_);
 }
 
@@ -744,7 +744,7 @@ void ListView::SetSelectedItem(ListItem* item)
             ownerView_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             return;
         }
-        ownerView_->selectionModel()->setCurrentIndex(ownerModel_->index(item->index_ - 1, 0),
+        ownerView_->selectionModel()->setCurrentIndex(ownerModel_->RowIndex(item->index_),
                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
@@ -1017,6 +1017,12 @@ void OwnerDataModel::Appended()
     endInsertRows();
 }
 
+QModelIndex OwnerDataModel::RowIndex(int row)
+{
+    Appended();
+    return index(row - 1, 0);
+}
+
 void OwnerDataModel::RowChanged(int row)
 {
     if (row < 1 || row > rows_) return;
@@ -1025,6 +1031,7 @@ void OwnerDataModel::RowChanged(int row)
 
 void OwnerDataModel::RemoveRow(int row)
 {
+    Appended();
     beginRemoveRows(QModelIndex(), row - 1, row - 1);
     owner_.source_->RemoveRow(row);
     rows_ = SourceRows();

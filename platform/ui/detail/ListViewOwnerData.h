@@ -43,8 +43,11 @@ public:
 
     // Takes the rows and columns as they now stand.
     void Reset();
-    // The source listed more rows at its end.
+    // The source listed more rows at its end. The source may list several times between two
+    // notices; whatever reaches a row by its number hears of them first.
     void Appended();
+    // The index of row (from 1), the rows the source listed since the last notice taken first.
+    QModelIndex RowIndex(int row);
     void RowChanged(int row);
     // Removes row (from 1) from the source, between the view's notices.
     void RemoveRow(int row);
