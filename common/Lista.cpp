@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowSet.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Prompts.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -179,7 +181,32 @@ int Lista::SmallIcon(int row) const
     }
 }
 
-void Lista::KeyTable::Free::operator()(Slot* slots) const { std::free(slots); }
+namespace {
+constexpr std::size_t hugePage = std::size_t(2) << 20;
+}
+
+void Lista::KeyTable::Free::operator()(Slot* slots) const
+{
+    if (bytes >= hugePage)
+        db::blocks::Give(slots, bytes);
+    else
+        std::free(slots);
+}
+
+std::unique_ptr<Lista::KeyTable::Slot[], Lista::KeyTable::Free> Lista::KeyTable::Allocate(std::size_t size)
+{
+    const std::size_t bytes = size * sizeof(Slot);
+    if (bytes < hugePage) {
+        // Zeroed by the system as its pages are first touched, so a new table costs nothing up front.
+        void* slots = std::calloc(size, sizeof(Slot));
+        if (!slots) throw std::bad_alloc();
+        return {static_cast<Slot*>(slots), Free{0}};
+    }
+    // A block may come back from an earlier result: it is cleared here.
+    void* slots = db::blocks::Take(bytes);
+    std::memset(slots, 0, bytes);
+    return {static_cast<Slot*>(slots), Free{bytes}};
+}
 
 std::size_t Lista::KeyTable::Table::Home(std::uint32_t hash) const
 {
@@ -226,8 +253,7 @@ bool Lista::KeyTable::TryAdd(std::size_t hash, std::uint32_t position, std::uint
         moved_ = 0;
         table_.bits = old_.bits == 0 ? 10 : old_.bits + 1;
         table_.size = std::size_t(1) << table_.bits;
-        table_.slots.reset(static_cast<Slot*>(std::calloc(table_.size, sizeof(Slot))));
-        if (!table_.slots) throw std::bad_alloc();
+        table_.slots = Allocate(table_.size);
     }
     Migrate(4);
     table_.Place(Bits(hash)) = {Bits(hash), position};

@@ -194,14 +194,17 @@ private:
             bool Used() const { return hash != 0; }
         };
         static std::uint32_t Bits(std::size_t hash) { return std::uint32_t(hash ^ (std::uint64_t(hash) >> 32)) | 1u; }
+        // Tables of 2 MiB and more lie on huge pages where the system offers them: a key lands
+        // anywhere in the table, and 4 KiB pages would fault in and miss the address cache at
+        // nearly every key of a long list.
         struct Free
         {
+            std::size_t bytes;
             void operator()(Slot* slots) const;
         };
+        static std::unique_ptr<Slot[], Free> Allocate(std::size_t size);
         struct Table
         {
-            // Zeroed by the system as its pages are first touched, so a new table costs nothing
-            // up front.
             std::unique_ptr<Slot[], Free> slots;
             std::size_t size = 0;
             int bits = 0;
