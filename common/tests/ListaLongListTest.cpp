@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,10 @@ TEST_F(ListaLongList, TheFillEndsWithEveryRowWhetherTheLoopRunsOrAReaderComplete
         EXPECT_EQ(LastKey(), std::to_string(kRows) + "#");
         EXPECT_EQ(Rows()(std::to_string(kRows) + "#").Text(), "AP-" + std::to_string(kRows));
         EXPECT_EQ(form.Lista1.ToolTipText(), "Estão listados " + std::to_string(kRows) + " registos.");
+        // The view has heard of every row: End goes to the last one.
+        ui::testkit::PressKey(form.Lista1, ui::vbKeyEnd);
+        ASSERT_NE(form.Lista1.SelectedItem(), nullptr);
+        EXPECT_EQ(form.Lista1.SelectedItem()->Index(), kRows);
         EXPECT_EQ(fim, 1);
         EXPECT_EQ(erro, 0);
     }

@@ -392,6 +392,37 @@ TEST(ListView, OwnerDataRowsComeFromTheSourceWhenAsked)
     EXPECT_EQ(list.ListItems()(1).Text(), "own");
 }
 
+TEST(ListView, OwnerDataRowsListedBeforeTheViewHearsOfThemAreReachedByNumber)
+{
+    frmLista form;
+    auto& list = form.ListView1;
+    NumberedRows rows(50);
+    list.SetRowSource(&rows);
+    Load(form);
+    form.Show();
+    DoEvents();
+    // The source lists more rows and has not said so yet: selecting and scrolling to one of them,
+    // or removing one, reaches it all the same.
+    rows.Grow(5000);
+    list.SetSelectedItem(&list.ListItems()(4990));
+    list.ListItems()(4990).EnsureVisible();
+    DoEvents();
+    ASSERT_NE(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.SelectedItem()->Key(), "4990#");
+    ListItem* shown = list.HitTest(600, 600);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->Index(), 4900);
+    rows.Grow(6000);
+    list.ListItems().Remove("5500#");
+    EXPECT_EQ(rows.removed, std::vector<int>{5500});
+    EXPECT_EQ(list.ListItems()(5500).Key(), "5501#");
+    list.RowsAppended();
+    testkit::PressKey(list, vbKeyEnd);
+    ASSERT_NE(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.SelectedItem()->Key(), "6000#");
+    EXPECT_EQ(list.SelectedItem()->Index(), 5999);
+}
+
 TEST(ListView, OwnerDataKeepsTheColumnsAndHorizontalScrollOfAListWithItsOwnItems)
 {
     frmLista own, owner;
