@@ -1095,6 +1095,8 @@ void OwnerDataView::changeEvent(QEvent* event)
 
 QModelIndex OwnerDataView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    // The keys reach every row the source has listed, told to the view or not yet.
+    if (auto* source = dynamic_cast<OwnerDataModel*>(model())) source->Appended();
     QAbstractItemModel* rows = model();
     const int last = rows ? rows->rowCount() - 1 : -1;
     switch (action) {

@@ -402,7 +402,7 @@ TEST(ListView, OwnerDataRowsListedBeforeTheViewHearsOfThemAreReachedByNumber)
     form.Show();
     DoEvents();
     // The source lists more rows and has not said so yet: selecting and scrolling to one of them,
-    // or removing one, reaches it all the same.
+    // removing one or going to the end with the keys reaches it all the same.
     rows.Grow(5000);
     list.SetSelectedItem(&list.ListItems()(4990));
     list.ListItems()(4990).EnsureVisible();
@@ -416,7 +416,6 @@ TEST(ListView, OwnerDataRowsListedBeforeTheViewHearsOfThemAreReachedByNumber)
     list.ListItems().Remove("5500#");
     EXPECT_EQ(rows.removed, std::vector<int>{5500});
     EXPECT_EQ(list.ListItems()(5500).Key(), "5501#");
-    list.RowsAppended();
     testkit::PressKey(list, vbKeyEnd);
     ASSERT_NE(list.SelectedItem(), nullptr);
     EXPECT_EQ(list.SelectedItem()->Key(), "6000#");
