@@ -117,7 +117,7 @@ void RowSet::TypeFromValues(std::size_t fromRow)
     typedByValue.resize(fields.size(), 0);
     for (std::size_t col = 0; col < fields.size(); ++col) {
         if (!Untyped(*this, col)) continue;
-        fields[col].adoType = adVarChar;
+        if (fields[col].adoType != adVarChar) fields.Edit(col).adoType = adVarChar;
         for (std::size_t row = fromRow; row < rows && !typedByValue[col]; ++row)
             TypeFromValue(*this, col, ViewOf(*this, At(row, col)));
     }
@@ -132,7 +132,7 @@ void TypeFromValue(RowSet& rs, std::size_t col, const CellView& v)
 {
     if (v.kind == Cell::Null || !Untyped(rs, col)) return;
     rs.typedByValue.resize(rs.fields.size(), 0);
-    FieldMeta& f = rs.fields[col];
+    FieldMeta& f = rs.fields.Edit(col);
     if (v.kind == Cell::Integer) {
         f.adoType = (v.i > INT_MAX || v.i < INT_MIN) ? adBigInt : adInteger;
     } else if (v.kind == Cell::Real) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,10 +161,43 @@ struct FieldMeta {
     std::string baseColumn;
 };
 
+// The description of a result's fields, shared by the results of one kept statement: a copy
+// shares it, a change copies it first when it is shared.
+class FieldList
+{
+public:
+    std::size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const FieldMeta& operator[](std::size_t i) const { return (*list_)[i]; }
+    const FieldMeta* begin() const { return list_ ? list_->data() : nullptr; }
+    const FieldMeta* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+
+    // This result's own description, to change.
+    std::vector<FieldMeta>& Edit()
+    {
+        if (!list_)
+            list_ = std::make_shared<std::vector<FieldMeta>>();
+        else if (list_.use_count() > 1)
+            list_ = std::make_shared<std::vector<FieldMeta>>(*list_);
+        return *list_;
+    }
+    FieldMeta& Edit(std::size_t i) { return Edit()[i]; }
+    void push_back(FieldMeta f) { Edit().push_back(std::move(f)); }
+    void reserve(std::size_t n) { Edit().reserve(n); }
+    template <class It>
+    void assign(It from, It to)
+    {
+        list_ = std::make_shared<std::vector<FieldMeta>>(from, to);
+    }
+
+private:
+    std::shared_ptr<std::vector<FieldMeta>> list_;
+};
+
 class RowSet
 {
 public:
-    std::vector<FieldMeta> fields;
+    FieldList fields;
     // Row after row, in blocks: a long result grows without moving the rows it already holds.
     CellBlocks cells;
     TextArena arena;

@@ -892,11 +892,11 @@ void PgSession::ReadRows(pg_result* res, RowSet& rows, std::size_t hidden)
                 rows.SetText(c, std::string_view(v, len));
                 // An unconstrained numeric takes the scale of its longest fraction.
                 if (i >= shown) break;
-                FieldMeta& f = rows.fields[std::size_t(i)];
+                const FieldMeta& f = rows.fields[std::size_t(i)];
                 if (Pq().PQfmod(res, i) < 4 && f.type.base == SqlBase::Decimal) {
                     const char* dot = std::strchr(v, '.');
                     const int scale = dot ? int(std::strlen(dot + 1)) : 0;
-                    if (scale > f.type.scale) f.type.scale = std::min(scale, 38);
+                    if (scale > f.type.scale) rows.fields.Edit(std::size_t(i)).type.scale = std::min(scale, 38);
                 }
                 break;
             }
@@ -1073,7 +1073,7 @@ long PgSession::RunPrepared(const std::string& sql, const Bound& bound, const ts
                 rows->baseTable = base->name;
                 rows->baseTemp = base->temp;
             }
-            if (step) ApplyHints(*step, rows->fields);
+            if (step) ApplyHints(*step, rows->fields.Edit());
             ReadRows(r.res, *rows, hidden);
             rows->TypeFromValues();
             onRows(std::move(rows));
@@ -1114,7 +1114,7 @@ std::unique_ptr<Cursor> PgSession::OpenPrepared(const std::string& sql, const Bo
             rows.baseTable = base->name;
             rows.baseTemp = base->temp;
         }
-        if (step) ApplyHints(*step, rows.fields);
+        if (step) ApplyHints(*step, rows.fields.Edit());
         cursor = std::make_unique<StreamCursor>(*this, point, hidden);
     } catch (const DbError&) {
         if (point && tranCount_ > 0 && !lost_ && Pq().PQtransactionStatus(conn_) == PQTRANS_INERROR) {

@@ -60,7 +60,7 @@ private:
     struct Idle {
         std::string sql;
         sqlite3_stmt* st = nullptr;
-        std::vector<FieldMeta> fields;
+        FieldList fields; // shared with the results read through it
         bool described = false;
         // The values the statement is bound to while a cursor reads it (room kept for the next one).
         std::vector<tsql::Literal> literals;
