@@ -114,9 +114,10 @@ void RowSet::TypeFromValues() { TypeFromValues(0); }
 
 void RowSet::TypeFromValues(std::size_t fromRow)
 {
-    typedByValue.resize(fields.size(), 0);
     for (std::size_t col = 0; col < fields.size(); ++col) {
         if (!Untyped(*this, col)) continue;
+        // Only a result with a field to type keeps the marks.
+        typedByValue.resize(fields.size(), 0);
         if (fields[col].adoType != adVarChar) fields.Edit(col).adoType = adVarChar;
         for (std::size_t row = fromRow; row < rows && !typedByValue[col]; ++row)
             TypeFromValue(*this, col, ViewOf(*this, At(row, col)));

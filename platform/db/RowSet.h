@@ -130,10 +130,15 @@ public:
             return;
         }
         const std::size_t at = size_ & (kBlock - 1);
-        if (at == 0) blocks_.push_back(static_cast<Cell*>(blocks::Take(kBlock * sizeof(Cell))));
+        if (at == 0) {
+            if (blocks_.empty()) blocks_.push_back(nullptr);
+            blocks_.push_back(static_cast<Cell*>(blocks::Take(kBlock * sizeof(Cell))));
+        }
         new (blocks_.back() + at) Cell(c);
         ++size_;
     }
+    // Room for n cells in the first block (a short result then grows once, not cell by cell).
+    void reserve(std::size_t n) { first_.reserve(std::min(n, kBlock)); }
     // Grows by empty cells (a result never shrinks).
     void resize(std::size_t n)
     {
@@ -148,8 +153,9 @@ private:
     static constexpr std::size_t kShift = 19;
     static constexpr std::size_t kBlock = std::size_t(1) << kShift;
     std::vector<Cell> first_;
-    // blocks_[0] stands for first_, so a cell's block is its index shifted.
-    std::vector<Cell*> blocks_{nullptr};
+    // blocks_[0] stands for first_, so a cell's block is its index shifted (empty until a second
+    // block is needed).
+    std::vector<Cell*> blocks_;
     std::size_t size_ = 0;
 };
 

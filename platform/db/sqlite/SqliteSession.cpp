@@ -1086,6 +1086,7 @@ bool SqliteSession::FetchRows(sqlite3_stmt* st, RowSet& out, int rowIdCol, std::
     RowSet* rs = &out;
     int rc = SQLITE_ROW;
     for (std::size_t taken = 0; taken < maxRows && (rc = sqlite3_step(st)) == SQLITE_ROW; ++taken) {
+        if (rs->cells.size() == 0) rs->cells.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
             if (i == rowIdCol) {
                 rs->keys.push_back(RowKey{sqlite3_column_int64(st, i), {}});
