@@ -1148,9 +1148,10 @@ void SqliteSession::DropIdle()
 class SqliteSession::StreamCursor final : public Cursor, public InPlaceRows
 {
 public:
-    StreamCursor(SqliteSession& session, const std::string& sql, std::string text, const std::vector<Literal>* literals)
-        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_.st), text_(std::move(text))
+    StreamCursor(SqliteSession& session, const std::string& sql, const std::string& text, const std::vector<Literal>* literals)
+        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_.st)
     {
+        idle_.text.assign(text);
         if (literals)
             idle_.literals.assign(literals->begin(), literals->end());
         else
@@ -1196,7 +1197,7 @@ public:
         try {
             session_->RequireAlive();
         } catch (const DbError& e) {
-            throw DbError(e.Number(), e.Description(), e.NativeError(), text_);
+            throw DbError(e.Number(), e.Description(), e.NativeError(), idle_.text);
         }
         session_->StartClock();
         const ClockStop stop{session_->clockRunning_};
@@ -1206,7 +1207,7 @@ public:
             Done(true);
             return false;
         }
-        session_->currentText_ = text_;
+        session_->currentText_ = idle_.text;
         try {
             session_->Raise(rc);
         } catch (...) {
@@ -1219,7 +1220,7 @@ public:
     bool Fetch(RowSet& rows, std::size_t maxRows) override
     {
         if (!st_ || !session_) return false;
-        session_->currentText_ = text_;
+        session_->currentText_ = idle_.text;
         const ClockStop stop = session_->StartStatement();
         const std::size_t from = rows.rows;
         bool more;
@@ -1249,7 +1250,6 @@ private:
     SqliteSession* session_;
     Idle idle_;
     sqlite3_stmt* st_ = nullptr;
-    std::string text_;
 };
 
 SqliteSession::~SqliteSession()

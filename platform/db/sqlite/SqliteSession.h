@@ -62,8 +62,10 @@ private:
         sqlite3_stmt* st = nullptr;
         FieldList fields; // shared with the results read through it
         bool described = false;
-        // The values the statement is bound to while a cursor reads it (room kept for the next one).
+        // The values the statement is bound to while a cursor reads it, and the caller's text for
+        // its errors (room kept for the next one).
         std::vector<tsql::Literal> literals;
+        std::string text;
     };
     Idle TakeIdle(const std::string& sql);
     void GiveBack(Idle idle);
