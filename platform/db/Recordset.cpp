@@ -57,10 +57,13 @@ void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
 {
     rows = std::move(rs);
     deleted.assign(rows->rows, 0);
-    std::deque<Field> f;
-    for (std::size_t i = 0; i < rows->fields.size(); ++i)
-        f.emplace_back(this, i, rows->fields[i].name);
-    fields.Reset(std::move(f));
+    // Built in place of Reset's argument: a deque moved allocates an empty one for what it leaves.
+    fields.Reset([&] {
+        std::deque<Field> f;
+        for (std::size_t i = 0; i < rows->fields.size(); ++i)
+            f.emplace_back(this, i, rows->fields[i].name);
+        return f;
+    }());
     editMode = adEditNone;
     state = adStateOpen;
     Rebuild();
