@@ -1106,39 +1106,39 @@ namespace {
 constexpr std::size_t kIdleStatements = 64;
 } // namespace
 
-SqliteSession::Idle SqliteSession::TakeIdle(const std::string& sql)
+std::unique_ptr<SqliteSession::Idle> SqliteSession::TakeIdle(const std::string& sql)
 {
     for (auto it = idle_.rbegin(); it != idle_.rend(); ++it)
-        if (it->sql == sql) {
-            Idle idle = std::move(*it);
+        if ((*it)->sql == sql) {
+            std::unique_ptr<Idle> idle = std::move(*it);
             idle_.erase(std::next(it).base());
             return idle;
         }
-    Idle idle;
-    idle.sql = sql;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &idle.st, nullptr);
+    auto idle = std::make_unique<Idle>();
+    idle->sql = sql;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &idle->st, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(idle.st);
+        sqlite3_finalize(idle->st);
         Raise(rc);
     }
     return idle;
 }
 
-void SqliteSession::GiveBack(Idle idle)
+void SqliteSession::GiveBack(std::unique_ptr<Idle> idle)
 {
     // The values bound point into the cursor's own literals: none may outlive it.
-    sqlite3_reset(idle.st);
-    sqlite3_clear_bindings(idle.st);
+    sqlite3_reset(idle->st);
+    sqlite3_clear_bindings(idle->st);
     idle_.push_back(std::move(idle));
     if (idle_.size() > kIdleStatements) {
-        sqlite3_finalize(idle_.front().st);
+        sqlite3_finalize(idle_.front()->st);
         idle_.erase(idle_.begin());
     }
 }
 
 void SqliteSession::DropIdle()
 {
-    for (Idle& idle : idle_) sqlite3_finalize(idle.st);
+    for (auto& idle : idle_) sqlite3_finalize(idle->st);
     idle_.clear();
 }
 
@@ -1149,29 +1149,29 @@ class SqliteSession::StreamCursor final : public Cursor, public InPlaceRows
 {
 public:
     StreamCursor(SqliteSession& session, const std::string& sql, const std::string& text, const std::vector<Literal>* literals)
-        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_.st)
+        : session_(&session), idle_(session.TakeIdle(sql)), st_(idle_->st)
     {
-        idle_.text.assign(text);
+        idle_->text.assign(text);
         if (literals)
-            idle_.literals.assign(literals->begin(), literals->end());
+            idle_->literals.assign(literals->begin(), literals->end());
         else
-            idle_.literals.clear();
+            idle_->literals.clear();
         session.cursors_.push_back(this);
     }
     sqlite3_stmt* Statement() const { return st_; }
     // The fields of the result: described from the statement the first time, then kept with it.
     void Describe(const Step& step, RowSet& rows)
     {
-        if (!idle_.described) {
+        if (!idle_->described) {
             session_->Describe(st_, &step, rows);
-            idle_.fields = rows.fields;
-            idle_.described = true;
+            idle_->fields = rows.fields;
+            idle_->described = true;
         } else {
-            rows.fields = idle_.fields;
+            rows.fields = idle_->fields;
         }
     }
     // Texts are bound without a copy: the statement keeps its own values.
-    const std::vector<Literal>& Literals() const { return idle_.literals; }
+    const std::vector<Literal>& Literals() const { return idle_->literals; }
     ~StreamCursor() override
     {
         if (session_) {
@@ -1197,7 +1197,7 @@ public:
         try {
             session_->RequireAlive();
         } catch (const DbError& e) {
-            throw DbError(e.Number(), e.Description(), e.NativeError(), idle_.text);
+            throw DbError(e.Number(), e.Description(), e.NativeError(), idle_->text);
         }
         session_->StartClock();
         const ClockStop stop{session_->clockRunning_};
@@ -1207,7 +1207,7 @@ public:
             Done(true);
             return false;
         }
-        session_->currentText_ = idle_.text;
+        session_->currentText_ = idle_->text;
         try {
             session_->Raise(rc);
         } catch (...) {
@@ -1220,7 +1220,7 @@ public:
     bool Fetch(RowSet& rows, std::size_t maxRows) override
     {
         if (!st_ || !session_) return false;
-        session_->currentText_ = idle_.text;
+        session_->currentText_ = idle_->text;
         const ClockStop stop = session_->StartStatement();
         const std::size_t from = rows.rows;
         bool more;
@@ -1248,7 +1248,7 @@ private:
     }
 
     SqliteSession* session_;
-    Idle idle_;
+    std::unique_ptr<Idle> idle_; // given back (none left here) once the statement is done
     sqlite3_stmt* st_ = nullptr;
 };
 

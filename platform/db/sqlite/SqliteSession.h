@@ -67,8 +67,9 @@ private:
         std::vector<tsql::Literal> literals;
         std::string text;
     };
-    Idle TakeIdle(const std::string& sql);
-    void GiveBack(Idle idle);
+    // Kept by pointer: taking one out of the middle moves pointers, not statements.
+    std::unique_ptr<Idle> TakeIdle(const std::string& sql);
+    void GiveBack(std::unique_ptr<Idle> idle);
     void DropIdle();
     // Whether a listing's criterion keeps so many rows that walking the listed order with the
     // criterion as a test reaches the first rows sooner than reading its rows and sorting them.
@@ -124,7 +125,7 @@ private:
     tsql::Translator translator_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::unordered_map<std::string, sqlite3_stmt*> kept_; // see ExecKept
-    std::vector<Idle> idle_; // most recently given back last
+    std::vector<std::unique_ptr<Idle>> idle_; // most recently given back last
     std::vector<StreamCursor*> cursors_; // open cursors, let go when the session ends
     std::set<std::string> savepoints_; // SAVE TRAN points of the open transaction
     std::string topSavepoint_;          // the latest of them, the one a ROLLBACK TO left in place
