@@ -647,7 +647,10 @@ bool SqliteSession::IdentityInsertOn(const std::string& table) const { return id
 
 std::int64_t SqliteSession::IdentityShift(const std::string& table, bool temp)
 {
-    const std::string key = (temp ? "temp." : "") + Lower(table);
+    // Looked up at every INSERT: the key is written into room kept for it.
+    std::string& key = identityKey_;
+    key.assign(temp ? "temp." : "");
+    for (const char c : table) key += char(std::tolower(static_cast<unsigned char>(c)));
     if (auto it = identityBelowOne_.find(key); it != identityBelowOne_.end() && !it->second) return 0;
     std::int64_t seq = 0;
     {

@@ -133,6 +133,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
     std::set<std::string> identityInsert_;
     std::unordered_map<std::string, bool> identityBelowOne_; // by table: its sequence is still below 0
+    std::string identityKey_;
     long commandTimeout_ = 30;
     std::chrono::nanoseconds deadline_{}; // on the coarse monotonic clock
     bool clockRunning_ = false;
