@@ -177,16 +177,21 @@ void PgServer::DropLogin(const std::string& login)
     const std::string role = Identifier(login);
     // Its rights live in each catalog: they go there first, then the login.
     for (const auto& catalog : Catalogs()) {
-        try {
-            Connection db(Open(catalog));
-            Run(db.conn, "DROP OWNED BY " + role);
-        } catch (const DbError&) {
-            // A catalog dropped since it was listed (or being dropped) takes the login's rights in it along.
-            if (Query(conn_, "SELECT 1 FROM pg_database WHERE datname = $1 AND datallowconn AND datconnlimit <> -2",
-                      {catalog})
-                    .empty())
-                continue;
-            throw;
+        // A catalog dropped since it was listed (or being dropped) takes the login's rights in it along.
+        // A forced drop ends the visit's connection before it marks its catalog, so a visit cut short
+        // is made once more: by then the catalog is gone or refuses the connection.
+        for (int visit = 1;; ++visit) {
+            try {
+                Connection db(Open(catalog));
+                Run(db.conn, "DROP OWNED BY " + role);
+                break;
+            } catch (const DbError&) {
+                if (Query(conn_, "SELECT 1 FROM pg_database WHERE datname = $1 AND datallowconn AND datconnlimit <> -2",
+                          {catalog})
+                        .empty())
+                    break;
+                if (visit == 2) throw;
+            }
         }
     }
     Run(conn_, "DROP OWNED BY " + role);
