@@ -38,7 +38,7 @@ void Field::SetValue(const core::Variant& value)
     s.RequireOpen();
     if (!s.Updatable()) RaiseDb(adErrFeatureNotAvailable);
     if (!s.Writable(index_))
-        throw DbError(adErrFeatureNotAvailable, "O campo '" + name_ + "' não pode ser alterado.");
+        throw DbError(adErrFeatureNotAvailable, "O campo '" + *name_ + "' não pode ser alterado.");
     if (s.editMode == adEditNone) {
         if (!s.HasCurrent()) RaiseDb(adErrNoCurrentRecord);
         s.editMode = adEditInProgress;

@@ -14,7 +14,7 @@ struct RecordsetState;
 class Field
 {
 public:
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return *name_; }
     core::Variant Value() const;
     core::Variant ValueOr(const core::Variant& fallback) const;
     bool IsNull() const { return Value().IsNull(); }
@@ -29,12 +29,13 @@ public:
     int Precision() const;
     int NumericScale() const;
 
-    Field(RecordsetState* owner, std::size_t index, std::string name) : owner_(owner), index_(index), name_(std::move(name)) {}
+    // name: kept alive by the fields' description (see Fields).
+    Field(RecordsetState* owner, std::size_t index, const std::string* name) : owner_(owner), index_(index), name_(name) {}
 
 private:
     RecordsetState* owner_;
     std::size_t index_;
-    std::string name_;
+    const std::string* name_;
 };
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/Fields.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/RowSet.h"
 #include "platform/db/tsql/Tokenizer.h"
 
 namespace db {
@@ -11,24 +12,33 @@ Field& Fields::Item(long index)
     return fields_[std::size_t(index)];
 }
 
-Field* Fields::Find(const std::string& name)
+Field* Fields::Find(std::string_view name)
 {
     for (auto& f : fields_)
         if (tsql::EqualsNoCase(f.Name(), name)) return &f;
     return nullptr;
 }
 
-long Fields::IndexOf(const std::string& name) const
+long Fields::IndexOf(std::string_view name) const
 {
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (tsql::EqualsNoCase(fields_[i].Name(), name)) return long(i);
     return -1;
 }
 
-Field& Fields::Item(const std::string& name)
+Field& Fields::Item(std::string_view name)
 {
     if (Field* f = Find(name)) return *f;
     RaiseDb(adErrItemNotFound);
+}
+
+void Fields::Reset(RecordsetState* owner, std::shared_ptr<const std::vector<FieldMeta>> meta)
+{
+    fields_.clear();
+    meta_ = std::move(meta);
+    if (!meta_) return;
+    fields_.reserve(meta_->size());
+    for (std::size_t i = 0; i < meta_->size(); ++i) fields_.emplace_back(owner, i, &(*meta_)[i].name);
 }
 
 } // namespace db

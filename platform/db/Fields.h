@@ -2,10 +2,13 @@
 // The fields of a recordset, by 0-based index or by name without regard to case.
 #include "platform/db/Field.h"
 
-#include <deque>
-#include <string>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace db {
+
+struct FieldMeta;
 
 class Fields
 {
@@ -13,21 +16,24 @@ public:
     long Count() const { return long(fields_.size()); }
     // Raises 3265 when there is no such field.
     Field& Item(long index);
-    Field& Item(const std::string& name);
+    Field& Item(std::string_view name);
     Field& operator[](long index) { return Item(index); }
-    Field& operator[](const std::string& name) { return Item(name); }
+    Field& operator[](std::string_view name) { return Item(name); }
     // nullptr when there is no such field.
-    Field* Find(const std::string& name);
+    Field* Find(std::string_view name);
     // 0-based index, -1 when there is no such field.
-    long IndexOf(const std::string& name) const;
+    long IndexOf(std::string_view name) const;
 
     auto begin() { return fields_.begin(); }
     auto end() { return fields_.end(); }
 
-    void Reset(std::deque<Field> fields) { fields_ = std::move(fields); }
+    // The fields of a result described by meta, read through owner (none for a null meta). The
+    // description is kept while the fields are, as they read their names from it.
+    void Reset(RecordsetState* owner, std::shared_ptr<const std::vector<FieldMeta>> meta);
 
 private:
-    std::deque<Field> fields_;
+    std::shared_ptr<const std::vector<FieldMeta>> meta_;
+    std::vector<Field> fields_;
 };
 
 } // namespace db

@@ -57,13 +57,7 @@ void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
 {
     rows = std::move(rs);
     deleted.assign(rows->rows, 0);
-    // Built in place of Reset's argument: a deque moved allocates an empty one for what it leaves.
-    fields.Reset([&] {
-        std::deque<Field> f;
-        for (std::size_t i = 0; i < rows->fields.size(); ++i)
-            f.emplace_back(this, i, rows->fields[i].name);
-        return f;
-    }());
+    fields.Reset(this, rows->fields.Shared());
     editMode = adEditNone;
     state = adStateOpen;
     Rebuild();
@@ -448,7 +442,7 @@ void Recordset::Close()
     s.state = adStateClosed;
     s.rows.reset();
     s.view.clear();
-    s.fields.Reset({});
+    s.fields.Reset(&s, nullptr);
 }
 
 long Recordset::State() const { return C().state; }

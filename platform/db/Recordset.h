@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The platform names the end of a recordset EOF: the C library's macro of that name gives way to
 // a constant of the same value.
@@ -71,9 +72,9 @@ public:
 
     db::Fields& Fields();
     Field& Fields(long index) { return Fields().Item(index); }
-    Field& Fields(const std::string& name) { return Fields().Item(name); }
+    Field& Fields(std::string_view name) { return Fields().Item(name); }
     Field& operator[](long index) { return Fields().Item(index); }
-    Field& operator[](const std::string& name) { return Fields().Item(name); }
+    Field& operator[](std::string_view name) { return Fields().Item(name); }
 
     // "campo = valor", "campo LIKE 'ab*'", "campo > 5", "data = #2015-03-07#". Not found leaves the
     // recordset at EOF (forward) or BOF (backward).

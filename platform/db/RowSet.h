@@ -177,6 +177,8 @@ public:
     const FieldMeta& operator[](std::size_t i) const { return (*list_)[i]; }
     const FieldMeta* begin() const { return list_ ? list_->data() : nullptr; }
     const FieldMeta* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+    // The same description, kept alive by whoever holds it.
+    std::shared_ptr<const std::vector<FieldMeta>> Shared() const { return list_; }
 
     // This result's own description, to change.
     std::vector<FieldMeta>& Edit()
