@@ -28,6 +28,9 @@ struct ConnectionSettings {
     // The machine the session is opened from (Workstation ID, else the host name): the server
     // shows it beside the login, so that who holds a lock can be told.
     std::string workstation;
+    // Page Cache KB: the embedded engine's page cache for this session, in KiB (0: its own size).
+    // A connection that reads one pass over a table needs little of it.
+    long pageCacheKiB = 0;
 };
 
 using ColumnValues = std::vector<std::pair<std::string, core::Variant>>;

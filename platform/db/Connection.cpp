@@ -86,6 +86,14 @@ ConnectionSettings Settings(const ConnectionState& st, const std::string& userId
         }
     }
     s.commandTimeout = st.commandTimeout;
+    if (cs.Has("page cache kb")) {
+        try {
+            s.pageCacheKiB = std::stol(cs.Get("page cache kb"));
+        } catch (...) {
+            throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
+        }
+        if (s.pageCacheKiB < 0) s.pageCacheKiB = 0;
+    }
     const std::string encrypt = Lower(cs.Get("encrypt"));
     if (encrypt == "yes" || encrypt == "true" || encrypt == "mandatory" || encrypt == "strict")
         s.encrypt = true;

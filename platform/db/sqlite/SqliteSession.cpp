@@ -267,9 +267,11 @@ SqliteSession::SqliteSession(const std::string& path, const std::string& serverF
         RegisterFunctions(db_, &state_);
         try {
             // A page cache of 16 MiB instead of 2: a list read in an index's order fetches its rows
-            // from all over the table, and a small cache reads most of its pages again.
+            // from all over the table, and a small cache reads most of its pages again. A session
+            // that asks for less (one pass over a table) does not fill 16 MiB of fresh memory.
+            const long cacheKiB = settings.pageCacheKiB > 0 ? settings.pageCacheKiB : 16384;
             ExecPlain("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY; "
-                      "PRAGMA cache_size = -16384;");
+                      "PRAGMA cache_size = -" + std::to_string(cacheKiB) + ";");
             ExecPlain(kCatalogViews);
             if (!immutable) ConvertFloatingExactColumns();
             schemaVersion_ = SchemaVersion();
