@@ -35,7 +35,9 @@ void ListingTotals::Sum(const std::shared_ptr<Run>& run, const std::string& conn
         // A connection of its own: the engine lets readers run side by side, and the listing's
         // connection stays with the message loop's thread.
         db::Connection connection;
-        connection.Open(connectionString);
+        // One pass over the rows needs a small page cache: filling the session's usual 16 MiB
+        // with fresh memory costs more than the sums and counts in the process's peak.
+        connection.Open(connectionString + ";Page Cache KB=2048");
         row = std::make_unique<db::Recordset>(connection, sql);
         // Every row is in before the connection closes, so the row reads without it.
         row->RecordCount();

@@ -425,10 +425,12 @@ std::string TotalsSQL(const std::string& tableSql, const std::string& where, con
     }
     if (sums.empty()) return "";
     // No row at all when the query lists none, as a walk over no rows finds nothing to total. The
-    // inner query reads only what the sums and the condition need.
+    // inner query reads only what the sums and the condition need. Under TOP it stays a query of its
+    // own instead of being merged into the sums, so the engine leaves out the joins only the listed
+    // columns read (a merged aggregate keeps every join).
     const std::vector<std::string> read(std::begin(fields), std::end(fields));
-    return sums + " FROM (" + ListSQL(LeanTableSQL(tableSql, read, where), where, "") +
-           ") AS zbTotais HAVING COUNT(*) > 0";
+    return sums + " FROM (SELECT TOP 2147483647 * FROM (" + ListSQL(LeanTableSQL(tableSql, read, where), where, "") +
+           ") AS zbLista) AS zbTotais HAVING COUNT(*) > 0";
 }
 
 std::string LastSQL(const std::string& simpleTable, const std::string& columnList, const std::string& tableSql,
