@@ -32,8 +32,8 @@ private:
     long interval_;
 };
 
-// Work done in slices while the message loop runs: step runs each time the loop is idle and returns
-// whether work remains. Destroying the task stops it.
+// Work done in slices while the message loop runs: step runs each time the loop is idle (once a pass
+// of the loop) and returns whether work remains. Destroying the task stops it.
 class IdleTask
 {
 public:
@@ -50,6 +50,8 @@ private:
     std::function<bool()> step_;
     QTimer* timer_ = nullptr;
     unsigned starts_ = 0;
+    // The pass of the loop the step last ran in.
+    unsigned long pass_ = 0;
 };
 
 } // namespace ui

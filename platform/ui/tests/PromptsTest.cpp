@@ -13,6 +13,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 using namespace ui;
 
 namespace {
@@ -176,6 +180,32 @@ TEST(Timer, TicksWhileEnabledAndIntervalZeroStops)
     Timer3.SetInterval(10);
     Timer3.SetEnabled(false);
     EXPECT_FALSE(Timer3.Running());
+}
+
+TEST(IdleTask, EachRunningTaskStepsOnceAPassOfTheLoop)
+{
+    testkit::PromptScript script;
+    frmPrincipal form;
+    form.Show();
+    // A long step beside short ones: however long it takes, no task steps twice in one pass.
+    // The long one starts a one-step task each time, as a filling list has its view laid out.
+    int steps[3] = {};
+    IdleTask once([&] { return ++steps[2], false; });
+    IdleTask slow([&] {
+        ++steps[0];
+        once.Start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        return true;
+    });
+    IdleTask quick([&] { return ++steps[1], true; });
+    slow.Start();
+    quick.Start();
+    for (int pass = 1; pass <= 4; ++pass) {
+        testkit::ProcessEvents();
+        EXPECT_EQ(steps[0], pass);
+        EXPECT_EQ(steps[1], pass);
+    }
+    EXPECT_TRUE(slow.Running());
 }
 
 TEST(Screen, SizeAndWorkAreaComeFromTheSeam)
