@@ -1081,6 +1081,56 @@ OwnerDataView::OwnerDataView(ui::ListView& owner) : owner_(owner)
     FitRowHeight();
 }
 
+void OwnerDataView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    appendedFrom_ = -1;
+    onlyAppended_ = false;
+    if (!model) return;
+    // Anything but rows added at the end lays the rows out and draws them as the view always does.
+    const auto changed = [this] { onlyAppended_ = false; };
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::columnsInserted, this, changed);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::columnsMoved, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+}
+
+void OwnerDataView::reset()
+{
+    onlyAppended_ = false;
+    QTableView::reset();
+}
+
+void OwnerDataView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    if (parent.isValid() || !model() || end + 1 != model()->rowCount())
+        onlyAppended_ = false;
+    else if (appendedFrom_ < 0 || start < appendedFrom_)
+        appendedFrom_ = start;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void OwnerDataView::doItemsLayout()
+{
+    const int from = appendedFrom_;
+    const bool onlyAppended = onlyAppended_;
+    appendedFrom_ = -1;
+    onlyAppended_ = true;
+    if (onlyAppended && from > 0 && isVisible()) {
+        // The last row drawn before the new ones came: when the rows shown fill the viewport and
+        // end above the new ones, nothing drawn changes.
+        const int lastShown = rowAt(viewport()->height() - 1);
+        if (lastShown >= 0 && lastShown < from) {
+            updateGeometries();
+            return;
+        }
+    }
+    QTableView::doItemsLayout();
+}
+
 void OwnerDataView::FitRowHeight()
 {
     // As high as a row of the list that holds its own items.

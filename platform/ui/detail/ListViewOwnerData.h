@@ -67,8 +67,16 @@ class OwnerDataView : public QTableView
 public:
     explicit OwnerDataView(ui::ListView& owner);
 
+    // Rows appended below the last row shown change nothing drawn: the view then sets its scroll
+    // range without drawing its rows again (a long list that fills would be drawn again at every
+    // notice).
+    void doItemsLayout() override;
+    void reset() override;
+    void setModel(QAbstractItemModel* model) override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
     // The keys move as in the list with its own items: Home and End to the first and last row,
     // left and right scroll sideways.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -76,6 +84,10 @@ protected:
 private:
     void FitRowHeight();
     ui::ListView& owner_;
+    // The first row appended since the rows were last laid out, -1 for none; false once anything
+    // else changed the rows or columns meanwhile.
+    int appendedFrom_ = -1;
+    bool onlyAppended_ = true;
 };
 
 } // namespace ui::detail
