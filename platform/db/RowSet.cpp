@@ -115,7 +115,8 @@ void RowSet::TypeFromValues() { TypeFromValues(0); }
 void RowSet::TypeFromValues(std::size_t fromRow)
 {
     for (std::size_t col = 0; col < fields.size(); ++col) {
-        if (!Untyped(*this, col)) continue;
+        // Most fields have their declared type: seen without a call.
+        if (fields[col].type.base != SqlBase::Unknown || !Untyped(*this, col)) continue;
         // Only a result with a field to type keeps the marks.
         typedByValue.resize(fields.size(), 0);
         if (fields[col].adoType != adVarChar) fields.Edit(col).adoType = adVarChar;
