@@ -101,11 +101,15 @@ std::string TextLiteral(const Variant& value, bool blankIsNull)
 // neither it nor a digit: a whole number's or an amount's literal is then its invariant text.
 bool PlainSeparators()
 {
-    const std::string& decimal = UserLocale().decimal;
-    const std::string& thousands = UserLocale().thousands;
-    if (decimal != "," && decimal != ".") return false;
+    // Read character by character: every number a posting writes asks this.
+    const LocaleInfo& locale = UserLocale();
+    const std::string& decimal = locale.decimal;
+    const std::string& thousands = locale.thousands;
+    if (decimal.size() != 1 || (decimal[0] != ',' && decimal[0] != '.')) return false;
     if (thousands == decimal) return false;
-    return thousands.find_first_of("0123456789+-") == std::string::npos;
+    for (const char c : thousands)
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-') return false;
+    return true;
 }
 
 std::string PatternLiteral(const Variant& value)
