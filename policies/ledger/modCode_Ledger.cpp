@@ -15,6 +15,7 @@
 #include "policies/host/Trap.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace policies::modCode {
@@ -36,6 +37,16 @@ std::string Text(const Variant& value) { return modData::FormatSQLValue(value, 3
 // A text that is never null: the user name, codes and sub-codes.
 std::string Quoted(const std::string& value) { return modData::FormatSQLValue(Variant(value), 4); }
 
+// A statement's text written once into a buffer of its final size: a posting writes a dozen.
+template <class... Parts>
+std::string Cat(const Parts&... parts)
+{
+    std::string text;
+    text.reserve((std::string_view(parts).size() + ...));
+    (text.append(std::string_view(parts)), ...);
+    return text;
+}
+
 bool PocMessage(const std::string& text, const std::string& tail = PocTail)
 {
     ui::MsgBox(text + PocBreak + tail, ui::vbCritical, "POC");
@@ -46,6 +57,7 @@ bool PocMessage(const std::string& text, const std::string& tail = PocTail)
 bool Counts(db::Recordset& rs, const char* column)
 {
     const Variant v = rs[column].Value();
+    if (v.IsString()) return v.StringRef().find_first_not_of(' ') != std::string::npos;
     return !v.IsNull() && !core::Trim(core::CStr(v)).empty();
 }
 
@@ -64,8 +76,7 @@ std::optional<long> ContactKey(long kind, long contacto)
     const char* table = kind == 1 ? "tbEmpresas" : kind == 2 ? "tbClientes" : kind == 3 ? "tbSeguradoras" : nullptr;
     const char* key = kind == 1 ? "empresa_id" : kind == 2 ? "cliente_id" : "seguradora_id";
     if (!table) return std::nullopt;
-    db::Recordset rs(Data.SqlServer(),
-                     std::string("SELECT * FROM ") + table + " WHERE contacto_id = " + Number(Variant(contacto)));
+    db::Recordset rs(Data.SqlServer(), Cat("SELECT * FROM ", table, " WHERE contacto_id = ", Number(Variant(contacto))));
     if (rs.EOF()) return std::nullopt;
     return long(core::CLng(rs[key].Value()));
 }
@@ -100,8 +111,8 @@ std::optional<SubAccount> FindOrCreateSubAccount(const Account& account, long co
 {
     db::Connection& cn = Data.SqlServer();
     {
-        db::Recordset rs(cn, "SELECT * FROM tbPOC_SubContas WHERE conta_id = " + Number(Variant(account.conta_id)) +
-                                 " AND contacto_id = " + Number(Variant(contacto)));
+        db::Recordset rs(cn, Cat("SELECT * FROM tbPOC_SubContas WHERE conta_id = ", Number(Variant(account.conta_id)),
+                                 " AND contacto_id = ", Number(Variant(contacto))));
         if (!rs.EOF()) {
             const Variant descrit = rs["descrit"].Value();
             return SubAccount{long(core::CLng(rs["sub_conta_id"].Value())), core::CStr(rs["subcodigo"].Value()),
@@ -135,7 +146,7 @@ std::optional<SubAccount> FindOrCreateSubAccount(const Account& account, long co
 
 std::optional<Account> FindAccount(const std::string& code)
 {
-    db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbPOC_Contas WHERE codigo = " + Quoted(code));
+    db::Recordset rs(Data.SqlServer(), Cat("SELECT * FROM tbPOC_Contas WHERE codigo = ", Quoted(code)));
     if (rs.EOF()) return std::nullopt;
     return Account{code, long(core::CLng(rs["conta_id"].Value())), core::CStr(rs["codigo"].Value()),
                    core::CStr(rs["descrit"].Value())};
@@ -168,7 +179,7 @@ long TakeLineNumbers(long count)
 {
     db::Connection& cn = Data.SqlServer();
     const std::string increment =
-        "UPDATE tbPOC_Contadores SET contador = contador + " + Number(Variant(count)) + " WHERE nome = 'reg_no'";
+        Cat("UPDATE tbPOC_Contadores SET contador = contador + ", Number(Variant(count)), " WHERE nome = 'reg_no'");
     if (!ChangedOrTaken(increment, false)) {
         // The books' first entry numbers from 1; a writer that starts them at the same moment wins
         // the key and this one moves on from there.
@@ -192,6 +203,7 @@ bool WriteInPOC()
         // The entry is whole or not at all: in the caller's transaction, else in one of its own.
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, "modCode::WriteInPOC");
         const bool fourLines = p.Valor2 != Currency(0);
+        const std::string tipo = Number(Variant(p.Tipo_ID));
 
         // 1. The movement type: journal, name, kinds and accounts.
         long diario = 0, kind1 = 0, kind2 = 0;
@@ -199,8 +211,7 @@ bool WriteInPOC()
         Account accounts[4];
         bool line1Debit = false, line3Debit = false;
         {
-            db::Recordset rs(cn, "SELECT * FROM tbContactos_ContasCorrentes_Tipos WHERE tipo_id = " +
-                                     Number(Variant(p.Tipo_ID)));
+            db::Recordset rs(cn, Cat("SELECT * FROM tbContactos_ContasCorrentes_Tipos WHERE tipo_id = ", tipo));
             if (rs.EOF()) return PocMessage("ERRO 004: não foi possível abrir o tipo do lançamento na conta POC..");
             diario = core::CLng(rs["tipo_diario_id"].ValueOr(Variant(0)));
             tipoDescrit = core::CStr(rs["descrit"].Value());
@@ -266,10 +277,10 @@ bool WriteInPOC()
 
         // 6. The header.
         const std::string user = Quoted(Data.strCurrentUser);
-        cn.Execute("INSERT INTO tbPOC_Lancamentos (data, tipo_diario_id, created_by, obs, valor, finalizado, sistema, "
-                   "tipo_id) VALUES (GETDATE()," +
-                   Number(Variant(diario)) + ", " + user + "," + Text(Variant(tipoDescrit + ": " + p.Descrit)) + "," +
-                   Number(Variant(p.Valor1)) + ",1,1, " + Number(Variant(p.Tipo_ID)) + ")");
+        cn.Execute(Cat("INSERT INTO tbPOC_Lancamentos (data, tipo_diario_id, created_by, obs, valor, finalizado, "
+                       "sistema, tipo_id) VALUES (GETDATE(),",
+                       Number(Variant(diario)), ", ", user, ",", Text(Variant(Cat(tipoDescrit, ": ", p.Descrit))), ",",
+                       Number(Variant(p.Valor1)), ",1,1, ", tipo, ")"));
         const long lancamento = Identity();
         if (lancamento == 0)
             return PocMessage("ERRO 013: não foi possível criar um novo lancamento no POC.", PocTailComma);
@@ -286,21 +297,23 @@ bool WriteInPOC()
             }
         }
 
-        // 8, 9. The lines, two by two, each pair on opposite sides for the same amount.
+        // 8, 9. The lines, two by two, each pair on opposite sides for the same amount. What the lines
+        // share is written once.
+        const std::string entry = Number(Variant(lancamento));
+        const std::string year = Number(Variant(ano));
+        const std::string texts = Cat(", GETDATE(), ", Text(Variant(tipoDescrit)), ",", Text(Variant(p.Descrit)));
+        const std::string tail = Cat(",", tipo, ", ", Number(Variant(p.Related_ID)), ")");
         auto line = [&](int i, bool debit, Currency amount) {
             const Account& a = accounts[i];
             const SubAccount& s = subs[i];
             const std::string value = Number(Variant(amount));
-            cn.Execute("INSERT INTO tbPOC_Lancamentos_Details (lancamento_id, reg_no, ano, conta_id, conta, "
-                       "conta_descrit, sub_conta_id, sub_conta, sub_conta_descrit, data, descrit, ref, debito, "
-                       "credito, tipo_id, related_id) VALUES (" +
-                       Number(Variant(lancamento)) + "," + Number(Variant(regNo + i)) + "," + Number(Variant(ano)) +
-                       "," + Number(Variant(a.conta_id)) + "," + Text(Variant(a.codigo)) + "," +
-                       Text(Variant(a.descrit)) + "," + Number(Variant(s.sub_conta_id)) + "," +
-                       Text(Variant(s.subcodigo)) + "," + Text(s.descrit) + ", GETDATE(), " +
-                       Text(Variant(tipoDescrit)) + "," + Text(Variant(p.Descrit)) +
-                       (debit ? ", " + value + ", 0" : ", 0, " + value) + "," + Number(Variant(p.Tipo_ID)) + ", " +
-                       Number(Variant(p.Related_ID)) + ")");
+            cn.Execute(Cat("INSERT INTO tbPOC_Lancamentos_Details (lancamento_id, reg_no, ano, conta_id, conta, "
+                           "conta_descrit, sub_conta_id, sub_conta, sub_conta_descrit, data, descrit, ref, debito, "
+                           "credito, tipo_id, related_id) VALUES (",
+                           entry, ",", Number(Variant(regNo + i)), ",", year, ",", Number(Variant(a.conta_id)), ",",
+                           Text(Variant(a.codigo)), ",", Text(Variant(a.descrit)), ",", Number(Variant(s.sub_conta_id)),
+                           ",", Text(Variant(s.subcodigo)), ",", Text(s.descrit), texts, debit ? ", " : ", 0, ", value,
+                           debit ? ", 0" : "", tail));
         };
         line(0, line1Debit, p.Valor1);
         line(1, !line1Debit, p.Valor1);
@@ -321,23 +334,26 @@ bool WriteInContasCorrentes(long Contacto_ID, long Tipo_ID, long Related_ID, Cur
         if (!p.InProgress) p.Reset();
         db::Connection& cn = Data.SqlServer();
 
-        cn.Execute("INSERT INTO tbContactos_ContasCorrentes (contacto_id,tipo_id,related_id, data, debito, credito, "
-                   "descrit, created_by) VALUES ( " +
-                   Number(Variant(Contacto_ID)) + "," + Number(Variant(Tipo_ID)) + "," + Number(Variant(Related_ID)) +
-                   ",GETDATE()," + Number(Variant(Debito)) + "," + Number(Variant(Credito)) + "," +
-                   Text(Variant(Descrit)) + "," + Quoted(Data.strCurrentUser) + ")");
+        const std::string contacto = Number(Variant(Contacto_ID));
+        const std::string tipo = Number(Variant(Tipo_ID));
+        const std::string debito = Number(Variant(Debito));
+        const std::string credito = Number(Variant(Credito));
+        cn.Execute(Cat("INSERT INTO tbContactos_ContasCorrentes (contacto_id,tipo_id,related_id, data, debito, "
+                       "credito, descrit, created_by) VALUES ( ",
+                       contacto, ",", tipo, ",", Number(Variant(Related_ID)), ",GETDATE(),", debito, ",", credito, ",",
+                       Text(Variant(Descrit)), ",", Quoted(Data.strCurrentUser), ")"));
 
         {
             // Added to in place, so that two people posting for one contact at once both count; a
             // total that is Null counts as 0. The contact's first leg makes its row, unless another
             // writer has just made it.
-            const std::string contacto = Number(Variant(Contacto_ID));
-            const std::string add = "UPDATE tbContactos_Totais_Acumulados SET tdebitos = ISNULL(tdebitos, 0) + " +
-                                    Number(Variant(Debito)) + ", tcreditos = ISNULL(tcreditos, 0) + " +
-                                    Number(Variant(Credito)) + " WHERE contacto_id = " + contacto;
+            const std::string add = Cat("UPDATE tbContactos_Totais_Acumulados SET tdebitos = ISNULL(tdebitos, 0) + ",
+                                        debito, ", tcreditos = ISNULL(tcreditos, 0) + ", credito,
+                                        " WHERE contacto_id = ", contacto);
             if (!ChangedOrTaken(add, false) &&
-                !ChangedOrTaken("INSERT INTO tbContactos_Totais_Acumulados (contacto_id, tdebitos, tcreditos) VALUES (" +
-                                    contacto + ", " + Number(Variant(Debito)) + ", " + Number(Variant(Credito)) + ")",
+                !ChangedOrTaken(Cat("INSERT INTO tbContactos_Totais_Acumulados (contacto_id, tdebitos, tcreditos) "
+                                    "VALUES (",
+                                    contacto, ", ", debito, ", ", credito, ")"),
                                 true))
                 cn.Execute(add);
         }
@@ -361,8 +377,7 @@ bool WriteInContasCorrentes(long Contacto_ID, long Tipo_ID, long Related_ID, Cur
         p.InProgress = true;
         p.LegsExpected = 2;
         {
-            db::Recordset rs(cn, "SELECT * FROM tbContactos_ContasCorrentes_Tipos WHERE tipo_id=" +
-                                     Number(Variant(Tipo_ID)));
+            db::Recordset rs(cn, Cat("SELECT * FROM tbContactos_ContasCorrentes_Tipos WHERE tipo_id=", tipo));
             if (rs.EOF())
                 return PocMessage("ERRO 001: não foi possível abrir o tipo do lançamento na conta POC.");
             for (const char* column : {"contacto1_debito_2", "contacto1_credito_2", "contacto2_debito_2",
