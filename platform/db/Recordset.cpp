@@ -53,6 +53,62 @@ std::string RecordsetState::Text() const
     return FromTable() ? "SELECT * FROM [" + source + "]" : source;
 }
 
+namespace {
+// The longest lists a recycled state keeps the room of.
+constexpr std::size_t kKeptRoom = 1024;
+
+template <class T>
+void Empty(std::vector<T>& list)
+{
+    if (list.capacity() > kKeptRoom)
+        std::vector<T>().swap(list);
+    else
+        list.clear();
+}
+} // namespace
+
+std::unique_ptr<RowSet> RecordsetState::FreshRows()
+{
+    if (spareRows) return std::move(spareRows);
+    return std::make_unique<RowSet>();
+}
+
+void RecordsetState::KeepSpare(std::unique_ptr<RowSet> rs)
+{
+    if (!rs) return;
+    rs->Clear();
+    spareRows = std::move(rs);
+}
+
+void RecordsetState::Recycle()
+{
+    Finish();
+    reader = nullptr;
+    inPlace = false;
+    keeps = false;
+    fetchError.reset();
+    fields.Reset(this, nullptr);
+    KeepSpare(std::move(rows));
+    Empty(view);
+    Empty(deleted);
+    pos = 0;
+    state = adStateClosed;
+    cursor = adOpenForwardOnly;
+    lock = adLockReadOnly;
+    options = adCmdText;
+    if (source.capacity() > kKeptRoom) source = std::string();
+    source.clear();
+    filter.clear();
+    sort.clear();
+    editMode = adEditNone;
+    Empty(edit);
+    Empty(changed);
+    posBeforeAdd = 0;
+    live = 0;
+    Empty(untyped);
+    conn.reset();
+}
+
 void RecordsetState::Attach(std::unique_ptr<RowSet> rs)
 {
     rows = std::move(rs);
@@ -75,9 +131,12 @@ RecordsetState::~RecordsetState() { Finish(); }
 
 bool RecordsetState::Stream(Session& session, const std::string& text)
 {
-    auto fresh = std::make_unique<RowSet>();
+    std::unique_ptr<RowSet> fresh = FreshRows();
     std::unique_ptr<Cursor> opened = session.OpenCursor(text, *fresh);
-    if (!opened) return false;
+    if (!opened) {
+        KeepSpare(std::move(fresh));
+        return false;
+    }
     rows = std::move(fresh);
     pending = std::move(opened);
     fetchError.reset();
@@ -362,9 +421,53 @@ void RecordsetState::CommitEdit()
 // ------------------------------------------------------------------ recordset
 Recordset::Recordset() = default;
 
+namespace {
+// The insides of recordsets let go, kept by the thread for the next ones it opens: a posting opens
+// a dozen short recordsets, each of which would otherwise allocate its state, lists and rows anew.
+constexpr std::size_t kSpareStates = 8;
+
+// Readable after the spares are gone (trivially destroyed): a recordset let go while the thread
+// ends is then destroyed, not kept.
+thread_local bool sparesGone = false;
+
+struct SpareStates {
+    std::vector<std::unique_ptr<RecordsetState>> states;
+    SpareStates() { states.reserve(kSpareStates); } // a recordset let go allocates nothing
+    ~SpareStates() { sparesGone = true; }
+};
+
+SpareStates& Spares()
+{
+    thread_local SpareStates spares;
+    return spares;
+}
+
+std::unique_ptr<RecordsetState> TakeState()
+{
+    if (!sparesGone) {
+        auto& states = Spares().states;
+        if (!states.empty()) {
+            std::unique_ptr<RecordsetState> s = std::move(states.back());
+            states.pop_back();
+            return s;
+        }
+    }
+    return std::make_unique<RecordsetState>();
+}
+
+void GiveState(std::unique_ptr<RecordsetState> s)
+{
+    if (sparesGone) return;
+    auto& states = Spares().states;
+    if (states.size() >= kSpareStates) return;
+    s->Recycle();
+    states.push_back(std::move(s));
+}
+} // namespace
+
 RecordsetState& Recordset::S()
 {
-    if (!s_) s_ = std::make_unique<RecordsetState>();
+    if (!s_) s_ = TakeState();
     return *s_;
 }
 
@@ -383,10 +486,12 @@ Recordset::Recordset(Connection& connection, const std::string& source, CursorTy
 
 Recordset::~Recordset()
 {
-    if (s_ && s_->state == adStateOpen) {
+    if (!s_) return;
+    if (s_->state == adStateOpen) {
         s_->editMode = adEditNone; // an edit left open is discarded, never written behind the caller's back
         s_->state = adStateClosed;
     }
+    GiveState(std::move(s_));
 }
 
 Recordset::Recordset(Recordset&& o) noexcept : s_(std::move(o.s_)) {}
@@ -440,7 +545,7 @@ void Recordset::Close()
     s.inPlace = false;
     s.fetchError.reset();
     s.state = adStateClosed;
-    s.rows.reset();
+    s.KeepSpare(std::move(s.rows));
     s.view.clear();
     s.fields.Reset(&s, nullptr);
 }

@@ -46,8 +46,17 @@ struct RecordsetState {
     InPlaceRows* reader = nullptr; // pending, read in place
     bool keeps = false;
     std::vector<std::size_t> untyped; // in place: fields still typed by the first value met
+    // An emptied row set for the next statement read (a closed recordset's, with its room).
+    std::unique_ptr<RowSet> spareRows;
 
     void RequireOpen() const;
+    // Closed and as new, for another recordset: nothing of the last statement is kept but the room
+    // of short lists and rows.
+    void Recycle();
+    // A row set to read a statement into: the spare one when there is one.
+    std::unique_ptr<RowSet> FreshRows();
+    // Keeps rows, emptied, as the spare row set.
+    void KeepSpare(std::unique_ptr<RowSet> rows);
     // The statement the recordset runs (a table's name opens the whole table).
     std::string Text() const;
     bool FromTable() const { return options == adCmdTable || options == adCmdTableDirect; }

@@ -89,6 +89,19 @@ public:
     {
         return std::string_view(chunks_[std::size_t(at >> 32)].data + (at & 0xffffffffu), len);
     }
+    // Empty again; a small first chunk is kept for the next result.
+    void Clear()
+    {
+        while (chunks_.size() > 1) {
+            Release(chunks_.back());
+            chunks_.pop_back();
+        }
+        if (!chunks_.empty() && chunks_[0].cap > kKeptChunk) {
+            Release(chunks_[0]);
+            chunks_.clear();
+        }
+        if (!chunks_.empty()) chunks_[0].size = 0;
+    }
 
 private:
     struct Chunk {
@@ -104,6 +117,7 @@ private:
             ::operator delete(c.data);
     }
     static constexpr std::size_t kFirstChunk = std::size_t(1) << 10;
+    static constexpr std::size_t kKeptChunk = std::size_t(64) << 10;
     static constexpr std::size_t kChunk = std::size_t(2) << 20;
     std::vector<Chunk> chunks_;
 };
@@ -146,12 +160,24 @@ public:
             push_back(Cell());
     }
     std::size_t size() const { return size_; }
+    // Empty again; a small first block keeps its room for the next result.
+    void Clear()
+    {
+        for (std::size_t b = 1; b < blocks_.size(); ++b) blocks::Give(blocks_[b], kBlock * sizeof(Cell));
+        blocks_.clear();
+        if (first_.capacity() > kKeptCells)
+            std::vector<Cell>().swap(first_);
+        else
+            first_.clear();
+        size_ = 0;
+    }
     Cell& operator[](std::size_t i) { return i < kBlock ? first_[i] : blocks_[i >> kShift][i & (kBlock - 1)]; }
     const Cell& operator[](std::size_t i) const { return i < kBlock ? first_[i] : blocks_[i >> kShift][i & (kBlock - 1)]; }
 
 private:
     static constexpr std::size_t kShift = 19;
     static constexpr std::size_t kBlock = std::size_t(1) << kShift;
+    static constexpr std::size_t kKeptCells = 4096;
     std::vector<Cell> first_;
     // blocks_[0] stands for first_, so a cell's block is its index shifted (empty until a second
     // block is needed).
@@ -229,6 +255,21 @@ public:
         c.len = std::uint32_t(s.size());
     }
     RawValue Raw(const Cell& c) const;
+    // No fields and no rows, as new; the room of a short result is kept for the next one.
+    void Clear()
+    {
+        fields = FieldList();
+        cells.Clear();
+        arena.Clear();
+        rows = 0;
+        if (keys.capacity() > 1024)
+            std::vector<RowKey>().swap(keys);
+        else
+            keys.clear();
+        baseTable.clear();
+        baseTemp = false;
+        typedByValue.clear();
+    }
     // Sets the type of each field that the engine could not type from its values (first non-null value).
     void TypeFromValues();
     // The same over rows appended since fromRow, for a result read in blocks: a field typed by an

@@ -371,6 +371,38 @@ TEST_F(Recordsets, RequeryCloseAndStateFollowTheSource)
     EXPECT_EQ(table.RecordCount(), 4);
 }
 
+TEST_F(Recordsets, ARecordsetLetGoLeavesNothingToTheNextOne)
+{
+    // What recordsets let go of is kept for the next ones opened: none of a filter, a sort, an edit,
+    // a lock, fields or rows comes with it.
+    {
+        db::Recordset edit(s.cn, "SELECT * FROM tbRecibos", db::adOpenKeyset, db::adLockOptimistic);
+        edit.SetFilter(core::Variant("pago = 1"));
+        edit.SetSort("premio DESC");
+        edit["premio"].SetValue(1);
+        db::Recordset texts(s.cn, "SELECT recibo_no, data_emissao FROM tbRecibos ORDER BY recibo_id");
+        EXPECT_EQ(Walk(texts), "R-1,r-2,Ç-3,R-4");
+    }
+    db::Recordset numbers(s.cn, "SELECT recibo_id, premio FROM tbRecibos WHERE recibo_id < 3 ORDER BY recibo_id");
+    db::Recordset names(s.cn, "SELECT premio, recibo_no FROM tbRecibos WHERE recibo_id > 1 ORDER BY recibo_id");
+    for (db::Recordset* rs : {&numbers, &names}) {
+        EXPECT_EQ(rs->Filter(), "");
+        EXPECT_EQ(rs->Sort(), "");
+        EXPECT_EQ(rs->EditMode(), db::adEditNone);
+        EXPECT_EQ(rs->LockType(), db::adLockReadOnly);
+        EXPECT_EQ(rs->CursorType(), db::adOpenForwardOnly);
+        EXPECT_EQ(rs->Fields().Count(), 2);
+        EXPECT_EQ(ErrorOf([&] { rs->Fields("data_emissao"); }), db::adErrItemNotFound);
+    }
+    EXPECT_EQ(Walk(numbers, "premio"), "10.5,20");
+    EXPECT_EQ(Walk(names), "r-2,Ç-3,R-4");
+    // A recordset closed and opened again reads the new statement's fields and rows.
+    names.Close();
+    names.Open("SELECT recibo_no FROM tbRecibos WHERE recibo_id = 4", s.cn);
+    EXPECT_EQ(names.Fields().Count(), 1);
+    EXPECT_EQ(Walk(names), "R-4");
+}
+
 TEST_F(Recordsets, RowsStayReadableAfterTheConnectionCloses)
 {
     db::Recordset rs(s.cn, "SELECT recibo_no FROM tbRecibos ORDER BY recibo_id");
