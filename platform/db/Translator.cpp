@@ -84,6 +84,46 @@ constexpr bool IsWordByte(unsigned char c)
            c == '@' || c == '$' || c >= 0x80;
 }
 constexpr bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// The digits from p on, added to value (which wraps past 19 digits); where they end.
+inline const char* ReadDigits(const char* p, const char* end, std::uint64_t& value)
+{
+    std::uint64_t v = value;
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (d > 9) break;
+        v = v * 10 + d;
+    }
+    value = v;
+    return p;
+}
+
+// memcmp(a, b, len) == 0 without a call: the fixed parts between values are mostly a few bytes.
+inline bool SameBytes(const char* a, const char* b, std::size_t len)
+{
+    std::uint64_t x, y;
+    if (len >= 8) {
+        for (std::size_t i = 0; i + 8 < len; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        std::memcpy(&x, a + len - 8, 8);
+        std::memcpy(&y, b + len - 8, 8);
+        return x == y;
+    }
+    if (len >= 4) {
+        std::uint32_t u, v, w, z;
+        std::memcpy(&u, a, 4);
+        std::memcpy(&v, b, 4);
+        std::memcpy(&w, a + len - 4, 4);
+        std::memcpy(&z, b + len - 4, 4);
+        return u == v && w == z;
+    }
+    for (std::size_t i = 0; i < len; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 } // namespace
 
 std::uint64_t Translator::HeadOf(const char* text, std::uint32_t end)
@@ -141,87 +181,100 @@ void Translator::Remember(Recent& r, std::string_view text, const std::shared_pt
 
 bool Translator::Match(const Recent& r, std::string_view text)
 {
+    const char* const t = text.data();
     const std::size_t n = text.size();
+    const char* const fixed = r.text.data();
+    const std::uint32_t* const ends = r.ends.data();
+    const std::size_t slots = r.slots.size();
     // Most remembered texts differ from this one before their first value: told apart there,
     // before any value is read.
-    if (n < r.text.size() || std::memcmp(text.data(), r.text.data(), r.ends[0]) != 0) return false;
-    std::size_t pos = r.ends[0];
-    std::uint32_t fixedFrom = r.ends[0];
-    std::vector<Literal>& lits = tokens_.literals;
-    lits.resize(r.slots.size());
-    for (std::size_t k = 0;; ++k) {
-        const std::size_t len = r.ends[k] - fixedFrom;
-        if (n - pos < len || std::memcmp(text.data() + pos, r.text.data() + fixedFrom, len) != 0) return false;
-        pos += len;
-        fixedFrom = r.ends[k];
-        if (k == r.slots.size()) break;
+    if (n < r.text.size() || !SameBytes(t, fixed, ends[0])) return false;
+    std::size_t pos = ends[0];
+    tokens_.literals.resize(slots);
+    // Held here, not read through the members again after each byte written.
+    Literal* const lits = tokens_.literals.data();
+    const Recent::Slot* const kinds = r.slots.data();
+    const std::pair<std::uint32_t, std::uint32_t>* const digitCounts = r.digits.data();
+    for (std::size_t k = 0; k < slots; ++k) {
         // A value of the same kind (and for a decimal the same count of digits), read by the
         // scan's own rules, and never glued to a word before it.
-        const Recent::Slot slot = r.slots[k];
+        const Recent::Slot slot = kinds[k];
         Literal& l = lits[k];
         const std::size_t from = pos;
         l.i = 0;
         l.d = 0;
-        l.s.clear();
+        l.digitCount = 0;
         if (slot == Recent::Slot::String || slot == Recent::Slot::NString) {
             if (slot == Recent::Slot::NString) {
-                if ((pos > 0 && IsWordByte(static_cast<unsigned char>(text[pos - 1]))) || pos >= n ||
-                    (text[pos] != 'N' && text[pos] != 'n'))
+                if ((pos > 0 && IsWordByte(static_cast<unsigned char>(t[pos - 1]))) || pos >= n ||
+                    (t[pos] != 'N' && t[pos] != 'n'))
                     return false;
                 ++pos;
             }
-            if (pos >= n || text[pos] != '\'') return false;
+            if (pos >= n || t[pos] != '\'') return false;
             ++pos;
-            while (true) {
-                const std::size_t quote = text.find('\'', pos);
-                if (quote == std::string_view::npos) return false; // left to the scan's own error
-                l.s.append(text.data() + pos, quote - pos);
-                if (quote + 1 < n && text[quote + 1] == '\'') {
-                    l.s += '\'';
-                    pos = quote + 2;
-                    continue;
-                }
+            std::size_t quote = text.find('\'', pos);
+            if (quote == std::string_view::npos) return false; // left to the scan's own error
+            l.s.clear();
+            l.s.append(t + pos, quote - pos);
+            while (quote + 1 < n && t[quote + 1] == '\'') {
+                // A doubled quote stands for one.
                 pos = quote + 1;
-                break;
+                quote = text.find('\'', quote + 2);
+                if (quote == std::string_view::npos) return false;
+                l.s.append(t + pos, quote - pos);
             }
+            pos = quote + 1;
             l.kind = LitKind::String;
         } else {
-            if (pos >= n || (pos > 0 && IsWordByte(static_cast<unsigned char>(text[pos - 1])))) return false;
-            std::size_t whole = 0, frac = 0, lead = 0;
-            bool point = false, leading = true;
-            long long value = 0;
-            while (pos < n && IsDigitByte(text[pos])) {
-                if (leading && text[pos] == '0') ++lead;
-                else leading = false;
-                if (whole < 18) value = value * 10 + (text[pos] - '0');
-                ++whole;
-                ++pos;
-            }
-            if (pos < n && text[pos] == '.') {
-                if (whole == 0 && !(pos + 1 < n && IsDigitByte(text[pos + 1]))) return false;
-                point = true;
-                ++pos;
-                while (pos < n && IsDigitByte(text[pos])) {
-                    ++frac;
-                    ++pos;
-                }
-            }
-            // An exponent makes a float: left to the scan.
-            if (whole + frac == 0 || (pos < n && (text[pos] == 'e' || text[pos] == 'E'))) return false;
-            const bool decimal = point || whole > 18;
-            if (decimal) {
-                if (slot != Recent::Slot::Decimal || r.digits[k].first != whole - lead || r.digits[k].second != frac)
+            if (pos >= n || (pos > 0 && IsWordByte(static_cast<unsigned char>(t[pos - 1])))) return false;
+            std::uint64_t value = 0; // wraps past 19 digits, when it is a decimal's and unused
+            pos = ReadDigits(t + pos, t + n, value) - t;
+            const std::size_t whole = pos - from;
+            if (pos < n && t[pos] == '.') {
+                if (whole == 0 && !(pos + 1 < n && IsDigitByte(t[pos + 1]))) return false;
+                const std::size_t point = ++pos;
+                std::uint64_t digits = value;
+                pos = ReadDigits(t + pos, t + n, digits) - t;
+                const std::size_t frac = pos - point;
+                if (pos < n && (t[pos] == 'e' || t[pos] == 'E')) return false; // a float: left to the scan
+                std::size_t lead = 0;
+                while (lead < whole && t[from + lead] == '0') ++lead;
+                if (slot != Recent::Slot::Decimal || digitCounts[k].first != whole - lead || digitCounts[k].second != frac)
                     return false;
                 l.kind = LitKind::Decimal;
-                l.s.assign(text.data() + from, pos - from);
+                l.s.clear();
+                l.s.append(t + from, pos - from);
+                if (whole + frac <= 18) {
+                    l.digitValue = digits;
+                    l.digitCount = std::uint8_t(whole + frac);
+                    l.decimals = std::uint8_t(frac);
+                }
             } else {
-                if (slot != (value > 2147483647LL ? Recent::Slot::BigInt : Recent::Slot::Int)) return false;
-                l.kind = LitKind::Int;
-                l.i = value;
+                // An exponent makes a float: left to the scan.
+                if (whole == 0 || (pos < n && (t[pos] == 'e' || t[pos] == 'E'))) return false;
+                if (whole > 18) {
+                    // Too long for a whole number: a decimal without a point.
+                    std::size_t lead = 0;
+                    while (lead < whole && t[from + lead] == '0') ++lead;
+                    if (slot != Recent::Slot::Decimal || digitCounts[k].first != whole - lead || digitCounts[k].second != 0)
+                        return false;
+                    l.kind = LitKind::Decimal;
+                    l.s.assign(t + from, whole);
+                } else {
+                    if (slot != (value > 2147483647ULL ? Recent::Slot::BigInt : Recent::Slot::Int)) return false;
+                    l.kind = LitKind::Int;
+                    l.i = static_cast<long long>(value);
+                    l.s.clear();
+                }
             }
         }
         l.from = std::uint32_t(from);
         l.to = std::uint32_t(pos);
+        // The fixed text up to the next value (or to the end).
+        const std::size_t len = ends[k + 1] - ends[k];
+        if (n - pos < len || !SameBytes(t + pos, fixed + ends[k], len)) return false;
+        pos += len;
     }
     return pos == n;
 }

@@ -164,6 +164,7 @@ template <bool keepTokens> void Scan(std::string_view s, TokenList& out)
         l.i = 0;
         l.d = 0;
         l.s.clear();
+        l.digitCount = 0;
         return l;
     };
     out.shape.clear();

@@ -33,6 +33,11 @@ struct Literal {
     double d = 0;  // a Float's value (a Decimal's is read from its digits when asked: Number())
     std::string s; // decoded text of a String literal; the digits of a number
     std::uint32_t from = 0, to = 0; // where it stands in the text (to: just after it)
+    // A Decimal read against a remembered form: its digits as one whole number and how many of
+    // them follow the point, so that binding it need not read s again (digitCount 0: not read;
+    // at most 18 digits).
+    std::uint64_t digitValue = 0;
+    std::uint8_t digitCount = 0, decimals = 0;
 
     // The value of a number literal as a double.
     double Number() const;

@@ -860,15 +860,16 @@ Exact ExactOfInteger(long long i, const SqlType& t, bool negate)
 }
 
 namespace {
+constexpr std::uint64_t kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                    10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                    100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                    100000000000000000ULL, 1000000000000000000ULL};
+
 // A number literal's digits ("1234.25") at a scale of at most 18 in 64 bits, when every digit fits
 // and none is beyond the scale; false leaves it to the general reader.
 bool SmallExact(std::string_view digits, int scale, Exact& out)
 {
-    static constexpr std::uint64_t kPow[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
-                                             10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
-                                             100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-                                             100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
-                                             100000000000000000ULL, 1000000000000000000ULL};
     if (scale < 0 || scale > 18) return false;
     std::uint64_t v = 0;
     int count = 0, decimals = 0;
@@ -883,7 +884,7 @@ bool SmallExact(std::string_view digits, int scale, Exact& out)
         v = v * 10 + std::uint64_t(c - '0');
     }
     if (count == 0 || count + scale - decimals > 18) return false;
-    out = Exact(v * kPow[scale - decimals]);
+    out = Exact(v * kPow10[scale - decimals]);
     return true;
 }
 } // namespace
@@ -896,14 +897,19 @@ Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate)
     default: {
         // A decimal keeps its digits: never through a double.
         Exact v;
-        if (!SmallExact(l.s, ExactScale(t), v)) return ExactOfText(l.s, t, negate);
+        const int scale = ExactScale(t);
+        if (l.digitCount > 0 && scale >= l.decimals && scale <= 18 && l.digitCount + scale - l.decimals <= 18) {
+            // Its digits already read (as SmallExact would read them).
+            v = Exact(l.digitValue * kPow10[scale - l.decimals]);
+        } else if (!SmallExact(l.s, scale, v)) {
+            return ExactOfText(l.s, t, negate);
+        }
         if (negate) v = -v;
-        CheckExactRange(v, t);
+        // At most 18 digits at the type's scale: always within money's range.
+        if (t.base != SqlBase::Money) CheckExactRange(v, t);
         return v;
     }
     }
 }
-
-bool FitsInt64(Exact v) { return v >= Exact(INT64_MIN) && v <= Exact(INT64_MAX); }
 
 } // namespace db::tsql

@@ -115,7 +115,7 @@ Exact ExactOfInteger(long long i, const SqlType& t, bool negate = false);
 struct Literal;
 Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate = false);
 // How an exact value is kept by the engine: an integer, or beyond 64 bits its decimal text.
-bool FitsInt64(Exact v);
+inline bool FitsInt64(Exact v) { return v >= Exact(INT64_MIN) && v <= Exact(INT64_MAX); }
 
 // The value itself; 8115 when it is no finite number (a float overflow the server refuses).
 double FiniteFloat(double v);
