@@ -50,6 +50,8 @@ public:
         end_ = begin_ + kSpan;
         ::madvise(begin_, kSpan, MADV_HUGEPAGE);
         static const sqlite3_mem_methods methods{&Malloc, &Free, &Realloc, &Size, &Roundup, &Init, &Shutdown, nullptr};
+        // Set before the engine can call in: its calls find the memory without a guarded static.
+        current_ = this;
         if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) != SQLITE_OK) begin_ = next_ = end_ = nullptr;
     }
 
@@ -83,14 +85,14 @@ private:
 
     static void* Malloc(int n)
     {
-        PageMemory& m = The();
+        PageMemory& m = *current_;
         if (PageSized(n))
             if (void* p = m.Take()) return p;
         return m.base_.xMalloc(n);
     }
     static void Free(void* p)
     {
-        PageMemory& m = The();
+        PageMemory& m = *current_;
         if (m.Ours(p))
             m.Give(p);
         else
@@ -98,7 +100,7 @@ private:
     }
     static void* Realloc(void* p, int n)
     {
-        PageMemory& m = The();
+        PageMemory& m = *current_;
         if (!m.Ours(p)) return m.base_.xRealloc(p, n);
         if (n <= kSlot) return p;
         void* q = m.base_.xMalloc(n);
@@ -109,13 +111,14 @@ private:
     }
     static int Size(void* p)
     {
-        PageMemory& m = The();
+        PageMemory& m = *current_;
         return m.Ours(p) ? kSlot : m.base_.xSize(p);
     }
-    static int Roundup(int n) { return PageSized(n) ? kSlot : The().base_.xRoundup(n); }
-    static int Init(void*) { return The().base_.xInit(The().base_.pAppData); }
-    static void Shutdown(void*) { The().base_.xShutdown(The().base_.pAppData); }
+    static int Roundup(int n) { return PageSized(n) ? kSlot : current_->base_.xRoundup(n); }
+    static int Init(void*) { return current_->base_.xInit(current_->base_.pAppData); }
+    static void Shutdown(void*) { current_->base_.xShutdown(current_->base_.pAppData); }
 
+    static inline PageMemory* current_ = nullptr;
     sqlite3_mem_methods base_{};
     std::mutex mutex_;
     char* begin_ = nullptr;
@@ -188,11 +191,13 @@ CREATE TEMP VIEW IF NOT EXISTS systypes AS
 
 struct Reset {
     sqlite3_stmt* st;
+    // false: every run binds each of the statement's values again, so none is left to clear.
+    bool clear = true;
     ~Reset()
     {
         if (st) {
             sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
+            if (clear) sqlite3_clear_bindings(st);
         }
     }
 };
@@ -211,6 +216,7 @@ std::string AfterPrefix(const std::string& msg, const char* prefix)
 
 void RangeCheck(long long v, SqlBase base)
 {
+    if (base == SqlBase::Int && v >= INT_MIN && v <= INT_MAX) return; // the usual case, first
     long long lo = INT_MIN, hi = INT_MAX;
     const char* name = "int";
     if (base == SqlBase::TinyInt) lo = 0, hi = 255, name = "tinyint";
@@ -855,7 +861,14 @@ void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, co
                 sqlite3_bind_int(st, idx, b ? 1 : 0);
                 break;
             }
-            case BindConv::Exact: BindExact(st, idx, ExactOfLiteral(l, p.target, p.negate), p.target); break;
+            case BindConv::Exact: {
+                const Exact v = ExactOfLiteral(l, p.target, p.negate);
+                if (FitsInt64(v))
+                    sqlite3_bind_int64(st, idx, static_cast<sqlite3_int64>(v));
+                else
+                    BindExact(st, idx, v, p.target);
+                break;
+            }
             case BindConv::Float: {
                 double v = l.kind == LitKind::Int ? double(l.i) : l.kind == LitKind::String ? TextToNumber(l.s, "float") : l.Number();
                 sqlite3_bind_double(st, idx, FiniteFloat(v));
@@ -1721,7 +1734,7 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
                                            ? IdentityShift(step.insertTable, step.insertTemp)
                                            : 0;
             sqlite3_stmt* st = Prepare(step);
-            Reset guard{st};
+            Reset guard{st, sqlite3_bind_parameter_count(st) != int(step.params.size())};
             Bind(st, step.params, tr, params);
             if (step.returnsRows) {
                 auto rows = Materialize(st, &step);
