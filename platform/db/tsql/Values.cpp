@@ -404,19 +404,19 @@ bool ReadCanonical(std::string_view t, Civil& c, int& ticks)
         t = t.substr(0, 19);
     }
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
-    // Every other place a digit, read in one pass.
-    int d[19];
-    for (std::size_t k = 0; k < 19; ++k) {
-        if (k == 4 || k == 7 || k == 10 || k == 13 || k == 16) continue;
-        d[k] = t[k] - '0';
-        if (d[k] < 0 || d[k] > 9) return false;
-    }
-    c.year = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
-    c.month = d[5] * 10 + d[6];
-    c.day = d[8] * 10 + d[9];
-    c.hour = d[11] * 10 + d[12];
-    c.minute = d[14] * 10 + d[15];
-    c.second = d[17] * 10 + d[18];
+    // Every other place a digit (read on every date a row holds: no loop, one test at the end).
+    const auto d = [&t](std::size_t k) { return unsigned(static_cast<unsigned char>(t[k])) - '0'; };
+    const unsigned d0 = d(0), d1 = d(1), d2 = d(2), d3 = d(3), d5 = d(5), d6 = d(6), d8 = d(8), d9 = d(9),
+                   d11 = d(11), d12 = d(12), d14 = d(14), d15 = d(15), d17 = d(17), d18 = d(18);
+    if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9 || d5 > 9 || d6 > 9 || d8 > 9 || d9 > 9 || d11 > 9 || d12 > 9 ||
+        d14 > 9 || d15 > 9 || d17 > 9 || d18 > 9)
+        return false;
+    c.year = int(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    c.month = int(d5 * 10 + d6);
+    c.day = int(d8 * 10 + d9);
+    c.hour = int(d11 * 10 + d12);
+    c.minute = int(d14 * 10 + d15);
+    c.second = int(d17 * 10 + d18);
     return IsValidDate(c.year, c.month, c.day) && c.hour <= 23 && c.minute <= 59 && c.second <= 59;
 }
 } // namespace
