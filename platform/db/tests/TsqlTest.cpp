@@ -619,6 +619,33 @@ TEST_F(Tsql, TextsThatDifferOnlyInTheirValuesEachKeepTheirOwn)
     }
 }
 
+TEST_F(Tsql, DecimalsReadAgainstAnEarlierTextKeepTheirExactValues)
+{
+    // In each group the first text is translated and the ones after it are read against it (same
+    // digits before and after the point): every value is stored exactly, rounded to the column's scale.
+    const Case inserts[] = {
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D1', 12.345, 12.345)", "12.345|12.35"},
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D2', 98.765, 98.765)", "98.765|98.77"},
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D3', 010.005, 010.005)", "10.005|10.01"},
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D4', 1.25, 1.25)", "1.25|1.25"},
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D5', 9.99, 0001.50)", "9.99|1.5"},
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D6', -1.25, -7.5)", "-1.25|-7.5"},
+        {"INSERT INTO tbPessoas (nome, premio, taxa) VALUES ('D7', -9.99, -0.01)", "-9.99|-0.01"},
+        {"INSERT INTO tbPessoas (nome, premio) VALUES ('D8', 12345678901234.5678)", "12345678901234.5678|NULL"},
+        {"INSERT INTO tbPessoas (nome, premio) VALUES ('D9', 98765432109876.5432)", "98765432109876.5432|NULL"},
+        {"INSERT INTO tbPessoas (nome, premio) VALUES ('DA', 123456789012345.6789)", "123456789012345.6789|NULL"},
+        {"INSERT INTO tbPessoas (nome, premio) VALUES ('DB', 922337203685477.5807)", "922337203685477.5807|NULL"},
+    };
+    for (const auto& c : inserts) s.cn.Execute(c.sql);
+    for (const auto& c : inserts) {
+        const std::string sql(c.sql);
+        const std::string name = sql.substr(sql.find("('D") + 2, 2);
+        EXPECT_EQ(s.Rows("SELECT premio, taxa FROM tbPessoas WHERE nome = '" + name + "'"), c.expected) << c.sql;
+    }
+    EXPECT_NE(Error("INSERT INTO tbPessoas (nome, premio) VALUES ('DC', 922337203685477.5808)").find("/8115"),
+              std::string::npos);
+}
+
 TEST_F(Tsql, DateTimesOutsideTheTypesRangeAreRefusedInEveryLiteralForm)
 {
     s.cn.Execute("CREATE TABLE tbDatas (id int IDENTITY(1,1) PRIMARY KEY, d datetime NULL, p smalldatetime NULL)");
