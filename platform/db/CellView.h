@@ -39,7 +39,19 @@ inline void AppendCell(RowSet& rs, const CellView& v)
     case Cell::Integer: c.i = v.i; break;
     case Cell::Real: c.d = v.d; break;
     case Cell::Text:
-    case Cell::Blob: rs.SetText(c, v.s, v.kind); break;
+    case Cell::Blob:
+        // A text equal to the one above it (the same column of the row before: a list by date, by
+        // client) shares its bytes, so a long list keeps each run of equal texts once.
+        if (const std::size_t stride = rs.fields.size(); stride && rs.cells.size() >= stride) {
+            const Cell& above = rs.cells[rs.cells.size() - stride];
+            if (above.kind == v.kind && above.len == v.s.size() && rs.TextOf(above) == v.s) {
+                c.off = above.off;
+                c.len = above.len;
+                break;
+            }
+        }
+        rs.SetText(c, v.s, v.kind);
+        break;
     default: break;
     }
     rs.cells.push_back(c);
