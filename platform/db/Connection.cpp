@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetState.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace db {
@@ -68,6 +69,22 @@ std::string Lower(std::string s)
     return s;
 }
 
+[[noreturn]] void BadFormat()
+{
+    throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
+}
+
+// A number the connection string may give under key; fallback when it gives none.
+long Number(const ConnectionString& cs, const char* key, long fallback)
+{
+    if (!cs.Has(key)) return fallback;
+    try {
+        return std::stol(cs.Get(key));
+    } catch (...) {
+        BadFormat();
+    }
+}
+
 ConnectionSettings Settings(const ConnectionState& st, const std::string& userId, const std::string& password)
 {
     const ConnectionString cs = ConnectionString::Parse(st.connectionString);
@@ -77,28 +94,14 @@ ConnectionSettings Settings(const ConnectionState& st, const std::string& userId
     s.initialCatalog = cs.Get("initial catalog");
     s.userId = userId.empty() ? cs.Get("user id") : userId;
     s.password = password.empty() ? cs.Get("password") : password;
-    s.connectTimeout = st.connectTimeout;
-    if (cs.Has("connect timeout")) {
-        try {
-            s.connectTimeout = std::stol(cs.Get("connect timeout"));
-        } catch (...) {
-            throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
-        }
-    }
+    s.connectTimeout = Number(cs, "connect timeout", st.connectTimeout);
     s.commandTimeout = st.commandTimeout;
-    if (cs.Has("page cache kb")) {
-        try {
-            s.pageCacheKiB = std::stol(cs.Get("page cache kb"));
-        } catch (...) {
-            throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
-        }
-        if (s.pageCacheKiB < 0) s.pageCacheKiB = 0;
-    }
+    s.pageCacheKiB = std::max(Number(cs, "page cache kb", 0), 0L);
     const std::string encrypt = Lower(cs.Get("encrypt"));
     if (encrypt == "yes" || encrypt == "true" || encrypt == "mandatory" || encrypt == "strict")
         s.encrypt = true;
     else if (!encrypt.empty() && encrypt != "no" && encrypt != "false" && encrypt != "optional")
-        throw DbError(-2147217805, "Format of the initialization string is not valid: expected name=value pairs separated by semicolons.");
+        BadFormat();
     s.workstation = cs.Get("workstation id");
     if (s.workstation.empty()) {
         char name[256] = {};

@@ -228,6 +228,13 @@ bool Translator::Match(const Recent& r, std::string_view text)
             l.kind = LitKind::String;
         } else {
             if (pos >= n || (pos > 0 && IsWordByte(static_cast<unsigned char>(t[pos - 1])))) return false;
+            // A decimal of the remembered kind: as many digits after its leading zeros, and after its point.
+            const auto sameDigits = [&](std::size_t whole, std::size_t frac) {
+                std::size_t lead = 0;
+                while (lead < whole && t[from + lead] == '0') ++lead;
+                return slot == Recent::Slot::Decimal && digitCounts[k].first == whole - lead &&
+                       digitCounts[k].second == frac;
+            };
             std::uint64_t value = 0; // wraps past 19 digits, when it is a decimal's and unused
             pos = ReadDigits(t + pos, t + n, value) - t;
             const std::size_t whole = pos - from;
@@ -238,10 +245,7 @@ bool Translator::Match(const Recent& r, std::string_view text)
                 pos = ReadDigits(t + pos, t + n, digits) - t;
                 const std::size_t frac = pos - point;
                 if (pos < n && (t[pos] == 'e' || t[pos] == 'E')) return false; // a float: left to the scan
-                std::size_t lead = 0;
-                while (lead < whole && t[from + lead] == '0') ++lead;
-                if (slot != Recent::Slot::Decimal || digitCounts[k].first != whole - lead || digitCounts[k].second != frac)
-                    return false;
+                if (!sameDigits(whole, frac)) return false;
                 l.kind = LitKind::Decimal;
                 l.s.clear();
                 l.s.append(t + from, pos - from);
@@ -255,10 +259,7 @@ bool Translator::Match(const Recent& r, std::string_view text)
                 if (whole == 0 || (pos < n && (t[pos] == 'e' || t[pos] == 'E'))) return false;
                 if (whole > 18) {
                     // Too long for a whole number: a decimal without a point.
-                    std::size_t lead = 0;
-                    while (lead < whole && t[from + lead] == '0') ++lead;
-                    if (slot != Recent::Slot::Decimal || digitCounts[k].first != whole - lead || digitCounts[k].second != 0)
-                        return false;
+                    if (!sameDigits(whole, 0)) return false;
                     l.kind = LitKind::Decimal;
                     l.s.assign(t + from, whole);
                 } else {
