@@ -10,7 +10,9 @@
 
 namespace db {
 
-Session& ConnectionState::Require()
+// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
+// statement touches few code pages beside the engine's own.
+[[gnu::hot]] Session& ConnectionState::Require()
 {
     const int s = state.load(std::memory_order_acquire);
     if (s == adStateConnecting) RaiseDb(adErrStillConnecting);
@@ -27,7 +29,7 @@ void SettleStreams(ConnectionState& st)
 }
 } // namespace
 
-Session& ConnectionState::Before(std::string_view text)
+[[gnu::hot]] Session& ConnectionState::Before(std::string_view text)
 {
     Session& session = Require();
     if (!streams.empty() && (!session.RunsBesideCursors() || !session.ReadsOnly(text))) SettleStreams(*this);
@@ -223,7 +225,7 @@ std::vector<ErrorInfo> Connection::Errors() const
     return state_->errors;
 }
 
-Recordset Connection::Execute(const std::string& commandText, long* recordsAffected, long options)
+[[gnu::hot]] Recordset Connection::Execute(const std::string& commandText, long* recordsAffected, long options)
 {
     Session& s = state_->Before(commandText);
     std::unique_ptr<RowSet> last;

@@ -419,7 +419,9 @@ void RecordsetState::CommitEdit()
 }
 
 // ------------------------------------------------------------------ recordset
-Recordset::Recordset() = default;
+// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
+// statement touches few code pages beside the engine's own.
+[[gnu::hot]] Recordset::Recordset() = default;
 
 namespace {
 // The insides of recordsets let go, kept by the thread for the next ones it opens: a posting opens
@@ -484,7 +486,7 @@ Recordset::Recordset(Connection& connection, const std::string& source, CursorTy
     Open(source, connection, cursorType, lockType, options);
 }
 
-Recordset::~Recordset()
+[[gnu::hot]] Recordset::~Recordset()
 {
     if (!s_) return;
     if (s_->state == adStateOpen) {

@@ -72,7 +72,9 @@ void Translator::CatalogChanged()
         Clear();
 }
 
-void Translator::ClearPending()
+// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
+// statement touches few code pages beside the engine's own.
+[[gnu::hot]] void Translator::ClearPending()
 {
     if (clearPending_) Clear();
 }
@@ -126,7 +128,7 @@ inline bool SameBytes(const char* a, const char* b, std::size_t len)
 }
 } // namespace
 
-std::uint64_t Translator::HeadOf(const char* text, std::uint32_t end)
+[[gnu::hot]] std::uint64_t Translator::HeadOf(const char* text, std::uint32_t end)
 {
     std::uint64_t v = 0;
     if (end >= 8)
@@ -179,7 +181,7 @@ void Translator::Remember(Recent& r, std::string_view text, const std::shared_pt
     r.tmpl = tmpl;
 }
 
-bool Translator::Match(const Recent& r, std::string_view text)
+[[gnu::hot]] bool Translator::Match(const Recent& r, std::string_view text)
 {
     const char* const t = text.data();
     const std::size_t n = text.size();
@@ -280,7 +282,7 @@ bool Translator::Match(const Recent& r, std::string_view text)
     return pos == n;
 }
 
-Translation Translator::Translate(std::string_view text, const TranslateOptions& options)
+[[gnu::hot]] Translation Translator::Translate(std::string_view text, const TranslateOptions& options)
 {
     const int k = options.withRowId ? 1 : 0;
     std::uint8_t* order = order_[k];

@@ -193,7 +193,9 @@ struct Reset {
     sqlite3_stmt* st;
     // false: every run binds each of the statement's values again, so none is left to clear.
     bool clear = true;
-    ~Reset()
+    // [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
+    // statement touches few code pages beside the engine's own.
+    [[gnu::hot]] ~Reset()
     {
         if (st) {
             sqlite3_reset(st);
@@ -214,7 +216,7 @@ std::string AfterPrefix(const std::string& msg, const char* prefix)
     return rest;
 }
 
-void RangeCheck(long long v, SqlBase base)
+[[gnu::hot]] void RangeCheck(long long v, SqlBase base)
 {
     if (base == SqlBase::Int && v >= INT_MIN && v <= INT_MAX) return; // the usual case, first
     long long lo = INT_MIN, hi = INT_MAX;
@@ -387,7 +389,7 @@ void SqliteSession::ConvertFloatingExactColumns()
     tables_.clear();
 }
 
-void SqliteSession::RequireAlive()
+[[gnu::hot]] void SqliteSession::RequireAlive()
 {
     if (!dropped_ && serverGeneration_->load(std::memory_order_relaxed) == generationAtOpen_) return;
     if (!dropped_) {
@@ -420,14 +422,14 @@ int SqliteSession::Progress(void* self)
     return 0;
 }
 
-SqliteSession::ClockStop SqliteSession::StartStatement()
+[[gnu::hot]] SqliteSession::ClockStop SqliteSession::StartStatement()
 {
     RequireAlive();
     StartClock();
     return ClockStop{clockRunning_};
 }
 
-void SqliteSession::StartClock()
+[[gnu::hot]] void SqliteSession::StartClock()
 {
     timedOut_ = false;
     clockRunning_ = commandTimeout_ > 0;
@@ -599,7 +601,7 @@ void SqliteSession::FlushStatements()
     DropIdle();
 }
 
-void SqliteSession::CheckOtherWriters()
+[[gnu::hot]] void SqliteSession::CheckOtherWriters()
 {
     if (flushStatements_) FlushStatements();
     // Inside a transaction begun here (BEGIN IMMEDIATE) this connection holds the write lock: no
@@ -635,7 +637,7 @@ sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
     return st;
 }
 
-sqlite3_stmt* SqliteSession::Prepare(const Step& step)
+[[gnu::hot]] sqlite3_stmt* SqliteSession::Prepare(const Step& step)
 {
     if (step.prepared && step.preparedGeneration == generation_) return static_cast<sqlite3_stmt*>(step.prepared);
     sqlite3_stmt* st = Prepare(step.sql);
@@ -644,7 +646,7 @@ sqlite3_stmt* SqliteSession::Prepare(const Step& step)
     return st;
 }
 
-int SqliteSession::StepChecked(sqlite3_stmt* st)
+[[gnu::hot]] int SqliteSession::StepChecked(sqlite3_stmt* st)
 {
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) Raise(rc);
@@ -814,7 +816,7 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
     return info;
 }
 
-void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, const Translation& tr,
+[[gnu::hot]] void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, const Translation& tr,
                          const std::vector<core::Variant>& params)
 {
     for (std::size_t i = 0; i < refs.size(); ++i) {
@@ -1719,7 +1721,7 @@ void SqliteSession::AlterColumn(const Step& step)
     flushStatements_ = true;
 }
 
-void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, const std::vector<core::Variant>& params,
+[[gnu::hot]] void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, const std::vector<core::Variant>& params,
                         const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
 {
     for (const Step& step : steps) {
@@ -1825,7 +1827,7 @@ void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, c
     }
 }
 
-long SqliteSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+[[gnu::hot]] long SqliteSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                             const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
 {
     currentText_.assign(text);

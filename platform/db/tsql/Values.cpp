@@ -889,7 +889,9 @@ bool SmallExact(std::string_view digits, int scale, Exact& out)
 }
 } // namespace
 
-Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate)
+// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
+// statement touches few code pages beside the engine's own.
+[[gnu::hot]] Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate)
 {
     switch (l.kind) {
     case LitKind::Int: return ExactOfInteger(l.i, t, negate);
