@@ -415,7 +415,15 @@ std::chrono::nanoseconds CoarseNow()
 int SqliteSession::Progress(void* self)
 {
     auto* s = static_cast<SqliteSession*>(self);
-    if (s->clockRunning_ && CoarseNow() > s->deadline_) {
+    if (!s->clockRunning_) return 0;
+    const std::chrono::nanoseconds now = CoarseNow();
+    if (s->deadline_ == std::chrono::nanoseconds::zero()) {
+        // The clock starts here: a statement that ends within the engine's first steps (most do)
+        // never reads it.
+        s->deadline_ = now + std::chrono::seconds(s->commandTimeout_);
+        return 0;
+    }
+    if (now > s->deadline_) {
         s->timedOut_ = true;
         return 1;
     }
@@ -433,7 +441,7 @@ int SqliteSession::Progress(void* self)
 {
     timedOut_ = false;
     clockRunning_ = commandTimeout_ > 0;
-    if (clockRunning_) deadline_ = CoarseNow() + std::chrono::seconds(commandTimeout_);
+    deadline_ = {};
 }
 
 void SqliteSession::SetCommandTimeout(long seconds)

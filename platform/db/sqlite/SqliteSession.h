@@ -135,7 +135,7 @@ private:
     std::unordered_map<std::string, bool> identityBelowOne_; // by table: its sequence is still below 0
     std::string identityKey_;
     long commandTimeout_ = 30;
-    std::chrono::nanoseconds deadline_{}; // on the coarse monotonic clock
+    std::chrono::nanoseconds deadline_{}; // on the coarse monotonic clock; zero until the first progress call
     bool clockRunning_ = false;
     bool timedOut_ = false;
     // Opened as it lies on disk because a full disk left no room for its WAL index: reads only.
