@@ -609,6 +609,14 @@ void SqliteSession::FlushStatements()
     DropIdle();
 }
 
+[[gnu::hot]] void SqliteSession::KeepText(std::string_view text)
+{
+    // Over the room the last text left: assign() runs the string library's general replace, a
+    // measurable part of a short statement. (The text may be a part of the kept one.)
+    currentText_.resize(text.size());
+    std::memmove(currentText_.data(), text.data(), text.size());
+}
+
 [[gnu::hot]] void SqliteSession::CheckOtherWriters()
 {
     if (flushStatements_) FlushStatements();
@@ -1294,7 +1302,7 @@ SqliteSession::~SqliteSession()
 
 std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet& rows)
 {
-    currentText_.assign(text);
+    KeepText(text);
     const ClockStop stop = StartStatement();
     CheckOtherWriters();
     Translation tr;
@@ -1838,7 +1846,7 @@ void SqliteSession::AlterColumn(const Step& step)
 [[gnu::hot]] long SqliteSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                             const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
 {
-    currentText_.assign(text);
+    KeepText(text);
     const ClockStop stop = StartStatement();
     CheckOtherWriters();
     TranslateOptions options;

@@ -94,6 +94,8 @@ private:
     void CatalogRolledBack();
     void FlushStatements();
     void CheckOtherWriters();
+    // The statement's text, kept for the errors it may raise.
+    void KeepText(std::string_view text);
     int SchemaVersion();
     void StartClock();
     // A statement's run: the session checked alive and the timeout clock started, stopped again
