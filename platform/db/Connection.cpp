@@ -2,6 +2,7 @@
 
 #include "platform/db/ConnectionState.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/HotPath.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetState.h"
 
@@ -10,9 +11,7 @@
 
 namespace db {
 
-// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
-// statement touches few code pages beside the engine's own.
-[[gnu::hot]] Session& ConnectionState::Require()
+LUMENO_HOT Session& ConnectionState::Require()
 {
     const int s = state.load(std::memory_order_acquire);
     if (s == adStateConnecting) RaiseDb(adErrStillConnecting);
@@ -29,7 +28,7 @@ void SettleStreams(ConnectionState& st)
 }
 } // namespace
 
-[[gnu::hot]] Session& ConnectionState::Before(std::string_view text)
+LUMENO_HOT Session& ConnectionState::Before(std::string_view text)
 {
     Session& session = Require();
     if (!streams.empty() && (!session.RunsBesideCursors() || !session.ReadsOnly(text))) SettleStreams(*this);
@@ -225,7 +224,7 @@ std::vector<ErrorInfo> Connection::Errors() const
     return state_->errors;
 }
 
-[[gnu::hot]] Recordset Connection::Execute(const std::string& commandText, long* recordsAffected, long options)
+LUMENO_HOT Recordset Connection::Execute(const std::string& commandText, long* recordsAffected, long options)
 {
     Session& s = state_->Before(commandText);
     std::unique_ptr<RowSet> last;

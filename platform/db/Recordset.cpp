@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/CellView.h"
 #include "platform/db/Criteria.h"
+#include "platform/db/HotPath.h"
 #include "platform/db/RecordsetState.h"
 
 #include <algorithm>
@@ -419,9 +420,7 @@ void RecordsetState::CommitEdit()
 }
 
 // ------------------------------------------------------------------ recordset
-// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
-// statement touches few code pages beside the engine's own.
-[[gnu::hot]] Recordset::Recordset() = default;
+LUMENO_HOT Recordset::Recordset() = default;
 
 namespace {
 // The insides of recordsets let go, kept by the thread for the next ones it opens: a posting opens
@@ -486,7 +485,7 @@ Recordset::Recordset(Connection& connection, const std::string& source, CursorTy
     Open(source, connection, cursorType, lockType, options);
 }
 
-[[gnu::hot]] Recordset::~Recordset()
+LUMENO_HOT Recordset::~Recordset()
 {
     if (!s_) return;
     if (s_->state == adStateOpen) {

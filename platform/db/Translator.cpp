@@ -1,5 +1,7 @@
 #include "platform/db/Translator.h"
 
+#include "platform/db/HotPath.h"
+
 #include <cstring>
 
 namespace db {
@@ -72,9 +74,7 @@ void Translator::CatalogChanged()
         Clear();
 }
 
-// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
-// statement touches few code pages beside the engine's own.
-[[gnu::hot]] void Translator::ClearPending()
+LUMENO_HOT void Translator::ClearPending()
 {
     if (clearPending_) Clear();
 }
@@ -128,7 +128,7 @@ inline bool SameBytes(const char* a, const char* b, std::size_t len)
 }
 } // namespace
 
-[[gnu::hot]] std::uint64_t Translator::HeadOf(const char* text, std::uint32_t end)
+LUMENO_HOT std::uint64_t Translator::HeadOf(const char* text, std::uint32_t end)
 {
     std::uint64_t v = 0;
     if (end >= 8)
@@ -181,7 +181,7 @@ void Translator::Remember(Recent& r, std::string_view text, const std::shared_pt
     r.tmpl = tmpl;
 }
 
-[[gnu::hot]] bool Translator::Match(const Recent& r, std::string_view text)
+LUMENO_HOT bool Translator::Match(const Recent& r, std::string_view text)
 {
     const char* const t = text.data();
     const std::size_t n = text.size();
@@ -282,7 +282,7 @@ void Translator::Remember(Recent& r, std::string_view text, const std::shared_pt
     return pos == n;
 }
 
-[[gnu::hot]] Translation Translator::Translate(std::string_view text, const TranslateOptions& options)
+LUMENO_HOT Translation Translator::Translate(std::string_view text, const TranslateOptions& options)
 {
     const int k = options.withRowId ? 1 : 0;
     std::uint8_t* order = order_[k];

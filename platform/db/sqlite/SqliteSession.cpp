@@ -7,6 +7,7 @@
 #include "platform/db/CellView.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
+#include "platform/db/HotPath.h"
 #include "platform/db/Server.h"
 #include "platform/db/tsql/Typing.h"
 #include "platform/db/tsql/Values.h"
@@ -193,9 +194,7 @@ struct Reset {
     sqlite3_stmt* st;
     // false: every run binds each of the statement's values again, so none is left to clear.
     bool clear = true;
-    // [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
-    // statement touches few code pages beside the engine's own.
-    [[gnu::hot]] ~Reset()
+    LUMENO_HOT ~Reset()
     {
         if (st) {
             sqlite3_reset(st);
@@ -216,7 +215,7 @@ std::string AfterPrefix(const std::string& msg, const char* prefix)
     return rest;
 }
 
-[[gnu::hot]] void RangeCheck(long long v, SqlBase base)
+LUMENO_HOT void RangeCheck(long long v, SqlBase base)
 {
     if (base == SqlBase::Int && v >= INT_MIN && v <= INT_MAX) return; // the usual case, first
     long long lo = INT_MIN, hi = INT_MAX;
@@ -389,7 +388,7 @@ void SqliteSession::ConvertFloatingExactColumns()
     tables_.clear();
 }
 
-[[gnu::hot]] void SqliteSession::RequireAlive()
+LUMENO_HOT void SqliteSession::RequireAlive()
 {
     if (!dropped_ && serverGeneration_->load(std::memory_order_relaxed) == generationAtOpen_) return;
     if (!dropped_) {
@@ -430,14 +429,14 @@ int SqliteSession::Progress(void* self)
     return 0;
 }
 
-[[gnu::hot]] SqliteSession::ClockStop SqliteSession::StartStatement()
+LUMENO_HOT SqliteSession::ClockStop SqliteSession::StartStatement()
 {
     RequireAlive();
     StartClock();
     return ClockStop{clockRunning_};
 }
 
-[[gnu::hot]] void SqliteSession::StartClock()
+LUMENO_HOT void SqliteSession::StartClock()
 {
     timedOut_ = false;
     clockRunning_ = commandTimeout_ > 0;
@@ -609,7 +608,7 @@ void SqliteSession::FlushStatements()
     DropIdle();
 }
 
-[[gnu::hot]] void SqliteSession::KeepText(std::string_view text)
+LUMENO_HOT void SqliteSession::KeepText(std::string_view text)
 {
     // Over the room the last text left: assign() runs the string library's general replace, a
     // measurable part of a short statement. (The text may be a part of the kept one.)
@@ -617,7 +616,7 @@ void SqliteSession::FlushStatements()
     std::memmove(currentText_.data(), text.data(), text.size());
 }
 
-[[gnu::hot]] void SqliteSession::CheckOtherWriters()
+LUMENO_HOT void SqliteSession::CheckOtherWriters()
 {
     if (flushStatements_) FlushStatements();
     // Inside a transaction begun here (BEGIN IMMEDIATE) this connection holds the write lock: no
@@ -653,7 +652,7 @@ sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
     return st;
 }
 
-[[gnu::hot]] sqlite3_stmt* SqliteSession::Prepare(const Step& step)
+LUMENO_HOT sqlite3_stmt* SqliteSession::Prepare(const Step& step)
 {
     if (step.prepared && step.preparedGeneration == generation_) return static_cast<sqlite3_stmt*>(step.prepared);
     sqlite3_stmt* st = Prepare(step.sql);
@@ -662,7 +661,7 @@ sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
     return st;
 }
 
-[[gnu::hot]] int SqliteSession::StepChecked(sqlite3_stmt* st)
+LUMENO_HOT int SqliteSession::StepChecked(sqlite3_stmt* st)
 {
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) Raise(rc);
@@ -832,8 +831,8 @@ std::shared_ptr<const TableInfo> SqliteSession::FindTable(std::string_view name,
     return info;
 }
 
-[[gnu::hot]] void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, const Translation& tr,
-                         const std::vector<core::Variant>& params)
+LUMENO_HOT void SqliteSession::Bind(sqlite3_stmt* st, const std::vector<ParamRef>& refs, const Translation& tr,
+                                    const std::vector<core::Variant>& params)
 {
     for (std::size_t i = 0; i < refs.size(); ++i) {
         const ParamRef& p = refs[i];
@@ -1737,8 +1736,9 @@ void SqliteSession::AlterColumn(const Step& step)
     flushStatements_ = true;
 }
 
-[[gnu::hot]] void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr, const std::vector<core::Variant>& params,
-                        const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
+LUMENO_HOT void SqliteSession::Run(const std::vector<Step>& steps, const Translation& tr,
+                                   const std::vector<core::Variant>& params,
+                                   const std::function<void(std::unique_ptr<RowSet>)>& onRows, long& affected)
 {
     for (const Step& step : steps) {
         switch (step.kind) {
@@ -1843,8 +1843,8 @@ void SqliteSession::AlterColumn(const Step& step)
     }
 }
 
-[[gnu::hot]] long SqliteSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
-                            const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
+LUMENO_HOT long SqliteSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                                       const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate)
 {
     KeepText(text);
     const ClockStop stop = StartStatement();

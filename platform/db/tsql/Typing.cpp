@@ -1,5 +1,7 @@
 #include "platform/db/tsql/Typing.h"
 
+#include "platform/db/HotPath.h"
+
 #include <algorithm>
 
 namespace db::tsql {
@@ -50,9 +52,7 @@ SqlType DecimalType(int precision, int scale)
 
 bool IsExact(const SqlType& t) { return IsExactMoney(t.base); }
 
-// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
-// statement touches few code pages beside the engine's own.
-[[gnu::hot]] int ExactScale(const SqlType& t)
+LUMENO_HOT int ExactScale(const SqlType& t)
 {
     if (t.base == SqlBase::Money || t.base == SqlBase::SmallMoney) return 4;
     if (t.base == SqlBase::Decimal || t.base == SqlBase::Numeric) return t.scale;

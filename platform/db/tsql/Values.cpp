@@ -2,6 +2,7 @@
 
 #include "platform/core/DateFunctions.h"
 #include "platform/core/DecimalText.h"
+#include "platform/db/HotPath.h"
 #include "platform/db/tsql/Tokenizer.h"
 #include "platform/db/tsql/Typing.h"
 
@@ -889,9 +890,7 @@ bool SmallExact(std::string_view digits, int scale, Exact& out)
 }
 } // namespace
 
-// [[gnu::hot]]: a function every statement runs through. The linker keeps these together, so a
-// statement touches few code pages beside the engine's own.
-[[gnu::hot]] Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate)
+LUMENO_HOT Exact ExactOfLiteral(const Literal& l, const SqlType& t, bool negate)
 {
     switch (l.kind) {
     case LitKind::Int: return ExactOfInteger(l.i, t, negate);
