@@ -36,6 +36,52 @@ db::Recordset Lookup(ImportFrame& f, const std::string& sql)
 
 long LongOf(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : core::CLng(v); }
 
+std::string Money(const Variant& v) { return core::Format(Variant(core::CCur(v)), "#,##0.00"); }
+
+// An instalment on which money was recorded: an amount paid, a payment date or a document.
+const char* InstalmentPaid = "(ISNULL(pago, 0) <> 0 OR data_pag IS NOT NULL OR ISNULL(doc_no, '') <> '')";
+
+// Why a corrected total stays as stored.
+const char* PagoNaSeguradora = "o recibo já foi pago na seguradora";
+const char* ComPagamentos = "o recibo tem pagamentos registados";
+const char* PagoAoCliente = "o recibo já foi pago ao cliente";
+const char* Liquidado = "o recibo já foi incluído numa liquidação";
+const char* NaSeguradora = "o recibo é cobrado pela seguradora";
+
+enum class Instalment { Followed, Plan, Paid };
+
+// The receipt's instalments after a corrected total: its one instalment and the plan columns take
+// the new total (no instalment: nothing to follow); a plan of several is left to the user. Paid when
+// money was recorded on an instalment meanwhile: nothing is written then.
+Instalment FollowInstalment(const ReciboData& r)
+{
+    db::Connection& cn = Data.SqlServer();
+    const std::string id = Id(r.Recibo_ID);
+    long rows = 0;
+    {
+        db::Recordset rs(cn,
+                         "SELECT COUNT(*) AS n FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + id);
+        rows = rs.EOF() ? 0 : LongOf(rs["n"].Value());
+    }
+    if (rows == 0) return Instalment::Followed;
+    if (rows > 1) {
+        db::Recordset paid(cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                               "recibo_id = " +
+                                   id + " AND " + InstalmentPaid);
+        return paid.EOF() ? Instalment::Plan : Instalment::Paid;
+    }
+    // Conditioned on nothing paid, which also holds the row against a payment until the import ends.
+    long changed = 0;
+    const std::string total = Number(Variant(r.Premio_total));
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET valor = " + total + " WHERE recibo_id = " + id +
+                   " AND NOT " + InstalmentPaid,
+               &changed);
+    if (changed == 0) return Instalment::Paid;
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = " + total + ", pp_prestacao_min = " + total +
+               " WHERE recibo_id = " + id + " AND pp_num = 1");
+    return Instalment::Followed;
+}
+
 // A date the receipt was given: neither the zero date nor 1 January 1900.
 bool Given(DateTime d) { return d.Serial() != 0 && core::Format(Variant(d), "dd-mm-yyyy") != "01-01-1900"; }
 // An amount the receipt was given: neither 0 nor the mark of a value not sent.
@@ -177,20 +223,38 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
                  .EOF();
         if (!agentSettled) must(iUpdateValue(s, "premio_comercial", Variant(r.Premio_comercial), "Prémio Comercial"));
         const auto marked = [&](const char* column) { return LongOf(stored(column)) != 0; };
-        bool paid = false;
+        // Why a corrected total is not applied: "" while nothing stands in its way.
+        std::string kept;
         if (r.Tipo == zbReciboPremio || r.Tipo == zbReciboReembolso) {
-            paid = marked("p_directo_efectuado") ||
-                   !Lookup(f, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
-                              "recibo_id = " +
-                                  Id(r.Recibo_ID))
-                        .EOF();
+            // Every receipt the brokerage collects has its planned instalment: only money recorded
+            // on an instalment makes it paid.
+            if (marked("p_directo_efectuado"))
+                kept = PagoNaSeguradora;
+            else if (!Lookup(f, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                "recibo_id = " +
+                                    Id(r.Recibo_ID) + " AND " + InstalmentPaid)
+                          .EOF())
+                kept = ComPagamentos;
         } else if (r.Tipo == zbReciboEstorno || r.Tipo == zbReciboIndeminizacao) {
-            paid = marked("pp_valor") || marked("p_directo_efectuado");
+            if (marked("pp_valor"))
+                kept = PagoAoCliente;
+            else if (marked("p_directo_efectuado"))
+                kept = PagoNaSeguradora;
         }
 
         // 7. Settled with the insurer: number, commissions and total stay as stored.
         const Variant pcontas = stored("pcontas");
-        if (!pcontas.IsNull() && core::CLng(pcontas) == 0) {
+        const Variant storedTotal = stored("premio_total");
+        // A corrected total that is not applied is told, with the receipt and the reason.
+        const auto keepTotal = [&](const std::string& reason) {
+            f.Warn("O prémio total do recibo nº " + r.Recibo_No + " não foi alterado de " + Money(storedTotal) +
+                   " para " + Money(Variant(r.Premio_total)) + ": " + reason + ".");
+        };
+        const bool corrected = r.Premio_total > Currency() && !storedTotal.IsNull() &&
+                               core::CCur(storedTotal) > Currency() && core::CCur(storedTotal) != r.Premio_total;
+        if (pcontas.IsNull() || core::CLng(pcontas) != 0) {
+            if (corrected) keepTotal(Liquidado);
+        } else {
             // 8.
             must(iUpdateText(s, "recibo_no", Variant(r.Recibo_No), "Recibo nº"));
             must(iUpdateText(s, "recibo_no_converted", Variant(modRecibos::ConvertedNumber(r.Recibo_No)),
@@ -233,41 +297,53 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
             }
 
             // 10. The premium total.
-            const Variant storedTotal = stored("premio_total");
             const Variant directo = stored("p_directo");
-            if (!paid && r.Premio_total > Currency() && !storedTotal.IsNull() &&
-                core::CCur(storedTotal) > Currency() && core::CCur(storedTotal) != r.Premio_total &&
-                !directo.IsNull() && core::CLng(directo) == 0) {
+            if (corrected && kept.empty() && (directo.IsNull() || core::CLng(directo) != 0)) kept = NaSeguradora;
+            if (corrected && !kept.empty()) {
+                keepTotal(kept);
+            } else if (corrected) {
                 if (r.Seguradora_ID == 0) {
                     f.Warn("Erro quando tentava mudar o valor do prémio total, a Seguradora_ID = 0 (Zero).");
                 } else {
                     f.Probe();
                     f.WriteGuard();
-                    const long tipo = LongOf(stored("tipo_id"));
-                    if (tipo == zbReciboPremio || tipo == zbReciboEstorno || tipo == zbReciboIndeminizacao ||
-                        tipo == zbReciboReembolso) {
-                        const modRecibos::KindCodes codes = modRecibos::CodesOfKind(tipo);
-                        modCode::ReceiptChange change;
-                        change.Tipo_ID = codes.Alteracao;
-                        change.Recibo_ID = r.Recibo_ID;
-                        change.DescritAntes = change.DescritDepois = modRecibos::PostingText(r.Recibo_No, r.Apolice_No);
-                        change.Basis.Contacto_ID = contacto;
-                        change.Basis.Seguradora_ID = r.Seguradora_ID;
-                        change.Basis.Valor = core::CCur(storedTotal);
-                        // Premiums and reimbursements cancel the old total with a client credit.
-                        change.Basis.ClientCredit = tipo == zbReciboPremio || tipo == zbReciboReembolso;
-                        change.Seguradora_ID = r.Seguradora_ID;
-                        change.Valor = r.Premio_total;
-                        change.Anulacao_Tipo_ID = codes.Anulacao;
-                        change.Emissao_Tipo_ID = codes.Emissao;
-                        must(modCode::PostReceiptChange(change));
+                    // The instalment follows the total; money recorded on it since the check above
+                    // keeps the total as it is.
+                    const Instalment instalment = FollowInstalment(r);
+                    if (instalment == Instalment::Paid) {
+                        keepTotal(ComPagamentos);
+                    } else {
+                        if (instalment == Instalment::Plan)
+                            f.Warn("O plano de pagamentos do recibo nº " + r.Recibo_No +
+                                   " não foi alterado de acordo com o novo valor do recibo: deve ser revisto.");
+                        const long tipo = LongOf(stored("tipo_id"));
+                        if (tipo == zbReciboPremio || tipo == zbReciboEstorno || tipo == zbReciboIndeminizacao ||
+                            tipo == zbReciboReembolso) {
+                            const modRecibos::KindCodes codes = modRecibos::CodesOfKind(tipo);
+                            modCode::ReceiptChange change;
+                            change.Tipo_ID = codes.Alteracao;
+                            change.Recibo_ID = r.Recibo_ID;
+                            change.DescritAntes = change.DescritDepois =
+                                modRecibos::PostingText(r.Recibo_No, r.Apolice_No);
+                            change.Basis.Contacto_ID = contacto;
+                            change.Basis.Seguradora_ID = r.Seguradora_ID;
+                            change.Basis.Valor = core::CCur(storedTotal);
+                            // Premiums and reimbursements cancel the old total with a client credit.
+                            change.Basis.ClientCredit = tipo == zbReciboPremio || tipo == zbReciboReembolso;
+                            change.Seguradora_ID = r.Seguradora_ID;
+                            change.Valor = r.Premio_total;
+                            change.Anulacao_Tipo_ID = codes.Anulacao;
+                            change.Emissao_Tipo_ID = codes.Emissao;
+                            must(modCode::PostReceiptChange(change));
+                        }
+                        f.WriteGuard();
+                        Data.SqlServer().Execute(
+                            "UPDATE tbClientes_Rarireze_Recibos SET premio_total = " + Number(Variant(r.Premio_total)) +
+                            " WHERE recibo_id = " + Id(r.Recibo_ID));
+                        ChangeLog += "\nPrémio Total: " + LogNumber(core::CDbl(storedTotal)) + " -> " +
+                                     LogNumber(r.Premio_total.ToDouble());
+                        if (contractUpdate) must(contractUpdate(r.Apolice_ID ? r.Apolice_ID : storedTerm));
                     }
-                    f.WriteGuard();
-                    Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = " +
-                                             Number(Variant(r.Premio_total)) + " WHERE recibo_id = " + Id(r.Recibo_ID));
-                    ChangeLog += "\nPrémio Total: " + LogNumber(core::CDbl(storedTotal)) + " -> " +
-                                 LogNumber(r.Premio_total.ToDouble());
-                    if (contractUpdate) must(contractUpdate(r.Apolice_ID ? r.Apolice_ID : storedTerm));
                 }
             }
         }

@@ -73,16 +73,21 @@ protected:
         r.Premio_total = Currency(100);
         return r;
     }
-    // Stored as the import stores a new receipt (its legs posted); planned payments dropped unless kept.
-    ReciboData Store(ReciboData r, bool keepPayments = false)
+    // Stored as the import stores a new receipt: its legs posted and, for what the brokerage
+    // collects, its planned instalment with nothing paid on it.
+    ReciboData Store(ReciboData r)
     {
         std::string warnings;
         long flags = 0;
         ImportFrame frame("Importar", warnings);
         EXPECT_EQ(frame.Run([&](ImportFrame& f) { InserirRecibo(f, r, flags, {}); }), "");
-        if (!keepPayments)
-            component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(r.Recibo_ID));
         return r;
+    }
+    // The receipt's instalments summed: "Null" when it has none.
+    std::string Instalment(long recibo)
+    {
+        return Show(Committed("SELECT SUM(valor) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                              S(recibo)));
     }
 
     struct Outcome
@@ -127,7 +132,7 @@ TEST_F(Updating, TheStoredRowIsBroughtUpToDateAndWhatIsSettledIsKept)
         std::function<void(long)> setup; // on the stored receipt
         std::function<void(ReciboData&)> change;
         bool allow;
-        bool keepPayments;
+        bool paid; // money recorded on its instalment
         std::string result;
         long flags;
         std::string warnings;
@@ -157,7 +162,9 @@ TEST_F(Updating, TheStoredRowIsBroughtUpToDateAndWhatIsSettledIsKept)
              r.PContas = 0, r.Recibo_No = "R-9", r.Comissao_M = Currency(10), r.Premio_total = Currency(120),
              r.Data_Vencimento = DateSerial(2024, 4, 1);
          },
-         true, false, "", 1, "\nData Vencimento: 20-03-2024 -> 01-04-2024",
+         true, false, "", 1,
+         "O prémio total do recibo nº R-9 não foi alterado de 100,00 para 120,00: o recibo já foi incluído numa "
+         "liquidação.\r\nData Vencimento: 20-03-2024 -> 01-04-2024",
          {{"pcontas", "1"}, {"recibo_no", "R-1"}, {"comissao_m", "0"}, {"premio_total", "100"}}, {}},
         {"in an agent's settlement",
          [&](long id) {
@@ -170,9 +177,10 @@ TEST_F(Updating, TheStoredRowIsBroughtUpToDateAndWhatIsSettledIsKept)
          true, false, "", 1, "\nPrémio Total: 100 -> 120",
          {{"premio_comercial", "100"}, {"comissao_m", "0"}, {"comissao_m_perc", "0"}, {"premio_total", "120"}},
          {0}},
-        {"a premium with a payment row", {},
+        {"a premium with money paid on its instalment", {},
          [](ReciboData& r) { r.Comissao_M = Currency(10), r.Premio_total = Currency(120); }, true, true, "", 1,
-         "\nComissão Mediação: 0 -> 10\nComissão Total: 0 -> 10\nComissão Mediação %: 0 -> 0,1\nComissão Total %: 0 -> "
+         "O prémio total do recibo nº R-1 não foi alterado de 100,00 para 120,00: o recibo tem pagamentos "
+         "registados.\r\nComissão Mediação: 0 -> 10\nComissão Total: 0 -> 10\nComissão Mediação %: 0 -> 0,1\nComissão Total %: 0 -> "
          "0,1",
          {{"premio_total", "100"}, {"comissao_m", "10"}}, {}},
         {"the total from the given parts", {},
@@ -188,8 +196,12 @@ TEST_F(Updating, TheStoredRowIsBroughtUpToDateAndWhatIsSettledIsKept)
          {{"comissao_m", "8"}, {"comissao_m_perc", "0.08"}, {"comissao_perc", "0.08"}}, {}},
     };
     for (const auto& c : cases) {
-        ReciboData r = Store(Receipt(), c.keepPayments);
+        ReciboData r = Store(Receipt());
         const long id = r.Recibo_ID;
+        if (c.paid)
+            component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 40, data_pag = '2024-03-15' "
+                              "WHERE recibo_id = " +
+                              S(id));
         if (c.setup) c.setup(id);
         c.change(r);
         const Outcome o = Update(r, c.allow);
@@ -214,11 +226,12 @@ TEST_F(Updating, AChangedTotalReversesTheOldLegsAndPostsTheNew)
         long tipo, code;
         const char* clientLegs; // debits/credits of the change's code
         const char* insurerLegs;
+        const char* instalment; // and its plan's amounts, for what the brokerage collects
     } kinds[] = {
-        {zbReciboPremio, 2, "120/100", "100/120"},
-        {zbReciboEstorno, 20, "100/120", "120/100"},
-        {zbReciboIndeminizacao, 25, "100/120", "120/100"},
-        {zbReciboReembolso, 38, "120/100", "100/120"},
+        {zbReciboPremio, 2, "120/100", "100/120", "120 120/120"},
+        {zbReciboEstorno, 20, "100/120", "120/100", "Null 0/Null"},
+        {zbReciboIndeminizacao, 25, "100/120", "120/100", "Null Null/Null"},
+        {zbReciboReembolso, 38, "120/100", "100/120", "120 120/120"},
     };
     for (const auto& k : kinds) {
         ReciboData r = Store(Receipt(k.tipo));
@@ -229,6 +242,10 @@ TEST_F(Updating, AChangedTotalReversesTheOldLegsAndPostsTheNew)
         EXPECT_EQ(Show(Stored("premio_total", r.Recibo_ID)), "120") << k.tipo;
         EXPECT_EQ(Legs(client, r.Recibo_ID, k.code), k.clientLegs) << k.tipo;
         EXPECT_EQ(Legs(insurer, r.Recibo_ID, k.code), k.insurerLegs) << k.tipo;
+        EXPECT_EQ(Instalment(r.Recibo_ID) + " " + Show(Stored("pp_valor", r.Recibo_ID)) + "/" +
+                      Show(Stored("pp_prestacao_min", r.Recibo_ID)),
+                  k.instalment)
+            << k.tipo;
         EXPECT_EQ(o.recomputed, std::vector<long>{term2024}) << k.tipo;
     }
     EXPECT_EQ(Balance(), "0");
@@ -321,6 +338,7 @@ TEST_F(Updating, ARefusedWriteLeavesTheReceiptTermsAndBooksAsTheyWere)
         {"inside a renewal", "UPDATE tbClientes_Rarireze SET nvigor = 1", false},
         {"the move", "SET apolice_id = ", false},
         {"the contract premiums", "", true},
+        {"the instalment", "SET valor = ", false},
         {"the client's first leg", "VALUES ( " + S(client) + ",2,", false},
         {"the insurer's legs", "VALUES ( " + S(insurer) + ",2,", false},
         {"the total", "SET premio_total = ", false},
@@ -336,6 +354,7 @@ TEST_F(Updating, ARefusedWriteLeavesTheReceiptTermsAndBooksAsTheyWere)
         EXPECT_EQ(Show(Stored("motivo", id)), "Null") << c.what;
         EXPECT_EQ(Show(Stored("comissao_m", id)), "0") << c.what;
         EXPECT_EQ(Show(Stored("premio_total", id)), "100") << c.what;
+        EXPECT_EQ(Instalment(id), "100") << c.what;
         EXPECT_EQ(Show(Stored("apolice_id", id)), S(term2024)) << c.what;
         EXPECT_EQ(Count("FROM tbClientes_Rarireze"), 2) << c.what;
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs) << c.what;
@@ -347,6 +366,7 @@ TEST_F(Updating, ARefusedWriteLeavesTheReceiptTermsAndBooksAsTheyWere)
     r.Data_Inicio = DateSerial(2025, 3, 10), r.Data_Fim = DateSerial(2025, 6, 9);
     EXPECT_EQ(Update(r).result, "");
     EXPECT_EQ(Show(Stored("premio_total", id)), "120");
+    EXPECT_EQ(Instalment(id), "120");
     EXPECT_EQ(Count("FROM tbClientes_Rarireze"), 3);
     EXPECT_EQ(Balance(), "0");
 }
