@@ -2,6 +2,7 @@
 
 #include "common/modData.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
@@ -20,10 +21,14 @@ namespace {
 
 std::string Text(const std::string& v) { return modData::FormatSQLValue(Variant(v), 3); }
 std::string Number(const Variant& v) { return modData::FormatSQLValue(v, 2); }
-std::string Date(core::DateTime v) { return modData::FormatSQLValue(Variant(v), 1); }
+// A date the receipt may be stored with: the zero date, 1 January 1900 and what lies before them
+// are placeholders of no date.
+bool IsDate(core::DateTime v) { return v.Serial() >= core::DateSerial(1900, 1, 2).Serial(); }
+// A placeholder is stored as Null.
+std::string Date(core::DateTime v) { return modData::FormatSQLValue(Variant(IsDate(v) ? v : core::DateTime()), 1); }
 std::string DateAndTime(core::DateTime v)
 {
-    return v.Serial() == 0 ? std::string("GETDATE()") : modData::FormatSQLValue(Variant(v), 5);
+    return IsDate(v) ? modData::FormatSQLValue(Variant(v), 5) : std::string("GETDATE()");
 }
 
 // One commission and its percentage, completed from each other on the commercial premium.
@@ -78,7 +83,9 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
     }
 
     // 3. The record completed.
-    if (r.Data_Emissao.Serial() == 0) r.Data_Emissao = core::DateTime(r.Data_Vencimento.Serial() - 15);
+    // Without a due date there is no issue date to derive: 15 days before the zero date is none.
+    if (r.Data_Emissao.Serial() == 0 && IsDate(core::DateTime(r.Data_Vencimento.Serial() - 15)))
+        r.Data_Emissao = core::DateTime(r.Data_Vencimento.Serial() - 15);
     if (r.Premio_comercial != Currency()) {
         Complete(r.Comissao_M, r.Comissao_m_Perc, r.Premio_comercial);
         Complete(r.Comissao_C, r.Comissao_c_Perc, r.Premio_comercial);
@@ -95,6 +102,23 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
         r.P_Directo = 0;
     r.Contacto_ID = core::CLng(contacto);
     r.PP_Modo_Pag = modoPag.IsNull() ? 1 : core::CLng(modoPag);
+
+    // The legs and the receipt need its insurer; a term that names none is the policy's to mend.
+    if (r.Seguradora_ID == 0) {
+        std::string numero = r.Apolice_No;
+        if (numero.empty()) {
+            f.Probe();
+            db::Recordset rs(Data.SqlServer(), "SELECT apolice_no FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                                   Number(Variant(r.Apolice_ID)));
+            if (!rs.EOF() && !rs["apolice_no"].Value().IsNull()) numero = core::CStr(rs["apolice_no"].Value());
+        }
+        f.Refuse("Não foi possível determinar a seguradora da apólice nº " + numero + ".");
+    }
+    // The instalment the brokerage collects is due on a date.
+    const Legs legs = LegsOf(r.Tipo);
+    const core::DateTime due = legs.byIssueDate ? r.Data_Emissao : r.Data_Vencimento;
+    if (legs.payment && r.P_Directo == 0 && !IsDate(due))
+        f.Refuse("Não foi definida uma Data de Emissão ou Data de Vencimento para o recibo nº " + r.Recibo_No + ".");
 
     // 6. and 7. The row, and its id read in the same batch.
     f.WriteGuard();
@@ -138,7 +162,6 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
                " AND (recibo_id is null OR recibo_id = 0) AND tbGuias_Details.recibo_no = " + Text(r.Recibo_No));
 
     // 11. Legs and payments by kind.
-    const Legs legs = LegsOf(r.Tipo);
     if (r.Tipo == zbReciboEstorno) {
         f.WriteGuard();
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = " + Number(Variant(r.P_Directo)) +
@@ -157,7 +180,6 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
     m.Legs.push_back({r.Seguradora_ID, legs.clientCredit ? total : Currency(), legs.clientCredit ? Currency() : total});
     if (!modCode::PostMovement(m)) f.Refuse("Erro, enquanto registava valores nas contas correntes do cliente.");
     if (!legs.payment) return;
-    const core::DateTime due = legs.byIssueDate ? r.Data_Emissao : r.Data_Vencimento;
     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, modo_pag_id, "
                "valor) VALUES ( " +
                Number(Variant(r.Recibo_ID)) + ", " + Number(Variant(r.Contacto_ID)) + ", " + Date(due) + ", " +

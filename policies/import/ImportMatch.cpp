@@ -2,6 +2,7 @@
 
 #include "common/modData.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -62,6 +63,9 @@ void FindPolicy(ImportFrame& f, ReciboData& r, const ImportOptions& o, core::Dat
             const Variant seguradora = rs["seguradora_id"].Value();
             if (!seguradora.IsNull() && r.Seguradora_ID != 0 && core::CLng(seguradora) != r.Seguradora_ID)
                 r.Apolice_Main_ID = 0;
+            // A host that sent no insurer gets the term's: the receipt's legs go to it.
+            else if (r.Seguradora_ID == 0 && r.Apolice_Main_ID != 0)
+                Take(r.Seguradora_ID, rs, "seguradora_id");
         }
     }
 
@@ -181,6 +185,8 @@ long HighestTerm(ImportFrame& f, const ReciboData& r)
 void GuessPeriod(ImportFrame& f, ReciboData& r)
 {
     const std::string refusal = "Não foi possível determinar as Datas de Período do Recibo (" + r.Apolice_No + ").";
+    // The period is guessed from the due date: without one there is nothing to guess from.
+    if (r.Data_Vencimento.Serial() < core::DateSerial(1900, 1, 2).Serial()) f.Refuse(refusal);
     long last = 0;
     {
         db::Recordset rs = Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE "
