@@ -143,8 +143,8 @@ std::string Recibos::ImportarCobrancaCompanhia(com::Args& args)
     const long seguradora = core::CLng(args.ValueOr(5, Variant(0L)));
     const long flags = core::CLng(args.ValueOr(6, Variant(0L)));
     Variant& warningResult = args.Slot(7);
-    long id = reciboId.IsEmpty() ? 0 : core::CLng(reciboId);
-    std::string warnings;
+    long id = IdIn(reciboId);
+    std::string warnings = WarningIn(warningResult);
     const std::string result =
         modImport::ImportarCobrancaCompanhia(number, date, documento, id, aux, seguradora, flags, warnings);
     reciboId = Variant(id);

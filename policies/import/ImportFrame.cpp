@@ -193,14 +193,13 @@ void ImportFrame::ErrorExit(long number, std::string description)
 {
     const bool lost = lost_ || Data.bSQLTransactionLost;
     if (importar_) {
-        if (lost) {
-            // What a return or collection said of the same loss adds nothing.
-            result_ = TransaccaoPerdida;
-        } else {
-            if (!result_.empty()) result_ += '\r';
+        // What the call gathered before (a return or collection's failure) comes first.
+        if (!result_.empty()) result_ += '\r';
+        if (lost)
+            result_ += TransaccaoPerdida;
+        else
             result_ += description.empty() ? std::string(ErroProcessamento)
                                            : std::string(ErroProcessamento) + " | " + description;
-        }
     } else if (method_ == "ImportarCobrancaCompanhia") {
         // Its host reads the bare text; the description goes to the report.
         result_ = ErroProcessamento;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using com::CallByName;
 using core::Currency;
 using core::Variant;
@@ -118,6 +120,103 @@ TEST(RecibosImport, AHostFillsTheRecordAndImportsItByName)
 
     // Only a Recibo is a receipt.
     EXPECT_EQ(RaisedBy([&] { CallByName(recibos, "Importar", com::vbMethod, recibos); }), 13);
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// What each import method does with the caller's warning text: Importar starts it afresh; a return or
+// a collection keeps it unless it refuses, and then holds the refusal alone.
+TEST(RecibosImport, EachMethodLeavesTheCallersWarningTextAsItsRuleSays)
+{
+    policies::testing::ConnectedComponent component;
+    policies::testing::ComponentClasses classes;
+    com::standins::testkit::ErrorCapture capture;
+    ui::testkit::ScriptedPrompts prompts;
+    const auto contact = [&](const char* table, const char* key, const char* name) {
+        const long id = component.Insert(std::string("INSERT INTO tbContactos (nome_union) VALUES ('") + name + "')");
+        component.Execute(std::string("INSERT INTO ") + table + " (contacto_id, " + key + ") VALUES (" +
+                          std::to_string(id) + ", " + std::to_string(id) + ")");
+        return id;
+    };
+    const long client = contact("tbClientes", "cliente_id", "Maria Lopes");
+    const long insurer = contact("tbSeguradoras", "seguradora_id", "Atlântida Seguros");
+    contact("tbEmpresas", "empresa_id", "Velmor Mediação");
+    const long term = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
+                                       "apolice_no_converted, tipo_id, nvigor, data_inicio, data_termo, modo_pag_id) "
+                                       "VALUES (" +
+                                       std::to_string(client) + ", " + std::to_string(insurer) +
+                                       ", 'AU-1', 'AU1', 1, 0, '2025-01-01', '2026-12-31', 1)");
+    component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                      std::to_string(term));
+
+    Variant recibos(com::CreateObject("Rarireze_Lumn.Recibos"));
+    const Variant before("de antes");
+    Variant no(false), yes(true), zero(0L), none(""), commit(1023L), date(core::DateSerial(2025, 4, 9));
+    const auto importar = [&](const char* numero, Currency total, Variant& warning) {
+        Variant rcb(com::CreateObject("Rarireze_Lumn.Recibo"));
+        const auto let = [&](const char* name, Variant value) { CallByName(rcb, name, com::vbLet, value); };
+        let("Tipo", 1L);
+        let("Seguradora_ID", insurer);
+        let("Apolice_No", "AU-1");
+        let("Recibo_No", numero);
+        let("Data_Vencimento", core::DateSerial(2025, 3, 1));
+        let("Data_Inicio", core::DateSerial(2025, 3, 1));
+        let("Data_Fim", core::DateSerial(2025, 5, 31));
+        let("Premio_comercial", Currency(90));
+        let("Premio_total", total);
+        Variant flags(0L), flagsString(0L);
+        return core::CStr(CallByName(recibos, "Importar", com::vbMethod, rcb, no, no, yes, no, no, no, warning, flags,
+                                     flagsString));
+    };
+    const auto devolucao = [&](const char* numero, Variant& warning) {
+        Variant n(numero), motivo("Falta de pagamento"), by("importacao"), id(0L);
+        return core::CStr(CallByName(recibos, "ImportarDevolucao", com::vbMethod, n, date, motivo, by, id, none, zero,
+                                     commit, warning));
+    };
+    const auto cobranca = [&](const char* numero, Variant& warning) {
+        Variant n(numero), doc("MB-1"), valor(Currency(100)), id(0L), modo(2L);
+        return core::CStr(CallByName(recibos, "ImportarCobranca", com::vbMethod, n, date, doc, valor, id, none, zero,
+                                     modo, commit, warning));
+    };
+    const auto companhia = [&](const char* numero, Variant& warning) {
+        Variant n(numero), doc("ATL-1"), id(0L);
+        return core::CStr(CallByName(recibos, "ImportarCobrancaCompanhia", com::vbMethod, n, date, doc, id, none, zero,
+                                     commit, warning));
+    };
+    const std::string noReceipt = "Cobranças: O recibo não existe na base de dados.";
+    const struct
+    {
+        const char* what;
+        std::function<std::string(Variant&)> call;
+        std::string result;
+        std::string warning; // "de antes" when the caller's text is kept
+    } cases[] = {
+        {"Importar stores a receipt", [&](Variant& w) { return importar("R-1", Currency(100), w); }, "",
+         "Na origem não existe valor para a comissão.\rData de resolução já foi ultrapassada."},
+        {"Importar refuses one", [&](Variant& w) { return importar("R-0", Currency(), w); },
+         "Não existe valor para o Prémio Total na origem.", ""},
+        {"a collection at the insurer", [&](Variant& w) { return companhia("R-1", w); }, "", "de antes"},
+        {"the same collection again, done already", [&](Variant& w) { return companhia("R-1", w); }, "", "de antes"},
+        {"a collection at the insurer refused", [&](Variant& w) { return companhia("R-9", w); }, "", noReceipt},
+        {"a collection at the brokerage refused", [&](Variant& w) { return cobranca("R-1", w); }, "",
+         "Cobranças: O recibo já foi pago na seguradora, não foi possivel registar a cobrança no corretor no valor de: "
+         "100,00"},
+        {"Importar stores another", [&](Variant& w) { return importar("R-2", Currency(100), w); }, "",
+         "Na origem não existe valor para a comissão.\rData de resolução já foi ultrapassada."},
+        {"Importar stores a third", [&](Variant& w) { return importar("R-3", Currency(100), w); }, "",
+         "Na origem não existe valor para a comissão.\rData de resolução já foi ultrapassada."},
+        {"a collection at the brokerage", [&](Variant& w) { return cobranca("R-2", w); }, "", "de antes"},
+        {"a return refused", [&](Variant& w) { return devolucao("R-2", w); }, "",
+         "Devoluções: O recibo tem pagamentos registados no valor de 100,00 por isso não é possível devolver/anular."},
+        {"a return", [&](Variant& w) { return devolucao("R-3", w); }, "", "de antes"},
+        {"the same return again, done already", [&](Variant& w) { return devolucao("R-3", w); }, "", "de antes"},
+        {"a collection at the brokerage refused", [&](Variant& w) { return cobranca("R-9", w); }, "", noReceipt},
+    };
+    for (const auto& c : cases) {
+        Variant warning = before;
+        EXPECT_EQ(c.call(warning), c.result) << c.what;
+        EXPECT_EQ(core::CStr(warning), c.warning) << c.what;
+    }
     EXPECT_TRUE(prompts.Shown().empty());
     EXPECT_TRUE(capture.Reports().empty());
 }

@@ -513,7 +513,9 @@ TEST_F(Completing, ALinkLostAfterTheFirstWriteLosesTheWholeRecordAndSaysSo)
         long stored;
     } cases[] = {
         {"after the receipt's insert", "INSERT INTO tbClientes_Rarireze_Recibos (", false, TransaccaoPerdida, 0},
-        {"inside the collection", "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos", false, TransaccaoPerdida, 0},
+        // The collection's own failure first, as the host is told of any failed collection.
+        {"inside the collection", "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos", false,
+         std::string(ErroCobrancas) + "\r" + TransaccaoPerdida, 0},
         {"before the first write: no write is made on the new link", "SELECT max(apolice_id)", false,
          TransaccaoPerdida, 0},
         {"a record with nothing to write", "SELECT TOP 2", true, "", 1},
