@@ -34,7 +34,8 @@ constexpr long PassosRenovacao = 11;
 frmRenovacao::frmRenovacao()
     : LifecycleDialog("frmRenovacao", "Renovação da Apólice", ui::Rect{0, 0, 8610, 5745}, ReactivateRenovacao)
 {
-    SetBorderStyle(ui::vbFixedDouble);
+    // Left by its buttons only: Cancel is what re-enters a receipt kept by the save.
+    FixedOnOwner();
     lblBanner.SetFontBold(true);
     Label1.SetWordWrap(true);
     Label2.SetWordWrap(true);

@@ -189,7 +189,7 @@ TEST_F(Renovacao, AReceiptKeptByTheSaveIsEnteredInTheNewTerm)
     EXPECT_EQ(rows(rows.Count()).Key(), "") << "the kept premium receipt, new in the pane";
 }
 
-TEST_F(Renovacao, CancelReentersAKeptReceiptInTheCurrentTermOrOnlyCloses)
+TEST_F(Renovacao, CancelReentersAKeptReceiptInTheCurrentTermOrOnlyClosesAndTheCloseBoxIsRefused)
 {
     Grant("#0006");
     Show(r.term);
@@ -198,6 +198,13 @@ TEST_F(Renovacao, CancelReentersAKeptReceiptInTheCurrentTermOrOnlyCloses)
         window->NewRec_InProgress = kept != 0;
         window->NewRec_Tipo = kept;
         const int rows = window->ListView1.ListItems().Count();
+        // The title bar's close would skip what Cancel does with a kept receipt.
+        tk::CloseWindow(d);
+        tk::ProcessEvents(20);
+        EXPECT_TRUE(DialogOpen()) << kept;
+        EXPECT_FALSE(window->Enabled()) << kept;
+        EXPECT_EQ(window->NewRec_InProgress, kept != 0) << kept;
+        EXPECT_EQ(window->ListView1.ListItems().Count(), rows) << kept;
         tk::Click(*d.FindControl("Cancelar"));
         tk::ProcessEvents(20);
         EXPECT_FALSE(DialogOpen()) << kept;
