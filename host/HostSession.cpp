@@ -1,5 +1,6 @@
 #include "host/HostSession.h"
 
+#include "common/modCheckPermissions.h"
 #include "common/modData.h"
 #include "host/HostCallback.h"
 #include "platform/com/CallByName.h"
@@ -114,6 +115,18 @@ db::Connection& HostSession::Connection()
 {
     if (connection_.State() == db::adStateClosed) connection_.Open(settings_->ConnectionString());
     return connection_;
+}
+
+bool HostSession::Holds(const std::string& code)
+{
+    if (!settings_) return modCheckPermissions::IsRestriction(code);
+    try {
+        modSQLConnection::ConnectionScope scope(rights_, Connection());
+        return modCheckPermissions::CheckSecurityPolicy(rights_, settings_->user, code);
+    } catch (const std::exception&) {
+        // No connection to read them on.
+        return modCheckPermissions::IsRestriction(code);
+    }
 }
 
 Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)

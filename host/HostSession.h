@@ -6,6 +6,7 @@
 // requests reuse it. ShutDown releases them all.
 #include "host/ConnectionSettings.h"
 #include "host/DesktopCommands.h"
+#include "common/modSQLConnection.h"
 #include "platform/core/Variant.h"
 
 #include "platform/db/Connection.h"
@@ -62,6 +63,10 @@ public:
     // component can't be had.
     bool ConnectSearch();
 
+    // Whether the desktop's user holds the named right ("#0006"), read from the database on the
+    // desktop's own connection. A right that cannot be read is not held, and a restriction is.
+    bool Holds(const std::string& code);
+
     // ShutDown on every instance (its errors ignored), then releases them.
     void ShutDown();
 
@@ -73,6 +78,8 @@ private:
 
     std::optional<ConnectionSettings> settings_;
     db::Connection connection_;
+    // The desktop user's named rights, read once.
+    modSQLConnection::ConnectionState rights_{HostTexts};
     std::shared_ptr<HostCallback> callback_;
     // By ProgID; each search command has an instance (and a search window) of its own.
     std::map<std::string, core::Variant> instances_;

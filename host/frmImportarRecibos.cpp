@@ -40,6 +40,25 @@ bool Failed(const std::string& result)
     return result.starts_with("Erro") || result.find("\rErro") != std::string::npos;
 }
 
+// What a row's columns may cut short: the result, then each warning on a line of its own.
+std::string WholeText(const std::string& result, const std::string& warnings)
+{
+    std::string text = OneLine(result);
+    std::string line;
+    bool titled = false;
+    for (std::size_t i = 0; i <= warnings.size(); ++i) {
+        if (i < warnings.size() && warnings[i] != '\r' && warnings[i] != '\n') {
+            line += warnings[i];
+            continue;
+        }
+        if (line.empty()) continue;
+        if (!titled) text += "\nAvisos:", titled = true;
+        text += "\n" + line;
+        line.clear();
+    }
+    return text;
+}
+
 bool Named(const std::string& name, const char* wanted) { return core::UCase(name) == core::UCase(wanted); }
 
 // The value a line gives under a name, in any letter case; fallback when it gives none.
@@ -69,7 +88,7 @@ bool ReturnOrCollectionMethod(const std::string& metodo)
 } // namespace
 
 frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDir)
-    : ui::Form("frmImportarRecibos", "Importação de recibos", ui::Rect{0, 0, 11640, 8100}),
+    : ui::Form("frmImportarRecibos", "Importação de recibos", ui::Rect{0, 0, 15000, 10140}),
       recibos_(std::move(recibos)), initDir_(std::move(initDir))
 {
     SetBorderStyle(3);
@@ -81,9 +100,9 @@ frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDi
     ListView1.SetHideSelection(false);
     ListView1.ColumnHeaders().Add(-1, "linha", "Linha", 660, ui::lvwColumnRight);
     ListView1.ColumnHeaders().Add(-1, "recibo", "Recibo", 1560);
-    ListView1.ColumnHeaders().Add(-1, "resultado", "Resultado", 4200);
-    ListView1.ColumnHeaders().Add(-1, "flags", "Flags", 600, ui::lvwColumnRight);
-    ListView1.ColumnHeaders().Add(-1, "avisos", "Avisos", 3900);
+    ListView1.ColumnHeaders().Add(-1, "resultado", "Resultado", 5400);
+    ListView1.ColumnHeaders().Add(-1, "flags", "Indicador", 1080, ui::lvwColumnRight);
+    ListView1.ColumnHeaders().Add(-1, "avisos", "Avisos", 5340);
     StatusBar1.AddPanel(-1, "resumo", "Escolha o ficheiro dos recibos e carregue em Importar.")
         .SetAutoSize(ui::sbrSpring);
 
@@ -105,6 +124,18 @@ std::shared_ptr<frmImportarRecibos> frmImportarRecibos::Open(core::Variant recib
     window->Show();
     window->cmdProcurar.SetFocus();
     return window;
+}
+
+bool frmImportarRecibos::MayImport(const std::function<bool(const std::string& code)>& holds)
+{
+    // Premium and refund receipts, claim receipts, collecting premiums and paying refunds and
+    // claims, returning both kinds.
+    for (const char* permission : {"#0006", "#0012", "#0015", "#0014", "#0031", "#0032"})
+        if (!holds(permission)) return false;
+    // New receipts, collecting, returning and renewing taken away.
+    for (const char* restriction : {"#0081", "#0085", "#0086", "#0072"})
+        if (holds(restriction)) return false;
+    return true;
 }
 
 void frmImportarRecibos::cmdProcurar_Click()
@@ -152,7 +183,7 @@ void frmImportarRecibos::cmdImportar_Click()
     ui::Screen.SetMousePointer(ui::vbHourglass);
     int imported = 0, refused = 0, failed = 0;
     for (const ImportFileLine& line : file.lines) {
-        std::string receipt, result, flagsText, warningsText;
+        std::string receipt, result, flagsText, warningsText, warningLines;
         for (const auto& [name, value] : line.values)
             if (core::UCase(name) == "RECIBO_NO") receipt = core::CStr(value);
         bool lineFailed = false;
@@ -202,7 +233,8 @@ void frmImportarRecibos::cmdImportar_Click()
                                                         tipoBasedOnSignal, autoRenew, adivinha, multiSeguradora,
                                                         vencimento30, warnings, flags, flagsString));
                     flagsText = core::CStr(flags);
-                    warningsText = OneLine(core::CStr(warnings));
+                    warningLines = core::CStr(warnings);
+                    warningsText = OneLine(warningLines);
                     receipt = core::CStr(com::CallByName(record, "Recibo_No", com::vbGet));
                     lineFailed = Failed(result);
                     if (result.empty()) result = Imported;
@@ -223,6 +255,7 @@ void frmImportarRecibos::cmdImportar_Click()
         row.SetSubItems(2, OneLine(result));
         row.SetSubItems(3, flagsText);
         row.SetSubItems(4, warningsText);
+        row.SetToolTipText(WholeText(result, warningLines));
         if (result != Imported && result != Collected && result != Returned) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
         ui::DoEvents();
     }

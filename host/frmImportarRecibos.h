@@ -16,6 +16,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextBox.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,10 +28,16 @@ public:
     // Shows the window over a connected instance of "Rarireze_Lumn.Recibos"; the file dialog starts in
     // initDir (its own choice when empty).
     static std::shared_ptr<frmImportarRecibos> Open(core::Variant recibos, std::string initDir);
+    // Whether a user may import: the named rights the policy window asks of the same writes (new
+    // receipts of every kind, collections, returns, renewals), as holds answers them for the user.
+    static bool MayImport(const std::function<bool(const std::string& code)>& holds);
+    // The refusal the desktop shows a user who may not.
+    static constexpr const char* NoRights = "Não tem permissões para importar recibos, contacte o administrador do "
+                                            "sistema para que este lhe estabeleça as permissões necessárias.";
 
     ui::Label lbFicheiro{*this, "lbFicheiro", ui::Rect{240, 300, 900, 255}, "Ficheiro:"};
-    ui::TextBox FXFicheiro{*this, "FXFicheiro", ui::Rect{1140, 240, 8520, 315}};
-    ui::CommandButton cmdProcurar{*this, "cmdProcurar", ui::Rect{9780, 210, 1500, 375}, "&Procurar…"};
+    ui::TextBox FXFicheiro{*this, "FXFicheiro", ui::Rect{1140, 240, 11880, 315}};
+    ui::CommandButton cmdProcurar{*this, "cmdProcurar", ui::Rect{13140, 210, 1500, 375}, "&Procurar…"};
     // The options of Importar, with its defaults.
     ui::CheckBox chkAllowUpdate{*this, "chkAllowUpdate", ui::Rect{240, 780, 5400, 285},
                                 "Permitir actualizar recibos existentes"};
@@ -45,11 +52,12 @@ public:
                                                         "Procurar a apólice em todas as seguradoras"};
     ui::CheckBox chkAutoVencimento30Dias{*this, "chkAutoVencimento30Dias", ui::Rect{5880, 1440, 5400, 285},
                                          "Vencimento a 30 dias"};
-    ui::CommandButton cmdImportar{*this, "cmdImportar", ui::Rect{8220, 1860, 1500, 420}, "&Importar"};
-    ui::CommandButton cmdFechar{*this, "cmdFechar", ui::Rect{9780, 1860, 1500, 420}, "&Fechar"};
-    // One row per line of the file: its number, the receipt, the result, Flags and the warnings.
-    ui::ListView ListView1{*this, "ListView1", ui::Rect{240, 2460, 11040, 4560}};
-    ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 7200, 11520, 345}};
+    ui::CommandButton cmdImportar{*this, "cmdImportar", ui::Rect{11580, 1860, 1500, 420}, "&Importar"};
+    ui::CommandButton cmdFechar{*this, "cmdFechar", ui::Rect{13140, 1860, 1500, 420}, "&Fechar"};
+    // One row per line of the file: its number, the receipt, the result, Flags and the warnings; the
+    // row's tip holds the whole result and each warning on a line of its own.
+    ui::ListView ListView1{*this, "ListView1", ui::Rect{240, 2460, 14400, 6600}};
+    ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 9240, 14880, 345}};
 
     static constexpr const char* Imported = "Importado";
     static constexpr const char* Collected = "Cobrança registada";

@@ -191,6 +191,11 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
         outcome = session_.RegistrySearch(command);
         break;
     case Request::ImportReceipts:
+        // The import writes what the policy window lets only some users write.
+        if (!frmImportarRecibos::MayImport([this](const std::string& code) { return session_.Holds(code); })) {
+            ui::MsgBox(frmImportarRecibos::NoRights, ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
+            return;
+        }
         frmImportarRecibos::Open(session_.Instance(command, message), importFolder_);
         return;
     case Request::ReadSetting:

@@ -18,7 +18,9 @@
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -41,6 +43,67 @@ struct Expected
     const char* legs = "";
     const char* payments = "";
 };
+
+// The import writes receipts of every kind, collections, returns and renewals: it needs each named
+// right the policy window asks of those writes, and none of the restrictions that take them away.
+TEST(ImportRights, EveryRightOfTheSameWritesIsNeeded)
+{
+    const std::vector<std::string> permissions = {"#0006", "#0012", "#0015", "#0014", "#0031", "#0032"};
+    const std::vector<std::string> restrictions = {"#0081", "#0085", "#0086", "#0072"};
+    const auto mayImport = [](const std::vector<std::string>& held) {
+        return frmImportarRecibos::MayImport(
+            [&](const std::string& code) { return std::find(held.begin(), held.end(), code) != held.end(); });
+    };
+    EXPECT_TRUE(mayImport(permissions));
+    for (const std::string& missing : permissions) {
+        std::vector<std::string> held;
+        for (const std::string& p : permissions)
+            if (p != missing) held.push_back(p);
+        EXPECT_FALSE(mayImport(held)) << missing;
+    }
+    for (const std::string& restriction : restrictions) {
+        std::vector<std::string> held = permissions;
+        held.push_back(restriction);
+        EXPECT_FALSE(mayImport(held)) << restriction;
+    }
+}
+
+TEST(DemoImport, TheRestrictedUserIsRefusedTheImportAndTheAdministratorIsNot)
+{
+    com::standins::testkit::ErrorCapture reports;
+    std::unique_ptr<DemoBook> book;
+    {
+        DemoDesktop demo({"--demo", "--user", "consulta"});
+        ASSERT_TRUE(demo.desktop);
+        tk::PromptScript script;
+        const std::string books = "SELECT (SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos) + (SELECT COUNT(*) FROM "
+                                  "tbClientes_Rarireze_Recibos_Pagamentos) + (SELECT COUNT(*) FROM "
+                                  "tbContactos_ContasCorrentes)";
+        const std::string before = demo.Scalar(books);
+        script.AnswerMsgBox(ui::vbOK, frmImportarRecibos::NoRights);
+        demo.Window().CommandMenu("mnImportarRecibos")->Click();
+        tk::ProcessEvents(50);
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].title, "Sistema de Segurança");
+        EXPECT_EQ(script.Shown()[0].buttons & (ui::vbCritical | ui::vbSystemModal), ui::vbCritical | ui::vbSystemModal);
+        EXPECT_FALSE(Active("frmImportarRecibos"));
+        EXPECT_EQ(demo.Scalar(books), before);
+        book = std::move(demo.book);
+    }
+    {
+        DemoDesktop demo({"--demo"}, std::move(book));
+        ASSERT_TRUE(demo.desktop);
+        tk::PromptScript script;
+        demo.Window().CommandMenu("mnImportarRecibos")->Click();
+        auto* window = dynamic_cast<frmImportarRecibos*>(Active("frmImportarRecibos"));
+        ASSERT_TRUE(window) << "sa imports";
+        EXPECT_TRUE(script.Shown().empty());
+        tk::CloseWindow(*window);
+        tk::ProcessEvents(50);
+    }
+    EXPECT_TRUE(reports.Reports().empty());
+}
 
 TEST(DemoImport, TheDemoFileIsImportedFromTheDesktopAndShowsInItsPolicies)
 {
@@ -263,11 +326,13 @@ TEST(DemoImport, TheCorrectionsFileBringsTheStoredReceiptsUpToDate)
          "Comissão Mediação: 4,672 -> 3,5 | Comissão Total: 0 -> 4,67 | Comissão Mediação %: 0,08 -> 0,059932 | "
          "Comissão Total %: 0 -> 0,079966"},
         {"4", "E-2026-0101", noCommission + "Prémio Total: 25,8 -> 30"},
-        // Its planned instalment counts as paid: the total stays.
-        {"5", "2026007001", "Na origem não existe valor para a comissão."},
-        // Settled with the insurer: the dates change, the total stays.
+        // Nothing paid on its instalment: the total, the instalment and the legs follow.
+        {"5", "2026007001", noCommission + "Prémio Total: 103,4 -> 110"},
+        // Settled with the insurer: the dates change, the total stays and the line says why.
         {"6", "2026008101",
-         noCommission + "Data Vencimento: 01-01-2026 -> 05-01-2026 | Data Resolução: 31-01-2026 -> 05-01-2026"},
+         noCommission +
+             "O prémio total do recibo nº 2026008101 não foi alterado de 335,15 para 340,00: o recibo já foi incluído "
+             "numa liquidação. | Data Vencimento: 01-01-2026 -> 05-01-2026 | Data Resolução: 31-01-2026 -> 05-01-2026"},
         // In the agent's settlement: the commission stays.
         {"7", "2026008104",
          "Data Resolução: 31-10-2026 -> 01-10-2026 | Motivo: (vazio) -> Comissão corrigida pela companhia"},
@@ -276,6 +341,10 @@ TEST(DemoImport, TheCorrectionsFileBringsTheStoredReceiptsUpToDate)
                         "Data Resolução: 01-01-2026 -> 01-01-2027 | Data Início: 01-01-2026 -> 01-01-2027 | Data Fim: "
                         "31-12-2026 -> 31-12-2027 | Anuidade alterada: " +
              homeTerm + " -> " + movedTo},
+        // Collected at the brokerage: the total stays and the line says why.
+        {"9", "2026007012",
+         noCommission + "O prémio total do recibo nº 2026007012 não foi alterado de 103,40 para 110,00: o recibo tem "
+                        "pagamentos registados."},
     };
     ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
     for (const auto& e : lines) {
@@ -285,11 +354,15 @@ TEST(DemoImport, TheCorrectionsFileBringsTheStoredReceiptsUpToDate)
         EXPECT_EQ(row.SubItems(3), "1") << e.line;
         EXPECT_EQ(row.SubItems(4), e.warnings) << e.line;
     }
-    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 7; recusadas: 0; falhadas: 0.");
-    // What settled work holds stays: the premium's planned instalment, the settlement with the
-    // insurer, the agent's settlement.
-    EXPECT_EQ(receipt("premio_total", "2026007001"), "103,4");
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 8; recusadas: 0; falhadas: 0.");
+    // The unpaid premium's new total reaches its instalment; what settled or paid work holds stays:
+    // the settlement with the insurer, the payment at the brokerage, the agent's settlement.
+    EXPECT_EQ(receipt("premio_total", "2026007001"), "110");
+    EXPECT_EQ(demo.Scalar("SELECT valor FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                          receipt("recibo_id", "2026007001")),
+              "110");
     EXPECT_EQ(receipt("premio_total", "2026008101"), "335,15");
+    EXPECT_EQ(receipt("premio_total", "2026007012"), "103,4");
     EXPECT_EQ(receipt("comissao_m", "2026008104"), "31,25");
     EXPECT_EQ(receipt("premio_total", "E-2026-0101"), "30");
     EXPECT_NE(movedTo, homeTerm);
