@@ -7,6 +7,7 @@
 #include "platform/ui/detail/Bridge.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -234,12 +235,21 @@ void Control::ApplyColors()
     QPalette pal = widget_->palette();
     const QColor back = detail::ToQColor(backColor_);
     const QColor fore = detail::ToQColor(foreColor_);
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Button, back);
-    pal.setColor(QPalette::WindowText, fore);
-    pal.setColor(QPalette::Text, fore);
-    pal.setColor(QPalette::ButtonText, fore);
+    // The window's colours hold while the control is usable; a disabled control keeps its background but takes
+    // the style's disabled text and field colours, so it reads as disabled whatever colours the window chose.
+    const QPalette style = QApplication::style()->standardPalette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, back);
+        pal.setColor(group, QPalette::Base, back);
+        pal.setColor(group, QPalette::Button, back);
+        pal.setColor(group, QPalette::WindowText, fore);
+        pal.setColor(group, QPalette::Text, fore);
+        pal.setColor(group, QPalette::ButtonText, fore);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, back);
+    pal.setColor(QPalette::Disabled, QPalette::Button, back);
+    for (const auto role : {QPalette::Base, QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, style.color(QPalette::Disabled, role));
     widget_->setPalette(pal);
 }
 
