@@ -173,8 +173,12 @@ void frmRisco::ShowBem(long bem_id, long kind)
                     } else {
                         subtype.Clear();
                     }
-                } else if (kind == risks::ATVar) {
-                    modControls::FormatControlText(*PanelControl("FX7capital_efetivo"), modControls::cftEuro);
+                }
+                // Amounts read in the euro form they are typed in, not the column's three decimals.
+                for (const PanelField& f : PanelFields())
+                    if (f.kind == kind && f.type == modControls::cftEuro)
+                        if (ui::Control* amount = PanelControl(f.name)) modControls::FormatControlText(*amount, f.type);
+                if (kind == risks::ATVar) {
                     for (const char* rate : {"FX7taxa_comercial", "FX7fat", "FX7inem", "FX7selo"})
                         modControls::FormatControlText(*PanelControl(rate), modControls::cftPercent);
                 }

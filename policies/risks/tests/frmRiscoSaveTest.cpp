@@ -112,6 +112,31 @@ TEST_F(RiskSave, TheObjectReachesEveryTermAndTheLinkOnlyItsOwn)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(RiskSave, AnAmountReadsTheSameTypedSavedAndOpenedAgain)
+{
+    Fleet();
+    Open(termA, car);
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"FX1Valor_Seguro", "21000", "€ 21.000,00"},
+        {"FX1Valor_Novo", "19.900,5", "€ 19.900,50"},
+    };
+    for (const auto& c : cases) {
+        TypeInto(c.box, c.typed);
+        tk::FocusTo(*w->PanelControl("FX1Modelo"));
+        EXPECT_EQ(Box(c.box).Text(), c.shown) << c.box << " typed";
+    }
+    EXPECT_TRUE(Save());
+    for (const auto& c : cases) EXPECT_EQ(Box(c.box).Text(), c.shown) << c.box << " saved";
+    Open(termA, car);
+    for (const auto& c : cases) EXPECT_EQ(Box(c.box).Text(), c.shown) << c.box << " opened again";
+    EXPECT_EQ(Car("valor_seguro"), "21000");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(RiskSave, OtherKindsDescribeThemselvesAndAPropertySumsItsCapital)
 {
     const long term = Term();
