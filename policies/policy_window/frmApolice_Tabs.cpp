@@ -242,7 +242,7 @@ void frmApolice::FillSubRarireze(long ID)
                 const Variant start = rs["data_inicio"].Value();
                 const Variant premio = rs["premio_total"].Value();
                 ui::ListItem& item = ListView4.ListItems().Add(
-                    -1, "#" + std::to_string(id), start.IsNull() ? std::string(" ") : core::Format(start, "yyyy-mm-dd"),
+                    -1, "#" + std::to_string(id), start.IsNull() ? std::string(" ") : core::Format(start, "dd-mm-yyyy"),
                     0, 26);
                 item.SetSubItems(1, text("apolice_no"));
                 item.SetSubItems(2, text("ramo"));

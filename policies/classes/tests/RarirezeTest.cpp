@@ -493,6 +493,8 @@ TEST_F(HostRequests, TheSubPolicyListOpensNewAndChosenSubPoliciesEachInAWindowOf
                           " WHERE apolice_id = " + std::to_string(sub));
         component.GrantContract(sub);
     }
+    component.Execute("UPDATE tbClientes_Rarireze SET data_inicio = CONVERT(DATETIME,'2025-03-07 00:00:00',102) "
+                      "WHERE apolice_id = " + std::to_string(first));
     ObjectOpen(rarireze, Variant(term));
     const auto master = Window(rarireze);
     ASSERT_TRUE(master);
@@ -502,6 +504,7 @@ TEST_F(HostRequests, TheSubPolicyListOpensNewAndChosenSubPoliciesEachInAWindowOf
     auto& list = master->ListView4;
     EXPECT_EQ(Captions(list), (std::vector<std::string>{"Data", "Sub-Apólice", "Ramo", "Risco", "Prémio Total"}));
     ASSERT_EQ(list.ListItems().Count(), 2);
+    EXPECT_EQ(list.ListItems()("#" + std::to_string(first)).Text(), "07-03-2025") << "dates read as the window's";
     std::vector<std::string> buttons;
     for (int i = 1; i <= master->Toolbar14.Buttons().Count(); ++i) buttons.push_back(master->Toolbar14.Buttons()(i).Key());
     EXPECT_EQ(buttons, (std::vector<std::string>{"btNova", "btAbrir", "btApagar"}));
