@@ -40,7 +40,7 @@ void frmApolice::Design()
     Label.Create(0, Frame11, ui::Rect{60, 660, 960, 255}, "Comercial:");
     Label.Create(1, Frame11, ui::Rect{60, 300, 960, 255}, "Simples:");
     Label.Create(2, Frame11, ui::Rect{60, 1020, 960, 255}, "Total:");
-    Label.Create(3, Frame8, ui::Rect{90, 300, 840, 255}, "Duração:");
+    Label.Create(3, Frame8, ui::Rect{90, 300, 840, 255}, "Tipo:");
     Label.Create(4, Frame8, ui::Rect{90, 660, 840, 255}, "Início:");
     Label.Create(5, Frame8, ui::Rect{90, 1020, 840, 255}, "Termo:");
     Label.Create(6, Frame1, ui::Rect{60, 195, 1080, 255}, "Seguradora:");
