@@ -14,8 +14,9 @@ namespace policies {
 
 frmHistoricoActas::frmHistoricoActas() : HistoryWindow("frmHistoricoActas", "Histórico de Actas", DesignTable)
 {
+    // Picture 12 marks an open amendment: an open folder, not the bin of a deleted one.
     for (const char* picture : {"save", "renew", "cancel", "client", "new", "payments", "convert", "return", "delete",
-                                "print", "letters", "erase", "history", "check", "document", "warning", "open",
+                                "print", "letters", "open", "history", "check", "document", "warning", "open",
                                 "cancel"})
         ImageList1.Add("", ui::IconPath(picture));
     ListView1.SetSmallIcons(&ImageList1);
