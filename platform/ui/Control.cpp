@@ -364,6 +364,12 @@ bool Control::HandleKey(QEvent* event)
                 auto* button = dynamic_cast<CommandButton*>(c);
                 if (button && (escape ? button->Cancel() : button->Default()) && button->Enabled() &&
                     button->VisibleInWindow()) {
+                    // Enter leaves the box as a click on the button would, so the button acts on the
+                    // value just typed; a box that refuses to be left keeps the focus and nothing is pressed.
+                    if (enter && button->Focusable() && form.ActiveControl() == this) {
+                        if (!form.MoveFocus(button, false)) return true;
+                        if (!button->Enabled() || !button->VisibleInWindow()) return true;
+                    }
                     button->SetValue(true);
                     return true;
                 }

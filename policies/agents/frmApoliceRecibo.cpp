@@ -4,6 +4,7 @@
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Centre.h"
@@ -120,7 +121,11 @@ void frmApoliceRecibo::PartGotFocus(ui::TextBox& box) { modControls::ControlGotF
 
 void frmApoliceRecibo::PartLostFocus(ui::TextBox& box)
 {
-    modControls::ControlLostFocus(box, cftEuro);
+    // An emptied part is no commission: it shows, counts and is written as 0.
+    if (core::Trim(box.Text()).empty())
+        modControls::SetControlValue(box, Variant(0), cftEuro);
+    else
+        modControls::ControlLostFocus(box, cftEuro);
     Diferenca();
 }
 

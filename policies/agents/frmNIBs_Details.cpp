@@ -2,8 +2,10 @@
 
 #include "common/modControlFill.h"
 #include "common/modControls.h"
+#include "common/modData.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -14,6 +16,8 @@
 #include "policies/agents/logic/Nibs.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+
+#include <algorithm>
 
 using modControls::cftGeneral;
 using modControls::cftText;
@@ -69,7 +73,15 @@ void frmNIBs_Details::Form_Load()
         db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbContactos_Nibs WHERE nib_id = " + std::to_string(NIB_ID));
         if (rs.EOF()) return true;
         if (banksOffered_) modControls::SetControlValue(FXBanco_ID, rs["banco_id"].Value(), cftGeneral);
-        modControls::SetControlValue(FXNIB, rs["nib"].Value(), cftText);
+        // A NIB stored with blanks between its groups shows as its 21 digits; anything else opens whole,
+        // as stored, for OK to refuse.
+        const core::Variant nib = rs["nib"].Value();
+        if (!nib.IsNull() && agents::RecordsNib(core::CStr(nib))) {
+            FXNIB.SetText(agents::NibWithoutBlanks(core::CStr(nib)));
+        } else {
+            if (!nib.IsNull()) FXNIB.SetMaxLength(std::max<long>(21, core::Len(core::CStr(nib))));
+            modControls::SetControlValue(FXNIB, nib, cftText);
+        }
         modControls::SetControlValue(FXIBAN, rs["iban"].Value(), cftText);
         modControls::SetControlValue(FXBalcao, rs["sucursal"].Value(), cftText);
         modControls::SetControlValue(FXContacto, rs["gestor_conta"].Value(), cftText);
@@ -105,7 +117,8 @@ void frmNIBs_Details::OK_Click()
         // Without the bank list the stored bank stays as it is.
         std::string update = "UPDATE tbContactos_Nibs SET ";
         if (banksOffered_) update += "banco_id = " + modControls::GetControlSQLValue(FXBanco_ID, cftGeneral) + ", ";
-        update += "nib = " + modControls::GetControlSQLValue(FXNIB, cftText) +
+        // Stored as its 21 digits, the form every comparison of NIBs reads.
+        update += "nib = " + modData::FormatSQLValue(core::Variant(agents::NibWithoutBlanks(FXNIB.Text())), 3) +
                   ", iban = " + modControls::GetControlSQLValue(FXIBAN, cftText) +
                   ", sucursal = " + modControls::GetControlSQLValue(FXBalcao, cftText) +
                   ", gestor_conta = " + modControls::GetControlSQLValue(FXContacto, cftText) +

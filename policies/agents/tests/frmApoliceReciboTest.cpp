@@ -231,6 +231,56 @@ TEST_F(Split, RefusalsKeepTheWindowOpenAndWriteNothing)
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 
+TEST_F(Split, AnEmptiedPartCountsAndIsWrittenAsZero)
+{
+    frmApoliceRecibo* split = OpenFrom(window->ListView1, premium, 29);
+    ASSERT_TRUE(split);
+    // The collection part emptied: the parts fall short by its 5, shown and refused.
+    Retype(split->FXCobranca, "", split->FXCorretagem);
+    EXPECT_EQ(split->FXCobranca.Text(), "€ 0,00");
+    EXPECT_EQ(split->FXDiferenca.Caption(), "€ -5,00");
+    prompts.AnswerMsgBox(ui::vbOK, SumMessage);
+    tk::Click(split->Command1(1));
+    EXPECT_EQ(Active(), split);
+    EXPECT_EQ(Column(premium, "comissao_c"), "5");
+
+    // Its 5 moved to brokerage, and the brokerage box emptied and retyped: written as numbers, none Null.
+    Retype(split->FXCorretagem, "5", split->FXMediacao);
+    tk::Click(split->Command1(1));
+    EXPECT_FALSE(Active());
+    EXPECT_EQ(Parts(premium), (std::vector<std::string>{"5", "25", "0", "0,025", "0,125", "0"}));
+    EXPECT_EQ(window->RcComissao_c.Text(), "€ 0,00");
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+TEST_F(Split, EnterInAPartTakesItsValueBeforeOK)
+{
+    frmApoliceRecibo* split = OpenFrom(window->ListView1, premium, 29);
+    ASSERT_TRUE(split);
+    // A right split left behind, then a wrong value typed and Enter pressed in the box: refused with
+    // the message, nothing written.
+    Retype(split->FXMediacao, "20", split->FXCorretagem);
+    Retype(split->FXCorretagem, "5", split->FXCobranca);
+    tk::FocusTo(split->FXCorretagem);
+    split->FXCorretagem.SetText("");
+    tk::Type(split->FXCorretagem, "3");
+    prompts.AnswerMsgBox(ui::vbOK, SumMessage);
+    tk::PressKey(split->FXCorretagem, ui::vbKeyReturn);
+    EXPECT_EQ(Active(), split);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Column(premium, "comissao_m"), "25");
+
+    // Then the right one typed in the box and Enter: saved with the value just typed.
+    tk::FocusTo(split->FXCorretagem);
+    split->FXCorretagem.SetText("");
+    tk::Type(split->FXCorretagem, "5");
+    tk::PressKey(split->FXCorretagem, ui::vbKeyReturn);
+    tk::ProcessEvents(20);
+    EXPECT_FALSE(Active());
+    EXPECT_EQ(Parts(premium), (std::vector<std::string>{"5", "20", "5", "0,025", "0,1", "0,025"}));
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
 TEST_F(Split, ThePaneFollowsOnlyTheReceiptItShowsAndOnlyForPremiumsAndRefunds)
 {
     // The policy window moved on to another premium: the receipt is written, the pane left alone.

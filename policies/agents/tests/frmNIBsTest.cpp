@@ -377,6 +377,33 @@ TEST_F(Accounts, SavingAnAccount)
     EXPECT_TRUE(tk::SaveScreenshot(*accounts, std::string(LUMENO_ARTIFACTS_DIR) + "/frmNIBs.png"));
 }
 
+TEST_F(Accounts, AStoredNibWithBlanksOpensWholeAndSavesAsItsDigits)
+{
+    const long grouped = Account("'0035 0123 00001234567 89'");
+    const long wrong = Account("'0035 0123 0000 1234 5678'");
+    Open("");
+    tk::ClickItem(accounts->ListView1, accounts->ListView1.ListItems()(Key(grouped)));
+    tk::ClickButton(accounts->Toolbar3, "abrir");
+    frmNIBs_Details* w = Details();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->FXNIB.Text(), "003501230000123456789");
+    tk::Click(w->OK);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(Stored(grouped), "1|Null|003501230000123456789|Null|Null|Null|Null|Null");
+
+    // Not 21 digits without its blanks: shown as stored, whole, and refused on OK.
+    tk::ClickItem(accounts->ListView1, accounts->ListView1.ListItems()(Key(wrong)));
+    tk::ClickButton(accounts->Toolbar3, "abrir");
+    w = Details();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->FXNIB.Text(), "0035 0123 0000 1234 5678");
+    prompts.AnswerMsgBox(ui::vbOK, "ERRO: O NIB tem de ter 21 números.");
+    tk::Click(w->OK);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Stored(wrong), "1|Null|0035 0123 0000 1234 5678|Null|Null|Null|Null|Null");
+}
+
 TEST_F(Accounts, ARefusedUpdateOfANewAccountLeavesNoRow)
 {
     Open("");
