@@ -2,6 +2,7 @@
 #include "host/Desktop.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
@@ -180,7 +181,8 @@ TEST(DemoRights, AGroupAddedFromTheListAndAnotherRemovedAreStoredAndShownOnReope
     ui::ListView* list = RightsTab(p);
     ASSERT_TRUE(list);
     EXPECT_EQ(Entries(*list), (std::vector<std::string>{"Grupo Administradores SimSimSimSim",
-                                                        "Grupo Comerciais SimSimSimNão", "Grupo Consulta SimNãoNãoNão"}));
+                                                        "Grupo Comerciais SimSimSimIndefinido",
+                                                        "Grupo Consulta SimIndefinidoIndefinidoIndefinido"}));
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     EXPECT_TRUE(tk::SaveScreenshot(*p.window, std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_permissoes.png"));
     // The three buttons stand clear of the list, inside the page.
@@ -198,19 +200,33 @@ TEST(DemoRights, AGroupAddedFromTheListAndAnotherRemovedAreStoredAndShownOnReope
     tk::Click(*dynamic_cast<ui::CommandButton*>(p.window->FindControl("Command12")));
     tk::ProcessEvents(20);
     ASSERT_EQ(list->ListItems().Count(), 4);
-    EXPECT_EQ(Entries(*list).back(), "Grupo Contabilidade SimNãoNãoNão");
+    EXPECT_EQ(Entries(*list).back(), "Grupo Contabilidade SimIndefinidoIndefinidoIndefinido");
+    // Its rights edited in the boxes under the buttons: change granted, change of rights refused.
+    const auto right = [&](int i) { return dynamic_cast<ui::ComboBox*>(p.window->FindControl("cbDireito", i)); };
+    ASSERT_TRUE(right(0) && right(3));
+    EXPECT_FALSE(right(1)->Enabled()) << "no entry selected";
+    tk::ClickItem(*list, list->ListItems()(1));
+    EXPECT_EQ(right(3)->Text(), "Sim") << "Administradores hold every right";
+    tk::ClickItem(*list, list->ListItems()(4));
+    EXPECT_EQ(right(0)->Text(), "Sim");
+    EXPECT_EQ(right(1)->Text(), "Indefinido");
+    tk::ChooseItem(*right(1), 0);
+    tk::ChooseItem(*right(3), 1);
+    EXPECT_EQ(Entries(*list).back(), "Grupo Contabilidade SimSimIndefinidoNão");
+    EXPECT_EQ(right(1)->Text(), "Sim") << "the entry stays selected";
+    EXPECT_TRUE(tk::SaveScreenshot(*p.window, std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_permissoes_direitos.png"));
     // Comerciais selected and removed.
     tk::ClickItem(*list, list->ListItems()(2));
     tk::Click(*dynamic_cast<ui::CommandButton*>(p.window->FindControl("Command11")));
     tk::ProcessEvents(20);
     EXPECT_EQ(Entries(*list), (std::vector<std::string>{"Grupo Administradores SimSimSimSim",
-                                                        "Grupo Consulta SimNãoNãoNão",
-                                                        "Grupo Contabilidade SimNãoNãoNão"}));
+                                                        "Grupo Consulta SimIndefinidoIndefinidoIndefinido",
+                                                        "Grupo Contabilidade SimSimIndefinidoNão"}));
     ASSERT_EQ(p.toolbar->Buttons()("btGravar").Image(), 16) << "the edit is pending";
     tk::ClickButton(*p.toolbar, "btGravar");
     tk::ProcessEvents(50);
     EXPECT_EQ(demo.Scalar("SELECT group_code FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id = " + contract),
-              "$00011111$00041000$00031000");
+              "$00011111$00041000$00031102");
     tk::CloseWindow(*p.window);
     tk::ProcessEvents(50);
 
@@ -219,8 +235,8 @@ TEST(DemoRights, AGroupAddedFromTheListAndAnotherRemovedAreStoredAndShownOnReope
     ui::ListView* reopened = RightsTab(again);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(Entries(*reopened), (std::vector<std::string>{"Grupo Administradores SimSimSimSim",
-                                                            "Grupo Consulta SimNãoNãoNão",
-                                                            "Grupo Contabilidade SimNãoNãoNão"}));
+                                                            "Grupo Consulta SimIndefinidoIndefinidoIndefinido",
+                                                            "Grupo Contabilidade SimSimIndefinidoNão"}));
     tk::CloseWindow(*again.window);
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);

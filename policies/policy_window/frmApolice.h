@@ -463,12 +463,24 @@ public:
         void InsertGroup();
         void InsertUser();
         void RemoveSelected();
+        // Sets one right (0 open, 1 change, 2 remove, 3 change rights) of the selected entry to '1'
+        // (granted), '2' (refused) or '0' (not set).
+        void SetRight(int right, char digit);
+        // The selected entry's four digits; "" when none is selected.
+        std::string SelectedDigits() const;
         // Rebuilds the list from the entries.
         void Refresh();
+        // Shows the selected entry's rights in the boxes under the buttons.
+        std::function<void()> SelectionChanged;
     };
     PermitionsPane ucVxPermitions1;
     // The rights tab's list of entries (the pane's face, laid out under the pane's name).
     ui::ListView ucVxPermitions1_List{Frame_Permissoes, "ucVxPermitions1", ui::Rect{120, 120, 11415, 5880}};
+    // The selected entry's four rights, one box each, in the list's order of columns.
+    ui::ControlArray<ui::Label> lbDireito{"lbDireito"};
+    ui::ControlArray<ui::ComboBox> cbDireito{"cbDireito"};
+    bool showingRights_ = false;
+    void ShowSelectedRights();
     int WirePermissoes();
     int permissoesWired_ = WirePermissoes();
     void Command11_Click();

@@ -32,10 +32,14 @@ std::map<std::string, std::string> Names(db::Connection* cn, char kind)
     return names;
 }
 
+// A right digit as shown: '1' grants, '2' refuses, '0' leaves it to the other entries.
+const char* const RightCaptions[] = {"Indefinido", "Sim", "Não"};
+
 std::string RightText(const std::string& digits, std::size_t i)
 {
     if (i >= digits.size()) return "";
-    return digits[i] == '1' ? "Sim" : "Não";
+    const char d = digits[i];
+    return d >= '0' && d <= '2' ? RightCaptions[d - '0'] : std::string(1, d);
 }
 
 // A new entry opens the record only; the user grants more as the system's rights allow.
@@ -70,6 +74,28 @@ void frmApolice::PermitionsPane::RemoveSelected()
     if (PermitionsChanged) PermitionsChanged();
 }
 
+void frmApolice::PermitionsPane::SetRight(int right, char digit)
+{
+    if (right < 0 || right > 3 || digit < '0' || digit > '2') return;
+    std::string& list = SelectedList == 'G' ? GroupCodes : UserCodes;
+    auto entries = policy_window::ParseRights(list);
+    if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(entries.size())) return;
+    std::string& digits = entries[SelectedIndex].digits;
+    if (digits.size() < 4) digits.resize(4, '0');
+    if (digits[right] == digit) return;
+    digits[right] = digit;
+    list = policy_window::JoinRights(entries);
+    Refresh();
+    if (PermitionsChanged) PermitionsChanged();
+}
+
+std::string frmApolice::PermitionsPane::SelectedDigits() const
+{
+    const auto entries = policy_window::ParseRights(SelectedList == 'G' ? GroupCodes : UserCodes);
+    if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(entries.size())) return "";
+    return entries[SelectedIndex].digits;
+}
+
 void frmApolice::PermitionsPane::Refresh()
 {
     if (!List) return;
@@ -92,6 +118,23 @@ void frmApolice::PermitionsPane::Refresh()
         ui::ListItem& item = List->ListItems()(std::string(1, SelectedList) + std::to_string(SelectedIndex));
         List->SetSelectedItem(&item);
     }
+    if (SelectionChanged) SelectionChanged();
+}
+
+void frmApolice::ShowSelectedRights()
+{
+    const std::string digits = ucVxPermitions1.SelectedDigits();
+    showingRights_ = true;
+    for (int i = 0; i < 4; ++i) {
+        ui::ComboBox& box = cbDireito(i);
+        const char d = static_cast<std::size_t>(i) < digits.size() ? digits[i] : '\0';
+        int index = -1;
+        for (int k = 0; k < box.ListCount(); ++k)
+            if (box.ItemData(k) == d - '0') index = k;
+        box.SetListIndex(digits.empty() ? -1 : index);
+        box.SetEnabled(!digits.empty());
+    }
+    showingRights_ = false;
 }
 
 int frmApolice::WirePermissoes()
@@ -109,12 +152,31 @@ int frmApolice::WirePermissoes()
              {"Tipo", 1300}, {"Nome", 3600}, {"Código", 1100}, {"Abrir", 1100}, {"Alterar", 1100}, {"Remover", 1100},
              {"Alterar permissões", 1800}})
         list.ColumnHeaders().Add(-1, "", caption, width);
+    // Under the buttons, the selected entry's four rights, each granted, refused or left unset.
+    const char* const rights[] = {"Abrir:", "Alterar:", "Remover:", "Alterar permissões:"};
+    for (int i = 0; i < 4; ++i) {
+        lbDireito.Create(i, Frame_Permissoes, ui::Rect{9955, 1700.0 + i * 720, 1650, 255}, rights[i]);
+        ui::ComboBox& box =
+            cbDireito.Create(i, Frame_Permissoes, ui::Rect{9955, 1955.0 + i * 720, 1650, 315}, ui::vbComboDropdownList);
+        for (const char d : {'1', '2', '0'}) {
+            box.AddItem(RightCaptions[d - '0']);
+            box.SetItemData(box.ListCount() - 1, d - '0');
+        }
+        box.SetEnabled(false);
+        box.Click = [this, i] {
+            ui::ComboBox& b = cbDireito(i);
+            if (showingRights_ || b.ListIndex() < 0) return;
+            ucVxPermitions1.SetRight(i, static_cast<char>('0' + b.ItemData(b.ListIndex())));
+        };
+    }
     ucVxPermitions1.List = &list;
+    ucVxPermitions1.SelectionChanged = [this] { ShowSelectedRights(); };
     list.ItemClick = [this](ui::ListItem& item) {
         const std::string& key = item.Key();
         if (key.size() < 2) return;
         ucVxPermitions1.SelectedList = key[0];
         ucVxPermitions1.SelectedIndex = std::stoi(key.substr(1));
+        ShowSelectedRights();
     };
     // The choice is offered as a popup menu under the pointer, one entry per group or user.
     ucVxPermitions1.Choose = [this](char, const std::vector<std::pair<std::string, std::string>>& choices) {

@@ -468,7 +468,10 @@ std::vector<Region> Regions(double dw)
                   {{L(19)}, "e o2 r24", Down(3, 21)}},
                  {ChartBox}});
     r.push_back({{{{"Frame_Permissoes", "ucVxPermitions1"}, "e", "e"},
-                  {{"Command11", "Command12", "Command13"}, "m o2", ""},
+                  {{"Command11", "Command12", "Command13", "lbDireito(0)", "lbDireito(1)", "lbDireito(2)",
+                    "lbDireito(3)", "cbDireito(0)", "cbDireito(1)", "cbDireito(2)", "cbDireito(3)"},
+                   "m o2",
+                   ""},
                   {{"Frame_Pendentes", "ucVxComm1"}, "e", "e"},
                   {{"Frame_Subrarireze", "ListView4_Frame", "ListView4"}, "e", "e"},
                   {{"Toolbar14"}, "m o2", ""}},
