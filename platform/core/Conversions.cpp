@@ -36,7 +36,9 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-// Text of a number with at most `significant` digits: plain in the ordinary range, else "1,5E+20".
+// Text of a number with at most `significant` digits: plain while its exponent lies in
+// [-4, significant - 1], else the exponent form with at least two exponent digits ("1,5E+20",
+// "5,6789E-12", "1E-05"), as the runtime prints a Double or Single.
 std::string NumberText(double value, int significant)
 {
     if (value == 0) return "0";
@@ -45,11 +47,12 @@ std::string NumberText(double value, int significant)
     const DecimalDigits d = SignificantDigits(value, significant);
     const std::string& dec = UserLocale().decimal;
     std::string out = d.negative ? "-" : "";
-    if (d.point > significant || d.point < -14) {
+    if (d.point > significant || d.point < -3) {
         out += d.digits.substr(0, 1);
         if (d.digits.size() > 1) out += dec + d.digits.substr(1);
         const int e = d.point - 1;
         out += e < 0 ? "E-" : "E+";
+        if (std::abs(e) < 10) out += '0';
         out += std::to_string(std::abs(e));
         return out;
     }
