@@ -180,11 +180,11 @@ public:
     ui::Label Label_Total{*this, "Label_Total", ui::Rect{120, 9270, 2400, 255}, "Capitais Totais Seguros:"};
     ui::TextBox FXTotal{*this, "FXTotal", ui::Rect{2640, 9240, 1920, 315}};
 
-    ui::Frame Frame2{*this, "Frame2", ui::Rect{4680, 1320, 10530, 780}, "Inclusão e Exclusão"};
-    ui::Label Label_Data{Frame2, "Label_Data", ui::Rect{120, 285, 1500, 255}, "Data de Inclusão:"};
+    ui::Frame Frame2{*this, "Frame2", ui::Rect{4680, 1320, 10530, 780}, "Inclusão do Risco:"};
+    ui::Label Label_Data{Frame2, "Label_Data", ui::Rect{120, 285, 1500, 255}, "Data Inclusão:"};
     ui::MaskEdBox FXData{Frame2, "FXData", ui::Rect{1680, 255, 1250, 315}, "##-##-####"};
     ui::CheckBox FXExcluido{Frame2, "FXExcluido", ui::Rect{3180, 270, 1740, 285}, "Risco Excluído"};
-    ui::Label Label_Excluido_Data{Frame2, "Label_Excluido_Data", ui::Rect{5040, 285, 1560, 255}, "Data de Exclusão:"};
+    ui::Label Label_Excluido_Data{Frame2, "Label_Excluido_Data", ui::Rect{5040, 285, 1560, 255}, "Data Exclusão:"};
     ui::MaskEdBox FXExcluido_Data{Frame2, "FXExcluido_Data", ui::Rect{6660, 255, 1250, 315}, "##-##-####"};
     ui::Toolbar FXCapitais{*this, "FXCapitais", ui::Rect{0, 0, 390, 330}};
 
