@@ -101,7 +101,7 @@ TEST(DemoOnServer, TheDesktopLogsInToADemoCatalogOnAServerAndOpensAPolicyFromIts
     std::unique_ptr<Desktop> desktop = Desktop::Start({}, exitCode);
     ASSERT_TRUE(desktop);
     ui::testkit::ProcessEvents(50);
-    const std::string inForce = DemoScalar(*desktop, "SELECT COUNT(*) FROM tbClientes_Rarireze WHERE nvigor = 1");
+    const std::string inForce = DemoScalar(*desktop, "SELECT COUNT(*) FROM tbClientes_Rarireze WHERE nvigor = 0");
     // The policies search lists the demo's terms in force; a double click on one opens its window.
     frmLumeno& form = desktop->Window();
     ASSERT_TRUE(form.CommandMenu("mnPesquisaApolices"));

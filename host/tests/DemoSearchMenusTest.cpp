@@ -412,7 +412,7 @@ TEST(DemoSearchMenus, TheDefinitionDialogsAddAFieldAndATableAndAUsersPrintWidth)
     type(*table, "SQL",
          "SELECT a.apolice_id, a.apolice_no, c.nome_union as cliente, a.data_inicio, a.data_termo, a.premio_total, "
          "a.nvigor, a.executivo_id, a.comercial_id, a.apolice_main_id FROM tbClientes_Rarireze a LEFT JOIN "
-         "tbContactos c ON c.contacto_id = a.contacto_id WHERE a.nvigor = 1");
+         "tbContactos c ON c.contacto_id = a.contacto_id WHERE a.nvigor = 0");
     ui::testkit::Click(Control<ui::Control>(*table, "Command2"));
     ui::testkit::Click(Control<ui::Control>(*editor, "Command2"));
     ui::testkit::ProcessEvents(20);

@@ -55,7 +55,7 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     com::standins::testkit::ErrorCapture reports;
     DesktopScript script;
 
-    // The policies search lists the terms in force at once.
+    // The policies search lists the terms in force at once, each marked "Sim".
     ASSERT_TRUE(form.CommandMenu("mnPesquisaApolices"));
     form.CommandMenu("mnPesquisaApolices")->Click();
     EXPECT_TRUE(form.StatusText().ends_with("Pesquisa de apólices aberta.")) << form.StatusText();
@@ -64,7 +64,13 @@ TEST(DemoSearch, BrowseOpenRefreshAndPick)
     ASSERT_TRUE(search);
     ASSERT_EQ(search->Name(), "frmPesquisar");
     EXPECT_EQ(List(*search).ListItems().Count(), core::CLng(Variant(scalar("SELECT COUNT(*) FROM tbClientes_Rarireze "
-                                                                           "WHERE nvigor = 1"))));
+                                                                           "WHERE nvigor = 0"))));
+    EXPECT_EQ(search->Caption(), "Apólices — abre nas anuidades em vigor");
+    for (int c = 1; c <= List(*search).ColumnHeaders().Count(); ++c) {
+        if (List(*search).ColumnHeaders()(c).Text() != "Em vigor") continue;
+        for (int i = 1; i <= List(*search).ListItems().Count(); ++i)
+            EXPECT_EQ(List(*search).ListItems()(i).SubItems(c - 1), "Sim") << i;
+    }
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     EXPECT_TRUE(ui::testkit::SaveScreenshot(*search, std::string(LUMENO_ARTIFACTS_DIR) + "/search-browse.png"));
 
