@@ -8,13 +8,13 @@
 namespace host {
 
 enum class Request {
-    OpenRecord,  // asks for a key, then ObjectOpen with it and the key's row as the desktop's list
+    OpenRecord,  // asks for the record as a user knows it, then ObjectOpen with its key and row
     NewRecord,   // NovoRegisto
     Search,      // asks for a search key, then OpenSearch in selection mode
     BrowseSearch, // OpenSearch of the command's search in browse mode, rows opened in its viewer class
     ReadSetting, // asks a key, a value name and a default; shows what the settings server answers
     Pane,        // shows a window embedding the class's control for the demo contact
-    PaymentPlan, // asks for a receipt's key, then Registo with its client, the key and its insurer
+    PaymentPlan, // asks for a receipt, then Registo with its client, its key and its insurer
     RegistrySearch, // GetRecordset of the command's search, bound to its registry entry; tells the rows
     TestMail,    // the test-mail window, with the database's mail settings
     ImportReceipts, // the receipts import window, over the class's connected instance
@@ -34,6 +34,10 @@ struct DesktopCommand
     // BrowseSearch: the search's key and the class its rows open in; RegistrySearch: the key.
     std::string searchKey = {};
     std::string viewerClass = {};
+    // OpenRecord, PaymentPlan: how the typed text finds the record (HostSession::FindRecords says
+    // in which order), and what to say when nothing does, {texto} standing for the text.
+    std::vector<std::string> lookups = {};
+    std::string notFound = {};
 };
 
 const std::vector<DesktopCommand>& DesktopCommands();

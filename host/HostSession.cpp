@@ -7,8 +7,11 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComErrors.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Format.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
+
+#include <algorithm>
 
 namespace host {
 
@@ -129,6 +132,83 @@ bool HostSession::Holds(const std::string& code)
     }
 }
 
+namespace {
+
+// A key typed by the user: a whole number from 1 to the largest Long, or 0 when it is none.
+std::int32_t KeyOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const long long n = std::stoll(text);
+    return n <= 0x7FFFFFFF ? static_cast<std::int32_t>(n) : 0;
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// A LIKE pattern that holds the text as typed: its pattern characters stand for themselves.
+std::string Containing(const std::string& text)
+{
+    std::string out = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '[')
+            out += std::string("[") + c + "]";
+        else
+            out += c;
+    }
+    return out + "%";
+}
+
+std::string Describe(db::Recordset& rs)
+{
+    std::string out;
+    for (int i = 1; i < rs.Fields().Count(); ++i) {
+        const core::Variant value = rs.Fields()[i].Value();
+        if (value.IsNull()) continue;
+        std::string text = value.IsDate()                              ? core::Format(value, "dd-mm-yyyy")
+                           : value.VarType() == core::vbCurrency ? core::Format(value, "€ #,##0.00;€ -#,##0.00")
+                                                                     : core::CStr(value);
+        if (text.empty()) continue;
+        out += (out.empty() ? "" : " — ") + text;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<FoundRecord> HostSession::FindRecords(const DesktopCommand& command, const std::string& text)
+{
+    std::vector<FoundRecord> found;
+    const auto lookUp = [&](bool partial) {
+        for (std::string sql : command.lookups) {
+            if ((sql.find("{contem}") != std::string::npos) != partial) continue;
+            ReplaceAll(sql, "{texto}", modData::FormatSQLValue(text, 4));
+            ReplaceAll(sql, "{contem}", modData::FormatSQLValue(Containing(text), 4));
+            db::Recordset rs(Connection(), sql);
+            for (; !rs.EOF(); rs.MoveNext()) {
+                const core::Variant key = rs.Fields()[0].Value();
+                if (!key.IsNull()) found.push_back({core::CLng(key), Describe(rs)});
+            }
+            if (!found.empty()) return;
+        }
+    };
+    // A whole number or text first; then the internal key, which still opens what it always opened;
+    // a part of a description last, as digits typed for a key are part of many.
+    lookUp(false);
+    if (!found.empty()) return found;
+    if (const std::int32_t key = KeyOf(text); key != 0) {
+        db::Recordset rs(Connection(), "SELECT " + command.keyField + " FROM " + command.table + " WHERE " +
+                                           command.keyField + " = " + modData::FormatSQLValue(key, 2));
+        if (!rs.EOF()) return {{key, {}}};
+    }
+    lookUp(true);
+    return found;
+}
+
 Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
 {
     Outcome outcome;
@@ -138,11 +218,10 @@ Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
     try {
         db::Recordset rs(Connection(), "SELECT * FROM " + command.table + " WHERE " + command.keyField + " = " +
                                            modData::FormatSQLValue(key, 2));
-        if (rs.EOF()) return {false, "Não existe o registo " + std::to_string(key) + " em " + command.table + "."};
+        if (rs.EOF()) return {false, "O registo " + std::to_string(key) + " já não existe."};
         tRs = std::make_shared<db::RecordsetObject>(std::move(rs));
     } catch (const core::RuntimeError& e) {
-        return {false, "Não foi possível ler o registo " + std::to_string(key) + " de " + command.table + ": " +
-                           e.Description()};
+        return {false, "Não foi possível ler o registo " + std::to_string(key) + ": " + e.Description()};
     }
     return Request(command, [&](core::Variant& object) {
         core::Variant pKey = key, tabela = "", strWhere = "", caller = CallbackObject();
@@ -162,12 +241,11 @@ Outcome HostSession::PaymentPlan(const DesktopCommand& command, std::int32_t key
                                            " LEFT JOIN tbClientes_Rarireze ON " + command.table +
                                            ".apolice_id = tbClientes_Rarireze.apolice_id WHERE " + command.table + "." +
                                            command.keyField + " = " + modData::FormatSQLValue(key, 2));
-        if (rs.EOF()) return {false, "Não existe o registo " + std::to_string(key) + " em " + command.table + "."};
+        if (rs.EOF()) return {false, "O registo " + std::to_string(key) + " já não existe."};
         contacto = rs["contacto_id"].ValueOr(0L);
         seguradora = rs["seguradora_id"].ValueOr(0L);
     } catch (const core::RuntimeError& e) {
-        return {false, "Não foi possível ler o registo " + std::to_string(key) + " de " + command.table + ": " +
-                           e.Description()};
+        return {false, "Não foi possível ler o registo " + std::to_string(key) + ": " + e.Description()};
     }
     return Request(command, [&](core::Variant& object) {
         core::Variant recibo = key;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -25,6 +26,13 @@ struct Outcome
 {
     bool ok = false;
     std::string text;
+};
+
+// A record the typed text names: its key, and what tells it from the others that text names.
+struct FoundRecord
+{
+    std::int32_t key = 0;
+    std::string description;
 };
 
 class HostSession
@@ -44,6 +52,11 @@ public:
     // The connected instance of the command's class, created on first use; Nothing with the
     // reason in message when it can't be had.
     core::Variant Instance(const DesktopCommand& command, std::string& message);
+
+    // The records of the command's table that the text names: by its whole-value lookups in order
+    // (the first that finds any decides), else as the internal key, else by its lookups of a part
+    // of a description; empty when none. Raises on a database error.
+    std::vector<FoundRecord> FindRecords(const DesktopCommand& command, const std::string& text);
 
     // The requests, on the instance of the command's class.
     Outcome OpenRecord(const DesktopCommand& command, std::int32_t key);

@@ -5,6 +5,7 @@
 #include "host/LerDefinicao.h"
 #include "host/frmDadosBancarios.h"
 #include "host/frmEmailTeste.h"
+#include "host/frmEscolherRegisto.h"
 #include "host/frmImportarRecibos.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -18,16 +19,6 @@
 namespace host {
 
 namespace {
-
-// A key typed by the user: a whole number from 1 to the largest Long, or 0 when it is none.
-std::int32_t KeyOf(const std::string& text)
-{
-    if (text.empty() || text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    const long long n = std::stoll(text);
-    return n <= 0x7FFFFFFF ? static_cast<std::int32_t>(n) : 0;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -78,6 +69,8 @@ frmLumeno::frmLumeno(HostSession& session)
 
     mnSair.Click = [this] { ui::Unload(*this); };
     Resize = [this] { Form_Resize(); };
+    Paint = [this] { Form_Paint(); };
+    tmrPintado.Tick = [this] { Form_Paint(); };
     Form_Resize();
     session_.Callback()->SetWindow(this);
 }
@@ -90,6 +83,26 @@ void frmLumeno::Form_Resize()
     StatusBar1.Move(0, std::max(ScaleHeight() - StatusBar1.Height(), 0.0), width, StatusBar1.Height());
     for (ui::Label* label : {&lbTitulo, &lbLigacao, &lbAjuda})
         label->SetWidth(std::max(width - label->Left() - 240, 0.0));
+}
+
+void frmLumeno::Form_Paint()
+{
+    painted_ = true;
+    tmrPintado.SetInterval(0);
+    auto works = std::move(afterPaint_);
+    afterPaint_.clear();
+    for (auto& work : works)
+        work();
+}
+
+void frmLumeno::AfterFirstPaint(std::function<void()> work)
+{
+    if (painted_) {
+        work();
+        return;
+    }
+    afterPaint_.push_back(std::move(work));
+    if (!tmrPintado.Running()) tmrPintado.SetInterval(2000);
 }
 
 void frmLumeno::ShowStatus(const std::string& text)
@@ -166,11 +179,23 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
     case Request::PaymentPlan: {
         const std::string text = Trimmed(ui::InputBox(command.prompt, title));
         if (text.empty()) return;
-        const std::int32_t key = KeyOf(text);
-        if (key == 0) {
-            ui::MsgBox("«" + text + "» não é um número de registo válido.", ui::vbExclamation, title);
+        std::vector<FoundRecord> found;
+        try {
+            found = session_.FindRecords(command, text);
+        } catch (const core::RuntimeError& e) {
+            ui::MsgBox("Não foi possível procurar «" + text + "»: " + e.Description(), ui::vbExclamation, title);
             return;
         }
+        if (found.empty()) {
+            std::string message = command.notFound;
+            for (auto at = message.find("{texto}"); at != std::string::npos; at = message.find("{texto}", at))
+                message.replace(at, 7, text);
+            ui::MsgBox(message, ui::vbExclamation, title);
+            return;
+        }
+        const std::int32_t key =
+            found.size() == 1 ? found.front().key : frmEscolherRegisto::Choose(title, text, found, this);
+        if (key == 0) return;
         outcome = command.request == Request::PaymentPlan ? session_.PaymentPlan(command, key)
                                                           : session_.OpenRecord(command, key);
         break;

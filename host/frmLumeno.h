@@ -7,6 +7,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Timer.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -33,6 +36,7 @@ public:
     ui::Label lbLigacao{*this, "lbLigacao", ui::Rect{900, 720, 9000, 480}};
     ui::Label lbAjuda{*this, "lbAjuda", ui::Rect{900, 1320, 9000, 900}};
     ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 6300, 10800, 375}};
+    ui::Timer tmrPintado{*this, "tmrPintado", 0};
 
     // Shows the text, with the time, in the status line.
     void ShowStatus(const std::string& text);
@@ -44,11 +48,19 @@ public:
     // The components' commands; off while the session connects at the start.
     void SetCommandsEnabled(bool enabled);
     ui::Menu* CommandMenu(const std::string& name) const;
+    // Runs work once the window's first frame is painted, or two seconds after the call when no
+    // frame comes (a window started minimised): what holds the message loop a while at the start
+    // must not keep a window the user already sees from being drawn. Works run in the order given.
+    void AfterFirstPaint(std::function<void()> work);
     // Where the receipts import's file dialog starts (its own choice when empty).
     void SetImportFolder(std::string folder) { importFolder_ = std::move(folder); }
 
 private:
     void Form_Resize();
+    void Form_Paint();
+
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterPaint_;
 
     HostSession& session_;
     std::string importFolder_;

@@ -39,26 +39,36 @@ TEST(DemoRecords, EachKindOpensFromTheMenuInItsWindow)
     ASSERT_TRUE(demo.desktop);
     frmLumeno& form = demo.Window();
     const auto scalar = [&](const std::string& sql) { return demo.Scalar(sql); };
+    // Each record as a user knows it (its number, part of its description), and by its internal key.
+    const std::string acta = scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2025-0041'");
+    // The car is insured in each term of its policy: the user picks from the list, the newest first.
     const struct
     {
         const char* command;
+        std::string typed;
         std::string key;
+        bool choice;
         const char* window;
         const char* screenshot;
     } cases[] = {
-        {"mnAbrirRecibo", scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2025000003'"),
+        {"mnAbrirRecibo", "2025000003",
+         scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2025000003'"), false,
          "frmApolice", nullptr},
-        {"mnAbrirBem",
-         scalar("SELECT apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE descrit LIKE 'Renault Clio%'"),
-         "frmRisco", "lumeno_demo_bem"},
-        {"mnAbrirActa", scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2025-0041'"),
-         "frmActas", "lumeno_demo_acta"},
+        {"mnAbrirBem", "45-QX-18",
+         scalar("SELECT TOP 1 l.apolice_link_id FROM tbClientes_Rarireze_Bem_Links l LEFT JOIN tbClientes_Rarireze a ON "
+                "a.apolice_id = l.apolice_id WHERE l.descrit LIKE '%45-QX-18%' ORDER BY a.data_inicio DESC, "
+                "l.apolice_link_id"),
+         true, "frmRisco", "lumeno_demo_bem"},
+        {"mnAbrirActa", "ACT-2025-0041", acta, false, "frmActas", "lumeno_demo_acta"},
+        {"mnAbrirActa", acta, acta, false, "frmActas", nullptr},
     };
     com::standins::testkit::ErrorCapture reports;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(std::string(c.command) + " " + c.typed);
         ui::testkit::PromptScript script;
-        script.AnswerInputBox(c.key);
+        script.AnswerInputBox(c.typed);
+        if (c.choice)
+            script.OnModal("frmEscolherRegisto", [](ui::Form& w) { ui::testkit::Click(*w.FindControl("cmdAbrir")); });
         ASSERT_TRUE(form.CommandMenu(c.command));
         form.CommandMenu(c.command)->Click();
         EXPECT_TRUE(form.StatusText().ends_with("pedido enviado para o registo " + c.key + ".")) << form.StatusText();

@@ -13,6 +13,7 @@
 #include "platform/db/RecordsetObject.h"
 #include "platform/db/Server.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -150,13 +151,16 @@ TEST_F(DesktopTest, OpeningARecordConnectsTheClassOnceAndHandsItTheRowTheKeyAndT
         HostSession session(ConnectionSettings::Read());
         frmLumeno form(session);
         PromptScript script;
-        script.AnswerInputBox("2", command.keyField).AnswerInputBox(" 3 ").AnswerInputBox("12a");
-        script.AnswerMsgBox(ui::vbOK, "«12a» não é um número de registo válido.");
-        script.AnswerInputBox("9999").AnswerMsgBox(ui::vbOK, "Não existe o registo 9999 em ");
+        // The internal key still opens its record; what names none is told, without a column's name.
+        script.AnswerInputBox("2").AnswerInputBox(" 3 ").AnswerInputBox("12a");
+        script.AnswerMsgBox(ui::vbOK, "«12a».");
+        script.AnswerInputBox("9999").AnswerMsgBox(ui::vbOK, "«9999».");
         script.AnswerInputBox("");
         for (int i = 0; i < 5; ++i)
             form.CommandMenu(command.menu)->Click();
         EXPECT_EQ(script.Pending(), 0u);
+        for (const auto& shown : script.Shown())
+            EXPECT_EQ(shown.text.find(command.keyField), std::string::npos) << shown.text;
 
         auto connects = CallsTo("SQLConnect");
         ASSERT_EQ(connects.size(), 1u);
@@ -182,6 +186,59 @@ TEST_F(DesktopTest, OpeningARecordConnectsTheClassOnceAndHandsItTheRowTheKeyAndT
         session.ShutDown();
         EXPECT_EQ(CallsTo("ShutDown").size(), 1u);
     }
+}
+
+TEST_F(DesktopTest, APolicyNumberOpensItsNewestTermOrOffersTheContractsThatShareIt)
+{
+    com::ScopedClass fake("Rarireze_Lumn.Rarireze", Fake());
+    HostSession session(ConnectionSettings::Read());
+    frmLumeno form(session);
+    db::Connection cn;
+    cn.Open(session.Settings()->ConnectionString());
+    const auto scalar = [&](const std::string& sql) {
+        db::Recordset rs(cn, sql);
+        return core::CLng(rs.Fields()[0].Value());
+    };
+    const long newest = scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AT-2024-000377' "
+                               "ORDER BY data_inicio DESC");
+    PromptScript script;
+    script.AnswerInputBox("at-2024-000377");
+    form.CommandMenu("mnAbrirApolice")->Click();
+    ASSERT_EQ(CallsTo("ObjectOpen").size(), 1u);
+    EXPECT_EQ(core::CLng(CallsTo("ObjectOpen")[0].args[1]), newest) << "the newest term, whatever the case typed";
+
+    // Another contract under the same number (another insurer's, started later): the user chooses,
+    // the newest first, one line each.
+    cn.Execute("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, tomador_id, seguradora_id, tipo_id, nvigor, "
+               "data_inicio, data_termo) SELECT apolice_no, contacto_id, tomador_id, seguradora_id, 1, 0, "
+               "CONVERT(DATETIME,'2026-03-01 00:00:00',102), CONVERT(DATETIME,'2027-02-28 00:00:00',102) FROM "
+               "tbClientes_Rarireze WHERE apolice_id = " + std::to_string(newest));
+    const long other = scalar("SELECT MAX(apolice_id) FROM tbClientes_Rarireze");
+    cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + std::to_string(other));
+    std::vector<std::string> lines;
+    script.AnswerInputBox("AT-2024-000377");
+    script.OnModal("frmEscolherRegisto", [&](ui::Form& window) {
+        auto& list = dynamic_cast<ui::ListBox&>(*window.FindControl("lstRegistos"));
+        for (int i = 0; i < list.ListCount(); ++i)
+            lines.push_back(list.List(i));
+        list.SetListIndex(1);
+        ui::testkit::Click(*window.FindControl("cmdAbrir"));
+    });
+    form.CommandMenu("mnAbrirApolice")->Click();
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("AT-2024-000377 — ")) << lines[0];
+    EXPECT_NE(lines[0].find("01-03-2026"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(" — "), std::string::npos) << lines[1];
+    ASSERT_EQ(CallsTo("ObjectOpen").size(), 2u);
+    EXPECT_EQ(core::CLng(CallsTo("ObjectOpen")[1].args[1]), newest) << "the second line, chosen";
+
+    // Cancelled: nothing opens.
+    script.AnswerInputBox("AT-2024-000377");
+    script.OnModal("frmEscolherRegisto", [](ui::Form& window) { ui::testkit::Click(*window.FindControl("cmdCancelar")); });
+    form.CommandMenu("mnAbrirApolice")->Click();
+    EXPECT_EQ(CallsTo("ObjectOpen").size(), 2u);
+    session.ShutDown();
 }
 
 TEST_F(DesktopTest, ARefusedConnectionIsShownAndTriedAgainNextTime)
