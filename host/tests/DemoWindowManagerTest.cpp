@@ -1,11 +1,17 @@
-// The policies search under a real X server with a window manager, driven with the pointer as a user
-// drives it: its painted title bar and border move and size it, a double click on the title bar
-// maximises and restores it, and it minimises and comes back. Skipped where no X server can start.
+// The demo desktop under a real X server with a window manager. The policies search, driven with the
+// pointer as a user drives it: its painted title bar and border move and size it, a double click on
+// the title bar maximises and restores it, and it minimises and comes back. And a user's first
+// steps: the terms in force, a client by name, a policy by its number, an amendment printed where no
+// program opens it. Skipped where no X server can start.
+#include "common/OpenDocument.h"
 #include "host/tests/DemoDesktop.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
 
 #include <array>
 #include <atomic>
@@ -339,6 +345,104 @@ TEST_F(DemoWindowManager, TheSearchWindowMovesSizesMaximisesAndMinimisesUnderThe
     EXPECT_TRUE(Until([&](const Geometry& g) { return g == moved; })) << OnScreen();
     EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search->WindowState() == ui::vbNormal; }));
     ExpectLaidOutTo(OnScreen(), "restored from the task list");
+}
+
+TEST_F(DemoWindowManager, TheFirstStepsOfAUserFindOpenAndPrint)
+{
+    const std::string artifacts = LUMENO_ARTIFACTS_DIR;
+    // No desktop here registers a program for the amendment printout's kind of file, nor a browser.
+    const std::string bare = std::filesystem::temp_directory_path() / ("lumeno-sem-programas-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bare);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        ::setenv(variable, bare.c_str(), 1);
+    ::setenv("BROWSER", "lumeno-sem-navegador", 1);
+    ::unsetenv("LUMENO_SHELL_OPEN");
+    ui::testkit::PromptScript script;
+    ui::ListView& list = List(*search);
+    const auto column = [&](const std::string& caption) {
+        for (int c = 1; c <= list.ColumnHeaders().Count(); ++c)
+            if (list.ColumnHeaders()(c).Text() == caption) return c;
+        return 0;
+    };
+    const auto cell = [&](int row, int c) {
+        return c == 1 ? list.ListItems()(row).Text() : list.ListItems()(row).SubItems(c - 1);
+    };
+
+    // Opened from the menu, the search says what it lists and lists the terms in force, each "Sim".
+    EXPECT_EQ(search->Caption(), "Apólices — abre nas anuidades em vigor");
+    EXPECT_EQ(std::to_string(list.ListItems().Count()),
+              demo->Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE nvigor = 0"));
+    const int inForce = column("Em vigor"), client = column("Cliente");
+    ASSERT_GT(inForce, 0);
+    ASSERT_GT(client, 0);
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        EXPECT_EQ(cell(i, inForce), "Sim") << cell(i, 1);
+    EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(artifacts + "/desktop-wm-em-vigor.png"));
+
+    // A client's name typed under "Cliente" and Enter: her terms in force.
+    auto& fields = Control<ui::ListView>(*search, "Parametros");
+    ui::ListItem* field = nullptr;
+    for (int i = 1; i <= fields.ListItems().Count(); ++i)
+        if (fields.ListItems()(i).Text() == "Cliente") field = &fields.ListItems()(i);
+    ASSERT_TRUE(field);
+    ui::testkit::ClickItem(fields, *field);
+    auto& text = Control<ui::TextBox>(*search, "Text1");
+    ui::testkit::FocusTo(text);
+    ui::testkit::Type(text, "Maria");
+    ui::testkit::PressKey(text, ui::vbKeyReturn);
+    ui::testkit::ProcessEventsUntil([&] { return list.ListItems().Count() > 0 && cell(1, client).find("Maria") != std::string::npos; });
+    EXPECT_EQ(std::to_string(list.ListItems().Count()),
+              demo->Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze a INNER JOIN tbContactos c ON c.contacto_id = "
+                           "a.contacto_id WHERE a.nvigor = 0 AND c.nome_union LIKE '%Maria%'"));
+    ASSERT_GT(list.ListItems().Count(), 0);
+    for (int i = 1; i <= list.ListItems().Count(); ++i) {
+        EXPECT_NE(cell(i, client).find("Maria"), std::string::npos) << cell(i, client);
+        EXPECT_EQ(cell(i, inForce), "Sim");
+    }
+    EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(artifacts + "/desktop-wm-cliente.png"));
+    ui::testkit::CloseWindow(*search);
+    ui::testkit::ProcessEvents(100);
+
+    // A policy by its number: the newest term of its contract.
+    const std::string newest = demo->Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                            "'AT-2024-000377' ORDER BY data_inicio DESC");
+    script.AnswerInputBox("AT-2024-000377", "Número da apólice");
+    demo->Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = nullptr;
+    ASSERT_TRUE(ui::testkit::ProcessEventsUntil([&] { return (policy = Active("frmApolice")) != nullptr; }, 10000));
+    EXPECT_TRUE(demo->Window().StatusText().ends_with("pedido enviado para o registo " + newest + "."))
+        << demo->Window().StatusText();
+    ui::testkit::ProcessEvents(300);
+    EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(artifacts + "/desktop-wm-apolice.png"));
+    ui::testkit::CloseWindow(*policy);
+    ui::testkit::ProcessEvents(100);
+
+    // An amendment printed: no program opens it, and the user is told where the file is.
+    script.AnswerInputBox("ACT-2025-0041", "Número da acta");
+    demo->Window().CommandMenu("mnAbrirActa")->Click();
+    ui::Form* amendment = nullptr;
+    ASSERT_TRUE(ui::testkit::ProcessEventsUntil([&] { return (amendment = Active("frmActas")) != nullptr; }, 10000));
+    std::string path, reason;
+    script.OnModal("frmAbrirFicheiro", [&](ui::Form& form) {
+        auto& message = dynamic_cast<common::frmAbrirFicheiro&>(form);
+        path = message.FXCaminho.Text();
+        reason = message.lbMotivo.Caption();
+        message.Show(ui::vbModeless, amendment);
+        ui::testkit::ProcessEvents(400);
+        EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(artifacts + "/desktop-wm-impressao-sem-programa.png"));
+        ui::testkit::Click(message.cmdOK);
+    });
+    ui::testkit::Click(Control<ui::CommandButton>(*amendment, "Command4"));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return script.Pending() == 0; }, 15000)) << "no message";
+    EXPECT_TRUE(path.ends_with("/Acta.doc")) << path;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(reason.rfind("Não há neste computador nenhum programa registado para abrir ficheiros deste tipo.", 0),
+              0u)
+        << reason;
+    ui::testkit::CloseWindow(*amendment);
+    ui::testkit::ProcessEvents(100);
+    std::error_code ec;
+    std::filesystem::remove_all(bare, ec);
 }
 
 } // namespace

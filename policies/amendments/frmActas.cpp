@@ -1,6 +1,7 @@
 #include "policies/amendments/frmActas.h"
 #include "policies/amendments/frmActas_Email.h"
 
+#include "common/OpenDocument.h"
 #include "common/modCheckPermissions.h"
 #include "common/modControlFill.h"
 #include "common/modControls.h"
@@ -20,7 +21,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RichTextBox.h"
-#include "platform/winreg/Shell.h"
+#include "platform/report/Report.h"
 #include "policies/amendments/logic/ActaPrintout.h"
 #include "policies/documents/logic/modTemplates.h"
 #include "policies/host/Data.h"
@@ -510,8 +511,12 @@ std::string frmActas::DoReport(std::string& fileName)
         text = modTemplates::PrintEmpresa(Data, text, 1, false);
         text = modTemplates::PrintUserData(Data, text, 1);
         if (fileName.empty()) {
+            // Where prints are gathered as files (the demo without a printer), the printout goes too.
             const std::filesystem::path folder =
-                std::filesystem::path(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_DESKTOP)) / "Reports";
+                !report::PrintToFolder().empty()
+                    ? std::filesystem::path(report::PrintToFolder())
+                    : std::filesystem::path(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_DESKTOP)) /
+                          "Reports";
             std::filesystem::create_directories(folder);
             fileName = (folder / "Acta.doc").string();
         }
@@ -543,7 +548,7 @@ void frmActas::Command4_Click()
         std::string fileName;
         const std::string written = DoReport(fileName);
         // The shell opens the document by itself: no working folder or owner window to pass.
-        if (written != "False") winreg::ShellOpen(written);
+        if (written != "False") common::OpenDocument(written, "Impressões");
     });
 }
 

@@ -2,6 +2,7 @@
 // offers "Substituir Acta", which files a chosen file as the amendment's new document and opens it.
 #include "policies/amendments/frmActas.h"
 
+#include "common/OpenDocument.h"
 #include "common/modCheckPermissions.h"
 #include "common/modComDlg.h"
 #include "common/modData.h"
@@ -177,7 +178,7 @@ void frmActas::mnImportarActaSubstituir_Click()
             path = Text(rs["path"].Value());
             filename = Text(rs["filename"].Value());
         }
-        if (winreg::ShellExecute("open", filename, path) == winreg::SE_ERR_FNF)
+        if (common::OpenDocument("open", filename, path, Caption()) == winreg::SE_ERR_FNF)
             modGetDocID::MissingFile(filename, path, "Arquivo Documental");
         return true;
     });

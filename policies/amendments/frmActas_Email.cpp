@@ -1,5 +1,6 @@
 #include "policies/amendments/frmActas_Email.h"
 
+#include "common/OpenDocument.h"
 #include "common/modComDlg.h"
 #include "common/modControlFill.h"
 #include "common/modControls.h"
@@ -271,7 +272,7 @@ void frmActas_Email::ListView2_DblClick()
         if (ListView2.ListItems().Count() == 0) return true;
         ui::ListItem* selected = ListView2.SelectedItem();
         if (!selected) core::Raise(91);
-        winreg::ShellExecute("open", selected->Text(), selected->SubItems(1));
+        common::OpenDocument("open", selected->Text(), selected->SubItems(1), Caption());
         return true;
     });
 }
@@ -331,7 +332,7 @@ void frmActas_Email::Command1_Click()
 {
     Trap(FormName, "Command1_Click", [&] {
         const std::string path = DoReport();
-        if (!path.empty()) winreg::ShellOpen(path);
+        if (!path.empty()) common::OpenDocument(path, "Pré-visualizar");
     });
 }
 

@@ -1,5 +1,6 @@
 #include "policies/documents/frmApoliceAvisos.h"
 
+#include "common/OpenDocument.h"
 #include "common/modControls.h"
 #include "common/modData.h"
 #include "common/modSQLConnection.h"
@@ -187,7 +188,7 @@ void frmApoliceAvisos::Command1_Click()
                 path = core::CStr(com::CallByName(composer_, "GetMailingFile", com::vbMethod, lote, flag, line));
             }
         }
-        if (!path.empty()) winreg::ShellExecute("open", path, modTemplates::ComponentFolder() + "/Reports/");
+        if (!path.empty()) common::OpenDocument("open", path, modTemplates::ComponentFolder() + "/Reports/", Caption());
         return true;
     });
 }

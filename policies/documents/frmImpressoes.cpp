@@ -1,5 +1,6 @@
 #include "policies/documents/frmImpressoes.h"
 
+#include "common/OpenDocument.h"
 #include "common/modComDlg.h"
 #include "common/modControls.h"
 #include "common/modData.h"
@@ -187,14 +188,14 @@ void frmImpressoes::Imprimir_Mailings(long Button)
             report::PrintFile(path);
             break;
         case 2:
-            winreg::ShellExecute("open", path, folder + "/");
+            common::OpenDocument("open", path, folder + "/", Caption());
             break;
         case 4:
             EnviarEmail(path);
             break;
         case 5:
             std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing);
-            winreg::ShellExecute("open", path, folder + "/");
+            common::OpenDocument("open", path, folder + "/", Caption());
             break;
         case 6: {
             if (!Probe(this)) return false;
@@ -207,7 +208,7 @@ void frmImpressoes::Imprimir_Mailings(long Button)
                 ui::MsgBox(std::string("O documento foi guardado com sucesso no arquivo documental.") + Break + Break +
                                "Para ver os documentos anexados deste contacto abra o separador 'Arquivo Documental'.",
                            ui::vbInformation, "Arquivo Documental");
-                winreg::ShellExecute("open", archived, "");
+                common::OpenDocument("open", archived, "", "Arquivo Documental");
             }
             break;
         }

@@ -1,5 +1,6 @@
 #include "policies/documents/modGetDocID.h"
 
+#include "common/OpenDocument.h"
 #include "common/modCheckPermissions.h"
 #include "common/modComDlg.h"
 #include "common/modData.h"
@@ -218,9 +219,9 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
                         std::error_code ec;
                         long answer = 0;
                         if (PlainName(filename) && fs::is_regular_file(file, ec))
-                            answer = winreg::ShellExecute("open", filename, path);
+                            answer = common::OpenDocument("open", filename, path, strName);
                         else if (PlainName(filename) && fs::is_regular_file(file + ".ld", ec))
-                            answer = winreg::ShellExecute("open", filename + ".ld", path);
+                            answer = common::OpenDocument("open", filename + ".ld", path, strName);
                         else
                             ui::MsgBox("Não foi possivel abrir o ficheiro em nenhuma das localizações possiveis.\n\r\n\r"
                                        "Contacte o Administrador do Sistema ou o distribuidor do software para "
@@ -330,7 +331,7 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
             ClearDangling(k, Master_ID, strFieldName, current);
             return 0L;
         }
-        if (winreg::ShellExecute("open", filename, path) == winreg::SE_ERR_FNF) MissingFile(filename, path, Title);
+        if (common::OpenDocument("open", filename, path, Title) == winreg::SE_ERR_FNF) MissingFile(filename, path, Title);
         return current;
     });
 }

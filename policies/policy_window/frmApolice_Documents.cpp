@@ -3,6 +3,7 @@
 // the window's own replace commands for the contract's conditions and proposal and its receipts.
 #include "policies/policy_window/frmApolice.h"
 
+#include "common/OpenDocument.h"
 #include "common/modCheckPermissions.h"
 #include "common/modComDlg.h"
 #include "common/modData.h"
@@ -219,7 +220,7 @@ void frmApolice::ReplaceScan(const Replacement& r)
                 path = rs["path"].Value().IsNull() ? std::string() : core::CStr(rs["path"].Value());
                 filename = rs["filename"].Value().IsNull() ? std::string() : core::CStr(rs["filename"].Value());
             }
-            if (winreg::ShellExecute("open", filename, path) == winreg::SE_ERR_FNF)
+            if (common::OpenDocument("open", filename, path, Caption()) == winreg::SE_ERR_FNF)
                 modGetDocID::MissingFile(filename, path, "Arquivo Documental");
             return true;
         },

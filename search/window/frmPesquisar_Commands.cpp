@@ -3,6 +3,7 @@
 #include "search/window/frmPesquisar.h"
 
 #include "common/Lista.h"
+#include "common/OpenDocument.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -172,7 +173,7 @@ void frmPesquisar::mnAjuda_Click()
     try {
         // Only a document is handed to the shell: never a program, never an empty name.
         const std::string target = HelpFileTarget(Data.gHelpFile, modGeneral_Module::ComponentFolder());
-        if (!target.empty()) winreg::ShellOpen(target);
+        if (!target.empty()) common::OpenDocument("open", target, "", Caption());
     } catch (...) {
         // The help file is a convenience: nothing is reported.
     }

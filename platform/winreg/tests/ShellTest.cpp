@@ -2,6 +2,7 @@
 
 #include "platform/winreg/testing/TempHome.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,5 +107,32 @@ TEST(ShellExecute, OpensAnArchivedFileFromItsFolderOrSaysItIsMissing)
     ::unsetenv("LUMENO_SHELL_OPEN");
 }
 
-} // namespace
+TEST(ShellStart, TellsHowTheOpenerEndedOrWhyItDidNotStart)
+{
+    TempHome home;
+    const std::string opener = home.Path() + "/opener.sh";
+    // Answers as xdg-open does: 3 when no program opens the file, 0 once the program took it.
+    std::ofstream(opener) << "#!/bin/sh\ncase \"$1\" in *.doc) exit 3;; esac\nsleep 0.2\nexit 0\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+    const struct {
+        std::string target;
+        int exitCode;
+    } cases[] = {{"/tmp/Acta.doc", 3}, {"/tmp/lista.pdf", 0}};
+    for (const auto& c : cases) {
+        auto job = ShellStart(c.target);
+        ASSERT_TRUE(job->Started()) << c.target;
+        int code = -2;
+        for (int i = 0; i < 500 && !job->Ended(code); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(code, c.exitCode) << c.target;
+        EXPECT_TRUE(job->Ended(code)) << "stays ended";
+    }
+    ::setenv("LUMENO_SHELL_OPEN", (home.Path() + "/nao-existe").c_str(), 1);
+    auto missing = ShellStart("/tmp/x.doc");
+    EXPECT_FALSE(missing->Started());
+    EXPECT_EQ(missing->StartError(), ENOENT);
+    ::unsetenv("LUMENO_SHELL_OPEN");
+}
 
+} // namespace
