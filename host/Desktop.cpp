@@ -50,6 +50,7 @@ Desktop::Desktop(std::optional<ConnectionSettings> settings)
 
 Desktop::~Desktop()
 {
+    if (demoMail_) com::standins::SetMailServerStarter(std::move(previousStarter_));
     com::standins::MailingComposer::InstallDatabase(std::move(previousLetters_));
     com::SetRemoteCallWaiter(previousWait_);
 }
@@ -112,6 +113,7 @@ std::unique_ptr<Desktop> Desktop::Start(const std::vector<std::string>& args, in
     std::unique_ptr<Desktop> desktop(new Desktop(std::move(settings)));
     // The demo's file of receipts lies beside the program.
     if (demo) desktop->window_.SetImportFolder(ui::App.Path());
+    if (demo) desktop->UseDemoMail();
     desktop->Window().Show();
     // The searches are connected from the start (the policy windows only log in before theirs), once
     // the window is on screen: their login checks the password, which takes a while. The demo's
@@ -125,6 +127,18 @@ void Desktop::UseDemoFolders()
 {
     window_.SetImportFolder(ui::App.Path());
     UseDemoPrints();
+    UseDemoMail();
+}
+
+void Desktop::UseDemoMail()
+{
+    if (demoMail_) return;
+    demoMail_ = std::make_unique<DemoMailSink>([this](const std::string& text) {
+        std::cout << text << "\n" << std::flush;
+        window_.ShowStatus(text);
+    });
+    previousStarter_ = com::standins::SetMailServerStarter(
+        [this](const std::string& host, long port) { demoMail_->BeforeSend(host, port); });
 }
 
 void Desktop::UseDemoPrints()

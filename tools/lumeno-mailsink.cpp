@@ -1,10 +1,12 @@
 // lumeno-mailsink: an SMTP server on localhost that takes every message and prints it, so that
 // mail from the desktop can be seen without a real server. Logins are accepted and never printed.
 //
-//   lumeno-mailsink [--port N] [--count N]
+//   lumeno-mailsink [--port N] [--count N] [--folder PASTA]
 //
 // --port: the port to answer on (2525 by default; 0 for any free port, which it prints).
 // --count: ends after that many messages (by default it runs until interrupted).
+// --folder: also keeps each message there as a file (mensagem-0001.eml, ...) that a mail program
+//           opens.
 #include "platform/net/testing/LocalSmtpServer.h"
 
 #include <csignal>
@@ -12,6 +14,8 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -20,7 +24,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "uso: lumeno-mailsink [--port N] [--count N]\n";
+    std::cerr << "uso: lumeno-mailsink [--port N] [--count N] [--folder PASTA]\n";
     return 2;
 }
 
@@ -31,14 +35,33 @@ bool Number(const char* text, long& value)
     return end && *end == '\0' && end != text && value >= 0;
 }
 
+// The message as a file of its own in the folder, under the first free number.
+void Keep(const std::string& folder, const std::string& data)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (int n = 1; n < 100000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mensagem-%04d.eml", n);
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        if (std::filesystem::exists(path, ec)) continue;
+        std::ofstream(path, std::ios::binary) << data;
+        std::cout << "Guardada em " << path.string() << std::endl;
+        return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     long port = 2525, count = 0;
+    std::string folder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--port" || arg == "--count") && i + 1 < argc) {
+        if (arg == "--folder" && i + 1 < argc) {
+            folder = argv[++i];
+        } else if ((arg == "--port" || arg == "--count") && i + 1 < argc) {
             long value = 0;
             if (!Number(argv[++i], value) || (arg == "--port" && value > 65535)) return Usage();
             (arg == "--port" ? port : count) = value;
@@ -68,6 +91,7 @@ int main(int argc, char** argv)
         const auto subject = net::testing::ParseMime(mail.data).Header("subject");
         std::cout << "Assunto: " << net::testing::DecodeHeader(subject) << "\n\n" << mail.data;
         std::cout << "=== Fim da mensagem ===" << std::endl;
+        if (!folder.empty()) Keep(folder, mail.data);
         if (count > 0 && ++received >= count) kill(getpid(), SIGUSR1);
     };
     try {

@@ -1,5 +1,6 @@
 // "Enviar email de teste…" from the demo desktop, to the demo's mail sink program.
 #include "host/frmEmailTeste.h"
+#include "host/DemoMail.h"
 #include "host/Desktop.h"
 #include "host/frmLumeno.h"
 #include "host/tests/MailSink.h"
@@ -8,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/net/testing/LocalHttpServer.h"
+#include "platform/net/testing/LocalSmtpServer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -102,13 +104,62 @@ TEST_F(EmailTesteTest, TheDemoAdministratorSendsATestMessageThatTheSinkPrints)
     ui::testkit::ProcessEvents(50);
 }
 
+// The demo as it is: its settings send to localhost:2525, and the first send starts the sink there,
+// which keeps the message in the demo's mail folder. The status line says where.
+TEST_F(EmailTesteTest, TheDemoSendsToASinkItStartsItself)
+{
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    {
+        // Another demo's sink on the port would take the message: this one would not be the starter.
+        net::testing::SmtpServerBehaviour none;
+        none.port = static_cast<unsigned short>(DemoMailPort);
+        try {
+            net::testing::LocalSmtpServer free(none);
+        } catch (const std::exception&) {
+            GTEST_SKIP() << "port " << DemoMailPort << " is in use on this machine";
+        }
+    }
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    frmEmailTeste* window = OpenWindow(*desktop);
+    ASSERT_TRUE(window);
+    ui::testkit::Type(window->FXDestino, "administrador@lumeno-demo.pt");
+    script.AnswerMsgBox(ui::vbOK, "O email foi enviado com sucesso.");
+    ui::testkit::Click(window->cmdEnviar);
+    EXPECT_EQ(script.Pending(), 0u);
+
+    const std::string kept = DemoMailFolder() + "/mensagem-0001.eml";
+    std::string text;
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil(
+        [&] {
+            std::ifstream in(kept);
+            std::ostringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            return text.find("\r\n\r\n") != std::string::npos;
+        },
+        5000))
+        << kept;
+    EXPECT_NE(text.find("<administrador@lumeno-demo.pt>"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("Subject: ")), std::string::npos) << text;
+    EXPECT_NE(desktop->Window().StatusText().find("as mensagens enviadas ficam em " + DemoMailFolder()),
+              std::string::npos)
+        << desktop->Window().StatusText();
+    EXPECT_TRUE(reports.Reports().empty());
+    ui::testkit::Click(window->cmdFechar);
+    ui::testkit::ProcessEvents(50);
+}
+
 TEST_F(EmailTesteTest, AFailedSendShowsWhyAndNeverThePassword)
 {
     int exitCode = -1;
     auto desktop = Desktop::Start({"--demo"}, exitCode);
     ASSERT_TRUE(desktop);
     const std::string password = "Segr3do-do-servidor";
-    SetMailSetting(*desktop, "FXTCPPort", std::to_string(net::testing::ClosedPort()));
+    const int closed = net::testing::ClosedPort();
+    SetMailSetting(*desktop, "FXTCPPort", std::to_string(closed));
     SetMailSetting(*desktop, "FXUsername", "corretora");
     SetMailSetting(*desktop, "FXPassword", password);
     com::standins::testkit::ErrorCapture reports;
@@ -127,6 +178,12 @@ TEST_F(EmailTesteTest, AFailedSendShowsWhyAndNeverThePassword)
     EXPECT_EQ(script.Shown()[1].buttons & ui::vbCritical, ui::vbCritical);
     EXPECT_GT(script.Shown()[1].text.size(), std::string("O email não foi enviado com sucesso.\r\n\r\nDescrição: ").size())
         << "the reason follows";
+    // In words first; libcurl's text only among the details.
+    EXPECT_NE(script.Shown()[1].text.find("Descrição: O servidor de email «localhost» recusou a ligação na porta " +
+                                          std::to_string(closed)),
+              std::string::npos)
+        << script.Shown()[1].text;
+    EXPECT_LT(script.Shown()[1].text.find("recusou a ligação"), script.Shown()[1].text.find("\r\nDetalhes: "));
     for (const auto& shown : script.Shown()) EXPECT_EQ(shown.text.find(password), std::string::npos);
     const std::string logs = AllLogs(home);
     EXPECT_NE(logs.find("| Password | ****"), std::string::npos);

@@ -370,6 +370,48 @@ std::string MaskSecret(std::string text, const std::string& secret)
     return text;
 }
 
+namespace {
+
+// The failure as the user is told it: what the server did, by libcurl's code and the server's reply.
+std::string FailureInWords(const SmtpSettings& settings, CURLcode code, bool timedOut, long reply)
+{
+    const std::string named = "servidor de email «" + OneLine(settings.host) + "»";
+    const std::string server = "O " + named;
+    const std::string port = " (porta " + std::to_string(settings.port) + ")";
+    if (timedOut)
+        return server + port + " não respondeu a tempo (limite de " +
+               std::to_string((settings.totalTimeout.count() + 999) / 1000) + " s).";
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "Não foi encontrado o servidor de email «" + OneLine(settings.host) +
+               "»: verifique o nome do servidor nas definições de email.";
+    case CURLE_COULDNT_CONNECT:
+        return server + " recusou a ligação na porta " + std::to_string(settings.port) +
+               ": o servidor não está a funcionar ou não aceita email nessa porta.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return "O certificado do " + named + " não é de confiança: a mensagem não foi enviada.";
+    case CURLE_SSL_CONNECT_ERROR:
+        return "Não foi possível estabelecer a ligação cifrada (TLS) com o " + named + ".";
+    case CURLE_USE_SSL_FAILED:
+        return server + " não oferece a ligação cifrada (TLS) que as definições de email exigem.";
+    case CURLE_LOGIN_DENIED:
+        return server + " recusou o utilizador ou a palavra-passe das definições de email.";
+    default:
+        break;
+    }
+    if (reply == 530 || reply == 534 || reply == 535)
+        return server + " recusou o utilizador ou a palavra-passe das definições de email.";
+    if (reply >= 400) return server + " recusou a mensagem (resposta " + std::to_string(reply) + ").";
+    if (code == CURLE_GOT_NOTHING || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR)
+        return server + " fechou a ligação antes de aceitar a mensagem.";
+    return "Não foi possível enviar a mensagem pelo " + named + ".";
+}
+
+} // namespace
+
 SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, const std::atomic<bool>* cancel)
 {
     if (!ValidHost(settings.host)) return Refused("O servidor de email «" + OneLine(settings.host) + "» não é válido.");
@@ -498,13 +540,15 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
     if (code == CURLE_OPERATION_TIMEDOUT || timedOut) {
         result.outcome = SmtpOutcome::TimedOut;
         result.code = CURLE_OPERATION_TIMEDOUT;
-        text = "O servidor de email não respondeu a tempo (limite de " +
-               std::to_string((settings.totalTimeout.count() + 999) / 1000) + " s): " + text;
     } else if (!replies.last.empty()) {
         result.code = std::stol(replies.last.substr(0, 3));
         text += " (" + replies.last + ")";
     }
-    result.error = MaskSecret(text, settings.password);
+    // What a user can act on first; the engine's own words after it, for whoever looks into it.
+    result.error = MaskSecret(FailureInWords(settings, code, result.outcome == SmtpOutcome::TimedOut,
+                                             replies.last.empty() ? 0 : result.code) +
+                                  "\r\nDetalhes: " + text,
+                              settings.password);
     return result;
 }
 

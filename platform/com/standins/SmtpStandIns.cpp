@@ -217,6 +217,20 @@ const DispatchTable<SmtpClient>& SmtpClient::Members()
     return table;
 }
 
+namespace {
+MailServerStarter& Starter()
+{
+    static MailServerStarter starter;
+    return starter;
+}
+} // namespace
+
+MailServerStarter SetMailServerStarter(MailServerStarter starter)
+{
+    std::swap(Starter(), starter);
+    return starter;
+}
+
 SmtpClient::~SmtpClient()
 {
     for (auto& [number, job] : jobs_) {
@@ -305,6 +319,7 @@ std::int32_t SmtpClient::Send(const core::Variant& message, Optional async)
     settings.connectTimeout = std::chrono::seconds(std::max(connectTimeout_, 1));
     settings.totalTimeout = std::chrono::seconds(std::max(timeout_, 1));
 
+    if (const MailServerStarter& starter = Starter()) starter(settings.host, settings.port);
     auto run = [job, settings, mail = std::move(snapshot.mail)] {
         const net::SmtpResult result = net::SendMail(settings, mail, &job->cancel);
         std::lock_guard lock(job->mutex);

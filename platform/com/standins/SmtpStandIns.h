@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace com::standins {
+
+// What a host runs before each send, on the sender's thread, with the server's host and port: the
+// demo brings up its local mail sink there. Returns the one it replaces (none by default).
+using MailServerStarter = std::function<void(const std::string& host, long port)>;
+MailServerStarter SetMailServerStarter(MailServerStarter starter);
 
 class SmtpAddress : public Class<SmtpAddress>
 {

@@ -92,23 +92,27 @@ TEST(Smtp, EachServerAnswerEndsAsSentOrWithItsReason)
         std::string user;
         SmtpOutcome outcome;
         std::string mechanism; // of a sent message
-        std::string errorHas;  // of a failed one
+        std::string errorHas;  // of a failed one: the server's words
+        std::string told;      // and what the user reads first
     } cases[] = {
-        {"login, PLAIN offered", login(Password), "corretora", SmtpOutcome::Sent, "PLAIN", ""},
+        {"login, PLAIN offered", login(Password), "corretora", SmtpOutcome::Sent, "PLAIN", "", ""},
         {"login, only LOGIN offered",
          [&](SmtpServerBehaviour& b) {
              login(Password)(b);
              b.authPlain = false;
          },
-         "corretora", SmtpOutcome::Sent, "LOGIN", ""},
-        {"no login", [](SmtpServerBehaviour&) {}, "", SmtpOutcome::Sent, "", ""},
-        {"wrong password", login("outra"), "corretora", SmtpOutcome::Failed, "", "535 5.7.8"},
+         "corretora", SmtpOutcome::Sent, "LOGIN", "", ""},
+        {"no login", [](SmtpServerBehaviour&) {}, "", SmtpOutcome::Sent, "", "", ""},
+        {"wrong password", login("outra"), "corretora", SmtpOutcome::Failed, "", "535 5.7.8",
+         "O servidor de email «127.0.0.1» recusou o utilizador ou a palavra-passe das definições de email."},
         {"recipient refused", [](SmtpServerBehaviour& b) { b.refuseRecipients = {"gestor@corretora.pt"}; }, "",
-         SmtpOutcome::Failed, "", "550 5.1.1"},
-        {"DATA failed", [](SmtpServerBehaviour& b) { b.failData = true; }, "", SmtpOutcome::Failed, "", "554 5.6.0"},
-        {"connection dropped", [](SmtpServerBehaviour& b) { b.dropAt = "MAIL"; }, "", SmtpOutcome::Failed, "", ""},
+         SmtpOutcome::Failed, "", "550 5.1.1", "O servidor de email «127.0.0.1» recusou a mensagem (resposta 550)."},
+        {"DATA failed", [](SmtpServerBehaviour& b) { b.failData = true; }, "", SmtpOutcome::Failed, "", "554 5.6.0",
+         "O servidor de email «127.0.0.1» recusou a mensagem (resposta 554)."},
+        {"connection dropped", [](SmtpServerBehaviour& b) { b.dropAt = "MAIL"; }, "", SmtpOutcome::Failed, "", "",
+         "O servidor de email «127.0.0.1» fechou a ligação antes de aceitar a mensagem."},
         {"server stalls", [](SmtpServerBehaviour& b) { b.stallAt = "DATA_END"; }, "", SmtpOutcome::TimedOut, "",
-         "não respondeu a tempo"},
+         "", "não respondeu a tempo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,12 +131,32 @@ TEST(Smtp, EachServerAnswerEndsAsSentOrWithItsReason)
             EXPECT_EQ(server.Messages()[0].authUser, c.user);
         } else {
             EXPECT_NE(result.code, 0);
-            EXPECT_FALSE(result.error.empty());
-            EXPECT_NE(result.error.find(c.errorHas), std::string::npos) << result.error;
+            // The sentence first, the server's words among the details after it.
+            const std::size_t details = result.error.find("\r\nDetalhes: ");
+            ASSERT_NE(details, std::string::npos) << result.error;
+            EXPECT_LT(result.error.find(c.told), details) << result.error;
+            EXPECT_NE(result.error.find(c.errorHas, details), std::string::npos) << result.error;
             EXPECT_TRUE(server.Messages().empty());
         }
         EXPECT_EQ(result.error.find(Password), std::string::npos);
     }
+}
+
+TEST(Smtp, AServerThatIsNotThereIsToldInWords)
+{
+    // A port nobody listens on: the one a server just gave up.
+    int port = 0;
+    {
+        LocalSmtpServer gone;
+        port = gone.Port();
+    }
+    const net::SmtpResult result = net::SendMail(Settings(port), Simple());
+    EXPECT_EQ(result.outcome, SmtpOutcome::Failed);
+    EXPECT_EQ(result.error.rfind("O servidor de email «127.0.0.1» recusou a ligação na porta " + std::to_string(port) +
+                                     ": o servidor não está a funcionar ou não aceita email nessa porta.\r\nDetalhes: ",
+                                 0),
+              0u)
+        << result.error;
 }
 
 TEST(Smtp, TheMessageArrivesWhole)
