@@ -156,7 +156,8 @@ void Desktop::ConnectLater(bool prepareDemo, bool demoPrints, const std::string&
     window_.SetCommandsEnabled(false);
     bool drawn = false;
     connect_ = std::make_unique<ui::IdleTask>([this, drawn, prepareDemo, demoPrints, user]() mutable {
-        // One turn of the message loop first: the window is drawn in it.
+        // Started once the window's first frame is painted; one more turn of the message loop hands
+        // it to the screen before the work below holds the loop.
         if (!drawn) return drawn = true;
         if (demoPrints) UseDemoPrints();
         if (prepareDemo) {
@@ -176,7 +177,9 @@ void Desktop::ConnectLater(bool prepareDemo, bool demoPrints, const std::string&
         window_.SetCommandsEnabled(true);
         return false;
     });
-    connect_->Start();
+    // A window manager maps the window some turns of the loop after it is shown: work started
+    // before its first frame would leave it black meanwhile.
+    window_.AfterFirstPaint([this] { connect_->Start(); });
 }
 
 } // namespace host

@@ -1,6 +1,6 @@
-// Starts the desktop as lumeno does (the arguments are lumeno's) and ends at its first frame drawn,
-// writing one byte to descriptor 3 then: what the desktop start benchmark times from outside. With
-// --bare it shows an empty window instead, for the benchmark to set beside.
+// Starts the desktop as lumeno does (the arguments are lumeno's) and ends at its first frame painted
+// (mapped first, under a window manager), writing one byte to descriptor 3 then: what the desktop
+// start benchmarks time from outside. With --bare it shows an empty window instead, to set beside.
 #include "host/Desktop.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Prompts.h"
@@ -25,10 +25,12 @@ int main(int argc, char** argv)
         int exitCode = 0;
         desktop = host::Desktop::Start(args, exitCode);
         if (!desktop) return exitCode;
-        desktop->Window().Paint = [&] { drawn = true; };
+        desktop->Window().AfterFirstPaint([&] { drawn = true; });
     }
     while (!drawn)
         ui::DoEvents();
+    // The frame painted is handed to the window system in the same turn: one more makes sure.
+    ui::DoEvents();
     const char byte = 1;
     if (write(3, &byte, 1) != 1) return 1;
     // The rest of the program's life is not what is timed.
