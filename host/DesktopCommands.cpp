@@ -8,7 +8,7 @@ namespace {
 // rows apart when several match; {texto} is the typed text as a literal, {contem} a pattern that
 // holds it. The newest first.
 const char* const PolicyByNumber =
-    "SELECT a.apolice_id, a.apolice_no, c.nome_union, s.nome_union, a.data_inicio, a.data_termo"
+    "SELECT a.apolice_id, a.apolice_no, c.nome_union, s.nome_union, a.data_inicio"
     " FROM tbClientes_Rarireze a LEFT JOIN tbContactos c ON c.contacto_id = a.contacto_id"
     " LEFT JOIN tbContactos s ON s.contacto_id = a.seguradora_id WHERE a.apolice_no = {texto}"
     // The contract's newest term with that number: one row per contract.

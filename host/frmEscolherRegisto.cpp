@@ -4,7 +4,7 @@ namespace host {
 
 frmEscolherRegisto::frmEscolherRegisto(const std::string& title, const std::string& texto,
                                        const std::vector<FoundRecord>& records)
-    : ui::Form("frmEscolherRegisto", title, ui::Rect{0, 0, 8400, 4260}), records_(records)
+    : ui::Form("frmEscolherRegisto", title, ui::Rect{0, 0, 10200, 4260}), records_(records)
 {
     SetBorderStyle(3);
     lbTexto.SetCaption("«" + texto + "» corresponde a " + std::to_string(records.size()) +

@@ -21,10 +21,10 @@ public:
     static std::int32_t Choose(const std::string& title, const std::string& texto,
                                const std::vector<FoundRecord>& records, ui::Form* owner);
 
-    ui::Label lbTexto{*this, "lbTexto", ui::Rect{240, 180, 7800, 495}};
-    ui::ListBox lstRegistos{*this, "lstRegistos", ui::Rect{240, 720, 7800, 2400}};
-    ui::CommandButton cmdAbrir{*this, "cmdAbrir", ui::Rect{5040, 3300, 1440, 405}, "&Abrir"};
-    ui::CommandButton cmdCancelar{*this, "cmdCancelar", ui::Rect{6600, 3300, 1440, 405}, "&Cancelar"};
+    ui::Label lbTexto{*this, "lbTexto", ui::Rect{240, 180, 9600, 495}};
+    ui::ListBox lstRegistos{*this, "lstRegistos", ui::Rect{240, 720, 9600, 2400}};
+    ui::CommandButton cmdAbrir{*this, "cmdAbrir", ui::Rect{6840, 3300, 1440, 405}, "&Abrir"};
+    ui::CommandButton cmdCancelar{*this, "cmdCancelar", ui::Rect{8400, 3300, 1440, 405}, "&Cancelar"};
 
     std::int32_t Chosen = 0;
 

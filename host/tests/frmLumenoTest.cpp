@@ -221,6 +221,9 @@ TEST_F(DesktopTest, APolicyNumberOpensItsNewestTermOrOffersTheContractsThatShare
         auto& list = dynamic_cast<ui::ListBox&>(*window.FindControl("lstRegistos"));
         for (int i = 0; i < list.ListCount(); ++i)
             lines.push_back(list.List(i));
+        window.Show();
+        std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
+        EXPECT_TRUE(ui::testkit::SaveScreenshot(window, std::string(LUMENO_ARTIFACTS_DIR) + "/escolher-apolice.png"));
         list.SetListIndex(1);
         ui::testkit::Click(*window.FindControl("cmdAbrir"));
     });

@@ -829,10 +829,11 @@ TEST_F(ActaSend, WhileWaitingTheWindowIsLockedCannotCloseAndAStalledServerTimesO
         return false;
     });
     watch.Start();
-    prompts.AnswerMsgBox(ui::vbOK, "O email não foi enviado com sucesso.\n\r\n\rDescrição: O servidor de email não "
-                                   "respondeu a tempo");
+    prompts.AnswerMsgBox(ui::vbOK, "O email não foi enviado com sucesso.\n\r\n\rDescrição: O servidor de email «");
     tk::Click(m.Command3);
     EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_FALSE(prompts.Shown().empty());
+    EXPECT_NE(prompts.Shown().back().text.find("não respondeu a tempo"), std::string::npos) << prompts.Shown().back().text;
     EXPECT_TRUE(seen);
     EXPECT_TRUE(shot);
     EXPECT_FALSE(closed) << "closing is refused while sending";
