@@ -5,6 +5,7 @@
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
+#include "platform/report/Report.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Form.h"
@@ -158,7 +159,9 @@ TEST(DemoAmendments, TheAdministratorSavesAnAmendmentAndCancelsANewOne)
     ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
     tk::Click(*acta->FindControl("Command4"));
     ::unsetenv("LUMENO_SHELL_OPEN");
-    const std::string report = demo.home.Path() + "/Desktop/Reports/Acta.doc";
+    // Where the demo gathers its prints as files (no printer here), or on the desktop.
+    const std::string report = report::PrintToFolder().empty() ? demo.home.Path() + "/Desktop/Reports/Acta.doc"
+                                                               : report::PrintToFolder() + "/Acta.doc";
     // The opener's file exists before its line is written: the line ends it.
     EXPECT_TRUE(tk::ProcessEventsUntil([&] {
         std::ifstream f(opened, std::ios::binary);

@@ -85,7 +85,7 @@ TEST_F(DemoPolicyCommands, AUserDeletesARejectedProposalAndCannotOpenItAgain)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbArquivo_Documental WHERE related_id = " + id), "0");
 
     // Opening it again finds nothing to open.
-    EXPECT_FALSE(Open(id, "Não existe o registo " + id));
+    EXPECT_FALSE(Open(id, "Não há nenhuma apólice com o número «" + id + "»."));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
 }
