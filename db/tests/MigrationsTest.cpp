@@ -175,6 +175,70 @@ TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
     }
 }
 
+TEST(Migrations, EmptyRoutesPaidAmountsAndPaymentFlagsAreGivenTheValueTheWindowsRead)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    const struct
+    {
+        const char* name;
+        const char* tipo;
+        const char* p_directo;
+        int issued;           // movement type posted for the receipt, 0 for none
+        const char* pp_valor; // as stored before
+        const char* after;    // p_directo pp_valor
+    } cases[] = {
+        {"premium posted at the brokerage", "1", "null", 1, "null", "0 -"},
+        {"premium never posted", "1", "null", 0, "null", "1 -"},
+        {"premium moved to the insurer", "1", "null", 17, "null", "1 -"},
+        {"advance premium", "2", "null", 0, "null", "0 -"},
+        {"provisional premium", "4", "null", 0, "null", "0 -"},
+        {"returned premium posted", "6", "null", 1, "null", "0 -"},
+        {"refund posted", "3", "null", 11, "null", "0 0"},
+        {"returned refund never posted", "7", "null", 0, "null", "1 0"},
+        {"indemnity posted", "5", "null", 24, "null", "0 0"},
+        {"returned indemnity paid", "8", "null", 24, "1", "0 1"},
+        {"reimbursement posted", "9", "null", 37, "null", "0 -"},
+        {"returned reimbursement", "10", "null", 37, "null", "0 -"},
+        {"no kind", "null", "null", 0, "null", "1 0"},
+        {"a stored route", "1", "1", 1, "null", "1 -"},
+    };
+    std::vector<long> ids;
+    for (const auto& c : cases) {
+        cn.Execute(std::string("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, p_directo, premio_total, pp_valor) "
+                               "VALUES (") +
+                   c.tipo + ", " + c.p_directo + ", 45, " + c.pp_valor + ")");
+        db::Recordset id(cn, "SELECT @@Identity AS last");
+        ids.push_back(long(id["last"].Value().NumberValue()));
+        if (c.issued)
+            cn.Execute("INSERT INTO tbContactos_ContasCorrentes (contacto_id, tipo_id, related_id, debito, credito) "
+                       "VALUES (1, " + std::to_string(c.issued) + ", " + std::to_string(ids.back()) + ", 45, 0)");
+    }
+    cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES (" +
+               std::to_string(ids[0]) + ", 45, null)");
+    cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES (" +
+               std::to_string(ids[0]) + ", 45, 20)");
+    const auto& all = dbschema::SchemaMigrations();
+    const auto file = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 450; });
+    ASSERT_NE(file, all.end());
+    for (const auto& batch : dbschema::SplitBatches(file->sql))
+        cn.Execute(batch);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        db::Recordset rs(cn, "SELECT p_directo, pp_valor FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                 std::to_string(ids[i]));
+        std::string got;
+        for (const char* column : {"p_directo", "pp_valor"}) {
+            const core::Variant v = rs[column].Value();
+            got += (got.empty() ? "" : " ") + (v.IsNull() ? std::string("-") : std::to_string(core::CLng(v)));
+        }
+        EXPECT_EQ(got, cases[i].after) << cases[i].name;
+    }
+    db::Recordset paid(cn, "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos ORDER BY p_pagamento_id");
+    EXPECT_EQ(core::CLng(paid["pago"].Value()), 0) << "an instalment without a paid amount has paid nothing";
+    paid.MoveNext();
+    EXPECT_EQ(core::CLng(paid["pago"].Value()), 20);
+}
+
 namespace {
 
 // The value of the column "n" of the statement's first row.

@@ -706,4 +706,121 @@ TEST(DemoCollection, APremiumSwitchedToTheInsurerAndMarkedPaid)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+// What the client's account holds on a receipt, from the given movement types: debits less credits.
+std::string ClientNet(DemoDesktop& demo, const std::string& recibo, const std::string& types)
+{
+    return demo.Scalar("SELECT ISNULL(SUM(c.debito), 0) - ISNULL(SUM(c.credito), 0) FROM tbContactos_ContasCorrentes c "
+                       "INNER JOIN tbClientes_Rarireze_Recibos r ON r.recibo_id = c.related_id AND r.contacto_id = "
+                       "c.contacto_id WHERE c.related_id = " + recibo + " AND c.tipo_id IN (" + types + ")");
+}
+
+TEST(DemoCollection, NoReceiptIsLeftWithoutItsRouteOrPaidAmountAndAPaidClaimUndoneIsOwedOnce)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE p_directo IS NULL"), "0");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago IS NULL"), "0");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE pp_valor IS NULL AND tipo_id IN "
+                          "(3, 5, 7, 8)"),
+              "0");
+    // Every refund and indemnity the demo shows as paid to the client is owed nothing any more.
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos r WHERE r.tipo_id IN (3, 5) AND "
+                          "r.p_directo = 0 AND r.pp_valor <> 0 AND (SELECT ISNULL(SUM(c.credito - c.debito), 0) FROM "
+                          "tbContactos_ContasCorrentes c WHERE c.related_id = r.recibo_id AND c.contacto_id = "
+                          "r.contacto_id) <> 0"),
+              "0");
+
+    const std::string claim =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'I-2026-0122'");
+    const std::string owed = "24, 29, 33"; // the indemnity, its payment and the payment's undo
+    EXPECT_EQ(ClientNet(demo, claim, owed), "0") << "paid: nothing owed";
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    auto* claims = Find<ui::ListView>(*policy, "ListView5");
+    tk::ClickTab(*Find<ui::TabStrip>(*policy, "TabStrip2"), 3);
+    ASSERT_TRUE(claims->ListItems().Exists("#" + claim));
+    tk::ClickItem(*claims, claims->ListItems()("#" + claim));
+    tk::Click(*Find<ui::Label>(*policy, "Label1"));
+    ui::Form* plan = Active("frmPlanoPag");
+    ASSERT_TRUE(plan);
+    auto* done = Find<ui::CheckBox>(*plan, "FXEPag_Efectuado");
+    ASSERT_EQ(done->Value(), ui::vbChecked);
+    // Undone: the client is owed the indemnity once, not twice.
+    tk::Click(*done);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(done->Value(), ui::vbUnchecked);
+    EXPECT_EQ(ClientNet(demo, claim, owed), "-480");
+    // Paid again from the front desk's cash box: nothing owed.
+    auto* caixas = Find<ui::ComboBox>(*plan, "FXCaixa_ID");
+    if (caixas->ListIndex() < 0) tk::ChooseItem(*caixas, 0);
+    tk::Click(*done);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(done->Value(), ui::vbChecked);
+    EXPECT_EQ(ClientNet(demo, claim, owed), "0");
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, APremiumStoredWithoutARouteStandsOnTheClientsAccountOnce)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CC-2026/0002'");
+    // Posted by the demo as collected by the brokerage, and stored so.
+    EXPECT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "0");
+    EXPECT_EQ(ClientNet(demo, premium, "1, 17"), "180");
+    script.AnswerInputBox(
+        demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0009350'"));
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* policy = Active("frmApolice");
+    ASSERT_TRUE(policy);
+    auto* premiums = Find<ui::ListView>(*policy, "ListView1");
+    ASSERT_TRUE(premiums->ListItems().Exists("#" + premium));
+    const auto openPlan = [&] {
+        tk::ClickItem(*premiums, premiums->ListItems()("#" + premium));
+        tk::Click(*Find<ui::Label>(*policy, "Label98"));
+        return Active("frmPlanoPag");
+    };
+    // Opened and closed, then moved to the insurer, then back to the brokerage in another opening.
+    ui::Form* plan = openPlan();
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(Find<ui::OptionButton>(*plan, "Option2")->Value());
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(ClientNet(demo, premium, "1, 17"), "180");
+    plan = openPlan();
+    ASSERT_TRUE(plan);
+    tk::Click(*Find<ui::OptionButton>(*plan, "Option1"));
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(ClientNet(demo, premium, "1, 17"), "0");
+    plan = openPlan();
+    ASSERT_TRUE(plan);
+    tk::Click(*Find<ui::OptionButton>(*plan, "Option2"));
+    tk::ProcessEvents(50);
+    tk::CloseWindow(*plan);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(ClientNet(demo, premium, "1, 17"), "180") << "one movement 1 stands";
+    EXPECT_EQ(demo.Scalar("SELECT p_directo FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + premium), "0");
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
 } // namespace

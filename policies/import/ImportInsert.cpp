@@ -169,6 +169,12 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
                    "pp_valor = 0 WHERE recibo_id = " +
                    Number(Variant(r.Recibo_ID)));
     }
+    // A claim is registered unpaid: its payment flag starts at 0, never empty.
+    if (r.Tipo == zbReciboIndeminizacao) {
+        f.WriteGuard();
+        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0 WHERE recibo_id = " +
+                   Number(Variant(r.Recibo_ID)));
+    }
     if (legs.movimento == 0 || r.P_Directo != 0) return;
     f.WriteGuard();
     modCode::Movement m;
@@ -181,9 +187,9 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
     if (!modCode::PostMovement(m)) f.Refuse("Erro, enquanto registava valores nas contas correntes do cliente.");
     if (!legs.payment) return;
     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, modo_pag_id, "
-               "valor) VALUES ( " +
+               "valor, pago) VALUES ( " +
                Number(Variant(r.Recibo_ID)) + ", " + Number(Variant(r.Contacto_ID)) + ", " + Date(due) + ", " +
-               Number(Variant(r.PP_Modo_Pag)) + ", " + Number(Variant(total)) + ")");
+               Number(Variant(r.PP_Modo_Pag)) + ", " + Number(Variant(total)) + ", 0)");
     if (!legs.plan) return;
     f.WriteGuard();
     cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor=" + Number(Variant(total)) +

@@ -4,6 +4,7 @@
 // Opened by the policy window's collection links and by the class PPagamentos; it hands back to
 // its opener when it closes.
 #include "platform/com/Dispatch.h"
+#include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -237,6 +238,9 @@ private:
     // The receipt back from the insurer: the UPDATE and its movement, inside the caller's unit.
     bool SwitchBack(const core::Variant& tipo, const core::Variant& reciboNo, const core::Variant& apoliceNo,
                     const core::Variant& premioTotal);
+    // What the receipt's movements of that switch and of the switch away leave on the client's
+    // account, on the side the switch back puts it (the client's debit for premiums).
+    core::Currency ClientCarries(const payments::SwitchMovement& back, const core::Variant& tipo);
     // A switch's movement of premio_total: the client's leg, then the insurer's, related to the receipt.
     bool PostSwitch(const payments::SwitchMovement& movement, const core::Variant& reciboNo,
                     const core::Variant& apoliceNo, const core::Variant& premioTotal);

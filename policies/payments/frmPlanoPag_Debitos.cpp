@@ -76,6 +76,7 @@ void frmPlanoPag_Debitos::Command2_Click()
             ui::MsgBox("O valor máximo possivel neste pagamento é de " +
                        core::Format(core::Variant(bounds.debt), "#,##0.00") + ".");
             break;
+        case payments::CreditUseOutcome::NoRow: Refuse(payments::RowGoneText()); break;
         default: break;
         }
         return true;

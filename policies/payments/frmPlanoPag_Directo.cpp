@@ -168,9 +168,18 @@ bool frmPlanoPag::Fill_Directo()
             modControls::SetControlValue(FXData_Pag, done ? data : Variant::Null(), modControls::cftDate);
             modControls::SetControlValue(FXRecibo_No, done ? num : Variant::Null(), modControls::cftGeneral);
 
-            if (Missing(directo) || core::CLng(directo) != 0) {
+            if (!Missing(directo) && core::CLng(directo) != 0) {
                 result = true;
                 return true;
+            }
+            // An empty route is the insurer's; one that an older writer left on the client's account
+            // is moved to the insurer as a 0 is, so that the books say what the route says.
+            if (Missing(directo)) {
+                const auto back = payments::SwitchBackFor(tipo);
+                if (!back || ClientCarries(*back, tipo) == core::Currency()) {
+                    result = true;
+                    return true;
+                }
             }
             const long kind = Missing(tipo) ? 0 : core::CLng(tipo);
             const bool planKind = kind == 1 || kind == 2 || kind == 4 || kind == 6 || kind == 9 || kind == 10;

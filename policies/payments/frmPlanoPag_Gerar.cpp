@@ -97,7 +97,26 @@ bool frmPlanoPag::Command2_Click()
             if (!n || *n < 1 || *n > 12) core::Raise(core::errTypeMismatch);
             // Joins the caller's unit (the move back from the insurer): the caller ends it.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Command2_Click");
-            cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id);
+            // Only unpaid rows go, and a row left means another user paid it since the check above:
+            // the plan stays as it is.
+            cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
+                       " AND ISNULL(pago, 0) = 0");
+            bool paidMeanwhile = false;
+            {
+                db::Recordset rs(cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                     "recibo_id = " +
+                                         id);
+                paidMeanwhile = !rs.EOF();
+            }
+            if (paidMeanwhile) {
+                tx.Rollback();
+                SetMousePointer(ui::vbDefault);
+                ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation,
+                           Caption());
+                See_Locks();
+                Fill_Refresh();
+                return true;
+            }
             payments::PlanInput input;
             input.liquidar = core::Currency::FromDouble(vvLiquidar);
             input.entrada = core::Currency::FromDouble(vvEntrada);

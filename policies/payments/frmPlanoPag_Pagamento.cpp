@@ -246,16 +246,28 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
                     stale = true;
                     return false;
                 }
-                if (const auto movement = payments::SinglePaymentMovement(facts))
-                    return modCode::PostMovement(*movement);
-                return true;
+                auto movement = payments::SinglePaymentMovement(facts);
+                if (!movement) return true;
+                if (!registar) {
+                    // Only what the payment put on the accounts and still stands there is taken off.
+                    const core::Currency standing = payments::StandingSinglePayment(cn, facts);
+                    if (!(standing > core::Currency())) return true;
+                    payments::SetMovementAmount(*movement, standing);
+                }
+                return modCode::PostMovement(*movement);
             },
             [&] { return ErrorTail(); });
     };
     std::string refusal;
     if (!payments::WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmPlanoPag.FXEPag_Efectuado_Click", refusal)) {
         if (stale) {
+            // Nothing was written: the receipt's stored state is shown, and the user told why.
             ShowPagamentoStored();
+            ui::MsgBox(registar ? "Não foi possível registar o pagamento deste recibo, porque o seu estado de "
+                                  "pagamento foi alterado entretanto ou não permite o registo."
+                                : "Não foi possível anular o pagamento deste recibo, porque o seu estado de "
+                                  "pagamento foi alterado entretanto.",
+                       ui::vbInformation, Caption());
             return true;
         }
         if (!refusal.empty()) {

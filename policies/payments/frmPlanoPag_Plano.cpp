@@ -274,7 +274,26 @@ bool frmPlanoPag::SwitchBack(const Variant& tipo, const Variant& reciboNo, const
                "p_directo_num = null WHERE recibo_id = " +
                FormatSQLValue(Recibo_ID, 2));
     const auto movement = payments::SwitchBackFor(tipo);
-    return !movement || PostSwitch(*movement, reciboNo, apoliceNo, premioTotal);
+    if (!movement) return true;
+    // A receipt whose route was read the other way before may already stand on the client's account:
+    // it is never put there twice.
+    const core::Currency total = Missing(premioTotal) ? core::Currency() : core::CCur(premioTotal);
+    if (ClientCarries(*movement, tipo) == total) return true;
+    return PostSwitch(*movement, reciboNo, apoliceNo, premioTotal);
+}
+
+core::Currency frmPlanoPag::ClientCarries(const payments::SwitchMovement& back, const Variant& tipo)
+{
+    std::string types = FormatSQLValue(back.tipo, 2);
+    if (const auto away = payments::SwitchToInsurerFor(tipo)) types += ", " + FormatSQLValue(away->tipo, 2);
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT ISNULL(SUM(debito), 0) - ISNULL(SUM(credito), 0) AS saldo FROM tbContactos_ContasCorrentes "
+                     "WHERE related_id = " +
+                         FormatSQLValue(Recibo_ID, 2) + " AND contacto_id = " + FormatSQLValue(Contacto_ID, 2) +
+                         " AND tipo_id IN (" + types + ")");
+    const Variant saldo = rs.EOF() ? Variant() : rs["saldo"].Value();
+    const core::Currency debit = Missing(saldo) ? core::Currency() : core::CCur(saldo);
+    return back.clientDebit ? debit : core::Currency() - debit;
 }
 
 bool frmPlanoPag::PostSwitch(const payments::SwitchMovement& movement, const Variant& reciboNo,
@@ -314,7 +333,8 @@ bool frmPlanoPag::Fill_Plano()
             if (rs.EOF()) return true;
             const Variant tipo = rs["tipo_id"].Value();
             const Variant directo = rs["p_directo"].Value();
-            const bool withInsurer = !Missing(directo) && core::CLng(directo) != 0;
+            // Any route but 0, an empty one included, is the insurer's.
+            const bool withInsurer = Missing(directo) || core::CLng(directo) != 0;
             const auto fail = [&] {
                 // Nothing of the move back stays; the caller puts the insurer option back.
                 if (unit) unit->Rollback();
@@ -345,7 +365,7 @@ bool frmPlanoPag::Fill_Plano()
                 FXEDocumento.SetBackColor(back);
                 FXCaixa_ID.SetEnabled(!paid);
                 const long kind = Missing(tipo) ? 0 : core::CLng(tipo);
-                if ((kind == 3 || kind == 5 || kind == 7 || kind == 8) && !Missing(directo) && core::CLng(directo) == 1) {
+                if ((kind == 3 || kind == 5 || kind == 7 || kind == 8) && withInsurer) {
                     unit = std::make_unique<db::Transaction>(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Fill_Plano");
                     if (!SwitchBack(tipo, rs["recibo_no"].Value(), rs["apolice_no"].Value(), rs["premio_total"].Value()))
                         return fail();

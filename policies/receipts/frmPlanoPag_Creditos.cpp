@@ -86,6 +86,8 @@ void frmPlanoPag_Creditos::Command2_Click()
             Refuse("Este registo do plano de pagamentos não tem qualquer pagamento associado.");
         else if (outcome == payments::CreditOutcome::AbovePayment)
             Refuse("O valor que pretende creditar na conta corrente é superior ao pagamento registado.");
+        else if (outcome == payments::CreditOutcome::NoRow)
+            Refuse(payments::RowGoneText());
         return true;
     });
     if (!done) return;

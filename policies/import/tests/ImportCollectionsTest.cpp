@@ -145,7 +145,7 @@ TEST_F(CollectingHere, TheClientsPaymentOrTheBrokeragesPayoutIsRecordedWithItsLe
         {"a reimbursement", 9, {}, 100, "CH 4411", "", "1: 100/100 CH 4411", 76, "0/100", ""},
         {"an advance", 1, [&](long id) { Set(id, "tipo_id = 2"); }, 100, "", "", "1: 100/100 Null", 7,
          "0/100", ""},
-        {"above the total", 1, {}, 100.01, "CH 4411", CobrancaSuperior, "1: 100/Null Null", 0, "", ""},
+        {"above the total", 1, {}, 100.01, "CH 4411", CobrancaSuperior, "1: 100/0 Null", 0, "", ""},
         {"100,10 against a total of 100,0999", 1, [&](long id) { Set(id, "premio_total = 100.0999"); },
          100.10, "CH 4411", "", "1: 100.1/100.1 CH 4411", 7, "0/100.1", ""},
         {"collected through the insurer, its legs cancelled", 1,
@@ -236,7 +236,7 @@ TEST_F(CollectingHere, EachCallWritesIntoTheBatchAndAFailureUndoesOnlyItsOwnWork
 {
     const long a = Receipt("B-1"), b = Receipt("B-2"), c = Receipt("B-3");
     ASSERT_EQ(Collect("B-1", Amount(100), 0, {}, 0, 0).result, "");
-    EXPECT_EQ(Payments(a), "1: 100/Null Null");
+    EXPECT_EQ(Payments(a), "1: 100/0 Null");
     EXPECT_TRUE(BatchOpen());
     // No brokerage to post against: the ledger refuses the leg, the call ends at its error exit. (The
     // pending batch holds the catalog's write lock: the change goes into it.)
@@ -247,14 +247,14 @@ TEST_F(CollectingHere, EachCallWritesIntoTheBatchAndAFailureUndoesOnlyItsOwnWork
                                       S(a))),
               "100");
     EXPECT_EQ(Show(OnImportConnection("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
-                                      S(b) + " AND pago IS NULL")),
+                                      S(b) + " AND pago = 0")),
               "1");
     EXPECT_TRUE(BatchOpen());
     ImportConnection().Execute("INSERT INTO tbEmpresas (contacto_id, empresa_id) VALUES (" + S(empresa) + ", 1)");
     EXPECT_EQ(Collect("B-3", Amount(100)).result, "");
     EXPECT_FALSE(BatchOpen());
     EXPECT_EQ(Payments(a) + " | " + Payments(b) + " | " + Payments(c),
-              "1: 100/100 CH 4411 | 1: 100/Null Null | 1: 100/100 CH 4411");
+              "1: 100/100 CH 4411 | 1: 100/0 Null | 1: 100/100 CH 4411");
     // A transaction lost before the first write: the error exit, nothing written.
     Receipt("B-4");
     Data.bSQLTransactionLost = true;
@@ -302,7 +302,7 @@ TEST_F(CollectingHere, ARefusedWriteLeavesNothingOfTheCollection)
         EXPECT_TRUE(o.result.starts_with(ErroCobrancas)) << c.fragment << ": " << o.result;
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs) << c.fragment;
         EXPECT_EQ(Show(Column("p_directo", premium)) + " " + Show(Column("pp_valor", refund)), "1 0") << c.fragment;
-        EXPECT_EQ(Payments(premium), "1: 100/Null Null") << c.fragment;
+        EXPECT_EQ(Payments(premium), "1: 100/0 Null") << c.fragment;
         EXPECT_EQ(Balance(), "0") << c.fragment;
     }
     EXPECT_FALSE(BatchOpen());

@@ -173,7 +173,7 @@ TEST_F(Completing, TheRecordsReturnOrCollectionIsCarriedOutInTheSameWork)
              r.Data_Cobranca = DateSerial(2025, 4, 2);
              r.PP_Valor = Currency(100);
          },
-         "", "", "6 100/Null"},
+         "", "", "6 100/0"},
         {"paid at the insurer, no collection date", [](ReciboData& r) { r.P_Directo = 1; }, "", "", "1 "},
         {"collected at the brokerage", [](ReciboData& r) {
              r.Data_Cobranca = DateSerial(2025, 4, 2);
@@ -181,7 +181,7 @@ TEST_F(Completing, TheRecordsReturnOrCollectionIsCarriedOutInTheSameWork)
          },
          "", "", "1 100/100"},
         {"a collection of nothing", [](ReciboData& r) { r.Data_Cobranca = DateSerial(2025, 4, 2); }, "",
-         CobrancaValorZero, "1 100/Null"},
+         CobrancaValorZero, "1 100/0"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -208,6 +208,7 @@ TEST_F(Inserting, LegsAndPaymentsByKind)
             EXPECT_EQ(Show(Committed("SELECT valor" + payments)), "130") << c.what;
             EXPECT_EQ(Show(Committed("SELECT contacto_id" + payments)), S(client)) << c.what;
             EXPECT_EQ(Show(Committed("SELECT modo_pag_id" + payments)), "3") << c.what;
+            EXPECT_EQ(Show(Committed("SELECT pago" + payments)), "0") << c.what << ": nothing paid yet";
         }
         const std::string plan = Show(Stored("pp_num", id)) + " " + Show(Stored("pp_valor", id)) + " " +
                                  Show(Stored("pp_prestacao_min", id)) + " " + Show(Stored("pp_data_inicio", id)) +
@@ -216,6 +217,8 @@ TEST_F(Inserting, LegsAndPaymentsByKind)
             EXPECT_EQ(plan, std::string("1 130 130 ") + c.planStart + " 3") << c.what;
         else if (c.refundReset)
             EXPECT_EQ(plan, "Null 0 Null Null 0") << c.what;
+        else if (c.tipo == 5)
+            EXPECT_EQ(plan, "Null 0 Null Null Null") << c.what << ": registered unpaid";
         else
             EXPECT_EQ(plan, "Null Null Null Null Null") << c.what;
         EXPECT_EQ(Show(Stored("tipo_pag_devolucao", id)), c.refundReset ? "0" : "Null") << c.what;

@@ -147,6 +147,11 @@ void TrimPlan(db::Connection& cn, long reciboId)
                    " WHERE p_pagamento_id = " + FormatSQLValue(c.id, 2));
 }
 
+const char* RowGoneText()
+{
+    return "Não foi possível registar este movimento porque o registo do plano de pagamentos já não existe.";
+}
+
 CreditOutcome CheckCredit(Currency paid, Currency amount)
 {
     if (!(paid > Currency())) return CreditOutcome::NoPayment;
@@ -164,8 +169,11 @@ CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts)
     // Read again now that this unit writes: what another user took off the row meanwhile counts.
     const CreditOutcome checked = CheckCredit(RowPaid(cn, facts.pPagamentoId), facts.amount);
     if (checked != CreditOutcome::Written) return checked;
-    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago - " + Money(facts.amount) +
-               " WHERE p_pagamento_id = " + Id(facts.pPagamentoId));
+    long changed = 0;
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) - " + Money(facts.amount) +
+                   " WHERE p_pagamento_id = " + Id(facts.pPagamentoId),
+               &changed);
+    if (changed == 0) return CreditOutcome::NoRow;
     if (!PostClientMovement(119, facts.contactoId, recibo, facts.amount,
                             "Constituição de saldo credor a favor do cliente, por ajuste do recibo com o nº de série "))
         return CreditOutcome::Failed;
@@ -192,8 +200,12 @@ CreditUseOutcome WriteCreditUse(db::Connection& cn, const CreditUseFacts& facts,
                     ReceiptDebt(cn, facts.reciboId, facts.pPagamentoId));
     const CreditUseOutcome checked = CheckCreditUse(bounds, facts.amount);
     if (checked != CreditUseOutcome::Written) return checked;
-    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago + " + Money(facts.amount) +
-               " WHERE p_pagamento_id = " + Id(facts.pPagamentoId));
+    // A row with nothing paid yet may hold Null, which an addition would keep.
+    long changed = 0;
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) + " + Money(facts.amount) +
+                   " WHERE p_pagamento_id = " + Id(facts.pPagamentoId),
+               &changed);
+    if (changed == 0) return CreditUseOutcome::NoRow;
     if (!PostClientMovement(120, facts.contactoId, Variant(facts.reciboId), facts.amount,
                             "Utilização de saldo credor do cliente na cobrança do recibo com o nº de série "))
         return CreditUseOutcome::Failed;

@@ -53,8 +53,12 @@ enum class CreditOutcome {
     Written,
     NoPayment,    // the row has nothing paid
     AbovePayment, // more than the row has paid
+    NoRow,        // the instalment is gone (removed by another user): nothing changed
     Failed,       // a leg was refused (shown or reported by the ledger)
 };
+// Told when the instalment a credit or its use names is no longer there.
+const char* RowGoneText();
+
 // The checks of the paid amount, without writing.
 CreditOutcome CheckCredit(core::Currency paid, core::Currency amount);
 CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts);
@@ -72,6 +76,7 @@ enum class CreditUseOutcome {
     NoCredit,     // the balance is not above 0
     AboveBalance, // the balance is the smaller bound and the amount goes beyond it
     AboveDebt,    // the debt is the smaller bound and the amount goes beyond it
+    NoRow,        // the instalment is gone (removed by another user): nothing changed
     Failed,
 };
 // The checks of the bounds, without writing.

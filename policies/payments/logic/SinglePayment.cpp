@@ -1,6 +1,9 @@
 #include "policies/payments/logic/SinglePayment.h"
 
+#include "common/modData.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "policies/payments/logic/PlanGenerator.h"
 
 namespace policies::payments {
@@ -45,6 +48,30 @@ std::optional<modCode::Movement> SinglePaymentMovement(const SinglePaymentFacts&
     else
         m.Legs = {{facts.cliente, amount, none}, {facts.empresa, none, amount}};
     return m;
+}
+
+core::Currency StandingSinglePayment(db::Connection& cn, const SinglePaymentFacts& facts)
+{
+    const auto types = SinglePaymentMovementTypes(facts.tipoId);
+    if (!types) return {};
+    using modData::FormatSQLValue;
+    db::Recordset rs(cn, "SELECT ISNULL(SUM(debito), 0) - ISNULL(SUM(credito), 0) AS saldo FROM "
+                         "tbContactos_ContasCorrentes WHERE related_id = " +
+                             FormatSQLValue(core::Variant(facts.reciboId), 2) +
+                             " AND contacto_id = " + FormatSQLValue(core::Variant(facts.cliente), 2) +
+                             " AND tipo_id IN (" + FormatSQLValue(core::Variant(types->registo), 2) + ", " +
+                             FormatSQLValue(core::Variant(types->anulacao), 2) + ")");
+    if (rs.EOF()) return {};
+    const core::Variant saldo = rs["saldo"].Value();
+    return Missing(saldo) ? core::Currency() : core::CCur(saldo);
+}
+
+void SetMovementAmount(modCode::Movement& movement, core::Currency amount)
+{
+    for (auto& leg : movement.Legs) {
+        if (leg.Debito != core::Currency()) leg.Debito = amount;
+        if (leg.Credito != core::Currency()) leg.Credito = amount;
+    }
 }
 
 } // namespace policies::payments

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace db {
+class Connection;
+}
+
 namespace policies::payments {
 
 // Refunds (3, 7) post 28 and are undone with 32; indemnities (5, 8) post 29 and 33; every other
@@ -34,5 +38,11 @@ core::Currency SinglePaymentAmount(const core::Variant& premioTotal);
 // Registering debits the client and credits the company; undoing the other way round. None for a
 // kind that posts nothing.
 std::optional<modCode::Movement> SinglePaymentMovement(const SinglePaymentFacts& facts);
+
+// What the receipt's registration legs (28 or 29) put on the client's account and its undo legs (32
+// or 33) have not taken off yet; 0 for a kind that posts nothing or a payment registered without legs.
+core::Currency StandingSinglePayment(db::Connection& cn, const SinglePaymentFacts& facts);
+// Both legs of the movement carry amount instead.
+void SetMovementAmount(modCode::Movement& movement, core::Currency amount);
 
 } // namespace policies::payments

@@ -12,6 +12,7 @@
 #include "policies/payments/frmPlanoPag_Debitos.h"
 #include "policies/payments/logic/ClientCredit.h"
 #include "policies/receipts/frmPlanoPag_Creditos.h"
+#include "policies/receipts/logic/ReceiptSave.h"
 
 namespace {
 
@@ -249,9 +250,9 @@ TEST_F(Credits, AFaultInEitherOkLeavesNothingAndTheDialogOpen)
     auto w = Brokerage::Open(id);
     // Each statement, each leg (debit then credit, or the other way) and the trim.
     const std::vector<std::pair<bool, std::string>> faults{
-        {false, "INSERT INTO tbClientes_Creditos_Caixa"}, {false, "SET pago = pago"},
+        {false, "INSERT INTO tbClientes_Creditos_Caixa"}, {false, "SET pago = ISNULL(pago, 0)"},
         {false, "GETDATE(),40,0,"}, {false, "GETDATE(),0,40,"}, {false, "SET valor = valor"},
-        {true, "INSERT INTO tbClientes_Creditos_Caixa"}, {true, "SET pago = pago"},
+        {true, "INSERT INTO tbClientes_Creditos_Caixa"}, {true, "SET pago = ISNULL(pago, 0)"},
         {true, "GETDATE(),0,40,"}, {true, "GETDATE(),40,0,"}};
     for (const auto& [use, fragment] : faults) {
         {
@@ -346,6 +347,60 @@ TEST_F(Credits, ARowPaidFromTheCreditWithinTheBalanceAndWhatIsOwed)
                       text = "Utilização de saldo credor do cliente na cobrança do recibo com o nº de série " + S(id);
     EXPECT_EQ(Legs(id), (std::vector<std::string>{c + " 120 0 80 " + text, c + " 120 80 0 " + text}));
     EXPECT_EQ(w->ListView1.ListItems()("#" + S(rows[1])).SubItems(5), "€ 100,00");
+    CloseForHost(*w);
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Credits, ACreditUsedOnAFreshPremiumsInstalmentIsRecordedAndThePlanAsksForTheRest)
+{
+    // A new premium as the saver writes it, with its one instalment.
+    policies::modRecibos::ReceiptValues v;
+    v.Apolice_ID = term;
+    v.Contacto_ID = client;
+    v.Seguradora_ID = insurer;
+    v.Apolice_No = "AP-9";
+    v.Username = "ana";
+    v.IsNew = true;
+    v.NewTipo = 1;
+    v.Modo_Pag = cheque;
+    v.Recibo_No = "P-7";
+    v.Premio_Simples = v.Premio_Comercial = v.Premio_Total = core::CCur(Variant(100L));
+    v.Data_Emissao = v.Data_Vencimento = v.Data_Inicio = core::CDate(Variant("2026-06-01"));
+    v.Data_Fim = core::CDate(Variant("2026-12-31"));
+    const auto written = policies::modRecibos::Write(policies::modRecibos::ReceiptKind::Premio, v);
+    ASSERT_TRUE(written.Saved);
+    const long id = written.Recibo_ID;
+    const long row = core::CLng(component.Scalar(
+        "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)));
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(Paid(row), "0") << "an instalment starts with nothing paid";
+
+    component.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, tipo_id, debito, credito) VALUES (" +
+                      S(client) + ", 1, 0, 30)");
+    auto w = Brokerage::Open(id);
+    auto d = DebitDialog(*w, id, row, 30);
+    tk::Click(d->Command2);
+    EXPECT_FALSE(d->IsLoaded());
+    EXPECT_EQ(Paid(row), "30");
+    EXPECT_EQ(Balance(), "0");
+    EXPECT_EQ(w->ListView1.ListItems()("#" + S(row)).SubItems(6), "€ 70,00");
+    EXPECT_EQ(w->FXSum.Text(), "€ 70,00");
+    CloseDialogs();
+    CloseForHost(*w);
+
+    // The instalment removed by another user before the OK: told, nothing kept.
+    component.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, tipo_id, debito, credito) VALUES (" +
+                      S(client) + ", 1, 0, 20)");
+    w = Brokerage::Open(id);
+    d = DebitDialog(*w, id, row, 20);
+    component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row));
+    prompts.AnswerMsgBox(ui::vbOK, "o registo do plano de pagamentos já não existe.");
+    tk::Click(d->Command2);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(d->IsLoaded());
+    EXPECT_EQ(Balance(), "20");
+    CloseDialogs();
     CloseForHost(*w);
     dbschema::ExpectBalancedBooks(component.database.Connection());
     EXPECT_TRUE(capture.Reports().empty());

@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/modCode.h"
+#include "policies/receipts/logic/ReceiptSave.h"
 
 namespace {
 
@@ -300,13 +301,17 @@ TEST_F(SinglePayment, TheStoredFlagDecidesAndTwoWindowsRegisterOnce)
     const long paid = Open("3");
     auto w = Fill(paid);
     component.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 1 WHERE recibo_id = " + S(paid));
+    // Each click that changes no row says so.
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível registar o pagamento deste recibo");
     tk::Click(w->FXEPag_Efectuado);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(Ticked(*w));
     EXPECT_TRUE(Locked(*w));
     EXPECT_TRUE(Legs(paid).empty());
     EXPECT_EQ(Transfers(caixa), "0 0");
     // Undone meanwhile: unticking writes nothing, opens the frame on the server's date.
     component.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0 WHERE recibo_id = " + S(paid));
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível anular o pagamento deste recibo");
     tk::Click(w->FXEPag_Efectuado);
     EXPECT_FALSE(Ticked(*w));
     EXPECT_FALSE(Locked(*w));
@@ -317,6 +322,7 @@ TEST_F(SinglePayment, TheStoredFlagDecidesAndTwoWindowsRegisterOnce)
     // A Null flag: neither direction writes.
     const long none = Receipt("3", ", p_directo, pp_valor", ", 0, NULL");
     w = Fill(none);
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível registar o pagamento deste recibo");
     tk::Click(w->FXEPag_Efectuado);
     EXPECT_FALSE(Ticked(*w)) << "shown as stored: open";
     EXPECT_EQ(Column(none, "pp_valor"), "Null");
@@ -326,6 +332,7 @@ TEST_F(SinglePayment, TheStoredFlagDecidesAndTwoWindowsRegisterOnce)
     w = Fill(nulled);
     tk::Click(w->FXEPag_Efectuado);
     component.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = NULL WHERE recibo_id = " + S(nulled));
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível anular o pagamento deste recibo");
     tk::Click(w->FXEPag_Efectuado);
     EXPECT_FALSE(Ticked(*w));
     EXPECT_EQ(Column(nulled, "pp_valor"), "Null");
@@ -338,6 +345,7 @@ TEST_F(SinglePayment, TheStoredFlagDecidesAndTwoWindowsRegisterOnce)
     auto first = Fill(twice);
     auto second = Fill(twice);
     tk::Click(first->FXEPag_Efectuado);
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível registar o pagamento deste recibo");
     tk::Click(second->FXEPag_Efectuado);
     EXPECT_TRUE(Ticked(*second));
     EXPECT_TRUE(Locked(*second));
@@ -345,12 +353,65 @@ TEST_F(SinglePayment, TheStoredFlagDecidesAndTwoWindowsRegisterOnce)
     EXPECT_EQ(Transfers(caixa), "2 80");
     // ... and only one of them undoes it.
     tk::Click(first->FXEPag_Efectuado);
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível anular o pagamento deste recibo");
     tk::Click(second->FXEPag_Efectuado);
     EXPECT_FALSE(Ticked(*second));
     EXPECT_EQ(Legs(twice).size(), 4u);
     EXPECT_EQ(Transfers(caixa), "3 40");
     CloseForHost(*first);
     CloseForHost(*second);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(SinglePayment, AnUndoTakesOffOnlyWhatThePaymentPutOnTheAccounts)
+{
+    const std::string c = S(client), e = S(company);
+    const std::string d = "Recibo nº I-9, Apólice nº AP-9";
+    // A new indemnity as the claim saver writes it: unpaid, through the brokerage, its issue posted.
+    policies::modRecibos::ReceiptValues v;
+    v.Apolice_ID = term;
+    v.Contacto_ID = client;
+    v.Seguradora_ID = insurer;
+    v.Apolice_No = "AP-9";
+    v.Username = "ana";
+    v.IsNew = true;
+    v.RowTag = 5;
+    v.Recibo_No = "I-9";
+    v.Premio_Total = core::CCur(Variant(40L));
+    v.Data_Emissao = core::CDate(Variant("2026-06-01"));
+    const auto written = policies::modRecibos::Write(policies::modRecibos::ReceiptKind::Sinistro, v);
+    ASSERT_TRUE(written.Saved);
+    const long id = written.Recibo_ID;
+    EXPECT_EQ(Column(id, "pp_valor"), "0");
+    const std::vector<std::string> issued{c + " 24 0 40 " + d, S(insurer) + " 24 40 0 " + d};
+    ASSERT_EQ(Legs(id), issued);
+
+    // Paid in one go through the window, then undone: the payment's legs, then exactly their reversal.
+    auto w = Fill(id);
+    tk::Click(w->FXEPag_Efectuado);
+    ASSERT_TRUE(Ticked(*w));
+    EXPECT_EQ(Transfers(caixa), "1 40");
+    tk::Click(w->FXEPag_Efectuado);
+    EXPECT_FALSE(Ticked(*w));
+    auto legs = issued;
+    for (const std::string& leg : {c + " 29 40 0 " + d, e + " 29 0 40 " + d, c + " 33 0 40 " + d, e + " 33 40 0 " + d})
+        legs.push_back(leg);
+    EXPECT_EQ(Legs(id), legs);
+    EXPECT_EQ(Transfers(caixa), "2 0");
+    CloseForHost(*w);
+
+    // Stored as paid by another writer, without the payment's legs: the undo posts nothing.
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 1 WHERE recibo_id = " + S(id));
+    w = Brokerage::Open(id);
+    ASSERT_TRUE(Ticked(*w));
+    tk::Click(w->FXEPag_Efectuado);
+    EXPECT_FALSE(Ticked(*w));
+    EXPECT_EQ(Column(id, "pp_valor"), "0");
+    EXPECT_EQ(Legs(id), legs) << "nothing was posted to take off";
+    CloseForHost(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
     dbschema::ExpectBalancedBooks(component.database.Connection());
     EXPECT_TRUE(capture.Reports().empty());
 }

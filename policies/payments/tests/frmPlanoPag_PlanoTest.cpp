@@ -349,6 +349,81 @@ TEST_F(Brokerage, AReceiptMovedBackFromTheInsurerPostsItsMovementAndClearsTheIns
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(Brokerage, WhateverItsStoredRouteAPremiumStandsOnTheClientsAccountOnceOrNotAtAll)
+{
+    // Stored routes: 0 with its issue movement (as the saver posts it), 1 without, and an empty one
+    // left by an older writer, with the issue movement or without it.
+    enum Route { Brokerage0, Insurer1, EmptyIssued, EmptyBare };
+    enum Action { OpenAndClose, ChooseBrokerage, ChooseInsurer, ThereAndBack, CloseThenBrokerage };
+    const struct
+    {
+        Route route;
+        Action action;
+        const char* net;   // the client's net debit from movements 1 and 17 afterwards
+        const char* after; // p_directo afterwards
+    } cases[] = {
+        {Brokerage0, OpenAndClose, "180", "0"},     {Brokerage0, ChooseInsurer, "0", "1"},
+        {Brokerage0, ThereAndBack, "180", "0"},     {Insurer1, OpenAndClose, "0", "1"},
+        {Insurer1, ChooseBrokerage, "180", "0"},    {Insurer1, ThereAndBack, "0", "1"},
+        {EmptyIssued, OpenAndClose, "0", "1"},      {EmptyIssued, ChooseBrokerage, "180", "0"},
+        {EmptyIssued, ChooseInsurer, "0", "1"},     {EmptyIssued, ThereAndBack, "0", "1"},
+        {EmptyIssued, CloseThenBrokerage, "180", "0"}, {EmptyBare, OpenAndClose, "0", "1"},
+        {EmptyBare, ChooseBrokerage, "180", "0"},   {EmptyBare, ThereAndBack, "0", "1"},
+        {EmptyBare, CloseThenBrokerage, "180", "0"},
+    };
+    const auto net = [&](long id) {
+        return Text("SELECT ISNULL(SUM(debito), 0) - ISNULL(SUM(credito), 0) FROM tbContactos_ContasCorrentes WHERE "
+                    "related_id = " + S(id) + " AND contacto_id = " + S(client) + " AND tipo_id IN (1, 17)");
+    };
+    const auto choose = [](frmPlanoPag& w, ui::OptionButton& option) {
+        if (!option.Value()) tk::Click(option);
+    };
+    for (const auto& c : cases) {
+        const std::string what = "route " + S(c.route) + ", action " + S(c.action);
+        const long id = Receipt("1", ", p_directo", c.route == Brokerage0 ? ", 0" : c.route == Insurer1 ? ", 1" : ", NULL");
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 180 WHERE recibo_id = " + S(id));
+        if (c.route == Brokerage0 || c.route == EmptyIssued) {
+            const core::Currency total = core::CCur(Variant(180L));
+            ASSERT_TRUE(policies::modCode::PostMovement(
+                {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
+        }
+        auto w = Open(id);
+        switch (c.action) {
+        case OpenAndClose: break;
+        case ChooseBrokerage: choose(*w, w->Option2); break;
+        case ChooseInsurer: choose(*w, w->Option1); break;
+        case ThereAndBack:
+            if (w->Option1.Value()) {
+                tk::Click(w->Option2);
+                tk::Click(w->Option1);
+            } else {
+                tk::Click(w->Option1);
+                tk::Click(w->Option2);
+            }
+            break;
+        case CloseThenBrokerage:
+            CloseForHost(*w);
+            w = Open(id);
+            choose(*w, w->Option2);
+            break;
+        }
+        CloseForHost(*w);
+        EXPECT_EQ(net(id), c.net) << what;
+        EXPECT_EQ(Column(id, "p_directo"), c.after) << what;
+        // Moved to the brokerage from the insurer: its plan of one instalment, nothing paid.
+        if (c.action == ChooseBrokerage || c.action == CloseThenBrokerage) {
+            EXPECT_EQ(Text("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id) +
+                           " AND valor = 180 AND pago = 0"),
+                      "1")
+                << what;
+        }
+        EXPECT_FALSE(policies::modCode::InTransaction()) << what;
+    }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Brokerage, ARefusedStatementOfTheMoveBackLeavesTheReceiptWithTheInsurer)
 {
     // The UPDATE, the client's leg, the insurer's leg.
@@ -515,7 +590,8 @@ TEST_F(Plans, TheGenerationSendsItsStatementsAsWritten)
                             "modo_pag_id, valor, pago) VALUES ( " + S(id) + ", " + S(client) + ", CONVERT(DATETIME,'";
     const std::string mode = "',102), " + S(cheque) + ", ";
     EXPECT_EQ(writes, (std::vector<std::string>{
-                          "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + S(id),
+                          "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + S(id) +
+                              " AND ISNULL(pago, 0) = 0",
                           row + "2025-01-31 0:00:00" + mode + "33.33, 0)",
                           row + "2025-02-28 0:00:00" + mode + "33.33, 0)",
                           row + "2025-03-28 0:00:00" + mode + "33.34, 0)",
@@ -609,6 +685,33 @@ TEST_F(Plans, APaidRowKeepsThePlanAndABlankStartStoresNoDate)
     w->FXModo_Pagamento.SetListIndex(w->FXModo_Pagamento.ListIndex() == 0 ? 1 : 0);
     EXPECT_EQ(PlanRows(id), before);
     EXPECT_EQ(prompts.Shown().size(), 0u);
+    CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Plans, ARowPaidWhileThePlanIsRegeneratedKeepsItsPaymentAndRefuses)
+{
+    const long id = Premium("90", "2025-03-01");
+    auto w = Open(id);
+    TypeInto(*w, w->FXNum, "3");
+    const auto before = PlanRows(id);
+    ASSERT_EQ(before.size(), 3u);
+    const long first = core::CLng(component.Scalar(
+        "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)));
+    // Another user pays the first instalment right after the generator found none paid.
+    meanwhile = {"WHERE pago <> 0 AND recibo_id = " + S(id), [&] {
+                     component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 10 WHERE "
+                                       "p_pagamento_id = " + S(first));
+                 }};
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possível apagar o plano, porque já existem pagamentos registados.");
+    TypeInto(*w, w->FXNum, "2");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(meanwhile.after.empty()) << "the other user paid";
+    EXPECT_EQ(PlanRows(id), before);
+    EXPECT_EQ(Text("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(first)), "10");
+    EXPECT_EQ(Column(id, "pp_num"), "3");
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    EXPECT_TRUE(w->FXNum.Locked()) << "the plan is paid now";
     CloseForHost(*w);
     EXPECT_TRUE(capture.Reports().empty());
 }
@@ -1080,6 +1183,42 @@ TEST_F(Payments, PagarAsksTheAmountAndSplitsOffTheCredit)
                               "Por exemplo: 320,25");
     EXPECT_EQ(asked.title, "Registar Cobrança");
     EXPECT_EQ(RowColumn(row, "pago"), "40") << "nothing written before OK";
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Payments, AnInstalmentPaidInTwoGoesPostsOnlyTheNewMoneyEachTime)
+{
+    const long caixa = CashBox("Balcão");
+    const long id = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
+    const struct
+    {
+        const char* answer;
+        const char* paid;      // the row's pago afterwards
+        const char* transfers; // count and sum through the cash box
+    } goes[] = {{"30", "30", "1 30"}, {"70", "100", "2 100"}};
+    for (const auto& go : goes) {
+        auto w = Show(row, id);
+        prompts.AnswerInputBox(go.answer);
+        tk::Click(w->Command3);
+        tk::ChooseItem(w->FXCaixa_ID, 0);
+        tk::Click(w->Command1);
+        ASSERT_FALSE(w->IsLoaded()) << go.answer;
+        EXPECT_EQ(RowColumn(row, "pago"), go.paid) << go.answer;
+        EXPECT_EQ(Transfers(caixa), go.transfers) << go.answer;
+    }
+    // The client's and the company's legs of each payment hold that payment's money only.
+    std::vector<std::string> legs;
+    for (db::Recordset rs(component.database.Connection(),
+                          "SELECT contacto_id, debito, credito FROM tbContactos_ContasCorrentes WHERE related_id = " +
+                              S(id) + " AND tipo_id = 7 ORDER BY conta_corrente_id");
+         !rs.EOF(); rs.MoveNext())
+        legs.push_back(core::CStr(rs["contacto_id"].Value()) + " " + core::CStr(rs["debito"].Value()) + " " +
+                       core::CStr(rs["credito"].Value()));
+    const std::string c = S(client), e = S(company);
+    EXPECT_EQ(legs, (std::vector<std::string>{c + " 0 30", e + " 30 0", c + " 0 70", e + " 70 0"}));
+    EXPECT_EQ(prompts.Pending(), 0u);
+    dbschema::ExpectBalancedBooks(component.database.Connection());
     EXPECT_TRUE(capture.Reports().empty());
 }
 

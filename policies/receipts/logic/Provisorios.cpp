@@ -146,9 +146,9 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                 if (id == 0) core::Raise(core::errNoCurrentRecord, "O recibo provisório não devolveu o seu número.");
                 if (term.p_directo == 0) {
                     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, "
-                               "modo_pag_id, valor) VALUES (" +
+                               "modo_pag_id, valor, pago) VALUES (" +
                                Id(id) + ", " + Id(term.Contacto_ID) + ", " + DateSql(r.Inicio) + ", 1, " +
-                               money(r.Premio_Total) + ")");
+                               money(r.Premio_Total) + ", 0)");
                     WriteSinglePlan(id, r.Premio_Total, r.Inicio, 1);
                 }
             }

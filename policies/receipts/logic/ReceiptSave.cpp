@@ -304,11 +304,13 @@ std::string ClaimInsert(const ReceiptValues& v, long p_directo)
         Id(v.Apolice_ID), v.Sinistro_ID ? Id(v.Sinistro_ID) : "null", Id(v.Contacto_ID),
         v.RowTag == 10 ? "9" : "5", "'" + modData::Trtf(v.Recibo_No) + "'",
         modData::FormatSQLValue(Variant(ConvertedNumber(v.Recibo_No)), 3), Typed(v.Guia_No), Money(v.Premio_Total),
-        DateSql(v.Data_Emissao), Typed(v.Motivo), Id(p_directo), user, "GETDATE()", user, "GETDATE()"};
+        DateSql(v.Data_Emissao), Typed(v.Motivo), Id(p_directo), user, "GETDATE()", user, "GETDATE()",
+        // Registered unpaid: the payment flag is never left empty.
+        "0"};
     std::string sql = std::string("INSERT INTO tbClientes_Rarireze_Recibos") +
                       " (apolice_id, sinistro_id, contacto_id, tipo_id, recibo_no, recibo_no_converted, guia_no, "
                       "premio_total, data_emissao, motivo, p_directo, created_by, created_date, modified_by, "
-                      "modified_date) VALUES ( ";
+                      "modified_date, pp_valor) VALUES ( ";
     for (std::size_t i = 0; i < values.size(); ++i)
         sql += (i ? ", " : "") + values[i];
     return sql + "); ";
@@ -333,9 +335,9 @@ long WriteNew(ReceiptKind kind, const ReceiptValues& v, bool& contractDue)
             !Post(1, id, {{v.Contacto_ID, total, zero, text}, {v.Seguradora_ID, zero, total, text}}))
             return 0;
         cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, modo_pag_id, "
-                   "valor) VALUES ( " +
+                   "valor, pago) VALUES ( " +
                    Id(id) + ", " + Id(v.Contacto_ID) + ", " + DateSql(v.Data_Vencimento) + " , " + Id(v.Modo_Pag) +
-                   "," + Money(total) + ")");
+                   "," + Money(total) + ", 0)");
         WriteSinglePlan(id, total, v.Data_Vencimento, v.Modo_Pag);
         return id;
     }
@@ -356,8 +358,8 @@ long WriteNew(ReceiptKind kind, const ReceiptValues& v, bool& contractDue)
         return Post(24, id, {{v.Contacto_ID, zero, total, text}, {v.Seguradora_ID, total, zero, text}}) ? id : 0;
     if (!Post(37, id, {{v.Contacto_ID, total, zero, text}, {v.Seguradora_ID, zero, total, text}})) return 0;
     cn.Execute(std::string("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos") +
-               " (recibo_id, contacto_id, data, modo_pag_id, valor) VALUES ( " + Id(id) + ", " + Id(v.Contacto_ID) +
-               ", " + DateSql(v.Data_Emissao) + ", 1, " + Money(total) + ")");
+               " (recibo_id, contacto_id, data, modo_pag_id, valor, pago) VALUES ( " + Id(id) + ", " +
+               Id(v.Contacto_ID) + ", " + DateSql(v.Data_Emissao) + ", 1, " + Money(total) + ", 0)");
     // The client pays a reimbursement as a premium: a plan of one instalment, so that a change of
     // its amount is followed by the instalment.
     WriteSinglePlan(id, total, v.Data_Emissao, 1);

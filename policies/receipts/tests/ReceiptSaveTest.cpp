@@ -362,10 +362,10 @@ TEST_F(ReceiptSave, ClaimReceiptsByKind)
         std::string instalment;
         std::string plan; // pp_valor, pp_num
     } cases[] = {
-        {9, -1, "5 0", "24 client 0.00 100.00; 24 insurer 100.00 0.00", "(none)", "Null Null"},
-        {10, 1, "9 0", "37 client 100.00 0.00; 37 insurer 0.00 100.00", "1 100", "100 1"},
-        {9, 2, "5 1", "", "(none)", "Null Null"},
-        {10, 2, "9 1", "", "(none)", "Null Null"},
+        {9, -1, "5 0", "24 client 0.00 100.00; 24 insurer 100.00 0.00", "(none)", "0 Null"},
+        {10, 1, "9 0", "37 client 100.00 0.00; 37 insurer 0.00 100.00", "1 100 0", "100 1"},
+        {9, 2, "5 1", "", "(none)", "0 Null"},
+        {10, 2, "9 1", "", "(none)", "0 Null"},
     };
     const long processo = component.Insert("INSERT INTO tbClientes_Sinistros (apolice_id) VALUES (" + S(term) + ")");
     for (const auto& c : cases) {
@@ -379,7 +379,9 @@ TEST_F(ReceiptSave, ClaimReceiptsByKind)
                   S(processo) + " Null Null " + c.plan + " Null");
         EXPECT_EQ(Legs(r.Recibo_ID), c.legs) << c.tag << "/" << c.place;
         const std::string where = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(r.Recibo_ID);
-        EXPECT_EQ(Count(where) ? Text("SELECT modo_pag_id" + where) + " " + Text("SELECT valor" + where) : "(none)",
+        EXPECT_EQ(Count(where) ? Text("SELECT modo_pag_id" + where) + " " + Text("SELECT valor" + where) + " " +
+                                     Text("SELECT pago" + where)
+                               : "(none)",
                   c.instalment);
         if (Count(where)) {
             EXPECT_EQ(Text("SELECT CONVERT(varchar(10), data, 105)" + where), "10-01-2025");
