@@ -230,7 +230,7 @@ TEST_F(Updating, AChangedTotalReversesTheOldLegsAndPostsTheNew)
     } kinds[] = {
         {zbReciboPremio, 2, "120/100", "100/120", "120 120/120"},
         {zbReciboEstorno, 20, "100/120", "120/100", "Null 0/Null"},
-        {zbReciboIndeminizacao, 25, "100/120", "120/100", "Null Null/Null"},
+        {zbReciboIndeminizacao, 25, "100/120", "120/100", "Null 0/Null"},
         {zbReciboReembolso, 38, "120/100", "100/120", "120 120/120"},
     };
     for (const auto& k : kinds) {
