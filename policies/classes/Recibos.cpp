@@ -1,5 +1,7 @@
 #include "policies/classes/Recibos.h"
 
+#include "policies/import/ImportConnection.h"
+
 #include "platform/core/Conversions.h"
 #include "policies/host/Data.h"
 #include "policies/host/HostRequests.h"
@@ -7,6 +9,7 @@
 #include "policies/host/Trap.h"
 #include "policies/import/ImportCobrancaCompanhia.h"
 #include "policies/import/ImportCollections.h"
+#include "policies/import/ImportConnection.h"
 #include "policies/import/ImportReturns.h"
 #include "policies/import/Importar.h"
 #include "policies/classes/Recibo.h"
@@ -72,6 +75,8 @@ const com::DispatchTable<Recibos>& Recibos::Members()
         com::Method("ImportarCobranca", &Recibos::ImportarCobranca),
         com::Method("ImportarCobrancaCompanhia", &Recibos::ImportarCobrancaCompanhia),
         com::Method("ImportarDevolucao", &Recibos::ImportarDevolucao),
+        // After the members a host may bind to by position.
+        com::Method("FecharLote", &Recibos::FecharLote),
     };
     return table;
 }
@@ -171,6 +176,8 @@ std::string Recibos::ImportarDevolucao(com::Args& args)
     warningResult = Variant(warnings);
     return result;
 }
+
+std::string Recibos::FecharLote() { return modImport::FecharLote(); }
 
 std::string Recibos::Importar(com::Args& args)
 {

@@ -57,6 +57,8 @@ public:
     // Rcb (a Recibo, required), AllowUpdate, TipoBasedOnSignal, AutoRenew, AllowAdivinhaDatasPeriodo,
     // AllowToFindApoliceInMultiSeguradora, AutoVencimento30Dias, WarningResult, Flags, FlagsString.
     std::string Importar(com::Args& args);
+    // Commits what returns and collections without Flags 1023 left pending: "" or the failure.
+    std::string FecharLote();
     std::string ImportarCobranca(com::Args& args);
     std::string ImportarCobrancaCompanhia(com::Args& args);
     std::string ImportarDevolucao(com::Args& args);

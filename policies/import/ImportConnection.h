@@ -6,6 +6,8 @@
 //
 // Work still pending when the connection closes (the process ends, the connection is lost) is
 // rolled back, as the engine does with any open transaction.
+#include <string>
+
 namespace db {
 class Connection;
 }
@@ -22,5 +24,8 @@ bool BatchOpen();
 void BeginBatch();
 void CommitBatch();
 void RollbackBatch();
+// Commits the batch that calls without Flags 1023 left pending: "" when it was committed or none was
+// pending, else "Erro de processamento | " and what failed (the batch is then undone).
+std::string FecharLote();
 
 } // namespace policies::modImport

@@ -1,5 +1,6 @@
 #include "policies/import/ImportFrame.h"
 
+#include "common/modData.h"
 #include "common/modErrors.h"
 #include "common/modSQLConnection.h"
 #include "platform/db/Connection.h"
@@ -9,6 +10,7 @@
 #include "policies/host/Trap.h"
 #include "policies/import/ImportConnection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace policies::modImport {
@@ -150,6 +152,18 @@ void ImportFrame::WriteGuard()
     }
 }
 
+void ImportFrame::BeginAsWriter(const std::string& resource)
+{
+    WriteGuard();
+    // The server names a lock in 255 characters at most: a longer name shares its lock with the
+    // names that begin alike, which only makes them wait for each other.
+    std::size_t size = std::min<std::size_t>(resource.size(), 255);
+    while (size < resource.size() && (static_cast<unsigned char>(resource[size]) & 0xC0) == 0x80) --size;
+    Connection().Execute("EXEC sp_getapplock @Resource = " +
+                         modData::FormatSQLValue(core::Variant(resource.substr(0, size)), 3) +
+                         ", @LockMode = 'Exclusive', @LockOwner = 'Transaction'");
+}
+
 void ImportFrame::Warn(const std::string& text)
 {
     if (text.empty()) return;
@@ -223,6 +237,20 @@ void ImportFrame::UndoOwnWork()
     }
     began_ = false;
     savepoint_.clear();
+}
+
+std::string FecharLote()
+{
+    if (!BatchOpen()) return {};
+    try {
+        CommitBatch();
+        return {};
+    } catch (...) {
+        const modErrors::TrappedError e = modErrors::CurrentError();
+        RollbackBatch();
+        modErrors::ReportError(ComponentTexts, "Recibos", "FecharLote", e.number, e.description);
+        return std::string(ErroProcessamento) + " | " + e.description;
+    }
 }
 
 } // namespace policies::modImport

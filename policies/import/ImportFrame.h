@@ -43,6 +43,9 @@ public:
     // Before each write: the error exit when the transaction was lost; at the call's first write,
     // the batch begun, or the call's savepoint marked in the open one.
     void WriteGuard();
+    // The write guard taken before the look-ups, with an exclusive lock on resource to the end of
+    // the unit: a second import of the same item waits for this one's end, then finds what it wrote.
+    void BeginAsWriter(const std::string& resource);
     // One more line of WarningResult (an empty text adds nothing).
     void Warn(const std::string& text);
     // The refusal: Importar answers the message, the others put it in WarningResult.

@@ -5,6 +5,7 @@
 #include "policies/import/ImportInsert.h"
 #include "policies/import/ImportMatch.h"
 #include "policies/import/ImportUpdate.h"
+#include "policies/receipts/logic/ReceiptSave.h"
 
 namespace policies::modImport {
 
@@ -18,6 +19,14 @@ std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string&
         if (std::string refusal = VerificacoesIniciais(Rcb, options, [&](const std::string& w) { f.Warn(w); });
             !refusal.empty())
             f.Refuse(refusal);
+        // Without a number or an external id nothing could ever find the receipt again: each new import
+        // of the same line would book it once more.
+        if (Rcb.Aux_ID.empty() && modRecibos::ConvertedNumber(Rcb.Recibo_No).empty())
+            f.Refuse(SemNumeroRecibo);
+        // The look-ups and the write of a receipt are one unit under its lock: two imports of the same
+        // receipt at once never both find it missing.
+        f.BeginAsWriter(Rcb.Aux_ID.empty() ? "Recibo " + modRecibos::ConvertedNumber(Rcb.Recibo_No)
+                                           : "Recibo aux " + Rcb.Aux_ID);
         const bool found = Encontrar(f, Rcb, options);
         if (std::string refusal = VerificacoesFinais(Rcb); !refusal.empty()) f.Refuse(refusal);
         f.StartWatch();

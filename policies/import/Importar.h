@@ -9,6 +9,9 @@
 
 namespace policies::modImport {
 
+// A receipt with neither a number nor an external id is refused.
+inline constexpr const char* SemNumeroRecibo = "A origem não tem número de recibo.";
+
 // Rcb is read and written back; WarningResult gets the warnings (carriage-return separated);
 // Flags moves to 2 (new receipt) or 1 (update) when the writing stage starts; ChangeLog is the
 // instance's change log, emptied here. contractUpdate recomputes a term's contract premiums after

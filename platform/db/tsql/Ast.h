@@ -157,6 +157,7 @@ enum class SK {
     RollbackTran,
     SaveTran,
     SetIdentityInsert,
+    AppLock, // EXEC sp_getapplock: condition holds the resource
     Noop,
 };
 

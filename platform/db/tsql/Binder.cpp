@@ -537,7 +537,8 @@ void Binder::BindStatement(const Stmt& s)
         for (const auto& c : s.columnDefs)
             if (c.defaultExpr) Type(*c.defaultExpr, nullptr);
         return;
-    case SK::If: Type(*s.condition, nullptr); return;
+    case SK::If:
+    case SK::AppLock: Type(*s.condition, nullptr); return;
     default: return;
     }
 }

@@ -267,6 +267,8 @@ private:
             s->indexName = Next().value;
         } else if (t.Is("set")) {
             s = SetOption();
+        } else if ((t.Is("exec") || t.Is("execute")) && Peek(1).Is("sp_getapplock")) {
+            s = AppLock();
         } else if (t.kind == TokKind::Word) {
             Unsupported(std::string(t.text));
         } else {
@@ -274,6 +276,35 @@ private:
         }
         s->pos = pos;
         s->end = Peek().pos;
+        return s;
+    }
+
+    // EXEC sp_getapplock @Resource = ..., @LockMode = 'Exclusive', @LockOwner = 'Transaction': the
+    // one form writers use, an exclusive lock held to the end of the transaction.
+    static bool IsText(const Token& t) { return t.kind == TokKind::String || t.kind == TokKind::NString; }
+    StmtPtr AppLock()
+    {
+        Next();
+        Next();
+        auto s = std::make_unique<Stmt>(SK::AppLock);
+        bool exclusive = false, transaction = false;
+        do {
+            const Token& name = Next();
+            if (name.kind != TokKind::Variable) SyntaxError();
+            ExpectSym("=");
+            if (EqualsNoCase(name.text, "@resource")) {
+                s->condition = Expression();
+            } else if (EqualsNoCase(name.text, "@lockmode")) {
+                exclusive = IsText(Peek()) && EqualsNoCase(Next().value, "exclusive");
+                if (!exclusive) Unsupported("sp_getapplock @LockMode other than 'Exclusive'");
+            } else if (EqualsNoCase(name.text, "@lockowner")) {
+                transaction = IsText(Peek()) && EqualsNoCase(Next().value, "transaction");
+                if (!transaction) Unsupported("sp_getapplock @LockOwner other than 'Transaction'");
+            } else {
+                Unsupported("sp_getapplock " + std::string(name.text));
+            }
+        } while (AcceptSym(","));
+        if (!s->condition || !exclusive || !transaction) SyntaxError();
         return s;
     }
 

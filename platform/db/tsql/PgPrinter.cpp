@@ -913,6 +913,15 @@ private:
         out.push_back(std::move(st));
     }
 
+    // A transaction-level advisory lock keyed by the resource name's 64-bit hash.
+    void AppLock(const Stmt& s, std::vector<Step>& out) override
+    {
+        Step st;
+        params_ = &st.params;
+        st.sql = "SELECT 1 FROM pg_advisory_xact_lock(hashtextextended(" + TextArg(*s.condition, nullptr) + ", 0))";
+        out.push_back(std::move(st));
+    }
+
     static std::string ColumnName(const TableInfo* info, std::string_view name)
     {
         const ColumnInfo* c = info ? info->Find(name) : nullptr;

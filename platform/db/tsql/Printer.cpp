@@ -116,6 +116,7 @@ void Printer::Statement(const Stmt& s, std::vector<Step>& out)
     case SK::RollbackTran:
     case SK::SaveTran: out.push_back(TransactionStep(s)); return;
     case SK::SetIdentityInsert: out.push_back(IdentityInsertStep(s)); return;
+    case SK::AppLock: return AppLock(s, out);
     case SK::Noop: return;
     }
 }

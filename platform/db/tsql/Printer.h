@@ -43,6 +43,8 @@ protected:
     virtual void AlterAdd(const Stmt& s, std::vector<Step>& out) = 0;
     virtual void AlterColumn(const Stmt& s, std::vector<Step>& out) = 0;
     virtual void Truncate(const Stmt& s, std::vector<Step>& out) = 0;
+    // An exclusive lock on a resource name, held until the transaction ends.
+    virtual void AppLock(const Stmt& s, std::vector<Step>& out) = 0;
     // A condition (of an IF, of a join), its values going to params_.
     virtual std::string Condition(const Expr& e, Scope* sc) = 0;
     // A select inside a statement (a view's, a derived table's).

@@ -1278,6 +1278,10 @@ private:
         }
     }
 
+    // Every transaction of this engine is begun as the catalog's one writer: a lock taken inside one
+    // has nothing left to keep apart.
+    void AppLock(const Stmt&, std::vector<Step>&) override {}
+
     void Truncate(const Stmt& s, std::vector<Step>& out) override
     {
         ObjectRef r = ResolveObject(s.target);

@@ -518,7 +518,8 @@ TEST_F(Completing, ALinkLostAfterTheFirstWriteLosesTheWholeRecordAndSaysSo)
          std::string(ErroCobrancas) + "\r" + TransaccaoPerdida, 0},
         {"before the first write: no write is made on the new link", "SELECT max(apolice_id)", false,
          TransaccaoPerdida, 0},
-        {"a record with nothing to write", "SELECT TOP 2", true, "", 1},
+        // The import looks up under its receipt's lock: a link lost there takes the lock with it.
+        {"a record with nothing to write", "SELECT TOP 2", true, TransaccaoPerdida, 1},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -26,9 +26,12 @@ using core::Currency;
 
 namespace {
 
+// A new receipt each time, so that no import finds one stored before.
 ReciboData Accepted()
 {
+    static int numbers = 0;
     ReciboData r;
+    r.Recibo_No = "R-" + std::to_string(++numbers);
     r.Tipo = zbReciboPremio;
     r.Seguradora_ID = 3;
     r.Apolice_No = "AU-1";
@@ -99,6 +102,10 @@ TEST_F(Frames, ImportarExits)
          2},
         {"refused", [](ReciboData& r) { r.Premio_total = {}; }, "Não existe valor para o Prémio Total na origem.",
          "", 77},
+        // Nothing could find it again: each import of the line would book it once more.
+        {"no receipt number", [](ReciboData& r) { r.Recibo_No = " -/ "; }, SemNumeroRecibo, "", 77},
+        {"no number, found again by its external id", [](ReciboData& r) { r.Recibo_No.clear(), r.Aux_ID = "X-1"; },
+         "", "Data de resolução já foi ultrapassada.", 2},
         {"a runtime error in a check",
          [](ReciboData& r) {
              r.Premio_Simples = Currency::FromRaw(INT64_MAX - 5);
@@ -115,6 +122,10 @@ TEST_F(Frames, ImportarExits)
         EXPECT_EQ(warnings, c.warnings) << c.what;
         EXPECT_EQ(flags, c.flags) << c.what;
         EXPECT_EQ(changeLog, "") << c.what;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE " +
+                        (r.Aux_ID.empty() ? "recibo_no = '" + r.Recibo_No + "'" : "aux_id = '" + r.Aux_ID + "'")),
+                  c.flags == 2 ? 1 : 0)
+            << c.what;
         ExpectRestored(c.what);
     }
     using com::standins::testkit::ErrorReport;
