@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -57,6 +58,26 @@ protected:
 
 private:
     ui::ListView& owner_;
+};
+
+// The cells of a list whose texts wrap: a cell is as tall as its text wrapped at its column's width.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView& view) : QStyledItemDelegate(&view), view_(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!view_.wordWrap()) return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        o.features |= QStyleOptionViewItem::WrapText;
+        o.rect = QRect(0, 0, view_.header()->sectionSize(index.column()), QWIDGETSIZE_MAX);
+        const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), o.widget);
+    }
+
+private:
+    QTreeView& view_;
 };
 
 // A row of a list that holds its own items. Its cells are read from the row when the view draws
@@ -516,6 +537,8 @@ ListView::ListView(Place place, std::string name, const Rect& rect)
     QObject::connect(tree_->header(), &QHeaderView::sectionResized, [this](int section, int, int size) {
         if (!Programmatic() && section >= 0 && section < columns_.Count())
             columns_(section + 1).width_ = detail::Tw(size);
+        // Wrapped texts take another number of lines in a column of another width.
+        if (wordWrap_) tree_->doItemsLayout();
     });
     Attach(tree_);
     Watch(tree_->viewport());
@@ -842,6 +865,18 @@ void ListView::SetGridLines(bool value)
 {
     gridLines_ = value;
     ApplyOptions();
+}
+
+void ListView::SetWordWrap(bool value)
+{
+    if (wordWrap_ == value) return;
+    wordWrap_ = value;
+    if (value && !dynamic_cast<detail::WrappingDelegate*>(tree_->itemDelegate()))
+        tree_->setItemDelegate(new detail::WrappingDelegate(*tree_));
+    tree_->setWordWrap(value);
+    tree_->setTextElideMode(value ? Qt::ElideNone : Qt::ElideRight);
+    tree_->setUniformRowHeights(!value);
+    tree_->doItemsLayout();
 }
 
 void ListView::SetLabelEdit(int value)

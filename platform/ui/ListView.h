@@ -220,6 +220,10 @@ public:
     void SetFullRowSelect(bool value);
     bool GridLines() const { return gridLines_; }
     void SetGridLines(bool value);
+    // Texts wrap at their words within their column, each row as tall as its longest text, instead
+    // of being cut short (report view of a list that holds its own items).
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool value);
     int LabelEdit() const { return labelEdit_; }
     void SetLabelEdit(int value);
     bool HideSelection() const { return hideSelection_; }
@@ -339,6 +343,7 @@ private:
     bool hideColumnHeaders_ = false;
     bool fullRowSelect_ = false;
     bool gridLines_ = false;
+    bool wordWrap_ = false;
     int labelEdit_ = lvwAutomatic;
     bool hideSelection_ = true;
     bool multiSelect_ = false;

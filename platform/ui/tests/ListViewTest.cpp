@@ -533,3 +533,39 @@ TEST(ListView, ARowAddedWholeIsTheRowAddedCellByCell)
     EXPECT_EQ(whole.ListView1.ListItems().Count(), 3);
     EXPECT_FALSE(whole.ListView1.ListItems().Exists("9#"));
 }
+
+TEST(ListView, WrappedTextsMakeTheirRowTallAsTheirColumnIsNarrow)
+{
+    testkit::PromptScript script;
+    frmLista form;
+    auto& list = form.ListView1;
+    list.SetView(lvwReport);
+    const std::string text = "O prémio total do recibo nº 2026008101 não foi alterado de 335,15 para 340,00: o recibo "
+                             "já foi incluído numa liquidação.";
+    Row(list, "1", "A1", text, "");
+    ListItem& second = Row(list, "2", "A2", "curto", "");
+    form.Show();
+    testkit::ProcessEvents(20);
+    // Where the second row starts, from the top of the list.
+    const auto secondTop = [&] {
+        for (double y = 0; y < 3900; y += 15)
+            if (list.HitTest(600, y) == &second) return y;
+        return -1.0;
+    };
+    const double oneLine = secondTop();
+    ASSERT_GT(oneLine, 0);
+
+    list.SetWordWrap(true);
+    testkit::ProcessEvents(20);
+    const double wrapped = secondTop();
+    EXPECT_GT(wrapped, oneLine + 2 * 180) << "the long text's row holds several lines";
+    list.ColumnHeaders()(2).SetWidth(7000);
+    testkit::ProcessEvents(20);
+    const double wider = secondTop();
+    EXPECT_LT(wider, wrapped);
+    EXPECT_GT(wider, oneLine);
+
+    list.SetWordWrap(false);
+    testkit::ProcessEvents(20);
+    EXPECT_EQ(secondTop(), oneLine);
+}
