@@ -98,11 +98,12 @@ frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDi
     ListView1.SetGridLines(true);
     ListView1.SetLabelEdit(ui::lvwManual); // the rows are read only
     ListView1.SetHideSelection(false);
+    ListView1.SetWordWrap(true);
     ListView1.ColumnHeaders().Add(-1, "linha", "Linha", 660, ui::lvwColumnRight);
     ListView1.ColumnHeaders().Add(-1, "recibo", "Recibo", 1560);
-    ListView1.ColumnHeaders().Add(-1, "resultado", "Resultado", 5400);
+    ListView1.ColumnHeaders().Add(-1, "resultado", "Resultado", 4500);
     ListView1.ColumnHeaders().Add(-1, "flags", "Indicador", 1080, ui::lvwColumnRight);
-    ListView1.ColumnHeaders().Add(-1, "avisos", "Avisos", 5340);
+    ListView1.ColumnHeaders().Add(-1, "avisos", "Avisos", 6240);
     StatusBar1.AddPanel(-1, "resumo", "Escolha o ficheiro dos recibos e carregue em Importar.")
         .SetAutoSize(ui::sbrSpring);
 

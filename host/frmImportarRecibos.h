@@ -54,8 +54,8 @@ public:
                                          "Vencimento a 30 dias"};
     ui::CommandButton cmdImportar{*this, "cmdImportar", ui::Rect{11580, 1860, 1500, 420}, "&Importar"};
     ui::CommandButton cmdFechar{*this, "cmdFechar", ui::Rect{13140, 1860, 1500, 420}, "&Fechar"};
-    // One row per line of the file: its number, the receipt, the result, Flags and the warnings; the
-    // row's tip holds the whole result and each warning on a line of its own.
+    // One row per line of the file: its number, the receipt, the result, Flags and the warnings, their
+    // texts wrapped whole; the row's tip holds the result and each warning on a line of its own.
     ui::ListView ListView1{*this, "ListView1", ui::Rect{240, 2460, 14400, 6600}};
     ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 9240, 14880, 345}};
 
