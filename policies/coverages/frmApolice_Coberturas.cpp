@@ -582,7 +582,7 @@ void frmApolice::FXValor_GotFocus()
             if (!row) return true;
             FXValor.SetText(row->SubItemTag(8).empty() ? "0" : row->SubItemTag(8));
             FXValor.SetSelStart(0);
-            FXValor.SetSelLength(static_cast<long>(FXValor.Text().size()));
+            FXValor.SetSelLength(core::Len(FXValor.Text()));
             return true;
         },
         [&] { return ErrorText(); });
@@ -631,7 +631,7 @@ void frmApolice::FXTexto_GotFocus()
             if (!row) return true;
             FXTexto.SetText(row->SubItems(8));
             FXTexto.SetSelStart(0);
-            FXTexto.SetSelLength(static_cast<long>(FXTexto.Text().size()));
+            FXTexto.SetSelLength(core::Len(FXTexto.Text()));
             return true;
         },
         [&] { return ErrorText(); });

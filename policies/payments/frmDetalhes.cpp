@@ -515,7 +515,7 @@ void frmDetalhes::FXPrestacao_GotFocus()
     Trap("frmDetalhes", "FXPrestacao_GotFocus", false, [&] {
         FXPrestacao.SetText(core::CStr(Variant(Rounded(vvValor))));
         FXPrestacao.SetSelStart(0);
-        FXPrestacao.SetSelLength(static_cast<long>(FXPrestacao.Text().size()));
+        FXPrestacao.SetSelLength(core::Len(FXPrestacao.Text()));
         return true;
     });
 }

@@ -9,6 +9,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -205,7 +206,7 @@ void frmPlanoPag::FXEntrada_GotFocus()
     if (LockedField(FXEntrada)) return;
     FXEntrada.SetText(core::CStr(Variant(vvEntrada)));
     FXEntrada.SetSelStart(0);
-    FXEntrada.SetSelLength(long(FXEntrada.Text().size()));
+    FXEntrada.SetSelLength(core::Len(FXEntrada.Text()));
 }
 
 void frmPlanoPag::FXEntrada_Validate(bool& cancel)
@@ -258,7 +259,7 @@ void frmPlanoPag::FXNum_GotFocus()
     vvValorAnterior = FXNum.Text();
     if (LockedField(FXNum)) return;
     FXNum.SetSelStart(0);
-    FXNum.SetSelLength(long(FXNum.Text().size()));
+    FXNum.SetSelLength(core::Len(FXNum.Text()));
 }
 
 void frmPlanoPag::FXNum_Validate(bool& cancel)

@@ -111,7 +111,7 @@ void NormaliseText(ui::TextBox& box)
 void SelectAll(ui::TextBox& box)
 {
     box.SetSelStart(0);
-    box.SetSelLength(static_cast<long>(box.Text().size()));
+    box.SetSelLength(core::Len(box.Text()));
 }
 
 // The entry check of every amount and percentage box: a locked box passes untested.

@@ -8,6 +8,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Screen.h"
@@ -287,7 +288,7 @@ void frmReciboNovo::FXPremio_Total_GotFocus()
     Trap(FormName, "FXPremio_Total_GotFocus", [&] {
         FXPremio_Total.SetText(FXPremio_Total.Tag());
         FXPremio_Total.SetSelStart(0);
-        FXPremio_Total.SetSelLength(static_cast<long>(FXPremio_Total.Text().size()));
+        FXPremio_Total.SetSelLength(core::Len(FXPremio_Total.Text()));
     });
 }
 

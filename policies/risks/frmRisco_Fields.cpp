@@ -120,7 +120,7 @@ void frmRisco::FieldGotFocus(ui::Control& control, modControls::ControlFieldType
     if (IsNumberType(type) && !control.Tag().empty() && !core::IsNumeric(core::Variant(control.Tag()))) {
         if (auto* text = dynamic_cast<ui::TextBox*>(&control)) {
             text->SetSelStart(0);
-            text->SetSelLength(static_cast<long>(text->Text().size()));
+            text->SetSelLength(core::Len(text->Text()));
         }
         return;
     }

@@ -141,9 +141,9 @@ std::string ApplyOrderByCommand(const std::string& orderText, const std::string&
     const auto column = [](std::string item) {
         item = Trim(item);
         for (const char* way : {" ASC", " DESC"})
-            if (item.size() > std::strlen(way) &&
+            if (Len(item) > long(std::strlen(way)) &&
                 StrComp(Right(item, long(std::strlen(way))), way, vbTextCompare) == 0)
-                item = Trim(Left(item, long(item.size() - std::strlen(way))));
+                item = Trim(Left(item, Len(item) - long(std::strlen(way))));
         const auto dot = item.rfind('.');
         return dot == std::string::npos || item.back() == ']' ? item : item.substr(dot + 1);
     };

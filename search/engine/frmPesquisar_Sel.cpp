@@ -373,7 +373,7 @@ void NumberGotFocus(ui::TextBox& box)
     }
     box.SetText(box.Tag());
     box.SetSelStart(0);
-    box.SetSelLength(static_cast<long>(box.Text().size()));
+    box.SetSelLength(core::Len(box.Text()));
 }
 
 // The tag keeps the value with the user's decimal mark and no grouping, so that a grouped entry

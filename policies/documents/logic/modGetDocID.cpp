@@ -5,6 +5,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Utf8.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
@@ -18,8 +19,6 @@ using policies::Data;
 
 // GetHTTPFolder reports under its own project.
 constexpr modErrors::ErrorTail FolderTrap{modErrors::ErrorSource{"Ombrix Software", "GetDocID"}};
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A path segment of an address: UTF-8 bytes, letters, digits and "-._~" kept.
 std::string Segment(const std::string& text)
@@ -59,16 +58,18 @@ std::string GetHTTPFolder(const std::string& path, const std::string& contactoId
     return FolderTrap("GetDocID", "GetHTTPFolder", std::string("Internal"), [&]() -> std::string {
         const long p = core::InStr(1, path, contactoId, core::vbTextCompare);
         if (p == 0) return "Internal";
+        // Positions count characters: the folder's letters may take more than one byte each.
+        const std::u32string text = core::utf8::Decode(path);
         // The character just before the id is the contact folder's separator: never tested.
         long b = 0;
         for (long i = p - 2; i >= 1; --i)
-            if (IsSeparator(path[std::size_t(i - 1)])) {
+            if (text[std::size_t(i - 1)] == U'\\' || text[std::size_t(i - 1)] == U'/') {
                 b = i;
                 break;
             }
         const long length = p - b - 2;
         if (length < 0) core::Raise(core::errInvalidProcedureCall);
-        return path.substr(std::size_t(b), std::size_t(length));
+        return core::utf8::Encode(std::u32string_view(text).substr(std::size_t(b), std::size_t(length)));
     });
 }
 

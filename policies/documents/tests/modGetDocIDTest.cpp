@@ -38,6 +38,8 @@ TEST(GetHTTPFolder, TheFolderJustAboveTheContactsFolder)
         {"D:\\ArqX1234\\", "1234", "Arq", false}, // no separator before the id: the name loses a character
         {"/srv/Arquivo\\1234/", "1234", "Arquivo", false},
         {"D:\\ARQUIVO\\abc\\", "ABC", "ARQUIVO", false}, // the id is found without regard to case
+        {"/srv/Digitalizações/1234/", "1234", "Digitalizações", false}, // letters of two bytes
+        {"D:\\Séries\\Çé1234\\", "1234", "Ç", false},
     };
     for (const auto& c : cases) {
         const std::size_t before = capture.Reports().size();

@@ -171,6 +171,8 @@ TEST(ApplyOrderByCommand, TheClickedColumnGoesFirst)
         {stored, "", stored},
         {"", "", ""},
         {"", "[prémio total]", " ORDER BY [prémio total]"},
+        // Letters of two bytes before the direction.
+        {" ORDER BY a, [Nº Apólice] DESC, b", "[Nº Apólice]", " ORDER BY  [Nº Apólice], a, b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplyOrderByCommand(c.order, c.column), c.out) << c.column;
