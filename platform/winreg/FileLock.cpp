@@ -25,4 +25,16 @@ FileLock::~FileLock()
     ::close(fd_);
 }
 
+bool LockedElsewhere(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    ::close(fd);
+    return rc != 0;
+}
+
 } // namespace winreg

@@ -24,4 +24,9 @@ private:
     bool locked_ = false;
 };
 
+// True when a program holds an exclusive lock on the existing file (one that has it open for
+// writing): tested without waiting, without creating the file and without keeping the lock. False
+// when the file cannot be opened.
+bool LockedElsewhere(const std::string& path);
+
 } // namespace winreg

@@ -47,7 +47,7 @@ public:
     void List1_BeforeLabelEdit(int& Cancel);
     void List2_BeforeLabelEdit(int& Cancel);
 
-    // For the tests: what the Part's private state holds.
+    // For the tests: the window's private state.
     bool ListsChangedForTest() const { return ListsChanged; }
     const std::string& DragSourceForTest() const { return DragSource; }
 

@@ -7,10 +7,7 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "platform/winreg/FileLock.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,11 +101,7 @@ bool DocumentInUse(const std::string& path)
     // The lock files office suites leave beside a document they hold open for writing.
     for (const std::string& lock : {".~lock." + name + "#", "~$" + name})
         if (fs::exists(p.parent_path() / lock)) return true;
-    const int fd = ::open(path.c_str(), O_RDWR);
-    if (fd < 0) return false;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return locked;
+    return winreg::LockedElsewhere(path);
 }
 
 void WriteDocument(const std::string& path, const std::string& text)
