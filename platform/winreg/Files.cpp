@@ -1,6 +1,8 @@
 #include "platform/winreg/Files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
+    void Release() { fd_ = -1; }
     bool Close()
     {
         if (fd_ < 0) return true;
@@ -118,6 +121,69 @@ bool WriteAndRemove(const std::string& path, const std::string& text)
     ok = fd.Close() && ok;
     ok = (::unlink(path.c_str()) == 0 || errno == ENOENT) && ok;
     return ok;
+}
+
+std::string FileErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "O ficheiro ou a pasta não existe.";
+    case EEXIST:
+    case ENOTEMPTY:
+        return "Já existe um ficheiro ou uma pasta com esse nome.";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "Não tem permissão para aceder ao ficheiro ou à pasta.";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "O disco está cheio.";
+    default:
+        return "Não foi possível aceder ao ficheiro ou à pasta.";
+    }
+}
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+std::string LocalPath(const std::string& stored)
+{
+    std::string path = stored;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::FILE* OpenRegularFile(const std::string& path, int& error)
+{
+    error = 0;
+    // Opening a FIFO for reading waits for a writer: without blocking, the kind is known first.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.Valid()) {
+        error = errno;
+        return nullptr;
+    }
+    if (!IsRegular(fd.Get())) {
+        error = EINVAL;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        error = errno;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd.Get(), "rb");
+    if (!file) {
+        error = errno;
+        return nullptr;
+    }
+    fd.Release();
+    return file;
 }
 
 } // namespace winreg

@@ -155,12 +155,7 @@ void frmActas::mnImportarActaSubstituir_Click()
                 const ArchiveFiling::Filed filed = ArchiveFiling::File(Data.SqlServer(), filing);
                 // A connection lost before the record ends the command where it stands.
                 if (filed.outcome == ArchiveFiling::Filed::Abandoned) return true;
-                if (filed.outcome == ArchiveFiling::Filed::FolderFailed)
-                    ui::MsgBox("Ocorreu um erro na abertura da pasta de armazenamento.\n\r\n\r" + filed.description,
-                               ui::vbInformation, "Importar Ficheiro");
-                if (filed.outcome == ArchiveFiling::Filed::CopyFailed)
-                    ui::MsgBox("Ocorreu um erro na importação do ficheiro.\n\r\n\r" + filed.description,
-                               ui::vbInformation, "Importar Ficheiro");
+                modGetDocID::FilingFailed(filed, ComponentTexts, "frmActas", "mnImportarActaSubstituir_Click");
             }
         }
 
@@ -178,7 +173,7 @@ void frmActas::mnImportarActaSubstituir_Click()
             path = Text(rs["path"].Value());
             filename = Text(rs["filename"].Value());
         }
-        if (common::OpenDocument("open", filename, path, Caption()) == winreg::SE_ERR_FNF)
+        if (modGetDocID::OpenStored(path, filename, Caption()) == winreg::SE_ERR_FNF)
             modGetDocID::MissingFile(filename, path, "Arquivo Documental");
         return true;
     });

@@ -21,6 +21,7 @@
 #include "platform/winreg/Shell.h"
 #include "policies/documents/logic/ArchiveFiling.h"
 #include "policies/documents/logic/modTemplates.h"
+#include "policies/documents/modGetDocID.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/policy_window/frmApolice.h"
@@ -273,17 +274,7 @@ std::string frmImpressoes::ImportarFicheiro(const std::string& strFileSource, lo
         // A copy that cannot be recorded does not stay in the folder.
         filing.beforeRecord = [this] { return Probe(this); };
         const ArchiveFiling::Filed filed = ArchiveFiling::File(Data.SqlServer(), filing);
-        if (filed.outcome == ArchiveFiling::Filed::FolderFailed) {
-            ui::MsgBox(std::string("Ocorreu um erro na abertura da pasta de armazenamento.") + Break + Break +
-                           filed.description,
-                       ui::vbInformation, "Importar Ficheiro");
-            return "";
-        }
-        if (filed.outcome == ArchiveFiling::Filed::CopyFailed) {
-            ui::MsgBox(std::string("Ocorreu um erro na importação do ficheiro.") + Break + Break + filed.description,
-                       ui::vbInformation, "Importar Ficheiro");
-            return "";
-        }
+        modGetDocID::FilingFailed(filed, ComponentTexts, WindowName, "ImportarFicheiro");
         if (filed.outcome != ArchiveFiling::Filed::Done) return "";
         return filed.folder + filed.storedName;
     });

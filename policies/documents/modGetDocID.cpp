@@ -74,12 +74,12 @@ constexpr Kind Kinds[] = {
 };
 constexpr long PayrollSheet = 15;
 
+constexpr long errPathFileAccess = 75;
 constexpr const char* NoScan = "não tem nenhuma digitalização associada.";
 constexpr const char* Title = "Arquivo Documental";
 
 std::string N(long v) { return modData::FormatSQLValue(Variant(v), 2); }
 std::string Text(const Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : core::CStr(v); }
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // With a calling window: the probe with it, then once more without. Without one nothing is probed.
 bool Usable(ui::Form* window)
@@ -103,12 +103,6 @@ public:
 private:
     ui::Form* form_;
 };
-
-// A stored file name is one name inside its folder: anything that would lead out of it is no file.
-bool PlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
 
 // A dangling link is cleared only where the column still names that missing document.
 void ClearDangling(const Kind& k, long masterId, const std::string& field, long docId)
@@ -154,6 +148,26 @@ void MissingFile(const std::string& filename, const std::string& path, const std
                ui::vbCritical | ui::vbOKOnly, title);
 }
 
+long OpenStored(const std::string& path, const std::string& filename, const std::string& title)
+{
+    const std::string file = ArchiveFiling::StoredFile(path, filename);
+    return file.empty() ? winreg::SE_ERR_FNF : common::OpenDocument("open", file, "", title);
+}
+
+void FilingFailed(const ArchiveFiling::Filed& filed, const modErrors::ErrorSource& source, std::string_view object,
+                  std::string_view procedure)
+{
+    if (filed.outcome != ArchiveFiling::Filed::FolderFailed && filed.outcome != ArchiveFiling::Filed::CopyFailed)
+        return;
+    // The system's own words, in English, are for whoever reads the log.
+    modErrors::ReportBareError(source, object, procedure, errPathFileAccess, filed.detail);
+    ui::MsgBox(std::string(filed.outcome == ArchiveFiling::Filed::FolderFailed
+                               ? "Ocorreu um erro na abertura da pasta de armazenamento."
+                               : "Ocorreu um erro na importação do ficheiro.") +
+                   "\n\r\n\r" + filed.description,
+               ui::vbInformation | ui::vbOKOnly, "Importar Ficheiro");
+}
+
 long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName, const std::string& strName,
               ui::Toolbar& ctrlToolbar, const std::string& strOpenFilter, ui::Form* mForm, long Replace,
               std::string& RegKey, long Armazem_ID, const std::string& recordFilter)
@@ -188,7 +202,8 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
             }
             if (current != 0) {
                 if (!Usable(mForm)) return 0L;
-                std::string path, filename, contacto;
+                std::string path, filename;
+                Variant contacto;
                 bool found = false;
                 {
                     db::Recordset rs(cn, "SELECT path, filename, contacto_id FROM tbArquivo_Documental WHERE doc_id = " +
@@ -197,7 +212,7 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
                         found = true;
                         path = Text(rs["path"].Value());
                         filename = Text(rs["filename"].Value());
-                        contacto = core::CStr(rs["contacto_id"].Value()); // Null on the web path is an error
+                        contacto = rs["contacto_id"].Value();
                     }
                 }
                 if (!found) {
@@ -207,21 +222,22 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
                     opened = true;
                     std::string base = MirrorBase();
                     if (!base.empty()) {
-                        const std::string address = MirrorAddress(base, path, contacto, filename);
+                        // Only the web path needs the contact: a Null one is an error there.
+                        const std::string address = MirrorAddress(base, path, core::CStr(contacto), filename);
                         if (modSQLConnection::CheckUrlReachable(address))
                             winreg::ShellExecute("open", address, "");
                         else
                             base.clear();
                     }
                     if (base.empty()) {
-                        const bool closed = !path.empty() && IsSeparator(path.back());
-                        const std::string file = path + (closed ? "" : "/") + filename;
+                        const std::string file = ArchiveFiling::StoredFile(path, filename);
+                        const std::string ld = ArchiveFiling::StoredFile(path, filename + ".ld");
                         std::error_code ec;
                         long answer = 0;
-                        if (PlainName(filename) && fs::is_regular_file(file, ec))
-                            answer = common::OpenDocument("open", filename, path, strName);
-                        else if (PlainName(filename) && fs::is_regular_file(file + ".ld", ec))
-                            answer = common::OpenDocument("open", filename + ".ld", path, strName);
+                        if (!file.empty() && fs::is_regular_file(file, ec))
+                            answer = common::OpenDocument("open", file, "", strName);
+                        else if (!ld.empty() && fs::is_regular_file(ld, ec))
+                            answer = common::OpenDocument("open", ld, "", strName);
                         else
                             ui::MsgBox("Não foi possivel abrir o ficheiro em nenhuma das localizações possiveis.\n\r\n\r"
                                        "Contacte o Administrador do Sistema ou o distribuidor do software para "
@@ -304,14 +320,8 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
             RefreshReceiptList(mForm, Master_ID, ctrlToolbar.Tag());
         };
         const ArchiveFiling::Filed filed = ArchiveFiling::File(cn, filing);
-        if (filed.outcome == ArchiveFiling::Filed::FolderFailed) {
-            ui::MsgBox("Ocorreu um erro na abertura da pasta de armazenamento.\n\r\n\r" + filed.description,
-                       ui::vbInformation | ui::vbOKOnly, "Importar Ficheiro");
-            return 0L;
-        }
-        if (filed.outcome == ArchiveFiling::Filed::CopyFailed) {
-            ui::MsgBox("Ocorreu um erro na importação do ficheiro.\n\r\n\r" + filed.description,
-                       ui::vbInformation | ui::vbOKOnly, "Importar Ficheiro");
+        if (filed.outcome == ArchiveFiling::Filed::FolderFailed || filed.outcome == ArchiveFiling::Filed::CopyFailed) {
+            FilingFailed(filed, DocTrap.Source(), "GetDocID", "GetDocID");
             return 0L;
         }
 
@@ -331,7 +341,7 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
             ClearDangling(k, Master_ID, strFieldName, current);
             return 0L;
         }
-        if (common::OpenDocument("open", filename, path, Title) == winreg::SE_ERR_FNF) MissingFile(filename, path, Title);
+        if (OpenStored(path, filename, Title) == winreg::SE_ERR_FNF) MissingFile(filename, path, Title);
         return current;
     });
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The document archive's service for a record's scan button: opens the document the button or the
 // record holds, or imports a file into the contact's folder of the archive and links it to the record.
+#include "common/modErrors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Toolbar.h"
+#include "policies/documents/logic/ArchiveFiling.h"
 
 #include <string>
+#include <string_view>
 
 namespace policies::modGetDocID {
 
@@ -22,6 +25,15 @@ long GetDocID(long TID, long Master_ID, long Contacto_ID, const std::string& str
 
 // Tells that an archived file the shell was asked to open is not where its row says.
 void MissingFile(const std::string& filename, const std::string& path, const std::string& title);
+
+// Opens a stored document in its folder (the title is that of a failure's window); the shell's
+// answer, 2 when the folder holds no such file or the name would lead out of the folder.
+long OpenStored(const std::string& path, const std::string& filename, const std::string& title);
+
+// Tells the user why a file could not be filed (the folder or the copy) and keeps the system's own
+// text in the error log under the caller's names. Nothing for a filing that did not fail so.
+void FilingFailed(const ArchiveFiling::Filed& filed, const modErrors::ErrorSource& source, std::string_view object,
+                  std::string_view procedure);
 
 // GetDocID in replace mode: a new file for the record, without a look-up or a question.
 long ReplaceDocID(long TID, long Master_ID, long Contacto_ID, const std::string& strFieldName,

@@ -195,12 +195,7 @@ void frmApolice::ReplaceScan(const Replacement& r)
                     filing.committed = [&](long docId) { current = docId; };
                     if (receipt) filing.beforeRecord = usable;
                     const ArchiveFiling::Filed filed = ArchiveFiling::File(Data.SqlServer(), filing);
-                    if (filed.outcome == ArchiveFiling::Filed::FolderFailed)
-                        ui::MsgBox("Ocorreu um erro na abertura da pasta de armazenamento.\n\r\n\r" + filed.description,
-                                   ui::vbInformation, "Importar Ficheiro");
-                    if (filed.outcome == ArchiveFiling::Filed::CopyFailed)
-                        ui::MsgBox("Ocorreu um erro na importação do ficheiro.\n\r\n\r" + filed.description,
-                                   ui::vbInformation, "Importar Ficheiro");
+                    modGetDocID::FilingFailed(filed, ComponentTexts, "frmApolice", r.name);
                 }
             }
             if (!receipt && r.lastProbe && !usable()) return true;
@@ -220,7 +215,7 @@ void frmApolice::ReplaceScan(const Replacement& r)
                 path = rs["path"].Value().IsNull() ? std::string() : core::CStr(rs["path"].Value());
                 filename = rs["filename"].Value().IsNull() ? std::string() : core::CStr(rs["filename"].Value());
             }
-            if (common::OpenDocument("open", filename, path, Caption()) == winreg::SE_ERR_FNF)
+            if (modGetDocID::OpenStored(path, filename, Caption()) == winreg::SE_ERR_FNF)
                 modGetDocID::MissingFile(filename, path, "Arquivo Documental");
             return true;
         },

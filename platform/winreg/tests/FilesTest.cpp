@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -126,4 +130,56 @@ TEST(Files, TestsReadsAndProbes)
     EXPECT_FALSE(winreg::WriteAndRemove(home.Path() + "/pasta/ligada.txt", "TESTE\r\n"));
     EXPECT_FALSE(winreg::CreateFileIfMissing(home.Path() + "/pasta/ligada.txt"));
     EXPECT_EQ(Text(file), "\r\nsegunda");
+}
+
+TEST(Files, ErrorsAreToldInPortuguese)
+{
+    const struct
+    {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOENT, "O ficheiro ou a pasta não existe."},
+        {EEXIST, "Já existe um ficheiro ou uma pasta com esse nome."},
+        {EACCES, "Não tem permissão para aceder ao ficheiro ou à pasta."},
+        {EROFS, "Não tem permissão para aceder ao ficheiro ou à pasta."},
+        {ENOSPC, "O disco está cheio."},
+        {EIO, "Não foi possível aceder ao ficheiro ou à pasta."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(winreg::FileErrorText(c.error), c.text) << c.error;
+    EXPECT_EQ(winreg::SystemErrorText(ENOENT), "No such file or directory");
+}
+
+TEST(Files, NamesAndStoredPaths)
+{
+    for (const char* name : {"cond.pdf", "Condições.pdf", ".oculto", "..x"})
+        EXPECT_TRUE(winreg::IsPlainFileName(name)) << name;
+    for (const char* name : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/hostname"})
+        EXPECT_FALSE(winreg::IsPlainFileName(name)) << name;
+    EXPECT_EQ(winreg::LocalPath("/srv/Arquivo\\1234\\"), "/srv/Arquivo/1234/");
+    EXPECT_EQ(winreg::LocalPath("/srv/Arquivo/1234/"), "/srv/Arquivo/1234/");
+}
+
+TEST(Files, OpeningForReadingNeverWaitsOnAFifo)
+{
+    winreg::TempHome home;
+    const std::string file = home.Path() + "/a.txt", fifo = home.Path() + "/fila";
+    Write(file, "scan");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int error = -1;
+    std::FILE* in = winreg::OpenRegularFile(file, error);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(error, 0);
+    char buffer[8] = {};
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, in), 4u) << "the file reads as usual";
+    std::fclose(in);
+    const struct
+    {
+        std::string path;
+        int error;
+    } refused[] = {{fifo, EINVAL}, {home.Path(), EINVAL}, {home.Path() + "/falta", ENOENT}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(winreg::OpenRegularFile(c.path, error), nullptr) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
 }

@@ -300,7 +300,7 @@ TEST_F(ActaScan, WhatEndsTheReplacementAsOneTable)
           "\n\r\n\rCaminho: " + archive + "/1/"},
          "", S(fileless)},
         {"a chosen file that is gone", S(filed), archive, "sumida.pdf",
-         {"Ocorreu um erro na importação do ficheiro.\n\r\n\rNo such file or directory"}, archive + "/1/acta.pdf",
+         {"Ocorreu um erro na importação do ficheiro.\n\r\n\rO ficheiro ou a pasta não existe."}, archive + "/1/acta.pdf",
          S(filed)},
     };
     for (const auto& c : cases) {
@@ -323,7 +323,9 @@ TEST_F(ActaScan, WhatEndsTheReplacementAsOneTable)
         ui::Unload(*window);
     }
     EXPECT_TRUE(fs::exists(home.Path() + "/in/scan.pdf"));
-    EXPECT_TRUE(capture.Reports().empty());
+    // The system's own words only in the error log.
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].text, "No such file or directory: " + home.Path() + "/in/sumida.pdf");
 }
 
 TEST_F(ActaScan, AFaultBeforeTheCommitLeavesNoCopyAndTheSourceInPlace)

@@ -7,10 +7,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/winreg/Files.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -102,27 +102,40 @@ std::string ContactFolder(const std::string& root, long contactoId)
     return (fs::path(root) / std::to_string(contactoId)).string();
 }
 
+std::string StoredFile(const std::string& path, const std::string& filename)
+{
+    if (!winreg::IsPlainFileName(filename)) return "";
+    const std::string folder = winreg::LocalPath(path);
+    const std::string file = folder.empty() || folder.back() == '/' ? folder + filename : folder + "/" + filename;
+    return Inside(file, folder) ? file : std::string();
+}
+
 Filed File(db::Connection& cn, const Filing& filing)
 {
     Filed out;
     const fs::path folder = ContactFolder(filing.root, filing.contactoId);
     out.folder = (folder / "").string();
+    const auto fail = [&](Filed::Outcome outcome, int error, const std::string& path) {
+        out.outcome = outcome;
+        out.description = winreg::FileErrorText(error);
+        out.detail = winreg::SystemErrorText(error) + ": " + path;
+        return out;
+    };
     std::error_code ec;
     // One level only: the root must exist.
     fs::create_directory(folder, ec);
-    if (!fs::is_directory(folder)) {
-        out.outcome = Filed::FolderFailed;
-        out.description = ec ? ec.message() : std::make_error_code(std::errc::file_exists).message();
+    if (!fs::is_directory(folder)) return fail(Filed::FolderFailed, ec ? ec.value() : EEXIST, folder.string());
+    // A contact folder that is a link to elsewhere would take the file out of the archive.
+    if (!Inside(folder, filing.root)) {
+        fail(Filed::FolderFailed, EACCES, folder.string());
+        out.description = "A pasta de armazenamento está fora do arquivo documental.";
         return out;
     }
 
     const std::string name = SourceName(filing.source);
-    File_ in(std::fopen(filing.source.c_str(), "rb"));
-    if (!in || name.empty()) {
-        out.outcome = Filed::CopyFailed;
-        out.description = std::strerror(in ? EINVAL : errno);
-        return out;
-    }
+    int error = 0;
+    File_ in(name.empty() ? nullptr : winreg::OpenRegularFile(filing.source, error));
+    if (!in) return fail(Filed::CopyFailed, name.empty() ? EINVAL : error, filing.source);
     // The stored name is created exclusively: a name another import took since the listing gives
     // way to the next candidate, and no file is ever replaced.
     std::unordered_set<std::string> taken = Entries(folder);
@@ -133,11 +146,7 @@ Filed File(db::Connection& cn, const Filing& filing)
         if (taken.count(core::LCase(candidate))) continue;
         stored = folder / candidate;
         target.reset(std::fopen(stored.c_str(), "wbx"));
-        if (!target && errno != EEXIST) {
-            out.outcome = Filed::CopyFailed;
-            out.description = std::strerror(errno);
-            return out;
-        }
+        if (!target && errno != EEXIST) return fail(Filed::CopyFailed, errno, stored.string());
     }
     const auto discard = [&] {
         target.reset();
@@ -147,14 +156,14 @@ Filed File(db::Connection& cn, const Filing& filing)
     char buffer[65536];
     std::size_t n = 0;
     bool failed = false;
+    errno = 0;
     while (!failed && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
         failed = std::fwrite(buffer, 1, n, target.get()) != n;
     failed = failed || std::ferror(in.get()) || std::fflush(target.get()) != 0;
     if (failed) {
-        out.outcome = Filed::CopyFailed;
-        out.description = std::strerror(errno ? errno : EIO);
+        const int copyError = errno ? errno : EIO;
         discard();
-        return out;
+        return fail(Filed::CopyFailed, copyError, stored.string());
     }
     target.reset();
     in.reset();

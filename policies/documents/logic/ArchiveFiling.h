@@ -53,7 +53,8 @@ struct Filed
 {
     enum Outcome { Done, FolderFailed, CopyFailed, Abandoned } outcome = Done;
     long docId = 0;
-    std::string description; // the error's description of a failed folder or copy
+    std::string description; // why a folder or copy failed, as the user is told it
+    std::string detail;      // the same for the error log: the system's text and the path
     std::string folder;      // the contact folder, with its closing separator
     std::string storedName;
 };
@@ -61,8 +62,15 @@ struct Filed
 // The contact folder of a root: root, separator, contact id.
 std::string ContactFolder(const std::string& root, long contactoId);
 
+// The local file of a stored document: its folder read with either separator, then its name,
+// when that is one name inside the folder and, links resolved, the file stays in it; "" for a row
+// whose name would lead out of its folder.
+std::string StoredFile(const std::string& path, const std::string& filename);
+
 // Files the source under its last path component ("/" and "\\" both separating; a source without a
-// file's name, or named "." or "..", fails as a copy). A failed folder or copy, or a filing
+// file's name, or named "." or "..", or that is no regular file, fails as a copy, and is never
+// waited on). A contact folder that, links resolved, lies outside the root fails as a folder, and
+// nothing is filed into it. A failed folder or copy, or a filing
 // abandoned before the record, is an outcome (nothing recorded, no copy kept, the source left); a
 // failing statement, or an identity that comes back Null, rolls back, removes the copy, leaves the
 // source and raises. A source that cannot be removed after the commit raises too, row and link kept.

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/winreg/AtomicFile.h"
+#include "platform/winreg/Files.h"
 
 #include <dlfcn.h>
 
@@ -143,7 +144,8 @@ std::string GetTemplate(modSQLConnection::ConnectionState& component, const std:
             db::Recordset rs(component.SqlServer(), sql);
             if (!rs.EOF() && !rs["code"].Value().IsNull()) text = core::CStr(rs["code"].Value());
         }
-        if (text.empty()) {
+        // A template is found by its name in the templates folders: a path would reach any file.
+        if (text.empty() && winreg::IsPlainFileName(fileName)) {
             std::string folder, path;
             std::string setting = TemplatesSetting(product);
             if (!setting.empty()) {

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -141,15 +146,84 @@ TEST_F(Filing_, ASourceThatCannotBeRemovedKeepsRowAndLinkAndIsReported)
     EXPECT_EQ(Read(root + "/7/scan.pdf"), "scan");
 }
 
-TEST_F(Filing_, TheRootMustExist)
+TEST_F(Filing_, RefusalsAreToldInPortugueseAndFileNothing)
 {
-    Filing f = Request(Source("scan.pdf", "scan"));
-    f.root = home.Path() + "/Nenhum";
-    const Filed filed = File(policies::Data.SqlServer(), f);
-    EXPECT_EQ(filed.outcome, Filed::FolderFailed);
-    EXPECT_EQ(filed.description, "No such file or directory");
-    EXPECT_FALSE(fs::exists(f.root));
-    EXPECT_EQ(Count(), "0");
+    const std::string outside = home.Path() + "/fora";
+    fs::create_directories(outside);
+    const std::string fifo = home.Path() + "/in/fila";
+    fs::create_directories(home.Path() + "/in");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct
+    {
+        const char* name;
+        std::function<void(Filing&)> arrange;
+        Filed::Outcome outcome;
+        std::string description, detail;
+    } cases[] = {
+        {"no root", [&](Filing& f) { f.root = home.Path() + "/Nenhum"; }, Filed::FolderFailed,
+         "O ficheiro ou a pasta não existe.", "No such file or directory"},
+        {"a file where the contact folder goes",
+         [&](Filing&) { std::ofstream(root + "/7") << "x"; }, Filed::FolderFailed,
+         "Já existe um ficheiro ou uma pasta com esse nome.", "File exists"},
+        {"a contact folder linked out of the archive",
+         [&](Filing&) { fs::create_directory_symlink(outside, root + "/7"); }, Filed::FolderFailed,
+         "A pasta de armazenamento está fora do arquivo documental.", "Permission denied"},
+        {"no source", [&](Filing& f) { f.source = home.Path() + "/in/nada.pdf"; }, Filed::CopyFailed,
+         "O ficheiro ou a pasta não existe.", "No such file or directory"},
+        {"a FIFO chosen as the scan", [&](Filing& f) { f.source = fifo; }, Filed::CopyFailed,
+         "Não foi possível aceder ao ficheiro ou à pasta.", "Invalid argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(root + "/7", ec);
+        Filing f = Request(Source("scan.pdf", "scan"));
+        c.arrange(f);
+        // Run aside: a FIFO opened for reading would wait for a writer for ever.
+        auto filing = std::async(std::launch::async, [&] {
+            db::Connection cn;
+            cn.Open(component.database.ConnectionString());
+            return File(cn, f);
+        });
+        if (filing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the filing waits on the source";
+            std::ofstream(fifo).close(); // a writer lets it go on
+        }
+        const Filed filed = filing.get();
+        EXPECT_EQ(filed.outcome, c.outcome);
+        EXPECT_EQ(filed.description, c.description);
+        EXPECT_TRUE(filed.detail.starts_with(c.detail)) << filed.detail;
+        EXPECT_TRUE(fs::is_empty(outside));
+        EXPECT_EQ(Count(), "0");
+    }
+}
+
+TEST(StoredFile, OnlyANameInsideItsFolder)
+{
+    winreg::TempHome home;
+    const std::string folder = home.Path() + "/Arquivo/1";
+    fs::create_directories(folder);
+    fs::create_directories(home.Path() + "/fora");
+    std::ofstream(home.Path() + "/fora/segredo.txt") << "x";
+    fs::create_symlink(home.Path() + "/fora/segredo.txt", folder + "/ligado.pdf");
+    const std::string windows = home.Path() + "\\Arquivo\\1\\";
+    const struct
+    {
+        std::string path, filename, file;
+    } cases[] = {
+        {folder + "/", "cond.pdf", folder + "/cond.pdf"},
+        {folder, "cond.pdf", folder + "/cond.pdf"},
+        {windows, "cond.pdf", home.Path() + "/Arquivo/1/cond.pdf"}, // either separator
+        {home.Path() + "/Digitalizações\\1\\", "Condições.pdf", home.Path() + "/Digitalizações/1/Condições.pdf"},
+        {folder + "/", "../../fora/segredo.txt", ""},
+        {folder + "/", "..\\fora.pdf", ""},
+        {folder + "/", "/etc/hostname", ""},
+        {folder + "/", "..", ""},
+        {folder + "/", "", ""},
+        {folder + "/", "ligado.pdf", ""}, // a link out of the folder
+        {"", "cond.pdf", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StoredFile(c.path, c.filename), c.file) << c.path << " | " << c.filename;
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -188,28 +190,39 @@ TEST_F(Scans, OpeningADocumentAsOneTable)
     const long ld = Document("antigo.pdf", false);
     std::ofstream(archive + "/1/antigo.pdf.ld") << "scan";
     const long gone = Document("perdido.pdf", false);
-    // A folder written as a peer on another system writes it: its closing separator is kept, and
-    // the shell, which joins folder and name itself, finds no such file.
-    fs::create_directories(home.Path() + "/W");
-    std::ofstream(home.Path() + "/W\\peer.pdf") << "scan";
-    const long peer = Document("peer.pdf", false, home.Path() + "/W\\");
+    // A folder stored in Windows form by a peer sharing the catalog.
+    std::ofstream(archive + "/1/peer.pdf") << "scan";
+    std::string windows = archive + "/1/";
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    const long peer = Document("peer.pdf", false, windows);
+    const long accented = Document("Condições Gerais.pdf", true, home.Path() + "/Digitalizações/1/");
+    // Only the web path needs the row's contact.
+    const long noContact = component.Insert("INSERT INTO tbArquivo_Documental (tipo_id, related_id, contacto_id, "
+                                            "filename, path) VALUES (1, 1, NULL, 'cond.pdf', '" + archive + "/1/')");
+    // Names that would lead out of the contact's folder are no file of it.
+    std::ofstream(home.Path() + "/segredo.txt") << "x";
+    const long escaping = Document("../../segredo.txt", false);
+    fs::create_symlink(home.Path() + "/segredo.txt", archive + "/1/ligado.pdf");
+    const long linked = Document("ligado.pdf", false);
+    const std::string noFile =
+        "Não foi possivel abrir o ficheiro em nenhuma das localizações possiveis.\n\r\n\rContacte o Administrador";
     const struct
     {
         const char* name;
         std::string tag;
         long column;
         std::string opened; // "" none
-        std::string message, title;
+        std::string message;
     } cases[] = {
-        {"the tag decides", S(there), ld, archive + "/1/cond.pdf", "", ""},
-        {"a blank tag lets the column decide", " ", there, archive + "/1/cond.pdf", "", ""},
-        {"only the .ld file", S(ld), 0, archive + "/1/antigo.pdf.ld", "", ""},
-        {"no file at all", S(gone), 0, "",
-         "Não foi possivel abrir o ficheiro em nenhuma das localizações possiveis.\n\r\n\rContacte o Administrador", ""},
-        {"the shell finds no file", S(peer), 0, "",
-         "O ficheiro 'peer.pdf' não existe ou não tem acesso ao caminho indicado.\n\r\n\r\n\rFicheiro: peer.pdf\n\r\n\r"
-         "Caminho: " + home.Path() + "/W\\",
-         "Condições Particulares (Digitalização)"},
+        {"the tag decides", S(there), ld, archive + "/1/cond.pdf", ""},
+        {"a blank tag lets the column decide", " ", there, archive + "/1/cond.pdf", ""},
+        {"only the .ld file", S(ld), 0, archive + "/1/antigo.pdf.ld", ""},
+        {"no file at all", S(gone), 0, "", noFile},
+        {"a folder stored with backslashes", S(peer), 0, archive + "/1/peer.pdf", ""},
+        {"an accented root", S(accented), 0, home.Path() + "/Digitalizações/1/Condições Gerais.pdf", ""},
+        {"a row without contact", S(noContact), 0, archive + "/1/cond.pdf", ""},
+        {"a name leading up", S(escaping), 0, "", noFile},
+        {"a link leading out", S(linked), 0, "", noFile},
     };
     size_t opened = 0;
     for (const auto& c : cases) {
@@ -224,12 +237,8 @@ TEST_F(Scans, OpeningADocumentAsOneTable)
         EXPECT_EQ(prompts.Pending(), 0u);
         ASSERT_EQ(prompts.Shown().size(), shown + (c.message.empty() ? 0 : 1));
         if (!c.message.empty()) {
-            if (c.title.empty()) {
-                EXPECT_NE(prompts.Shown().back().title, "Arquivo Documental") << "the default title";
-            } else {
-                EXPECT_EQ(prompts.Shown().back().title, c.title);
-            }
-            EXPECT_EQ(prompts.Shown().back().buttons & 0xF0, c.title.empty() ? ui::vbInformation : ui::vbCritical);
+            EXPECT_NE(prompts.Shown().back().title, "Arquivo Documental") << "the default title";
+            EXPECT_EQ(prompts.Shown().back().buttons & 0xF0, ui::vbInformation);
         }
         if (!c.opened.empty()) ++opened;
         const auto lines = Opened(opened);
@@ -238,6 +247,29 @@ TEST_F(Scans, OpeningADocumentAsOneTable)
         EXPECT_EQ(window.MousePointer(), ui::vbDefault);
     }
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Scans, AnAccentedRootIsFoundOnTheWebMirrorAndANullContactIsAnErrorThere)
+{
+    const std::string address = "/arq/Digitaliza%C3%A7%C3%B5es/1/cond.pdf";
+    LocalHttpServer server(std::map<std::string, std::string>{{address, Page(200, "%PDF")}});
+    component.Execute("INSERT INTO tbArquivo_Documental_Defs (http) VALUES ('" + server.Url("/arq") + "')");
+    const long main = Term();
+    const long accented = Document("cond.pdf", false, home.Path() + "/Digitalizações/1/");
+    SetBar(S(accented), 2);
+    EXPECT_EQ(Call(1, main, "cond_doc_id", "Condições Particulares"), accented);
+    const auto lines = Opened(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.back(), server.Url(address));
+    EXPECT_TRUE(capture.Reports().empty());
+
+    const long noContact = component.Insert("INSERT INTO tbArquivo_Documental (tipo_id, related_id, contacto_id, "
+                                            "filename, path) VALUES (1, 1, NULL, 'cond.pdf', '" + archive + "/1/')");
+    SetBar(S(noContact), 2);
+    EXPECT_EQ(Call(1, main, "cond_doc_id", "Condições Particulares"), 0);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports().back().text, "Error Number = 94 | Description = Invalid use of Null");
+    EXPECT_EQ(Opened(1).size(), 1u);
 }
 
 TEST_F(Scans, TheWebMirrorOpensTheAddressOrGivesWayToTheFolder)
@@ -488,11 +520,13 @@ TEST_F(Scans, MessagesAndEndsAsOneTable)
           {ui::vbOK, "Não pode importar ficheiros porque não foi possível determinar o directório de armazenamento."}},
          source, true, "Arquivo Documental"},
         {"contact folder blocked", 1, main, 1, 0, "", home.Path(),
-         {{ui::vbYes, question}, {ui::vbOK, "Ocorreu um erro na abertura da pasta de armazenamento.\n\r\n\rFile exists"}},
+         {{ui::vbYes, question},
+          {ui::vbOK, "Ocorreu um erro na abertura da pasta de armazenamento.\n\r\n\rJá existe um ficheiro ou uma "
+                     "pasta com esse nome."}},
          source, true, "Importar Ficheiro"},
         {"file not there", 1, main, 1, 0, "", archive,
          {{ui::vbYes, question},
-          {ui::vbOK, "Ocorreu um erro na importação do ficheiro.\n\r\n\rNo such file or directory"}},
+          {ui::vbOK, "Ocorreu um erro na importação do ficheiro.\n\r\n\rO ficheiro ou a pasta não existe."}},
          home.Path() + "/in/escrito.pdf", true, "Importar Ficheiro"},
     };
     for (const Case& c : cases) {
@@ -534,7 +568,12 @@ TEST_F(Scans, MessagesAndEndsAsOneTable)
     }
     EXPECT_FALSE(fs::exists(archive + "/1/meu.pdf"));
     EXPECT_EQ(Opened(0).size(), 0u);
-    EXPECT_TRUE(capture.Reports().empty());
+    // The system's own words go to the error log only.
+    const auto reports = capture.Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].text, "File exists: " + home.Path() + "/1");
+    EXPECT_EQ(reports[1].text, "No such file or directory: " + home.Path() + "/in/escrito.pdf");
+    for (const auto& r : reports) EXPECT_EQ(r.procedure, "GetDocID");
 }
 
 TEST_F(Scans, TheDialogsFilterFollowsTheNumber)

@@ -402,7 +402,8 @@ TEST_F(Impressoes, ImportarFicheiroAsOneTable)
     }
     EXPECT_FALSE(fs::exists(root + "/1/carta.doc"));
     EXPECT_EQ(core::CStr(component.Scalar("SELECT COUNT(*) FROM tbArquivo_Documental")), "0");
-    EXPECT_EQ(ReportedProcedures(), std::vector<std::string>{"ImportarFicheiro"});
+    // The two refused sources' system texts in the log, then the refused row.
+    EXPECT_EQ(ReportedProcedures(), std::vector<std::string>(3, "ImportarFicheiro"));
     EXPECT_EQ(prompts.Pending(), 0u);
     ui::Unload(*w);
 }

@@ -160,6 +160,9 @@ TEST_F(Templates, TheFoldersAsOneTable)
          "componente"},
         {"no setting: the component's copy", {{"@Modelo109e.doc", "componente"}}, "-", "Modelo109e.doc", "componente"},
         {"nothing anywhere", {{"m/Outro.doc", "x"}}, "m", "Nada109.doc", ""},
+        // Only a name: a path leading up or down reads no file.
+        {"a name leading up", {{"segredo.txt", "segredo"}, {"m/Outro.doc", "x"}}, "m", "../segredo.txt", ""},
+        {"a name leading down", {{"m/sub/Acta.doc", "sub"}}, "m", "sub/Acta.doc", ""},
     };
     int n = 0;
     for (const auto& c : cases) {

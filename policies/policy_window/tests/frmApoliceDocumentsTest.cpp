@@ -477,7 +477,7 @@ TEST_F(ScanButtons, TheReplaceCommandsEndsAsOneTable)
         {"cancelled", archive, "", "", "", false},
         {"no archive root", "", source, "", "Não pode importar ficheiros porque não foi possível determinar", false},
         {"no such file", archive, home.Path() + "/in/outro.pdf", "",
-         "Ocorreu um erro na importação do ficheiro.\n\r\n\rNo such file or directory", false},
+         "Ocorreu um erro na importação do ficheiro.\n\r\n\rO ficheiro ou a pasta não existe.", true},
         {"insert refused", archive, source, "INSERT INTO tbArquivo_Documental", "", true},
         {"identity refused", archive, source, "@@Identity", "", true},
         {"link refused", archive, source, "UPDATE tbClientes_Rarireze SET cond_doc_id", "", true},
