@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string_view>
 
 namespace modPrint {
 
@@ -48,16 +50,6 @@ std::string Lower(std::string s)
     return s;
 }
 
-void ReplaceAnyCase(std::string& s, const std::string& find, const std::string& with)
-{
-    const std::string name = Lower(find);
-    std::string lower = Lower(s);
-    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + with.size())) {
-        s.replace(at, find.size(), with);
-        lower.replace(at, find.size(), with);
-    }
-}
-
 std::string Date(core::DateTime date, const char* mask) { return core::Format(core::Variant(date), mask); }
 
 const std::string Margin = "<td width='2%'></td>";
@@ -69,12 +61,12 @@ std::string HtmlEncode(const std::string& text)
     static const std::pair<const char*, const char*> markup[] = {
         // The markup characters first, so that the letter references are not encoded again and a
         // listed value can never put markup or script into the page.
-        {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"},
+        {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&#39;"},
     };
     static const std::pair<const char*, const char*> breaks[] = {{"\r", "<br>"}, {"\n", "<br>"}};
     // Most cell texts need nothing: they go out as they are.
     if (std::all_of(text.begin(), text.end(), [](unsigned char c) {
-            return c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\r' && c != '\n';
+            return c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'' && c != '\r' && c != '\n';
         }))
         return text;
     std::string out = text;
@@ -96,33 +88,74 @@ std::string AlignName(int alignment)
 
 std::string ApplyPlaceholders(std::string& Line, const PageValues& v)
 {
+    if (Line.find("FX") == std::string::npos) return Line;
+    // One pass over the line: a value, once in, is never searched for names again, so a title
+    // that reads "Recibos FXCount" prints as it is written.
+    const bool bottomAnyCase = Line.find("FXBottomTitle") != std::string::npos;
+    const bool period = v.Data_Inicio.Serial() != 0 && v.Data_Fim.Serial() != 0;
+    std::optional<std::string> dateTime, date;
+    // The bottom title is the one name also found in any letter case.
+    const std::string lower = bottomAnyCase ? Lower(Line) : std::string();
+    const auto next = [&](std::size_t from) {
+        return std::min(Line.find("FX", from),
+                        bottomAnyCase ? lower.find("fxbottomtitle", from) : std::string::npos);
+    };
+    std::string out;
+    std::size_t from = 0;
     try {
-        if (Line.find("FX") == std::string::npos) return Line;
-        ReplaceAll(Line, "FXTitle", HtmlEncode(v.Title));
-        ReplaceAll(Line, "FXSubtitle", HtmlEncode(v.Subtitle));
-        // The longer name first, so that "FXDate" never cuts it.
-        if (Line.find("FXDateTime") != std::string::npos)
-            ReplaceAll(Line, "FXDateTime", HtmlEncode(Date(v.ServerDate(), "dd-mm-yyyy Hh:Nn:Ss")));
-        if (Line.find("FXDate") != std::string::npos)
-            ReplaceAll(Line, "FXDate", HtmlEncode(Date(v.ServerDate(), "dd-mm-yyyy")));
-        if (Line.find("FXBottomTitle") != std::string::npos)
-            ReplaceAnyCase(Line, "FXBottomTitle", HtmlEncode(v.BottomTitle));
-        if (Line.find("FXCount") != std::string::npos)
-            ReplaceAll(Line, "FXCount", HtmlEncode(core::Format(core::Variant(v.Count), "#,##0")));
-        const bool period = v.Data_Inicio.Serial() != 0 && v.Data_Fim.Serial() != 0;
-        ReplaceAll(Line, "FXPeriodo",
-                   period ? HtmlEncode(Date(v.Data_Inicio, "dd-mm-yyyy") + " a " + Date(v.Data_Fim, "dd-mm-yyyy"))
-                          : std::string(" "));
-        if (Line.find("FXData_Inicio") != std::string::npos)
-            ReplaceAll(Line, "FXData_Inicio", HtmlEncode(Date(v.Data_Inicio, "dd-mm-yyyy")));
-        if (Line.find("FXData_Fim") != std::string::npos)
-            ReplaceAll(Line, "FXData_Fim", HtmlEncode(Date(v.Data_Fim, "dd-mm-yyyy")));
-        ReplaceAll(Line, "FXUsername", HtmlEncode(v.Username));
-        ReplaceAll(Line, "FXGUID", v.Guid);
-        for (std::size_t i = 0; i < StyleCount; ++i) ReplaceAll(Line, StyleNames()[i], v.Style[i]);
+        for (std::size_t at = next(0); at != std::string::npos; at = next(at)) {
+            const std::string_view rest = std::string_view(Line).substr(at);
+            std::size_t length = 0;
+            std::string value;
+            const auto is = [&](std::string_view name) {
+                if (!rest.starts_with(name)) return false;
+                length = name.size();
+                return true;
+            };
+            if (is("FXTitle")) {
+                value = HtmlEncode(v.Title);
+            } else if (is("FXSubtitle")) {
+                value = HtmlEncode(v.Subtitle);
+            } else if (is("FXDateTime")) {
+                if (!dateTime) dateTime = HtmlEncode(Date(v.ServerDate(), "dd-mm-yyyy Hh:Nn:Ss"));
+                value = *dateTime;
+            } else if (is("FXDate")) {
+                if (!date) date = HtmlEncode(Date(v.ServerDate(), "dd-mm-yyyy"));
+                value = *date;
+            } else if (bottomAnyCase && rest.size() >= 13 && Lower(std::string(rest.substr(0, 13))) == "fxbottomtitle") {
+                length = 13;
+                value = HtmlEncode(v.BottomTitle);
+            } else if (is("FXCount")) {
+                value = HtmlEncode(core::Format(core::Variant(v.Count), "#,##0"));
+            } else if (is("FXPeriodo")) {
+                value = period ? HtmlEncode(Date(v.Data_Inicio, "dd-mm-yyyy") + " a " + Date(v.Data_Fim, "dd-mm-yyyy"))
+                               : std::string(" ");
+            } else if (is("FXData_Inicio")) {
+                value = HtmlEncode(Date(v.Data_Inicio, "dd-mm-yyyy"));
+            } else if (is("FXData_Fim")) {
+                value = HtmlEncode(Date(v.Data_Fim, "dd-mm-yyyy"));
+            } else if (is("FXUsername")) {
+                value = HtmlEncode(v.Username);
+            } else if (is("FXGUID")) {
+                value = v.Guid;
+            } else {
+                for (std::size_t i = 0; i < StyleCount && !length; ++i)
+                    if (is(StyleNames()[i])) value = HtmlEncode(v.Style[i]);
+            }
+            if (!length) {
+                ++at;
+                continue;
+            }
+            out.append(Line, from, at - from);
+            out += value;
+            at += length;
+            from = at;
+        }
     } catch (...) {
         // The line keeps the replacements made so far.
     }
+    out.append(Line, from, std::string::npos);
+    Line = out;
     return Line;
 }
 
@@ -166,7 +199,7 @@ public:
         for (std::size_t c = 0; c < columns.size(); ++c)
             cell[c] = "<td align='" + AlignName(columns[c].Alignment) + "' width='" + std::to_string(pct[c]) + "%'>";
 
-        std::string header = Markup("<tr height='25' bgColor=FXTableBackgound>" + Margin);
+        std::string header = Markup("<tr height='25' bgColor='FXTableBackgound'>" + Margin);
         const std::string headerFont =
             Markup("<font face='FXFontType' color='FXFontColorTitulos' size='FXFontSizeTitulos'>");
         for (std::size_t c = 0; c < columns.size(); ++c)
@@ -201,7 +234,7 @@ public:
             write_(row);
         }
 
-        std::string closing = Markup("<tr height='10' bgColor=FXLineBackgoundWhite>" + Margin);
+        std::string closing = Markup("<tr height='10' bgColor='FXLineBackgoundWhite'>" + Margin);
         for (std::size_t c = 0; c < columns.size(); ++c) closing += Markup(cell[c] + "</td>");
         write_(closing + rowEnd);
     }

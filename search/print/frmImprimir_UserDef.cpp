@@ -29,6 +29,13 @@ void DesignWidthList(ui::ListView& list, ui::ImageList& pictures)
     list.ColumnHeaders().Add(-1, "", "", 0);
 }
 
+// A field shows its caption, or its name when it has none.
+std::string FieldCaption(const core::Variant& caption, const core::Variant& name)
+{
+    const std::string text = caption.IsNull() ? std::string() : core::CStr(caption);
+    return text.empty() ? core::CStr(name) : text;
+}
+
 } // namespace
 
 frmImprimir_UserDef::frmImprimir_UserDef()
@@ -94,6 +101,7 @@ void frmImprimir_UserDef::Form_Load()
     Trap(FormName, "Form_Load", [&] {
         if (const ui::Form* owner = Owner())
             ui::CentreOn(*this, *owner);
+        loaded_ = false;
         space = {};
         ShowSpace();
         DragSource.clear();
@@ -112,7 +120,8 @@ void frmImprimir_UserDef::Form_Load()
             for (; !rs.EOF(); rs.MoveNext()) {
                 const std::string key = "#" + core::CStr(rs["name"].Value());
                 if (List1.ListItems().Exists(key)) continue;
-                ui::ListItem& item = List1.ListItems().Add(-1, key, core::CStr(rs["caption"].Value()), 0, AvailablePicture);
+                ui::ListItem& item = List1.ListItems().Add(
+                    -1, key, FieldCaption(rs["caption"].Value(), rs["name"].Value()), 0, AvailablePicture);
                 item.SetSubItems(1, PrintLayout::WidthText(rs["width_print_user"].Value(), rs["width_print"].Value()));
             }
         }
@@ -132,7 +141,8 @@ void frmImprimir_UserDef::Form_Load()
                 if (List2.ListItems().Exists(key)) continue;
                 const std::string width =
                     PrintLayout::WidthText(rs["width_print_user"].Value(), rs["width_print"].Value());
-                ui::ListItem& item = List2.ListItems().Add(-1, key, core::CStr(rs["caption"].Value()), 0, ColumnPicture);
+                ui::ListItem& item = List2.ListItems().Add(
+                    -1, key, FieldCaption(rs["caption"].Value(), rs["descrit"].Value()), 0, ColumnPicture);
                 item.SetSubItems(1, width);
                 space.Load(PrintLayout::ItemWidth(width));
                 ShowSpace();
@@ -150,8 +160,9 @@ void frmImprimir_UserDef::Form_Load()
             if (rs["caption"].Value().IsNull()) continue;
             const std::string key = "#" + core::CStr(rs["descrit"].Value());
             if (List3.ListItems().Exists(key)) continue;
-            List3.ListItems().Add(-1, key, core::CStr(rs["caption"].Value()), 0, SortPicture);
+            List3.ListItems().Add(-1, key, FieldCaption(rs["caption"].Value(), rs["descrit"].Value()), 0, SortPicture);
         }
+        loaded_ = true;
     });
 }
 
@@ -273,6 +284,7 @@ void frmImprimir_UserDef::Form_KeyUp(int& KeyCode, int /*Shift*/)
 bool frmImprimir_UserDef::SavePrints()
 {
     return Trap(FormName, "SavePrints", [&] {
+        if (!loaded_) return;
         SaveUserSets(Data.SqlServer(), Window().Pesquisa_ID, Data.gExtUser,
                      {{UserSet::Print, FieldNames(List2)}, {UserSet::PrintOrder, FieldNames(List3)}});
     });

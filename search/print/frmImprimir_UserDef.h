@@ -51,7 +51,8 @@ public:
     ui::StatusBar StatusBar1{*this, "StatusBar1", ui::Rect{0, 6765, 11670, 315}};
     ui::ImageList ImageList1{*this, "ImageList1"};
 
-    // Stores both lists as the user's layout; reports its own errors. True when stored.
+    // Stores both lists as the user's layout; reports its own errors. True when stored, or when
+    // there was nothing to store: lists that did not load whole are never stored over the user's.
     bool SavePrints();
 
     void Command1_Click();
@@ -92,6 +93,7 @@ private:
 
     PrintLayout::Space space;
     std::string DragSource;
+    bool loaded_ = false; // all three lists were read
 };
 
 } // namespace search

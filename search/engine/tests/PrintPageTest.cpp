@@ -99,7 +99,7 @@ TEST(PrintPage, HeaderDataAndClosingRowsByteForByte)
     const auto out = Write({"FXDados"}, list);
     ASSERT_EQ(out.size(), 5u);
     const std::string titleFont = "<font face='" + Face + "' color='#FFFFFF' size='-1'>";
-    EXPECT_EQ(out[0], "<tr height='25' bgColor=#5e82ab>" + Margin + "<td align='left' width='24%'>" + titleFont +
+    EXPECT_EQ(out[0], "<tr height='25' bgColor='#5e82ab'>" + Margin + "<td align='left' width='24%'>" + titleFont +
                           "Nome</td><td align='right' width='48%'>" + titleFont +
                           "Valor</td><td align='center' width='24%'>" + titleFont + "Data</td>" + Margin + "</tr>");
     const std::string colored = "<tr height='20' bgColor='#E9EEF3'>", white = "<tr height='20' bgColor='#FFFFFF'>";
@@ -108,7 +108,7 @@ TEST(PrintPage, HeaderDataAndClosingRowsByteForByte)
     EXPECT_EQ(out[2], white + Margin + DataCell("left", 24, "B", true) + DataCell("right", 48, "2") +
                           DataCell("center", 24, "y") + Margin + "</tr>");
     EXPECT_EQ(out[3].substr(0, colored.size()), colored);
-    EXPECT_EQ(out[4], "<tr height='10' bgColor=#FFFFFF>" + Margin +
+    EXPECT_EQ(out[4], "<tr height='10' bgColor='#FFFFFF'>" + Margin +
                           "<td align='left' width='24%'></td><td align='right' width='48%'></td>"
                           "<td align='center' width='24%'></td>" +
                           Margin + "</tr>");
@@ -207,6 +207,7 @@ TEST(PrintPage, PlaceholdersFillTheTemplateNeverTheListedTexts)
         {"FXBottomTitle fxbottomtitle FXBOTTOMTITLE", "Fim &amp; rodap&eacute; Fim &amp; rodap&eacute; Fim &amp; rodap&eacute;"},
         {"fxbottomtitle", "fxbottomtitle"}, // only a line holding the name in exact case
         {"FXFontType FXTableBackgound", Face + " #5e82ab"},
+        {"FXFXTitleTitle FFXCount", "FXRecibosTitle F1.234"},
     };
     for (const auto& c : cases) {
         std::string line = c.line;
@@ -221,6 +222,27 @@ TEST(PrintPage, PlaceholdersFillTheTemplateNeverTheListedTexts)
     v.Data_Fim = core::DateSerial(2026, 1, 31);
     line = "FXPeriodo";
     EXPECT_EQ(ApplyPlaceholders(line, v), "01-01-2026 a 31-01-2026");
+
+    // What data, settings and the user put in is encoded, and never searched for names again.
+    PageValues filled = Values();
+    filled.Title = "Recibos FXCount";
+    filled.Subtitle = "FXUsername's <i>";
+    filled.BottomTitle = "FXGUID";
+    filled.Username = "ana FXDate";
+    filled.Style[0] = "Arial' onload='x";
+    filled.Style[6] = "#fff><script>FXTitle";
+    const struct
+    {
+        std::string line, out;
+    } filledCases[] = {
+        {"FXTitle|FXSubtitle|FXBottomTitle|FXUsername", "Recibos FXCount|FXUsername&#39;s &lt;i&gt;|FXGUID|ana FXDate"},
+        {"<font face='FXFontType'>", "<font face='Arial&#39; onload=&#39;x'>"},
+        {"bgColor=\"FXTableBackgound\"", "bgColor=\"#fff&gt;&lt;script&gt;FXTitle\""},
+    };
+    for (const auto& c : filledCases) {
+        std::string line = c.line;
+        EXPECT_EQ(ApplyPlaceholders(line, filled), c.out) << c.line;
+    }
 
     List list;
     list.items = {{"FXTitle & FXCount", {"<b>x</b>", "FXFontType"}}};
@@ -249,6 +271,7 @@ TEST(PrintPage, HtmlEncodeAndAlignName)
         {"Ã©", "&eacute;"},
         {"Nº 1ª ő", "Nº 1ª ő"},
         {"a & b < c > \"d\" &eacute;", "a &amp; b &lt; c &gt; &quot;d&quot; &amp;eacute;"},
+        {"O'Neil", "O&#39;Neil"},
     };
     for (const auto& c : cases) EXPECT_EQ(HtmlEncode(c.in), c.out) << c.in;
     const std::pair<int, std::string> aligns[] = {{0, "left"}, {1, "right"}, {2, "center"}, {3, ""}, {-1, ""}};

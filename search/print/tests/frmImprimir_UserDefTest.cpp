@@ -345,6 +345,36 @@ TEST_F(ImprimirUserDef, SairStoresAndClosesCancelarStoresNothing)
     EXPECT_EQ(failing.MousePointer(), ui::vbDefault);
 }
 
+TEST_F(ImprimirUserDef, AFieldWithoutCaptionShowsItsNameAndALayoutNotLoadedIsNeverStored)
+{
+    Rows("tbPesquisas_Print_UserDefaults", "carla", {"recibo_no", "nome"});
+    Rows("tbPesquisas_Print_Order_UserDefaults", "carla", {"nome"});
+    catalog.Execute("UPDATE tbPesquisas_Fields SET caption = NULL WHERE name = 'premio_total'");
+    catalog.Execute("UPDATE tbPesquisas_Fields SET caption = '' WHERE name = 'nome'");
+    frmImprimir_UserDef& f = Open("carla");
+    EXPECT_EQ(f.List1.ListItems()("#premio_total").Text(), "premio_total");
+    EXPECT_EQ(KeysOf(f.List2), (Keys{"#recibo_no", "#nome"}));
+    EXPECT_EQ(f.List2.ListItems()("#nome").Text(), "nome");
+    EXPECT_EQ(KeysOf(f.List3), Keys{"#nome"});
+    EXPECT_EQ(f.List3.ListItems()("#nome").Text(), "nome");
+    EXPECT_TRUE(capture.Reports().empty());
+    ui::testkit::Click(f.Command3);
+    EXPECT_EQ(Stored("tbPesquisas_Print_UserDefaults", "carla"), (Keys{"0:recibo_no", "1:nome"}));
+
+    // The sort list cannot be read: "Sair" closes and leaves the user's layout as it was.
+    refusals.fragment = "FROM tbPesquisas_Print_Order_UserDefaults LEFT JOIN";
+    frmImprimir_UserDef& g = Open("carla");
+    refusals.fragment.clear();
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_EQ(capture.Reports()[0].procedure, "Form_Load");
+    std::weak_ptr<ui::Form> closing = window->OpenEditors.back();
+    ui::testkit::Click(g.Command3);
+    EXPECT_EQ(Stored("tbPesquisas_Print_UserDefaults", "carla"), (Keys{"0:recibo_no", "1:nome"}));
+    EXPECT_EQ(Stored("tbPesquisas_Print_Order_UserDefaults", "carla"), Keys{"0:nome"});
+    ui::testkit::ProcessEvents(20);
+    EXPECT_TRUE(closing.expired() || !closing.lock()->IsLoaded());
+}
+
 TEST_F(ImprimirUserDef, VerImpressaoStoresThenShowsTheCurrentCriteriasRows)
 {
     Rows("tbPesquisas_Print", "", {"recibo_no", "nome"});

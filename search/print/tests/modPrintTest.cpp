@@ -229,7 +229,7 @@ TEST_F(Print, StylesFromModuleOneRowsOverTheirDefaults)
         const std::string out = Preview(form.List, home + "/pagina.html");
         EXPECT_EQ(modPrint::StyleValues()[0], c.fontType);
         EXPECT_EQ(modPrint::StyleValues()[6], c.tableBackground);
-        EXPECT_NE(ReadFile(out).find("bgColor=" + c.tableBackground + ">"), std::string::npos);
+        EXPECT_NE(ReadFile(out).find("bgColor='" + c.tableBackground + "'>"), std::string::npos);
         EXPECT_NE(modPrint::PreviewGuid(), guid);
         guid = modPrint::PreviewGuid();
     }
