@@ -174,10 +174,17 @@ TEST(KeyRule, KeyDownComesFirstAndZeroStopsTheControlsOwnHandling)
     EXPECT_EQ(s.form.FXData.Text(), "01-01-2015");
 }
 
-TEST(KeyRule, EnterPressesTheDefaultButton)
+TEST(KeyRule, EnterLeavesTheBoxAsAClickWouldThenPressesTheDefaultButton)
 {
     Shown s;
     s.form.btGravar.SetDefault(true);
+    // A box that refuses to be left keeps the focus, and nothing is pressed.
+    s.form.refuseDate = true;
     testkit::PressKey(s.form.FXData, vbKeyReturn);
-    EXPECT_EQ(s.form.log, std::vector<std::string>{"btGravar.Click"});
+    EXPECT_EQ(s.form.log, std::vector<std::string>{"FXData.Validate"});
+    EXPECT_EQ(s.form.ActiveControl(), &s.form.FXData);
+    s.form.refuseDate = false;
+    s.form.log.clear();
+    testkit::PressKey(s.form.FXData, vbKeyReturn);
+    EXPECT_EQ(s.form.log, (std::vector<std::string>{"FXData.Validate", "FXData.LostFocus", "btGravar.Click"}));
 }
