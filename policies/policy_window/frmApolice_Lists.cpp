@@ -3,6 +3,7 @@
 // show calls that read those rows.
 #include "policies/policy_window/frmApolice.h"
 
+#include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
@@ -406,6 +407,11 @@ void frmApolice::ShowListPane(int which, long Index)
             // The series label carries the receipt's id; a receipt not yet saved has none to show.
             pane.serie.SetTag(std::to_string(CurrentRecibo_ID));
             pane.serie.SetVisible(!pane.fresh);
+            // The premium's collection link belongs to a stored receipt: a receipt being entered hid
+            // it, and a user restricted from collections never sees it.
+            if (kind == ReceiptList::Premios)
+                Label98.SetVisible(!pane.fresh &&
+                                   !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0085"));
             document(pane.scan);
             pane.frame.SetVisible(true);
             if (kind != ReceiptList::Sinistros) PercentageLockOnShow(*this, kind == ReceiptList::Estornos, false);

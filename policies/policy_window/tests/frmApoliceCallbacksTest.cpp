@@ -432,6 +432,31 @@ const CollectionPane CollectionPanes[] = {
      Refusal0014, Unsaved0014},
 };
 
+TEST_F(Callbacks, ThePremiumsCollectionLinkComesBackWithAStoredReceiptUnlessRestricted)
+{
+    const long term = Term(", apolice_no", ", 'AU-20'");
+    Receipt(term, 1, "1-1");
+    Show(term);
+    InnerTab("tabPremios");
+    window->ShowRecibo(1);
+    EXPECT_TRUE(window->Label98.Visible());
+    // A premium being entered: no link; the stored one shown again brings it back without a reload.
+    ui::ListItem& typed = window->ListView1.ListItems().Add(-1, "", "novo");
+    typed.SetTag("1");
+    window->RcNew = true;
+    window->ShowRecibo(typed.Index());
+    EXPECT_FALSE(window->Label98.Visible());
+    window->RcNew = false;
+    window->ListView1.ListItems().Remove(typed.Index());
+    window->ShowRecibo(1);
+    EXPECT_TRUE(window->Label98.Visible());
+    // Restricted from collections: it stays hidden.
+    Grant("#0085");
+    policies::Data.namedRights.clear();
+    window->ShowRecibo(1);
+    EXPECT_FALSE(window->Label98.Visible());
+}
+
 TEST_F(Callbacks, ACollectionOpensTheSelectedReceiptsPlanAndItsClosingSelectsTheRowAgain)
 {
     Grant("#0008");
