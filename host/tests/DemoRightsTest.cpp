@@ -342,11 +342,18 @@ TEST(DemoData, EveryPostedReceiptHoldsItsLegsAndLedgerLines)
     demo.ExpectBalancedBooks();
     const std::string receipts = "FROM tbClientes_Rarireze_Recibos r INNER JOIN tbClientes_Rarireze a ON a.apolice_id = "
                                  "r.apolice_id WHERE ISNULL(r.p_directo, 0) = 0 AND ISNULL(r.premio_total, 0) <> 0 AND ";
+    // The receipt's own legs: a payment to the client (28, 29) and its undo (32, 33) stand apart.
     const auto balance = [](const std::string& contact) {
         return "ISNULL((SELECT SUM(c.debito - c.credito) FROM tbContactos_ContasCorrentes c WHERE c.related_id = "
-               "r.recibo_id AND c.contacto_id = " +
+               "r.recibo_id AND c.tipo_id NOT IN (28, 29, 32, 33) AND c.contacto_id = " +
                contact + "), -0.0001)";
     };
+    // A refund or indemnity shown paid holds its payment: the client is owed nothing more on it.
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) " + receipts + "r.tipo_id IN (3, 5) AND ISNULL(r.pp_valor, 0) <> 0 AND "
+                          "ISNULL((SELECT SUM(c.debito - c.credito) FROM tbContactos_ContasCorrentes c WHERE "
+                          "c.related_id = r.recibo_id AND c.contacto_id = ISNULL(r.contacto_id, a.contacto_id)), 0) <> 0"),
+              "0");
+    EXPECT_NE(demo.Scalar("SELECT COUNT(*) " + receipts + "r.tipo_id IN (3, 5) AND ISNULL(r.pp_valor, 0) <> 0"), "0");
     const struct
     {
         const char* kinds;
