@@ -20,6 +20,8 @@ public:
     {
         return inner_->Execute(text, parameters, onRows, forUpdate);
     }
+    // Whether a statement only reads is the engine's to say, through any number of wrappers.
+    bool ReadsOnly(std::string_view text) override { return inner_->ReadsOnly(text); }
     void BeginTrans() override { inner_->BeginTrans(); }
     void CommitTrans() override { inner_->CommitTrans(); }
     void RollbackTrans() override { inner_->RollbackTrans(); }

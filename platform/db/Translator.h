@@ -92,6 +92,8 @@ struct Step {
     std::string sql;
     std::vector<ParamRef> params;
     bool returnsRows = false;
+    // A SELECT WITH (UPDLOCK): it takes row locks, so it is no mere read.
+    bool locksRows = false;
     bool ddl = false;
     // INSERT: the table written, so @@IDENTITY can follow it.
     std::string insertTable;

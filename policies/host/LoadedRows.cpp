@@ -23,11 +23,11 @@ LoadedRows::LoadedRows(std::string table, std::string key, std::vector<std::stri
 {
 }
 
-std::string LoadedRows::Select() const
+std::string LoadedRows::Select(bool lock) const
 {
     std::string sql = "SELECT " + key_;
     for (const auto& c : columns_) sql += ", " + c;
-    return sql + ", modified_by, modified_date FROM " + table_ + " WHERE ";
+    return sql + ", modified_by, modified_date FROM " + table_ + (lock ? " WITH (UPDLOCK)" : "") + " WHERE ";
 }
 
 void LoadedRows::Load(db::Connection& cn, const std::string& filterColumn, long id)
@@ -74,7 +74,9 @@ std::optional<std::string> LoadedRows::ChangedSinceLoaded(db::Connection& cn, lo
 {
     const auto loaded = rows_.find(id);
     if (loaded == rows_.end()) return std::nullopt;
-    db::Recordset rs(cn, Select() + key_ + " = " + modData::FormatSQLValue(core::Variant(id), 2));
+    // The row stays locked until the writer's transaction ends: a second writer waits here, then
+    // finds the first one's values, instead of both passing the check and the later one winning.
+    db::Recordset rs(cn, Select(true) + key_ + " = " + modData::FormatSQLValue(core::Variant(id), 2));
     if (rs.EOF()) return std::nullopt;
     for (std::size_t i = 0; i < columns_.size(); ++i)
         if (Fingerprint(rs[columns_[i]].Value()) != loaded->second[i])

@@ -42,7 +42,7 @@ public:
     std::optional<std::string> ChangedSinceLoaded(db::Connection& cn, long id) const;
 
 private:
-    std::string Select() const;
+    std::string Select(bool lock = false) const;
 
     std::string table_, key_;
     std::vector<std::string> columns_;

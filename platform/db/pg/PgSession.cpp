@@ -1584,7 +1584,7 @@ bool PgSession::ReadsOnly(std::string_view text)
     try {
         const tsql::Translation tr = translator_.Translate(text, {});
         for (const tsql::Step& step : tr.tmpl->steps)
-            if (step.kind != tsql::StepKind::Sql || !step.returnsRows) return false;
+            if (step.kind != tsql::StepKind::Sql || !step.returnsRows || step.locksRows) return false;
         return !tr.tmpl->steps.empty();
     } catch (...) {
         // Whatever fails here fails again when the statement runs; until then it counts as a write.

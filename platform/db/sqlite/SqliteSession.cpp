@@ -1340,7 +1340,7 @@ bool SqliteSession::ReadsOnly(std::string_view text)
         CheckOtherWriters();
         const Translation tr = translator_.Translate(text, {});
         for (const Step& step : tr.tmpl->steps) {
-            if (step.kind != StepKind::Sql || !step.returnsRows) return false;
+            if (step.kind != StepKind::Sql || !step.returnsRows || step.locksRows) return false;
             if (!sqlite3_stmt_readonly(Prepare(step))) return false;
         }
         return !tr.tmpl->steps.empty();

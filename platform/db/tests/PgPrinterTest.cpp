@@ -357,3 +357,22 @@ TEST_F(PgPrinter, UpdatableListingsFetchTheKeyAfterTheListedColumns)
     EXPECT_EQ(Print("SELECT Nome FROM tbPessoas"),
               "SELECT \"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"tbPessoas\" ORDER BY \"tbPessoas\".\"pessoa_id\"");
 }
+
+TEST_F(PgPrinter, AnUpdateLockKeepsTheRowsReadLockedAndNoOtherHintDoes)
+{
+    Check({
+        {"SELECT nome FROM tbPessoas WITH (UPDLOCK) WHERE pessoa_id = 1",
+         "SELECT \"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($1 AS integer))"
+         " ORDER BY \"tbPessoas\".\"pessoa_id\" FOR UPDATE"},
+        {"SELECT p.nome FROM tbPessoas p (ROWLOCK, UPDLOCK) WHERE p.pessoa_id = 1",
+         "SELECT \"p\".\"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"p\" WHERE (\"p\".\"pessoa_id\" = CAST($1 AS "
+         "integer)) ORDER BY \"p\".\"pessoa_id\" FOR UPDATE"},
+        {"SELECT nome FROM tbPessoas WITH (NOLOCK) WHERE pessoa_id = 1",
+         "SELECT \"Nome\" AS \"Nome\" FROM \"tbPessoas\" AS \"tbPessoas\" WHERE (\"pessoa_id\" = CAST($1 AS integer))"
+         " ORDER BY \"tbPessoas\".\"pessoa_id\""},
+    });
+    EXPECT_TRUE(translator.Translate("SELECT nome FROM tbPessoas WITH (UPDLOCK)").tmpl->steps[0].locksRows);
+    EXPECT_FALSE(translator.Translate("SELECT nome FROM tbPessoas WITH (NOLOCK)").tmpl->steps[0].locksRows);
+    EXPECT_THROW(Print("SELECT r.valor FROM tbRecibos r WITH (UPDLOCK) JOIN tbPessoas p ON p.pessoa_id = r.pessoa_id"),
+                 db::DbError);
+}

@@ -75,6 +75,8 @@ struct TableSource {
     std::string joinType; // INNER, LEFT, RIGHT, FULL, CROSS
     SourcePtr left, right;
     ExprPtr on;
+    // WITH (UPDLOCK): the rows read stay locked until the reader's transaction ends.
+    bool updLock = false;
 
     std::string_view Name() const { return nameParts.empty() ? std::string_view() : nameParts.back(); }
 };

@@ -183,6 +183,27 @@ bool Binder::IsSingleTable(const SelectCore& c)
 
 namespace {
 
+bool SourceLocks(const TableSource& ts)
+{
+    if (ts.kind == TableSource::Join) return SourceLocks(*ts.left) || SourceLocks(*ts.right);
+    return ts.kind == TableSource::Named && ts.updLock;
+}
+
+} // namespace
+
+bool Binder::LocksRows(const Query& q)
+{
+    for (const QueryTerm& t : q.terms) {
+        if (t.nested && LocksRows(*t.nested)) return true;
+        if (t.core)
+            for (const auto& src : t.core->from)
+                if (SourceLocks(*src)) return true;
+    }
+    return false;
+}
+
+namespace {
+
 // The FROM entries that an UPDATE or DELETE target names: by alias, or by table name.
 void FindTarget(const TableSource& ts, std::string_view name, bool byAlias, std::vector<const TableSource*>& out)
 {

@@ -140,6 +140,8 @@ public:
     // The columns a star (or qualifier.*) stands for.
     static void StarColumns(const Scope& sc, std::string_view qualifier, QueryInfo& info);
     static bool IsSingleTable(const SelectCore& c);
+    // Whether a table of the select's FROM is read WITH (UPDLOCK).
+    static bool LocksRows(const Query& q);
 
     // The target of an UPDATE or DELETE: an alias of its FROM, the table's own name when the FROM
     // holds it once, else the table named.

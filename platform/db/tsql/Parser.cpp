@@ -339,21 +339,24 @@ private:
         Unsupported("SET " + std::string(opt.text));
     }
 
-    void SkipTableHints()
+    // WITH (NOLOCK, ...) or the old form (NOLOCK) right after a table name; true when the hints ask
+    // for the rows read to be locked for update.
+    bool SkipTableHints()
     {
-        // WITH (NOLOCK, ...) or the old form (NOLOCK) right after a table name.
         if (Peek().Is("with") && Peek(1).IsSymbol("(")) {
             Next();
         } else if (!(Peek().IsSymbol("(") && (Peek(1).Is("nolock") || Peek(1).Is("readuncommitted") ||
                                                Peek(1).Is("rowlock") || Peek(1).Is("updlock") ||
                                                Peek(1).Is("holdlock") || Peek(1).Is("tablock")))) {
-            return;
+            return false;
         }
         ExpectSym("(");
+        bool updLock = false;
         while (!AcceptSym(")")) {
             if (AtEnd()) SyntaxError();
-            Next();
+            updLock = Next().Is("updlock") || updLock;
         }
+        return updLock;
     }
 
     StmtPtr Insert()
@@ -982,7 +985,7 @@ private:
         } else if (IsIdent(Peek())) {
             s->alias = Next().value;
         }
-        SkipTableHints();
+        s->updLock = SkipTableHints();
         return s;
     }
 

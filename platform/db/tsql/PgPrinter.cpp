@@ -990,6 +990,12 @@ private:
         }
         st.sql = Query(*s.query, nullptr, qi, true);
         hiddenKey_.clear();
+        if (Binder::LocksRows(*s.query)) {
+            // The server's update lock on the rows read: a row lock held to the transaction's end.
+            if (!first || s.query->terms.size() != 1 || !Binder::IsSingleTable(*first)) Unsupported("UPDLOCK numa junção");
+            st.sql += " FOR UPDATE";
+            st.locksRows = true;
+        }
         st.returnsRows = true;
         Hints(qi, st);
         out.push_back(std::move(st));

@@ -1318,6 +1318,8 @@ private:
         QueryInfo qi;
         planCount_.clear();
         st.sql = GenQuery(*s.query, nullptr, qi, true, &st);
+        // The engine's transactions already hold its one write lock; the read still counts as a write.
+        st.locksRows = Binder::LocksRows(*s.query);
         st.returnsRows = true;
         PlanForms(st);
         Hints(qi, st);

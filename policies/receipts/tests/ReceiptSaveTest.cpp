@@ -2,6 +2,8 @@
 // and the one transaction that leaves nothing behind when any write fails.
 #include "ReceiptFixture.h"
 
+#include "common/modSQLConnection.h"
+#include "db/testing/InterleavedWriter.h"
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Transaction.h"
@@ -636,4 +638,45 @@ TEST_F(ReceiptSave, AStoredReceiptChangedByAnotherUserSinceItWasLoadedIsNotWritt
                   v.Username);
         ExpectBalancedBooks();
     }
+}
+
+TEST_F(ReceiptSave, TwoPeopleSavingOneReceiptAtOnceTheLaterIsToldAndNoEditIsLost)
+{
+    // The other person saves in the gap the check that the receipt is as loaded leaves open, as a
+    // server lets a second connection in: the check must hold the row until the save commits.
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const long id = StoredReceipt("tipo_id, recibo_no, premio_total, p_directo", "5, 'R-9', 100, 0");
+        policies::LoadedRows mine = policies::ReceiptColumns(), theirs = policies::ReceiptColumns();
+        mine.Load(policies::Data.SqlServer(), "apolice_id", term);
+        theirs.Load(policies::Data.SqlServer(), "apolice_id", term);
+        const auto values = [&](long cents, policies::LoadedRows& loaded) {
+            ReceiptValues v = Stored(NewClaim(5), id, 5);
+            v.Recibo_No = "R-9";
+            v.Premio_Total = Eur(cents);
+            v.Loaded = &loaded;
+            return v;
+        };
+        db::Connection otherConnection;
+        WriteResult other;
+        dbschema::InterleavedWriter interleaving("modified_date FROM tbClientes_Rarireze_Recibos", [&] {
+            modSQLConnection::ConnectionScope scope(policies::Data, otherConnection);
+            other = Save(ReceiptKind::Sinistro, values(18000, theirs));
+        });
+        otherConnection.Open(component.database.ConnectionString());
+        policies::Data.SqlServer().Close();
+        interleaving.WatchNextConnection();
+        policies::Data.SqlServer().Open(component.database.ConnectionString());
+
+        const WriteResult r = Save(ReceiptKind::Sinistro, values(17000, mine));
+        interleaving.Finish();
+        EXPECT_TRUE(r.Saved) << r.ChangedByAnother;
+        EXPECT_FALSE(other.Saved);
+        EXPECT_EQ(other.ChangedByAnother.rfind("Este registo foi alterado por ", 0), 0u) << other.ChangedByAnother;
+        EXPECT_EQ(Text("SELECT premio_total FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id)), "170");
+        policies::Data.SqlServer().Close();
+        policies::Data.SqlServer().Open(component.database.ConnectionString());
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+    ExpectBalancedBooks();
 }
