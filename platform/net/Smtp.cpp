@@ -197,8 +197,26 @@ std::string LocalImage(std::string src, const std::string& folder)
     return {};
 }
 
-// Replaces the src of every local image the body names with a cid: reference; the images found.
-std::vector<Inline> EmbedLocalImages(std::string& html, const std::string& folder)
+// Whether the file, its links resolved, lies inside one of the folders (theirs resolved too).
+bool InsideOneOf(const std::string& file, const std::vector<std::string>& folders)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+        if (ec) continue;
+        const auto rel = real.lexically_relative(root);
+        if (!rel.empty() && *rel.begin() != ".." && rel.is_relative()) return true;
+    }
+    return false;
+}
+
+// Replaces the src of every local image the body names, inside the allowed folders, with a cid:
+// reference; the images found.
+std::vector<Inline> EmbedLocalImages(std::string& html, const std::string& folder,
+                                     const std::vector<std::string>& allowed)
 {
     static const std::regex src(R"((\bsrc\s*=\s*)(["'])([^"']*)\2)", std::regex::icase);
     std::vector<Inline> images;
@@ -209,7 +227,7 @@ std::vector<Inline> EmbedLocalImages(std::string& html, const std::string& folde
         out.append(last, m[0].first);
         last = m[0].second;
         const std::string path = LocalImage(m[3].str(), folder);
-        if (path.empty()) {
+        if (path.empty() || !InsideOneOf(path, allowed)) {
             out += m[0].str();
             continue;
         }
@@ -438,7 +456,9 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
     Curl().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     Curl().curl_easy_setopt(c, CURLOPT_PROXY, "");
     Curl().curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    Curl().curl_easy_setopt(c, CURLOPT_USE_SSL, settings.tls == SmtpTls::Required            ? long(CURLUSESSL_ALL)
+    // A login never goes over a connection that "when offered" left plain: the server must offer STARTTLS.
+    const bool loginNeedsTls = settings.tls == SmtpTls::StartTlsWhenOffered && !settings.user.empty();
+    Curl().curl_easy_setopt(c, CURLOPT_USE_SSL, settings.tls == SmtpTls::Required || loginNeedsTls ? long(CURLUSESSL_ALL)
                                          : settings.tls == SmtpTls::StartTlsWhenOffered ? long(CURLUSESSL_TRY)
                                                                                         : long(CURLUSESSL_NONE));
     if (!settings.user.empty()) {
@@ -481,7 +501,7 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
 
     std::string html = message.htmlBody;
     const std::vector<Inline> images =
-        message.embedImages ? EmbedLocalImages(html, message.bodyFolder) : std::vector<Inline>{};
+        message.embedImages ? EmbedLocalImages(html, message.bodyFolder, message.imageFolders) : std::vector<Inline>{};
 
     std::unique_ptr<curl_mime, decltype(&::curl_mime_free)> mime(Curl().curl_mime_init(c), Curl().curl_mime_free);
     std::vector<Slist> partHeaders;
@@ -536,6 +556,9 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
         return result;
     }
     std::string text = error[0] ? error : Curl().curl_easy_strerror(code);
+    if (code == CURLE_USE_SSL_FAILED && loginNeedsTls)
+        text = "O servidor de email não oferece ligação segura (STARTTLS): o utilizador e a palavra-passe não "
+               "foram enviados.";
     result.code = code;
     if (code == CURLE_OPERATION_TIMEDOUT || timedOut) {
         result.outcome = SmtpOutcome::TimedOut;

@@ -41,8 +41,11 @@ struct MailMessage {
     std::string charset = "UTF-8";
     // Local images named by the body are resolved against this folder when relative.
     std::string bodyFolder;
-    // Local files whose src the body names travel as inline parts, referenced by cid:.
+    // Local files whose src the body names travel as inline parts, referenced by cid:, when they lie
+    // inside one of imageFolders (links resolved); any other src is left as it is, so that a path
+    // that came with merged data never takes a file along.
     bool embedImages = false;
+    std::vector<std::string> imageFolders;
     // Files attached as they are, under their own names.
     std::vector<std::string> attachments;
 };

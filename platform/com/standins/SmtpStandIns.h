@@ -84,6 +84,8 @@ public:
     // Local images the body names travel as inline parts.
     core::Variant EmbedImages() const { return embedImages_; }
     void SetEmbedImages(const core::Variant& value);
+    // A folder whose images may travel inline; images elsewhere never do.
+    void AllowImagesFrom(const core::Variant& folder);
 
     // What the client sends: the addresses and files as they are at the send.
     struct Snapshot;
@@ -100,6 +102,7 @@ private:
     std::vector<std::shared_ptr<SmtpAddress>> cc_;
     std::vector<std::shared_ptr<SmtpAttachment>> attachments_;
     bool embedImages_ = false;
+    std::vector<std::string> imageFolders_;
 };
 
 class SmtpClient : public Class<SmtpClient>

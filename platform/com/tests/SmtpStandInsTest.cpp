@@ -113,7 +113,9 @@ TEST_F(SmtpStandInsTest, AJobComesBackAtOnceAndEndsSentFailedOrGivenUp)
         std::string errorHas;
     } cases[] = {
         {"sent", [](SmtpServerBehaviour&) {}, false, false, SmtpClient::JobSent, ""},
-        {"STARTTLS when offered, none offered", [](SmtpServerBehaviour&) {}, false, true, SmtpClient::JobSent, ""},
+        // With a login, "when offered" never sends it in clear.
+        {"STARTTLS when offered, none offered", [](SmtpServerBehaviour&) {}, false, true, SmtpClient::JobFailed,
+         "não oferece ligação segura"},
         {"TLS required, none offered", [](SmtpServerBehaviour&) {}, true, true, SmtpClient::JobFailed, "STARTTLS"},
         {"recipient refused", [](SmtpServerBehaviour& b) { b.refuseRecipients = {"comercial@corretora.pt"}; }, false,
          false, SmtpClient::JobFailed, "550"},

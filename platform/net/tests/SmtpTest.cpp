@@ -168,11 +168,16 @@ TEST(Smtp, TheMessageArrivesWhole)
     const std::string pdf = folder.Write("apólice.pdf", binary);
     const std::string notes = folder.Write("notas.txt", "primeira linha\r\n.segunda, com ponto\r\n");
     const std::string logo = folder.Write("logo.png", std::string("\x89PNG\r\n\x1a\n", 8) + binary);
+    // Pictures outside the folder the images may come from, named outright or through a link in it.
+    TempFolder elsewhere;
+    const std::string secret = elsewhere.Write("segredo.png", "segredo");
+    std::filesystem::create_symlink(secret, folder.Path() + "/atalho.png");
+    const std::string outside = "<img src=\"" + secret + "\"><img src=\"" + folder.Path() + "/atalho.png\">";
     // A Windows-1252 body that says so, naming the logo by its full path and a web image.
     const std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                              "charset=windows-1252\"></head><body>\r\n<p>Anula\xe7\xe3o da ap\xf3lice</p>\r\n"
                              ".ponto no in\xed" "cio\r\n<img src=\"" +
-                             logo + "\"><img src=\"http://exemplo.pt/x.png\"></body></html>";
+                             logo + "\"><img src=\"http://exemplo.pt/x.png\">" + outside + "</body></html>";
 
     MailMessage m;
     m.from = {"apolices@corretora.pt", "Corretora Lumeno"};
@@ -182,6 +187,7 @@ TEST(Smtp, TheMessageArrivesWhole)
     m.htmlBody = html;
     m.charset = net::HtmlCharset(html);
     m.embedImages = true;
+    m.imageFolders = {folder.Path()};
     m.attachments = {pdf, notes};
 
     LocalSmtpServer server;
@@ -231,28 +237,38 @@ TEST(Smtp, TheMessageArrivesWhole)
 
 TEST(Smtp, TlsModesAgainstAServerWithoutTls)
 {
+    // A login is never sent in clear unless the mode says plain.
     const struct {
         SmtpTls tls;
+        const char* user;
         SmtpOutcome outcome;
+        const char* why;
     } cases[] = {
-        {SmtpTls::Plain, SmtpOutcome::Sent},
-        {SmtpTls::StartTlsWhenOffered, SmtpOutcome::Sent},
-        {SmtpTls::Required, SmtpOutcome::Failed},
+        {SmtpTls::Plain, "corretora", SmtpOutcome::Sent, ""},
+        {SmtpTls::StartTlsWhenOffered, "", SmtpOutcome::Sent, ""},
+        {SmtpTls::StartTlsWhenOffered, "corretora", SmtpOutcome::Failed,
+         "O servidor de email não oferece ligação segura (STARTTLS): o utilizador e a palavra-passe não foram "
+         "enviados."},
+        {SmtpTls::Required, "corretora", SmtpOutcome::Failed, "STARTTLS"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.tls)) + " user " + c.user);
         SmtpServerBehaviour behaviour;
-        behaviour.user = "corretora";
-        behaviour.password = Password;
+        if (*c.user) {
+            behaviour.user = c.user;
+            behaviour.password = Password;
+        }
         LocalSmtpServer server(behaviour);
-        auto settings = Settings(server.Port(), "corretora");
+        auto settings = Settings(server.Port(), c.user);
         settings.tls = c.tls;
         const auto result = net::SendMail(settings, Simple());
-        EXPECT_EQ(result.outcome, c.outcome) << int(c.tls) << ": " << result.error;
+        EXPECT_EQ(result.outcome, c.outcome) << result.error;
         EXPECT_EQ(server.Messages().size(), c.outcome == SmtpOutcome::Sent ? 1u : 0u);
         if (c.outcome == SmtpOutcome::Failed) {
-            EXPECT_NE(result.error.find("STARTTLS"), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find(c.why), std::string::npos) << result.error;
             const auto commands = server.Commands();
             EXPECT_EQ(std::count(commands.begin(), commands.end(), "AUTH"), 0) << "no login in plain";
+            EXPECT_EQ(result.error.find(Password), std::string::npos);
         }
     }
 }
