@@ -22,4 +22,19 @@ inline std::string Escape(const std::string& text)
     return out;
 }
 
+// The same for a value merged into a template: the X of every "FX" becomes a reference too, so that
+// the value reads the same but never as a placeholder ("FX…FX") to a later merge.
+inline std::string EscapeMerged(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : Escape(text)) {
+        if ((c == 'X' || c == 'x') && !out.empty() && (out.back() == 'F' || out.back() == 'f'))
+            out += c == 'X' ? "&#88;" : "&#120;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace HtmlText

@@ -114,4 +114,43 @@ TEST_F(DemoCancelSuspend, AUserCancelsAndReinstatesOnePolicyAndSuspendsAndReacti
         << reports.Reports().front().procedure << ": " << reports.Reports().front().text;
 }
 
+TEST_F(DemoCancelSuspend, MarkupInTheCompanysNameIsMailedAsTextAndTakesNoLocalFileAlong)
+{
+    ASSERT_TRUE(demo.desktop);
+    const std::string id = demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2025-0004100'");
+    MailSink sink;
+    ASSERT_NE(sink.Port(), 0);
+    demo.Execute("UPDATE tbConfig SET valor = '" + std::to_string(sink.Port()) +
+                 "' WHERE module_id = 451 AND variavel = 'FXTCPPort'");
+    // The company's name as a hostile user typed it: a local picture and another field's placeholder.
+    demo.Execute("UPDATE tbContactos SET nome_union = 'Velmor<img src=\"/etc/hostname\"> Lda FX_owner_morada_FX' "
+                 "WHERE contacto_id = (SELECT TOP 1 contacto_id FROM tbEmpresas ORDER BY empresa_id)");
+
+    ui::Form* window = Open(id);
+    ASSERT_TRUE(window);
+    ui::Form* anular = Command(*window, "mnAnular", "frmApoliceAnular");
+    ASSERT_TRUE(anular);
+    tk::FocusTo(Control<ui::TextBox>(*anular, "FXMotivo"));
+    tk::Type(Control<ui::TextBox>(*anular, "FXMotivo"), "Venda");
+    script.AnswerMsgBox(ui::vbYes, "Deseja processar a anulação desta apólice?");
+    tk::Click(Control<ui::CommandButton>(*anular, "Command1"));
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    const std::string printed = sink.ReadUntil("=== Fim da mensagem ===");
+    const std::size_t end = printed.find("=== Fim da mensagem ===");
+    ASSERT_NE(end, std::string::npos) << printed;
+    const std::string mail = printed.substr(0, end);
+    // The body is quoted-printable: its soft line breaks and its "=" undone.
+    const std::string body = core::Replace(core::Replace(core::Replace(mail, "=\r\n", ""), "=\n", ""), "=3D", "=");
+    EXPECT_NE(body.find("Velmor&lt;img src=&quot;/etc/hostname&quot;&gt; Lda F&#88;_owner_morada_F&#88;"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find("<img src=\"/etc/hostname\""), std::string::npos) << body;
+    EXPECT_EQ(mail.find("hostname\"\r\n"), std::string::npos) << "no part named after the file";
+    EXPECT_EQ(mail.find("filename=\"hostname"), std::string::npos) << mail;
+    Close(*window);
+    EXPECT_TRUE(reports.Reports().empty())
+        << reports.Reports().front().procedure << ": " << reports.Reports().front().text;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "policies/lifecycle/frmApoliceAnular.h"
 
 #include "common/modDirectorios.h"
+#include "common/modRegistry.h"
 #include "common/modSQLConnection.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/Com.h"
@@ -145,7 +146,7 @@ void frmApoliceAnular::Avisar()
         PublishValue(body, "apolice_data_anulacao", Variant(FXData.Text()));
         PublishValue(body, "apolice_anulacao_motivo", Variant(FXMotivo.Visible() ? FXMotivo.Text() : std::string()));
         body = modTemplates::PrintEmpresa(Data, body, 1, true);
-        body = modTemplates::PrintUserData(Data, body, 1);
+        body = modTemplates::PrintUserData(Data, body, 1, true);
         const std::string component = modTemplates::ComponentFolder();
         PublishValue(body, "logotipo",
                      Variant(aviso::Logotipo(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_COMMON_APPDATA),
@@ -182,8 +183,16 @@ void frmApoliceAnular::Avisar()
             MailState.MailRecipient = Address(r.address, r.name);
             com::CallByName(MailState.MailMessage, r.copy ? "AddCc" : "AddTo", com::vbMethod, MailState.MailRecipient);
         }
-        // The logo and the link's picture travel inline, so that the recipients see them.
+        // The logo and the link's picture travel inline, so that the recipients see them; only
+        // pictures of the system's own folders do, never a path that came with merged data.
         com::CallByName(MailState.MailMessage, "EmbedImages", com::vbLet, true);
+        const std::string productKey = modTemplates::ProductKey(1);
+        for (const Variant& folder :
+             {Variant(component), Variant(modRegistry::ShadowFolder()),
+              modRegistry::ObterValorString(productKey, "Templates", Variant(std::string())),
+              modRegistry::ObterValorString(productKey, "ArquivoDocumental")})
+            if (!folder.IsNull() && !core::CStr(folder).empty())
+                com::CallByName(MailState.MailMessage, "AllowImagesFrom", com::vbMethod, core::CStr(folder));
 
         sending_ = true;
         const Variant job = com::CallByName(MailState.MailClient, "Send", com::vbMethod, MailState.MailMessage, true);

@@ -1,5 +1,7 @@
 #include "policies/documents/logic/modTemplates.h"
 
+#include "common/HtmlText.h"
+
 #include "common/modCheckPermissions.h"
 #include "common/modData.h"
 #include "common/modErrors.h"
@@ -105,6 +107,30 @@ void Splice(std::string& source, const Placeholder& at, const std::string& value
     source = source.substr(0, at.begin) + value + source.substr(at.end);
 }
 
+// A field's value spliced in; into HTML as text that no later merge reads as a placeholder.
+bool PublishField(std::string& source, db::Recordset* rs, const std::string& tagName, const std::string& fieldName,
+                  const std::string& format, const std::string& prefix, const std::string& suffix, bool html)
+{
+    if (fieldName.empty()) {
+        Blank(source, tagName, prefix, suffix);
+        return false;
+    }
+    const std::optional<Placeholder> at = Find(source, tagName, prefix, suffix);
+    if (!at) return false;
+    if (!rs) {
+        Blank(source, tagName, prefix, suffix);
+        return true;
+    }
+    std::string value = " ";
+    if (rs->State() == db::adStateOpen && !rs->EOF() && modData::CheckField(*rs, fieldName, Texts)) {
+        const Variant field = (*rs)[fieldName].Value();
+        if (!field.IsNull()) value = format.empty() ? core::CStr(field) : core::Format(field, format);
+        if (html) value = HtmlText::EscapeMerged(value);
+    }
+    Splice(source, *at, value);
+    return true;
+}
+
 } // namespace
 
 std::string ProductKey(long product)
@@ -183,25 +209,8 @@ std::string GetTemplate(modSQLConnection::ConnectionState& component, const std:
 bool PublishFieldN(std::string& source, db::Recordset* rs, const std::string& tagName, const std::string& fieldName,
                    const std::string& format, const std::string& prefix, const std::string& suffix)
 {
-    return Trap.Bare(Module, "PublishFieldN", false, [&] {
-        if (fieldName.empty()) {
-            Blank(source, tagName, prefix, suffix);
-            return false;
-        }
-        const std::optional<Placeholder> at = Find(source, tagName, prefix, suffix);
-        if (!at) return false;
-        if (!rs) {
-            Blank(source, tagName, prefix, suffix);
-            return true;
-        }
-        std::string value = " ";
-        if (rs->State() == db::adStateOpen && !rs->EOF() && modData::CheckField(*rs, fieldName, Texts)) {
-            const Variant field = (*rs)[fieldName].Value();
-            if (!field.IsNull()) value = format.empty() ? core::CStr(field) : core::Format(field, format);
-        }
-        Splice(source, *at, value);
-        return true;
-    });
+    return Trap.Bare(Module, "PublishFieldN", false,
+                     [&] { return PublishField(source, rs, tagName, fieldName, format, prefix, suffix, false); });
 }
 
 bool PublishValueN(std::string& source, const std::string& tagName, const Variant& value, const std::string& format,
@@ -301,9 +310,9 @@ std::string PrintEmpresa(modSQLConnection::ConnectionState& component, const std
                 {"owner_nib", "nib"},
             };
             for (const auto& [tag, column] : fields)
-                PublishFieldN(text, &rs, tag, column, std::string(tag) == "owner_capital" ? "#,##0.00" : "", "FX_",
-                              "_FX");
-            if (product == 1) PublishFieldN(text, &rs, "owner_certificado", "certificado", "", "FX_", "_FX");
+                PublishField(text, &rs, tag, column, std::string(tag) == "owner_capital" ? "#,##0.00" : "", "FX_",
+                             "_FX", html);
+            if (product == 1) PublishField(text, &rs, "owner_certificado", "certificado", "", "FX_", "_FX", html);
         }
         if (core::InStr(text, "owner_logo", core::vbTextCompare) == 0) return text;
         GetLogo(component, product);
@@ -328,7 +337,7 @@ std::string PrintEmpresa(modSQLConnection::ConnectionState& component, const std
     });
 }
 
-std::string PrintUserData(modSQLConnection::ConnectionState& component, const std::string& source, long)
+std::string PrintUserData(modSQLConnection::ConnectionState& component, const std::string& source, long, bool html)
 {
     return Trap(Module, "PrintUserData", source, [&] {
         std::string text = source;
@@ -344,14 +353,14 @@ std::string PrintUserData(modSQLConnection::ConnectionState& component, const st
             {"print_user", "username"},        {"print_date", "print_date"},
         };
         for (const auto& [tag, column] : fields)
-            PublishFieldN(text, &rs, tag, column, "", "FX_", "");
+            PublishField(text, &rs, tag, column, "", "FX_", "", html);
         if (!date.IsNull())
             PublishValueN(text, "print_date_extended",
                           Variant(core::Format(date, "dd") + " de " + core::Format(date, "mmmm") + " de " +
                                   core::Format(date, "yyyy")),
                           "", "FX_", "_FX");
         else
-            PublishFieldN(text, &rs, "print_date_extended", "print_date", "", "FX_", "_FX");
+            PublishField(text, &rs, "print_date_extended", "print_date", "", "FX_", "_FX", html);
         return text;
     });
 }

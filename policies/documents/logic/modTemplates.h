@@ -43,11 +43,12 @@ long FindEmpresaID(modSQLConnection::ConnectionState& component, std::string& us
 long FindEmpresaID(modSQLConnection::ConnectionState& component, long product);
 
 // The text with the company block merged ("FX_" tag "_FX" only), the logo as an HTML image or an RTF
-// picture field; the source itself is left as it is.
+// picture field; into HTML the values go as text. The source itself is left as it is.
 std::string PrintEmpresa(modSQLConnection::ConnectionState& component, const std::string& source, long product,
                          bool html);
-// The text with the printing user's block merged, in the five standard forms.
-std::string PrintUserData(modSQLConnection::ConnectionState& component, const std::string& source, long product);
+// The text with the printing user's block merged, in the five standard forms; into HTML as text.
+std::string PrintUserData(modSQLConnection::ConnectionState& component, const std::string& source, long product,
+                          bool html = false);
 
 // Writes the logo row the user may read to "logo.jpg" in the common settings folder; False when
 // there is no logo or no such folder (an earlier copy then stays).

@@ -42,7 +42,7 @@ bool PublishValue(std::string& source, const std::string& tagName, const Variant
         if (!value.IsNull()) {
             text = format.empty() ? core::CStr(value) : core::Format(value, format);
             if (convert) text = convert(text);
-            if (!markup) text = HtmlText::Escape(text);
+            if (!markup) text = HtmlText::EscapeMerged(text);
         }
         source = core::Replace(source, placeholder, text, 1, -1, core::vbTextCompare);
         return true;
