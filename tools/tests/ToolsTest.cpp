@@ -298,6 +298,57 @@ TEST(ToolsOnPostgres, ServerToolSetsAndDropsLoginsAndListsWhoIsConnected)
     pg->DropDatabase(catalog);
 }
 
+TEST(ToolsOnPostgres, OnlyAnAdministratorsLoginChangesRightsAndALoginOpensOnlyItsCatalogs)
+{
+    dbschema::PgCluster* pg = dbschema::PgCluster::Instance();
+    if (!pg) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    winreg::TempHome home;
+    const std::string server = LUMENO_SERVER_BINARY, sql = LUMENO_SQL_BINARY;
+    static int run = 0;
+    const std::string suffix = std::to_string(::getpid()) + "_" + std::to_string(++run);
+    const std::string catalog = "direitos_" + suffix, other = "outro_" + suffix;
+    const std::string consulta = "consulta_" + suffix, gestor = "gestor_" + suffix;
+    const std::string onServer = " tcp:" + pg->TcpDataSource() + " ", asAdmin = " --admin " + pg->User();
+    for (const std::string& c : {catalog, other})
+        ASSERT_EQ(Shell(home.Path(), server + " create" + onServer + "--catalog " + c + asAdmin, pg->Password() + "\n").exit,
+                  0);
+    for (const auto& [login, flag] : {std::pair{consulta, ""}, std::pair{gestor, " --administrador"}}) {
+        const Result set = Shell(home.Path(), server + " set-login" + onServer + login + " --catalog " + catalog +
+                                                  flag + asAdmin,
+                                 pg->Password() + "\nsenha-" + login + "\n");
+        ASSERT_EQ(set.exit, 0) << set.err;
+    }
+    const auto as = [&](const std::string& login, const std::string& in, const std::string& statement) {
+        return Shell(home.Path(), "LUMENO_SQL_PASSWORD='senha-" + login + "' " + sql + " -S" + onServer + "-d " + in +
+                                      " -U " + login + " -Q \"" + statement + "\"");
+    };
+    const char* rights[] = {
+        "INSERT INTO tbSecurityPolicies (code, users_groups) VALUES ('#0099', 'X1')",
+        "UPDATE tbSecurityPolicies SET users_groups = 'X1'",
+        "DELETE FROM tbGroups_Users_Links",
+        "INSERT INTO tbUsers (descrit, code) VALUES ('intruso', 'X1')",
+        "UPDATE tbGroups SET code = 'X1'",
+    };
+    for (const char* statement : rights) {
+        const Result refused = as(consulta, catalog, statement);
+        EXPECT_EQ(refused.exit, 1) << statement;
+        EXPECT_NE(refused.err.find("permiss"), std::string::npos) << statement << ": " << refused.err;
+        EXPECT_EQ(as(gestor, catalog, statement).exit, 0) << statement;
+    }
+    // The other tables stay the login's to write, and the rights its to read.
+    EXPECT_EQ(as(consulta, catalog, "INSERT INTO tbConfig (variavel, module_id) VALUES ('x', 1)").exit, 0);
+    const Result read = as(consulta, catalog, "SELECT COUNT(*) AS n FROM tbSecurityPolicies WHERE code = '#0099'");
+    EXPECT_EQ(read.out, "n\n1\n") << read.err;
+    // A catalog it was not given does not open.
+    const Result elsewhere = as(consulta, other, "SELECT 1 AS n");
+    EXPECT_EQ(elsewhere.exit, 1);
+    EXPECT_EQ(elsewhere.out, "");
+    for (const std::string& login : {consulta, gestor})
+        Shell(home.Path(), server + " drop-login" + onServer + login + asAdmin, pg->Password() + "\n");
+    pg->DropDatabase(catalog);
+    pg->DropDatabase(other);
+}
+
 TEST(ToolsOnPostgres, ServerToolCreatesACatalogWithTheSchemaAndTheShellRunsAScriptOnIt)
 {
     dbschema::PgCluster* pg = dbschema::PgCluster::Instance();

@@ -163,6 +163,12 @@ void PgServer::SetLogin(const std::string& login, const std::string& password, b
                      "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + role +
                          ";"
                      "COMMIT;");
+        if (administrator) continue;
+        // Who holds which right is the administrators' to change: the others only read it.
+        for (const auto& row : Query(db.conn, "SELECT quote_ident(table_name) FROM information_schema.tables"
+                                              " WHERE table_schema = 'public' AND lower(table_name) IN"
+                                              " ('tbusers', 'tbgroups', 'tbgroups_users_links', 'tbsecuritypolicies')"))
+            Run(db.conn, "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public." + row[0] + " FROM " + role);
     }
 }
 

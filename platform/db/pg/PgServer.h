@@ -26,7 +26,8 @@ public:
     std::vector<std::string> Catalogs();
 
     // Adds a login or sets its password (kept by the server as a salted hash, never sent in clear),
-    // and lets it read and write the catalogs given. An administrator may create catalogs and logins.
+    // and lets it read and write the catalogs given, and no other. An administrator may create
+    // catalogs and logins; any other login only reads the users, groups and named rights.
     void SetLogin(const std::string& login, const std::string& password, bool administrator,
                   const std::vector<std::string>& catalogs);
     // Removes a login and its rights on every catalog; refuses an unknown login and the
