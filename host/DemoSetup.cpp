@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
+#include "platform/winreg/AtomicFile.h"
 #include "platform/winreg/LumenoHome.h"
 #include "platform/winreg/Registry.h"
 
@@ -188,6 +189,30 @@ std::string DemoPdf(const std::string& title)
     return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
 }
 
+// The demo's contracts, scans and templates are its user's alone, whatever the umask: the folders
+// made here 0700, the files 0600 (those of an earlier demo too).
+void PrivateFolder(const std::filesystem::path& folder, std::error_code& failed)
+{
+    std::vector<std::filesystem::path> made;
+    std::error_code ec;
+    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+        made.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    std::filesystem::create_directories(folder, failed);
+    if (folder.string().rfind(DemoHome(), 0) == 0) made.push_back(folder);
+    for (const auto& m : made) std::filesystem::permissions(m, std::filesystem::perms::owner_all,
+                                                            std::filesystem::perm_options::replace, ec);
+}
+
+void PrivateFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) winreg::WriteFileAtomically(file.string(), bytes);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+}
+
 } // namespace
 
 void PlaceDemoArchive(db::Connection& cn, std::string& out)
@@ -219,12 +244,10 @@ void PlaceDemoArchive(db::Connection& cn, std::string& out)
     for (const Document& d : documents) {
         const std::filesystem::path folder = std::filesystem::path(root) / d.contact;
         std::error_code failed;
-        std::filesystem::create_directories(folder, failed);
+        PrivateFolder(folder, failed);
         const std::filesystem::path file = folder / std::filesystem::path(d.filename).filename();
-        if (!std::filesystem::exists(file)) {
-            const bool pdf = core::LCase(file.extension().string()) == ".pdf";
-            std::ofstream(file, std::ios::binary) << (pdf ? DemoPdf(d.title) : DemoPicture(d.title));
-        }
+        const bool pdf = core::LCase(file.extension().string()) == ".pdf";
+        PrivateFile(file, pdf ? DemoPdf(d.title) : DemoPicture(d.title));
         if (failed || !std::filesystem::exists(file)) {
             out += "Não foi possível guardar os documentos de demonstração em " + folder.string() + ".\n";
             return;
@@ -235,10 +258,10 @@ void PlaceDemoArchive(db::Connection& cn, std::string& out)
     // Signed amendments as they come from the scanner, for the user to file from the amendment window.
     const std::filesystem::path scans = std::filesystem::path(DemoHome()) / "Digitalizacoes";
     std::error_code failed;
-    std::filesystem::create_directories(scans, failed);
+    PrivateFolder(scans, failed);
     for (const char* title : {"Acta ACT-2026-0012 assinada", "Acta ACT-2025-0041 segunda via"}) {
         const std::filesystem::path file = scans / (std::string(title) + ".pdf");
-        if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << DemoPdf(title);
+        PrivateFile(file, DemoPdf(title));
         if (failed || !std::filesystem::exists(file)) {
             out += "Não foi possível guardar as digitalizações de demonstração em " + scans.string() + ".\n";
             return;
@@ -274,10 +297,10 @@ void PlaceDemoTemplates(db::Connection& cn, std::string& out, bool withLogo)
         add.Update();
     }
     std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
+    PrivateFolder(folder, failed);
     const auto place = [&](const std::filesystem::path& file, const std::string& bytes) {
-        std::filesystem::create_directories(file.parent_path(), failed);
-        if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << bytes;
+        PrivateFolder(file.parent_path(), failed);
+        PrivateFile(file, bytes);
         if (!failed && std::filesystem::exists(file)) return true;
         out += "Não foi possível guardar os modelos de demonstração em " + folder + ".\n";
         return false;

@@ -8,6 +8,9 @@
 #include "platform/com/ComErrors.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
 
@@ -37,6 +40,29 @@ bool IsSearch(const DesktopCommand& command)
 std::string InstanceKey(const DesktopCommand& command)
 {
     return IsSearch(command) ? command.progId + "|" + command.name : command.progId;
+}
+
+// What stands between this computer's settings and the catalog, in the user's words: the catalog
+// missing, the login refused, the encrypted link refused (the search always asks for one), the
+// server out of reach; empty when the settings do open it.
+std::string WhyNoConnection(const ConnectionSettings& settings, bool encrypted)
+{
+    try {
+        db::Connection cn;
+        cn.Open(settings.ConnectionString() + (encrypted ? ";Encrypt=yes" : ""));
+        return {};
+    } catch (const db::DbError& e) {
+        if (e.NativeError() == 18456 || e.Number() == db::errLoginFailed)
+            return "O servidor recusou o utilizador " + Quoted(settings.user) + ": o utilizador não existe ou a "
+                   "palavra-passe não é a dele.";
+        if (e.NativeError() == 4060)
+            return "A base de dados " + Quoted(settings.initialCatalog) + " não existe no servidor, ou o utilizador " +
+                   Quoted(settings.user) + " não a pode abrir.";
+        if (e.Number() == db::errTimeoutExpired) return "O servidor de dados não respondeu a tempo.";
+        return e.Description();
+    } catch (const core::RuntimeError& e) {
+        return e.Description();
+    }
 }
 } // namespace
 
@@ -77,6 +103,8 @@ core::Variant HostSession::Instance(const DesktopCommand& command, std::string& 
     if (!connected) {
         message = "O componente " + Quoted(command.progId) + " não conseguiu ligar-se à base de dados " +
                   Quoted(settings_->initialCatalog) + " no servidor " + Quoted(settings_->dataSource) + ".";
+        if (const std::string why = WhyNoConnection(*settings_, IsSearch(command)); !why.empty())
+            message += "\n\n" + why;
         return core::Variant::Nothing();
     }
     // A search takes its user's own rows and rights from Login, called after SQLConnect.

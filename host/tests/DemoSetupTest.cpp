@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace host;
 using core::Variant;
@@ -289,8 +290,17 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
 TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
 {
     const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
-    ASSERT_TRUE(PrepareDemo({}).ok);
+    // Made under the usual umask, the folders and files are still the user's alone.
+    const mode_t umask = ::umask(022);
+    const bool prepared = PrepareDemo({}).ok;
+    ::umask(umask);
+    ASSERT_TRUE(prepared);
     const std::string root = home.Path() + "/Arquivo";
+    const auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+    };
+    std::vector<std::filesystem::path> folders{root, home.Path() + "/Digitalizacoes", home.Path() + "/Modelos"};
     EXPECT_EQ(core::CStr(modRegistry::ObterValorString(key, "ArquivoDocumental")), root);
     const auto settings = *ConnectionSettings::Read();
     const auto paths =
@@ -304,6 +314,7 @@ TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
     for (size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(paths[i].rfind(root + "/", 0), 0u) << paths[i];
         EXPECT_TRUE(std::filesystem::exists(paths[i] + "/" + names[i])) << names[i];
+        folders.push_back(paths[i]);
         if (names[i].size() > 4 && names[i].substr(names[i].size() - 4) == ".pdf") {
             std::ifstream in(paths[i] + "/" + names[i], std::ios::binary);
             std::string head(8, ' ');
@@ -324,6 +335,14 @@ TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)
     // The amendments' samples wait to be filed.
     for (const char* sample : {"Acta ACT-2026-0012 assinada.pdf", "Acta ACT-2025-0041 segunda via.pdf"})
         EXPECT_TRUE(std::filesystem::exists(home.Path() + "/Digitalizacoes/" + sample)) << sample;
+    for (const auto& folder : folders) {
+        EXPECT_EQ(mode(folder), 0700u) << folder;
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            if (file.is_regular_file()) {
+                EXPECT_EQ(mode(file.path()), 0600u) << file.path();
+            }
+        }
+    }
 
     modRegistry::DefinirValorString(key, "ArquivoDocumental", home.Path() + "/Outro");
     ASSERT_TRUE(PrepareDemo({}).ok);

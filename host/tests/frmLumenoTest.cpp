@@ -1,4 +1,6 @@
 #include "host/frmLumeno.h"
+#include "common/modEncriptSerial.h"
+#include "host/ConnectionSettings.h"
 #include "host/DemoData.h"
 #include "host/DemoSetup.h"
 #include "host/Desktop.h"
@@ -20,6 +22,7 @@
 #include "platform/winreg/testing/TempHome.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -263,6 +266,37 @@ TEST_F(DesktopTest, ARefusedConnectionIsShownAndTriedAgainNextTime)
     EXPECT_TRUE(news[0].missing[2]) << "no client";
     EXPECT_EQ(news[0].args[3].ObjectValue(), session.Callback());
     EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(DesktopTest, ARefusedConnectionSaysWhatIsMissing)
+{
+    com::ScopedClass fake("Rarireze_Lumn.Rarireze", Fake());
+    connectAnswer = false;
+    const struct
+    {
+        std::function<void(ConnectionSettings&)> change;
+        const char* why;
+    } cases[] = {
+        {[](ConnectionSettings& s) { s.initialCatalog = "Inexistente"; },
+         "\n\nA base de dados «Inexistente» não existe no servidor, ou o utilizador «sa» não a pode abrir."},
+        {[](ConnectionSettings& s) { s.password = modEncriptSerial::EncriptSerial("errada", HostTexts); },
+         "\n\nO servidor recusou o utilizador «sa»: o utilizador não existe ou a palavra-passe não é a dele."},
+        {[](ConnectionSettings& s) { s.dataSource = "Nenhum"; },
+         "\n\nO servidor de dados 'Nenhum' não existe ou não está acessível."},
+        // The settings open the catalog: the component's refusal is its own.
+        {[](ConnectionSettings&) {}, "no servidor «Demo»."},
+    };
+    for (const auto& c : cases) {
+        ConnectionSettings settings = *ConnectionSettings::Read();
+        c.change(settings);
+        HostSession session(settings);
+        frmLumeno form(session);
+        PromptScript script;
+        script.AnswerMsgBox(ui::vbOK, "não conseguiu ligar-se à base de dados");
+        form.CommandMenu("mnNovaApolice")->Click();
+        ASSERT_EQ(script.Shown().size(), 1u) << c.why;
+        EXPECT_TRUE(script.Shown()[0].text.ends_with(c.why)) << script.Shown()[0].text;
+    }
 }
 
 TEST_F(DesktopTest, ASearchInSelectionModeShowsTheRowChosen)
