@@ -734,6 +734,11 @@ void ListView::StartLabelEdit()
     if (ListItem* item = SelectedItem()) tree_->editItem(item->item_, 0);
 }
 
+void ListView::SetElideMiddle(bool middle)
+{
+    if (tree_) tree_->setTextElideMode(middle ? Qt::ElideMiddle : Qt::ElideRight);
+}
+
 void ListView::SetView(int view)
 {
     view_ = view;

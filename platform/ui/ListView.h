@@ -200,6 +200,8 @@ public:
 
     int View() const { return view_; }
     void SetView(int view);
+    // A text too long for its column gives way in its middle, so that its end (a state, a mark) stays in sight.
+    void SetElideMiddle(bool middle);
     // The selected row, nullptr for none. Setting it selects the row (nullptr clears the selection).
     ListItem* SelectedItem() const;
     void SetSelectedItem(ListItem* item);

@@ -81,7 +81,7 @@ frmComissionistas::frmComissionistas()
     } columns[] = {
         {"Nome", 4000, ui::lvwColumnLeft},        {"Base", 1700, ui::lvwColumnLeft},
         {"Comissão", 900, ui::lvwColumnRight},    {"Redução Base", 1700, ui::lvwColumnLeft},
-        {"Redução Comissão", 900, ui::lvwColumnRight}, {"Franquia", 900, ui::lvwColumnRight},
+        {"Redução Comissão", 1650, ui::lvwColumnRight}, {"Franquia", 900, ui::lvwColumnRight},
         {"Máximo", 900, ui::lvwColumnRight},      {"Mínimo", 900, ui::lvwColumnRight},
     };
     for (const auto& c : columns) ListView1.ColumnHeaders().Add(-1, "", c.text, c.width, c.alignment);

@@ -80,6 +80,8 @@ frmActas_Email::frmActas_Email() : ui::Form(FormName, "Enviar Acta", ui::Rect{0,
     // Toolbar pictures: 1 open, 5 remove.
     for (const char* icon : {"open", "new", "attach", "find", "delete"}) ImageList1.Add("", ui::IconPath(icon));
     Toolbar1.SetImageList(&ImageList1);
+    // The bar is one line high: the captions stand beside their pictures.
+    Toolbar1.SetTextAlignment(ui::tbrTextAlignRight);
     Toolbar1.Buttons().Add(-1, "btProcurar", "Procurar  ", ui::tbrDefault, 1).SetToolTipText("Abrir");
     Toolbar1.Buttons().Add(-1, "btRemover", "Remover", ui::tbrDefault, 5);
     // Attachment pictures by their numbers: 3 text documents, 6 PDF, 7 archives, 8 plain text,

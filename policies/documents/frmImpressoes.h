@@ -51,7 +51,7 @@ public:
                             "Abrir uma acta para alteração da apolice"};
     ui::OptionButton Option2{*this, "Option2", ui::Rect{480, 1800, 3600, 285}, "Enviar Email Personalizado"};
     ui::ImageList ImageList2{*this, "ImageList2", 32, 32};
-    ui::Toolbar Toolbar2{*this, "Toolbar2", ui::Rect{0, 2400, 6270, 1080}};
+    ui::Toolbar Toolbar2{*this, "Toolbar2", ui::Rect{0, 2400, 6240, 1080}};
     ui::RichTextBox RichTextBox1{*this, "RichTextBox1", ui::Rect{0, 0, 1200, 600}};
 
 private:

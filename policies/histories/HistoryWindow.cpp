@@ -56,6 +56,14 @@ void HistoryWindow::Form_Load()
 {
     // Modeless and held by no one else: the window keeps itself until it is closed.
     self_ = weak_from_this().lock();
+    // The designed list reaches below the window's inside by the height of the title bar: it ends
+    // where its border keeps the list's margin to the window's bottom edge instead.
+    const double over = design_.list.top + design_.list.height + FrameMargin + design_.list.left - ScaleHeight();
+    if (over > 0 && ScaleHeight() > 0 && design_.list.height > over) {
+        design_.list.height -= over;
+        Place(ListView1, design_.list);
+        Place(ListView1_Frame, FrameOf(design_.list));
+    }
     LastWidth = Whole(Width());
     LastHeight = Whole(Height());
     FillList();

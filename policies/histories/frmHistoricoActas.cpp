@@ -21,14 +21,14 @@ frmHistoricoActas::frmHistoricoActas() : HistoryWindow("frmHistoricoActas", "His
         ImageList1.Add("", ui::IconPath(picture));
     ListView1.SetSmallIcons(&ImageList1);
     auto& columns = ListView1.ColumnHeaders();
-    columns.Add(-1, "", "Data", 1300);
+    columns.Add(-1, "", "Data", 1500);
     columns.Add(-1, "", "Data Envio", 1200);
-    columns.Add(-1, "", "Data Resolução", 1200);
+    columns.Add(-1, "", "Data Resolução", 1400);
     columns.Add(-1, "", "Acta Nº", 800);
     columns.Add(-1, "", "Estado", 1500);
-    columns.Add(-1, "", "Nº Apolice", 1250);
-    columns.Add(-1, "", "Assunto", 3000);
-    columns.Add(-1, "", "Criado Por", 800, ui::lvwColumnRight);
+    columns.Add(-1, "", "Nº Apolice", 1650);
+    columns.Add(-1, "", "Assunto", 4000);
+    columns.Add(-1, "", "Criado Por", 950, ui::lvwColumnRight);
     ListView1.DblClick = [this] { Abrir_Acta(); };
 }
 

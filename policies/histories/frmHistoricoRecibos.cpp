@@ -25,12 +25,12 @@ frmHistoricoRecibos::frmHistoricoRecibos()
         ImageList6.Add("", ui::IconPath(policy_window::ReceiptStatePicture(code)));
     ListView1.SetSmallIcons(&ImageList6);
     auto& columns = ListView1.ColumnHeaders();
-    columns.Add(-1, "", "Emissão", 1200);
+    columns.Add(-1, "", "Emissão", 1400);
     columns.Add(-1, "", "Nº Recibo", 1200);
     columns.Add(-1, "", "Tipo", 1300);
-    columns.Add(-1, "", "Vencimento", 1000);
-    columns.Add(-1, "", "Data Inicio", 1000);
-    columns.Add(-1, "", "Data Fim", 1000);
+    columns.Add(-1, "", "Vencimento", 1100);
+    columns.Add(-1, "", "Data Inicio", 1100);
+    columns.Add(-1, "", "Data Fim", 1100);
     columns.Add(-1, "", "Comissões", 1000, ui::lvwColumnRight);
     columns.Add(-1, "", "Prémio Comercial", 1200, ui::lvwColumnRight);
     columns.Add(-1, "", "Prémio Total", 1200, ui::lvwColumnRight);

@@ -22,13 +22,13 @@ frmHistoricoRenovacoes::frmHistoricoRenovacoes()
     ImageList1.Add("", ui::IconPath("history"));
     ListView1.SetSmallIcons(&ImageList1);
     auto& columns = ListView1.ColumnHeaders();
-    columns.Add(-1, "", "Data Inicio", 1300);
+    columns.Add(-1, "", "Data Inicio", 1400);
     columns.Add(-1, "", "Data Termo", 1200);
-    columns.Add(-1, "", "Nº Apolice", 1300);
+    columns.Add(-1, "", "Nº Apolice", 2600);
     columns.Add(-1, "", "Tipo", 1300);
-    columns.Add(-1, "", "Validade", 2000);
+    columns.Add(-1, "", "Validade", 1650);
     columns.Add(-1, "", "Prémio Simples", 1400, ui::lvwColumnRight);
-    columns.Add(-1, "", "Prémio Comercial", 1400, ui::lvwColumnRight);
+    columns.Add(-1, "", "Prémio Comercial", 1500, ui::lvwColumnRight);
     columns.Add(-1, "", "Prémio Total", 1400, ui::lvwColumnRight);
     ListView1.DblClick = [this] { ListView1_DblClick(); };
 }

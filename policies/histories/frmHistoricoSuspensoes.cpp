@@ -18,7 +18,7 @@ frmHistoricoSuspensoes::frmHistoricoSuspensoes()
     ImageList1.Add("", ui::IconPath("history"));
     ListView1.SetSmallIcons(&ImageList1);
     auto& columns = ListView1.ColumnHeaders();
-    columns.Add(-1, "", "Data Inicio", 1300);
+    columns.Add(-1, "", "Data Inicio", 1400);
     columns.Add(-1, "", "Data Fim", 1200);
     columns.Add(-1, "", "Motivo", 5000);
     columns.Add(-1, "", "Suspenso Por", 1600);

@@ -101,7 +101,7 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     ImageList1.Add("", ui::IconPath("check"));
     ListView1.SetSmallIcons(&ImageList1);
     for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, double>>{
-             {"Data", 1550}, {"Pagamento", 1250}, {"Modo Pagamento", 1700}, {"Documento", 1300},
+             {"Data", 1550}, {"Pagamento", 1250}, {"Modo Pagamento", 1700}, {"Documento", 1600},
              {"Valor a Pagar", 1400}, {"Valor Pago", 1400}, {"Em Dívida", 1400}})
         ListView1.ColumnHeaders().Add(-1, "", caption, width);
 

@@ -263,7 +263,7 @@ public:
     static constexpr ui::Rect SerieBox{4980, 0, 1080, 195};
     ui::Label rcSerie{Frame2, "rcSerie", SerieBox, "Nº de Série:"};
     // The premium receipt's state, on the pane's top line; a click opens its settlement.
-    ui::Label PContas{Frame2, "PContas", ui::Rect{1700, 0, 3250, 195}, "Recibo Liquidado. "};
+    ui::Label PContas{Frame2, "PContas", ui::Rect{1950, 0, 3000, 195}, "Recibo Liquidado. "};
     ui::TextBox RcPremio_Simples{Frame2, "RcPremio_Simples", ui::Rect{4290, 225, 1740, 285}};
     ui::TextBox RcPremio_Comercial{Frame2, "RcPremio_Comercial", ui::Rect{4290, 525, 1740, 285}};
     ui::TextBox RcPremio_Total{Frame2, "RcPremio_Total", ui::Rect{4290, 825, 1740, 285}};
@@ -316,7 +316,7 @@ public:
     ui::CheckBox EsRecibo_Comercial_Verified{Frame3, "EsRecibo_Comercial_Verified", ui::Rect{3060, 3540, 2900, 255}, "Verificação Comercial"};
     ui::Label Label41{Frame3, "Label41", ui::Rect{120, 3870, 1000, 255}, "Liquidação:"};
     ui::Label EsLiquidacao{Frame3, "EsLiquidacao", ui::Rect{1290, 3870, 1650, 255}, ""};
-    ui::Label EsPContas{Frame3, "EsPContas", ui::Rect{3060, 3870, 2400, 255}, ""};
+    ui::Label EsPContas{Frame3, "EsPContas", ui::Rect{1950, 0, 3400, 195}, ""};
     ui::Toolbar Toolbar9{Frame3, "Toolbar9", ui::Rect{5640, 3780, 420, 375}};
     ui::Frame Frame_Sinistros{Frame5, "Frame_Sinistros", ui::Rect{60, 2220, 11535, 4260}, ""};
     ui::TextBox ListView5_Frame{Frame_Sinistros, "ListView5_Frame", ui::Rect{0, 0, 5290, 4260}};

@@ -153,7 +153,7 @@ void frmApolice::Design()
     Span(Label6, 2040, 3040);
     // A returned receipt's details take the place of the pane's settlement row: in front of the pane,
     // starting below its collection caption.
-    Frame_Devolucao.SetTop(Frame_Devolucao.Top() + 120);
+    Frame_Devolucao.SetTop(Frame_Devolucao.Top() + 180);
     Frame_Devolucao.ZOrder(0);
 
     // Toolbar1: image 1 is the clean save button, 16 the unsaved one. The amendment list shares the
@@ -298,7 +298,7 @@ void frmApolice::Design()
     }
     // The date columns hold a whole date beside the state picture.
     Columns(ListView6, {{"Data", 1500}, {"Data Envio", 1500}, {"Data Resolução", 1600}, {"Número", 1000},
-                        {"Estado", 1800}, {"Descrição", 4000}});
+                        {"Estado", 1950}, {"Descrição", 4600}});
     // The sub-policies: each term's start, number, branch, default risk and total premium.
     Columns(ListView4, {{"Data", 1650}, {"Sub-Apólice", 2000}, {"Ramo", 2500}, {"Risco", 2500}, {"Prémio Total", 1650}});
     ListView4.ColumnHeaders()(5).SetAlignment(ui::lvwColumnRight);

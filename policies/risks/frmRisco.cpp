@@ -87,6 +87,8 @@ void frmRisco::Design()
     Descrit2.SetFontName("Arial");
     Descrit2.SetFontSize(12);
     Descrit2.SetFontBold(true);
+    // The state and number share the line with the holder: a long one is shortened, whole in its tip.
+    Descrit2.SetEllipsis(true);
     Descrit1.SetFontName("Arial");
     Descrit1.SetFontSize(9.75);
     Descrit1.SetFontBold(true);
@@ -97,6 +99,7 @@ void frmRisco::Design()
     ListView4.SetHideSelection(false);
     ListView4.SetSmallIcons(&ImageList4);
     ListView4.ColumnHeaders().Add(-1, "", "Descrição", 2900);
+    ListView4.SetElideMiddle(true);
     ListView4.ColumnHeaders().Add(-1, "", "Capital", 1350, ui::lvwColumnRight);
     ListView4.SetHeaderButtons(true);
     FXContar.SetLocked(true);
@@ -117,11 +120,11 @@ void frmRisco::Design()
     ListView1.SetFullRowSelect(true);
     ListView1.SetHeaderButtons(true);
     // The year shares its column with the check box and the icon.
-    ListView1.ColumnHeaders().Add(-1, "", "Ano", 1500);
-    ListView1.ColumnHeaders().Add(-1, "", "Mês", 1300);
-    ListView1.ColumnHeaders().Add(-1, "", "Folha de Férias", 2500);
-    ListView1.ColumnHeaders().Add(-1, "", "Data Folha de Férias", 1700);
-    ListView1.ColumnHeaders().Add(-1, "", "Massal Salarial", 1800, ui::lvwColumnRight);
+    ListView1.ColumnHeaders().Add(-1, "", "Ano", 1200);
+    ListView1.ColumnHeaders().Add(-1, "", "Mês", 1000);
+    ListView1.ColumnHeaders().Add(-1, "", "Folha de Férias", 2800);
+    ListView1.ColumnHeaders().Add(-1, "", "Data Folha de Férias", 1800);
+    ListView1.ColumnHeaders().Add(-1, "", "Massal Salarial", 1700, ui::lvwColumnRight);
 
     // Nothing is shown before an object is.
     for (long kind = 1; kind <= 7; ++kind)

@@ -119,6 +119,9 @@ void frmRisco::Form_Resize()
             const double room = FXObs_Label.Top() - panel.Top();
             if (room > 0 && panel.Height() > room) panel.SetHeight(room);
         }
+        // The toolbar is the window's top bar: as wide as the window, also when it opens narrower
+        // than designed.
+        if (ScaleWidth() > 0 && Toolbar1.Width() != ScaleWidth()) Toolbar1.SetWidth(ScaleWidth());
         PlaceCapitais();
     });
 }

@@ -84,7 +84,8 @@ void frmRisco::Fill_Bens(long ID)
                     data.tag = row.tag;
                     data.subItems = {row.capitalText};
                     if (row.grey) data.foreColor = ui::vbGrayText;
-                    ListView4.ListItems().Add(data);
+                    // The whole description in the tip: a narrow list shortens it in the middle.
+                    ListView4.ListItems().Add(data).SetToolTipText(row.text);
                     if (row.isDefault) defaultKey = row.key;
                 }
             }

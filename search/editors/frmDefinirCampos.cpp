@@ -82,15 +82,15 @@ frmDefinirCampos::frmDefinirCampos() : SearchEditor(FormName, "Campos e Tabelas"
     for (const char* icon : {"document", "open"})
         ImageList1.Add(-1, "", ui::LoadPicture(ui::IconPath(icon)));
     Design(ListView1, ImageList1);
-    ListView1.ColumnHeaders().Add(-1, "", "Campo", 1440);
-    ListView1.ColumnHeaders().Add(-1, "", "Descrição", 2750);
+    ListView1.ColumnHeaders().Add(-1, "", "Campo", 1600);
+    ListView1.ColumnHeaders().Add(-1, "", "Descrição", 2590);
     ListView1.ColumnHeaders().Add(-1, "", "Tipo", 1440);
     // Sub-items 3 to 9 ride along unseen.
     for (int i = 3; i <= 9; ++i)
         ListView1.ColumnHeaders().Add(-1, "", "", 0);
     Design(ListView2, ImageList1);
-    ListView2.ColumnHeaders().Add(-1, "", "Tabela", 2000);
-    ListView2.ColumnHeaders().Add(-1, "", "SQL", 3500);
+    ListView2.ColumnHeaders().Add(-1, "", "Tabela", 3300);
+    ListView2.ColumnHeaders().Add(-1, "", "SQL", 2200);
     TabStrip1.Tabs().Add(-1, "", "&Campos");
     TabStrip1.Tabs().Add(-1, "", "&Tabelas");
     Frame1.SetBorderStyle(0);
@@ -150,6 +150,8 @@ void frmDefinirCampos::Form_Load()
                 ui::ListItem& item = ListView2.ListItems().Add(-1, "#" + core::CStr(rs["id"].Value()),
                                                                Shown(rs, "name"), 0, TablePicture);
                 item.SetSubItems(1, Shown(rs, "sql_descrit"));
+                // No column holds a whole statement: the tip does.
+                item.SetToolTipText(Shown(rs, "sql_descrit"));
             }
         }
         for (int i = 1; i <= ListView1.ListItems().Count(); ++i) {
