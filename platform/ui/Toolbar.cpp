@@ -258,8 +258,6 @@ void Toolbar::Relayout()
     buttonWidthPx_ = w;
     buttonHeightPx_ = h;
     bar_->separators.clear();
-    // Buttons stand 2 pixels below the bar's top, or higher when the bar is lower than them.
-    const int top = bar_->height() > 0 ? std::clamp(bar_->height() - h, 0, 2) : 2;
     int x = 0;
     for (auto& b : buttons_.buttons_) {
         if (!b->visible_) {
@@ -267,13 +265,13 @@ void Toolbar::Relayout()
             continue;
         }
         if (IsSeparator(b->style_)) {
-            b->button_->setGeometry(x, top, separatorPx, h);
+            b->button_->setGeometry(x, 2, separatorPx, h);
             b->button_->hide();
             bar_->separators.push_back(x + separatorPx / 2 - 1);
             x += separatorPx;
             continue;
         }
-        b->button_->setGeometry(x, top, w, h);
+        b->button_->setGeometry(x, 2, w, h);
         b->button_->show();
         x += w;
     }

@@ -66,7 +66,7 @@ public:
                                  "Sim, pretendo incluir ficheiros anexos à mensagem:"};
     ui::ImageList ImageList1{*this, "ImageList1", 16, 16};
     ui::ImageList ImageList2{*this, "ImageList2", 16, 16};
-    ui::Toolbar Toolbar1{Frame2, "Toolbar1", ui::Rect{6885, 2475, 2700, 330}};
+    ui::Toolbar Toolbar1{Frame2, "Toolbar1", ui::Rect{6885, 2430, 2700, 375}};
     ui::ListView ListView2{Frame2, "ListView2", ui::Rect{810, 2880, 8565, 2175}};
     ui::CheckBox FXAnexar{Frame2, "FXAnexar", ui::Rect{4515, 5130, 4860, 240},
                          "Anexar documentos ao Arquivo Documental:"};
