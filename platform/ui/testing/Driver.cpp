@@ -77,7 +77,21 @@ void Type(Control& control, const std::string& text)
     QWidget* w = Bridge::FocusWidgetOf(control);
     if (!w) w = WidgetFor(control);
     Activate(w);
-    QTest::keyClicks(w, detail::Q(text));
+    // The test library's own typing knows only ASCII keys: any other character goes as the text of
+    // a key event, its key the character's capital where the keyboard has one.
+    const QString all = detail::Q(text);
+    for (int i = 0; i < all.size(); ++i) {
+        const QChar c = all.at(i);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        QString one(c);
+        if (c.isHighSurrogate() && i + 1 < all.size()) one += all.at(++i);
+        const char32_t upper = QChar::toUpper(one.toUcs4().value(0));
+        const Qt::Key key = upper <= 0xff ? Qt::Key(upper) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, w, key, one, Qt::NoModifier);
+    }
 }
 
 void PressKey(Control& control, int keyCode, int shift)

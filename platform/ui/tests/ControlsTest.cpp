@@ -14,6 +14,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/Driver.h"
@@ -285,6 +286,24 @@ TEST(MaskEdBox, TypingFillsThePlacesAroundTheLiterals)
     date.SetPromptChar(" ");
     date.SetText("01-01-    ");
     EXPECT_EQ(date.ClipText(), "0101");
+}
+
+TEST(TextBox, TypedPortugueseTextArrivesWholeWithItsKeyPresses)
+{
+    testkit::PromptScript script;
+    frmTeste form;
+    TextBox box{form, "FXNome", Rect{120, 120, 4000, 315}};
+    form.Show();
+    std::vector<int> pressed;
+    box.KeyPress = [&](int& ascii) { pressed.push_back(ascii); };
+    const std::string typed = "Conceição, Ângela & Çá-€ 1º";
+    testkit::FocusTo(box);
+    testkit::Type(box, typed);
+    EXPECT_EQ(box.Text(), typed);
+    ASSERT_EQ(pressed.size(), 27u);
+    EXPECT_EQ(pressed[6], 0xE7); // ç
+    EXPECT_EQ(pressed[11], 0xC2); // Â
+    EXPECT_EQ(pressed[23], 0x20AC); // €
 }
 
 TEST(DTPicker, NullWhileItsCheckBoxIsClear)
