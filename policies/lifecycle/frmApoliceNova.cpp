@@ -80,6 +80,12 @@ frmApoliceNova::frmApoliceNova()
     };
     FXCliente_ID.Change = [this] { FXCliente_ID_Change(); };
     FXCliente_ID.LostFocus = [this] { FXCliente_ID_LostFocus(); };
+    // Enter searches at once, as leaving the box does; the text stays for another try.
+    FXCliente_ID.KeyDown = [this](int& keyCode, int) {
+        if (keyCode != ui::vbKeyReturn) return;
+        keyCode = 0;
+        FXCliente_ID_LostFocus();
+    };
     ListView1.ItemClick = [this](ui::ListItem&) { Trap(FormName, "ListView1_ItemClick", [&] { CanFinalize(); }); };
     ListView1.BeforeLabelEdit = [](int& cancel) { cancel = 1; };
     FXSeguradora_ID.Click = [this] { Trap(FormName, "FXSeguradora_ID_Click", [&] { CanFinalize(); }); };

@@ -261,6 +261,26 @@ TEST_F(NovoContrato, SearchesNamesByWordsAndTheOtherColumnsByTheTextAsTyped)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(NovoContrato, EnterSearchesWithoutLeavingTheBox)
+{
+    frmApoliceNova& w = Open();
+    Insurer(101);
+    tk::FocusTo(w.FXCliente_ID);
+    tk::Type(w.FXCliente_ID, "O'Neil");
+    EXPECT_EQ(w.ListView1.ListItems().Count(), 0) << "typing alone reads nothing";
+    tk::PressKey(w.FXCliente_ID, ui::vbKeyReturn);
+    EXPECT_EQ(Rows(), "Seán O'Neil|287004512*");
+    EXPECT_EQ(w.ActiveControl(), &w.FXCliente_ID);
+    EXPECT_TRUE(w.Command5.Enabled());
+    EXPECT_TRUE(w.IsLoaded()) << "Enter does not finish the wizard";
+    w.FXCliente_ID.SetText("zzz");
+    tk::PressKey(w.FXCliente_ID, ui::vbKeyReturn);
+    EXPECT_EQ(w.ListView1.ListItems().Count(), 0);
+    EXPECT_TRUE(Question());
+    EXPECT_FALSE(w.Command5.Enabled());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(NovoContrato, AnEmptyTextReadsNothingAndATextFindingNothingAsksToCreateTheClient)
 {
     frmApoliceNova& w = Open();
