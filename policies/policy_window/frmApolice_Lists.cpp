@@ -425,15 +425,27 @@ void frmApolice::ShowListPane(int which, long Index)
                 FXMotivo_Devolucao.SetText(sub(d + 1) == "  " ? "" : sub(d + 1));
                 LockReturnedPane(which, true);
             }
-            // The commands an empty list turned off act on the receipt shown.
+            // The commands an empty list turned off act on a stored receipt shown. A receipt still
+            // being entered (its row has no key yet) has nothing stored to act on, and no second one
+            // is started meanwhile.
+            const bool stored = !row.Key().empty();
             for (const auto& c : policy_window::EmptyListCommands(kind)) {
-                if (c.enabled) continue;
+                // The provisional receipts' list starts none in the pane.
+                if (c.name == std::string("mnProvisorios")) continue;
+                const bool usable = stored;
                 if (c.menuItem) {
-                    if (ui::Menu* item = menus_ ? menus_->Item(c.name) : nullptr) item->SetEnabled(true);
+                    if (ui::Menu* item = menus_ ? menus_->Item(c.name) : nullptr) item->SetEnabled(usable);
                 } else {
-                    Toolbar1.Buttons()(c.name).SetEnabled(true);
+                    Toolbar1.Buttons()(c.name).SetEnabled(usable);
                 }
             }
+            if (kind == ReceiptList::Sinistros)
+                if (ui::Menu* item = menus_ ? menus_->Item("mnReembolso") : nullptr) item->SetEnabled(stored);
+            // What is still to settle belongs to a stored receipt.
+            for (ui::Control* c : kind == ReceiptList::Premios     ? std::vector<ui::Control*>{&RcPlanoPrestacao, &RcPorLiquidar}
+                                  : kind == ReceiptList::Sinistros ? std::vector<ui::Control*>{&LbPorLiquidar, &SnPorLiquidar}
+                                                                   : std::vector<ui::Control*>{})
+                c->SetVisible(stored);
             // The move to another annual term offers the contract's terms as they are now.
             if (kind == ReceiptList::Premios) SetMenuAnuidadesPremios();
             else if (kind == ReceiptList::Estornos) SetMenuAnuidadesEstornos();

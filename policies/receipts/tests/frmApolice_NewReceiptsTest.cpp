@@ -15,6 +15,7 @@
 #include "policies/policy_window/frmApolice_Menus.h"
 #include "policies/risks/frmRisco.h"
 
+#include <functional>
 #include <set>
 
 using namespace receiptstest;
@@ -321,6 +322,53 @@ TEST_F(NewReceipts, EachNewReceiptAndItsSaveEndInTheList)
     EXPECT_EQ(w.ListView5.ListItems().Count(), 2);
     for (int i = 1; i <= w.ListView5.ListItems().Count(); ++i)
         EXPECT_FALSE(w.ListView5.ListItems()(i).Key().empty());
+    EXPECT_EQ(OwnReports(), std::vector<std::string>{});
+}
+
+TEST_F(NewReceipts, ANewPremiumTurnsOffWhatNeedsAStoredReceiptUntilItIsSaved)
+{
+    Open();
+    frmApolice& w = *window;
+    w.mnCriarPremio_Click();
+    w.RcRecibo_No.SetText("P-1");
+    ASSERT_TRUE(w.Gravar());
+    const auto& m = *w.Menus();
+    const struct
+    {
+        const char* name;
+        std::function<bool()> enabled;
+    } commands[] = {
+        {"btNovo", [&] { return w.Toolbar1.Buttons()("btNovo").Enabled(); }},
+        {"btDevolver", [&] { return w.Toolbar1.Buttons()("btDevolver").Enabled(); }},
+        {"btEliminar", [&] { return w.Toolbar1.Buttons()("btEliminar").Enabled(); }},
+        {"btPagamentos", [&] { return w.Toolbar1.Buttons()("btPagamentos").Enabled(); }},
+        {"mnCriarPremio", [&] { return m.mnCriarPremio.Enabled(); }},
+        {"mnPremioAntecipado", [&] { return m.mnPremioAntecipado.Enabled(); }},
+        {"mnDuplicarPremio", [&] { return m.mnDuplicarPremio.Enabled(); }},
+        {"mnDevolverRecibo", [&] { return m.mnDevolverRecibo.Enabled(); }},
+        {"mnEliminarRegisto", [&] { return m.mnEliminarRegisto.Enabled(); }},
+        {"mnPOCPremios", [&] { return m.mnPOCPremios.Enabled(); }},
+        {"mnPlanoPagamentos", [&] { return m.mnPlanoPagamentos.Enabled(); }},
+        {"Por liquidar", [&] { return w.RcPlanoPrestacao.Visible() && w.RcPorLiquidar.Visible(); }},
+    };
+    const auto expectAll = [&](bool on, const char* step) {
+        for (const auto& c : commands)
+            EXPECT_EQ(c.enabled(), on) << c.name << " " << step;
+    };
+    ui::testkit::ClickItem(w.ListView1, w.ListView1.ListItems()(1));
+    expectAll(true, "with the stored receipt shown");
+
+    ui::testkit::ClickButton(w.Toolbar1, "btNovo");
+    ASSERT_TRUE(w.RcNew);
+    ASSERT_EQ(w.ListView1.ListItems().Count(), 2);
+    expectAll(false, "while the new one is entered");
+
+    ui::testkit::FocusTo(w.RcRecibo_No);
+    ui::testkit::Type(w.RcRecibo_No, "P-2");
+    ui::testkit::ClickButton(w.Toolbar1, "btGravar");
+    ASSERT_FALSE(w.RcNew);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'P-2'"), "1");
+    expectAll(true, "once it is saved");
     EXPECT_EQ(OwnReports(), std::vector<std::string>{});
 }
 
@@ -643,17 +691,9 @@ TEST_F(NewReceipts, ARightClickPopsUpTheListsMenuAndAwayFromTheRowsTurnsOffThePe
     frmApolice& w = *window;
     frmApolice_Menus& m = *w.Menus();
     ASSERT_TRUE(w.ListView1.ListItems().Exists("#" + S(id)));
-    // On a row: the menu pops up and the chosen entry runs.
-    script.ChoosePopup("mnRecibos", "mnCriarPremio");
-    ui::testkit::ClickItem(w.ListView1, w.ListView1.ListItems()("#" + S(id)), ui::vbRightButton);
-    ui::testkit::ProcessEvents(10);
-    EXPECT_EQ(Last(w.ListView1).Key(), "");
-    EXPECT_EQ(m.mnPremioAdicional.Caption(), "Definir como Prémio Normal");
-    EXPECT_TRUE(ui::testkit::SavePopupScreenshot(w, m.mnRecibos, 1500, 6200,
-                                                 std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_menu_premios.png"));
-    EXPECT_TRUE(m.mnPremioAdicional.Enabled());
+    ui::ListItem& stored = w.ListView1.ListItems()("#" + S(id));
+    ui::testkit::ClickItem(w.ListView1, stored);
     // Away from the rows: the per-receipt entries are off for that click, marked "Enabled".
-    w.ListView1.SetSelectedItem(&w.ListView1.ListItems()(1));
     script.ChoosePopup("mnRecibos", "");
     w.ListView1_MouseUp(ui::vbRightButton, 0, 10, 4000);
     for (ui::Menu* e : {&m.mnDuplicarPremio, &m.mnPOCPremios, &m.mnDevolverRecibo, &m.mnEliminarRegisto}) {
@@ -663,12 +703,24 @@ TEST_F(NewReceipts, ARightClickPopsUpTheListsMenuAndAwayFromTheRowsTurnsOffThePe
     EXPECT_FALSE(m.mnPremioAdicional.Enabled());
     // The next click on a row turns them on again.
     script.ChoosePopup("mnRecibos", "");
-    ui::testkit::ClickItem(w.ListView1, w.ListView1.ListItems()(1), ui::vbRightButton);
+    ui::testkit::ClickItem(w.ListView1, stored, ui::vbRightButton);
     ui::testkit::ProcessEvents(10);
     for (ui::Menu* e : {&m.mnDuplicarPremio, &m.mnPOCPremios, &m.mnDevolverRecibo, &m.mnEliminarRegisto}) {
         EXPECT_TRUE(e->Enabled()) << e->Name();
         EXPECT_EQ(e->Tag(), "") << e->Name();
     }
+    // On a row: the menu pops up and the chosen entry runs; the new receipt it starts has nothing
+    // stored for those entries to act on.
+    script.ChoosePopup("mnRecibos", "mnCriarPremio");
+    ui::testkit::ClickItem(w.ListView1, stored, ui::vbRightButton);
+    ui::testkit::ProcessEvents(10);
+    EXPECT_EQ(Last(w.ListView1).Key(), "");
+    EXPECT_EQ(m.mnPremioAdicional.Caption(), "Definir como Prémio Normal");
+    EXPECT_TRUE(ui::testkit::SavePopupScreenshot(w, m.mnRecibos, 1500, 6200,
+                                                 std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_menu_premios.png"));
+    EXPECT_TRUE(m.mnPremioAdicional.Enabled());
+    for (ui::Menu* e : {&m.mnDuplicarPremio, &m.mnPOCPremios, &m.mnDevolverRecibo, &m.mnEliminarRegisto})
+        EXPECT_FALSE(e->Enabled()) << e->Name();
     // The empty panes' "Clique aqui" pop up their menu too.
     script.ChoosePopup("mnEstornos", "mnEstorno");
     w.Label5_Click();
