@@ -81,6 +81,13 @@ void FormWidget::moveEvent(QMoveEvent*)
 
 void FormWidget::changeEvent(QEvent* event)
 {
+    // A window that waits disabled for a window it owns hands the activation on to it, so that
+    // the one that can answer comes to the front.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !form.enabled_ && form.visible_) {
+        QTimer::singleShot(0, this, [alive = std::weak_ptr<bool>(form.alive_), f = &form] {
+            if (auto a = alive.lock(); a && *a) f->BringOwnedForward();
+        });
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !form.showing_) form.OnActivated();
     if (event->type() == QEvent::WindowStateChange && !form.settingGeometry_) {
         int state = (windowState() & Qt::WindowMinimized)   ? vbMinimized
@@ -238,6 +245,7 @@ void Form::OnWindowMoved(int x, int y)
     const int border = Px(FrameWidth()) / 2;
     const int captionPx = Px(FrameHeight()) - 2 * border;
     if (x == Px(rect_.left) + border && y == Px(rect_.top) + border + captionPx) return;
+    placed_ = true;
     rect_.left = Tw(x - border);
     rect_.top = Tw(y - border - captionPx);
 }
@@ -247,6 +255,7 @@ void Form::RaiseResize() { Resize(); }
 void Form::SetLeft(double twips)
 {
     if (windowState_ != vbNormal) core::Raise(core::errCantMoveOrSizeForm);
+    placed_ = true;
     rect_.left = twips;
     ApplyGeometry();
 }
@@ -254,6 +263,7 @@ void Form::SetLeft(double twips)
 void Form::SetTop(double twips)
 {
     if (windowState_ != vbNormal) core::Raise(core::errCantMoveOrSizeForm);
+    placed_ = true;
     rect_.top = twips;
     ApplyGeometry();
 }
@@ -281,6 +291,7 @@ void Form::SetHeight(double twips)
 void Form::Move(double left, double top)
 {
     if (windowState_ != vbNormal) core::Raise(core::errCantMoveOrSizeForm);
+    placed_ = true;
     rect_.left = left;
     rect_.top = top;
     ApplyGeometry();
@@ -290,6 +301,7 @@ void Form::Move(double left, double top, double width, double height)
 {
     if (windowState_ != vbNormal) core::Raise(core::errCantMoveOrSizeForm);
     if (width < 0 || height < 0) core::Raise(core::errInvalidPropertyValue);
+    placed_ = true;
     const bool sized = width != rect_.width || height != rect_.height;
     rect_ = Rect{left, top, width, height};
     ApplyGeometry();
@@ -422,7 +434,12 @@ void Form::Show(int modal, Form* owner)
     }
     const bool wasVisible = visible_;
     visible_ = true;
+    if (!wasVisible) {
+        static long serial = 0;
+        shownSerial_ = ++serial;
+    }
     UpdateMenuBar();
+    if (!wasVisible && !shownOnce_) PlaceForShow();
     if (!wasVisible) {
         Bridge::SilentScope quiet;
         settingGeometry_ = true;
@@ -465,6 +482,43 @@ void Form::Show(int modal, Form* owner)
         RestoreFocusSilently();
     }
     if (modal == vbModal && *alive && visible_) CurrentPrompts().ShowModal(*this, owner_);
+}
+
+void Form::BringOwnedForward()
+{
+    if (enabled_) return;
+    Form* latest = nullptr;
+    for (auto& [handle, form] : Handles())
+        if (form->owner_ == this && form->visible_ && form->windowState_ != vbMinimized &&
+            (!latest || form->shownSerial_ > latest->shownSerial_))
+            latest = form;
+    if (!latest) return;
+    latest->window_->raise();
+    latest->window_->activateWindow();
+}
+
+void Form::PlaceForShow()
+{
+    if (windowState_ != vbNormal) return;
+    const Rect area = CurrentPrompts().WorkArea();
+    if (area.width <= 0 || area.height <= 0) return;
+    const double width = std::min(rect_.width, area.width);
+    const double height = std::min(rect_.height, area.height);
+    double left = rect_.left, top = rect_.top;
+    if (!placed_) {
+        const bool overOwner = owner_ && owner_ != this && owner_->visible_ && owner_->windowState_ != vbMinimized;
+        const Rect on = overOwner ? owner_->rect_ : area;
+        left = on.left + (on.width - width) / 2;
+        top = on.top + (on.height - height) / 2;
+    }
+    left = std::clamp(left, area.left, area.left + area.width - width);
+    top = std::clamp(top, area.top, area.top + area.height - height);
+    // Whole twips of whole pixels, as a placement made by hand would be.
+    left = Tw(Px(left));
+    top = Tw(Px(top));
+    if (left == rect_.left && top == rect_.top && width == rect_.width && height == rect_.height) return;
+    rect_ = Rect{left, top, width, height};
+    ApplyGeometry();
 }
 
 void Form::SetWindowRgn(const Region& region, bool redraw)

@@ -73,6 +73,9 @@ public:
 
     // Loads the window when it is not loaded (raising Load), then shows it. A modal window
     // returns when it is hidden or unloaded; owner keeps the window above its owner.
+    // The first time it shows, a window that its own code has not placed opens centred over its
+    // owner (on the screen when it has no visible owner), and every window opens inside the
+    // screen's work area, a larger one made to fit.
     void Show(int modal = vbModeless, Form* owner = nullptr);
     void Hide();
     bool IsLoaded() const { return loaded_; }
@@ -131,7 +134,9 @@ private:
     void Unregister(Control* control);
     QWidget* ClientWidget() const;
     void ApplyGeometry();
-    void ApplyPlacement();
+    void PlaceForShow();
+    // Raises and activates the window this one owns that was shown last (this one disabled).
+    void BringOwnedForward();
     void RaiseResize();
     void OnWindowResized(int clientWidthPx, int clientHeightPx);
     void OnWindowMoved(int xPx, int yPx);
@@ -170,6 +175,9 @@ private:
     Control* activeControl_ = nullptr;
     int focusDepth_ = 0;
     bool settingGeometry_ = false;
+    // Its own code or the user gave the window a place: the first show keeps it there.
+    bool placed_ = false;
+    long shownSerial_ = 0;
     detail::FormWidget* window_ = nullptr;
     QWidget* client_ = nullptr;
     QWidget* menuBar_ = nullptr;

@@ -189,7 +189,7 @@ void frmComissionistas::OpenDetail(long comissaoId)
     detail->OwnerForm = std::dynamic_pointer_cast<frmComissionistas>(weak_from_this().lock());
     detail->Comissao_ID = comissaoId;
     detail->Apolice_Main_ID = Apolice_Main_ID;
-    detail->Show(ui::vbModeless);
+    detail->Show(ui::vbModeless, this);
 }
 
 void frmComissionistas::mnNovo_Click()

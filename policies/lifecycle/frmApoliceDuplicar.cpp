@@ -7,7 +7,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/Screen.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/lifecycle/Progresso.h"
@@ -39,12 +38,7 @@ frmApoliceDuplicar::frmApoliceDuplicar()
         option->SetValue(1);
     Command1.Click = [this] { Command1_Click(); };
     Cancelar.Click = [this] { Command2_Click(); };
-    // Centred on the screen.
-    Resize = [this] {
-        if (placed_) return;
-        placed_ = true;
-        Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
-    };
+    // Opens centred over the policy window that owns it.
 }
 
 void frmApoliceDuplicar::Command2_Click() { ui::Unload(*this); }

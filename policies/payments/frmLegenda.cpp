@@ -1,7 +1,6 @@
 #include "policies/payments/frmLegenda.h"
 
 #include "platform/com/CallByName.h"
-#include "platform/ui/Screen.h"
 
 using core::Variant;
 
@@ -48,7 +47,7 @@ const frmLegenda::Entry& frmLegenda::EntryOf(int k) { return Entries[k - 1]; }
 frmLegenda::frmLegenda() : ui::Form("frmLegenda", "Legenda", ui::Rect{0, 0, 9915, 7665})
 {
     SetBorderStyle(ui::vbFixedToolWindow);
-    Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
+    // Not placed here: it opens centred over the window that shows it.
     Frame1.SetBorderStyle(0);
     Frame1.SetBackColor(ui::vbWindowBackground);
     for (int k = 1; k <= 25; ++k) {

@@ -175,24 +175,17 @@ void frmApolice::Form_Load()
                 TabStrip1.Tabs().Remove("permissoes");
             if (modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0059"))
                 TabStrip1.Tabs().Remove("tabDocumentos");
-            // The placement the window had when it was last closed; the screen's default when
-            // there is none.
-            const Variant left = modRegistry::ObterValorDWORD(PlacementKey, "Left");
-            const Variant top = modRegistry::ObterValorDWORD(PlacementKey, "Top");
-            const Variant width = modRegistry::ObterValorDWORD(PlacementKey, "Width");
-            const Variant height = modRegistry::ObterValorDWORD(PlacementKey, "Height");
-            if (core::IsNumeric(left) && core::IsNumeric(top) && core::IsNumeric(width) && core::IsNumeric(height) &&
-                core::CDbl(width) > 0 && core::CDbl(height) > 0) {
-                Move(core::CDbl(left), core::CDbl(top), core::CDbl(width), core::CDbl(height));
-            } else {
-                const ui::Rect work = ui::Screen.WorkArea();
-                const long workPx = work.height > 0 ? static_cast<long>(work.height / ui::Screen.TwipsPerPixelY()) : -1;
-                const auto p = policy_window::WindowPlacement(ui::Screen.Width(), ui::Screen.Height(), workPx);
-                SetLeft(p.left);
-                SetWidth(p.width);
-                SetTop(p.top);
-                SetHeight(p.height);
-            }
+            // The placement the window had when it was last closed is read, and takes no part: the
+            // window is placed for the screen it opens on, which may not be the one it closed on.
+            for (const char* value : {"Left", "Top", "Width", "Height"})
+                modRegistry::ObterValorDWORD(PlacementKey, value);
+            const ui::Rect work = ui::Screen.WorkArea();
+            const long workPx = work.height > 0 ? static_cast<long>(work.height / ui::Screen.TwipsPerPixelY()) : -1;
+            const auto p = policy_window::WindowPlacement(ui::Screen.Width(), ui::Screen.Height(), workPx);
+            SetLeft(p.left);
+            SetWidth(p.width);
+            SetTop(p.top);
+            SetHeight(p.height);
             for (ui::ListView* list : {&ListView1, &ListView2, &ListView3, &ListView5, &ListView6})
                 modControls::ToggleHeaderButtons(*this, *list);
             return true;

@@ -21,7 +21,7 @@ void frmApolice::mnLegenda_Click()
             for (int k = 1; k <= 25; ++k)
                 legenda->Image(k - 1).SetPicture(ImageList6.PictureAt(k));
             legenda->OwnerForm = core::Variant(weak_from_this().lock());
-            legenda->Show(ui::vbModeless);
+            legenda->Show(ui::vbModeless, this);
             SetEnabled(false);
             return true;
         },

@@ -1,7 +1,6 @@
 #include "search/editors/frmEditarLista.h"
 
 #include "platform/ui/Picture.h"
-#include "platform/ui/Screen.h"
 #include "search/component/Data.h"
 #include "search/editors/FieldLists.h"
 #include "search/engine/UserSets.h"
@@ -54,7 +53,7 @@ frmEditarLista::frmEditarLista() : SearchEditor(FormName, "Editar layout das col
 void frmEditarLista::Form_Load()
 {
     Trap(FormName, "Form_Load", [&] {
-        Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
+        // Not placed here: it opens centred over the search window that shows it.
         DragSource.clear();
         // The user's own columns, when he has any, decide the first two lists; his own sort the third.
         if (!LoadAvailableFields(*this, List1, UserSet::List, AvailablePicture)) return;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -205,4 +207,41 @@ TEST(FormControls, KeptInCreationOrderAndFoundByName)
     EXPECT_EQ(form.FindControl("Label1", 0), nullptr);
     EXPECT_STREQ(form.Label1.ClassName(), "Label");
     EXPECT_STREQ(form.ClassName(), "frmSample");
+}
+
+TEST(FormPlacement, AWindowOpensInsideTheWorkAreaAndADialogCentredOverItsOwner)
+{
+    testkit::PromptScript script;
+    // A 1024 x 768 screen whose work area leaves a 30-pixel panel at the top.
+    script.SetScreen(Rect{0, 0, 15360, 11520}, Rect{0, 450, 15360, 11070});
+    const struct
+    {
+        const char* what;
+        Rect design;
+        bool owned;
+        std::function<void(Form&)> place; // what the window's own code does before it shows
+        Rect shown;
+    } cases[] = {
+        {"unplaced, no owner: centred on the work area", {0, 0, 6000, 4500}, false, {}, {4680, 3735, 6000, 4500}},
+        {"unplaced, owned: centred over the owner", {0, 0, 6000, 4500}, true, {}, {1500, 1950, 6000, 4500}},
+        {"placed by its code: kept", {0, 0, 6000, 4500}, true, [](Form& f) { f.Move(300, 600); }, {300, 600, 6000, 4500}},
+        {"placed off the right edge: moved inside", {0, 0, 6000, 4500}, false,
+         [](Form& f) { f.Move(14000, 9000); }, {9360, 7020, 6000, 4500}},
+        {"larger than the work area: fitted", {1800, 1845, 15540, 12000}, false, {}, {0, 450, 15360, 11070}},
+    };
+    for (const auto& c : cases) {
+        Form owner("frmDono", "Dono", Rect{0, 0, 9000, 7500});
+        owner.Move(0, 450);
+        if (c.owned) owner.Show();
+        Form form("frmDialogo", "Diálogo", c.design);
+        double resizedTo = 0;
+        form.Resize = [&] { resizedTo = form.Width(); };
+        if (c.place) c.place(form);
+        form.Show(vbModeless, c.owned ? &owner : nullptr);
+        EXPECT_EQ(form.Left(), c.shown.left) << c.what;
+        EXPECT_EQ(form.Top(), c.shown.top) << c.what;
+        EXPECT_EQ(form.Width(), c.shown.width) << c.what;
+        EXPECT_EQ(form.Height(), c.shown.height) << c.what;
+        EXPECT_EQ(resizedTo, c.shown.width) << c.what << ": the window laid out for the size it shows at";
+    }
 }

@@ -148,6 +148,8 @@ struct frmArrastar : Form
     frmArrastar(const std::string& name, double left)
         : Form(name, name, Rect{left, 0, 6000, 4000})
     {
+        // Side by side where the test puts them, not centred on the screen.
+        Move(left, 0);
         for (ListView* list : {&List1, &List2}) {
             list->ColumnHeaders().Add(-1, "", "Campo", 2000);
             list->SetOLEDragMode(ccOLEDragAutomatic);
