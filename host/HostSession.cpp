@@ -13,6 +13,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -20,6 +23,56 @@ namespace host {
 
 namespace {
 std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+
+// While a request runs: forwards every prompt to those in force and notes the error message with
+// which a component refuses it (no right to the record). A refused request brings no window forward.
+class RefusalWatch : public ui::Prompts
+{
+public:
+    RefusalWatch() : outer_(ui::CurrentPrompts()), before_(ui::Screen.ActiveForm())
+    {
+        previous_ = ui::SetPrompts(this);
+    }
+    ~RefusalWatch() override { ui::SetPrompts(previous_); }
+    RefusalWatch(const RefusalWatch&) = delete;
+    RefusalWatch& operator=(const RefusalWatch&) = delete;
+    bool Refused() const
+    {
+        const ui::Form* now = ui::Screen.ActiveForm();
+        return refused_ && !(now && now != before_ && now->Visible());
+    }
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override
+    {
+        if ((buttons & 0x70) == ui::vbCritical) refused_ = true;
+        return outer_.MsgBox(prompt, buttons, title);
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& text) override
+    {
+        return outer_.InputBox(prompt, title, text);
+    }
+    std::string MaskedInputBox(const std::string& prompt, const std::string& title) override
+    {
+        return outer_.MaskedInputBox(prompt, title);
+    }
+    std::string OpenFileName(ui::FileDialogOptions& request) override { return outer_.OpenFileName(request); }
+    std::string SaveFileName(ui::FileDialogOptions& request) override { return outer_.SaveFileName(request); }
+    void ShowModal(ui::Form& form, ui::Form* owner) override { outer_.ShowModal(form, owner); }
+    ui::Menu* PopupMenu(ui::Form& owner, ui::Menu& menu, int flags, double x, double y, ui::Menu* menuDefault) override
+    {
+        return outer_.PopupMenu(owner, menu, flags, x, y, menuDefault);
+    }
+    void DoEvents() override { outer_.DoEvents(); }
+    ui::Rect ScreenArea() override { return outer_.ScreenArea(); }
+    ui::Rect WorkArea() override { return outer_.WorkArea(); }
+    void MousePointerChanged(int pointer) override { outer_.MousePointerChanged(pointer); }
+
+private:
+    ui::Prompts& outer_;
+    ui::Prompts* previous_ = nullptr;
+    const ui::Form* before_;
+    bool refused_ = false;
+};
 } // namespace
 
 HostSession::HostSession(std::optional<ConnectionSettings> settings)
@@ -252,8 +305,11 @@ Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
         return {false, "Não foi possível ler o registo " + std::to_string(key) + ": " + e.Description()};
     }
     return Request(command, [&](core::Variant& object) {
+        RefusalWatch watch;
         core::Variant pKey = key, tabela = "", strWhere = "", caller = CallbackObject();
         com::CallByName(object, "ObjectOpen", com::vbMethod, tRs, pKey, tabela, strWhere, caller);
+        if (watch.Refused())
+            return PlainCaption(command) + ": pedido recusado para o registo " + std::to_string(key) + ".";
         return PlainCaption(command) + ": pedido enviado para o registo " + std::to_string(key) + ".";
     });
 }
@@ -285,8 +341,10 @@ Outcome HostSession::PaymentPlan(const DesktopCommand& command, std::int32_t key
 Outcome HostSession::NewRecord(const DesktopCommand& command)
 {
     return Request(command, [&](core::Variant& object) {
+        RefusalWatch watch;
         core::Variant table = "", pKey, caller = CallbackObject();
         com::CallByName(object, "NovoRegisto", com::vbMethod, table, pKey, com::Missing, caller);
+        if (watch.Refused()) return PlainCaption(command) + ": pedido recusado.";
         return PlainCaption(command) + ": pedido enviado.";
     });
 }

@@ -442,9 +442,11 @@ void frmApolice::ShowListPane(int which, long Index)
             if (kind == ReceiptList::Sinistros)
                 if (ui::Menu* item = menus_ ? menus_->Item("mnReembolso") : nullptr) item->SetEnabled(stored);
             // What is still to settle belongs to a stored receipt.
-            for (ui::Control* c : kind == ReceiptList::Premios     ? std::vector<ui::Control*>{&RcPlanoPrestacao, &RcPorLiquidar}
-                                  : kind == ReceiptList::Sinistros ? std::vector<ui::Control*>{&LbPorLiquidar, &SnPorLiquidar}
-                                                                   : std::vector<ui::Control*>{})
+            using Controls = std::vector<ui::Control*>;
+            const Controls toSettle = kind == ReceiptList::Premios     ? Controls{&RcPlanoPrestacao, &RcPorLiquidar}
+                                      : kind == ReceiptList::Sinistros ? Controls{&LbPorLiquidar, &SnPorLiquidar}
+                                                                       : Controls{};
+            for (ui::Control* c : toSettle)
                 c->SetVisible(stored);
             // The move to another annual term offers the contract's terms as they are now.
             if (kind == ReceiptList::Premios) SetMenuAnuidadesPremios();

@@ -67,6 +67,10 @@ void frmApolice::Timer2_Timer()
         if (NewRec_Tipo == 1) mnCriarPremio_Click();
         else if (NewRec_Tipo == 3) mnEstorno_Click();
         NewRec_InProgress = false;
+        // The tabs count the term now loaded, not the one the window showed before.
+        Fill_Totais();
+        Fill_Total_Actas();
+        Fill_Total_Assuntos();
         return;
     }
     Trap(

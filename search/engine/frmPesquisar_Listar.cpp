@@ -343,6 +343,12 @@ void frmPesquisar::Command8_Click()
         } else {
             if (ListView1.SelectedItem()) position = ListView1.SelectedItem()->Index();
             Tlista->Refresh(0, "", "");
+            // The rows read again bring their totals with them.
+            if (!Probe(this)) return;
+            db::Recordset rs(Data.SqlServer(), "SELECT sql_descrit FROM tbPesquisas_Tables WHERE pesquisa_id = " +
+                                                   std::to_string(Pesquisa_ID) + " AND name = " +
+                                                   modData::FormatSQLValue(Variant(Combo5.Text()), 4));
+            if (!rs.EOF() && !rs["sql_descrit"].Value().IsNull()) ShowTotalsNow(core::CStr(rs["sql_descrit"].Value()));
         }
         Tlista->FinishFill();
         if (position > 1 && position <= Tlista->ItemsCount()) {

@@ -102,6 +102,8 @@ public:
     // ---- listing (frmPesquisar_Listar.cpp) ----
     void Listar(bool Refresh, long All, const std::string& OrderByCommand);
     void GetTotais(db::Recordset& rsTemp);
+    // Shows the totals of the listing's rows as the table's SQL gives them now.
+    void ShowTotalsNow(const std::string& tableSql);
     void Command8_Click();
     void Tlista_Erro();
     std::string ConvertNullToString(const core::Variant& value);

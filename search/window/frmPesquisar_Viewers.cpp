@@ -198,6 +198,26 @@ void frmPesquisar::Timer1_Timer()
 
 // ---- the refresh of one row ----
 
+void frmPesquisar::ShowTotalsNow(const std::string& tableSql)
+{
+    // The totals over the listing's query as it now stands, summed by the engine: the list's own
+    // recordset, whose rows the list draws, is not read again under it. Sums of the listing still
+    // coming in are older than these.
+    if (Totals) Totals->Discard();
+    try {
+        const std::string fields[3] = {strDSumField1, strDSumField2, strDSumField3};
+        const std::string sums =
+            SearchRules::TotalsSQL(tableSql, SearchRules::WhereClause(strWhere, PForcedWhere), fields);
+        if (sums.empty()) {
+            GetTotais(*Tlista->Recordset());
+        } else {
+            db::Recordset totals(Data.SqlServer(), sums);
+            GetTotais(totals);
+        }
+    } catch (...) {
+    }
+}
+
 void frmPesquisar::RemoteKey(Variant& ID, com::Optional /*flag*/)
 {
     Trap(FormName, "RemoteKey", [&] {
@@ -226,22 +246,7 @@ void frmPesquisar::RemoteKey(Variant& ID, com::Optional /*flag*/)
                 // The key condition on each part of a union, as the listing applies its criteria.
                 const std::string condition = " WHERE (" + Tlista->Key_Field() + "=" + IdLiteral(ID) + ")";
                 Tlista->Refresh(-1, SearchRules::ListSQL(tableSql, condition, ""), IdText(ID));
-                // The totals over the listing's query as it now stands, summed by the engine: the
-                // list's own recordset, whose rows the list draws, is not read again under it.
-                // Sums of the listing still coming in are older than these.
-                if (Totals) Totals->Discard();
-                try {
-                    const std::string fields[3] = {strDSumField1, strDSumField2, strDSumField3};
-                    const std::string sums = SearchRules::TotalsSQL(
-                        tableSql, SearchRules::WhereClause(strWhere, PForcedWhere), fields);
-                    if (sums.empty()) {
-                        GetTotais(*Tlista->Recordset());
-                    } else {
-                        db::Recordset totals(Data.SqlServer(), sums);
-                        GetTotais(totals);
-                    }
-                } catch (...) {
-                }
+                ShowTotalsNow(tableSql);
             }
             rs.Close();
             try {

@@ -187,6 +187,9 @@ TEST_F(Renovacao, AReceiptKeptByTheSaveIsEnteredInTheNewTerm)
     auto& rows = window->ListView1.ListItems();
     ASSERT_GE(rows.Count(), 1);
     EXPECT_EQ(rows(rows.Count()).Key(), "") << "the kept premium receipt, new in the pane";
+    // The tab counts the new term's stored receipts (the advance one came with the renewal), not
+    // the two of the term renewed.
+    EXPECT_EQ(window->TabStrip2.Tabs()("tabPremios").Caption(), "Prémios (1)");
 }
 
 TEST_F(Renovacao, CancelReentersAKeptReceiptInTheCurrentTermOrOnlyClosesAndTheCloseBoxIsRefused)
