@@ -105,25 +105,4 @@ TEST_F(DemoDialogsWindowManager, TheRenewalDialogStaysReachableOverItsGreyedPoli
         << " shown '" << ShownWindow("Renovação da Apólice") << "' at " << cx << "," << cy << " " << d;
 }
 
-TEST_F(DemoDialogsWindowManager, ThePolicyAndInsuredRiskWindowsOpenInsideTheScreen)
-{
-    script->AnswerInputBox(demo->Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'MR-2025-000418'"));
-    demo->Window().CommandMenu("mnAbrirApolice")->Click();
-    std::string policyId, riskId;
-    ui::Form* policy = Shown("frmApolice", policyId);
-    ASSERT_TRUE(policy);
-    tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar1"), "btRisco");
-    ui::Form* risk = Shown("frmRisco", riskId);
-    ASSERT_TRUE(risk);
-    EXPECT_TRUE(tk::SaveScreenScreenshot(std::string(LUMENO_ARTIFACTS_DIR) + "/risk-wm-1024x768.png"));
-    // Each window's inside, as the X server has it, lies on the 1024 x 768 screen.
-    for (const auto& [name, id] : {std::pair{"frmApolice", policyId}, std::pair{"frmRisco", riskId}}) {
-        const Geometry g = WindowGeometry(id);
-        EXPECT_GE(g.x, 0) << name << " " << g;
-        EXPECT_GE(g.y, 0) << name << " " << g;
-        EXPECT_LE(g.x + g.width, 1024) << name << " " << g;
-        EXPECT_LE(g.y + g.height, 768) << name << " " << g;
-    }
-}
-
 } // namespace

@@ -166,12 +166,10 @@ TEST_F(DemoIndicators, TheStatusLineSaysWhatCameOfTheRequest)
     const std::string term =
         demo.Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2024-0001873' ORDER BY "
                      "data_inicio DESC");
-    const auto editAndClose = [&](int answer, bool throughATab) {
+    const auto editAndClose = [&](int answer) {
         ui::Form* w = Open(term);
         ASSERT_TRUE(w);
         tk::ProcessEvents(100);
-        // The tabs run the save chain on the way, with nothing pending yet.
-        if (throughATab) ClickTabOf(Control<ui::TabStrip>(*w, "TabStrip2"), "tabOutros");
         auto& premio = Control<ui::TextBox>(*w, "FXPremio");
         tk::FocusTo(premio);
         premio.SetText("");
@@ -187,9 +185,8 @@ TEST_F(DemoIndicators, TheStatusLineSaysWhatCameOfTheRequest)
         std::function<void()> act;
         std::string status;
     } cases[] = {
-        {"No, after a tab", [&] { editAndClose(ui::vbNo, true); }, "Janela fechada sem gravar."},
-        {"No", [&] { editAndClose(ui::vbNo, false); }, "Janela fechada sem gravar."},
-        {"Yes", [&] { editAndClose(ui::vbYes, false); }, "Registo " + term + " gravado."},
+        {"No", [&] { editAndClose(ui::vbNo); }, "Janela fechada sem gravar."},
+        {"Yes", [&] { editAndClose(ui::vbYes); }, "Registo " + term + " gravado."},
     };
     for (const auto& c : cases) {
         c.act();

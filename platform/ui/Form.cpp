@@ -500,6 +500,13 @@ void Form::BringOwnedForward()
 void Form::PlaceForShow()
 {
     if (windowState_ != vbNormal) return;
+    // Headless with the window system's own prompts there is no screen to keep to: the offscreen
+    // platform's stand-in screen is smaller than the windows' designs.
+    if (QGuiApplication::platformName() == "offscreen") {
+        Prompts* installed = SetPrompts(nullptr);
+        SetPrompts(installed);
+        if (!installed) return;
+    }
     const Rect area = CurrentPrompts().WorkArea();
     if (area.width <= 0 || area.height <= 0) return;
     const double width = std::min(rect_.width, area.width);
@@ -508,14 +515,12 @@ void Form::PlaceForShow()
     if (!placed_) {
         const bool overOwner = owner_ && owner_ != this && owner_->visible_ && owner_->windowState_ != vbMinimized;
         const Rect on = overOwner ? owner_->rect_ : area;
-        left = on.left + (on.width - width) / 2;
-        top = on.top + (on.height - height) / 2;
+        // Whole pixels, as a placement made by hand would be.
+        left = Tw(Px(on.left + (on.width - width) / 2));
+        top = Tw(Px(on.top + (on.height - height) / 2));
     }
     left = std::clamp(left, area.left, area.left + area.width - width);
     top = std::clamp(top, area.top, area.top + area.height - height);
-    // Whole twips of whole pixels, as a placement made by hand would be.
-    left = Tw(Px(left));
-    top = Tw(Px(top));
     if (left == rect_.left && top == rect_.top && width == rect_.width && height == rect_.height) return;
     rect_ = Rect{left, top, width, height};
     ApplyGeometry();

@@ -203,8 +203,7 @@ void HistoryWindow::OpenRowAndWait(const char* procedure, const std::shared_ptr<
 {
     const auto open = [&] {
         try {
-            // Owned by this window, which waits disabled: it never goes behind it.
-            child->Show(ui::vbModeless, this);
+            child->Show(ui::vbModeless);
             SetEnabled(false);
             // Until it is closed: an amendment window hides itself while its e-mail goes out.
             ui::WaitWhile([&] { return child->IsLoaded(); });

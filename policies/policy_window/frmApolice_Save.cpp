@@ -249,15 +249,10 @@ bool frmApolice::Gravar()
         "frmApolice", "Gravar", false,
         [&] {
             Recibos.RenewAfterSave = false;
+            HasSaved = true;
             // A receipt is never written on a term without its row: a new term is saved first, with
             // the term's checks telling the user why it cannot be.
             if (IsNew && AnyReceiptPending()) changed_ = true;
-            // Only a run with something to write tells the host on closing that the window saved:
-            // the tabs run the chain on every switch, pending or not.
-            if (changed_ || RcChanged || EsChanged || Recibos.SnChanged || cobertChanged_ || permitionChanged_ ||
-                Recibos.Recibo_Changed_Devolucao || Recibos.Estorno_Changed_Devolucao ||
-                Recibos.Sinistro_Changed_Devolucao)
-                HasSaved = true;
             // Each writer commits its own section: a refusal further on leaves the earlier ones saved.
             if (!Gravar_Apolice()) return false;
             if ((RcChanged || Recibos.Recibo_Changed_Devolucao) && !policies::Gravar_Premios(*this)) return false;

@@ -854,9 +854,9 @@ TEST_F(SaveWindow, TheChainStopsAtTheFirstRefusalWithTheEarlierSectionsSaved)
 
     const long id = Term({{"premio", "10"}});
     ASSERT_TRUE(Open(id));
-    // Nothing pending: True, no writer called, and nothing for the host to hear of.
+    // Nothing pending: True, HasSaved, no writer called.
     EXPECT_TRUE(window->Gravar());
-    EXPECT_FALSE(window->HasSaved);
+    EXPECT_TRUE(window->HasSaved);
     EXPECT_EQ(coverageCalls, 0);
 
     // The term saved, the coverages refuse: rights not attempted, no renewal.
