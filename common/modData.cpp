@@ -8,6 +8,8 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
 
+#include <cmath>
+
 using namespace core;
 
 namespace modData {
@@ -119,6 +121,84 @@ std::string PatternLiteral(const Variant& value)
     return "'%" + Trtf(Replace(Trim(CStr(value)), " ", "%")) + "%'";
 }
 
+// Digits, separators and at most a sign at either end and an exponent: a number, even one that
+// can't be held.
+bool NumberShaped(std::string_view s)
+{
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    else if (!s.empty() && (s.back() == '-' || s.back() == '+')) s.remove_suffix(1);
+    bool digit = false;
+    std::size_t i = 0;
+    for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ',' || s[i] == '.'); ++i)
+        digit = digit || (s[i] >= '0' && s[i] <= '9');
+    if (!digit) return false;
+    if (i == s.size()) return true;
+    if (s[i] != 'e' && s[i] != 'E') return false;
+    if (++i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// A text with both "," and ".": read only in the locale's own form, grouping in threes before one
+// decimal sign (1.234,56 under a decimal comma); 1,234.56 there is no number one can be sure of.
+bool GroupedAsLocale(std::string_view s)
+{
+    const LocaleInfo& locale = UserLocale();
+    if (locale.decimal.size() != 1 || locale.thousands.size() != 1) return true;
+    const char decimal = locale.decimal[0], thousands = locale.thousands[0];
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    else if (!s.empty() && (s.back() == '-' || s.back() == '+')) s.remove_suffix(1);
+    const std::size_t point = s.find(decimal);
+    if (point != std::string_view::npos && s.find(decimal, point + 1) != std::string_view::npos) return false;
+    const std::string_view whole = s.substr(0, point);
+    if (point != std::string_view::npos && s.substr(point + 1).find(thousands) != std::string_view::npos) return false;
+    std::size_t group = 0;
+    bool first = true;
+    for (char c : whole) {
+        if (c == thousands) {
+            if (group == 0 || group > 3 || (!first && group != 3)) return false;
+            first = false;
+            group = 0;
+        } else {
+            ++group;
+        }
+    }
+    return first || group == 3;
+}
+
+// The forms the system writes dates in (dd-mm-yyyy, dd/mm/yyyy, yyyy-mm-dd, with a time or not): a
+// text of such a form is meant as a date, and one the calendar does not have is no missing date.
+bool DateShaped(std::string_view s)
+{
+    const auto digits = [&](std::size_t& i, std::size_t least, std::size_t most) {
+        std::size_t n = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && n < most) ++i, ++n;
+        return n >= least;
+    };
+    std::size_t i = 0;
+    const bool yearFirst = s.size() >= 5 && s[4] == '-';
+    if (!digits(i, yearFirst ? 4 : 1, yearFirst ? 4 : 2) || i >= s.size()) return false;
+    const char separator = s[i];
+    if (separator != '-' && separator != '/' && separator != '.') return false;
+    ++i;
+    if (!digits(i, 1, 2) || i >= s.size() || s[i] != separator) return false;
+    ++i;
+    if (!digits(i, yearFirst ? 1 : 2, yearFirst ? 2 : 4)) return false;
+    if (i == s.size()) return true;
+    if (s[i] != ' ') return false;
+    ++i;
+    if (!digits(i, 1, 2) || i >= s.size() || s[i] != ':') return false;
+    ++i;
+    if (!digits(i, 2, 2)) return false;
+    if (i < s.size() && s[i] == ':') {
+        ++i;
+        if (!digits(i, 2, 2)) return false;
+    }
+    return i == s.size();
+}
+
 std::string DateValueLiteral(const Variant& value, bool eightDigitDates)
 {
     if (IsBlank(value)) return "null";
@@ -134,6 +214,7 @@ std::string DateValueLiteral(const Variant& value, bool eightDigitDates)
         const Variant ddmmyyyy(Mid(text, 1, 2) + "-" + Mid(text, 3, 2) + "-" + Mid(text, 5, 4));
         if (IsDate(ddmmyyyy)) return DateLiteral(CDate(ddmmyyyy));
     }
+    if (DateShaped(Trim(text))) Raise(errTypeMismatch, "A data «" + Trim(text) + "» não existe no calendário.");
     return "null";
 }
 
@@ -163,7 +244,19 @@ std::string FormatSQLValue(const Variant& value, SQLValueType kind)
         }
         if (IsBlank(value)) return "null";
         if (value.IsBoolean()) return value.BoolValue() ? "1" : "0";
-        if (!modControls::IsNumericLocale(value)) return "null";
+        // What can't be read is refused, never written as no value or as another number.
+        if ((value.VarType() == vbDouble || value.VarType() == vbSingle) && !std::isfinite(CDbl(value)))
+            Raise(errOverflow, "O número " + CStr(value) + " não tem valor que se possa guardar.");
+        const std::string written = Trim(CStr(value));
+        if (!modControls::IsNumericLocale(value)) {
+            if (NumberShaped(written))
+                Raise(errOverflow, "O número «" + written + "» é grande demais para se guardar.");
+            return "null";
+        }
+        if (value.IsString() && written.find(',') != std::string::npos && written.find('.') != std::string::npos &&
+            !GroupedAsLocale(written))
+            Raise(errTypeMismatch, "O número «" + written + "» não se lê: as casas decimais separam-se com «" +
+                                       UserLocale().decimal + "» e os milhares com «" + UserLocale().thousands + "».");
         const std::string text = modControls::LocaleNumberText(CStr(value));
         return NumberLiteral(text, text);
     }
@@ -194,6 +287,17 @@ std::string FormatSQLValueSearch(const Variant& value, SQLValueType kind)
     default:
         return FormatSQLValue(value, kind);
     }
+}
+
+std::string LikeText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '[') out += std::string("[") + c + "]";
+        else out += c;
+    }
+    return out;
 }
 
 std::string SQLIdentifier(const std::string& name)

@@ -25,6 +25,9 @@ std::string FormatSQLValue(const core::Variant& value, SQLValueType kind);
 // The search component's form: numbers pass the platform's own numeric test, and an
 // eight-digit text is no date.
 std::string FormatSQLValueSearch(const core::Variant& value, SQLValueType kind);
+// A text to be found as it is inside a LIKE pattern: "%", "_" and "[" stand for themselves. The
+// apostrophes are left to Trtf.
+std::string LikeText(const std::string& text);
 
 // Every apostrophe becomes ' + CHAR(39) + ' so the text can stand inside an SQL literal.
 // A variable holding an apostrophe is escaped in place as well.

@@ -6,11 +6,15 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Strings.h"
 
+#include "platform/core/Utf8.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace host {
 
@@ -31,51 +35,495 @@ struct Row
 {
     int line = 0;
     std::vector<std::string> fields;
+    std::size_t count = 0; // fields the line gives (only the first ones are kept)
+    // Why the line can't be read as fields; empty when it can.
+    std::string error;
 };
 
-// The rows of the text: ";" between fields, a line break between rows, double quotes around a
-// field that holds either (a quote inside doubled). Rows with nothing but one empty field are left out.
-std::vector<Row> SplitRows(std::string_view text)
+std::string Thousands(std::size_t n)
 {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::vector<Row> rows;
-    Row row{1, {}};
-    std::string field;
-    int line = 1;
-    bool quoted = false;
-    const auto endRow = [&](int next) {
-        row.fields.push_back(std::move(field));
-        field.clear();
-        if (!(row.fields.size() == 1 && row.fields[0].empty())) rows.push_back(std::move(row));
-        row = Row{next, {}};
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                if (c == '\n') ++line;
-                field += c;
-            }
-        } else if (c == '"' && field.empty()) {
-            quoted = true;
-        } else if (c == ';') {
-            row.fields.push_back(std::move(field));
-            field.clear();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endRow(++line);
-        } else {
-            field += c;
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+// The bytes of a file or of a text in memory, a piece at a time.
+class Source
+{
+public:
+    virtual ~Source() = default;
+    // Up to size bytes into buffer; 0 at the end.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+    virtual void Rewind() = 0;
+    virtual std::uint64_t Size() const = 0;
+};
+
+class FileSource : public Source
+{
+public:
+    explicit FileSource(const std::string& path) : in_(path, std::ios::binary)
+    {
+        if (in_) {
+            in_.seekg(0, std::ios::end);
+            size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(in_.tellg(), 0));
+            in_.seekg(0);
         }
     }
-    endRow(line);
-    return rows;
+    bool IsOpen() const { return static_cast<bool>(in_); }
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        in_.read(buffer, static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(in_.gcount());
+    }
+    void Rewind() override
+    {
+        in_.clear();
+        in_.seekg(0);
+    }
+    std::uint64_t Size() const override { return size_; }
+
+private:
+    std::ifstream in_;
+    std::uint64_t size_ = 0;
+};
+
+class TextSource : public Source
+{
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, text_.size() - at_);
+        std::memcpy(buffer, text_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+    void Rewind() override { at_ = 0; }
+    std::uint64_t Size() const override { return text_.size(); }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+enum class Encoding { Utf8, Cp1252, Utf16LE, Utf16BE };
+
+constexpr std::size_t ChunkSize = 1 << 16;
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char b)
+{
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0) return b >= 0xC2 ? 2 : 0;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return b <= 0xF4 ? 4 : 0;
+    return 0;
 }
+
+bool Undefined1252(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+// Turns the bytes of the source into UTF-8 text, a piece at a time.
+class Decoder
+{
+public:
+    // Reads the byte-order mark, or the whole source once to tell UTF-8 from Windows-1252; a file
+    // that is neither is refused (the reason in error).
+    bool Start(Source& source, std::string& error)
+    {
+        source_ = &source;
+        char head[3] = {};
+        const std::size_t n = source.Read(head, 3);
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+        source.Rewind();
+        if (n >= 2 && b(0) == 0xFF && b(1) == 0xFE) {
+            encoding_ = Encoding::Utf16LE, skip_ = 2;
+            return true;
+        }
+        if (n >= 2 && b(0) == 0xFE && b(1) == 0xFF) {
+            encoding_ = Encoding::Utf16BE, skip_ = 2;
+            return true;
+        }
+        const bool marked = n == 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF;
+        if (marked) skip_ = 3;
+        // One pass over the bytes: NUL bytes refuse the file; UTF-8 as long as every sequence is whole.
+        std::vector<char> buffer(ChunkSize + 4);
+        std::size_t carried = 0;
+        int line = 1, invalidLine = 0, undefinedLine = 0;
+        for (;;) {
+            const std::size_t got = source.Read(buffer.data() + carried, ChunkSize);
+            const std::size_t size = carried + got;
+            const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+            std::size_t i = 0;
+            while (i < size) {
+                const unsigned char c = p[i];
+                if (c == 0) {
+                    error = "O ficheiro tem caracteres nulos (linha " + std::to_string(line) +
+                            "): não é texto em UTF-8 nem em Windows-1252, e um ficheiro em UTF-16 tem de começar "
+                            "pela marca da ordem dos bytes.";
+                    return false;
+                }
+                if (c == '\n') ++line;
+                if (c < 0x80) {
+                    ++i;
+                    continue;
+                }
+                if (Undefined1252(c) && undefinedLine == 0) undefinedLine = line;
+                if (invalidLine != 0) {
+                    ++i;
+                    continue;
+                }
+                const std::size_t len = SequenceLength(c);
+                if (len == 0) {
+                    invalidLine = line;
+                    ++i;
+                    continue;
+                }
+                if (i + len > size && got != 0) break; // the rest of the sequence is in the next piece
+                bool whole = i + len <= size;
+                for (std::size_t k = 1; whole && k < len; ++k)
+                    whole = (p[i + k] & 0xC0) == 0x80;
+                if (whole && len == 3) {
+                    const unsigned c1 = p[i + 1];
+                    whole = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+                } else if (whole && len == 4) {
+                    const unsigned c1 = p[i + 1];
+                    whole = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+                }
+                if (!whole) {
+                    invalidLine = line;
+                    ++i;
+                    continue;
+                }
+                i += len;
+            }
+            carried = size - i;
+            std::memmove(buffer.data(), buffer.data() + i, carried);
+            if (got == 0) break;
+        }
+        source.Rewind();
+        if (invalidLine != 0) {
+            if (marked) {
+                error = "O ficheiro começa pela marca do UTF-8 mas não está em UTF-8 (linha " +
+                        std::to_string(invalidLine) + ").";
+                return false;
+            }
+            if (undefinedLine != 0) {
+                error = "O ficheiro não está em UTF-8 (linha " + std::to_string(invalidLine) +
+                        ") e tem bytes que o Windows-1252 não define (linha " + std::to_string(undefinedLine) +
+                        "): guarde-o em UTF-8 ou em Windows-1252.";
+                return false;
+            }
+            encoding_ = Encoding::Cp1252;
+            skip_ = 0;
+        }
+        return true;
+    }
+
+    // The next piece of text; false at the end. A UTF-16 text that can't be read fails with error.
+    bool Next(std::string& text, std::string& error)
+    {
+        text.clear();
+        if (buffer_.empty()) buffer_.resize(ChunkSize + 4);
+        const std::size_t got = source_->Read(buffer_.data() + carried_, ChunkSize);
+        position_ += got;
+        std::size_t size = carried_ + got;
+        std::size_t from = 0;
+        if (skip_ != 0) {
+            from = std::min(skip_, size);
+            skip_ -= from;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(buffer_.data());
+        std::size_t i = from;
+        switch (encoding_) {
+        case Encoding::Utf8:
+            // Hold back a sequence cut by the piece's end.
+            i = size;
+            if (got != 0) {
+                std::size_t back = 0;
+                while (back < 3 && back < size - from && (p[size - 1 - back] & 0xC0) == 0x80) ++back;
+                if (back < size - from) {
+                    const std::size_t len = SequenceLength(p[size - 1 - back]);
+                    if (len > back + 1) i = size - 1 - back;
+                }
+            }
+            text.assign(buffer_.data() + from, i - from);
+            break;
+        case Encoding::Cp1252:
+            for (; i < size; ++i)
+                core::utf8::Append(text, core::utf8::FromCp1252(p[i]));
+            break;
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE: {
+            const bool le = encoding_ == Encoding::Utf16LE;
+            const auto unit = [&](std::size_t at) {
+                return le ? char32_t(p[at] | (p[at + 1] << 8)) : char32_t((p[at] << 8) | p[at + 1]);
+            };
+            while (i + 2 <= size) {
+                char32_t cp = unit(i);
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (i + 4 > size) break; // its pair is in the next piece
+                    const char32_t low = unit(i + 2);
+                    if (low < 0xDC00 || low > 0xDFFF) return Unreadable(error);
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    return Unreadable(error);
+                }
+                if (cp == 0) return Unreadable(error);
+                if (cp == '\n') ++line_;
+                core::utf8::Append(text, cp);
+                i += 2;
+            }
+            if (got == 0 && i < size) return Unreadable(error);
+            break;
+        }
+        }
+        carried_ = size - i;
+        std::memmove(buffer_.data(), buffer_.data() + i, carried_);
+        return got != 0 || !text.empty();
+    }
+
+    std::uint64_t Position() const { return position_; }
+
+private:
+    bool Unreadable(std::string& error)
+    {
+        error = "O texto em UTF-16 do ficheiro não se pode ler (linha " + std::to_string(line_) + ").";
+        return false;
+    }
+
+    Source* source_ = nullptr;
+    Encoding encoding_ = Encoding::Utf8;
+    std::size_t skip_ = 0;
+    std::vector<char> buffer_;
+    std::size_t carried_ = 0;
+    std::uint64_t position_ = 0;
+    int line_ = 1;
+};
+
+// The rows of the text as it comes: ";" between fields, a line break between rows, double quotes
+// around a field that holds either (a quote inside doubled). Rows with nothing but one empty field
+// are left out. A field is held to MaxFieldCharacters; a quoted one that grows past that across a
+// line break, or meets the end of the text, was left open: its row is refused, and the rows go on
+// from the line after the one the quote opened on.
+class RowReader
+{
+public:
+    // Fields a row may hold; more are only counted.
+    std::size_t maxFields = 1000;
+
+    // Reads text until a row is whole; false at the end of the rows. more(text) gives the next
+    // piece: 1, or 0 at the end, or -1 when the rest can't be read (a row left unfinished is dropped).
+    template <typename More> bool Next(Row& row, More&& more)
+    {
+        while (ready_.empty()) {
+            if (!replay_.empty()) {
+                std::string text = std::move(replay_);
+                replay_.clear();
+                Consume(text);
+                continue;
+            }
+            if (ended_) return false;
+            std::string text;
+            const int got = more(text);
+            if (got < 0) {
+                ended_ = true;
+                return false;
+            }
+            if (got == 0)
+                End();
+            else
+                Consume(text);
+        }
+        row = std::move(ready_.front());
+        ready_.pop_front();
+        return true;
+    }
+
+private:
+    void Consume(std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (afterCR_) {
+                afterCR_ = false;
+                if (c == '\n') continue;
+            }
+            if (skipping_) {
+                // A refused row: the rest of its line is passed over.
+                if (c == '\r' || c == '\n') {
+                    skipping_ = false;
+                    afterCR_ = c == '\r';
+                    ++line_;
+                    StartRow();
+                }
+                continue;
+            }
+            if (quoted_) {
+                if (breakLine_ != 0) raw_ += c;
+                if (quotePending_) {
+                    quotePending_ = false;
+                    if (c == '"') {
+                        Add(c);
+                        if (!CheckQuoted(text, i)) return;
+                        continue;
+                    }
+                    // The quote closed the field: c is read outside it.
+                    quoted_ = false;
+                    breakLine_ = 0;
+                    raw_.clear();
+                } else {
+                    if (c == '"') {
+                        quotePending_ = true;
+                        continue;
+                    }
+                    if (c == '\n') {
+                        if (breakLine_ == 0) breakLine_ = line_ + 1;
+                        ++line_;
+                    }
+                    Add(c);
+                    if (!CheckQuoted(text, i)) return;
+                    continue;
+                }
+            }
+            if (c == '"' && field_.empty() && !quotedField_) {
+                quoted_ = quotedField_ = true;
+                quoteField_ = fields_ + 1;
+            } else if (c == ';') {
+                EndField();
+            } else if (c == '\r' || c == '\n') {
+                afterCR_ = c == '\r';
+                EndRow();
+                ++line_;
+                StartRow();
+            } else {
+                Add(c);
+                if (TooLong()) Refuse(FieldTooLong());
+            }
+        }
+    }
+
+    void Add(char c)
+    {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters_;
+        field_ += c;
+    }
+    bool TooLong() const { return characters_ > MaxFieldCharacters; }
+    std::string FieldTooLong() const
+    {
+        return "O campo " + std::to_string(fields_ + 1) + " da linha " + std::to_string(row_.line) + " tem mais de " +
+               Thousands(MaxFieldCharacters) + " caracteres.";
+    }
+    std::string OpenQuote() const
+    {
+        return "As aspas abertas na linha " + std::to_string(row_.line) + " (campo " + std::to_string(quoteField_) +
+               ") não foram fechadas.";
+    }
+
+    // A quoted field past its limit: on one line it is too long; across a line break its quote was
+    // left open, and the text after that line break is read again (false).
+    bool CheckQuoted(std::string_view text, std::size_t i)
+    {
+        if (!TooLong()) return true;
+        if (breakLine_ == 0) {
+            quoted_ = quotePending_ = false;
+            Refuse(FieldTooLong());
+            return true;
+        }
+        ReadAgain(text.substr(i + 1));
+        return false;
+    }
+
+    void ReadAgain(std::string_view rest)
+    {
+        std::string again = std::move(raw_);
+        again.append(rest);
+        line_ = breakLine_;
+        row_.error = OpenQuote();
+        Emit();
+        quoted_ = quotePending_ = false;
+        StartRow();
+        replay_ = std::move(again);
+    }
+
+    void Refuse(const std::string& why)
+    {
+        row_.error = why;
+        Emit();
+        skipping_ = true;
+    }
+
+    void StartRow()
+    {
+        row_ = Row{line_, {}, 0, {}};
+        field_.clear();
+        characters_ = 0;
+        fields_ = 0;
+        quotedField_ = false;
+        breakLine_ = 0;
+        raw_.clear();
+    }
+
+    void EndField()
+    {
+        if (row_.fields.size() < maxFields) row_.fields.push_back(std::move(field_));
+        ++fields_;
+        field_.clear();
+        characters_ = 0;
+        quotedField_ = false;
+    }
+
+    void EndRow()
+    {
+        const bool blank = fields_ == 0 && field_.empty();
+        EndField();
+        row_.count = fields_;
+        if (!blank) Emit();
+    }
+
+    void Emit()
+    {
+        if (!row_.error.empty()) row_.fields.clear();
+        ready_.push_back(std::move(row_));
+        row_ = Row{line_, {}, 0, {}};
+    }
+
+    void End()
+    {
+        ended_ = true;
+        if (skipping_) return;
+        if (quoted_ && !quotePending_) {
+            if (breakLine_ != 0) {
+                // Read again what the open quote took; then the end comes once more.
+                ReadAgain({});
+                ended_ = false;
+                return;
+            }
+            row_.error = OpenQuote();
+            Emit();
+            return;
+        }
+        quoted_ = quotePending_ = false;
+        EndRow();
+    }
+
+    std::deque<Row> ready_;
+    Row row_{1, {}, 0, {}};
+    std::string field_;
+    std::size_t characters_ = 0;
+    std::size_t fields_ = 0;
+    bool quotedField_ = false;
+    int line_ = 1;
+    bool quoted_ = false, quotePending_ = false, afterCR_ = false, skipping_ = false, ended_ = false;
+    std::size_t quoteField_ = 0;
+    // Inside an open quote: the line after its first line break, and the text read since.
+    int breakLine_ = 0;
+    std::string raw_;
+    std::string replay_;
+};
 
 bool AllDigits(std::string_view s)
 {
@@ -215,77 +663,162 @@ std::optional<core::Variant> ReadValue(core::VbVarType kind, const std::string& 
 
 } // namespace
 
-ImportFile ParseImportFile(std::string_view text, const RecordFields& fields)
+struct ImportFileReader::Impl
 {
-    ImportFile file;
-    std::vector<Row> rows = SplitRows(text);
-    if (rows.empty()) {
-        file.error = "O ficheiro está vazio: falta a linha com os nomes dos campos.";
-        return file;
-    }
     struct Column
     {
         std::string name;
         core::VbVarType kind;
     };
+
+    RecordFields fields;
+    std::unique_ptr<Source> source;
+    Decoder decoder;
+    RowReader rows;
     std::vector<Column> columns;
-    const Row& header = rows.front();
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string name = core::Trim(header.fields[i]);
-        const std::string where = "coluna " + std::to_string(i + 1) + ", linha " + std::to_string(header.line);
-        if (name.empty()) {
-            file.error = "Falta o nome do campo (" + where + ").";
-            return file;
+    std::string error;
+
+    bool Start()
+    {
+        if (!decoder.Start(*source, error)) return false;
+        Row header;
+        if (!NextRow(header)) {
+            if (error.empty()) error = "O ficheiro está vazio: falta a linha com os nomes dos campos.";
+            return false;
         }
-        const std::optional<core::VbVarType> kind = fields(name);
-        if (!kind) {
-            file.error = "O campo «" + name + "» (" + where + ") não é um campo do recibo.";
-            return file;
+        const std::string at = ", linha " + std::to_string(header.line);
+        if (!header.error.empty()) {
+            error = "O cabeçalho não se pode ler: " + header.error;
+            return false;
         }
-        for (const Column& c : columns)
-            if (core::UCase(c.name) == core::UCase(name)) {
-                file.error = "O campo «" + name + "» (" + where + ") já foi indicado noutra coluna.";
-                return file;
+        if (header.count > header.fields.size()) {
+            error = "O cabeçalho tem mais de " + Thousands(header.fields.size()) + " campos.";
+            return false;
+        }
+        for (std::size_t i = 0; i < header.fields.size(); ++i) {
+            const std::string name = core::Trim(header.fields[i]);
+            const std::string where = "coluna " + std::to_string(i + 1) + at;
+            if (name.empty()) {
+                error = "Falta o nome do campo (" + where + ").";
+                return false;
             }
-        columns.push_back({name, *kind});
+            const std::optional<core::VbVarType> kind = fields(name);
+            if (!kind) {
+                error = "O campo «" + name + "» (" + where + ") não é um campo do recibo.";
+                return false;
+            }
+            for (const Column& c : columns)
+                if (core::UCase(c.name) == core::UCase(name)) {
+                    error = "O campo «" + name + "» (" + where + ") já foi indicado noutra coluna.";
+                    return false;
+                }
+            columns.push_back({name, *kind});
+        }
+        // A line with more fields than the header is refused: one more is enough to tell.
+        rows.maxFields = columns.size() + 1;
+        return true;
     }
 
-    for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
-        ImportFileLine& line = file.lines.emplace_back();
-        line.line = row->line;
-        if (row->fields.size() > columns.size()) {
-            line.error = "A linha tem " + std::to_string(row->fields.size()) + " campos e o cabeçalho " +
+    bool NextRow(Row& row)
+    {
+        return rows.Next(row, [&](std::string& text) {
+            if (decoder.Next(text, error)) return 1;
+            return error.empty() ? 0 : -1;
+        });
+    }
+
+    bool Next(ImportFileLine& line)
+    {
+        line = ImportFileLine();
+        Row row;
+        if (!error.empty() || !NextRow(row)) return false;
+        line.line = row.line;
+        if (!row.error.empty()) {
+            line.error = row.error;
+            return true;
+        }
+        if (row.count > columns.size()) {
+            line.error = "A linha tem " + std::to_string(row.count) + " campos e o cabeçalho " +
                          std::to_string(columns.size()) + ".";
-            continue;
+            return true;
         }
         // Fields the line lacks at its end stay as the record has them, as empty ones do.
-        for (std::size_t i = 0; i < row->fields.size(); ++i) {
-            const std::string& value = row->fields[i];
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            const std::string& value = row.fields[i];
             if (value.empty()) continue;
             std::string expected;
             std::optional<core::Variant> read = ReadValue(columns[i].kind, value, expected);
             if (!read) {
                 line.error = "Coluna " + std::to_string(i + 1) + " (" + columns[i].name + "): «" + value + "» não é " +
                              expected + ".";
+                line.values.clear();
                 break;
             }
             line.values.emplace_back(columns[i].name, std::move(*read));
         }
+        return true;
     }
+};
+
+ImportFileReader::ImportFileReader(RecordFields fields) : impl_(std::make_unique<Impl>())
+{
+    impl_->fields = std::move(fields);
+}
+
+ImportFileReader::~ImportFileReader() = default;
+
+bool ImportFileReader::Open(const std::string& path)
+{
+    auto file = std::make_unique<FileSource>(path);
+    if (!file->IsOpen()) {
+        impl_->error = "Não foi possível abrir o ficheiro «" + path + "».";
+        return false;
+    }
+    impl_->source = std::move(file);
+    return impl_->Start();
+}
+
+bool ImportFileReader::OpenText(std::string_view text)
+{
+    impl_->source = std::make_unique<TextSource>(text);
+    return impl_->Start();
+}
+
+bool ImportFileReader::Next(ImportFileLine& line) { return impl_->Next(line); }
+
+const std::string& ImportFileReader::Error() const { return impl_->error; }
+
+std::uint64_t ImportFileReader::Position() const { return impl_->decoder.Position(); }
+
+std::uint64_t ImportFileReader::Size() const { return impl_->source ? impl_->source->Size() : 0; }
+
+namespace {
+
+ImportFile ReadAll(ImportFileReader& reader, bool opened)
+{
+    ImportFile file;
+    if (opened)
+        for (ImportFileLine line; reader.Next(line);)
+            file.lines.push_back(std::move(line));
+    file.error = reader.Error();
+    if (!file.error.empty()) file.lines.clear();
     return file;
+}
+
+} // namespace
+
+ImportFile ParseImportFile(std::string_view text, const RecordFields& fields)
+{
+    ImportFileReader reader(fields);
+    const bool opened = reader.OpenText(text);
+    return ReadAll(reader, opened);
 }
 
 ImportFile ReadImportFile(const std::string& path, const RecordFields& fields)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ImportFile file;
-        file.error = "Não foi possível abrir o ficheiro «" + path + "».";
-        return file;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseImportFile(text.str(), fields);
+    ImportFileReader reader(fields);
+    const bool opened = reader.Open(path);
+    return ReadAll(reader, opened);
 }
 
 } // namespace host

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace core;
 using namespace modData;
 
@@ -190,6 +192,46 @@ TEST(FormatSQLValue, DateKindsGiveConvertOrNull)
         EXPECT_EQ(FormatSQLValue(c.in, 1), c.out) << c.in.ToDebugString();
         EXPECT_EQ(FormatSQLValue(c.in, 5), c.out) << c.in.ToDebugString();
     }
+}
+
+// A value of the kind's form that can't be read raises in the caller, as a failed conversion does,
+// where a null or another number would be stored without a word.
+TEST(FormatSQLValue, WhatItCannotReadIsRefused)
+{
+    const struct
+    {
+        Variant in;
+        SQLValueType kind;
+        long error;
+        std::string description;
+    } cases[] = {
+        {Variant("1,234.56"), 2, errTypeMismatch,
+         "O número «1,234.56» não se lê: as casas decimais separam-se com «,» e os milhares com «.»."},
+        {Variant("1.2,5"), 7, errTypeMismatch,
+         "O número «1.2,5» não se lê: as casas decimais separam-se com «,» e os milhares com «.»."},
+        {Variant("1e309"), 2, errOverflow, "O número «1e309» é grande demais para se guardar."},
+        {Variant(" -1E400 "), 7, errOverflow, "O número «-1E400» é grande demais para se guardar."},
+        {Variant(std::nan("")), 2, errOverflow, ""},
+        {Variant(-HUGE_VAL), 2, errOverflow, ""},
+        {Variant("31-02-2015"), 1, errTypeMismatch, "A data «31-02-2015» não existe no calendário."},
+        {Variant("2015-02-29 10:30"), 5, errTypeMismatch, "A data «2015-02-29 10:30» não existe no calendário."},
+        {Variant("31/04/2015"), 1, errTypeMismatch, "A data «31/04/2015» não existe no calendário."},
+    };
+    for (const auto& c : cases) {
+        try {
+            const std::string literal = FormatSQLValue(c.in, c.kind);
+            ADD_FAILURE() << c.in.ToDebugString() << " gave " << literal;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Number(), c.error) << c.in.ToDebugString();
+            if (!c.description.empty()) {
+                EXPECT_EQ(e.Description(), c.description) << c.in.ToDebugString();
+            }
+        }
+    }
+    // What is no number or date at all stays no value, as before.
+    EXPECT_EQ(FormatSQLValue(Variant("NaN"), 2), "null");
+    EXPECT_EQ(FormatSQLValue(Variant("31-02"), 1), "null");
+    EXPECT_EQ(FormatSQLValue(Variant("1.234.567,5"), 2), "1234567.5");
 }
 
 TEST(FormatSQLValueSearch, NumbersPassThePlatformTestAndNoEightDigitDates)

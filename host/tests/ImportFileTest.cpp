@@ -4,6 +4,7 @@
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
+#include "platform/core/Utf8.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <fstream>
@@ -134,6 +135,128 @@ TEST(ImportFile, AFileThatCantBeOpenedIsRefused)
     EXPECT_EQ(file.error, "");
     ASSERT_EQ(file.lines.size(), 1u);
     EXPECT_EQ(Values(file.lines[0]), "Tipo=" + Debug(Variant(9)));
+}
+
+// Files an insurer should not have sent, and the encodings insurers use: the file refused as a
+// whole only when its text can't be read; a bad line refused with its line named, the next ones read.
+TEST(ImportFile, HostileFilesAndOtherEncodings)
+{
+    const std::string fraccao = "Frac\xC3\xA7\xC3\xA3o";
+    const auto utf16 = [](const std::string& text, bool littleEndian) {
+        std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char32_t cp : core::utf8::Decode(text)) {
+            const auto unit = [&](char32_t u) {
+                const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+                out += littleEndian ? lo : hi;
+                out += littleEndian ? hi : lo;
+            };
+            if (cp < 0x10000) {
+                unit(cp);
+            } else {
+                unit(0xD800 + ((cp - 0x10000) >> 10));
+                unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            }
+        }
+        return out;
+    };
+    std::string manyLines;
+    for (int i = 0; i < 2000; ++i)
+        manyLines += "1;L" + std::to_string(i) + "\n";
+    const std::string longField(MaxFieldCharacters + 1, 'x');
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string error;
+        std::vector<std::string> lines; // "<line> <values>" or "<line> !<error>"; empty: not checked
+        std::size_t count;
+    } cases[] = {
+        {"a quote left open to the end of the file: its line refused, the lines after it read",
+         "Tipo;Motivo\n1;\"sem fecho\n3;depois\r\n5;fim\n",
+         "",
+         {"2 !As aspas abertas na linha 2 (campo 2) não foram fechadas.",
+          "3 Tipo=" + Debug(Variant(3)) + ", Motivo=" + Debug(Variant("depois")),
+          "4 Tipo=" + Debug(Variant(5)) + ", Motivo=" + Debug(Variant("fim"))},
+         3},
+        {"a quote left open over more lines than a field may hold: the lines after it read",
+         "Tipo;Motivo\n1;\"aberto\n" + manyLines,
+         "",
+         {"2 !As aspas abertas na linha 2 (campo 2) não foram fechadas.",
+          "3 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant("L0"))},
+         2001},
+        {"a quote closed on a later line is one field", "Tipo;Motivo\n1;\"a\nb\"\n2;c\n", "",
+         {"2 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant("a\nb")),
+          "4 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("c"))},
+         2},
+        {"a field too long", "Tipo;Motivo\n1;" + longField + ";x\n2;y\n", "",
+         {"2 !O campo 2 da linha 2 tem mais de 4.000 caracteres.",
+          "3 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("y"))},
+         2},
+        {"a quoted field too long on its line", "Tipo;Motivo\n1;\"" + longField + "\"\n2;y\n", "",
+         {"2 !O campo 2 da linha 2 tem mais de 4.000 caracteres.",
+          "3 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("y"))},
+         2},
+        {"more fields than the header, however many", "Tipo;Motivo\n1;a" + std::string(100000, ';') + "\n2;b\n", "",
+         {"2 !A linha tem 100002 campos e o cabeçalho 2.", "3 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("b"))},
+         2},
+        {"Windows-1252", "Tipo;Motivo\n1;Frac\xE7\xE3o \x80\n", "",
+         {"2 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant(fraccao + " \xE2\x82\xAC"))}, 1},
+        {"UTF-16, little end first", utf16("Tipo;Motivo\r\n1;" + fraccao + " \xF0\x9F\x93\x84\r\n", true), "",
+         {"2 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant(fraccao + " \xF0\x9F\x93\x84"))}, 1},
+        {"UTF-16, big end first", utf16("Tipo;Motivo\n1;" + fraccao + "\n", false), "",
+         {"2 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant(fraccao))}, 1},
+        {"UTF-16 without its mark", std::string("T\0i\0p\0o\0\n\0", 10),
+         "O ficheiro tem caracteres nulos (linha 1): não é texto em UTF-8 nem em Windows-1252, e um ficheiro em "
+         "UTF-16 tem de começar pela marca da ordem dos bytes.",
+         {}, 0},
+        {"bytes Windows-1252 leaves undefined", "Tipo;Motivo\n1;a\xE7\n2;\x81\n",
+         "O ficheiro não está em UTF-8 (linha 2) e tem bytes que o Windows-1252 não define (linha 3): guarde-o em "
+         "UTF-8 ou em Windows-1252.",
+         {}, 0},
+        {"marked as UTF-8 but not", "\xEF\xBB\xBFTipo;Motivo\n1;a\xE7\n",
+         "O ficheiro começa pela marca do UTF-8 mas não está em UTF-8 (linha 2).", {}, 0},
+        {"a header field too long", "Tipo;" + longField + "\n1;a\n",
+         "O cabeçalho não se pode ler: O campo 2 da linha 1 tem mais de 4.000 caracteres.", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const ImportFile file = ParseImportFile(c.text, Fields);
+        EXPECT_EQ(file.error, c.error) << c.what;
+        EXPECT_EQ(file.lines.size(), c.count) << c.what;
+        for (std::size_t i = 0; i < c.lines.size() && i < file.lines.size(); ++i) {
+            const ImportFileLine& l = file.lines[i];
+            EXPECT_EQ(std::to_string(l.line) + " " + (l.error.empty() ? Values(l) : "!" + l.error), c.lines[i])
+                << c.what;
+        }
+    }
+}
+
+// The file is read in pieces: a quote, a line break or a character cut by a piece's end reads as
+// if it were whole, and the reader tells how far it is.
+TEST(ImportFile, ALargeFileIsReadInPieces)
+{
+    winreg::TempHome home;
+    const std::string path = home.Path() + "/grande.csv";
+    const std::string motivo = "\"a \"\"b\"\"; Fracção\"";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Tipo;Motivo\r\n";
+        for (int i = 0; i < 20000; ++i)
+            out << i << ";" << motivo << "\r\n";
+    }
+    ImportFileReader reader(Fields);
+    ASSERT_TRUE(reader.Open(path)) << reader.Error();
+    EXPECT_GT(reader.Size(), 20000u * 25);
+    int count = 0;
+    for (ImportFileLine line; reader.Next(line); ++count) {
+        ASSERT_EQ(line.error, "") << line.line;
+        ASSERT_EQ(line.line, count + 2);
+        ASSERT_EQ(Values(line), "Tipo=" + Debug(Variant(count)) + ", Motivo=" +
+                                    Debug(Variant("a \"b\"; Frac\xC3\xA7\xC3\xA3o")))
+            << line.line;
+    }
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(reader.Error(), "");
+    EXPECT_EQ(reader.Position(), reader.Size());
 }
 
 } // namespace

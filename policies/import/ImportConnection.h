@@ -24,8 +24,10 @@ bool BatchOpen();
 void BeginBatch();
 void CommitBatch();
 void RollbackBatch();
-// Commits the batch that calls without Flags 1023 left pending: "" when it was committed or none was
-// pending, else "Erro de processamento | " and what failed (the batch is then undone).
+// Commits the batch that calls without Flags 1023 left pending: "" when it was committed, LoteVazio
+// when none was pending (or it was lost), else "Erro de processamento | " and what failed (the batch
+// is then undone).
+inline constexpr const char* LoteVazio = "Não há devoluções nem cobranças por gravar.";
 std::string FecharLote();
 
 } // namespace policies::modImport

@@ -241,7 +241,7 @@ void ImportFrame::UndoOwnWork()
 
 std::string FecharLote()
 {
-    if (!BatchOpen()) return {};
+    if (!BatchOpen()) return LoteVazio;
     try {
         CommitBatch();
         return {};

@@ -266,8 +266,9 @@ void frmReciboNovo::FXApolice_ID_LostFocus()
         if (!FXApolice_ID.Text().empty()) {
             ListView1.ListItems().Clear();
             if (!Probe(this)) return;
+            // The numbers that contain the text as it is typed: "%" and "_" stand for themselves.
             FillApolices("SELECT * FROM vwClientes_Rarireze WHERE apolice_no LIKE '%" +
-                         modData::Trtf(FXApolice_ID.Text()) + "%'");
+                         modData::Trtf(modData::LikeText(FXApolice_ID.Text())) + "%'");
         }
         FXApolice_ID.SetText("");
         ClienteDaApolice();

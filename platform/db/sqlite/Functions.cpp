@@ -1089,6 +1089,33 @@ void ToDateTime(sqlite3_context* ctx, int, sqlite3_value** argv)
     });
 }
 
+// CAST and CONVERT to smalldatetime: as to datetime, within the smaller type's range.
+void ToSmallDateTime(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Guard(ctx, [&] {
+        switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL: return sqlite3_result_null(ctx);
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const Moment m = MomentFromDays(sqlite3_value_double(argv[0]));
+            CheckDateRange(m, SqlBase::SmallDateTime);
+            return ResultMoment(ctx, m);
+        }
+        default: {
+            const std::string_view t = TextOf(argv[0]);
+            Moment m;
+            if (ParseCanonical(t, m)) {
+                CheckDateRange(m, SqlBase::SmallDateTime);
+                return sqlite3_result_value(ctx, argv[0]);
+            }
+            m = ParseDateTime(t, sqlite3_value_type(argv[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[1]));
+            CheckDateRange(m, SqlBase::SmallDateTime);
+            ResultMoment(ctx, m);
+        }
+        }
+    });
+}
+
 // money as CONVERT(varchar, money, style) writes it: two decimals, with thousands commas (1), four (2).
 std::string MoneyText(Exact v, int style)
 {
@@ -1441,6 +1468,7 @@ void RegisterFunctions(sqlite3* db, SessionState* state)
         {"tsql_xlegacy", 4, ExactLegacy, true},
         {"tsql_to_float", 1, ToFloat, true},
         {"tsql_to_datetime", 2, ToDateTime, true},
+        {"tsql_to_smalldatetime", 2, ToSmallDateTime, true},
         {"tsql_to_text", 6, ToText, true},
         {"tsql_store_text", 5, StoreText, true},
         {"tsql_identity", 0, Identity, false},

@@ -713,6 +713,19 @@ TEST_F(Tsql, DateTimesOutsideTheTypesRangeAreRefusedInEveryLiteralForm)
     EXPECT_NE(Error("INSERT INTO tbDatas (p) VALUES ('2079-06-07 00:00:00')").find("242"), std::string::npos);
     EXPECT_EQ(Error("INSERT INTO tbDatas (p) VALUES ('2079-06-06 23:59:00')"), "");
     EXPECT_EQ(Error("INSERT INTO tbDatas (p) VALUES ('1900-01-01 00:00:00')"), "");
+    // And so does a CAST or CONVERT to it, from a text, a datetime or a number.
+    s.cn.Execute("DELETE FROM tbDatas");
+    s.cn.Execute("INSERT INTO tbDatas (d) VALUES ('2100-01-01')");
+    for (const std::string t : {"2100-01-01", "2079-06-07", "1899-12-31"})
+        for (const std::string& sql :
+             {"SELECT CAST('" + t + "' AS smalldatetime)", "SELECT CONVERT(smalldatetime, '" + t + "', 102)",
+              "SELECT CONVERT(smalldatetime, CAST('" + t + "' AS datetime))"})
+            EXPECT_NE(Error(sql).find("242"), std::string::npos) << sql;
+    for (const char* sql : {"SELECT CAST(d AS smalldatetime) FROM tbDatas",
+                            "SELECT CAST(CONVERT(varchar(19), d, 120) AS smalldatetime) FROM tbDatas"})
+        EXPECT_NE(Error(sql).find("242"), std::string::npos) << sql;
+    EXPECT_EQ(Value("SELECT CAST('2079-06-06 23:59:00' AS smalldatetime)"), "Date(2079-06-06 23:59:00)");
+    EXPECT_EQ(Value("SELECT CONVERT(smalldatetime, '06-06-2079', 105)"), "Date(2079-06-06 00:00:00)");
 }
 
 TEST_F(Tsql, AFloatOverflowFailsInsteadOfStoringInfinity)

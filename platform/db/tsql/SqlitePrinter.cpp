@@ -725,7 +725,8 @@ private:
             return "tsql_to_float(" + s + ")";
         }
         if (IsDateTime(to.base)) {
-            if (Dt(a)) return s;
+            const bool small = to.base == SqlBase::SmallDateTime;
+            if (Dt(a)) return small && a.base != SqlBase::SmallDateTime ? "tsql_to_smalldatetime(" + s + ", 0)" : s;
             s = Natural(s, a);
             // A text literal with a literal style is read once, when bound.
             const Expr& v = *e.args[0];
@@ -737,11 +738,11 @@ private:
                 p.literal = v.literal;
                 p.style = st ? st->literal : -1;
                 p.conv = BindConv::DateTime;
-                p.target = Of(SqlBase::DateTime);
+                p.target = Of(small ? SqlBase::SmallDateTime : SqlBase::DateTime);
                 params_->push_back(p);
                 return "?" + std::to_string(params_->size());
             }
-            return "tsql_to_datetime(" + s + ", " + style + ")";
+            return std::string(small ? "tsql_to_smalldatetime(" : "tsql_to_datetime(") + s + ", " + style + ")";
         }
         if (IsText(to.base)) {
             int len = to.length;

@@ -57,7 +57,8 @@ Found Search(db::Connection& cn, Key key, const std::string& exactLiteral, const
         return true;
     };
     if (!read(statements.exactPrefix + exactLiteral + NewestFirst))
-        read(statements.patternPrefix + modData::Trtf(typed) + statements.patternSuffix);
+        // The typed text is found as it is: a "%" or "_" in it is that character.
+        read(statements.patternPrefix + modData::Trtf(modData::LikeText(typed)) + statements.patternSuffix);
     return found;
 }
 

@@ -225,6 +225,16 @@ TEST_F(Finder, NothingFoundARefusedRightOrALostLinkLeaveTheFinderOpenAndTheWindo
     Search(*finder, 0, "5678 ");
     ExpectKept(finder, "digits and a blank");
 
+    // "%", "_" and "[" typed are those characters, not patterns: no number ends with them.
+    for (const char* key : {"%678", "_678", "[5]678"}) {
+        prompts.AnswerMsgBox(ui::vbOK, NotFound);
+        Search(*finder, 0, key);
+        ExpectKept(finder, key);
+    }
+    prompts.AnswerMsgBox(ui::vbOK, NotFound);
+    Search(*finder, 2, "Rua_Nova");
+    ExpectKept(finder, "an underscore in a word");
+
     prompts.AnswerMsgBox(ui::vbOK, Refused);
     Search(*finder, 0, "NR-1");
     ExpectKept(finder, "refused right");

@@ -206,6 +206,11 @@ TEST_F(Wizard, PolicyNumberSearchListsEveryClientsTermsAndTakesTheRowsClient)
     // An apostrophe is searched like any other character; nothing matches, the client goes too.
     Enter(w.FXApolice_ID, "AU'1");
     EXPECT_EQ(Rows(w.ListView1), "");
+    // So are "%" and "_": numbers that hold them, and there are none.
+    for (const char* typed : {"AU%1", "AU_1", "A[U]"}) {
+        Enter(w.FXApolice_ID, typed);
+        EXPECT_EQ(Rows(w.ListView1), "") << typed;
+    }
     EXPECT_EQ(w.FXCliente_ID.Tag(), "0");
     EXPECT_EQ(w.FXCliente_ID.Text(), "");
 
