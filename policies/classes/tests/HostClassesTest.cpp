@@ -527,6 +527,8 @@ protected:
                           std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
         component.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago, data) VALUES (" +
                           S(mine.recibo) + ", 100, 40, '2024-03-15')");
+        // Collected at the brokerage, where the client has paid part of it.
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 0 WHERE recibo_id = " + S(mine.recibo));
         plans = Variant(com::CreateObject("Rarireze_Lumn.PPagamentos"));
     }
     Variant plans;
@@ -551,8 +553,7 @@ TEST_F(PaymentPlans, RegistoWaitsUntilThePlanIsClosedThenUnloadsIt)
         seen.push_back(S(w->IsLoaded()) + " after the user's close");
     });
     Variant contacto = 12L, recibo = mine.recibo, seguradora = 3L;
-    // Stored with the insurer but with a paid instalment: it loads on the brokerage option.
-    prompts.AnswerMsgBox(ui::vbOK, "porque este cliente já efectou pagamentos à mediadora.");
+    // Collected at the brokerage with a paid instalment: it loads on the brokerage option.
     CallByName(plans, "Registo", vbMethod, contacto, recibo, seguradora);
     EXPECT_EQ(seen, (std::vector<std::string>{"True", "12", S(mine.recibo), "ana", "3", "Cobrança do Recibo: R-" + S(granted),
                                               "False", "True", "no owner", "True after the user's close"}));
