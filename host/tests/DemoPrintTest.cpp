@@ -162,7 +162,7 @@ TEST(DemoPrint, ImprimirFromTheListsMenuPreviewsTheReceiptsInTheOfficesColoursAn
     // The office's colours, and the default colour of the data cells.
     std::ifstream in(page, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(bytes.find("bgColor=#2F5D50>"), std::string::npos);
+    EXPECT_NE(bytes.find("bgColor='#2F5D50'>"), std::string::npos);
     EXPECT_NE(bytes.find("bgColor='#E6EFEA'>"), std::string::npos);
     EXPECT_NE(bytes.find("color='#333'"), std::string::npos);
 

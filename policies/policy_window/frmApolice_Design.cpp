@@ -153,7 +153,7 @@ void frmApolice::Design()
     Span(Label6, 2040, 3040);
     // A returned receipt's details take the place of the pane's settlement row: in front of the pane,
     // starting below its collection caption.
-    Frame_Devolucao.SetTop(Frame_Devolucao.Top() + 180);
+    Frame_Devolucao.SetTop(Frame_Devolucao.Top() + 120);
     Frame_Devolucao.ZOrder(0);
 
     // Toolbar1: image 1 is the clean save button, 16 the unsaved one. The amendment list shares the
