@@ -101,7 +101,7 @@ SELECT l.lancamento_id, (SELECT contador FROM tbPOC_Contadores WHERE nome = 'reg
         INNER JOIN tbPOC_SubContas s ON s.conta_id = a.conta_id AND s.contacto_id = p.contacto_id
     ORDER BY p.seq, p.perna
 GO
-UPDATE tbPOC_Contadores SET contador = contador + 2 * (SELECT COUNT(*) FROM tbDemo_Pagamentos) WHERE nome = 'reg_no'
+UPDATE tbPOC_Contadores SET contador = ISNULL(contador, 0) + 2 * (SELECT COUNT(*) FROM tbDemo_Pagamentos) WHERE nome = 'reg_no'
 UPDATE tbPOC_Lancamentos SET created_by = 'sa' WHERE created_by LIKE 'demo pagamento %'
 GO
 DROP TABLE tbDemo_PagamentosPernas
