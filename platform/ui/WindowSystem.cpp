@@ -17,9 +17,67 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace ui {
 
 namespace {
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Asks an X window manager to move the window from the pointer's place at `from`. Qt's own request
+// gives the place of the last pointer event in window coordinates, which no longer holds once the
+// window has been moved to follow the pointer: the window would lag behind it by that much. False
+// where there is no X server or its window manager does not take such requests.
+bool AskWindowManagerToMove(QWindow* handle, const QPoint& from)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const auto window = xcb_window_t(handle->winId());
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    const xcb_window_t root = tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(tree);
+    const xcb_atom_t moveResize = Atom(c, "_NET_WM_MOVERESIZE");
+    if (root == XCB_WINDOW_NONE || moveResize == XCB_ATOM_NONE) return false;
+    // Only a window manager that says it takes the request.
+    bool supported = false;
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (list && list->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list));
+        const int count = xcb_get_property_value_length(list) / int(sizeof(xcb_atom_t));
+        supported = std::find(atoms, atoms + count, moveResize) != atoms + count;
+    }
+    std::free(list);
+    if (!supported) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = moveResize;
+    message.data.data32[0] = uint32_t(from.x());
+    message.data.data32[1] = uint32_t(from.y());
+    message.data.data32[2] = 8; // move
+    message.data.data32[3] = XCB_BUTTON_INDEX_1;
+    message.data.data32[4] = 1; // a normal application
+    // The window manager can take the pointer only once the window has let it go.
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
 
 // The window follows the pointer itself until the button goes up: where the window manager refuses
 // the move or size (or there is none to ask).
@@ -143,12 +201,16 @@ public:
             // The window takes the way the pointer went before the move is handed over, and the
             // window manager has placed it there before it takes over.
             if (real) {
-                const QPoint to = window->pos() + (QCursor::pos() - pressed);
+                const QPoint at = QCursor::pos();
+                const QPoint to = window->pos() + (at - pressed);
                 window->move(to);
                 QElapsedTimer placed;
                 placed.start();
                 while (window->pos() != to && QGuiApplication::mouseButtons() != Qt::NoButton && placed.elapsed() < 500)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                // The move starts where the pointer was when the window took its way, so that the
+                // spot the user took stays under the pointer.
+                if (AskWindowManagerToMove(handle, at)) return;
             }
             if (!handle->startSystemMove() && real) FollowPointer(window, {}).Run();
             return;

@@ -43,6 +43,11 @@ void frmPesquisar::Chrome_Wire()
     for (const FrameEdge& edge : FrameEdges())
         edge.control->MouseDown = [this, code = edge.hitTest](int, int, double, double) { MoveOrSize(code); };
     ButtonTop.DblClick = [this] { ButtonTop_DblClick(); };
+    // The title's icon and texts lie in front of the bar: taken there, the bar is what the user takes.
+    for (ui::Control* title : std::initializer_list<ui::Control*>{&Image21, &Label9, &FXSoftware_Nome}) {
+        title->MouseDown = [this](int, int, double, double) { MoveOrSize(ui::HTCAPTION); };
+        title->DblClick = [this] { ButtonTop_DblClick(); };
+    }
     ButtonMax.Click = [this] { ButtonMax_Click(); };
     ButtonMin.Click = [this] { ButtonMin_Click(); };
     ButtonClose.Click = [this] { ButtonClose_Click(); };
@@ -79,6 +84,9 @@ void frmPesquisar::Chrome_Wire()
         {&FXProcurar, "FXProcurar_Over"},
         {&FXLimpar2, "FXLimpar2_Over"},
         {&ButtonTop, ""},
+        {&Image21, ""},
+        {&Label9, ""},
+        {&FXSoftware_Nome, ""},
         {&ImageTopLeft, ""},
         {&ImageTopRight, ""},
         {&FrameCombo, ""},
