@@ -10,6 +10,10 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -58,6 +62,33 @@ std::string WholeText(const std::string& result, const std::string& warnings)
     }
     return text;
 }
+
+// "1.234.567"
+std::string Thousands(long long n)
+{
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+// "640 KB", "12,3 MB"
+std::string Size(std::uint64_t bytes)
+{
+    if (bytes < 1048576) return Thousands(static_cast<long long>((bytes + 1023) / 1024)) + " KB";
+    const std::uint64_t tenths = (bytes * 10 + 524288) / 1048576;
+    return Thousands(static_cast<long long>(tenths / 10)) + "," + std::to_string(tenths % 10) + " MB";
+}
+
+// A return or collection with these Flags commits the batch at its end.
+constexpr long FlagsCommit = 1023;
+// What the import's error exit says when the connection was lost (the batch went with it), and
+// what FecharLote answers when no batch was left to commit.
+constexpr const char* TransaccaoPerdida = "a transacção com o servidor SQL foi interrompida";
+constexpr const char* LoteVazio = "Não há devoluções nem cobranças por gravar.";
 
 bool Named(const std::string& name, const char* wanted) { return core::UCase(name) == core::UCase(wanted); }
 
@@ -111,6 +142,9 @@ frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDi
     cmdFechar.SetCancel(true);
     cmdProcurar.Click = [this] { cmdProcurar_Click(); };
     cmdImportar.Click = [this] { cmdImportar_Click(); };
+    cmdParar.Click = [this] { cmdParar_Click(); };
+    cmdParar.SetEnabled(false);
+    ProgressBar1.SetVisible(false);
     cmdFechar.Click = [this] { ui::Unload(*this); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] {
@@ -153,6 +187,7 @@ void frmImportarRecibos::cmdProcurar_Click()
 
 void frmImportarRecibos::cmdImportar_Click()
 {
+    if (importing_) return;
     const std::string title = Caption();
     const std::string path = core::Trim(FXFicheiro.Text());
     if (path.empty()) {
@@ -170,24 +205,52 @@ void frmImportarRecibos::cmdImportar_Click()
         return;
     }
     const RecordFields recordFields = FieldsOf(model);
-    const ImportFile file = ReadImportFile(path, [&](const std::string& name) {
+    ImportFileReader reader([&](const std::string& name) {
         if (auto kind = MethodParameter(name)) return kind;
         return recordFields(name);
     });
-    if (!file.error.empty()) {
-        ui::MsgBox("O ficheiro não foi importado.\r\n\r\n" + file.error, ui::vbExclamation, title);
+    if (!reader.Open(path)) {
+        ui::MsgBox("O ficheiro não foi importado.\r\n\r\n" + reader.Error(), ui::vbExclamation, title);
         return;
     }
 
     ListView1.ListItems().Clear();
-    cmdImportar.SetEnabled(false);
-    ui::Screen.SetMousePointer(ui::vbHourglass);
-    int imported = 0, refused = 0, failed = 0;
-    for (const ImportFileLine& line : file.lines) {
+    SetImporting(true);
+    int imported = 0, refused = 0, failed = 0, lastLine = 0;
+    // Returns and collections whose lines left their work in the batch: not done until it is committed.
+    std::vector<std::pair<ui::ListItem*, const char*>> pending;
+    const auto settle = [&](bool committed) {
+        for (auto& [row, done] : pending) {
+            if (committed) {
+                row->SetSubItems(2, done);
+                ++imported;
+            } else {
+                row->SetSubItems(2, BatchLost);
+                row->SetToolTipText(BatchLost);
+                row->SetForeColor(ui::RGB(192, 0, 0));
+                ++failed;
+            }
+        }
+        pending.clear();
+    };
+    const auto progress = [&](int line) {
+        const std::uint64_t size = std::max<std::uint64_t>(reader.Size(), 1);
+        const int percent = static_cast<int>(std::min<std::uint64_t>(reader.Position() * 100 / size, 100));
+        ProgressBar1.SetValue(percent);
+        StatusBar1.Panels("resumo").SetText("A importar: linha " + Thousands(line) + " do ficheiro, " +
+                                            std::to_string(percent) + " % lido (" + Size(reader.Position()) +
+                                            " de " + Size(reader.Size()) + "). Parar interrompe depois desta linha.");
+    };
+
+    for (ImportFileLine line; !stop_ && reader.Next(line);) {
+        lastLine = line.line;
         std::string receipt, result, flagsText, warningsText, warningLines;
         for (const auto& [name, value] : line.values)
             if (core::UCase(name) == "RECIBO_NO") receipt = core::CStr(value);
         bool lineFailed = false;
+        // The batch is committed by an Importar that ends well and by a return or collection with
+        // Flags 1023; a return or collection with other Flags leaves its work there.
+        bool commits = false, batched = false;
         const std::string metodo = core::Trim(core::CStr(ValueOf(line, "Metodo", std::string())));
         if (!line.error.empty()) {
             result = line.error;
@@ -197,10 +260,15 @@ void frmImportarRecibos::cmdImportar_Click()
                 lineFailed = !result.empty() && (!Named(metodo, "InsertCobranca") || result.starts_with("Cobranças: Erro"));
                 // InsertCobranca answers its refusal as its result.
                 if (!lineFailed && !result.empty()) warningsText = result, result.clear();
-                if (result.empty())
-                    result = !warningsText.empty()              ? warningsText
-                             : Named(metodo, "ImportarDevolucao") ? Returned
-                                                                  : Collected;
+                if (result.empty() && warningsText.empty()) {
+                    const bool commit = core::CLng(ValueOf(line, "Flags", FlagsCommit)) == FlagsCommit;
+                    const bool isReturn = Named(metodo, "ImportarDevolucao");
+                    result = commit ? (isReturn ? Returned : Collected) : (isReturn ? ReturnPending : CollectionPending);
+                    commits = commit;
+                    batched = !commit;
+                } else if (result.empty()) {
+                    result = warningsText;
+                }
                 warningsText.clear();
             } catch (const core::RuntimeError& e) {
                 result = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
@@ -238,18 +306,22 @@ void frmImportarRecibos::cmdImportar_Click()
                     warningsText = OneLine(warningLines);
                     receipt = core::CStr(com::CallByName(record, "Recibo_No", com::vbGet));
                     lineFailed = Failed(result);
-                    if (result.empty()) result = Imported;
+                    // A lost connection took the batch with the line.
+                    if (result.find(TransaccaoPerdida) != std::string::npos) settle(false);
+                    if (result.empty()) result = Imported, commits = true;
                 }
             } catch (const core::RuntimeError& e) {
                 result = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
                 lineFailed = true;
             }
         }
-        if (result == Imported || result == Collected || result == Returned)
+        if (commits) settle(true);
+        const bool done = result == Imported || result == Collected || result == Returned;
+        if (done)
             ++imported;
         else if (lineFailed)
             ++failed;
-        else
+        else if (!batched)
             ++refused;
         ui::ListItem& row = ListView1.ListItems().Add(-1, "#" + std::to_string(line.line), std::to_string(line.line));
         row.SetSubItems(1, receipt);
@@ -257,13 +329,76 @@ void frmImportarRecibos::cmdImportar_Click()
         row.SetSubItems(3, flagsText);
         row.SetSubItems(4, warningsText);
         row.SetToolTipText(WholeText(result, warningLines));
-        if (result != Imported && result != Collected && result != Returned) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
+        if (!done && !batched) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
+        if (batched) pending.emplace_back(&row, Named(metodo, "ImportarDevolucao") ? Returned : Collected);
+        progress(line.line);
         ui::DoEvents();
     }
-    ui::Screen.SetMousePointer(ui::vbDefault);
-    cmdImportar.SetEnabled(true);
-    StatusBar1.Panels("resumo").SetText("Linhas importadas: " + std::to_string(imported) + "; recusadas: " +
-                                        std::to_string(refused) + "; falhadas: " + std::to_string(failed) + ".");
+
+    // Nothing stays open after the file: what the lines left in the batch is committed now, before
+    // the summary counts it as done.
+    std::string batchText;
+    const std::size_t batchLines = pending.size();
+    std::string closed;
+    try {
+        closed = core::CStr(com::CallByName(recibos_, "FecharLote", com::vbMethod));
+    } catch (const core::RuntimeError& e) {
+        closed = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
+    }
+    if (batchLines > 0) {
+        const bool committed = closed.empty();
+        settle(committed);
+        const std::string lines = batchLines == 1 ? "da linha que ficou" : "das " + std::to_string(batchLines) + " linhas que ficaram";
+        if (committed)
+            batchText = " As devoluções e cobranças " + lines + " no lote foram gravadas " +
+                        (stop_ ? "ao parar." : "no fim do ficheiro.");
+        else
+            batchText = " As devoluções e cobranças " + lines + " no lote não foram gravadas" +
+                        (closed == LoteVazio ? std::string(".") : ": " + OneLine(closed));
+    }
+    std::string summary = "Linhas importadas: " + std::to_string(imported) + "; recusadas: " + std::to_string(refused) +
+                          "; falhadas: " + std::to_string(failed) + "." + batchText;
+    if (stop_) {
+        summary = "Importação parada depois da linha " + std::to_string(lastLine) + ". " + summary;
+    } else if (reader.Error().empty()) {
+        ProgressBar1.SetValue(100);
+    }
+    StatusBar1.Panels("resumo").SetText(summary);
+    SetImporting(false);
+    if (!reader.Error().empty())
+        ui::MsgBox("A leitura do ficheiro parou" +
+                       (lastLine > 0 ? " depois da linha " + std::to_string(lastLine) : std::string()) +
+                       "; o que foi lido antes ficou importado.\r\n\r\n" + reader.Error(),
+                   ui::vbExclamation, title);
+    if (closeAfter_) ui::Unload(*this);
+}
+
+void frmImportarRecibos::cmdParar_Click()
+{
+    if (!importing_ || stop_) return;
+    stop_ = true;
+    cmdParar.SetEnabled(false);
+}
+
+void frmImportarRecibos::SetImporting(bool importing)
+{
+    importing_ = importing;
+    if (importing) stop_ = closeAfter_ = false;
+    FXFicheiro.SetLocked(importing);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &cmdProcurar, &chkAllowUpdate, &chkTipoBasedOnSignal, &chkAutoRenew, &chkAllowAdivinhaDatasPeriodo,
+             &chkAllowToFindApoliceInMultiSeguradora, &chkAutoVencimento30Dias, &cmdImportar, &cmdFechar})
+        c->SetEnabled(!importing);
+    cmdParar.SetEnabled(importing);
+    if (importing) {
+        ProgressBar1.SetValue(0);
+        ProgressBar1.SetVisible(true);
+        cmdParar.SetFocus();
+    } else {
+        cmdImportar.SetFocus();
+    }
+    // The user may stop the import: the pointer says busy without taking the click away.
+    ui::Screen.SetMousePointer(importing ? ui::vbArrowHourglass : ui::vbDefault);
 }
 
 // A return or collection: the line's arguments by the method's parameter names, committed by its
@@ -304,6 +439,17 @@ std::string frmImportarRecibos::ReturnOrCollection(const std::string& metodo, co
     return core::CStr(result);
 }
 
-void frmImportarRecibos::Form_Unload(int&) { ui::ReleaseLater(std::move(self_)); }
+void frmImportarRecibos::Form_Unload(int& cancel)
+{
+    // Closed while a file is imported: the import stops after the line under way and winds up
+    // (its batch committed), then the window closes.
+    if (importing_) {
+        cancel = 1;
+        closeAfter_ = true;
+        cmdParar_Click();
+        return;
+    }
+    ui::ReleaseLater(std::move(self_));
+}
 
 } // namespace host

@@ -5,7 +5,8 @@
 // line doesn't stop the lines after it. A column "Metodo" may send a line to another import method
 // instead ("ImportarDevolucao", "ImportarCobranca", "InsertCobranca" or "ImportarCobrancaCompanhia": a
 // return, a collection at the brokerage or at the insurer, its other columns named as the method's
-// parameters). The window keeps itself until closed.
+// parameters). The file is read a line at a time while the lines are imported, with the progress on
+// the window and a command that stops after the line under way. The window keeps itself until closed.
 #include "host/ImportFile.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/CheckBox.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TextBox.h"
 
@@ -52,6 +54,10 @@ public:
                                                         "Procurar a apólice em todas as seguradoras"};
     ui::CheckBox chkAutoVencimento30Dias{*this, "chkAutoVencimento30Dias", ui::Rect{5880, 1440, 5400, 285},
                                          "Vencimento a 30 dias"};
+    // How far the file is read while it is imported.
+    ui::ProgressBar ProgressBar1{*this, "ProgressBar1", ui::Rect{240, 1920, 8160, 300}};
+    // Stops the import after the line under way; enabled only while a file is imported.
+    ui::CommandButton cmdParar{*this, "cmdParar", ui::Rect{8580, 1860, 1500, 420}, "&Parar"};
     ui::CommandButton cmdImportar{*this, "cmdImportar", ui::Rect{11580, 1860, 1500, 420}, "&Importar"};
     ui::CommandButton cmdFechar{*this, "cmdFechar", ui::Rect{13140, 1860, 1500, 420}, "&Fechar"};
     // One row per line of the file: its number, the receipt, the result, Flags and the warnings, their
@@ -62,17 +68,28 @@ public:
     static constexpr const char* Imported = "Importado";
     static constexpr const char* Collected = "Cobrança registada";
     static constexpr const char* Returned = "Devolução registada";
+    // A return or collection its line left in the batch, until the batch is committed.
+    static constexpr const char* ReturnPending = "Devolução no lote, por gravar";
+    static constexpr const char* CollectionPending = "Cobrança no lote, por gravar";
+    // The batch was undone (or lost) before it could be committed.
+    static constexpr const char* BatchLost = "Erro: o lote não foi gravado; nada desta linha ficou registado.";
 
 private:
     explicit frmImportarRecibos(core::Variant recibos, std::string initDir);
     void cmdProcurar_Click();
     void cmdImportar_Click();
+    void cmdParar_Click();
+    // The controls a user may not change while a file is imported, and the command that stops it.
+    void SetImporting(bool importing);
     void Form_Unload(int& cancel);
     // A return or collection line through its method; the method's result, its warning text in warnings.
     std::string ReturnOrCollection(const std::string& metodo, const ImportFileLine& line, std::string& warnings);
 
     core::Variant recibos_;
     std::string initDir_;
+    bool importing_ = false;
+    bool stop_ = false;
+    bool closeAfter_ = false;
     std::shared_ptr<frmImportarRecibos> self_;
 };
 

@@ -1,0 +1,267 @@
+// From the demo desktop's import window: files an insurer should not have sent, each bad line
+// refused with its message and nothing of it stored while the lines after it are imported; texts in
+// the insurers' other encodings read as they were written; returns and collections left in the
+// batch by their lines, committed before they are reported done; a stop in the middle of a file.
+#include "host/frmImportarRecibos.h"
+#include "host/tests/DemoDesktop.h"
+#include "platform/core/Utf8.h"
+#include "platform/ui/App.h"
+#include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/PromptScript.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace host;
+using namespace host::testing;
+namespace tk = ui::testkit;
+
+namespace {
+
+const std::string Header = "Tipo;Seguradora_ID;Apolice_No;Recibo_No;Data_Emissao;Data_Vencimento;Data_Inicio;Data_Fim;"
+                           "Premio_Simples;Premio_comercial;Premio_total;P_Directo;Motivo\n";
+
+// A premium receipt of the demo's contract AU-2025-0004410; motivo as it is written in the file.
+std::string Line(const std::string& numero, const std::string& motivo)
+{
+    return "1;101;AU-2025-0004410;" + numero + ";15-11-2026;01-12-2026;01-12-2026;31-12-2026;90,20;96,50;103,40;0;" +
+           motivo + "\n";
+}
+
+std::string Utf16LE(const std::string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (char32_t cp : core::utf8::Decode(text)) {
+        out += static_cast<char>(cp & 0xFF);
+        out += static_cast<char>(cp >> 8);
+    }
+    return out;
+}
+
+// The script of the prompts, which also lets a test act while the window lets events through
+// between two lines of the file.
+class Script : public tk::PromptScript
+{
+public:
+    void DoEvents() override
+    {
+        PromptScript::DoEvents();
+        if (between && !acting) {
+            acting = true;
+            between();
+            acting = false;
+        }
+    }
+    std::function<void()> between;
+
+private:
+    bool acting = false;
+};
+
+struct Row
+{
+    std::string line, result;
+};
+
+class ImportFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.desktop);
+        demo.Window().CommandMenu("mnImportarRecibos")->Click();
+        window = dynamic_cast<frmImportarRecibos*>(Active("frmImportarRecibos"));
+        ASSERT_TRUE(window);
+    }
+    void TearDown() override
+    {
+        script.between = nullptr;
+        if (window) tk::CloseWindow(*window);
+        tk::ProcessEvents(50);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(reports.Reports().empty());
+    }
+
+    // Imports the file from the window; the rows it lists.
+    std::vector<Row> Import(const std::string& path)
+    {
+        script.AnswerOpenFile(path);
+        tk::Click(window->cmdProcurar);
+        tk::Click(window->cmdImportar);
+        tk::ProcessEvents(50);
+        return Rows();
+    }
+    std::vector<Row> Rows()
+    {
+        std::vector<Row> rows;
+        for (int i = 1; i <= window->ListView1.ListItems().Count(); ++i) {
+            const ui::ListItem& item = window->ListView1.ListItems()(i);
+            rows.push_back({item.Text(), item.SubItems(2)});
+        }
+        return rows;
+    }
+    std::string Summary() { return window->StatusBar1.Panels("resumo").Text(); }
+    std::string Path(const std::string& name) { return demo.home.Path() + "/" + name; }
+    std::string Receipts(const std::string& numero)
+    {
+        return demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero + "'");
+    }
+
+    DemoDesktop demo;
+    com::standins::testkit::ErrorCapture reports;
+    Script script;
+    frmImportarRecibos* window = nullptr;
+};
+
+TEST_F(ImportFiles, ABadLineIsRefusedWithItsMessageAndTheNextLinesAreImported)
+{
+    const std::string fraccao = "Frac\xC3\xA7\xC3\xA3o";
+    const struct
+    {
+        const char* what;
+        std::string name, text;
+        std::vector<Row> rows;
+        const char* refused; // the bad line's receipt number, nothing of which may be stored
+        const char* good;    // the good line's receipt number, and its motivo as stored
+        std::string motivo;
+        const char* summary;
+    } cases[] = {
+        {"a quote left open", "aspas.csv", Header + Line("HQ-1", "\"sem fecho") + Line("HQ-2", "seguinte"),
+         {{"2", "As aspas abertas na linha 2 (campo 13) não foram fechadas."}, {"3", "Importado"}}, "HQ-1", "HQ-2",
+         "seguinte", "Linhas importadas: 1; recusadas: 1; falhadas: 0."},
+        {"Windows-1252", "cp1252.csv", Header + Line("HW-1", "Frac\xE7\xE3o"), {{"2", "Importado"}}, "", "HW-1",
+         fraccao, "Linhas importadas: 1; recusadas: 0; falhadas: 0."},
+        {"UTF-16 with its mark", "utf16.csv", Utf16LE(Header + Line("HU-1", fraccao)), {{"2", "Importado"}}, "", "HU-1",
+         fraccao, "Linhas importadas: 1; recusadas: 0; falhadas: 0."},
+        {"a line without a receipt number", "sem-numero.csv", Header + Line("", "sem número") + Line("HN-2", "seguinte"),
+         {{"2", "A origem não tem número de recibo."}, {"3", "Importado"}}, "", "HN-2", "seguinte",
+         "Linhas importadas: 1; recusadas: 1; falhadas: 0."},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Path(c.name), std::ios::binary) << c.text;
+        const std::vector<Row> rows = Import(Path(c.name));
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.what;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].line, c.rows[i].line) << c.what;
+            EXPECT_EQ(rows[i].result, c.rows[i].result) << c.what;
+        }
+        EXPECT_EQ(Summary(), c.summary) << c.what;
+        if (*c.refused) {
+            EXPECT_EQ(Receipts(c.refused), "0") << c.what;
+        }
+        EXPECT_EQ(demo.Scalar(std::string("SELECT motivo FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '") +
+                              c.good + "'"),
+                  c.motivo)
+            << c.what;
+    }
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE motivo = 'sem número'"), "0");
+    demo.ExpectBalancedBooks();
+}
+
+TEST_F(ImportFiles, AHundredMegabyteFieldRefusesItsLineOnly)
+{
+    {
+        std::ofstream out(Path("campo.csv"), std::ios::binary);
+        out << Header << "1;101;AU-2025-0004410;HB-1;15-11-2026;01-12-2026;01-12-2026;31-12-2026;90,20;96,50;103,40;0;";
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 100; ++i)
+            out << block;
+        out << "\n" << Line("HB-2", "seguinte");
+    }
+    const std::vector<Row> rows = Import(Path("campo.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].result, "O campo 13 da linha 2 tem mais de 4.000 caracteres.");
+    EXPECT_EQ(rows[1].line + " " + rows[1].result, "3 Importado");
+    EXPECT_EQ(Receipts("HB-1"), "0");
+    EXPECT_EQ(Receipts("HB-2"), "1");
+}
+
+// Flags 0 leaves a return's or a collection's work in the batch: the row says so until the window
+// commits the batch at the end of the file, and then nothing stays open.
+TEST_F(ImportFiles, ReturnsAndCollectionsLeftInTheBatchAreCommittedBeforeTheyAreReportedDone)
+{
+    std::ofstream(Path("lote.csv"), std::ios::binary)
+        << "Metodo;Recibo_No;Data_Devolucao;Motivo_Devolucao;Data_Cobranca;Documento_No;Valor;Modo_Pagamento_ID;Flags\n"
+           "ImportarDevolucao;2026000404;20-04-2026;Falta de pagamento;;;;;0\n"
+           "ImportarCobranca;2026000405;;;08-05-2026;MB-2026-0405;103,40;2;0\n"
+           "ImportarCobranca;2026999999;;;08-05-2026;MB-2026-9999;103,40;2;0\n";
+    // What the rows said while the file was imported, once the third line was listed.
+    std::vector<Row> during;
+    script.between = [&] {
+        if (during.empty() && window->ListView1.ListItems().Count() == 3) during = Rows();
+    };
+    const std::vector<Row> rows = Import(Path("lote.csv"));
+    ASSERT_EQ(during.size(), 3u);
+    EXPECT_EQ(during[0].result, frmImportarRecibos::ReturnPending);
+    EXPECT_EQ(during[1].result, frmImportarRecibos::CollectionPending);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].result, "Devolução registada");
+    EXPECT_EQ(rows[1].result, "Cobrança registada");
+    EXPECT_EQ(rows[2].result, "Cobranças: O recibo não existe na base de dados.");
+    EXPECT_EQ(Summary(), "Linhas importadas: 2; recusadas: 1; falhadas: 0. As devoluções e cobranças das 2 linhas que "
+                         "ficaram no lote foram gravadas no fim do ficheiro.");
+    // Another desktop finds them stored and writes at once: no transaction is left open.
+    db::Connection other;
+    other.Open(demo.desktop->Session().Settings()->ConnectionString());
+    EXPECT_EQ(demo.Scalar("SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026000404'"), "6");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p INNER JOIN "
+                          "tbClientes_Rarireze_Recibos r ON r.recibo_id = p.recibo_id WHERE r.recibo_no = "
+                          "'2026000405' AND p.pago > 0"),
+              "1");
+    other.SetCommandTimeout(1);
+    long changed = 0;
+    other.Execute("UPDATE tbClientes_Rarireze_Recibos SET motivo = 'outro posto' WHERE recibo_no = '2026000404'",
+                  &changed);
+    EXPECT_EQ(changed, 1);
+    demo.ExpectBalancedBooks();
+}
+
+// Parar in the middle of a file: the line under way ends, what was imported stays whole with its
+// count, the lines after it are not read.
+TEST_F(ImportFiles, PararStopsAfterTheLineUnderWayAndKeepsWhatWasImported)
+{
+    {
+        std::ofstream out(Path("parar.csv"), std::ios::binary);
+        out << Header;
+        // More than the reader takes in one piece, so that the part read shows.
+        for (int i = 1; i <= 1500; ++i)
+            out << Line(std::to_string(2026950000 + i), "parar");
+    }
+    std::string progress;
+    double value = -1;
+    script.between = [&] {
+        if (!progress.empty() || window->ListView1.ListItems().Count() != 5) return;
+        progress = Summary();
+        value = window->ProgressBar1.Value();
+        EXPECT_TRUE(window->cmdParar.Enabled());
+        EXPECT_FALSE(window->cmdImportar.Enabled());
+        EXPECT_FALSE(window->cmdFechar.Enabled());
+        tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/import-progress.png");
+        tk::Click(window->cmdParar);
+    };
+    const std::vector<Row> rows = Import(Path("parar.csv"));
+    EXPECT_EQ(progress.substr(0, progress.find('(')), "A importar: linha 6 do ficheiro, " +
+                                                           std::to_string(static_cast<int>(value)) + " % lido ");
+    EXPECT_GT(value, 0);
+    EXPECT_LT(value, 100);
+    ASSERT_EQ(rows.size(), 5u);
+    for (const Row& row : rows)
+        EXPECT_EQ(row.result, "Importado") << row.line;
+    EXPECT_EQ(Summary(), "Importação parada depois da linha 6. Linhas importadas: 5; recusadas: 0; falhadas: 0.");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE motivo = 'parar'"), "5");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026950006'"), "0");
+    // Each one whole: its two legs.
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes c INNER JOIN tbClientes_Rarireze_Recibos r "
+                          "ON r.recibo_id = c.related_id WHERE c.tipo_id = 1 AND r.motivo = 'parar'"),
+              "10");
+    demo.ExpectBalancedBooks();
+    EXPECT_FALSE(window->cmdParar.Enabled());
+    EXPECT_TRUE(window->cmdImportar.Enabled());
+    EXPECT_TRUE(window->cmdFechar.Enabled());
+    tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/import-stopped.png");
+}
+
+} // namespace
