@@ -823,44 +823,4 @@ TEST(DemoCollection, APremiumStoredWithoutARouteStandsOnTheClientsAccountOnce)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
-TEST(DemoCollection, ScratchLink)
-{
-    DemoDesktop demo;
-    ASSERT_TRUE(demo.desktop);
-    com::standins::testkit::ErrorCapture reports;
-    tk::PromptScript script;
-    const std::string premium =
-        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0001'");
-    const std::string unpaid = demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
-                                           "WHERE pago = 0 AND recibo_id = " + premium);
-    const PremiumPlan opened = OpenPremiumPlan(demo, script, premium);
-    ui::Form *policy = opened.policy, *plan = opened.plan;
-    ASSERT_TRUE(policy && plan);
-    auto dump = [&](const char* when) {
-        auto* premiums = Find<ui::ListView>(*policy, "ListView1");
-        std::cerr << "SCRATCH " << when << " link=" << Find<ui::Label>(*policy, "Label98")->Visible() << "/" << Find<ui::Label>(*policy, "Label98")->Caption()
-                  << " local=" << Find<ui::Label>(*policy, "RcPlanoLocal")->Visible() << "/" << Find<ui::Label>(*policy, "RcPlanoLocal")->Caption()
-                  << " liq=" << Find<ui::Label>(*policy, "RCLiquidacao")->Visible() << "/" << Find<ui::Label>(*policy, "RCLiquidacao")->Caption()
-                  << " por=" << Find<ui::TextBox>(*policy, "RcPorLiquidar")->Visible() << "/" << Find<ui::TextBox>(*policy, "RcPorLiquidar")->Text()
-                  << " pcontas=" << Find<ui::Label>(*policy, "PContas")->Caption();
-        if (premiums->SelectedItem()) { std::cerr << " sel=" << premiums->SelectedItem()->Key() << " icon=" << premiums->SelectedItem()->SmallIcon(); for (int i=1;i<=12;i++) std::cerr << "|" << premiums->SelectedItem()->SubItems(i); }
-        std::cerr << "\n";
-    };
-    dump("open");
-    ui::Form* payment = ViewAndPay(*plan, script, unpaid);
-    ASSERT_TRUE(payment);
-    script.AnswerInputBox("100");
-    tk::Click(*Find<ui::CommandButton>(*payment, "Command3"));
-    auto* cx = Find<ui::ComboBox>(*payment, "FXCaixa_ID");
-    if (cx->ListIndex() < 0 && cx->ListCount() > 0) tk::ChooseItem(*cx, 0);
-    tk::Click(*Find<ui::CommandButton>(*payment, "Command1"));
-    tk::ProcessEvents(50);
-    std::cerr << "SCRATCH payment loaded=" << (ui::Screen.ActiveForm() ? ui::Screen.ActiveForm()->Name() : "") << "\n";
-    dump("after payment");
-    tk::CloseWindow(*plan);
-    tk::ProcessEvents(50);
-    dump("after plan");
-    std::cerr << "SCRATCH prompts pending " << script.Pending() << "\n";
-}
-
 } // namespace
