@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -242,8 +243,11 @@ void frmImportarRecibos::cmdImportar_Click()
                                             " de " + Size(reader.Size()) + "). Parar interrompe depois desta linha.");
     };
 
+    auto nextEvents = std::chrono::steady_clock::now();
+    int firstLine = 0;
     for (ImportFileLine line; !stop_ && reader.Next(line);) {
         lastLine = line.line;
+        if (firstLine == 0) firstLine = line.line;
         std::string receipt, result, flagsText, warningsText, warningLines;
         for (const auto& [name, value] : line.values)
             if (core::UCase(name) == "RECIBO_NO") receipt = core::CStr(value);
@@ -331,8 +335,13 @@ void frmImportarRecibos::cmdImportar_Click()
         row.SetToolTipText(WholeText(result, warningLines));
         if (!done && !batched) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
         if (batched) pending.emplace_back(&row, Named(metodo, "ImportarDevolucao") ? Returned : Collected);
-        progress(line.line);
-        ui::DoEvents();
+        // The window is drawn again and hears Parar a few times a second: drawing it after every
+        // line would cost more than the line.
+        if (const auto now = std::chrono::steady_clock::now(); lastLine == firstLine || now >= nextEvents) {
+            nextEvents = now + std::chrono::milliseconds(100);
+            progress(line.line);
+            ui::DoEvents();
+        }
     }
 
     // Nothing stays open after the file: what the lines left in the batch is committed now, before
