@@ -276,5 +276,33 @@ TEST_F(ImportFiles, PararStopsAfterTheLineUnderWayAndKeepsWhatWasImported)
     tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/import-stopped.png");
 }
 
-} // namespace
+// Closing the window while a file is imported stops it as Parar does; the window closes once the
+// line under way is done.
+TEST_F(ImportFiles, ClosingTheWindowMidFileStopsTheImportFirst)
+{
+    {
+        std::ofstream out(Path("fechar.csv"), std::ios::binary);
+        out << Header;
+        for (int i = 1; i <= 1500; ++i)
+            out << Line(std::to_string(2026960000 + i), "fechar");
+    }
+    int listed = 0;
+    script.between = [&] {
+        if (listed > 0 || window->ListView1.ListItems().Count() < 3) return;
+        listed = window->ListView1.ListItems().Count();
+        tk::CloseWindow(*window);
+    };
+    script.AnswerOpenFile(Path("fechar.csv"));
+    tk::Click(window->cmdProcurar);
+    tk::Click(window->cmdImportar);
+    script.between = nullptr;
+    window = nullptr;
+    tk::ProcessEvents(50);
+    ASSERT_GE(listed, 3);
+    EXPECT_FALSE(Active("frmImportarRecibos"));
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE motivo = 'fechar'"),
+              std::to_string(listed));
+    demo.ExpectBalancedBooks();
+}
 
+} // namespace
