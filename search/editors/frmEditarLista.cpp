@@ -20,8 +20,11 @@ constexpr int SortPicture = 3;
 frmEditarLista::frmEditarLista() : SearchEditor(FormName, "Editar layout das colunas", ui::Rect{0, 0, 10395, 6765})
 {
     SetBorderStyle(ui::vbFixedToolWindow);
-    // The size is the inside's: the buttons stand 105 twips from its bottom and right edges.
-    Move(0, 0, 2 * Width() - ScaleWidth(), 2 * Height() - ScaleHeight());
+    // The size is the inside's: the buttons stand 105 twips from its bottom and right edges. Only
+    // sized here, so that it still opens centred over the search window that shows it.
+    const double width = 2 * Width() - ScaleWidth(), height = 2 * Height() - ScaleHeight();
+    SetWidth(width);
+    SetHeight(height);
     SetKeyPreview(true);
     Band.SetBackColor(ui::vbWhite);
     for (const char* icon : {"document", "check", "down"})

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace policies::layout {
 
@@ -117,6 +118,29 @@ Step Beside(std::string button, std::string field)
         Box* f = Find(boxes, field);
         if (t && f) t->top = f->top, t->left = f->left + f->width + 60;
     };
+}
+
+// A returned receipt's details take the place of the receipt panes' settlement row, starting just
+// above it as designed, at every height, and end inside the page: the panes' rows move down faster
+// than the frame does, and a tall window would lay the frame over the claim pane's check boxes.
+void ReturnDetailsOverSettlement(Boxes& b)
+{
+    constexpr double AboveRow = 120;
+    Box* frame = Find(b, "Frame_Devolucao");
+    if (!frame) return;
+    double top = frame->top, end = -1;
+    for (const auto& [page, pane, row] : {std::tuple{"Frame_Recibos", "Frame2", "RcPlanoLocal"},
+                                          std::tuple{"Frame_Estornos", "Frame3", "Label41"},
+                                          std::tuple{"Frame_Sinistros", "Frame10", "Label141"}}) {
+        const Box* p = Find(b, page);
+        const Box* q = Find(b, pane);
+        const Box* r = Find(b, row);
+        if (!p || !q || !r) continue;
+        top = std::max(top, p->top + q->top + r->top - AboveRow);
+        end = end < 0 ? p->top + p->height : std::min(end, p->top + p->height);
+    }
+    if (end >= 0) top = std::min(top, std::max(frame->top, end - frame->height));
+    frame->top = top;
 }
 
 // The header's settings: copied columns, the boxes sized to the rows of fields, the document
@@ -420,7 +444,7 @@ std::vector<Region> Regions(double dw)
                   {{"Label_Valor"}, "", Down(6, 22)},
                   {{L(73)}, "", Down(7, 22)},
                   {{"SnLabel_Devolucao", "Label1"}, "", Down(13)}},
-                 {Beside("Toolbar8", "SnRecibo_No")}});
+                 {Beside("Toolbar8", "SnRecibo_No"), ReturnDetailsOverSettlement}});
     // Coverages, the other data, and the outer pages of rights, pending matters and sub-policies.
     r.push_back({{{{"Frame_Coberturas"}, "e", "e o2 r2"},
                   {{"Label3"}, "m o2 r3 *2", ""},

@@ -322,3 +322,35 @@ TEST(PolicyWindowLayout, ScanButtonsStandOnTheReceiptNumbersRowJustRightOfItsBox
         }
     }
 }
+
+TEST(PolicyWindowLayout, AReturnedReceiptsDetailsCoverTheSettlementRowAndClearTheCheckBoxesOnTallWindows)
+{
+    // The window's own places: the frame starts 120 above the panes' settlement row and 210 below the
+    // top of their last check box. (The short windows keep it inside the page: the window's own test.)
+    const Box page{60, 2220, 11535, 4260}, pane{5350, 0, 6180, 4260};
+    const Boxes design = Design({{"Frame_Devolucao", {5410, 5970, 6180, 600}},
+                                 {"Frame_Recibos", page},
+                                 {"Frame_Estornos", page},
+                                 {"Frame_Sinistros", page},
+                                 {"Frame2", pane},
+                                 {"Frame3", pane},
+                                 {"Frame10", pane},
+                                 {"RcPlanoLocal", {120, 3870, 1400, 255}},
+                                 {"Label41", {120, 3870, 1000, 255}},
+                                 {"Label141", {120, 3870, 1000, 255}},
+                                 {"RcRecibo_Comercial_Verified", {3060, 3540, 2900, 255}},
+                                 {"EsRecibo_Comercial_Verified", {3060, 3540, 2900, 255}},
+                                 {"SnRecibo_Comercial_Verified", {3060, 3540, 2900, 255}}});
+    for (const double dh : {0.0, 280.0, 3915.0, 6000.0}) {
+        const Boxes laid = PolicyWindowLayout(design, DesignWidth, DesignHeight + dh);
+        const double frame = laid.at("Frame_Devolucao").top;
+        for (const auto& [page, pane, row, check] :
+             {std::tuple{"Frame_Recibos", "Frame2", "RcPlanoLocal", "RcRecibo_Comercial_Verified"},
+              std::tuple{"Frame_Estornos", "Frame3", "Label41", "EsRecibo_Comercial_Verified"},
+              std::tuple{"Frame_Sinistros", "Frame10", "Label141", "SnRecibo_Comercial_Verified"}}) {
+            const double at = laid.at(page).top + laid.at(pane).top;
+            EXPECT_LE(frame, at + laid.at(row).top - 120) << dh << " " << row;
+            EXPECT_GE(frame, at + laid.at(check).top + 210) << dh << " " << check;
+        }
+    }
+}

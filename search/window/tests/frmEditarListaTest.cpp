@@ -435,6 +435,9 @@ TEST_F(EditarLista, RendersWithAColumnAndASortFieldMoved)
     ui::testkit::ProcessEvents(50);
     EXPECT_EQ(f.ScaleWidth(), 10395);
     EXPECT_EQ(f.ScaleHeight(), 6765);
+    // Centred over the search window that shows it, within a pixel's rounding.
+    EXPECT_NEAR(f.Left() + f.Width() / 2, window->Left() + window->Width() / 2, 15);
+    EXPECT_NEAR(f.Top() + f.Height() / 2, window->Top() + window->Height() / 2, 15);
     std::filesystem::create_directories(LUMENO_ARTIFACTS_DIR);
     EXPECT_TRUE(ui::testkit::SaveScreenshot(f, std::string(LUMENO_ARTIFACTS_DIR) + "/editar-lista.png"));
 }
