@@ -203,7 +203,9 @@ void HistoryWindow::OpenRowAndWait(const char* procedure, const std::shared_ptr<
 {
     const auto open = [&] {
         try {
-            child->Show(ui::vbModeless);
+            // Owned by this window, which waits disabled: it stays in front of it, and a click on
+            // this window hands the activation on to it.
+            child->Show(ui::vbModeless, this);
             SetEnabled(false);
             // Until it is closed: an amendment window hides itself while its e-mail goes out.
             ui::WaitWhile([&] { return child->IsLoaded(); });

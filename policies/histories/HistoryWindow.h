@@ -62,7 +62,7 @@ protected:
     // and removes a new term nobody saved: a Cancel or a failed save leaves both windows as they
     // were, and so does a row that is gone.
     void SwitchPolicyWindow(const std::string& sql, bool openReceipt);
-    // Shows child without owner, disables this window and waits until child is closed (hidden is
+    // Shows child owned by this window, disables this window and waits until child is closed (hidden is
     // not enough); then enables this window, releases the child, lists again and selects the row
     // of key (none when it is gone). An error re-enables this window before it is reported, in the
     // bare form (the plain description) or the numbered one, as the window reports its filling.

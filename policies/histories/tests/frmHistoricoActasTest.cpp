@@ -114,7 +114,7 @@ TEST_F(AmendmentHistory, AnOpenedAmendmentKeepsTheHistoryWaitingUntilClosedAndTh
         EXPECT_EQ(acta->Contacto_ID, window->Contacto_ID);
         EXPECT_EQ(acta->Apolice_ID, second);
         EXPECT_EQ(acta->Username, component.user);
-        EXPECT_EQ(acta->Owner(), nullptr);
+        EXPECT_EQ(acta->Owner(), history.get());
         EXPECT_FALSE(history->Enabled());
         // Resolved there, and an earlier amendment removed: another row now stands at its place.
         component.Execute("UPDATE tbClientes_Rarireze_Actas SET estado_id = 3 WHERE acta_id = " +

@@ -85,7 +85,7 @@ TEST_F(SuspensionHistory, ACorrectedEndDateShowsOnTheSameSuspensionOnceTheDialog
         EXPECT_EQ(dialog->Apolice_ID, second);
         EXPECT_EQ(dialog->Contacto_ID, window->Contacto_ID);
         EXPECT_FALSE(dialog->WantToFinalize);
-        EXPECT_EQ(dialog->Owner(), nullptr);
+        EXPECT_EQ(dialog->Owner(), history.get());
         disabled = !history->Enabled();
         // Refused inside the dialog (no right on the contract): it stays open and the history waits.
         component.Execute("DELETE FROM tbClientes_Rarireze_Permitions");
