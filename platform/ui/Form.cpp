@@ -427,6 +427,13 @@ void Form::Show(int modal, Form* owner)
     if (!*alive || !loaded_) return;
     if (owner) owner_ = owner;
     if (owner_ && owner_ != this) {
+        // The window system keeps a window above its owner only when it is the owner's dialog: a
+        // window opening over its shown owner becomes one, with the title bar's buttons it had.
+        if (!window_->testAttribute(Qt::WA_WState_Created) && owner_->visible_ &&
+            window_->windowType() == Qt::Window)
+            window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                    Qt::WindowCloseButtonHint);
         window_->winId();
         owner_->window_->winId();
         if (window_->windowHandle() && owner_->window_->windowHandle())
