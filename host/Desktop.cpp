@@ -40,7 +40,8 @@ public:
 
 Desktop::Desktop(std::optional<ConnectionSettings> settings)
     : session_(std::move(settings)), window_(session_),
-      clientCreator_([this] { return session_.Settings() ? session_.Settings()->ConnectionString() : std::string(); }),
+      clientCreator_([this] { return session_.Settings() ? session_.Settings()->ConnectionString() : std::string(); },
+                     window_),
       serverWait_(std::make_unique<DesktopServerWait>())
 {
     previousWait_ = com::SetRemoteCallWaiter(serverWait_.get());

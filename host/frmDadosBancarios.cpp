@@ -52,7 +52,7 @@ frmDadosBancarios::~frmDadosBancarios()
 
 std::shared_ptr<frmDadosBancarios> frmDadosBancarios::Open(const std::string& progId,
                                                            const std::string& connectionString, std::int32_t contactoId,
-                                                           std::string& message)
+                                                           std::string& message, ui::Form& owner)
 {
     core::Variant pane;
     try {
@@ -90,7 +90,7 @@ std::shared_ptr<frmDadosBancarios> frmDadosBancarios::Open(const std::string& pr
     core::Variant id = contactoId, isNew = false, dataServer = cn, inactive = false;
     com::CallByName(pane, "Fill", com::vbMethod, id, isNew, dataServer, inactive);
     window->cmdData_Click();
-    window->Show();
+    window->Show(ui::vbModeless, &owner);
     return window;
 }
 

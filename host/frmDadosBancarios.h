@@ -19,10 +19,10 @@ public:
     // The contact of the demo data the window shows.
     static constexpr std::int32_t DemoContacto_ID = 1;
 
-    // Creates the pane of progId, connects it with connectionString and shows the window; nullptr
-    // with the reason in message when the pane or the connection can't be had.
+    // Creates the pane of progId, connects it with connectionString and shows the window owned by
+    // owner; nullptr with the reason in message when the pane or the connection can't be had.
     static std::shared_ptr<frmDadosBancarios> Open(const std::string& progId, const std::string& connectionString,
-                                                   std::int32_t contactoId, std::string& message);
+                                                   std::int32_t contactoId, std::string& message, ui::Form& owner);
 
     ~frmDadosBancarios() override;
 

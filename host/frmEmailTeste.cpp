@@ -61,7 +61,8 @@ frmEmailTeste::frmEmailTeste(std::string connectionString)
     Unload = [this](int& cancel) { Form_Unload(cancel); };
 }
 
-std::shared_ptr<frmEmailTeste> frmEmailTeste::Open(const std::string& connectionString, std::string& message)
+std::shared_ptr<frmEmailTeste> frmEmailTeste::Open(const std::string& connectionString, std::string& message,
+                                                   ui::Form& owner)
 {
     std::shared_ptr<frmEmailTeste> window(new frmEmailTeste(connectionString));
     try {
@@ -71,7 +72,7 @@ std::shared_ptr<frmEmailTeste> frmEmailTeste::Open(const std::string& connection
         return nullptr;
     }
     window->self_ = window;
-    window->Show();
+    window->Show(ui::vbModeless, &owner);
     window->FXDestino.SetFocus();
     return window;
 }

@@ -18,7 +18,8 @@ class frmEmailTeste : public ui::Form
 public:
     // Reads the mail settings and shows the window; nullptr with the reason in message when the
     // database can't be read.
-    static std::shared_ptr<frmEmailTeste> Open(const std::string& connectionString, std::string& message);
+    static std::shared_ptr<frmEmailTeste> Open(const std::string& connectionString, std::string& message,
+                                               ui::Form& owner);
 
     ui::Label lbDestino{*this, "lbDestino", ui::Rect{240, 300, 1800, 300}, "Endereço de destino:"};
     ui::TextBox FXDestino{*this, "FXDestino", ui::Rect{2100, 240, 4260, 315}};

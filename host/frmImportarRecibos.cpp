@@ -153,11 +153,12 @@ frmImportarRecibos::frmImportarRecibos(core::Variant recibos, std::string initDi
     };
 }
 
-std::shared_ptr<frmImportarRecibos> frmImportarRecibos::Open(core::Variant recibos, std::string initDir)
+std::shared_ptr<frmImportarRecibos> frmImportarRecibos::Open(core::Variant recibos, std::string initDir,
+                                                             ui::Form& owner)
 {
     std::shared_ptr<frmImportarRecibos> window(new frmImportarRecibos(std::move(recibos), std::move(initDir)));
     window->self_ = window;
-    window->Show();
+    window->Show(ui::vbModeless, &owner);
     window->cmdProcurar.SetFocus();
     return window;
 }

@@ -27,9 +27,9 @@ namespace host {
 class frmImportarRecibos : public ui::Form
 {
 public:
-    // Shows the window over a connected instance of "Rarireze_Lumn.Recibos"; the file dialog starts in
-    // initDir (its own choice when empty).
-    static std::shared_ptr<frmImportarRecibos> Open(core::Variant recibos, std::string initDir);
+    // Shows the window owned by owner over a connected instance of "Rarireze_Lumn.Recibos"; the file
+    // dialog starts in initDir (its own choice when empty).
+    static std::shared_ptr<frmImportarRecibos> Open(core::Variant recibos, std::string initDir, ui::Form& owner);
     // Whether a user may import: the named rights the policy window asks of the same writes (new
     // receipts of every kind, collections, returns, renewals), as holds answers them for the user.
     static bool MayImport(const std::function<bool(const std::string& code)>& holds);

@@ -152,7 +152,7 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
             ui::MsgBox("Não há definições de ligação à base de dados neste computador. Arranque o programa com "
                        "«lumeno --demo» para usar a base de dados de demonstração.",
                        ui::vbExclamation, title);
-        else if (!frmEmailTeste::Open(session_.Settings()->ConnectionString(), message))
+        else if (!frmEmailTeste::Open(session_.Settings()->ConnectionString(), message, *this))
             ui::MsgBox(message, ui::vbExclamation, title);
         return;
     }
@@ -162,7 +162,7 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
                        "«lumeno --demo» para usar a base de dados de demonstração.",
                        ui::vbExclamation, title);
         else if (frmDadosBancarios::Open(command.progId, session_.Settings()->ConnectionString(),
-                                         frmDadosBancarios::DemoContacto_ID, message))
+                                         frmDadosBancarios::DemoContacto_ID, message, *this))
             ShowStatus(title + ": contacto " + std::to_string(frmDadosBancarios::DemoContacto_ID) + ".");
         else
             ui::MsgBox(message, ui::vbExclamation, title);
@@ -221,7 +221,7 @@ void frmLumeno::RunCommand(const DesktopCommand& command)
             ui::MsgBox(frmImportarRecibos::NoRights, ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
             return;
         }
-        frmImportarRecibos::Open(session_.Instance(command, message), importFolder_);
+        frmImportarRecibos::Open(session_.Instance(command, message), importFolder_, *this);
         return;
     case Request::ReadSetting:
         return; // answered above

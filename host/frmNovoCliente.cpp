@@ -9,7 +9,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/Screen.h"
 
 #include <functional>
 #include <utility>
@@ -35,7 +34,6 @@ frmNovoCliente::frmNovoCliente(std::string connectionString, Variant caller)
       caller_(std::move(caller))
 {
     SetBorderStyle(ui::vbFixedDouble);
-    Move((ui::Screen.Width() - Width()) / 2, (ui::Screen.Height() - Height()) / 2);
     cmdCriar.SetDefault(true);
     cmdCancelar.SetCancel(true);
     cmdCriar.Click = [this] { cmdCriar_Click(); };
@@ -47,12 +45,17 @@ frmNovoCliente::frmNovoCliente(std::string connectionString, Variant caller)
 }
 
 std::shared_ptr<frmNovoCliente> frmNovoCliente::Open(const std::string& connectionString, const std::string& texto,
-                                                     const Variant& caller)
+                                                     const Variant& caller, ui::Form& desktop)
 {
     std::shared_ptr<frmNovoCliente> window(new frmNovoCliente(connectionString, caller));
     window->self_ = window;
     window->FXNome.SetText(Trimmed(texto));
-    window->Show();
+    // Over the window that asked, which it answers; never behind it.
+    ui::Form* owner = &desktop;
+    if (caller.IsObject() && !caller.IsNothing())
+        if (auto asking = caller.ObjectAs<ui::Form>(); asking && asking->IsLoaded() && asking->Visible())
+            owner = asking.get();
+    window->Show(ui::vbModeless, owner);
     window->FXNome.SetFocus();
     return window;
 }
@@ -102,12 +105,12 @@ void frmNovoCliente::cmdCriar_Click()
     }
 }
 
-ClientCreatorInstalled::ClientCreatorInstalled(std::function<std::string()> connectionString)
+ClientCreatorInstalled::ClientCreatorInstalled(std::function<std::string()> connectionString, ui::Form& desktop)
 {
-    ClientCardViewer::InstallClientCreator(
-        [connectionString = std::move(connectionString)](const ClientCardViewer::NovoClientePedido& pedido) {
-            frmNovoCliente::Open(connectionString(), pedido.Texto, pedido.Caller);
-        });
+    ClientCardViewer::InstallClientCreator([connectionString = std::move(connectionString),
+                                            &desktop](const ClientCardViewer::NovoClientePedido& pedido) {
+        frmNovoCliente::Open(connectionString(), pedido.Texto, pedido.Caller, desktop);
+    });
 }
 
 ClientCreatorInstalled::~ClientCreatorInstalled() { ClientCardViewer::InstallClientCreator({}); }

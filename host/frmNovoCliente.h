@@ -17,9 +17,10 @@ namespace host {
 class frmNovoCliente : public ui::Form
 {
 public:
-    // Shows the window for the caller, the name filled with the text the user searched for.
+    // Shows the window for the caller, the name filled with the text the user searched for; owned by
+    // the caller's window when the caller is a shown window, by desktop otherwise.
     static std::shared_ptr<frmNovoCliente> Open(const std::string& connectionString, const std::string& texto,
-                                                const core::Variant& caller);
+                                                const core::Variant& caller, ui::Form& desktop);
 
     ui::Label lbNome{*this, "lbNome", ui::Rect{240, 300, 1680, 255}, "Nome:"};
     ui::TextBox FXNome{*this, "FXNome", ui::Rect{1980, 240, 4380, 315}};
@@ -41,11 +42,12 @@ private:
     std::shared_ptr<frmNovoCliente> self_;
 };
 
-// Makes the window the client card's client creator while the object lives.
+// Makes the window the client card's client creator while the object lives; desktop owns the
+// windows of callers that are not shown windows themselves.
 class ClientCreatorInstalled
 {
 public:
-    explicit ClientCreatorInstalled(std::function<std::string()> connectionString);
+    ClientCreatorInstalled(std::function<std::string()> connectionString, ui::Form& desktop);
     ~ClientCreatorInstalled();
     ClientCreatorInstalled(const ClientCreatorInstalled&) = delete;
     ClientCreatorInstalled& operator=(const ClientCreatorInstalled&) = delete;

@@ -1,10 +1,13 @@
-// A policy window's dialog under a real X server with a window manager: it opens centred over the
-// window it greys out, and a click on that greyed window leaves the dialog in front, where the
-// user's next click still reaches it. Skipped where no X server can start.
+// Dialogs under a real X server with a window manager: a policy window's dialog and a history's
+// window open centred over the window they grey out, and a click on that greyed window leaves the
+// dialog in front, where the user's next click still reaches it; the desktop's own tool windows
+// stay over the desktop when it is clicked. Skipped where no X server can start.
 #include "host/tests/DemoDesktop.h"
 #include "host/tests/XSession.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
@@ -63,6 +66,29 @@ protected:
         RunX("xdotool getactivewindow", &id);
         return id.substr(0, id.find('\n'));
     }
+    // A point of the window at g, relative to it, that the window at over leaves uncovered (frames
+    // included); {-1, -1} when there is none.
+    static std::pair<int, int> Uncovered(const Geometry& g, const Geometry& over)
+    {
+        const int frame = 8;
+        for (const auto& [x, y] : {std::pair{6, g.height / 2}, std::pair{g.width - 6, g.height / 2},
+                                   std::pair{30, g.height - 30}, std::pair{g.width / 2, g.height - 6},
+                                   std::pair{g.width / 2, 6}}) {
+            const int ax = g.x + x, ay = g.y + y;
+            if (ax < over.x - frame || ax > over.x + over.width + frame || ay < over.y - frame ||
+                ay > over.y + over.height + frame)
+                return {x, y};
+        }
+        return {-1, -1};
+    }
+    // A click on the button, where the X server shows it in the window of that id.
+    static bool ClickOn(const std::string& windowId, const ui::Control& button)
+    {
+        const int cx = int(button.Left() + button.Width() / 2) / 15;
+        const int cy = int(button.Top() + button.Height() / 2) / 15;
+        return Act([&] { return Xdo("mousemove --window " + windowId + " " + At(cx, cy)) && Xdo("click 1"); });
+    }
+    std::string Artifact(const std::string& name) const { return std::string(LUMENO_ARTIFACTS_DIR) + "/" + name; }
 };
 
 TEST_F(DemoDialogsWindowManager, TheRenewalDialogStaysReachableOverItsGreyedPolicyWindow)
@@ -103,6 +129,124 @@ TEST_F(DemoDialogsWindowManager, TheRenewalDialogStaysReachableOverItsGreyedPoli
                                        8000))
         << "loaded " << dialog->IsLoaded() << " visible " << dialog->Visible() << " enabled " << policy->Enabled()
         << " shown '" << ShownWindow("Renovação da Apólice") << "' at " << cx << "," << cy << " " << d;
+}
+
+// The amendment window and the suspension dialog a history opens while it waits greyed: owned by
+// the history, centred over it, and in front of it after a click on the history.
+TEST_F(DemoDialogsWindowManager, AHistorysWindowStaysReachableOverTheGreyedHistory)
+{
+    const struct
+    {
+        const char* menu;
+        std::string term;
+        const char* history;
+        const char* child;
+        const char* button;
+    } cases[] = {
+        {"btmnActas",
+         demo->Scalar("SELECT apolice_id FROM tbClientes_Rarireze_Actas WHERE acta_no = 'ACT-2024-0230'"),
+         "frmHistoricoActas", "frmActas", "Command2"},
+        {"btmnSuspensoes",
+         demo->Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AF-2023-0000915' ORDER "
+                      "BY data_inicio DESC"),
+         "frmHistoricoSuspensoes", "frmRarirezEuspensa", "Cancelar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        script->AnswerInputBox(c.term);
+        demo->Window().CommandMenu("mnAbrirApolice")->Click();
+        std::string policyId, historyId;
+        ui::Form* policy = Shown("frmApolice", policyId);
+        ASSERT_TRUE(policy);
+        tk::ChooseButtonMenu(Control<ui::Toolbar>(*policy, "Toolbar1"), "btHistorico", c.menu);
+        ui::Form* history = Shown(c.history, historyId);
+        ASSERT_TRUE(history);
+        auto& list = Control<ui::ListView>(*history, "ListView1");
+        ASSERT_GE(list.ListItems().Count(), 1);
+
+        bool reached = false;
+        Soon soon;
+        soon.Until(50, [&] {
+            ui::Form* child = ui::Screen.ActiveForm();
+            if (!child || child->Name() != c.child || !child->Visible()) return false;
+            std::string childId;
+            if (!Shown(c.child, childId)) return true;
+            EXPECT_EQ(child->Owner(), history);
+            EXPECT_FALSE(history->Enabled());
+            const Geometry h = WindowGeometry(historyId), d = WindowGeometry(childId);
+            EXPECT_NEAR(d.x + d.width / 2, h.x + h.width / 2, 8) << d << " over " << h;
+            EXPECT_NEAR(d.y + d.height / 2, h.y + h.height / 2, 24) << d << " over " << h;
+            EXPECT_TRUE(tk::SaveScreenScreenshot(Artifact(std::string(c.child) + "-wm-opened.png")));
+
+            // A click on what the window leaves of the greyed history.
+            const auto [x, y] = Uncovered(h, d);
+            EXPECT_GE(x, 0) << d << " covers " << h;
+            EXPECT_TRUE(Act([&] { return Xdo("mousemove --window " + historyId + " " + At(x, y)) && Xdo("click 1"); }));
+            EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Active() == childId; }, 5000))
+                << "active: " << Active() << ", window: " << childId;
+            EXPECT_TRUE(tk::SaveScreenScreenshot(Artifact(std::string(c.child) + "-wm-after-click.png")));
+
+            // The next click, on its Cancelar, reaches it and closes it.
+            EXPECT_TRUE(ClickOn(childId, Control<ui::CommandButton>(*child, c.button)));
+            reached = tk::ProcessEventsUntil([&] { return !child->IsLoaded() || !child->Visible(); }, 8000);
+            if (!reached && child->IsLoaded()) ui::Unload(*child);
+            return true;
+        });
+        tk::DoubleClickItem(list, list.ListItems()(1));
+        tk::ProcessEvents(50);
+        EXPECT_TRUE(reached) << "the window's Cancelar did not close it";
+        EXPECT_TRUE(history->Enabled());
+        tk::CloseWindow(*history);
+        tk::CloseWindow(*policy);
+        tk::ProcessEvents(100);
+    }
+}
+
+// The desktop's tool windows open over the desktop and stay in front of it when it is clicked: the
+// user's next click reaches their button.
+TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
+{
+    std::string desktopId;
+    tk::ProcessEventsUntil([&] { return !(desktopId = ShownWindow(demo->Window().Caption())).empty(); }, 15000);
+    ASSERT_FALSE(desktopId.empty());
+    const struct
+    {
+        const char* menu;
+        const char* window;
+        const char* button;
+        // Before the button is clicked, and what it did once it was.
+        std::function<void(ui::Form&)> before;
+        std::function<bool(ui::Form&)> done;
+    } cases[] = {
+        {"mnEmailTeste", "frmEmailTeste", "cmdFechar", [](ui::Form&) {}, [](ui::Form& f) { return !f.IsLoaded(); }},
+        {"mnDadosBancarios", "frmDadosBancarios", "cmdData",
+         [](ui::Form& f) { Control<ui::Label>(f, "lbData").SetCaption(""); },
+         [](ui::Form& f) { return !Control<ui::Label>(f, "lbData").Caption().empty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        demo->Window().CommandMenu(c.menu)->Click();
+        std::string toolId;
+        ui::Form* tool = Shown(c.window, toolId);
+        ASSERT_TRUE(tool);
+        EXPECT_EQ(tool->Owner(), &demo->Window());
+        const Geometry o = WindowGeometry(desktopId), t = WindowGeometry(toolId);
+        EXPECT_NEAR(t.x + t.width / 2, o.x + o.width / 2, 8) << t << " over " << o;
+        EXPECT_NEAR(t.y + t.height / 2, o.y + o.height / 2, 24) << t << " over " << o;
+
+        const auto [x, y] = Uncovered(o, t);
+        ASSERT_GE(x, 0) << t << " covers " << o;
+        EXPECT_TRUE(Act([&] { return Xdo("mousemove --window " + desktopId + " " + At(x, y)) && Xdo("click 1"); }));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Active() == desktopId; }, 5000)) << "active: " << Active();
+        EXPECT_TRUE(tk::SaveScreenScreenshot(Artifact(std::string(c.window) + "-wm-after-click.png")));
+        c.before(*tool);
+        // Still over the desktop: the click on its button reaches it, not the desktop under it.
+        const std::weak_ptr<core::Object> alive = tool->weak_from_this();
+        EXPECT_TRUE(ClickOn(toolId, Control<ui::CommandButton>(*tool, c.button)));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return alive.expired() || c.done(*tool); }, 5000));
+        if (!alive.expired() && tool->IsLoaded()) tk::CloseWindow(*tool);
+        tk::ProcessEvents(100);
+    }
 }
 
 } // namespace

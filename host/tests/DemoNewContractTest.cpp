@@ -72,6 +72,7 @@ TEST(DemoNewContract, AUserFindsOrCreatesTheClientPicksTheInsurerAndLandsOnTheNe
     tk::Click(Control<ui::Label>(*wizard, "Label_SIM"));
     ui::Form* novo = Active("frmNovoCliente");
     ASSERT_TRUE(novo);
+    EXPECT_EQ(novo->Owner(), wizard) << "kept over the wizard that asked for it";
     EXPECT_EQ(Control<ui::TextBox>(*novo, "FXNome").Text(), "Joana Ventura");
     tk::FocusTo(Control<ui::TextBox>(*novo, "FXContribuinte"));
     tk::Type(Control<ui::TextBox>(*novo, "FXContribuinte"), "239 117 480");
