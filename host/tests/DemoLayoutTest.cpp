@@ -3,10 +3,14 @@
 // another control, no caption, header, cell or combo entry cut. Each fault is printed with the
 // window, the control and the sizes; each window's screenshot goes to artifacts/layout.
 #include "host/tests/DemoDesktop.h"
+#include "platform/report/HtmlPreview.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/testing/LayoutCheck.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,19 +72,16 @@ const std::vector<tk::DesignedOverlap> designed = {
     {"frmEditarParametros", "Band", "(edge)", "the header band spans the window and runs past its edges"},
     {"frmEditarParametros", "Frame1", "(edge)", "the frame's border lies outside the window"},
     {"frmEditarParametros", "Band", "Frame1", "the header band's lower edge lies over the frame's hidden top border"},
+    {"frmDetalhes", "Frame2", "(edge)", "the header band spans the window and runs past its edges"},
+    {"frmDetalhes", "Frame1", "(edge)", "the borderless frame's sides lie outside the window"},
+    {"frmDetalhes", "Frame2", "Frame1", "the header band's lower edge lies over the borderless frame's top"},
     {"frmPesquisar", "Border*", "(edge)", "the painted border grips run past the window's corners"},
     {"frmPesquisar", "Image*", "(edge)", "the painted skin's bars run past the window's edge"},
     {"frmPesquisar", "ColumnBar_Over", "(edge)", "a column divider's grip is taller than the header it sits on"},
-};
-
-// Faults still open, each with the reason it is left; the check fails on any other.
-const std::vector<std::pair<std::string, std::string>> stillOpen = {
-    {"frmApolice FXBalcao_ID [ComboBox]: combo text",
-     "no width between the contract date and the cancellation frame holds the longest branch office's name"},
-    {"frmDetalhes", "the payment window's place and its cash-account row belong to the window placement work"},
-    {"frmPesquisar ListView1 [ListView]: cell", "came with the list views' wrapped rows, to be measured again"},
-    {"frmEditarLista List1 [ListView]: cell", "came with the list views' wrapped rows, to be measured again"},
-    {"frmEditarParametros List2 [ListView]: cell", "came with the list views' wrapped rows, to be measured again"},
+    {"frmPesquisar", "ListView1_Texto*", "(edge)", "the captions of columns past the list's edge scroll into view with it"},
+    {"frmPesquisar", "ColumnBar*", "(edge)", "the dividers of columns past the list's edge scroll into view with it"},
+    {"frmPesquisar", "ListView1", "FlatScrollBar1", "the list's own horizontal scroll bar lies over its lower edge"},
+    {"frmLegenda", "Frame1", "(edge)", "the borderless frame's lower edge runs past the window's, below the last row"},
 };
 
 class DemoLayout : public ::testing::Test
@@ -91,6 +92,8 @@ protected:
     tk::PromptScript script;
     std::string folder = std::string(LUMENO_ARTIFACTS_DIR) + "/layout";
     tk::LayoutWatch watch{designed, folder};
+    // Faults of the printed pages, as the print preview lays them out.
+    std::vector<std::string> pageFaults;
 
     void SetUp() override
     {
@@ -169,6 +172,44 @@ protected:
         auto& bar = Control<ui::Toolbar>(f, toolbar);
         bar.ButtonClick(bar.Buttons()(key));
     }
+    // A search's list in the print preview: its picture, and no number, date or amount broken over
+    // two lines (the euro sign apart from its amount neither).
+    void Preview(ui::Form& search, const std::string& name)
+    {
+        auto& list = Control<ui::ListView>(search, "ListView1");
+        ASSERT_GT(list.ListItems().Count(), 0) << name << ": nothing listed to preview";
+        bool seen = false;
+        Soon soon;
+        soon.Until(40, [&] {
+            if (!report::HtmlPreviewOpen()) return false;
+            seen = true;
+            tk::ProcessEvents(100);
+            report::GrabHtmlPreview(folder + "/" + name + ".png");
+            int broken = 0;
+            std::string first;
+            for (const auto& lines : report::HtmlPreviewLines())
+                for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                    const std::string& line = lines[i];
+                    const std::string& next = lines[i + 1];
+                    const bool amount = line.ends_with("€") || line.ends_with("€\u00A0");
+                    const bool figure = !line.empty() && !next.empty() && line.back() != ' ' && next.front() != ' ' &&
+                                        (std::isdigit(static_cast<unsigned char>(line.back())) ||
+                                         std::isdigit(static_cast<unsigned char>(next.front())));
+                    if (!amount && !figure) continue;
+                    if (broken++ == 0) first = "\"" + line + "\" / \"" + lines[i + 1] + "\"";
+                }
+            if (broken)
+                pageFaults.push_back(name + ": " + std::to_string(broken) + " figures broken over two lines, " +
+                                     "the first " + first);
+            report::CloseHtmlPreview();
+            return true;
+        });
+        script.ChoosePopup("mnFicheiro", "mnVisualizar");
+        tk::ClickItem(list, list.ListItems()(1), ui::vbRightButton);
+        tk::ProcessEventsUntil([&] { return seen; }, 8000);
+        EXPECT_TRUE(seen) << name << ": no preview";
+        tk::ProcessEvents(50);
+    }
     std::string Term(const std::string& where)
     {
         return Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE " + where + " ORDER BY data_inicio DESC");
@@ -238,6 +279,34 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
     }
     Visit("frmReciboNovo", Desktop("mnNovoRecibo"));
 
+    // The legend of the receipt pictures, from the premium list's menu.
+    Visit("frmApolice", Desktop("mnAbrirApolice", everyKind), [&](ui::Form& f) {
+        auto& premiums = Control<ui::ListView>(f, "ListView1");
+        ASSERT_GT(premiums.ListItems().Count(), 0);
+        Visit("frmLegenda", [&] {
+            script.ChoosePopup("mnRecibos", "mnLegenda");
+            tk::ClickItem(premiums, premiums.ListItems()(1), ui::vbRightButton);
+        });
+    });
+    // The guide-line chooser, from the system verification of a premium receipt whose number
+    // several free guide lines hold; its dates recent, so that no date warning comes first.
+    demo.Execute("UPDATE tbClientes_Rarireze_Recibos SET data_emissao = GETDATE(), data_vencimento = GETDATE(), "
+                 "data_resolucao = GETDATE() WHERE recibo_no = '2026000406'");
+    Visit("frmApolice", Desktop("mnAbrirRecibo", Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE "
+                                                        "recibo_no = '2026000406'")),
+          [&](ui::Form& f) {
+              bool shown = false;
+              script.OnModal("frmApoliceVerificacoes", [&](ui::Form& chooser) {
+                  shown = true;
+                  tk::ProcessEvents(100);
+                  watch.Check(chooser);
+                  tk::Click(Control<ui::CommandButton>(chooser, "Command1"));
+              });
+              tk::Click(Control<ui::CheckBox>(f, "RcRecibo_Verified"));
+              tk::ProcessEvents(50);
+              EXPECT_TRUE(shown) << "the guide-line chooser did not come up";
+          });
+
     // The insured objects of every kind.
     for (const std::string kind : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
         const std::string link = Scalar("SELECT TOP 1 apolice_link_id FROM tbClientes_Rarireze_Bem_Links WHERE "
@@ -260,6 +329,8 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
 
     // The searches, with their editors.
     Visit("frmPesquisar", Desktop("mnPesquisaApolices"), [&](ui::Form& search) {
+        watch.Check(search, "apolices");
+        Preview(search, "preview_apolices");
         for (const char* entry : {"mnCampos_Listagem", "mnParametros"})
             Visit(entry == std::string("mnParametros") ? "frmEditarParametros" : "frmEditarLista", [&] {
                 script.ChoosePopup("mnO", entry);
@@ -275,7 +346,13 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
             EachTab(editor, "TabStrip1");
         });
     });
-    Visit("frmPesquisar", Desktop("mnPesquisaRecibos"), [&](ui::Form& f) { watch.Check(f, "recibos"); });
+    Visit("frmPesquisar", Desktop("mnPesquisaRecibos"), [&](ui::Form& f) {
+        auto& list = Control<ui::ListView>(f, "ListView1");
+        if (list.ListItems().Count() == 0) tk::PressKey(Control<ui::Control>(f, "Text1"), 'S', ui::vbCtrlMask);
+        tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
+        watch.Check(f, "recibos");
+        Preview(f, "preview_recibos");
+    });
     Visit("frmPesquisar", Desktop("mnPesquisar", "CCC01"), [&](ui::Form& f) { watch.Check(f, "contactos"); });
     Visit("frmPlanoPag", Desktop("mnPlanoPagamentos", Scalar("SELECT TOP 1 recibo_id FROM "
                                                              "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY recibo_id")));
@@ -286,14 +363,10 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
     Visit("frmDadosBancarios", Desktop("mnDadosBancarios"));
     Visit("frmImportarRecibos", Desktop("mnImportarRecibos"));
 
-    std::vector<std::string> faults;
-    for (const std::string& line : watch.Faults()) {
-        std::cout << "LAYOUT " << line << "\n";
-        bool open = false;
-        for (const auto& [prefix, why] : stillOpen) open = open || line.starts_with(prefix);
-        if (!open) faults.push_back(line);
-    }
-    std::cout << "LAYOUT " << watch.Faults().size() << " faults in " << watch.Windows().size() << " windows\n";
+    std::vector<std::string> faults = watch.Faults();
+    faults.insert(faults.end(), pageFaults.begin(), pageFaults.end());
+    for (const std::string& line : faults) std::cout << "LAYOUT " << line << "\n";
+    std::cout << "LAYOUT " << faults.size() << " faults in " << watch.Windows().size() << " windows\n";
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 

@@ -22,6 +22,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -55,6 +59,15 @@ void LoadDocument(QTextDocument& document, const std::string& page)
     document.setHtml(Q(ReadPage(page)));
 }
 
+// A euro amount ("€ 1.234,56", "€ -12,00") is read as one word: a narrow column wraps before it,
+// never between the sign and its number. Only the shown copy changes; the page stays as written.
+void KeepAmountsWhole(QTextDocument& document)
+{
+    static const QRegularExpression amount(QStringLiteral("\\x{20AC} (?=-?\\d)"));
+    for (QTextCursor at = document.find(amount); !at.isNull(); at = document.find(amount, at))
+        at.insertText(QString(QChar(0x20AC)) + QChar(0x00A0));
+}
+
 void PrintDocument(QTextDocument& document, const std::string& title)
 {
     const std::string folder = PrintToFolder();
@@ -69,6 +82,68 @@ void PrintDocument(QTextDocument& document, const std::string& title)
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() == QDialog::Accepted) document.print(&printer);
+}
+
+// A laid-out paragraph broken inside a number, a date or an amount (its sign and number
+// included): a column too narrow for it.
+bool BreaksFigures(QTextDocument& document)
+{
+    document.size();
+    const auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == QChar::LineSeparator; };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        for (int i = 0; layout && i + 1 < layout->lineCount(); ++i) {
+            const int end = layout->lineAt(i).textStart() + layout->lineAt(i).textLength();
+            if (end <= 0 || end >= text.size() || blank(text[end - 1]) || blank(text[end])) continue;
+            if (text[end - 1].isDigit() || text[end].isDigit()) return true;
+        }
+    }
+    return false;
+}
+
+// The tables' rows that hold each column's longest text, and their header: a long listing laid out
+// a few times over costs what laying out a few rows does.
+void KeepWidestRows(QTextFrame* frame)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        KeepWidestRows(child);
+        auto* table = qobject_cast<QTextTable*>(child);
+        if (!table || table->rows() <= 8) continue;
+        std::vector<int> longest(table->columns(), -1), rowOf(table->columns(), 0);
+        for (int r = 1; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                const int length = cell.lastPosition() - cell.firstPosition();
+                if (length > longest[c]) longest[c] = length, rowOf[c] = r;
+            }
+        std::vector<bool> keep(table->rows(), false);
+        keep[0] = true;
+        for (int r : rowOf) keep[r] = true;
+        // From the end, a run of rows at a time.
+        for (int end = table->rows(); end > 1;) {
+            int from = end;
+            while (from > 1 && !keep[from - 1]) --from;
+            if (from < end) table->removeRows(from, end - from);
+            end = from - 1;
+        }
+    }
+}
+
+// A page too narrow for the figures of its table's columns is laid out wider and shrunk onto the
+// paper when drawn (the paper's proportions kept), as a browser prints a page wider than its paper;
+// the captions' words may still wrap.
+void FitPage(QTextDocument& document, const QSizeF& paper)
+{
+    constexpr qreal widest = 2;
+    std::unique_ptr<QTextDocument> sample(document.clone());
+    KeepWidestRows(sample->rootFrame());
+    qreal scale = 1;
+    for (; scale * 1.1 <= widest; scale *= 1.1) {
+        sample->setPageSize(paper * scale);
+        if (!BreaksFigures(*sample)) break;
+    }
+    document.setPageSize(paper * scale);
 }
 
 } // namespace
@@ -113,10 +188,11 @@ public:
         setWindowTitle(QStringLiteral("Pré-visualizar"));
         setModal(true);
         LoadDocument(document_, page);
+        KeepAmountsWhole(document_);
         printer_.setPageLayout(A4());
         view_ = new QPrintPreviewWidget(&printer_, this);
         // Laid out once at the page's size: printing it then needs no copy laid out anew.
-        document_.setPageSize(printer_.pageLayout().paintRect(QPageLayout::Point).size());
+        FitPage(document_, printer_.pageLayout().paintRect(QPageLayout::Point).size());
         connect(view_, &QPrintPreviewWidget::paintRequested, this,
                 [this](QPrinter* printer) { document_.print(printer); });
         auto* bar = new QToolBar(this);
@@ -149,6 +225,24 @@ public:
         } catch (const core::RuntimeError&) {
             // The preview stays; the printer's own dialog has told the user.
         }
+    }
+
+    // The page's paragraphs (a table cell's each) as laid out on its pages, a line at a time.
+    std::vector<std::vector<std::string>> Lines()
+    {
+        // Lays the whole document out.
+        document_.size();
+        std::vector<std::vector<std::string>> blocks;
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            if (!layout) continue;
+            auto& lines = blocks.emplace_back();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                lines.push_back(block.text().mid(line.textStart(), line.textLength()).toStdString());
+            }
+        }
+        return blocks;
     }
 
     ui::Form& owner_;
@@ -233,6 +327,8 @@ void GrabHtmlPreview(const std::string& path)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!dialog.grab().save(Q(path))) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
 }
+
+std::vector<std::vector<std::string>> HtmlPreviewLines() { return Open().Lines(); }
 
 void PrintHtmlPreview() { Open().Print(); }
 void CloseHtmlPreview() { Open().reject(); }

@@ -38,6 +38,9 @@ std::string HtmlPreviewTitle();
 ui::Form* HtmlPreviewOwner();
 bool HtmlPreviewIsModal();
 void GrabHtmlPreview(const std::string& path);
+// Its page's paragraphs (a table cell's each, in document order) as laid out on the pages, each a
+// line at a time.
+std::vector<std::vector<std::string>> HtmlPreviewLines();
 void PrintHtmlPreview();
 void CloseHtmlPreview();
 

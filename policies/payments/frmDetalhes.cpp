@@ -177,9 +177,11 @@ void frmDetalhes::Form_Load()
         if (vvPago == 0) Command4.SetVisible(false);
         modControls::SetControlValue(FXDivida, Variant(vvValor - vvPago), modControls::cftEuro);
         if (vvValor - vvPago == 0) Command3.SetVisible(false);
+        // The cash-account row lies below the summary's frame: hidden with the other payment details,
+        // so that no key reaches it until a payment is entered.
         for (ui::Control* c : std::initializer_list<ui::Control*>{&FXData, &FXData_Label, &FXModo_Pagamento,
                                                                   &FXModo_Pagamento_Label, &FXDoc_No, &FXDoc_No_Label,
-                                                                  &Command1, &Label3})
+                                                                  &Command1, &Label3, &FXCaixa_ID, &FXCaixa_ID_Label})
             c->SetVisible(false);
         Command2.SetCaption("&Fechar");
         return true;
@@ -449,7 +451,7 @@ void frmDetalhes::Command3_Click()
 
         for (ui::Control* c : std::initializer_list<ui::Control*>{&FXData, &FXData_Label, &FXModo_Pagamento,
                                                                   &FXModo_Pagamento_Label, &FXDoc_No, &FXDoc_No_Label,
-                                                                  &Command1, &Label3})
+                                                                  &Command1, &Label3, &FXCaixa_ID, &FXCaixa_ID_Label})
             c->SetVisible(true);
         Command2.SetCaption("&Cancelar");
         SetInsideHeight(7625);

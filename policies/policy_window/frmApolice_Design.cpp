@@ -129,15 +129,16 @@ void frmApolice::Design()
              &EsPremio_Total, &EsData_Fim, &EsComissao_cr_Perc, &EsComissao_m_Perc, &EsComissao_c_Perc})
         Span(*field, 4740, field->Left() + field->Width());
     // The other details' captions take their whole width ("Data Colocação:" the longest); their
-    // fields start further right, the branch office and its caption after the contract date.
+    // fields start further right, the branch office and its caption after the contract date. The
+    // two dates are only as wide as a date, so that the branch office's name shows whole.
     for (int i : {70, 36, 17, 16})
         Label(i).SetWidth(1560);
     Span(FXOrigem_ID, 1740, FXOrigem_ID.Left() + FXOrigem_ID.Width());
     Span(FXNIB, 1740, FXNIB.Left() + FXNIB.Width());
     for (ui::MaskEdBox* date : {&FXData_Contrato, &FXData_Envio_Cliente})
-        date->SetLeft(1740);
-    Span(Label(18), 3160, 3880);
-    Span(FXBalcao_ID, 3900, FXBalcao_ID.Left() + FXBalcao_ID.Width());
+        Span(*date, 1740, 2880);
+    Span(Label(18), 3000, 3620);
+    Span(FXBalcao_ID, 3640, FXBalcao_ID.Left() + FXBalcao_ID.Width());
     // The date captions say which date each is ("Inicio do Periodo:" the longest): below the receipt
     // number, the left column of the premium and refund panes starts further right, its boxes
     // keeping their right ends.

@@ -25,6 +25,15 @@ std::string Shown(const Variant& v) { return v.IsNull() ? " " : core::CStr(v); }
 frmApoliceVerificacoes::frmApoliceVerificacoes() : ui::Form("frmApoliceVerificacoes", "Verificações", ui::Rect{0, 0, 9735, 6705})
 {
     SetBorderStyle(ui::vbFixedDouble);
+    // Wider than designed, and the size is the inside's: the list's columns show a guide line's
+    // numbers and the verification captions whole, and the buttons stand inside the window.
+    constexpr double wider = 1200;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Frame1, &Frame2, &ListView1})
+        c->SetWidth(c->Width() + wider);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &Command2, &Command1})
+        c->SetLeft(c->Left() + wider);
+    Move(0, 0, 2 * Width() - ScaleWidth() + wider, 2 * Height() - ScaleHeight());
+    Frame1.SetBorderStyle(0);
     Frame1.SetBackColor(0xFFFFFF);
     Label1.SetAlignment(ui::vbRightJustify);
     ListView1.SetView(ui::lvwReport);
@@ -33,12 +42,12 @@ frmApoliceVerificacoes::frmApoliceVerificacoes() : ui::Form("frmApoliceVerificac
     ListView1.SetHideSelection(false);
     ListView1.SetSmallIcons(&ImageList1);
     auto& columns = ListView1.ColumnHeaders();
-    columns.Add(-1, "", "Apólice", 1300);
-    columns.Add(-1, "", "Recibo", 1300);
-    columns.Add(-1, "", "Valor", 1300, ui::lvwColumnRight);
-    columns.Add(-1, "", "Verificação Apólice", 1600);
-    columns.Add(-1, "", "Verificação Recibo", 1600);
-    columns.Add(-1, "", "Verificação Comercial", 1600);
+    columns.Add(-1, "", "Apólice", 1650);
+    columns.Add(-1, "", "Recibo", 1800);
+    columns.Add(-1, "", "Valor", 1200, ui::lvwColumnRight);
+    columns.Add(-1, "", "Verificação Apólice", 1650);
+    columns.Add(-1, "", "Verificação Recibo", 1650);
+    columns.Add(-1, "", "Verificação Comercial", 1900);
 
     Load = [this] { Form_Load(); };
     Command2.Click = [this] { Command2_Click(); };

@@ -70,8 +70,9 @@ const std::vector<frmRisco::PanelField>& Rows()
         // As on the car, the caption starts after the capital-breakdown button beside the capital box.
         {.kind = 2, .name = "FX2Valor_Novo", .control = Text, .type = 4, .flag = true, .caption = "Valor em Novo:",
          .label = {4245, 675, 1320, 240}, .place = {5580, 630, 1455, 315}, .align = ui::vbRightJustify},
+        // Wider than designed, its document button moved along: a registration such as "LX-1234-AL" shows whole.
         {.kind = 2, .name = "FX2registo_no", .control = Text, .type = 3, .flag = false, .caption = "Nº Registo:",
-         .label = {945, 1755, 1590, 240}, .place = {2340, 1710, 1005, 315}},
+         .label = {945, 1755, 1590, 240}, .place = {2340, 1710, 1110, 315}},
         {.kind = 2, .name = "FX2registo_porto", .control = Text, .type = 3, .flag = false, .caption = "Porto de Registo:",
          .label = {4005, 1755, 1590, 240}, .place = {5490, 1710, 4545, 315}},
         {.kind = 2, .name = "FX2Nome", .control = Text, .type = 3, .flag = false, .caption = "Nome:",
@@ -99,7 +100,7 @@ const std::vector<frmRisco::PanelField>& Rows()
         {.kind = 2, .name = "FX2navegador", .control = Text, .type = 3, .flag = false, .caption = "Navegador:",
          .label = {4050, 4140, 1590, 240}, .place = {5490, 4095, 4140, 315}},
         {.kind = 2, .name = "FX2registo_doc_id", .control = Document, .type = 0, .flag = false, .caption = nullptr,
-         .place = {3420, 1690, 435, 330}},
+         .place = {3495, 1690, 435, 330}},
         {.kind = 2, .name = "FX2navegador_doc_id", .control = Document, .type = 0, .flag = false, .caption = nullptr,
          .place = {9675, 4065, 435, 330}},
         {.kind = 3, .name = "FX3Valor_Seguro", .control = Text, .type = 4, .flag = true, .caption = "Capital Imóvel:",

@@ -29,8 +29,9 @@ frmEditarLista::frmEditarLista() : SearchEditor(FormName, "Editar layout das col
     Band.SetBackColor(ui::vbWhite);
     for (const char* icon : {"document", "check", "down"})
         ImageList1.Add(-1, "", ui::LoadPicture(ui::IconPath(icon)));
-    DesignFieldList(List1, ImageList1, 2300, true);
-    DesignFieldList(List2, ImageList1, 2300, true);
+    // The column takes the list's inside beside its scroll bar, so that a field's whole name shows.
+    DesignFieldList(List1, ImageList1, 2400, true);
+    DesignFieldList(List2, ImageList1, 2400, true);
     DesignFieldList(List3, ImageList1, 2000, false);
     Command1.SetFontBold(true);
     Command2.SetFontBold(true);

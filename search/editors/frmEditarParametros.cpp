@@ -23,8 +23,9 @@ frmEditarParametros::frmEditarParametros()
     Band.SetBackColor(ui::vbWindowBackground);
     for (const char* icon : {"document", "check"})
         ImageList1.Add(-1, "", ui::LoadPicture(ui::IconPath(icon)));
-    DesignFieldList(List1, ImageList1, 2300, true);
-    DesignFieldList(List2, ImageList1, 2300, true);
+    // The column takes the list's inside beside its scroll bar, so that a field's whole name shows.
+    DesignFieldList(List1, ImageList1, 2400, true);
+    DesignFieldList(List2, ImageList1, 2400, true);
     Command1.SetFontBold(true);
     Command2.SetFontBold(true);
     StatusBar1.Move(0, ScaleHeight() - 315, ScaleWidth(), 315);

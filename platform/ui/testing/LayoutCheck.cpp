@@ -265,9 +265,12 @@ public:
         if (text.isEmpty() || edit.echoMode() != QLineEdit::Normal) return;
         QStyleOptionFrame opt;
         opt.initFrom(&edit);
+        opt.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
         const QRect room =
             edit.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &edit).marginsRemoved(edit.textMargins());
-        const int needed = edit.fontMetrics().horizontalAdvance(text) + 4;
+        // The box draws its text 2 px in from each side and scrolls it once it and the cursor's
+        // pixel do not fit.
+        const int needed = edit.fontMetrics().horizontalAdvance(text) + 2 * 2 + 1;
         if (needed > room.width() + kSlack) Cut(c, "text", text, needed, room.width());
     }
 
@@ -304,9 +307,12 @@ public:
                     const QRect cell = view.visualRect(index);
                     if (cell.isEmpty()) continue;
                     int room = cell.width();
-                    if (!tree) room = std::min(room, view.viewport()->width() - cell.left());
+                    // A list of icons or lines ends its texts at its edge; a table's columns past
+                    // the edge are scrolled into view whole.
+                    if (qobject_cast<QListView*>(&view)) room = std::min(room, view.viewport()->width() - cell.left());
                     const int needed = view.sizeHintForIndex(index).width();
-                    if (needed > room + kSlack && reported++ < 5) Cut(c, "cell", text, needed, room);
+                    // One pixel short already shortens the text to "…".
+                    if (needed > room && reported++ < 5) Cut(c, "cell", text, needed, room);
                 }
                 if (tree && tree->isExpanded(model->index(r, 0, parent))) rows(model->index(r, 0, parent));
             }
