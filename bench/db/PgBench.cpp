@@ -1,7 +1,7 @@
 // The data layer on a PostgreSQL server against libpq's own prepared statements, over the local
 // socket (argument 0) and over TCP (argument 1): 100,000 rows of ten columns read through a
 // Recordset, and 10,000 T-SQL INSERTs through Execute, each committed alone and all in one
-// transaction. The server is a throwaway cluster made for the run.
+// transaction; IN lists of 10,000 and 100,000 items. The server is a throwaway cluster made for the run.
 #include "db/testing/PgCluster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -176,5 +176,37 @@ void InsertThroughExecute(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(InsertThroughExecute)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A statement with an IN list of n numbers, and one of n texts, over the local socket: new text
+// every run, so each is translated; the time grows with n.
+void InList(benchmark::State& state)
+{
+    Server* s = TheServer(state);
+    if (!s) return;
+    db::Connection cn;
+    cn.Open(s->ConnectionString(false));
+    const int n = static_cast<int>(state.range(0));
+    const bool texts = state.range(1) != 0;
+    int run = 0;
+    for (auto _ : state) {
+        std::string sql = "SELECT COUNT(*) FROM tbLista WHERE " + std::string(texts ? "codigo" : "contacto_id") + " IN (";
+        for (int i = 0; i < n; ++i) {
+            if (i) sql += ", ";
+            sql += texts ? "'C" + std::to_string(i + run) + "'" : std::to_string(i + run);
+        }
+        sql += ")";
+        ++run;
+        db::Recordset rs(cn, sql);
+        benchmark::DoNotOptimize(rs.Fields()[0L].Value());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(InList)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -30,6 +30,51 @@ using namespace db::tsql;
 namespace {
 const char* const NoSpaceText = "Não há espaço em disco para gravar na base de dados.";
 
+// The text with its value markers ?1, ?2 … ?n written as plain ?, when they stand in that order,
+// each once: the engine looks a numbered marker up among all those before it while it compiles,
+// which makes a long IN list cost the square of its length; a plain ? takes the next number.
+// Any other text is left as it is.
+std::string PlainMarkers(const std::string& sql)
+{
+    std::string out;
+    std::size_t copied = 0, next = 1;
+    const std::size_t n = sql.size();
+    for (std::size_t i = 0; i < n;) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            const std::size_t end = sql.find(close, i + 1);
+            if (end == std::string::npos) return sql;
+            i = end + 1;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            i = std::min(sql.find('\n', i), n);
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            if (end == std::string::npos) return sql;
+            i = end + 2;
+        } else if (c == '?') {
+            std::size_t j = i + 1, number = 0;
+            for (; j < n && sql[j] >= '0' && sql[j] <= '9' && number <= n; ++j) number = number * 10 + std::size_t(sql[j] - '0');
+            if (number != next) return sql;
+            ++next;
+            out.append(sql, copied, i + 1 - copied);
+            copied = i = j;
+        } else {
+            ++i;
+        }
+    }
+    if (next == 1) return sql;
+    out.append(sql, copied, std::string::npos);
+    return out;
+}
+
+// A statement kept for reuse, its markers plain where they can be.
+int PrepareKept(sqlite3* db, const std::string& sql, sqlite3_stmt** st)
+{
+    const std::string text = PlainMarkers(sql);
+    return sqlite3_prepare_v3(db, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, st, nullptr);
+}
+
 // The engine's page-sized allocations (its page caches) come from huge pages where the system
 // offers them, taken as they are needed: a connection filling its 16 MiB cache then faults in a
 // page every 2 MiB instead of one every 4 KiB, which costs more than reading the pages. Everything
@@ -638,7 +683,7 @@ sqlite3_stmt* SqliteSession::Prepare(const std::string& sql)
 {
     if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
     sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const int rc = PrepareKept(db_, sql, &st);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         Raise(rc);
@@ -1151,7 +1196,7 @@ std::unique_ptr<SqliteSession::Idle> SqliteSession::TakeIdle(const std::string& 
         }
     auto idle = std::make_unique<Idle>();
     idle->sql = sql;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &idle->st, nullptr);
+    const int rc = PrepareKept(db_, sql, &idle->st);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(idle->st);
         Raise(rc);

@@ -726,6 +726,46 @@ TEST_F(Tsql, DateTimesOutsideTheTypesRangeAreRefusedInEveryLiteralForm)
         EXPECT_NE(Error(sql).find("242"), std::string::npos) << sql;
     EXPECT_EQ(Value("SELECT CAST('2079-06-06 23:59:00' AS smalldatetime)"), "Date(2079-06-06 23:59:00)");
     EXPECT_EQ(Value("SELECT CONVERT(smalldatetime, '06-06-2079', 105)"), "Date(2079-06-06 00:00:00)");
+    // A day number (from 1900-01-01) too, and a float or datetime stored into a smalldatetime column.
+    s.cn.Execute("ALTER TABLE tbDatas ADD f float NULL, n decimal(12,4) NULL");
+    const struct {
+        const char* days;
+        const char* stored; // "" when refused with 242
+    } days[] = {
+        {"73049", ""},         // 2100-01-01
+        {"65536", ""},         // 2079-06-07
+        {"65535.9997", ""},    // 2079-06-06 23:59:34
+        {"-0.5", ""},          // 1899-12-31 12:00
+        {"65535", "2079-06-06 00:00:00"},
+        {"0", "1900-01-01 00:00:00"},
+    };
+    for (const auto& d : days) {
+        const std::string n = d.days;
+        s.cn.Execute("DELETE FROM tbDatas");
+        s.cn.Execute("INSERT INTO tbDatas (d, f, n) VALUES ('2000-01-01', " + n + ", " + n + ")");
+        for (const std::string& sql :
+             {"SELECT CAST(" + n + " AS smalldatetime)", "SELECT CONVERT(smalldatetime, " + n + ")",
+              "SELECT CAST(CAST(" + n + " AS float) AS smalldatetime)",
+              std::string("SELECT CAST(f AS smalldatetime) FROM tbDatas"), std::string("SELECT CONVERT(smalldatetime, f, 120) FROM tbDatas"),
+              std::string("SELECT CAST(n AS smalldatetime) FROM tbDatas"),
+              std::string("SELECT CAST(CAST(f AS datetime) AS smalldatetime) FROM tbDatas")}) {
+            const std::string error = Error(sql);
+            if (*d.stored == 0) EXPECT_NE(error.find("242"), std::string::npos) << sql << " -> " << error;
+            else EXPECT_EQ(Value(sql), "Date(" + std::string(d.stored) + ")") << sql;
+        }
+        for (const char* sql : {"UPDATE tbDatas SET p = f", "UPDATE tbDatas SET p = n", "UPDATE tbDatas SET p = CAST(f AS datetime)",
+                                "INSERT INTO tbDatas (p) SELECT f FROM tbDatas"}) {
+            s.cn.Execute("UPDATE tbDatas SET p = NULL");
+            const std::string error = Error(sql);
+            if (*d.stored == 0) {
+                EXPECT_NE(error.find("242"), std::string::npos) << n << ": " << sql << " -> " << error;
+                EXPECT_EQ(Value("SELECT COUNT(p) FROM tbDatas"), "Long(0)") << n << ": " << sql;
+            } else {
+                EXPECT_EQ(error, "") << n << ": " << sql;
+                EXPECT_EQ(Value("SELECT MAX(p) FROM tbDatas"), "Date(" + std::string(d.stored) + ")") << sql;
+            }
+        }
+    }
 }
 
 TEST_F(Tsql, AFloatOverflowFailsInsteadOfStoringInfinity)

@@ -441,6 +441,13 @@ std::size_t Binder::TextRun(const Expr& chain, std::size_t i) const
 
 SqlType ExprNote::ConvertedTo(std::size_t i) const
 {
+    // Any operand but the first is compared once, as the right side of its own step; the steps go
+    // in the order of the operands, so an item of a long IN list is found without a walk.
+    if (i != 0) {
+        const auto it = std::lower_bound(compares.begin(), compares.end(), i,
+                                         [](const CompareStep& st, std::size_t k) { return st.right < k; });
+        return it != compares.end() && it->right == i ? it->rightTo : SqlType{};
+    }
     SqlType to;
     bool seen = false;
     for (const CompareStep& st : compares) {

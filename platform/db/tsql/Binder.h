@@ -96,7 +96,9 @@ enum class TextsCompared : std::uint8_t {
 // arguments, LIKE's value and pattern.
 struct CompareStep {
     static constexpr std::size_t kSubquery = std::size_t(-1);
-    std::size_t left = 0, right = 0; // the node's operands compared (kSubquery: an IN's sub-select)
+    // The node's operands compared: left is always its first, right another (kSubquery: an IN's
+    // sub-select), ascending from step to step.
+    std::size_t left = 0, right = 0;
     SqlType leftTo, rightTo;         // the type each side is converted to; Unknown: kept as it is
     TextsCompared texts = TextsCompared::No;
 };

@@ -966,7 +966,12 @@ private:
             if (IsExact(from)) return Natural(s, from);
             return Num(from) ? s : "tsql_to_float(" + s + ")";
         }
-        if (IsDateTime(to.base)) return Dt(from) ? s : "tsql_to_datetime(" + Natural(s, from) + ", 0)";
+        if (IsDateTime(to.base)) {
+            // A smalldatetime column keeps its range whatever the value comes from.
+            if (to.base == SqlBase::SmallDateTime)
+                return from.base == SqlBase::SmallDateTime ? s : "tsql_to_smalldatetime(" + Natural(s, from) + ", 0)";
+            return Dt(from) ? s : "tsql_to_datetime(" + Natural(s, from) + ", 0)";
+        }
         if (IsText(to.base)) {
             const bool unbounded = to.length < 0 || to.base == SqlBase::Text || to.base == SqlBase::NText;
             const bool pad = to.base == SqlBase::Char || to.base == SqlBase::NChar;
