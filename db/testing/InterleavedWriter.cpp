@@ -33,9 +33,15 @@ public:
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
         const std::string lower = Lower(text);
-        const bool reads = lower.find("@@trancount") == std::string::npos && Inner().ReadsOnly(text);
+        // A transaction begun counts as one before it takes its lock, as on the server: a question
+        // for the count is answered so, and leaves the gap where the writer's own reads put it.
+        std::string asked(text);
+        if (begun_ && !Locked())
+            for (std::size_t at = lower.find("@@trancount"); at != std::string::npos; at = lower.find("@@trancount", at + 1))
+                asked.replace(at, 11, "1          "); // as long as what it stands for
+        const bool reads = Inner().ReadsOnly(asked);
         if (!reads) Lock();
-        const long changed = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+        const long changed = ForwardingSession::Execute(asked, parameters, onRows, forUpdate);
         if (Watching() && reads && lower.find(Lower(watcher_->table)) != std::string::npos) watcher_->Gap(Locked());
         return changed;
     }

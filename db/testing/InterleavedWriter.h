@@ -1,11 +1,11 @@
 #pragma once
 // Two people writing to one catalog as a database server interleaves them, on the embedded engine
 // (which lets one writer in at a time): a connection's transaction takes its lock at its first write
-// (a question for the transaction count counts as one), and its reads before then see what others
-// have committed, with no lock. The watched connection's first read of a table, while it holds no
-// lock, lets the other person's work run at once, in the gap between that read and whatever the
-// watched writer does next; while it holds its lock the other's work waits for its transaction to
-// end, committed or rolled back, as it would wait on the server.
+// or locking read (a question for the transaction count is neither), and its reads before then see
+// what others have committed, with no lock. The watched connection's first read of a table, while
+// it holds no lock, lets the other person's work run at once, in the gap between that read and
+// whatever the watched writer does next; while it holds its lock the other's work waits for its
+// transaction to end, committed or rolled back, as it would wait on the server.
 #include "db/testing/ForwardingSession.h"
 
 #include <functional>

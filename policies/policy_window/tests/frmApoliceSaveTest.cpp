@@ -3,7 +3,9 @@
 #include "policies/policy_window/frmApolice.h"
 
 #include "common/modControls.h"
+#include "common/modSQLConnection.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/InterleavedWriter.h"
 #include "db/testing/TestEngine.h"
 #include "db/testing/StatementLog.h"
 #include "platform/com/ClassRegistry.h"
@@ -1124,5 +1126,59 @@ TEST_F(SaveWindow, ASaveOverAnotherUsersChangeSinceTheTermWasLoadedWritesNothing
         EXPECT_TRUE(window->Gravar());
         EXPECT_EQ(Column(id, "proposta_no"), "P-8");
     }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(SaveWindow, TwoPeopleSavingOneTermAtOnceTheLaterIsToldAndNoEditIsLost)
+{
+    // The other person saves in the gap that the check that the term is as loaded leaves open, as a
+    // server lets a second connection in: the check must hold the row until the save commits.
+    auto theirs = std::make_shared<frmApolice>();
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const long id = Term();
+        ASSERT_TRUE(Open(id));
+        Settle();
+        theirs->Working = false;
+        theirs->IsNew = false;
+        theirs->Apolice_ID = id;
+        theirs->Username = "carla.mendes";
+        ASSERT_TRUE(theirs->Fill());
+        ui::testkit::ProcessEvents(30);
+        for (ui::Timer* t : {&theirs->Timer1, &theirs->Timer2, &theirs->Timer3})
+            t->SetEnabled(false);
+
+        db::Connection otherConnection;
+        bool otherSaved = true;
+        // Both names end the table's: the check's (locking) read and the plain one it would be without its lock.
+        dbschema::InterleavedWriter interleaving("modified_date FROM tbClientes_Rarireze ", [&] {
+            modSQLConnection::ConnectionScope scope(Data, otherConnection);
+            theirs->FXProposta_No.SetText("P-DELES");
+            theirs->SetChanged(true);
+            prompts.AnswerMsgBox(ui::vbNo, "Este registo foi alterado por ");
+            otherSaved = theirs->Gravar();
+        });
+        otherConnection.Open(component.database.ConnectionString());
+        Data.SqlServer().Close();
+        interleaving.WatchNextConnection();
+        Data.SqlServer().Open(component.database.ConnectionString());
+
+        window->FXProposta_No.SetText("P-MEU");
+        window->SetChanged(true);
+        EXPECT_TRUE(window->Gravar());
+        interleaving.Finish();
+        EXPECT_FALSE(otherSaved);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_EQ(prompts.Shown().back().text.rfind("Este registo foi alterado por " + component.user + " em ", 0), 0u)
+            << prompts.Shown().back().text;
+        EXPECT_TRUE(theirs->Changed()) << "their edit stays in their window";
+        EXPECT_EQ(Column(id, "proposta_no"), "P-MEU");
+        EXPECT_EQ(Column(id, "modified_by"), component.user);
+        Data.SqlServer().Close();
+        Data.SqlServer().Open(component.database.ConnectionString());
+    }
+    theirs->AbortExit = true;
+    if (theirs->IsLoaded()) ui::Unload(*theirs);
     EXPECT_TRUE(capture.Reports().empty());
 }
