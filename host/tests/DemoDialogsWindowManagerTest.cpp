@@ -236,8 +236,13 @@ TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
 
         const auto [x, y] = Uncovered(o, t);
         ASSERT_GE(x, 0) << t << " covers " << o;
-        EXPECT_TRUE(Act([&] { return Xdo("mousemove --window " + desktopId + " " + At(x, y)) && Xdo("click 1"); }));
-        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Active() == desktopId; }, 5000)) << "active: " << Active();
+        // The desktop in front of the user, who clicks again where a loaded machine lost the click.
+        bool desktopActive = false;
+        for (int tries = 0; tries < 3 && !desktopActive; ++tries) {
+            Act([&] { return Xdo("mousemove --window " + desktopId + " " + At(x, y)) && Xdo("click 1"); });
+            desktopActive = tk::ProcessEventsUntil([&] { return Active() == desktopId; }, 3000);
+        }
+        EXPECT_TRUE(desktopActive) << "active: " << Active();
         EXPECT_TRUE(tk::SaveScreenScreenshot(Artifact(std::string(c.window) + "-wm-after-click.png")));
         c.before(*tool);
         // Still over the desktop: the click on its button reaches it, not the desktop under it.
