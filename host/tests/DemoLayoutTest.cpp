@@ -358,6 +358,16 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
                                                              "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY recibo_id")));
     Visit("frmDetalhes", Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM "
                                                             "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY 1")));
+    // A payment being entered: its details and the cash account.
+    Visit("frmDetalhes",
+          Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                             "WHERE ISNULL(pago, 0) < valor ORDER BY 1")),
+          [&](ui::Form& f) {
+              script.AnswerInputBox("10", "Indique o valor a cobrar");
+              tk::Click(Control<ui::CommandButton>(f, "Command3"));
+              tk::ProcessEvents(100);
+              watch.Check(f, "pagar");
+          });
     Visit("frmApoliceNova", Desktop("mnNovaApolice"));
     Visit("frmEmailTeste", Desktop("mnEmailTeste"));
     Visit("frmDadosBancarios", Desktop("mnDadosBancarios"));
