@@ -81,6 +81,9 @@ TEST_F(DemoSearchDrag, ThePaintedTitleBarMovesTheWindowByTheDragsDistanceInsideT
     ASSERT_TRUE(tk::ProcessEventsUntil([&] { return OnScreen() == Geometry{32, 104, 960, 560}; }, 8000))
         << OnScreen();
     const ui::Rect work = ui::Screen.WorkArea();
+    // The title, a long one, ends before the toolbar on the title bar.
+    const ui::Control& title = *search->FindControl("FXSoftware_Nome");
+    EXPECT_LE(title.Left() + title.Width(), search->FindControl("FXSair_Icon")->Left());
 
     // Where a user takes the bar, in the window's pixels: the middle of a control's first line, or
     // a spot of the bar that nothing else covers.

@@ -44,6 +44,7 @@ void frmPesquisar::Design()
     Label9.SetFont(ui::Font{"Verdana", 15.75, true});
     FXSoftware_Nome.SetForeColor(0xFFFFFF);
     FXSoftware_Nome.SetFont(ui::Font{"Tahoma", 15});
+    FXSoftware_Nome.SetEllipsis(true);
     for (ui::Label* label :
          {&Label9, &FXSoftware_Nome, &FXRefrescar, &FXLimpar, &FXCurrent_Label, &FXProcurar, &FXLimpar2})
         label->SetBackStyle(0);

@@ -2,6 +2,8 @@
 // edges, and the rounded outline.
 #include "search/window/frmPesquisar.h"
 
+#include <algorithm>
+
 #include "platform/core/Conversions.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -13,6 +15,8 @@ namespace search {
 namespace {
 
 constexpr const char* FormName = "frmPesquisar";
+// The title's width as designed, which a wide window keeps.
+constexpr double TitleWidth = 8000;
 
 // Whole twips, halves to the even number.
 long Whole(double twips) { return core::CLng(core::Variant(twips)); }
@@ -156,6 +160,10 @@ void frmPesquisar::Form_Resize()
             line->SetX1(line->X1() + dW);
             line->SetX2(line->X2() + dW);
         }
+        // The title ends before the toolbar: a long one is cut with an ellipsis and shows whole as
+        // its tooltip, so that it covers none of the toolbar's commands on a narrow window.
+        const double title = std::max(0.0, std::min(TitleWidth, FXSair_Icon.Left() - 120 - FXSoftware_Nome.Left()));
+        if (FXSoftware_Nome.Width() != title) FXSoftware_Nome.SetWidth(title);
         // 5. The controls follow the size they were just anchored to; a clamp below lays them out
         // again, nested, from that size, so they follow the final size exactly once.
         if (WindowState() != ui::vbMaximized) {

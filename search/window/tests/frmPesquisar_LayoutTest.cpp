@@ -7,6 +7,7 @@
 #include "search/component/Data.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 using search::frmPesquisar;
@@ -123,6 +124,9 @@ protected:
             out.at(line).left += dW;
             out.at(line).width += dW;
         }
+        // The title ends 120 before the toolbar's first icon, no wider than designed.
+        Place& title = out.at("FXSoftware_Nome");
+        title.width = std::max(0.0, std::min(title.width, out.at("FXSair_Icon").left - 120 - title.left));
         return out;
     }
     static void ExpectSame(const std::map<std::string, Place>& got, const std::map<std::string, Place>& want,
