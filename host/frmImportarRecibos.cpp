@@ -89,6 +89,8 @@ constexpr long FlagsCommit = 1023;
 // What the import's error exit says when the connection was lost (the batch went with it), and
 // what FecharLote answers when no batch was left to commit.
 constexpr const char* TransaccaoPerdida = "a transacção com o servidor SQL foi interrompida";
+// A return or collection that ended without an error to tell (the link lost or unreachable).
+constexpr const char* ErroSemCausa = "Cobranças: Erro de processamento - ";
 constexpr const char* LoteVazio = "Não há devoluções nem cobranças por gravar.";
 
 bool Named(const std::string& name, const char* wanted) { return core::UCase(name) == core::UCase(wanted); }
@@ -262,6 +264,9 @@ void frmImportarRecibos::cmdImportar_Click()
         } else if (ReturnOrCollectionMethod(metodo)) {
             try {
                 result = ReturnOrCollection(metodo, line, warningsText);
+                // Its bare error text is an exit taken without an error: a lost or unreachable
+                // connection, which took the batch with the line.
+                if (result == ErroSemCausa) settle(false);
                 lineFailed = !result.empty() && (!Named(metodo, "InsertCobranca") || result.starts_with("Cobranças: Erro"));
                 // InsertCobranca answers its refusal as its result.
                 if (!lineFailed && !result.empty()) warningsText = result, result.clear();

@@ -69,6 +69,16 @@ bool BatchOpen()
     return s.batch && s.batch->Active();
 }
 
+bool BatchLost()
+{
+    const ImportState& s = State();
+    try {
+        return s.batch && s.batch->Active() && s.connection.TransactionCount() == 0;
+    } catch (...) {
+        return true;
+    }
+}
+
 void BeginBatch()
 {
     ImportState& s = State();

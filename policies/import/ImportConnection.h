@@ -21,6 +21,9 @@ db::Connection& ImportConnection();
 // The batch: the transaction on the import's connection that import calls share, begun by the
 // first call that writes while none is open and ended by the call that commits (or undoes) it.
 bool BatchOpen();
+// The batch was begun but its connection holds no transaction any more (lost, and reopened since):
+// what it held is gone.
+bool BatchLost();
 void BeginBatch();
 void CommitBatch();
 void RollbackBatch();

@@ -135,6 +135,13 @@ void ImportFrame::WriteGuard()
         throw ExitSignal{};
     }
     if (HoldsWork()) return;
+    // Pending work of earlier calls that went with a lost link: this call fails as lost (once: the
+    // dead batch is dropped), so no later commit can pass that work off as done.
+    if (BatchLost()) {
+        RollbackBatch();
+        for (ImportFrame* f = this; f; f = f->parent_) f->lost_ = true;
+        throw ExitSignal{};
+    }
     // The batch protocol. Import calls share one transaction on the import's connection (the
     // batch): the first call that writes while none is open begins it; Importar's normal end
     // commits it, a return or collection commits it only with Flags 1023 and otherwise leaves its
@@ -235,6 +242,9 @@ void ImportFrame::UndoOwnWork()
             // A connection that is gone took the batch with it.
         }
     }
+    // A batch whose link was lost is dropped by the call that reported it (its link closed when
+    // the rollback cannot reach the server), so the next call begins afresh.
+    if (lost_ || Data.bSQLTransactionLost || BatchLost()) RollbackBatch();
     began_ = false;
     savepoint_.clear();
 }

@@ -180,6 +180,40 @@ TEST_F(Frames, ALostTransactionCommitsNothing)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// A link lost between calls takes the pending batch with it: the next call is told so, commits
+// nothing, and no later commit can pass the lost work off as done.
+TEST_F(Frames, ABatchLostBetweenCallsIsNeverReportedDone)
+{
+    for (const std::string method : {"Importar", "ImportarCobranca"}) {
+        SCOPED_TRACE(method);
+        std::string warnings;
+        ImportFrame pending("ImportarDevolucao", warnings);
+        // Every call probes its link first, as the methods do; only Importar watches it.
+        EXPECT_EQ(pending.Run(
+                      [&](ImportFrame& f) {
+                          f.Probe();
+                          Write(f, "pendente-" + method.substr(8, 3));
+                      },
+                      0),
+                  "");
+        ASSERT_EQ(Seen("pendente-" + method.substr(8, 3)), 1);
+        Cut(false);
+        ImportFrame next(method, warnings);
+        const std::string result = next.Run(
+            [&](ImportFrame& f) {
+                if (method == "Importar") f.StartWatch();
+                f.Probe();
+                Write(f, "seguinte-" + method.substr(8, 3));
+            },
+            1023);
+        // A return or collection says it with its bare error text: an exit taken without an error.
+        EXPECT_EQ(result, method == "Importar" ? std::string(TransaccaoPerdida) : std::string(ErroCobrancas));
+        EXPECT_EQ(Committed("pendente-" + method.substr(8, 3)) + Committed("seguinte-" + method.substr(8, 3)), 0);
+        EXPECT_FALSE(BatchOpen()) << "the lost batch is dropped: the next call begins afresh";
+        ExpectRestored(method);
+    }
+}
+
 enum class End { Normal, Refused, Failed, NestedFails };
 enum State { Gone, Pending, Done };
 
