@@ -4,6 +4,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 
 #include "platform/core/Utf8.h"
@@ -40,15 +41,8 @@ struct Row
     std::string error;
 };
 
-std::string Thousands(std::size_t n)
-{
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return out;
-}
+// "4.000", as the user's figures are written.
+std::string Thousands(std::size_t n) { return core::Format(core::Variant(static_cast<long long>(n)), "#,##0"); }
 
 // The bytes of a file or of a text in memory, a piece at a time.
 class Source

@@ -5,6 +5,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
@@ -65,23 +66,13 @@ std::string WholeText(const std::string& result, const std::string& warnings)
 }
 
 // "1.234.567"
-std::string Thousands(long long n)
-{
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return out;
-}
+std::string Thousands(long long n) { return core::Format(core::Variant(n), "#,##0"); }
 
 // "640 KB", "12,3 MB"
 std::string Size(std::uint64_t bytes)
 {
     if (bytes < 1048576) return Thousands(static_cast<long long>((bytes + 1023) / 1024)) + " KB";
-    const std::uint64_t tenths = (bytes * 10 + 524288) / 1048576;
-    return Thousands(static_cast<long long>(tenths / 10)) + "," + std::to_string(tenths % 10) + " MB";
+    return core::Format(core::Variant(bytes / 1048576.0), "#,##0.0") + " MB";
 }
 
 // A return or collection with these Flags commits the batch at its end.

@@ -3,6 +3,7 @@
 // recordset reopened 10,000 times, and a SUM
 // and a WHERE scan over 1,000,000 money rows against the same values in a plain integer column; IN
 // lists of 10,000 and 100,000 items.
+#include "bench/db/InList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Server.h"
@@ -137,25 +138,7 @@ Fixture& TheFixture()
 
 // A statement with an IN list of n numbers, and one of n texts, run once each (new text every
 // time, so each is translated): the time grows with n, 100,000 items well under a second.
-void InList(benchmark::State& state)
-{
-    Fixture& f = TheFixture();
-    const int n = static_cast<int>(state.range(0));
-    const bool texts = state.range(1) != 0;
-    int run = 0;
-    for (auto _ : state) {
-        std::string sql = "SELECT COUNT(*) FROM tbLista WHERE " + std::string(texts ? "codigo" : "contacto_id") + " IN (";
-        for (int i = 0; i < n; ++i) {
-            if (i) sql += ", ";
-            sql += texts ? "'C" + std::to_string(i + run) + "'" : std::to_string(i + run);
-        }
-        sql += ")";
-        ++run;
-        db::Recordset rs(f.cn, sql);
-        benchmark::DoNotOptimize(rs.Fields()[0L].Value());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
+void InList(benchmark::State& state) { benchdb::RunInList(state, TheFixture().cn); }
 BENCHMARK(InList)
     ->Args({10000, 0})
     ->Args({100000, 0})

@@ -2,6 +2,7 @@
 // socket (argument 0) and over TCP (argument 1): 100,000 rows of ten columns read through a
 // Recordset, and 10,000 T-SQL INSERTs through Execute, each committed alone and all in one
 // transaction; IN lists of 10,000 and 100,000 items. The server is a throwaway cluster made for the run.
+#include "bench/db/InList.h"
 #include "db/testing/PgCluster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -185,21 +186,7 @@ void InList(benchmark::State& state)
     if (!s) return;
     db::Connection cn;
     cn.Open(s->ConnectionString(false));
-    const int n = static_cast<int>(state.range(0));
-    const bool texts = state.range(1) != 0;
-    int run = 0;
-    for (auto _ : state) {
-        std::string sql = "SELECT COUNT(*) FROM tbLista WHERE " + std::string(texts ? "codigo" : "contacto_id") + " IN (";
-        for (int i = 0; i < n; ++i) {
-            if (i) sql += ", ";
-            sql += texts ? "'C" + std::to_string(i + run) + "'" : std::to_string(i + run);
-        }
-        sql += ")";
-        ++run;
-        db::Recordset rs(cn, sql);
-        benchmark::DoNotOptimize(rs.Fields()[0L].Value());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    benchdb::RunInList(state, cn);
 }
 BENCHMARK(InList)
     ->Args({10000, 0})

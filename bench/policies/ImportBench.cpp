@@ -12,6 +12,7 @@
 // The book is made on the first run in <build>/bench-data/ and made again when the schema or the
 // generator changes; each run imports into a copy of it.
 #include "bench/common/KeptData.h"
+#include "bench/policies/ImportBook.h"
 #include "db/ServerSetup.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ClassRegistry.h"
@@ -45,43 +46,12 @@ constexpr const char* CatalogName = "Lumeno";
 constexpr const char* Password = "bench-pw";
 constexpr const char* User = "bench";
 
-long Insert(db::Connection& cn, const std::string& sql)
-{
-    db::Recordset rs = cn.Execute(sql + "\nSELECT @@Identity AS last");
-    return core::CLng(rs["last"].Value());
-}
-
 // The insurers, the brokerage, one client holding every contract, and the importing user.
 void Generate()
 {
     db::Connection cn;
     cn.Open(dbschema::ConnectionStringFor(Server, CatalogName, "sa", Password));
-    const auto contact = [&](const std::string& table, const std::string& key, long value, const std::string& name) {
-        const long id = Insert(cn, "INSERT INTO tbContactos (nome_union) VALUES ('" + name + "')");
-        cn.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + std::to_string(id) + ", " +
-                   std::to_string(value) + ")");
-        return id;
-    };
-    const long client = contact("tbClientes", "cliente_id", 1, "Cliente");
-    contact("tbEmpresas", "empresa_id", 1, "Mediadora");
-    long insurers[kInsurers] = {};
-    for (int i = 0; i < kInsurers; ++i)
-        insurers[i] = contact("tbSeguradoras", "seguradora_id", 10 + i, "Seguradora " + std::to_string(i));
-    const long userId = Insert(cn, std::string("INSERT INTO tbUsers (descrit, code) VALUES ('") + User + "', '" +
-                                       policies::testing::ConnectedComponent::UserCode + "')");
-    const long groupId = Insert(cn, std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") +
-                                        policies::testing::ConnectedComponent::GroupCode + "')");
-    cn.Execute("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + std::to_string(userId) +
-               ", " + std::to_string(groupId) + ", 1)");
-    cn.BeginTrans("bench");
-    // Contract c is "AU-c" at insurer c % 5, one annual term for 2026, collected at the brokerage.
-    for (int c = 0; c < kContracts; ++c)
-        cn.Execute("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, "
-                   "tipo_id, nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
-                   std::to_string(client) + ", " + std::to_string(insurers[c % kInsurers]) + ", 'AU-" +
-                   std::to_string(c) + "', 'AU" + std::to_string(c) + "', 1, 0, '2026-01-01', '2026-12-31', 1, 2)");
-    cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id");
-    cn.CommitTrans();
+    benchimport::FillBook(cn, kContracts, kInsurers, User);
     cn.Close();
 }
 

@@ -5,6 +5,7 @@
 // 130 bytes a line, so 700,000 lines make a file of about 90 MB). The argument is the number of
 // lines. Printed: the time, the time per line and the process's peak memory. Target: the time grows
 // with the lines (the same time per line at 10,000 as at 700,000) and the peak stays under 1 GB.
+#include "bench/policies/ImportBook.h"
 #include "db/ServerSetup.h"
 #include "host/ImportFile.h"
 #include "platform/com/CallByName.h"
@@ -37,12 +38,6 @@ constexpr const char* CatalogName = "Lumeno";
 constexpr const char* Password = "bench-pw";
 constexpr const char* User = "bench";
 
-long Insert(db::Connection& cn, const std::string& sql)
-{
-    db::Recordset rs = cn.Execute(sql + "\nSELECT @@Identity AS last");
-    return core::CLng(rs["last"].Value());
-}
-
 // A new book in a home of its own, the component connected to it; the insurers' contacts.
 std::vector<long> NewBook(const fs::path& home)
 {
@@ -53,31 +48,7 @@ std::vector<long> NewBook(const fs::path& home)
     const std::string connectionString = dbschema::ConnectionStringFor(Server, CatalogName, "sa", Password);
     db::Connection cn;
     cn.Open(connectionString);
-    const auto contact = [&](const std::string& table, const std::string& key, long value, const std::string& name) {
-        const long id = Insert(cn, "INSERT INTO tbContactos (nome_union) VALUES ('" + name + "')");
-        cn.Execute("INSERT INTO " + table + " (contacto_id, " + key + ") VALUES (" + std::to_string(id) + ", " +
-                   std::to_string(value) + ")");
-        return id;
-    };
-    const long client = contact("tbClientes", "cliente_id", 1, "Cliente");
-    contact("tbEmpresas", "empresa_id", 1, "Mediadora");
-    std::vector<long> insurers;
-    for (int i = 0; i < kInsurers; ++i)
-        insurers.push_back(contact("tbSeguradoras", "seguradora_id", 10 + i, "Seguradora " + std::to_string(i)));
-    const long userId = Insert(cn, std::string("INSERT INTO tbUsers (descrit, code) VALUES ('") + User + "', '" +
-                                       policies::testing::ConnectedComponent::UserCode + "')");
-    const long groupId = Insert(cn, std::string("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '") +
-                                        policies::testing::ConnectedComponent::GroupCode + "')");
-    cn.Execute("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + std::to_string(userId) +
-               ", " + std::to_string(groupId) + ", 1)");
-    cn.BeginTrans("bench");
-    for (int c = 0; c < kContracts; ++c)
-        cn.Execute("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, "
-                   "tipo_id, nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
-                   std::to_string(client) + ", " + std::to_string(insurers[c % kInsurers]) + ", 'AU-" +
-                   std::to_string(c) + "', 'AU" + std::to_string(c) + "', 1, 0, '2026-01-01', '2026-12-31', 1, 2)");
-    cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id");
-    cn.CommitTrans();
+    const std::vector<long> insurers = benchimport::FillBook(cn, kContracts, kInsurers, User);
     cn.Close();
     policies::testing::ResetComponent();
     policies::testing::ConnectComponent(connectionString, User);
