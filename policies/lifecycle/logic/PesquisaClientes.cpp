@@ -6,29 +6,10 @@
 
 namespace policies {
 
-namespace {
-
-// The text inside a LIKE pattern: "%", "_" and "[" typed by the user stand for themselves.
-std::string LikeText(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '%': out += "[%]"; break;
-        case '_': out += "[_]"; break;
-        case '[': out += "[[]"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 std::string PesquisaClientesSQL(const std::string& texto)
 {
-    const std::string t = LikeText(texto);
+    // "%", "_" and "[" typed by the user stand for themselves.
+    const std::string t = modData::LikeText(texto);
     // Blanks become wildcards before the apostrophes are escaped, so the escape's own blanks stay.
     const std::string nome = modData::Trtf(modControls::ReplaceChar(core::Variant(t), " ", "%"));
     const std::string igual = modData::Trtf(t);
