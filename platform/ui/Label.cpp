@@ -9,20 +9,7 @@
 namespace ui {
 
 namespace {
-// "&" marks the access key; "&&" shows one ampersand.
-QString Shown(const std::string& caption)
-{
-    QString out;
-    const QString in = detail::Q(caption);
-    for (int i = 0; i < in.size(); ++i) {
-        if (in[i] == '&') {
-            if (i + 1 < in.size() && in[i + 1] == '&') out += '&', ++i;
-            continue;
-        }
-        out += in[i];
-    }
-    return out;
-}
+QString Shown(const std::string& caption) { return detail::WithoutAccessKeys(detail::Q(caption)); }
 } // namespace
 
 Label::Label(Place place, std::string name, const Rect& rect, std::string caption)

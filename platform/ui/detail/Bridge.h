@@ -31,6 +31,19 @@ inline int Px(double twips) { return static_cast<int>(std::lround(twips / TwipsP
 inline double Tw(int px) { return static_cast<double>(px) * TwipsPerPixel; }
 inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string S(const QString& s) { return s.toStdString(); }
+// A caption as drawn: "&" marks the access key and is not drawn; "&&" draws one ampersand.
+inline QString WithoutAccessKeys(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 QColor ToQColor(Color color);
 // The platform's dates (days since 30-12-1899) and Qt's.

@@ -54,19 +54,7 @@ std::string Size(const QRect& r)
     return out.str();
 }
 
-// "&" marks an access key and is not drawn; "&&" draws one.
-QString Drawn(const QString& text)
-{
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
+QString Drawn(const QString& text) { return ui::detail::WithoutAccessKeys(text); }
 
 int TextWidth(const QFontMetrics& fm, const QString& text)
 {
