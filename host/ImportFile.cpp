@@ -299,10 +299,10 @@ private:
 };
 
 // The rows of the text as it comes: ";" between fields, a line break between rows, double quotes
-// around a field that holds either (a quote inside doubled). Rows with nothing but one empty field
-// are left out. A field is held to MaxFieldCharacters; a quoted one that grows past that across a
-// line break, or meets the end of the text, was left open: its row is refused, and the rows go on
-// from the line after the one the quote opened on.
+// around a field that holds ";" or a quote (a quote inside doubled). Rows with nothing but one empty
+// field are left out. An insurer's file holds one receipt a line, so a quoted field ends on the line
+// it opens on: a quote still open at the line's end refuses its line, and the next line is read as
+// the line it is, never as part of that field. A field is held to MaxFieldCharacters.
 class RowReader
 {
 public:
@@ -314,12 +314,6 @@ public:
     template <typename More> bool Next(Row& row, More&& more)
     {
         while (ready_.empty()) {
-            if (!replay_.empty()) {
-                std::string text = std::move(replay_);
-                replay_.clear();
-                Consume(text);
-                continue;
-            }
             if (ended_) return false;
             std::string text;
             const int got = more(text);
@@ -340,15 +334,15 @@ public:
 private:
     void Consume(std::string_view text)
     {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
+        for (const char c : text) {
             if (afterCR_) {
                 afterCR_ = false;
                 if (c == '\n') continue;
             }
+            const bool lineEnd = c == '\r' || c == '\n';
             if (skipping_) {
                 // A refused row: the rest of its line is passed over.
-                if (c == '\r' || c == '\n') {
+                if (lineEnd) {
                     skipping_ = false;
                     afterCR_ = c == '\r';
                     ++line_;
@@ -357,29 +351,30 @@ private:
                 continue;
             }
             if (quoted_) {
-                if (breakLine_ != 0) raw_ += c;
                 if (quotePending_) {
                     quotePending_ = false;
                     if (c == '"') {
                         Add(c);
-                        if (!CheckQuoted(text, i)) return;
+                        if (TooLong()) QuotedTooLong();
                         continue;
                     }
                     // The quote closed the field: c is read outside it.
                     quoted_ = false;
-                    breakLine_ = 0;
-                    raw_.clear();
+                } else if (c == '"') {
+                    quotePending_ = true;
+                    continue;
+                } else if (lineEnd) {
+                    // Left open: the line ends its row, refused, and the next line is a row of its own.
+                    quoted_ = false;
+                    row_.error = OpenQuote();
+                    Emit();
+                    afterCR_ = c == '\r';
+                    ++line_;
+                    StartRow();
+                    continue;
                 } else {
-                    if (c == '"') {
-                        quotePending_ = true;
-                        continue;
-                    }
-                    if (c == '\n') {
-                        if (breakLine_ == 0) breakLine_ = line_ + 1;
-                        ++line_;
-                    }
                     Add(c);
-                    if (!CheckQuoted(text, i)) return;
+                    if (TooLong()) QuotedTooLong();
                     continue;
                 }
             }
@@ -388,7 +383,7 @@ private:
                 quoteField_ = fields_ + 1;
             } else if (c == ';') {
                 EndField();
-            } else if (c == '\r' || c == '\n') {
+            } else if (lineEnd) {
                 afterCR_ = c == '\r';
                 EndRow();
                 ++line_;
@@ -417,30 +412,10 @@ private:
                ") não foram fechadas.";
     }
 
-    // A quoted field past its limit: on one line it is too long; across a line break its quote was
-    // left open, and the text after that line break is read again (false).
-    bool CheckQuoted(std::string_view text, std::size_t i)
+    void QuotedTooLong()
     {
-        if (!TooLong()) return true;
-        if (breakLine_ == 0) {
-            quoted_ = quotePending_ = false;
-            Refuse(FieldTooLong());
-            return true;
-        }
-        ReadAgain(text.substr(i + 1));
-        return false;
-    }
-
-    void ReadAgain(std::string_view rest)
-    {
-        std::string again = std::move(raw_);
-        again.append(rest);
-        line_ = breakLine_;
-        row_.error = OpenQuote();
-        Emit();
         quoted_ = quotePending_ = false;
-        StartRow();
-        replay_ = std::move(again);
+        Refuse(FieldTooLong());
     }
 
     void Refuse(const std::string& why)
@@ -457,8 +432,6 @@ private:
         characters_ = 0;
         fields_ = 0;
         quotedField_ = false;
-        breakLine_ = 0;
-        raw_.clear();
     }
 
     void EndField()
@@ -490,12 +463,6 @@ private:
         ended_ = true;
         if (skipping_) return;
         if (quoted_ && !quotePending_) {
-            if (breakLine_ != 0) {
-                // Read again what the open quote took; then the end comes once more.
-                ReadAgain({});
-                ended_ = false;
-                return;
-            }
             row_.error = OpenQuote();
             Emit();
             return;
@@ -513,10 +480,6 @@ private:
     int line_ = 1;
     bool quoted_ = false, quotePending_ = false, afterCR_ = false, skipping_ = false, ended_ = false;
     std::size_t quoteField_ = 0;
-    // Inside an open quote: the line after its first line break, and the text read since.
-    int breakLine_ = 0;
-    std::string raw_;
-    std::string replay_;
 };
 
 bool AllDigits(std::string_view s)

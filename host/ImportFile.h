@@ -3,14 +3,17 @@
 // first line naming fields of the record Recibo (in any letter case), then one receipt per line.
 // Values are written as a Portuguese user writes them: dates "dd-mm-yyyy" with an optional
 // " hh:nn", numbers with a decimal comma and optional "." grouping, Booleans "Sim"/"Não" or 1/0. A
-// field that holds ";" or a double quote is put between double quotes, its quotes doubled. An
-// empty field leaves the record's field as it is.
+// field that holds ";" or a double quote is put between double quotes, its quotes doubled; it holds
+// no line break, as the insurers' files keep one receipt a line. An empty field leaves the record's
+// field as it is.
 //
 // The text is UTF-8 when it reads as UTF-8, else Windows-1252 (the insurers' usual form); a file
 // that begins with the UTF-16 byte-order mark is UTF-16. A file with NUL bytes, or bytes that
-// Windows-1252 leaves undefined, is refused. The file is read as it goes, a line at a time, so a
+// Windows-1252 leaves undefined, is refused; so are the bytes read later when the file changed
+// since (reading stops there and says so). The file is read as it goes, a line at a time, so a
 // file of any size is read in the same room; a field longer than MaxFieldCharacters refuses its
-// line, and a quote left open refuses the line it opens on, reading going on at the next line.
+// line, and a quote still open at the end of its line refuses that line, the next line being read
+// as a line of its own. Only a regular file is opened (never a folder, a FIFO or a device).
 #include "platform/core/Variant.h"
 
 #include <cstdint>

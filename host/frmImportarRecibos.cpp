@@ -77,11 +77,7 @@ std::string Size(std::uint64_t bytes)
 
 // A return or collection with these Flags commits the batch at its end.
 constexpr long FlagsCommit = 1023;
-// What the import's error exit says when the connection was lost (the batch went with it), and
-// what FecharLote answers when no batch was left to commit.
-constexpr const char* TransaccaoPerdida = "a transacção com o servidor SQL foi interrompida";
-// A return or collection that ended without an error to tell (the link lost or unreachable).
-constexpr const char* ErroSemCausa = "Cobranças: Erro de processamento - ";
+// What FecharLote answers when no batch was left to commit.
 constexpr const char* LoteVazio = "Não há devoluções nem cobranças por gravar.";
 
 bool Named(const std::string& name, const char* wanted) { return core::UCase(name) == core::UCase(wanted); }
@@ -212,21 +208,40 @@ void frmImportarRecibos::cmdImportar_Click()
     ListView1.ListItems().Clear();
     SetImporting(true);
     int imported = 0, refused = 0, failed = 0, lastLine = 0;
-    // Returns and collections whose lines left their work in the batch: not done until it is committed.
-    std::vector<std::pair<ui::ListItem*, const char*>> pending;
-    const auto settle = [&](bool committed) {
-        for (auto& [row, done] : pending) {
-            if (committed) {
-                row->SetSubItems(2, done);
+    // Returns and collections whose lines left their work in the batch: not done until that batch is
+    // committed, and lost when it ends otherwise. The component numbers its batches, so a commit
+    // that failed, whatever its text, and a later batch's commit are told apart.
+    struct Waiting
+    {
+        ui::ListItem* row;
+        const char* done;
+        long lote;
+    };
+    std::vector<Waiting> pending;
+    const auto lote = [&](const char* property) -> long {
+        try {
+            return core::CLng(com::CallByName(recibos_, property, com::vbGet));
+        } catch (const core::RuntimeError&) {
+            return -1L; // no answer: nothing waiting can be told done
+        }
+    };
+    // After the file (final) nothing waits any more: what was not committed is lost.
+    const auto settle = [&](bool final = false) {
+        if (pending.empty()) return;
+        const long open = lote("Lote"), committed = lote("LoteGravado");
+        std::erase_if(pending, [&](const Waiting& w) {
+            if (!final && w.lote > 0 && w.lote == open) return false;
+            if (w.lote > 0 && w.lote == committed) {
+                w.row->SetSubItems(2, w.done);
                 ++imported;
             } else {
-                row->SetSubItems(2, BatchLost);
-                row->SetToolTipText(BatchLost);
-                row->SetForeColor(ui::RGB(192, 0, 0));
+                w.row->SetSubItems(2, BatchLost);
+                w.row->SetToolTipText(BatchLost);
+                w.row->SetForeColor(ui::RGB(192, 0, 0));
                 ++failed;
             }
-        }
-        pending.clear();
+            return true;
+        });
     };
     const auto progress = [&](int line) {
         const std::uint64_t size = std::max<std::uint64_t>(reader.Size(), 1);
@@ -246,18 +261,14 @@ void frmImportarRecibos::cmdImportar_Click()
         for (const auto& [name, value] : line.values)
             if (core::UCase(name) == "RECIBO_NO") receipt = core::CStr(value);
         bool lineFailed = false;
-        // The batch is committed by an Importar that ends well and by a return or collection with
-        // Flags 1023; a return or collection with other Flags leaves its work there.
-        bool commits = false, batched = false;
+        // A return or collection with Flags other than 1023 leaves its work in the batch.
+        bool batched = false;
         const std::string metodo = core::Trim(core::CStr(ValueOf(line, "Metodo", std::string())));
         if (!line.error.empty()) {
             result = line.error;
         } else if (ReturnOrCollectionMethod(metodo)) {
             try {
                 result = ReturnOrCollection(metodo, line, warningsText);
-                // Its bare error text is an exit taken without an error: a lost or unreachable
-                // connection, which took the batch with the line.
-                if (result == ErroSemCausa) settle(false);
                 lineFailed = !result.empty() && (!Named(metodo, "InsertCobranca") || result.starts_with("Cobranças: Erro"));
                 // InsertCobranca answers its refusal as its result.
                 if (!lineFailed && !result.empty()) warningsText = result, result.clear();
@@ -265,7 +276,6 @@ void frmImportarRecibos::cmdImportar_Click()
                     const bool commit = core::CLng(ValueOf(line, "Flags", FlagsCommit)) == FlagsCommit;
                     const bool isReturn = Named(metodo, "ImportarDevolucao");
                     result = commit ? (isReturn ? Returned : Collected) : (isReturn ? ReturnPending : CollectionPending);
-                    commits = commit;
                     batched = !commit;
                 } else if (result.empty()) {
                     result = warningsText;
@@ -307,16 +317,15 @@ void frmImportarRecibos::cmdImportar_Click()
                     warningsText = OneLine(warningLines);
                     receipt = core::CStr(com::CallByName(record, "Recibo_No", com::vbGet));
                     lineFailed = Failed(result);
-                    // A lost connection took the batch with the line.
-                    if (result.find(TransaccaoPerdida) != std::string::npos) settle(false);
-                    if (result.empty()) result = Imported, commits = true;
+                    if (result.empty()) result = Imported;
                 }
             } catch (const core::RuntimeError& e) {
                 result = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
                 lineFailed = true;
             }
         }
-        if (commits) settle(true);
+        // What this line did to the batch: committed it, or ended it otherwise.
+        settle();
         const bool done = result == Imported || result == Collected || result == Returned;
         if (done)
             ++imported;
@@ -331,7 +340,10 @@ void frmImportarRecibos::cmdImportar_Click()
         row.SetSubItems(4, warningsText);
         row.SetToolTipText(WholeText(result, warningLines));
         if (!done && !batched) row.SetForeColor(lineFailed ? ui::RGB(192, 0, 0) : ui::RGB(128, 96, 0));
-        if (batched) pending.emplace_back(&row, Named(metodo, "ImportarDevolucao") ? Returned : Collected);
+        if (batched) {
+            pending.push_back({&row, Named(metodo, "ImportarDevolucao") ? Returned : Collected, lote("Lote")});
+            settle(); // a batch that is not open after the line that left work in it
+        }
         // The window is drawn again and hears Parar a few times a second: drawing it after every
         // line would cost more than the line.
         if (const auto now = std::chrono::steady_clock::now(); lastLine == firstLine || now >= nextEvents) {
@@ -352,15 +364,16 @@ void frmImportarRecibos::cmdImportar_Click()
         closed = "Erro " + std::to_string(e.Number()) + ": " + e.Description();
     }
     if (batchLines > 0) {
-        const bool committed = closed.empty();
-        settle(committed);
+        const int failedBefore = failed;
+        settle(true);
+        const bool committed = failed == failedBefore;
         const std::string lines = batchLines == 1 ? "da linha que ficou" : "das " + std::to_string(batchLines) + " linhas que ficaram";
         if (committed)
             batchText = " As devoluções e cobranças " + lines + " no lote foram gravadas " +
                         (stop_ ? "ao parar." : "no fim do ficheiro.");
         else
             batchText = " As devoluções e cobranças " + lines + " no lote não foram gravadas" +
-                        (closed == LoteVazio ? std::string(".") : ": " + OneLine(closed));
+                        (closed.empty() || closed == LoteVazio ? std::string(".") : ": " + OneLine(closed));
     }
     std::string summary = "Linhas importadas: " + std::to_string(imported) + "; recusadas: " + std::to_string(refused) +
                           "; falhadas: " + std::to_string(failed) + "." + batchText;

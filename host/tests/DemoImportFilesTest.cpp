@@ -4,6 +4,7 @@
 // batch by their lines, committed before they are reported done; a stop in the middle of a file.
 #include "host/frmImportarRecibos.h"
 #include "host/tests/DemoDesktop.h"
+#include "db/testing/ForwardingSession.h"
 #include "platform/core/Utf8.h"
 #include "platform/ui/App.h"
 #include "platform/ui/testing/Driver.h"
@@ -82,7 +83,7 @@ protected:
         if (window) tk::CloseWindow(*window);
         tk::ProcessEvents(50);
         EXPECT_EQ(script.Pending(), 0u);
-        EXPECT_TRUE(reports.Reports().empty());
+        EXPECT_EQ(reports.Reports().size(), reportsExpected);
     }
 
     // Imports the file from the window; the rows it lists.
@@ -114,6 +115,41 @@ protected:
     com::standins::testkit::ErrorCapture reports;
     Script script;
     frmImportarRecibos* window = nullptr;
+    std::size_t reportsExpected = 0; // error reports the test causes on purpose
+};
+
+// Fails, as a full disk does, the commit of a transaction that wrote a statement holding marker.
+class FailingCommit : public dbschema::ForwardingSession
+{
+public:
+    FailingCommit(std::unique_ptr<db::Session> inner, const std::string& marker)
+        : ForwardingSession(std::move(inner)), marker_(marker)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (!marker_.empty() && text.find(marker_) != std::string_view::npos) marked_ = true;
+        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+    void CommitTrans() override
+    {
+        if (marked_) {
+            marked_ = false;
+            ForwardingSession::RollbackTrans(); // a failed commit leaves no transaction open
+            throw db::DbError(50000, "O disco está cheio (teste)", 50000, "COMMIT");
+        }
+        ForwardingSession::CommitTrans();
+    }
+    void RollbackTrans() override
+    {
+        marked_ = false;
+        ForwardingSession::RollbackTrans();
+    }
+
+private:
+    const std::string& marker_;
+    bool marked_ = false;
 };
 
 TEST_F(ImportFiles, ABadLineIsRefusedWithItsMessageAndTheNextLinesAreImported)
@@ -132,6 +168,10 @@ TEST_F(ImportFiles, ABadLineIsRefusedWithItsMessageAndTheNextLinesAreImported)
         {"a quote left open", "aspas.csv", Header + Line("HQ-1", "\"sem fecho") + Line("HQ-2", "seguinte"),
          {{"2", "As aspas abertas na linha 2 (campo 13) não foram fechadas."}, {"3", "Importado"}}, "HQ-1", "HQ-2",
          "seguinte", "Linhas importadas: 1; recusadas: 1; falhadas: 0."},
+        {"a quote left open, then lines with quoted fields", "aspas-seguintes.csv",
+         Header + Line("HQ-3", "\"sem fecho") + Line("HQ-4", "\"entre; aspas\"") + Line("HQ-5", "\"outra\""),
+         {{"2", "As aspas abertas na linha 2 (campo 13) não foram fechadas."}, {"3", "Importado"}, {"4", "Importado"}},
+         "HQ-3", "HQ-4", "entre; aspas", "Linhas importadas: 2; recusadas: 1; falhadas: 0."},
         {"Windows-1252", "cp1252.csv", Header + Line("HW-1", "Frac\xE7\xE3o"), {{"2", "Importado"}}, "", "HW-1",
          fraccao, "Linhas importadas: 1; recusadas: 0; falhadas: 0."},
         {"UTF-16 with its mark", "utf16.csv", Utf16LE(Header + Line("HU-1", fraccao)), {{"2", "Importado"}}, "", "HU-1",
@@ -218,6 +258,66 @@ TEST_F(ImportFiles, ReturnsAndCollectionsLeftInTheBatchAreCommittedBeforeTheyAre
     other.Execute("UPDATE tbClientes_Rarireze_Recibos SET motivo = 'outro posto' WHERE recibo_no = '2026000404'",
                   &changed);
     EXPECT_EQ(changed, 1);
+    demo.ExpectBalancedBooks();
+}
+
+// A return or collection waits in the batch; a later line's commit fails and takes the batch with
+// it; a line after that commits a batch of its own: the waiting row is not stored and says so.
+TEST_F(ImportFiles, WorkLeftInABatchWhoseCommitFailedIsNeverReportedDone)
+{
+    std::string marker;
+    dbschema::BackendWrap failing("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<FailingCommit>(engine.Open(s), marker));
+    });
+    const std::string header = "Metodo;Tipo;Seguradora_ID;Apolice_No;Recibo_No;Data_Emissao;Data_Vencimento;"
+                               "Data_Inicio;Data_Fim;Premio_Simples;Premio_comercial;Premio_total;P_Directo;Motivo;"
+                               "Data_Devolucao;Motivo_Devolucao;Data_Cobranca;Documento_No;Valor;Modo_Pagamento_ID;"
+                               "Flags\n";
+    const auto receipt = [](const std::string& numero) {
+        return ";1;101;AU-2025-0004410;" + numero +
+               ";15-11-2026;01-12-2026;01-12-2026;31-12-2026;90,20;96,50;103,40;0;lote;;;;;;;\n";
+    };
+    const std::string devolucao = "ImportarDevolucao;;;;2026000404;;;;;;;;;;20-04-2026;Falta de pagamento;;;;;0\n";
+    const std::string cobranca = "ImportarCobranca;;;;2026000405;;;;;;;;;;;;08-05-2026;MB-2026-0405;103,40;2;0\n";
+    const std::string paid = "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p INNER JOIN "
+                             "tbClientes_Rarireze_Recibos r ON r.recibo_id = p.recibo_id WHERE r.recibo_no = "
+                             "'2026000405' AND p.pago > 0";
+    const struct
+    {
+        const char* what;
+        std::string text, failing; // the file, and the receipt whose commit fails
+        const char* waiting;       // the row left in the batch
+        const char* committing;    // the receipt a later line commits
+    } cases[] = {
+        {"a return, then a receipt", header + devolucao + receipt("HL-1") + receipt("HL-2"), "HL-1",
+         frmImportarRecibos::BatchLost, "HL-2"},
+        {"a collection, then a receipt", header + cobranca + receipt("HL-3") + receipt("HL-4"), "HL-3",
+         frmImportarRecibos::BatchLost, "HL-4"},
+        {"a return, then a collection that commits", header + devolucao +
+         "ImportarCobranca;;;;2026000405;;;;;;;;;;;;08-05-2026;MB-2026-0405;103,40;2;1023\n" + receipt("HL-5"),
+         "MB-2026-0405", frmImportarRecibos::BatchLost, "HL-5"},
+    };
+    const std::string returned = "SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2026000404'";
+    const std::string kind = demo.Scalar(returned);
+    ASSERT_NE(kind, "6");
+    int n = 0;
+    for (const auto& c : cases) {
+        marker = c.failing;
+        const std::string name = "lote-falhado-" + std::to_string(++n) + ".csv";
+        std::ofstream(Path(name), std::ios::binary) << c.text;
+        const std::vector<Row> rows = Import(Path(name));
+        marker.clear();
+        ASSERT_EQ(rows.size(), 3u) << c.what;
+        EXPECT_EQ(rows[0].result, c.waiting) << c.what;
+        EXPECT_TRUE(rows[1].result.find("O disco está cheio (teste)") != std::string::npos) << c.what << ": " << rows[1].result;
+        EXPECT_EQ(rows[2].result, "Importado") << c.what;
+        EXPECT_EQ(Summary(), "Linhas importadas: 1; recusadas: 0; falhadas: 2.") << c.what;
+        EXPECT_EQ(demo.Scalar(returned), kind) << c.what;
+        EXPECT_EQ(demo.Scalar(paid), "0") << c.what;
+        EXPECT_EQ(Receipts(c.failing), "0") << c.what;
+        EXPECT_EQ(Receipts(c.committing), "1") << c.what;
+    }
+    reportsExpected = std::size(cases);
     demo.ExpectBalancedBooks();
 }
 

@@ -76,12 +76,13 @@ TEST(ImportFile, SmallFiles)
          "Tipo;TIPO\n1;1\n",
          "O campo «TIPO» (coluna 2, linha 1) já foi indicado noutra coluna.",
          {}},
-        {"quoted fields with ; and doubled quotes, a line break inside quotes",
+        {"quoted fields with ; and doubled quotes; a line break ends a quoted field's line, refused",
          "Recibo_No;Motivo;Tipo\n\"O'NEIL;1\";\"Redução do \"\"capital\"\"\";5\n\"A\nB\";x;1\n",
          "",
          {"Recibo_No=" + Debug(Variant("O'NEIL;1")) + ", Motivo=" + Debug(Variant("Redução do \"capital\"")) +
               ", Tipo=" + Debug(Variant(5)),
-          "Recibo_No=" + Debug(Variant("A\nB")) + ", Motivo=" + Debug(Variant("x")) + ", Tipo=" + Debug(Variant(1))}},
+          "!As aspas abertas na linha 3 (campo 1) não foram fechadas.",
+          "Recibo_No=" + Debug(Variant("B\"")) + ", Motivo=" + Debug(Variant("x")) + ", Tipo=" + Debug(Variant(1))}},
         {"grouped amount, a percentage with its comma, a negative long, Booleans",
          "Premio_Total;Comissao_m_Perc;P_Directo;Aviso_Cobranca\n1.234,56;12,5;-1;Sim\n-0,5;8;0;Não\n12;;;1\n",
          "",
@@ -120,9 +121,10 @@ TEST(ImportFile, SmallFiles)
 TEST(ImportFile, LinesKeepTheirNumberInTheFile)
 {
     const ImportFile file = ParseImportFile("Tipo;Motivo\n1;\"duas\nlinhas\"\n\n3;x\n", Fields);
-    ASSERT_EQ(file.lines.size(), 2u);
+    ASSERT_EQ(file.lines.size(), 3u);
     EXPECT_EQ(file.lines[0].line, 2);
-    EXPECT_EQ(file.lines[1].line, 5);
+    EXPECT_EQ(file.lines[1].line, 3);
+    EXPECT_EQ(file.lines[2].line, 5);
 }
 
 TEST(ImportFile, AFileThatCantBeOpenedIsRefused)
@@ -184,10 +186,19 @@ TEST(ImportFile, HostileFilesAndOtherEncodings)
          {"2 !As aspas abertas na linha 2 (campo 2) não foram fechadas.",
           "3 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant("L0"))},
          2001},
-        {"a quote closed on a later line is one field", "Tipo;Motivo\n1;\"a\nb\"\n2;c\n", "",
-         {"2 Tipo=" + Debug(Variant(1)) + ", Motivo=" + Debug(Variant("a\nb")),
+        {"a quote closed only on a later line: each line read as the line it is",
+         "Tipo;Motivo\n1;\"a\nb\"\n2;c\n", "",
+         {"2 !As aspas abertas na linha 2 (campo 2) não foram fechadas.",
+          "3 !Coluna 1 (Tipo): «b\"» não é um número inteiro.",
           "4 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("c"))},
-         2},
+         3},
+        {"a quote left open, then lines with quoted fields: none of them swallowed",
+         "Tipo;Motivo\n1;\"sem fecho\n2;\"a;b\"\r\n3;\"c\"\"d\"\n4;e\n", "",
+         {"2 !As aspas abertas na linha 2 (campo 2) não foram fechadas.",
+          "3 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("a;b")),
+          "4 Tipo=" + Debug(Variant(3)) + ", Motivo=" + Debug(Variant("c\"d")),
+          "5 Tipo=" + Debug(Variant(4)) + ", Motivo=" + Debug(Variant("e"))},
+         4},
         {"a field too long", "Tipo;Motivo\n1;" + longField + ";x\n2;y\n", "",
          {"2 !O campo 2 da linha 2 tem mais de 4.000 caracteres.",
           "3 Tipo=" + Debug(Variant(2)) + ", Motivo=" + Debug(Variant("y"))},

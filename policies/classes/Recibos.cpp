@@ -77,6 +77,8 @@ const com::DispatchTable<Recibos>& Recibos::Members()
         com::Method("ImportarDevolucao", &Recibos::ImportarDevolucao),
         // After the members a host may bind to by position.
         com::Method("FecharLote", &Recibos::FecharLote),
+        com::Property("Lote", &Recibos::Lote),
+        com::Property("LoteGravado", &Recibos::LoteGravado),
     };
     return table;
 }
@@ -178,6 +180,10 @@ std::string Recibos::ImportarDevolucao(com::Args& args)
 }
 
 std::string Recibos::FecharLote() { return modImport::FecharLote(); }
+
+long Recibos::Lote() const { return modImport::BatchNumber(); }
+
+long Recibos::LoteGravado() const { return modImport::CommittedBatchNumber(); }
 
 std::string Recibos::Importar(com::Args& args)
 {

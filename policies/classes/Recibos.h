@@ -59,6 +59,11 @@ public:
     std::string Importar(com::Args& args);
     // Commits what returns and collections without Flags 1023 left pending: "" or the failure.
     std::string FecharLote();
+    // The number of the import's batch open now (0 when none) and of the last one committed: a
+    // return or collection left in batch n was stored when LoteGravado reaches n, and is lost when
+    // n is neither open nor committed.
+    long Lote() const;
+    long LoteGravado() const;
     std::string ImportarCobranca(com::Args& args);
     std::string ImportarCobrancaCompanhia(com::Args& args);
     std::string ImportarDevolucao(com::Args& args);

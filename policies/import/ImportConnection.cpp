@@ -26,6 +26,7 @@ struct ImportState
     db::Connection connection;
     // Declared after its connection, the batch ends (rolled back when still open) before it closes.
     std::unique_ptr<db::Transaction> batch;
+    long batchNumber = 0, lastBegun = 0, lastCommitted = 0;
 };
 
 ImportState& State()
@@ -83,13 +84,21 @@ void BeginBatch()
 {
     ImportState& s = State();
     s.batch = std::make_unique<db::Transaction>(s.connection, db::Transaction::Begin, "Importar");
+    s.batchNumber = ++s.lastBegun;
 }
+
+long BatchNumber() { return BatchOpen() && !BatchLost() ? State().batchNumber : 0; }
+
+long CommittedBatchNumber() { return State().lastCommitted; }
 
 void CommitBatch()
 {
     ImportState& s = State();
     std::unique_ptr<db::Transaction> batch = std::move(s.batch);
-    if (batch && batch->Active()) batch->Commit();
+    if (batch && batch->Active()) {
+        batch->Commit();
+        s.lastCommitted = s.batchNumber;
+    }
 }
 
 void RollbackBatch()

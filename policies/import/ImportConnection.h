@@ -25,6 +25,11 @@ bool BatchOpen();
 // what it held is gone.
 bool BatchLost();
 void BeginBatch();
+// The batches by number, so a host can tell what became of the work it left in one: the number of
+// the batch open now (0 when none, or when it was lost), and of the last batch committed. A batch
+// rolled back, lost or dropped is never the one committed.
+long BatchNumber();
+long CommittedBatchNumber();
 void CommitBatch();
 void RollbackBatch();
 // Commits the batch that calls without Flags 1023 left pending: "" when it was committed, LoteVazio
