@@ -8,13 +8,17 @@
 #include "platform/core/Strings.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/winreg/Files.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
 
 namespace host {
@@ -58,29 +62,30 @@ public:
 class FileSource : public Source
 {
 public:
-    explicit FileSource(const std::string& path) : in_(path, std::ios::binary)
+    // Opens a regular file only, without waiting on anything else in its place (a FIFO waits for a
+    // writer); error is the system's code when it can't (EINVAL: not a regular file).
+    FileSource(const std::string& path, int& error) : file_(winreg::OpenRegularFile(path, error))
     {
-        if (in_) {
-            in_.seekg(0, std::ios::end);
-            size_ = static_cast<std::uint64_t>(std::max<std::streamoff>(in_.tellg(), 0));
-            in_.seekg(0);
-        }
+        struct stat st{};
+        if (file_ && ::fstat(::fileno(file_), &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    bool IsOpen() const { return static_cast<bool>(in_); }
-    std::size_t Read(char* buffer, std::size_t size) override
+    ~FileSource() override
     {
-        in_.read(buffer, static_cast<std::streamsize>(size));
-        return static_cast<std::size_t>(in_.gcount());
+        if (file_) std::fclose(file_);
     }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    bool IsOpen() const { return file_ != nullptr; }
+    std::size_t Read(char* buffer, std::size_t size) override { return std::fread(buffer, 1, size, file_); }
     void Rewind() override
     {
-        in_.clear();
-        in_.seekg(0);
+        std::clearerr(file_);
+        std::fseek(file_, 0, SEEK_SET);
     }
     std::uint64_t Size() const override { return size_; }
 
 private:
-    std::ifstream in_;
+    std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
 };
 
@@ -231,6 +236,8 @@ public:
         }
         const auto* p = reinterpret_cast<const unsigned char*>(buffer_.data());
         std::size_t i = from;
+        // The checks made when the file was opened hold for the bytes read now too: a file that
+        // changed since (grown, rewritten) stops being read at the first byte that fails them.
         switch (encoding_) {
         case Encoding::Utf8:
             // Hold back a sequence cut by the piece's end.
@@ -244,10 +251,14 @@ public:
                 }
             }
             text.assign(buffer_.data() + from, i - from);
+            if (text.find('\0') != std::string::npos || !core::utf8::IsValid(text))
+                return Changed(text, "UTF-8", error);
             break;
         case Encoding::Cp1252:
-            for (; i < size; ++i)
+            for (; i < size; ++i) {
+                if (p[i] == 0 || Undefined1252(p[i])) return Changed(text, "Windows-1252", error);
                 core::utf8::Append(text, core::utf8::FromCp1252(p[i]));
+            }
             break;
         case Encoding::Utf16LE:
         case Encoding::Utf16BE: {
@@ -277,12 +288,36 @@ public:
         }
         carried_ = size - i;
         std::memmove(buffer_.data(), buffer_.data() + i, carried_);
+        if (encoding_ == Encoding::Utf8 || encoding_ == Encoding::Cp1252)
+            line_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
         return got != 0 || !text.empty();
     }
 
     std::uint64_t Position() const { return position_; }
 
 private:
+    // The piece read holds a byte the file did not hold when it was checked; text: what was read
+    // of the piece before it (its line breaks give the line).
+    bool Changed(const std::string& text, const char* encoding, std::string& error)
+    {
+        // The line of the first bad byte: for UTF-8 the piece's text up to where it stops being valid.
+        std::size_t good = 0;
+        if (encoding_ == Encoding::Utf8) {
+            char32_t cp = 0;
+            while (good < text.size() && text[good] != '\0') {
+                const std::size_t n = core::utf8::DecodeOne(text, good, cp);
+                if (n == 0 || !core::utf8::IsValid(std::string_view(text).substr(good, n))) break;
+                good += n;
+            }
+        } else {
+            good = text.size();
+        }
+        const int line = line_ + static_cast<int>(std::count(text.begin(), text.begin() + good, '\n'));
+        error = "O ficheiro mudou enquanto era lido: a linha " + std::to_string(line) +
+                " tem caracteres nulos ou que não estão em " + encoding + ", o que não havia quando foi aberto.";
+        return false;
+    }
+
     bool Unreadable(std::string& error)
     {
         error = "O texto em UTF-16 do ficheiro não se pode ler (linha " + std::to_string(line_) + ").";
@@ -726,9 +761,13 @@ ImportFileReader::~ImportFileReader() = default;
 
 bool ImportFileReader::Open(const std::string& path)
 {
-    auto file = std::make_unique<FileSource>(path);
+    int error = 0;
+    auto file = std::make_unique<FileSource>(path, error);
     if (!file->IsOpen()) {
-        impl_->error = "Não foi possível abrir o ficheiro «" + path + "».";
+        impl_->error = error == EINVAL ? "«" + path +
+                                             "» não é um ficheiro: só se importa um ficheiro comum, nunca uma pasta, "
+                                             "um canal (FIFO) ou um dispositivo."
+                                       : "Não foi possível abrir o ficheiro «" + path + "».";
         return false;
     }
     impl_->source = std::move(file);

@@ -10,8 +10,13 @@
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 
+#include <atomic>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -319,6 +324,74 @@ TEST_F(ImportFiles, WorkLeftInABatchWhoseCommitFailedIsNeverReportedDone)
     }
     reportsExpected = std::size(cases);
     demo.ExpectBalancedBooks();
+}
+
+// What is not a regular file is refused before anything is read, and a FIFO never holds the window
+// waiting for a writer; a file that grows while it is read is read up to the first bytes that fail
+// the checks it passed when opened, and says so: nothing stored is text the file did not hold then.
+TEST_F(ImportFiles, OnlyARegularFileIsReadAndOnlyAsItWasChecked)
+{
+    ::mkdir(Path("pasta.csv").c_str(), 0700);
+    ::mkfifo(Path("canal.csv").c_str(), 0600);
+    {
+        std::ofstream out(Path("cresce.csv"), std::ios::binary);
+        out << Header << Line("HG-1", "antes") << std::string(70000, '\n');
+    }
+    // A writer that comes and goes, so that a reader waiting on the FIFO would read it empty.
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done) {
+            const int fd = ::open(Path("canal.csv").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto notAFile = [&](const char* name) {
+        return "O ficheiro não foi importado.\r\n\r\n«" + Path(name) +
+               "» não é um ficheiro: só se importa um ficheiro comum, nunca uma pasta, um canal (FIFO) ou um dispositivo.";
+    };
+    const struct
+    {
+        const char* what;
+        const char* name;
+        std::string message;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"a folder", "pasta.csv", notAFile("pasta.csv"), {}},
+        {"a FIFO", "canal.csv", notAFile("canal.csv"), {}},
+        {"a file that grows while it is read", "cresce.csv",
+         "A leitura do ficheiro parou depois da linha 2; o que foi lido antes ficou importado.\r\n\r\nO ficheiro "
+         "mudou enquanto era lido: a linha 70003 tem caracteres nulos ou que não estão em UTF-8, o que não havia "
+         "quando foi aberto.",
+         {{"2", "Importado"}}},
+    };
+    for (const auto& c : cases) {
+        script.between = [&] {
+            script.between = nullptr;
+            std::ofstream(Path("cresce.csv"), std::ios::binary | std::ios::app)
+                << Line("HG-2", "inv\xC3(") << Line("HG-3", std::string("nul\0", 4)) << Line("HG-4", "depois");
+        };
+        const std::size_t shown = script.Shown().size();
+        script.AnswerOpenFile(Path(c.name));
+        tk::Click(window->cmdProcurar);
+        script.AnswerMsgBox(ui::vbOK, "não");
+        tk::Click(window->cmdImportar);
+        tk::ProcessEvents(50);
+        const std::vector<Row> rows = Rows();
+        std::vector<std::string> messages;
+        for (std::size_t i = shown; i < script.Shown().size(); ++i)
+            if (script.Shown()[i].kind == "MsgBox") messages.push_back(script.Shown()[i].text);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(rows.size(), c.rows.size()) << c.what;
+        for (std::size_t i = 0; i < rows.size() && i < c.rows.size(); ++i)
+            EXPECT_EQ(rows[i].line + " " + rows[i].result, c.rows[i].line + " " + c.rows[i].result) << c.what;
+    }
+    done = true;
+    writer.join();
+    EXPECT_EQ(Receipts("HG-1"), "1");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE recibo_no IN ('HG-2', 'HG-3', 'HG-4')"),
+              "0");
+    EXPECT_EQ(Summary(), "Linhas importadas: 1; recusadas: 0; falhadas: 0.");
 }
 
 // Parar in the middle of a file: the line under way ends, what was imported stays whole with its

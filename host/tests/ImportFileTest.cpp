@@ -139,6 +139,37 @@ TEST(ImportFile, AFileThatCantBeOpenedIsRefused)
     EXPECT_EQ(Values(file.lines[0]), "Tipo=" + Debug(Variant(9)));
 }
 
+// Bytes written to the file after it was opened and checked are checked as they are read: reading
+// stops at the first one the file's encoding doesn't allow, naming its line.
+TEST(ImportFile, BytesAddedAfterTheFileWasCheckedAreCheckedToo)
+{
+    winreg::TempHome home;
+    const struct
+    {
+        const char* what;
+        std::string text, added, error;
+    } cases[] = {
+        {"UTF-8, then a byte that starts no character", "Tipo;Motivo\n1;Fracção\n", "2;a\n3;\xC3(\n",
+         "O ficheiro mudou enquanto era lido: a linha 4 tem caracteres nulos ou que não estão em UTF-8, o que não "
+         "havia quando foi aberto."},
+        {"Windows-1252, then a NUL byte", "Tipo;Motivo\n1;Frac\xE7\xE3o\n", std::string("2;a\n3;\0\n", 7),
+         "O ficheiro mudou enquanto era lido: a linha 4 tem caracteres nulos ou que não estão em Windows-1252, o que "
+         "não havia quando foi aberto."},
+    };
+    for (const auto& c : cases) {
+        const std::string path = home.Path() + "/cresce.csv";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        ImportFileReader reader(Fields);
+        ASSERT_TRUE(reader.Open(path)) << c.what << ": " << reader.Error();
+        std::ofstream(path, std::ios::binary | std::ios::app) << c.added;
+        std::vector<int> lines;
+        for (ImportFileLine line; reader.Next(line);)
+            lines.push_back(line.line);
+        EXPECT_EQ(lines, std::vector<int>{2}) << c.what;
+        EXPECT_EQ(reader.Error(), c.error) << c.what;
+    }
+}
+
 // Files an insurer should not have sent, and the encodings insurers use: the file refused as a
 // whole only when its text can't be read; a bad line refused with its line named, the next ones read.
 TEST(ImportFile, HostileFilesAndOtherEncodings)
