@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using dbschema::Migration;
 
@@ -493,4 +494,48 @@ TEST(Migrations, TheNoticeCounterStartsAtZeroOnStoredCountersAndKeepsItsCountWhe
     EXPECT_EQ(CountOf(cn, "SELECT COUNT(*) AS n FROM syscolumns WHERE id = OBJECT_ID('tbContadores') AND name = "
                           "'mailling_no'"),
               1);
+}
+
+// Converted numbers stored before they lost invisible characters and other spaces are brought to the
+// form numbers are converted to now, once; the rest are left as they are.
+TEST(Migrations, StoredConvertedNumbersLoseTheInvisibleCharactersOnce)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    const struct
+    {
+        const char* what;
+        std::string stored, after; // "-" for null
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" "2026000404", "2026000404"},
+        {"no-break spaces", "2026\xC2\xA0" "000\xE2\x80\xAF" "404", "2026000404"},
+        {"zero-width and direction marks, a tab", "\xE2\x80\x8F" "20\xE2\x80\x8B" "26\t000404\xE2\x81\xA0", "2026000404"},
+        {"ideographic space, soft hyphen", "AB\xE3\x80\x80" "12\xC2\xAD" "3", "AB123"},
+        {"nothing else", "\xEF\xBB\xBF\xC2\xA0", "-"},
+        {"already converted", "AU20240001873", "AU20240001873"},
+        {"null", "-", "-"},
+    };
+    const auto literal = [](const std::string& v) { return v == "-" ? std::string("NULL") : "'" + v + "'"; };
+    for (const auto& c : cases) {
+        cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, recibo_no, recibo_no_converted) VALUES (1, " +
+                   literal(c.stored) + ", " + literal(c.stored) + ")");
+        cn.Execute("INSERT INTO tbClientes_Rarireze (contacto_id, apolice_no, apolice_no_converted) VALUES (1, " +
+                   literal(c.stored) + ", " + literal(c.stored) + ")");
+    }
+    const auto& all = dbschema::SchemaMigrations();
+    const auto file = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 470; });
+    ASSERT_NE(file, all.end());
+    for (const auto& batch : dbschema::SplitBatches(file->sql))
+        cn.Execute(batch);
+    for (const auto& [table, id, column] :
+         {std::tuple{"tbClientes_Rarireze_Recibos", "recibo_id", "recibo_no_converted"},
+          std::tuple{"tbClientes_Rarireze", "apolice_id", "apolice_no_converted"}}) {
+        db::Recordset rs(cn, std::string("SELECT ") + column + " AS c FROM " + table + " ORDER BY " + id);
+        for (const auto& c : cases) {
+            ASSERT_FALSE(rs.EOF()) << table;
+            const core::Variant v = rs["c"].Value();
+            EXPECT_EQ(v.IsNull() ? std::string("-") : core::CStr(v), c.after) << table << ": " << c.what;
+            rs.MoveNext();
+        }
+    }
 }

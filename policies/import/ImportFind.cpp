@@ -4,6 +4,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/receipts/logic/ReceiptSave.h"
@@ -52,7 +53,7 @@ void FindReceipt(ImportFrame& f, const std::string& Recibo_No, long& Recibo_ID, 
                              "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE ";
     // One column compared with a converted text, within the insurer or across all of them.
     const auto by = [&](const std::string& column, const std::string& text) -> long {
-        const std::string value = modData::FormatSQLValue(Variant(modRecibos::ConvertedNumber(text)), 3);
+        const std::string value = modData::FormatSQLValue(Variant(ConvertNumber(text)), 3);
         if (Seguradora_ID != 0) {
             db::Recordset rs = Lookup(f, "SELECT TOP 1 recibo_id" + from + "tbClientes_Rarireze.seguradora_id = " +
                                              modData::FormatSQLValue(Variant(Seguradora_ID), 2) + " AND " + column +

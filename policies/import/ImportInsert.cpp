@@ -5,6 +5,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/import/ImportChecks.h"
 #include "policies/import/ImportFrame.h"
@@ -125,7 +126,7 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
     db::Connection& cn = Data.SqlServer();
     const std::vector<std::string> values{
         Number(Variant(r.Apolice_ID)), Number(Variant(r.Sinistro_ID)), Number(Variant(r.Contacto_ID)),
-        Number(Variant(r.Tipo)), Text(r.Recibo_No), Text(r.Aux_ID), Text(modRecibos::ConvertedNumber(r.Recibo_No)),
+        Number(Variant(r.Tipo)), Text(r.Recibo_No), Text(r.Aux_ID), Text(ConvertNumber(r.Recibo_No)),
         Text(r.Guia_No), Number(Variant(r.Tipo_Premio_ID)), Number(Variant(r.Premio_comercial)),
         Number(Variant(r.Premio_Simples)), Number(Variant(r.Premio_total)), Date(r.Data_Emissao),
         Date(r.Data_Vencimento), Date(r.Data_Resolucao), Date(r.Data_Inicio), Date(r.Data_Fim),

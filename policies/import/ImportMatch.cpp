@@ -6,6 +6,7 @@
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 #include "policies/import/ImportFrame.h"
@@ -69,7 +70,7 @@ void FindPolicy(ImportFrame& f, ReciboData& r, const ImportOptions& o, core::Dat
         }
     }
 
-    const std::string converted = modRecibos::ConvertedNumber(r.Apolice_No);
+    const std::string converted = ConvertNumber(r.Apolice_No);
     const std::string numeric = NumeroConvertido(converted);
     if (r.Apolice_Main_ID == 0 && r.Seguradora_ID != 0) {
         const std::string insurer = "SELECT TOP 1 apolice_main_id FROM tbClientes_Rarireze WHERE seguradora_id = " +
@@ -121,7 +122,7 @@ void FindPolicy(ImportFrame& f, ReciboData& r, const ImportOptions& o, core::Dat
 // Step 4: the stored receipt by its number, within the policy and then within the insurer.
 bool FindByNumber(ImportFrame& f, ReciboData& r)
 {
-    const std::string number = Text(modRecibos::ConvertedNumber(r.Recibo_No));
+    const std::string number = Text(ConvertNumber(r.Recibo_No));
     const std::string ofPolicy = " FROM tbClientes_Rarireze_Recibos LEFT JOIN tbClientes_Rarireze ON "
                                  "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id";
     const std::string criteria = " WHERE tbClientes_Rarireze.apolice_main_id = " + Number(r.Apolice_Main_ID) +

@@ -5,6 +5,7 @@
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 #include "policies/host/Trap.h"
@@ -257,7 +258,7 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
         } else {
             // 8.
             must(iUpdateText(s, "recibo_no", Variant(r.Recibo_No), "Recibo nº"));
-            must(iUpdateText(s, "recibo_no_converted", Variant(modRecibos::ConvertedNumber(r.Recibo_No)),
+            must(iUpdateText(s, "recibo_no_converted", Variant(ConvertNumber(r.Recibo_No)),
                              "Recibo nº (convertido)"));
 
             // 9. Commissions, and their fractions of the commercial premium.

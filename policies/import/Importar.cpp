@@ -1,5 +1,6 @@
 #include "policies/import/Importar.h"
 
+#include "policies/host/ConvertNumber.h"
 #include "policies/import/ImportCompletion.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
@@ -21,11 +22,11 @@ std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string&
             f.Refuse(refusal);
         // Without a number or an external id nothing could ever find the receipt again: each new import
         // of the same line would book it once more.
-        if (Rcb.Aux_ID.empty() && modRecibos::ConvertedNumber(Rcb.Recibo_No).empty())
+        if (Rcb.Aux_ID.empty() && ConvertNumber(Rcb.Recibo_No).empty())
             f.Refuse(SemNumeroRecibo);
         // The look-ups and the write of a receipt are one unit under its lock: two imports of the same
         // receipt at once never both find it missing.
-        f.BeginAsWriter(Rcb.Aux_ID.empty() ? "Recibo " + modRecibos::ConvertedNumber(Rcb.Recibo_No)
+        f.BeginAsWriter(Rcb.Aux_ID.empty() ? "Recibo " + ConvertNumber(Rcb.Recibo_No)
                                            : "Recibo aux " + Rcb.Aux_ID);
         const bool found = Encontrar(f, Rcb, options);
         if (std::string refusal = VerificacoesFinais(Rcb); !refusal.empty()) f.Refuse(refusal);

@@ -2,6 +2,7 @@
 // the contract (other terms, sub-policies, guide lines, note), the commission agents and the
 // automatic view rights. Everything it asks is asked before its transaction begins; everything it
 // writes is in that one transaction; what it shows follows the commit.
+#include "policies/host/ConvertNumber.h"
 #include "policies/policy_window/frmApolice.h"
 
 #include "common/modCheckPermissions.h"
@@ -323,7 +324,7 @@ bool frmApolice::Gravar_Apolice()
             if (!restricted) sql += ", origem_id = " + Sql(FXOrigem_ID, 0);
             sql += std::string(", ") + " proposta_no = " + Sql(FXProposta_No, 3) + ", " +
                    " apolice_no = " + Sql(FXapolice_no, 3) + ", apolice_no_converted = " +
-                   modData::FormatSQLValue(Variant(pw::ApoliceNoConverted(FXapolice_no.Text())), 3) + ", " +
+                   modData::FormatSQLValue(Variant(ConvertNumber(FXapolice_no.Text())), 3) + ", " +
                    " ramo_id = " + ramo + ", " + " produto_id=" + Sql(FXProduto_id, 0) + ", " +
                    " duracao_id=" + Sql(FXDuracao_id, 0) + ", " + " modo_pag_id=" + Sql(FXModo_Pag_id, 0) + ", " +
                    " data_inicio = " + Sql(FXData_Inicio, 1) + ", " + " data_termo = " + Sql(FXData_Termo, 1) + ", " +

@@ -151,6 +151,12 @@ TEST_F(Matching, ReceiptAndPolicy)
          "", true, direct, a, a, 3},
         {"under another policy of the insurer", [](ReciboData& r, ImportOptions&) { r.Recibo_No = "R400"; }, "", true,
          elsewhere, b, a, 3},
+        {"a receipt number behind a byte-order mark, with a no-break space",
+         [](ReciboData& r, ImportOptions&) { r.Recibo_No = "\xEF\xBB\xBFr\xC2\xA0" "400"; }, "", true, elsewhere, b, a,
+         3},
+        {"a policy number with a no-break and a zero-width space",
+         [](ReciboData& r, ImportOptions&) { r.Apolice_No = "ab\xC2\xA0" "12\xE2\x80\x8B" "34"; }, "", false, 0, a, a,
+         3},
         {"a new claim: the highest term, the policy's id without a time limit", [&](ReciboData& r, ImportOptions&) {
              r.Tipo = zbReciboIndeminizacao, r.Apolice_Aux_ID = "POL-OLD", r.Apolice_No = "QQ1";
          }, "", false, 0, oldLast, old, 3},

@@ -105,27 +105,6 @@ TermStateOnSave SettleTermState(const Variant& storedTipo, const std::string& ap
     return s;
 }
 
-std::string ApoliceNoConverted(const std::string& apoliceNo)
-{
-    std::string out;
-    for (char c : core::UCase(apoliceNo)) {
-        switch (c) {
-        case ' ':
-        case ',':
-        case '.':
-        case '/':
-        case '\\':
-        case '-':
-        case '(':
-        case ')':
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::vector<RightsEntry> ParseRights(const std::string& text)
 {
     std::vector<RightsEntry> entries;

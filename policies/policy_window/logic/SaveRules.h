@@ -67,10 +67,6 @@ struct TermStateOnSave
 TermStateOnSave SettleTermState(const core::Variant& storedTipo, const std::string& apoliceNo,
                                 const std::string& motivoReprovacao, bool notInForce);
 
-// The policy number as the receipt import matches it: upper case without blanks, ",", ".", "/",
-// "\", "-", "(" and ")".
-std::string ApoliceNoConverted(const std::string& apoliceNo);
-
 // ---- Rights texts ----
 
 // One entry of a rights text: a user or group code and its four right digits.

@@ -177,14 +177,6 @@ TEST(SaveRules, TheStateTableOfASavedTerm)
     }
 }
 
-TEST(SaveRules, TheMatchingFormOfAPolicyNumber)
-{
-    EXPECT_EQ(ApoliceNoConverted("ab-12/3 (x)"), "AB123X");
-    EXPECT_EQ(ApoliceNoConverted("a.b,c\\d"), "ABCD");
-    EXPECT_EQ(ApoliceNoConverted(" -/() "), "");
-    EXPECT_EQ(ApoliceNoConverted("AU-2024-0001873"), "AU20240001873");
-}
-
 TEST(SaveRules, RightsEntriesCompareWholeCodes)
 {
     const std::string three = "$00071100$00121000$01011111";

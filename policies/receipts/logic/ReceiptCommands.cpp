@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
+#include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -475,7 +476,7 @@ CommandResult Converter(const CommandContext& c)
         }
         long affected = 0;
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET recibo_no = " + modData::FormatSQLValue(Variant(number), 3) +
-                       ", recibo_no_converted = " + modData::FormatSQLValue(Variant(ConvertedNumber(number)), 3) +
+                       ", recibo_no_converted = " + modData::FormatSQLValue(Variant(ConvertNumber(number)), 3) +
                        ", tipo_id = 1 WHERE recibo_id = " + Id(id) + " AND (tipo_id = 2 OR tipo_id = 4)",
                    &affected);
         // Converted or removed by someone else since it was read: nothing of this one stays.

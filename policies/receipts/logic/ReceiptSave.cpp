@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
+#include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -263,7 +264,7 @@ std::string PremiumInsert(const ReceiptValues& v, long p_directo)
         "VALUES ( ";
     for (const std::string& value :
          {Id(v.Apolice_ID), Id(v.Contacto_ID), Id(tipo), Typed(v.Recibo_No),
-          modData::FormatSQLValue(Variant(ConvertedNumber(v.Recibo_No)), 3), Typed(v.Guia_No),
+          modData::FormatSQLValue(Variant(ConvertNumber(v.Recibo_No)), 3), Typed(v.Guia_No),
           premium(v.Premio_Comercial), premium(v.Premio_Simples), premium(v.Premio_Total)})
         sql += value + ", ";
     for (DateTime d : {v.Data_Emissao, v.Data_Vencimento, v.Data_Resolucao, v.Data_Inicio, v.Data_Fim})
@@ -281,7 +282,7 @@ std::string RefundInsert(const ReceiptValues& v, long p_directo)
     const std::string user = Quoted(v.Username);
     const std::vector<std::string> values = {
         Id(v.Apolice_ID), Id(v.Contacto_ID), "3", Typed(v.Recibo_No),
-        modData::FormatSQLValue(Variant(ConvertedNumber(v.Recibo_No)), 3), Typed(v.Guia_No), Money(v.Premio_Simples),
+        modData::FormatSQLValue(Variant(ConvertNumber(v.Recibo_No)), 3), Typed(v.Guia_No), Money(v.Premio_Simples),
         Money(v.Premio_Comercial), Money(v.Premio_Total), DateSql(v.Data_Emissao), DateSql(v.Data_Inicio),
         DateSql(v.Data_Fim), Money(v.Comissao_cr), Rate(v.Comissao_cr_Perc), Money(v.Comissao_m),
         Rate(v.Comissao_m_Perc), Money(v.Comissao_c), Rate(v.Comissao_c_Perc), Money(v.Comissao), Typed(v.Motivo),
@@ -303,7 +304,7 @@ std::string ClaimInsert(const ReceiptValues& v, long p_directo)
     const std::vector<std::string> values = {
         Id(v.Apolice_ID), v.Sinistro_ID ? Id(v.Sinistro_ID) : "null", Id(v.Contacto_ID),
         v.RowTag == 10 ? "9" : "5", "'" + modData::Trtf(v.Recibo_No) + "'",
-        modData::FormatSQLValue(Variant(ConvertedNumber(v.Recibo_No)), 3), Typed(v.Guia_No), Money(v.Premio_Total),
+        modData::FormatSQLValue(Variant(ConvertNumber(v.Recibo_No)), 3), Typed(v.Guia_No), Money(v.Premio_Total),
         DateSql(v.Data_Emissao), Typed(v.Motivo), Id(p_directo), user, "GETDATE()", user, "GETDATE()",
         // Registered unpaid: the payment flag is never left empty.
         "0"};
@@ -516,7 +517,7 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
         break;
     }
 
-    const std::string converted = ConvertedNumber(v.Recibo_No);
+    const std::string converted = ConvertNumber(v.Recibo_No);
     auto set = [&](const char* column, const Variant& value) { row[column].SetValue(value); };
     if (kind == ReceiptKind::Sinistro) {
         // A list of claim files never filled chose nothing: the stored link is kept.
@@ -562,14 +563,6 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
 }
 
 } // namespace
-
-std::string ConvertedNumber(const std::string& recibo_no)
-{
-    std::string out;
-    for (char c : core::UCase(recibo_no))
-        if (std::string(" ,./\\-()").find(c) == std::string::npos) out += c;
-    return out;
-}
 
 std::string PostingText(const std::string& recibo_no, const std::string& apolice_no)
 {

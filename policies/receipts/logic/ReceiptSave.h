@@ -57,10 +57,6 @@ struct ReceiptValues
     const LoadedRows* Loaded = nullptr;
 };
 
-// The receipt number as numbers are matched: upper case without blanks, ",", ".", "/", "\", "-",
-// "(" and ")".
-std::string ConvertedNumber(const std::string& recibo_no);
-
 // The posting description of a receipt: "Recibo nº <number>, Apólice nº <policy>" (plain text).
 std::string PostingText(const std::string& recibo_no, const std::string& apolice_no);
 

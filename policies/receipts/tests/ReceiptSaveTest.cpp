@@ -577,10 +577,8 @@ TEST_F(ReceiptSave, AStoredRowThatIsGoneWritesNothing)
     EXPECT_EQ(Text("SELECT recibo_id FROM tbGuias_Details WHERE guia_detail_id = " + S(line)), "Null");
 }
 
-TEST(ReceiptNumbers, ConvertedNumberAndPremiumThousandths)
+TEST(ReceiptNumbers, PremiumThousandths)
 {
-    EXPECT_EQ(ConvertedNumber("ab-12/3 (x)"), "AB123X");
-    EXPECT_EQ(ConvertedNumber(" 1.2,3\\4 "), "1234");
     const struct
     {
         long long raw, rounded;
