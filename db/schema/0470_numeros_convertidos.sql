@@ -5,89 +5,170 @@
 -- the characters U+00A0, U+00AD, U+1680, U+180E, U+2000 to U+200F, U+2028, U+2029, U+202F, U+205F to
 -- U+2064, U+206A to U+206F, U+3000 and U+FEFF, in that order (written as themselves in the texts
 -- below). The direction embeddings and isolates (U+202A to U+202E, U+2066 to U+2069) are left out:
--- the build refuses them unpaired in a source file; numbers stored with one keep it. A number left
--- with nothing becomes null, as a blank one is stored.
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, CHAR(9), '') WHERE CHARINDEX(CHAR(9), recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, CHAR(10), '') WHERE CHARINDEX(CHAR(10), recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, CHAR(13), '') WHERE CHARINDEX(CHAR(13), recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '­', '') WHERE CHARINDEX('­', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '᠎', '') WHERE CHARINDEX('᠎', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '​', '') WHERE CHARINDEX('​', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '‌', '') WHERE CHARINDEX('‌', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '‍', '') WHERE CHARINDEX('‍', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '‎', '') WHERE CHARINDEX('‎', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '‏', '') WHERE CHARINDEX('‏', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, ' ', '') WHERE CHARINDEX(' ', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁠', '') WHERE CHARINDEX('⁠', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁡', '') WHERE CHARINDEX('⁡', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁢', '') WHERE CHARINDEX('⁢', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁣', '') WHERE CHARINDEX('⁣', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁤', '') WHERE CHARINDEX('⁤', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁪', '') WHERE CHARINDEX('⁪', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁫', '') WHERE CHARINDEX('⁫', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁬', '') WHERE CHARINDEX('⁬', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁭', '') WHERE CHARINDEX('⁭', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁮', '') WHERE CHARINDEX('⁮', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '⁯', '') WHERE CHARINDEX('⁯', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '　', '') WHERE CHARINDEX('　', recibo_no_converted) > 0
-UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted, '﻿', '') WHERE CHARINDEX('﻿', recibo_no_converted) > 0
+-- the build refuses them unpaired in a source file; numbers stored with one keep it. The character
+-- is found by its code: a collation that ignores case also ignores characters that show nothing.
+-- A number left with nothing becomes null, as a blank one is stored.
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, CHAR(9) COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(CHAR(9) COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, CHAR(10) COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(CHAR(10) COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, CHAR(13) COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(CHAR(13) COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '­' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('­' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '᠎' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('᠎' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '​' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('​' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '‌' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‌' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '‍' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‍' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '‎' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‎' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '‏' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‏' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁠' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁠' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁡' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁡' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁢' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁢' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁣' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁣' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁤' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁤' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁪' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁪' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁫' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁫' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁬' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁬' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁭' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁭' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁮' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁮' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '⁯' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁯' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '　' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('　' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = REPLACE(recibo_no_converted COLLATE Latin1_General_BIN, '﻿' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('﻿' COLLATE Latin1_General_BIN, recibo_no_converted COLLATE Latin1_General_BIN) > 0
 UPDATE tbClientes_Rarireze_Recibos SET recibo_no_converted = NULL WHERE recibo_no_converted = ''
 GO
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, CHAR(9), '') WHERE CHARINDEX(CHAR(9), apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, CHAR(10), '') WHERE CHARINDEX(CHAR(10), apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, CHAR(13), '') WHERE CHARINDEX(CHAR(13), apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '­', '') WHERE CHARINDEX('­', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '᠎', '') WHERE CHARINDEX('᠎', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '​', '') WHERE CHARINDEX('​', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '‌', '') WHERE CHARINDEX('‌', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '‍', '') WHERE CHARINDEX('‍', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '‎', '') WHERE CHARINDEX('‎', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '‏', '') WHERE CHARINDEX('‏', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, ' ', '') WHERE CHARINDEX(' ', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁠', '') WHERE CHARINDEX('⁠', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁡', '') WHERE CHARINDEX('⁡', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁢', '') WHERE CHARINDEX('⁢', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁣', '') WHERE CHARINDEX('⁣', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁤', '') WHERE CHARINDEX('⁤', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁪', '') WHERE CHARINDEX('⁪', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁫', '') WHERE CHARINDEX('⁫', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁬', '') WHERE CHARINDEX('⁬', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁭', '') WHERE CHARINDEX('⁭', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁮', '') WHERE CHARINDEX('⁮', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '⁯', '') WHERE CHARINDEX('⁯', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '　', '') WHERE CHARINDEX('　', apolice_no_converted) > 0
-UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted, '﻿', '') WHERE CHARINDEX('﻿', apolice_no_converted) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, CHAR(9) COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(CHAR(9) COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, CHAR(10) COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(CHAR(10) COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, CHAR(13) COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(CHAR(13) COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '­' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('­' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '᠎' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('᠎' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '​' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('​' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '‌' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‌' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '‍' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‍' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '‎' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‎' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '‏' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('‏' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, ' ' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX(' ' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁠' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁠' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁡' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁡' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁢' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁢' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁣' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁣' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁤' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁤' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁪' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁪' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁫' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁫' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁬' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁬' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁭' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁭' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁮' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁮' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '⁯' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('⁯' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '　' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('　' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
+UPDATE tbClientes_Rarireze SET apolice_no_converted = REPLACE(apolice_no_converted COLLATE Latin1_General_BIN, '﻿' COLLATE Latin1_General_BIN, '')
+    WHERE CHARINDEX('﻿' COLLATE Latin1_General_BIN, apolice_no_converted COLLATE Latin1_General_BIN) > 0
 UPDATE tbClientes_Rarireze SET apolice_no_converted = NULL WHERE apolice_no_converted = ''
 GO
