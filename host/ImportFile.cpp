@@ -225,6 +225,10 @@ public:
     bool Next(std::string& text, std::string& error)
     {
         text.clear();
+        if (!changed_.empty()) {
+            error = changed_;
+            return false;
+        }
         if (buffer_.empty()) buffer_.resize(ChunkSize + 4);
         const std::size_t got = source_->Read(buffer_.data() + carried_, ChunkSize);
         position_ += got;
@@ -297,8 +301,9 @@ public:
 
 private:
     // The piece read holds a byte the file did not hold when it was checked; text: what was read
-    // of the piece before it (its line breaks give the line).
-    bool Changed(const std::string& text, const char* encoding, std::string& error)
+    // of the piece up to it. The whole lines before that byte's line are still given; the next
+    // call fails.
+    bool Changed(std::string& text, const char* encoding, std::string& error)
     {
         // The line of the first bad byte: for UTF-8 the piece's text up to where it stops being valid.
         std::size_t good = 0;
@@ -312,9 +317,13 @@ private:
         } else {
             good = text.size();
         }
-        const int line = line_ + static_cast<int>(std::count(text.begin(), text.begin() + good, '\n'));
-        error = "O ficheiro mudou enquanto era lido: a linha " + std::to_string(line) +
-                " tem caracteres nulos ou que não estão em " + encoding + ", o que não havia quando foi aberto.";
+        const std::size_t lineStart = text.find_last_of('\n', good == 0 ? 0 : good - 1);
+        text.resize(lineStart == std::string::npos || good == 0 ? 0 : lineStart + 1);
+        line_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        changed_ = "O ficheiro mudou enquanto era lido: a linha " + std::to_string(line_) +
+                   " tem caracteres nulos ou que não estão em " + encoding + ", o que não havia quando foi aberto.";
+        if (!text.empty()) return true;
+        error = changed_;
         return false;
     }
 
@@ -331,6 +340,7 @@ private:
     std::size_t carried_ = 0;
     std::uint64_t position_ = 0;
     int line_ = 1;
+    std::string changed_; // why the file can't be read further, once it changed
 };
 
 // The rows of the text as it comes: ";" between fields, a line break between rows, double quotes

@@ -148,13 +148,20 @@ TEST(ImportFile, BytesAddedAfterTheFileWasCheckedAreCheckedToo)
     {
         const char* what;
         std::string text, added, error;
+        std::vector<int> lines; // the lines read
     } cases[] = {
-        {"UTF-8, then a byte that starts no character", "Tipo;Motivo\n1;Fracção\n", "2;a\n3;\xC3(\n",
+        {"UTF-8, then a byte that starts no character", "Tipo;Motivo\n1;Fracção\n", "2;a\n3;\xC3(\n4;b\n",
          "O ficheiro mudou enquanto era lido: a linha 4 tem caracteres nulos ou que não estão em UTF-8, o que não "
-         "havia quando foi aberto."},
-        {"Windows-1252, then a NUL byte", "Tipo;Motivo\n1;Frac\xE7\xE3o\n", std::string("2;a\n3;\0\n", 7),
+         "havia quando foi aberto.",
+         {2, 3}},
+        {"Windows-1252, then a NUL byte", "Tipo;Motivo\n1;Frac\xE7\xE3o\n", std::string("2;a\n3;\0\n4;b\n", 11),
          "O ficheiro mudou enquanto era lido: a linha 4 tem caracteres nulos ou que não estão em Windows-1252, o que "
-         "não havia quando foi aberto."},
+         "não havia quando foi aberto.",
+         {2, 3}},
+        {"UTF-8, a bad byte on the first line added", "Tipo;Motivo\n1;a\n", "2;\xFF\n3;b\n",
+         "O ficheiro mudou enquanto era lido: a linha 3 tem caracteres nulos ou que não estão em UTF-8, o que não "
+         "havia quando foi aberto.",
+         {2}},
     };
     for (const auto& c : cases) {
         const std::string path = home.Path() + "/cresce.csv";
@@ -165,7 +172,7 @@ TEST(ImportFile, BytesAddedAfterTheFileWasCheckedAreCheckedToo)
         std::vector<int> lines;
         for (ImportFileLine line; reader.Next(line);)
             lines.push_back(line.line);
-        EXPECT_EQ(lines, std::vector<int>{2}) << c.what;
+        EXPECT_EQ(lines, c.lines) << c.what;
         EXPECT_EQ(reader.Error(), c.error) << c.what;
     }
 }
