@@ -13,12 +13,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <cerrno>
-#include <cstdio>
 #include <limits>
 
 namespace host {
