@@ -280,6 +280,8 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
 {
     using modRecibos::ReceiptKind;
     enum State { Unpaid, Paid, Settled };
+    // Claim receipts by the row they are saved from: an indemnity, or a reimbursement the client pays.
+    enum Claim { Indemnity = 9, Reimbursement = 10 };
     const std::string paidAtBrokerage = "o recibo tem pagamentos registados";
     const std::string paidToClient = "o recibo já foi pago ao cliente";
     const std::string settled = "o recibo já foi incluído numa liquidação";
@@ -287,6 +289,7 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
     {
         ReceiptKind kind;
         State state;
+        Claim claim;
         const char* paid;   // what the payment left on the receipt, for refunds and claims
         std::string reason; // why the total stays; "" when it is applied
         long code;          // the movement of a change of total
@@ -294,16 +297,18 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
         const char* insurerLegs;
         const char* instalment; // valor, pp_valor afterwards
     } cases[] = {
-        {ReceiptKind::Premio, Unpaid, "", "", 2, "115/110", "110/115", "115 115"},
-        {ReceiptKind::Estorno, Unpaid, "", "", 20, "110/115", "115/110", "Null 0"},
-        {ReceiptKind::Sinistro, Unpaid, "", "", 25, "110/115", "115/110", "Null 0"},
-        {ReceiptKind::Premio, Paid, "", paidAtBrokerage, 2, "", "", "110 110"},
-        {ReceiptKind::Estorno, Paid, "110", paidToClient, 20, "", "", "Null 110"},
-        {ReceiptKind::Sinistro, Paid, "110", paidToClient, 25, "", "", "Null 110"},
-        {ReceiptKind::Estorno, Paid, "0.4", paidToClient, 20, "", "", "Null 0.4"},
-        {ReceiptKind::Premio, Settled, "", settled, 2, "", "", "110 110"},
-        {ReceiptKind::Estorno, Settled, "", settled, 20, "", "", "Null 0"},
-        {ReceiptKind::Sinistro, Settled, "", settled, 25, "", "", "Null 0"},
+        {ReceiptKind::Premio, Unpaid, Indemnity, "", "", 2, "115/110", "110/115", "115 115"},
+        {ReceiptKind::Estorno, Unpaid, Indemnity, "", "", 20, "110/115", "115/110", "Null 0"},
+        {ReceiptKind::Sinistro, Unpaid, Indemnity, "", "", 25, "110/115", "115/110", "Null 0"},
+        {ReceiptKind::Sinistro, Unpaid, Reimbursement, "", "", 38, "115/110", "110/115", "115 115"},
+        {ReceiptKind::Premio, Paid, Indemnity, "", paidAtBrokerage, 2, "", "", "110 110"},
+        {ReceiptKind::Estorno, Paid, Indemnity, "110", paidToClient, 20, "", "", "Null 110"},
+        {ReceiptKind::Sinistro, Paid, Indemnity, "110", paidToClient, 25, "", "", "Null 110"},
+        {ReceiptKind::Sinistro, Paid, Reimbursement, "", paidAtBrokerage, 38, "", "", "110 110"},
+        {ReceiptKind::Estorno, Paid, Indemnity, "0.4", paidToClient, 20, "", "", "Null 0.4"},
+        {ReceiptKind::Premio, Settled, Indemnity, "", settled, 2, "", "", "110 110"},
+        {ReceiptKind::Estorno, Settled, Indemnity, "", settled, 20, "", "", "Null 0"},
+        {ReceiptKind::Sinistro, Settled, Indemnity, "", settled, 25, "", "", "Null 0"},
     };
     long n = 0;
     for (const auto& c : cases) {
@@ -316,7 +321,7 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
         v.Seguradora_ID = insurer;
         v.Apolice_No = "AU-1";
         v.IsNew = true;
-        v.RowTag = c.kind == ReceiptKind::Premio ? 1 : c.kind == ReceiptKind::Estorno ? 5 : 9;
+        v.RowTag = c.kind == ReceiptKind::Premio ? 1 : c.kind == ReceiptKind::Estorno ? 5 : c.claim;
         v.NewTipo = c.kind == ReceiptKind::Premio ? 1 : 0;
         v.Recibo_No = "J-" + S(++n);
         v.Premio_Simples = Currency(90);
@@ -330,18 +335,20 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
         ASSERT_TRUE(saved.Saved) << v.Recibo_No;
         const long id = saved.Recibo_ID;
         const std::string what = v.Recibo_No + " (" + c.reason + ")";
-        if (c.state == Paid && c.kind == ReceiptKind::Premio)
+        const bool instalments = c.kind == ReceiptKind::Premio || c.claim == Reimbursement;
+        if (c.state == Paid && instalments)
             component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 110, data_pag = '2024-03-15' "
                               "WHERE recibo_id = " + S(id));
-        if (c.state == Paid && c.kind != ReceiptKind::Premio)
+        if (c.state == Paid && !instalments)
             Set(id, "pp_valor = " + std::string(c.paid));
         if (c.state == Settled) Set(id, "pcontas = 1");
 
         // The insurer's correction, as a line of its file gives it.
         ReciboData r;
         r.Recibo_ID = id;
-        r.Tipo = c.kind == ReceiptKind::Premio ? zbReciboPremio
+        r.Tipo = c.kind == ReceiptKind::Premio    ? zbReciboPremio
                  : c.kind == ReceiptKind::Estorno ? zbReciboEstorno
+                 : c.claim == Reimbursement       ? zbReciboReembolso
                                                   : zbReciboIndeminizacao;
         r.Seguradora_ID = insurer;
         r.Recibo_No = v.Recibo_No;
