@@ -290,7 +290,7 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
         ReceiptKind kind;
         State state;
         Claim claim;
-        const char* paid;   // what the payment left on the receipt, for refunds and claims
+        const char* paid;   // the payment's mark on a refund or claim: 1, or an amount kept by older data
         std::string reason; // why the total stays; "" when it is applied
         long code;          // the movement of a change of total
         const char* clientLegs;
@@ -302,8 +302,8 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
         {ReceiptKind::Sinistro, Unpaid, Indemnity, "", "", 25, "110/115", "115/110", "Null 0"},
         {ReceiptKind::Sinistro, Unpaid, Reimbursement, "", "", 38, "115/110", "110/115", "115 115"},
         {ReceiptKind::Premio, Paid, Indemnity, "", paidAtBrokerage, 2, "", "", "110 110"},
-        {ReceiptKind::Estorno, Paid, Indemnity, "110", paidToClient, 20, "", "", "Null 110"},
-        {ReceiptKind::Sinistro, Paid, Indemnity, "110", paidToClient, 25, "", "", "Null 110"},
+        {ReceiptKind::Estorno, Paid, Indemnity, "1", paidToClient, 20, "", "", "Null 1"},
+        {ReceiptKind::Sinistro, Paid, Indemnity, "1", paidToClient, 25, "", "", "Null 1"},
         {ReceiptKind::Sinistro, Paid, Reimbursement, "", paidAtBrokerage, 38, "", "", "110 110"},
         {ReceiptKind::Estorno, Paid, Indemnity, "0.4", paidToClient, 20, "", "", "Null 0.4"},
         {ReceiptKind::Premio, Settled, Indemnity, "", settled, 2, "", "", "110 110"},
