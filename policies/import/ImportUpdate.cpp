@@ -237,14 +237,17 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
                           .EOF())
                 kept = ComPagamentos;
         } else if (r.Tipo == zbReciboEstorno || r.Tipo == zbReciboIndeminizacao) {
-            if (marked("pp_valor"))
+            // A paid amount, however small: read as money, not rounded to a whole number.
+            const Variant paid = stored("pp_valor");
+            if (!paid.IsNull() && !paid.IsEmpty() && core::CCur(paid) != Currency())
                 kept = PagoAoCliente;
             else if (marked("p_directo_efectuado"))
                 kept = PagoNaSeguradora;
         }
 
-        // 7. Settled with the insurer: number, commissions and total stay as stored.
-        const Variant pcontas = stored("pcontas");
+        // 7. Settled with the insurer: number, commissions and total stay as stored. An empty mark is
+        // not settled, as every other reader of the receipt takes it.
+        const bool settled = marked("pcontas");
         const Variant storedTotal = stored("premio_total");
         // A corrected total that is not applied is told, with the receipt and the reason.
         const auto keepTotal = [&](const std::string& reason) {
@@ -253,7 +256,7 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
         };
         const bool corrected = r.Premio_total > Currency() && !storedTotal.IsNull() &&
                                core::CCur(storedTotal) > Currency() && core::CCur(storedTotal) != r.Premio_total;
-        if (pcontas.IsNull() || core::CLng(pcontas) != 0) {
+        if (settled) {
             if (corrected) keepTotal(Liquidado);
         } else {
             // 8.

@@ -11,6 +11,7 @@
 #include "platform/core/Format.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
+#include "policies/receipts/logic/ReceiptSave.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,99 @@ TEST_F(Updating, AChangedTotalReversesTheOldLegsAndPostsTheNew)
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legsBefore);
     EXPECT_TRUE(o.recomputed.empty());
     EXPECT_EQ(Balance(), "0");
+}
+
+TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
+{
+    using modRecibos::ReceiptKind;
+    enum State { Unpaid, Paid, Settled };
+    // Claim receipts by the row they are saved from: an indemnity, or a reimbursement the client pays.
+    enum Claim { Indemnity = 9, Reimbursement = 10 };
+    const std::string paidAtBrokerage = "o recibo tem pagamentos registados";
+    const std::string paidToClient = "o recibo já foi pago ao cliente";
+    const std::string settled = "o recibo já foi incluído numa liquidação";
+    const struct
+    {
+        ReceiptKind kind;
+        State state;
+        Claim claim;
+        const char* paid;   // the payment's mark on a refund or claim: 1, or an amount kept by older data
+        std::string reason; // why the total stays; "" when it is applied
+        long code;          // the movement of a change of total
+        const char* clientLegs;
+        const char* insurerLegs;
+        const char* instalment; // valor, pp_valor afterwards
+    } cases[] = {
+        {ReceiptKind::Premio, Unpaid, Indemnity, "", "", 2, "115/110", "110/115", "115 115"},
+        {ReceiptKind::Estorno, Unpaid, Indemnity, "", "", 20, "110/115", "115/110", "Null 0"},
+        {ReceiptKind::Sinistro, Unpaid, Indemnity, "", "", 25, "110/115", "115/110", "Null 0"},
+        {ReceiptKind::Sinistro, Unpaid, Reimbursement, "", "", 38, "115/110", "110/115", "115 115"},
+        {ReceiptKind::Premio, Paid, Indemnity, "", paidAtBrokerage, 2, "", "", "110 110"},
+        {ReceiptKind::Estorno, Paid, Indemnity, "1", paidToClient, 20, "", "", "Null 1"},
+        {ReceiptKind::Sinistro, Paid, Indemnity, "1", paidToClient, 25, "", "", "Null 1"},
+        {ReceiptKind::Sinistro, Paid, Reimbursement, "", paidAtBrokerage, 38, "", "", "110 110"},
+        {ReceiptKind::Estorno, Paid, Indemnity, "0.4", paidToClient, 20, "", "", "Null 0.4"},
+        {ReceiptKind::Premio, Settled, Indemnity, "", settled, 2, "", "", "110 110"},
+        {ReceiptKind::Estorno, Settled, Indemnity, "", settled, 20, "", "", "Null 0"},
+        {ReceiptKind::Sinistro, Settled, Indemnity, "", settled, 25, "", "", "Null 0"},
+    };
+    long n = 0;
+    for (const auto& c : cases) {
+        // Saved in the window: nothing settled nor paid, collected through the brokerage.
+        modRecibos::ReceiptValues v;
+        v.Apolice_ID = term2024;
+        v.Apolice_Main_ID = term2023;
+        v.Contacto_ID = client;
+        v.Username = "ana";
+        v.Seguradora_ID = insurer;
+        v.Apolice_No = "AU-1";
+        v.IsNew = true;
+        v.RowTag = c.kind == ReceiptKind::Premio ? 1 : c.kind == ReceiptKind::Estorno ? 5 : c.claim;
+        v.NewTipo = c.kind == ReceiptKind::Premio ? 1 : 0;
+        v.Recibo_No = "J-" + S(++n);
+        v.Premio_Simples = Currency(90);
+        v.Premio_Comercial = Currency(100);
+        v.Premio_Total = Currency(110);
+        v.Data_Emissao = DateSerial(2024, 3, 1);
+        v.Data_Vencimento = DateSerial(2024, 3, 20);
+        v.Data_Inicio = DateSerial(2024, 3, 1);
+        v.Data_Fim = DateSerial(2024, 5, 31);
+        const modRecibos::WriteResult saved = modRecibos::Write(c.kind, v);
+        ASSERT_TRUE(saved.Saved) << v.Recibo_No;
+        const long id = saved.Recibo_ID;
+        const std::string what = v.Recibo_No + " (" + c.reason + ")";
+        const bool instalments = c.kind == ReceiptKind::Premio || c.claim == Reimbursement;
+        if (c.state == Paid && instalments)
+            component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 110, data_pag = '2024-03-15' "
+                              "WHERE recibo_id = " + S(id));
+        if (c.state == Paid && !instalments)
+            Set(id, "pp_valor = " + std::string(c.paid));
+        if (c.state == Settled) Set(id, "pcontas = 1");
+
+        // The insurer's correction, as a line of its file gives it.
+        ReciboData r;
+        r.Recibo_ID = id;
+        r.Tipo = c.kind == ReceiptKind::Premio    ? zbReciboPremio
+                 : c.kind == ReceiptKind::Estorno ? zbReciboEstorno
+                 : c.claim == Reimbursement       ? zbReciboReembolso
+                                                  : zbReciboIndeminizacao;
+        r.Seguradora_ID = insurer;
+        r.Recibo_No = v.Recibo_No;
+        r.Apolice_No = "AU-1";
+        r.Premio_total = Currency(115);
+        const Outcome o = Update(r);
+        EXPECT_EQ(o.result, "") << what;
+        EXPECT_EQ(o.warnings, c.reason.empty() ? "\nPrémio Total: 110 -> 115"
+                                               : "O prémio total do recibo nº " + v.Recibo_No +
+                                                     " não foi alterado de 110,00 para 115,00: " + c.reason + ".")
+            << what;
+        EXPECT_EQ(Show(Stored("premio_total", id)), c.reason.empty() ? "115" : "110") << what;
+        EXPECT_EQ(Legs(client, id, c.code), c.clientLegs) << what;
+        EXPECT_EQ(Legs(insurer, id, c.code), c.insurerLegs) << what;
+        EXPECT_EQ(Instalment(id) + " " + Show(Stored("pp_valor", id)), c.instalment) << what;
+    }
+    EXPECT_EQ(Balance(), "0");
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Updating, AReceiptMovesToTheTermItsPeriodLiesIn)

@@ -424,6 +424,66 @@ TEST_F(Brokerage, WhateverItsStoredRouteAPremiumStandsOnTheClientsAccountOnceOrN
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(Brokerage, AnEmptyRouteMovedToTheInsurerLeavesNoUnpaidPlanAsTheInsurerOptionDoes)
+{
+    // A premium on the client's account with its unpaid plan of one instalment, as the saver leaves
+    // it: with an empty route it moves to the insurer on opening; with route 0 the user chooses
+    // the insurer.
+    const struct
+    {
+        const char* route;
+        bool choose;
+    } cases[] = {{"NULL", false}, {"0", true}};
+    for (const auto& c : cases) {
+        const long id = Receipt("1", ", p_directo, pp_valor, pp_prestacao_min, pp_num, p_pagamentos",
+                                std::string(", ") + c.route + ", 180, 180, '1', 1");
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 180 WHERE recibo_id = " + S(id));
+        const core::Currency total = core::CCur(Variant(180L));
+        ASSERT_TRUE(policies::modCode::PostMovement(
+            {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
+        Row(id, "180", "0");
+        auto w = Open(id);
+        if (c.choose) tk::Click(w->Option1);
+        CloseForHost(*w);
+        EXPECT_EQ(Column(id, "p_directo"), "1") << c.route;
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)), "0")
+            << c.route;
+        EXPECT_EQ(Column(id, "pp_valor") + " " + Column(id, "p_pagamentos"), "0 0") << c.route;
+        EXPECT_FALSE(policies::modCode::InTransaction()) << c.route;
+    }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Brokerage, AnInstalmentPaidWhileAnEmptyRouteMovesKeepsItsRowAndTheReceiptAtTheBrokerage)
+{
+    const long id = Receipt("1", ", p_directo, pp_valor, pp_prestacao_min, pp_num, p_pagamentos",
+                            ", NULL, 180, 180, '1', 1");
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 180 WHERE recibo_id = " + S(id));
+    const core::Currency total = core::CCur(Variant(180L));
+    ASSERT_TRUE(policies::modCode::PostMovement(
+        {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
+    const long row = Row(id, "180", "0");
+    // Another user pays the instalment right after the insurer option found it unpaid.
+    meanwhile = {"WHERE pago<>0 AND recibo_id=" + S(id), [&] {
+                     component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 180 WHERE "
+                                       "p_pagamento_id = " + S(row));
+                 }};
+    auto w = Open(id);
+    CloseForHost(*w);
+    EXPECT_TRUE(meanwhile.after.empty()) << "the other user paid";
+    EXPECT_EQ(Text("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)), "180");
+    EXPECT_NE(Column(id, "p_directo"), "1");
+    EXPECT_EQ(Text("SELECT ISNULL(SUM(debito), 0) - ISNULL(SUM(credito), 0) FROM tbContactos_ContasCorrentes WHERE "
+                   "related_id = " + S(id) + " AND contacto_id = " + S(client) + " AND tipo_id IN (1, 17)"),
+              "180");
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Brokerage, ARefusedStatementOfTheMoveBackLeavesTheReceiptWithTheInsurer)
 {
     // The UPDATE, the client's leg, the insurer's leg.
