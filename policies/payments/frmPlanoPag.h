@@ -201,6 +201,10 @@ protected:
     // A generation is running; the mode list's selections made by the window's own code start none.
     bool vvGerando = false;
     bool vvModosQuiet = false;
+    // Fill_Plano is running: a generation it starts does not load the plan again.
+    bool vvCarregandoPlano = false;
+    // A paid row refused a generation: said, and the stored plan shown again.
+    void PaidElsewhere();
     void QuietModes(const std::function<void()>& change);
     void RegenerateWhenChanged(const std::string& text);
     void RecomputeMinimum(long instalments);

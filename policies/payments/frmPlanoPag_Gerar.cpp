@@ -86,6 +86,7 @@ bool frmPlanoPag::Command2_Click()
                                          id);
                 if (!rs.EOF()) {
                     ok = true;
+                    PaidElsewhere();
                     return true;
                 }
             }
@@ -112,10 +113,7 @@ bool frmPlanoPag::Command2_Click()
             if (paidMeanwhile) {
                 tx.Rollback();
                 SetMousePointer(ui::vbDefault);
-                ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation,
-                           Caption());
-                See_Locks();
-                Fill_Refresh();
+                PaidElsewhere();
                 return true;
             }
             payments::PlanInput input;
@@ -149,6 +147,19 @@ bool frmPlanoPag::Command2_Click()
             return ErrorTail();
         });
     return ok;
+}
+
+void frmPlanoPag::PaidElsewhere()
+{
+    ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation, Caption());
+    // The screen shows what is stored: the number of instalments typed was never kept, and the
+    // paid row locks the fields. A generation run by the plan's loading only refreshes the list.
+    if (vvCarregandoPlano) {
+        See_Locks();
+        Fill_Refresh();
+    } else {
+        Fill_Plano();
+    }
 }
 
 void frmPlanoPag::mnProcessar_Click()

@@ -320,8 +320,9 @@ bool frmPlanoPag::Fill_Plano()
         bool& flag;
         bool was;
         ~Quiet() { flag = was; }
-    } quiet{vvModosQuiet, vvModosQuiet};
+    } quiet{vvModosQuiet, vvModosQuiet}, filling{vvCarregandoPlano, vvCarregandoPlano};
     vvModosQuiet = true;
+    vvCarregandoPlano = true;
     // Whatever the move back began is rolled back when the unit fails, also on an error.
     std::unique_ptr<db::Transaction> unit;
     Trap(
