@@ -17,6 +17,7 @@
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/payments/logic/PlanGenerator.h"
+#include "policies/payments/logic/ReceiptLock.h"
 #include "policies/receipts/logic/Commission.h"
 
 #include <cmath>
@@ -99,6 +100,8 @@ bool frmPlanoPag::Command2_Click()
             if (!n || *n < 1 || *n > 12) core::Raise(core::errTypeMismatch);
             // Joins the caller's unit (the move back from the insurer): the caller ends it.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Command2_Click");
+            // Two people generating one plan take turns: the second replaces the first's rows.
+            payments::LockReceiptRoute(cn, Recibo_ID);
             // Only unpaid rows go, and a row left means another user paid it since the check above:
             // the plan stays as it is.
             cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
