@@ -3,6 +3,7 @@
 // prepares its action, answers "ready", and on the line "go" does it, answering "done <written>
 // <messages>" (written: 1 when the action stored its work, 0 when it was refused).
 //   plan <recibo> <contacto> <seguradora> <instalments>   the collection window's plan generated anew
+//   route <recibo> <contacto> <seguradora> insurer|brokerage  the collection window's route changed
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
 //   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
 #include "platform/core/Conversions.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 
     std::function<bool()> action;
     std::shared_ptr<policies::frmPlanoPag> window;
-    if (a[3] == "plan" && a.size() == 8) {
+    if ((a[3] == "plan" || a[3] == "route") && a.size() == 8) {
         window = std::make_shared<policies::frmPlanoPag>();
         window->Recibo_ID = number(4);
         window->Contacto_ID = number(5);
@@ -47,6 +48,14 @@ int main(int argc, char** argv)
         window->Username = a[2];
         window->Show(ui::vbModeless);
         ui::testkit::ProcessEvents(5);
+    }
+    if (a[3] == "route" && a.size() == 8) {
+        const bool insurer = a[7] == "insurer";
+        action = [&, insurer] {
+            ui::testkit::Click(insurer ? window->Option1 : window->Option2);
+            return (insurer ? window->Option1 : window->Option2).Value();
+        };
+    } else if (a[3] == "plan" && a.size() == 8) {
         const std::string instalments = a[7];
         action = [&, instalments] {
             window->FXNum.SetText(instalments);

@@ -81,6 +81,37 @@ TEST_F(Together, TwoPlansGeneratedAtOnceLeaveOnePlan)
     }
 }
 
+TEST_F(Together, ARouteChangedByTwoAtOnceIsChangedOnce)
+{
+    // Both windows show the receipt on the route it leaves; each user picks the other one.
+    const struct
+    {
+        const char* to;
+        const char* from; // p_directo
+        const char* movement;
+    } cases[] = {{"insurer", "0", "17"}, {"brokerage", "1", "1"}};
+    for (const auto& c : cases)
+        for (int run = 0; run < Runs; ++run) {
+            SCOPED_TRACE(std::string(c.to) + " " + S(run));
+            const long id = Premium("90");
+            component.Execute(std::string("UPDATE tbClientes_Rarireze_Recibos SET p_directo = ") + c.from +
+                              " WHERE recibo_id = " + S(id));
+            RunTogether({{"route", S(id), S(client), S(insurer), c.to}, {"route", S(id), S(client), S(insurer), c.to}});
+            EXPECT_EQ(Column(id, "p_directo"), std::string(c.from) == "0" ? "1" : "0");
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes WHERE related_id = " + S(id) +
+                             " AND tipo_id = " + c.movement),
+                      "2")
+                << "one movement of two legs";
+            // Back with the brokerage: one plan of the whole total.
+            if (std::string(c.to) == "brokerage") {
+                EXPECT_EQ(Scalar("SELECT SUM(valor) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                                 S(id)),
+                          "90");
+            }
+        }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
 TEST_F(Together, ACreditSpentByTwoAtOnceIsSpentOnce)
 {
     component.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, tipo_id, debito, credito) VALUES (" +
