@@ -4,6 +4,7 @@
 // <messages>" (written: 1 when the action stored its work, 0 when it was refused).
 //   plan <recibo> <contacto> <seguradora> <instalments>   the collection window's plan generated anew
 //   route <recibo> <contacto> <seguradora> insurer|brokerage  the collection window's route changed
+//   clear <recibo> <contacto> <seguradora> -                  the collection window's plan cleared
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
 //   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
 #include "platform/core/Conversions.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
 
     std::function<bool()> action;
     std::shared_ptr<policies::frmPlanoPag> window;
-    if ((a[3] == "plan" || a[3] == "route") && a.size() == 8) {
+    if ((a[3] == "plan" || a[3] == "route" || a[3] == "clear") && a.size() == 8) {
         window = std::make_shared<policies::frmPlanoPag>();
         window->Recibo_ID = number(4);
         window->Contacto_ID = number(5);
@@ -54,6 +55,11 @@ int main(int argc, char** argv)
         action = [&, insurer] {
             ui::testkit::Click(insurer ? window->Option1 : window->Option2);
             return (insurer ? window->Option1 : window->Option2).Value();
+        };
+    } else if (a[3] == "clear" && a.size() == 8) {
+        action = [&] {
+            window->Command3_Click();
+            return window->ListView1.ListItems().Count() == 0;
         };
     } else if (a[3] == "plan" && a.size() == 8) {
         const std::string instalments = a[7];

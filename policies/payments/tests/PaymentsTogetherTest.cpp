@@ -130,6 +130,26 @@ TEST_F(Together, ACreditSpentByTwoAtOnceIsSpentOnce)
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
 
+TEST_F(Together, APlanClearedWhileARowIsPaidKeepsThePaidRow)
+{
+    for (int run = 0; run < Runs; ++run) {
+        SCOPED_TRACE(run);
+        component.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, tipo_id, debito, credito) VALUES (" +
+                          S(client) + ", 1, 0, 60)");
+        const long id = Premium("200");
+        const long first = Row(id, "100", "0");
+        Row(id, "100", "0");
+        RunTogether({{"clear", S(id), S(client), S(insurer), "-"}, {"use", S(client), S(id), S(first), "60"}});
+        // Paid from the credit and kept, or cleared before and nothing taken from the credit.
+        const std::string rows = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id);
+        const std::string used = Scalar("SELECT ISNULL(SUM(debito), 0) FROM tbClientes_Creditos_Caixa WHERE tipo_id = 2 "
+                                        "AND recibo_id = " + S(id));
+        EXPECT_EQ(Scalar("SELECT ISNULL(SUM(pago), 0)" + rows), used);
+        EXPECT_EQ(Scalar("SELECT COUNT(*)" + rows), used == "60" ? "2" : "0");
+    }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
 TEST_F(Together, APaymentMovedToTheCreditByTwoAtOnceIsMovedOnce)
 {
     for (int run = 0; run < Runs; ++run) {
