@@ -1,11 +1,11 @@
 #include "policies/payments/logic/ClientCredit.h"
 
 #include "common/modData.h"
-#include "policies/payments/logic/ReceiptLock.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/ledger/modCode_Ledger.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 #include <algorithm>
 #include <vector>

@@ -26,13 +26,14 @@ protected:
         company = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
         component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(company) +
                           ", 'Mediadora', 1)");
-        origem = component.Insert("INSERT INTO tbClientes_Creditos_Caixa_Origens (descrit) VALUES ('Pagamento em excesso')");
+        origem =
+            component.Insert("INSERT INTO tbClientes_Creditos_Caixa_Origens (descrit) VALUES ('Pagamento em excesso')");
     }
     long Premium(const std::string& total)
     {
         return component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, recibo_no, contacto_id, "
-                                "premio_total, p_directo, data_vencimento) VALUES (" + S(term) + ", 1, 'R-9', " +
-                                S(client) + ", " + total + ", 0, '2026-03-01')");
+                                "premio_total, p_directo, data_vencimento) VALUES (" +
+                                S(term) + ", 1, 'R-9', " + S(client) + ", " + total + ", 0, '2026-03-01')");
     }
     // Starts the two peers, lets them go together and returns how many stored their work.
     int RunTogether(const std::vector<std::vector<std::string>>& actions)
@@ -71,8 +72,8 @@ TEST_F(Together, TwoPlansGeneratedAtOnceLeaveOnePlan)
         SCOPED_TRACE(run);
         const long id = Premium("90");
         RunTogether({{"plan", S(id), S(client), S(insurer), "3"}, {"plan", S(id), S(client), S(insurer), "2"}});
-        const std::string rows = Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
-                                        S(id));
+        const std::string rows =
+            Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id));
         // One of the two plans, whole: its rows add up to the total and match its stored number.
         EXPECT_EQ(Scalar("SELECT SUM(valor) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)),
                   "90");
@@ -104,9 +105,9 @@ TEST_F(Together, ARouteChangedByTwoAtOnceIsChangedOnce)
                 << "one movement of two legs";
             // Back with the brokerage: one plan of the whole total.
             if (std::string(c.to) == "brokerage") {
-                EXPECT_EQ(Scalar("SELECT SUM(valor) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
-                                 S(id)),
-                          "90");
+                EXPECT_EQ(
+                    Scalar("SELECT SUM(valor) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)),
+                    "90");
             }
         }
     dbschema::ExpectBalancedBooks(component.database.Connection());
@@ -120,8 +121,8 @@ TEST_F(Together, ACreditSpentByTwoAtOnceIsSpentOnce)
         SCOPED_TRACE(run);
         const long id = Premium("200");
         const long first = Row(id, "100", "0"), second = Row(id, "100", "0");
-        const int written = RunTogether(
-            {{"use", S(client), S(id), S(first), "60"}, {"use", S(client), S(id), S(second), "60"}});
+        const int written =
+            RunTogether({{"use", S(client), S(id), S(first), "60"}, {"use", S(client), S(id), S(second), "60"}});
         EXPECT_EQ(written, run == 0 ? 1 : 0) << "the credit holds 60 once";
         EXPECT_EQ(core::CStr(Variant(policies::payments::CreditBalance(component.database.Connection(), client))), "0");
         EXPECT_EQ(Scalar("SELECT SUM(pago) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)),
@@ -142,8 +143,10 @@ TEST_F(Together, APlanClearedWhileARowIsPaidKeepsThePaidRow)
         RunTogether({{"clear", S(id), S(client), S(insurer), "-"}, {"use", S(client), S(id), S(first), "60"}});
         // Paid from the credit and kept, or cleared before and nothing taken from the credit.
         const std::string rows = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id);
-        const std::string used = Scalar("SELECT ISNULL(SUM(debito), 0) FROM tbClientes_Creditos_Caixa WHERE tipo_id = 2 "
-                                        "AND recibo_id = " + S(id));
+        const std::string used =
+            Scalar("SELECT ISNULL(SUM(debito), 0) FROM tbClientes_Creditos_Caixa WHERE tipo_id = 2 "
+                   "AND recibo_id = " +
+                   S(id));
         EXPECT_EQ(Scalar("SELECT ISNULL(SUM(pago), 0)" + rows), used);
         EXPECT_EQ(Scalar("SELECT COUNT(*)" + rows), used == "60" ? "2" : "0");
     }
