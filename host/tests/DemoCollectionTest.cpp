@@ -714,6 +714,24 @@ std::string ClientNet(DemoDesktop& demo, const std::string& recibo, const std::s
                        "c.contacto_id WHERE c.related_id = " + recibo + " AND c.tipo_id IN (" + types + ")");
 }
 
+TEST(DemoCollection, EveryPremiumCollectedByTheBrokerageHasInstalmentsAddingUpToItsTotal)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    const std::string premiums = "FROM tbClientes_Rarireze_Recibos r WHERE r.tipo_id IN (1, 2, 4, 9) AND r.p_directo = 0";
+    ASSERT_NE(demo.Scalar("SELECT COUNT(*) " + premiums), "0");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) " + premiums +
+                          " AND (NOT EXISTS (SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos p WHERE p.recibo_id = "
+                          "r.recibo_id) OR ISNULL(r.premio_total, 0) <> (SELECT ISNULL(SUM(p.valor), 0) FROM "
+                          "tbClientes_Rarireze_Recibos_Pagamentos p WHERE p.recibo_id = r.recibo_id))"),
+              "0");
+    // CC-2026/0002, unpaid, offers its whole total to pay.
+    const std::string cc = demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CC-2026/0002'");
+    EXPECT_EQ(demo.Scalar("SELECT ISNULL(SUM(valor), 0) - ISNULL(SUM(pago), 0) FROM "
+                          "tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + cc),
+              "180");
+}
+
 TEST(DemoCollection, NoReceiptIsLeftWithoutItsRouteOrPaidAmountAndAPaidClaimUndoneIsOwedOnce)
 {
     DemoDesktop demo;

@@ -279,7 +279,7 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
     EXPECT_EQ(count, 16);
     EXPECT_EQ(Column(settings,
                      "SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos p"
-                     " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> r.premio_total"
+                     " JOIN tbClientes_Rarireze_Recibos r ON p.recibo_id = r.recibo_id WHERE p.pago <> 0 AND p.pago <> r.premio_total"
                      " AND r.apolice_id NOT IN (SELECT apolice_id FROM tbClientes_Rarireze"
                      " WHERE apolice_no IN ('AU-2025-0004410', 'AU-2026-0005120', 'AU-2026-0009350'))"),
               std::vector<std::string>{"0"});

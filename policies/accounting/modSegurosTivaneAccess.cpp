@@ -487,32 +487,34 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
         db::Recordset rs(cn, "SELECT TOP 1 conta_id FROM tbContas_Bancarias WHERE descrit = 'Ombrix'");
         if (!rs.EOF()) brokerage = LongOr0(rs["conta_id"].Value());
     }
+    // The money goes back to the account it left, whoever undoes the payment: the reversed
+    // transfer's account first, the user's own only when no transfer names one.
+    const SourceKind& kind = Kind(Tipo);
+    long trf = 0;
+    if (kind.stored) {
+        db::Recordset rs(shared, kind.stored + Number(Related_ID));
+        if (!rs.EOF()) trf = LongOr0(rs["trf_id"].Value());
+    }
     long account = 0;
     {
+        const bool fromDestination = Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency());
+        db::Recordset rs(cn, (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
+                                                "tbContas_Bancarias_Transferencias WHERE trf_id = "
+                                              : "SELECT origem_id as destino_id, destino_id as aux_conta_id FROM "
+                                                "tbContas_Bancarias_Transferencias WHERE trf_id = ") +
+                                 Number(trf));
+        if (!rs.EOF() && !rs["destino_id"].Value().IsNull()) {
+            account = LongOr0(rs["destino_id"].Value());
+            if (account == brokerage) account = LongOr0(rs["aux_conta_id"].Value());
+        }
+    }
+    if (account == 0) {
         db::Recordset rs(shared, "SELECT conta_id FROM tbUsers WHERE descrit = " + Text(Variant(Data.strCurrentUser)));
         if (!rs.EOF()) account = LongOr0(rs["conta_id"].Value());
     }
     if (account == 0) {
-        const SourceKind& kind = Kind(Tipo);
-        long trf = 0;
-        if (kind.stored) {
-            db::Recordset rs(shared, kind.stored + Number(Related_ID));
-            if (!rs.EOF()) trf = LongOr0(rs["trf_id"].Value());
-        }
         if (Tipo == 1 && trf == 0) return std::nullopt; // never transferred: nothing to undo
-        const bool fromDestination = Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency());
         {
-            db::Recordset rs(cn, (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
-                                                    "tbContas_Bancarias_Transferencias WHERE trf_id = "
-                                                  : "SELECT origem_id as destino_id, destino_id as aux_conta_id FROM "
-                                                    "tbContas_Bancarias_Transferencias WHERE trf_id = ") +
-                                     Number(trf));
-            if (!rs.EOF() && !rs["destino_id"].Value().IsNull()) {
-                account = LongOr0(rs["destino_id"].Value());
-                if (account == brokerage) account = LongOr0(rs["aux_conta_id"].Value());
-            }
-        }
-        if (account == 0) {
             db::Recordset rs(cn, "SELECT conta_id FROM tbContas_Bancarias WHERE predef <> 0");
             if (!rs.EOF()) account = LongOr0(rs["conta_id"].Value());
         }

@@ -62,8 +62,8 @@ std::string TivaneTransferencia(long Conta_ID, core::Currency Valor, long Modo_P
                                 long Tipo, core::DateTime DataMovimento, long Related_ID, const std::string& Doc_No,
                                 const std::string& Descricao);
 
-// Records the transfer that undoes the payment of the source row (kinds 1, 2, 3 and 5), on the user's
-// own account, else on the account of the row's stored transfer, else on a default account. Empty
+// Records the transfer that undoes the payment of the source row (kinds 1, 2, 3 and 5), on the account
+// of the row's stored transfer, else on the user's own account, else on a default account. Empty
 // when it was recorded or when an instalment never had a transfer; otherwise the message.
 std::string TivaneTransferenciaAnulacao(core::Currency Valor, long Contacto_ID, long Tipo, core::DateTime DataMovimento,
                                         long Related_ID);

@@ -201,6 +201,10 @@ protected:
     // A generation is running; the mode list's selections made by the window's own code start none.
     bool vvGerando = false;
     bool vvModosQuiet = false;
+    // Fill_Plano is running: a generation it starts does not load the plan again.
+    bool vvCarregandoPlano = false;
+    // A paid row refused a generation: said, and the stored plan shown again.
+    void PaidElsewhere();
     void QuietModes(const std::function<void()>& change);
     void RegenerateWhenChanged(const std::string& text);
     void RecomputeMinimum(long instalments);
@@ -236,8 +240,11 @@ private:
     void HandBack(int& cancel);
     std::string ErrorTail() const;
     // The receipt back from the insurer: the UPDATE and its movement, inside the caller's unit.
+    // movedByOther: another user had already moved it back, and nothing was written.
     bool SwitchBack(const core::Variant& tipo, const core::Variant& reciboNo, const core::Variant& apoliceNo,
-                    const core::Variant& premioTotal);
+                    const core::Variant& premioTotal, bool& movedByOther);
+    // Another user changed the route while this window was deciding: said to the user.
+    void RouteChangedByOther();
     // What the receipt's movements of that switch and of the switch away leave on the client's
     // account, on the side the switch back puts it (the client's debit for premiums).
     core::Currency ClientCarries(const payments::SwitchMovement& back, const core::Variant& tipo);

@@ -19,6 +19,7 @@
 #include "policies/host/modCode.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/logic/PlanList.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 #include <memory>
 
@@ -202,6 +203,15 @@ bool frmPlanoPag::Fill_Directo()
                 return true;
             }
             unit = std::make_unique<db::Transaction>(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Fill_Directo");
+            // Read again under the receipt's lock: two windows moving it to the insurer at once move it
+            // once. Moved already, the window shows it with the insurer.
+            const Variant route = payments::LockReceiptRoute(cn, Recibo_ID);
+            if (!Missing(route) && core::CLng(route) != 0) {
+                unit->Commit();
+                RouteChangedByOther();
+                result = true;
+                return true;
+            }
             // Moved without the insurer option's clearing of the plan: the unpaid plan goes here. A row
             // paid meanwhile survives the conditioned delete and keeps the receipt where it is.
             if (planKind && Missing(directo)) {

@@ -17,6 +17,7 @@
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
 #include "policies/payments/logic/PlanGenerator.h"
+#include "policies/payments/logic/ReceiptLock.h"
 #include "policies/receipts/logic/Commission.h"
 
 #include <cmath>
@@ -86,6 +87,7 @@ bool frmPlanoPag::Command2_Click()
                                          id);
                 if (!rs.EOF()) {
                     ok = true;
+                    PaidElsewhere();
                     return true;
                 }
             }
@@ -98,6 +100,8 @@ bool frmPlanoPag::Command2_Click()
             if (!n || *n < 1 || *n > 12) core::Raise(core::errTypeMismatch);
             // Joins the caller's unit (the move back from the insurer): the caller ends it.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Command2_Click");
+            // Two people generating one plan take turns: the second replaces the first's rows.
+            payments::LockReceiptRoute(cn, Recibo_ID);
             // Only unpaid rows go, and a row left means another user paid it since the check above:
             // the plan stays as it is.
             cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
@@ -112,10 +116,7 @@ bool frmPlanoPag::Command2_Click()
             if (paidMeanwhile) {
                 tx.Rollback();
                 SetMousePointer(ui::vbDefault);
-                ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation,
-                           Caption());
-                See_Locks();
-                Fill_Refresh();
+                PaidElsewhere();
                 return true;
             }
             payments::PlanInput input;
@@ -149,6 +150,19 @@ bool frmPlanoPag::Command2_Click()
             return ErrorTail();
         });
     return ok;
+}
+
+void frmPlanoPag::PaidElsewhere()
+{
+    ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation, Caption());
+    // The screen shows what is stored: the number of instalments typed was never kept, and the
+    // paid row locks the fields. A generation run by the plan's loading only refreshes the list.
+    if (vvCarregandoPlano) {
+        See_Locks();
+        Fill_Refresh();
+    } else {
+        Fill_Plano();
+    }
 }
 
 void frmPlanoPag::mnProcessar_Click()

@@ -24,6 +24,7 @@
 #include "policies/payments/frmDetalhes.h"
 #include "policies/payments/logic/CollectionClosing.h"
 #include "policies/payments/logic/PlanList.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -266,10 +267,20 @@ void frmPlanoPag::Option2_Click()
 
 // ---- the brokerage collection state ----
 
+void frmPlanoPag::RouteChangedByOther()
+{
+    ui::MsgBox("O local de cobrança deste recibo acabou de ser alterado por outro utilizador.", ui::vbInformation,
+               Caption());
+}
+
 bool frmPlanoPag::SwitchBack(const Variant& tipo, const Variant& reciboNo, const Variant& apoliceNo,
-                             const Variant& premioTotal)
+                             const Variant& premioTotal, bool& movedByOther)
 {
     db::Connection& cn = Data.SqlServer();
+    // Read again under the receipt's lock: two windows moving it back at once move it once.
+    const Variant route = payments::LockReceiptRoute(cn, Recibo_ID);
+    movedByOther = !Missing(route) && core::CLng(route) == 0;
+    if (movedByOther) return true;
     cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 0, p_directo_efectuado = 0, p_directo_data = null, "
                "p_directo_num = null WHERE recibo_id = " +
                FormatSQLValue(Recibo_ID, 2));
@@ -320,8 +331,9 @@ bool frmPlanoPag::Fill_Plano()
         bool& flag;
         bool was;
         ~Quiet() { flag = was; }
-    } quiet{vvModosQuiet, vvModosQuiet};
+    } quiet{vvModosQuiet, vvModosQuiet}, filling{vvCarregandoPlano, vvCarregandoPlano};
     vvModosQuiet = true;
+    vvCarregandoPlano = true;
     // Whatever the move back began is rolled back when the unit fails, also on an error.
     std::unique_ptr<db::Transaction> unit;
     Trap(
@@ -367,9 +379,12 @@ bool frmPlanoPag::Fill_Plano()
                 const long kind = Missing(tipo) ? 0 : core::CLng(tipo);
                 if ((kind == 3 || kind == 5 || kind == 7 || kind == 8) && withInsurer) {
                     unit = std::make_unique<db::Transaction>(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Fill_Plano");
-                    if (!SwitchBack(tipo, rs["recibo_no"].Value(), rs["apolice_no"].Value(), rs["premio_total"].Value()))
+                    bool movedByOther = false;
+                    if (!SwitchBack(tipo, rs["recibo_no"].Value(), rs["apolice_no"].Value(), rs["premio_total"].Value(),
+                                    movedByOther))
                         return fail();
                     unit->Commit();
+                    if (movedByOther) RouteChangedByOther();
                 }
                 return true;
             }
@@ -446,9 +461,18 @@ bool frmPlanoPag::Fill_Plano()
             bool generate = false;
             if (withInsurer) {
                 unit = std::make_unique<db::Transaction>(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Fill_Plano");
-                if (!SwitchBack(tipo, rs["recibo_no"].Value(), rs["apolice_no"].Value(), rs["premio_total"].Value()))
+                bool movedByOther = false;
+                if (!SwitchBack(tipo, rs["recibo_no"].Value(), rs["apolice_no"].Value(), rs["premio_total"].Value(),
+                                movedByOther))
                     return fail();
-                generate = payments::SwitchBackFor(tipo).has_value();
+                // The other user's move made its plan: it is shown as stored.
+                generate = !movedByOther && payments::SwitchBackFor(tipo).has_value();
+                if (movedByOther) {
+                    unit->Commit();
+                    unit.reset();
+                    RouteChangedByOther();
+                    return Fill_Plano(), true;
+                }
             }
             See_Locks();
             Fill_Refresh();
@@ -481,11 +505,15 @@ bool frmPlanoPag::Limpar_Plano()
             const std::string id = FormatSQLValue(Recibo_ID, 2);
             {
                 db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Limpar_Plano");
-                // Read inside the unit: another user's payment since the list was drawn keeps the plan.
+                payments::LockReceiptRoute(cn, Recibo_ID);
+                // Only unpaid rows go; a row left is another user's payment since the list was drawn,
+                // which keeps the plan.
+                cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
+                           " AND ISNULL(pago, 0) = 0");
                 bool paid = false;
                 {
                     db::Recordset rs(cn, "SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
-                                         "pago <> 0 AND recibo_id = " +
+                                         "recibo_id = " +
                                              id);
                     paid = !rs.EOF();
                 }
@@ -495,7 +523,6 @@ bool frmPlanoPag::Limpar_Plano()
                                ui::vbInformation, Caption());
                     return true;
                 }
-                cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id);
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0, pp_prestacao_min = 0, pp_data_inicio = "
                            "null, pp_modo_pag = null, p_pagamentos=0 WHERE recibo_id=" +
                            id);

@@ -253,7 +253,7 @@ class Reversals : public Transfers
 {
 };
 
-TEST_F(Reversals, TheAccountFallsBackFromTheUserToTheStoredTransferToADefault)
+TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
 {
     const long own = Account("Caixa da Ana");
     const long other = Account("Banco Regional");
@@ -274,7 +274,12 @@ TEST_F(Reversals, TheAccountFallsBackFromTheUserToTheStoredTransferToADefault)
         long account; // 0: nothing recorded
         std::string message;
     } cases[] = {
-        {"own", 2, 500, own, ""},
+        // The money goes back where it came from, whoever undoes it.
+        {"own", 1, 500, banco, ""},
+        {"own", 2, 500, banco, ""},
+        {"own", 3, -500, banco, ""},
+        {"own no transfer", 2, 500, own, ""},
+        {"own no transfer", 1, 500, own, ""},
         {"", 1, 500, banco, ""},
         {"", 2, 500, banco, ""},
         {"", 3, -500, banco, ""},
@@ -299,14 +304,16 @@ TEST_F(Reversals, TheAccountFallsBackFromTheUserToTheStoredTransferToADefault)
             component.Execute(std::string("UPDATE ") + table[tipo] + " SET trf_id = " + stored[tipo]);
         }
         const std::string before = TrfId(c.tipo);
-        component.Execute("UPDATE tbUsers SET conta_id = " + std::string(c.setup == "own" ? S(own) : "NULL"));
+        const bool ownAccount = c.setup.starts_with("own");
+        const bool noTransfer = c.setup.ends_with("no transfer") || c.setup == "no default" || c.setup == "no accounts";
+        component.Execute("UPDATE tbUsers SET conta_id = " + std::string(ownAccount ? S(own) : "NULL"));
         if (c.setup == "brokerage")
             accounting.Execute("UPDATE tbContas_Bancarias_Transferencias SET origem_id = destino_id, destino_id = " +
                                S(banco) + " WHERE trf_id = " + before);
-        if (c.setup == "no transfer" || c.setup == "no default" || c.setup == "no accounts")
+        if (noTransfer) {
             component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET trf_id = NULL");
-        if (c.setup == "no transfer" || c.setup == "no default" || c.setup == "no accounts")
             component.Execute("UPDATE tbClientes_Rarireze_Recibos SET trf_id = NULL");
+        }
         if (c.setup == "no default" || c.setup == "no accounts") {
             accounting.Execute("UPDATE tbContas_Bancarias SET predef = 0");
             accounting.Execute("DELETE FROM tbContas_Bancarias WHERE conta_id <> " + S(banco) + " AND conta_id <> " +
@@ -317,7 +324,7 @@ TEST_F(Reversals, TheAccountFallsBackFromTheUserToTheStoredTransferToADefault)
         EXPECT_EQ(TivaneTransferenciaAnulacao(Cents(c.cents), client, c.tipo, Day(2024, 6, 1), Key(c.tipo)), c.message);
         if (c.account == 0) {
             EXPECT_EQ(LastTransfer(), last);
-            EXPECT_EQ(TrfId(c.tipo), c.setup == "no transfer" || c.setup == "no accounts" ? "Null" : before);
+            EXPECT_EQ(TrfId(c.tipo), noTransfer && c.setup != "no default" ? "Null" : before);
             continue;
         }
         const long trf = LastTransfer();

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/ledger/modCode_Ledger.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 #include <algorithm>
 #include <vector>
@@ -107,6 +108,18 @@ Currency RowPaid(db::Connection& cn, long pPagamentoId)
                   "pago");
 }
 
+namespace {
+
+Currency RowPaidLocked(db::Connection& cn, long pPagamentoId)
+{
+    return Scalar(cn,
+                  "SELECT p_pagamento_id, pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE "
+                  "p_pagamento_id = " + Id(pPagamentoId),
+                  "pago");
+}
+
+} // namespace
+
 Currency ProposedCredit(db::Connection& cn, long reciboId, long pPagamentoId)
 {
     const Currency total = ReceiptTotal(cn, reciboId), plan = PlanTotal(cn, reciboId);
@@ -166,8 +179,8 @@ CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts)
                "credito, p_pagamento_id) VALUES (" +
                Id(facts.contactoId) + "," + FormatSQLValue(recibo, 2) + ", 1, " + Id(facts.origemId) +
                ", GETDATE(), 0, " + Money(facts.amount) + ", " + Id(facts.pPagamentoId) + ")");
-    // Read again now that this unit writes: what another user took off the row meanwhile counts.
-    const CreditOutcome checked = CheckCredit(RowPaid(cn, facts.pPagamentoId), facts.amount);
+    // Read again under the row's lock: what another user took off the row meanwhile counts.
+    const CreditOutcome checked = CheckCredit(RowPaidLocked(cn, facts.pPagamentoId), facts.amount);
     if (checked != CreditOutcome::Written) return checked;
     long changed = 0;
     cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) - " + Money(facts.amount) +
@@ -191,6 +204,8 @@ CreditUseOutcome CheckCreditUse(const CreditUseBounds& bounds, Currency amount)
 
 CreditUseOutcome WriteCreditUse(db::Connection& cn, const CreditUseFacts& facts, CreditUseBounds& bounds)
 {
+    // Two people spending one client's credit take turns: the second reads the first's use.
+    LockClientCredit(cn, facts.contactoId);
     cn.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, "
                "credito, p_pagamento_id) VALUES (" +
                Id(facts.contactoId) + "," + Id(facts.reciboId) + ", 2, null, GETDATE(), " + Money(facts.amount) +

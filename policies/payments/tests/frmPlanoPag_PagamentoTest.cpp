@@ -9,6 +9,8 @@
 #include "policies/host/modCode.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
+#include <map>
+
 namespace {
 
 class SinglePayment : public Brokerage
@@ -413,6 +415,64 @@ TEST_F(SinglePayment, AnUndoTakesOffOnlyWhatThePaymentPutOnTheAccounts)
     CloseForHost(*w);
     EXPECT_EQ(prompts.Pending(), 0u);
     dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(SinglePayment, AnUndonePaymentReturnsToTheAccountItLeft)
+{
+    const long banco = CashBox("Banco Atlântico");
+    const std::string user = "UPDATE tbUsers SET conta_id = %s WHERE descrit = '" + policies::Data.strCurrentUser + "'";
+    const auto ownAccount = [&](const std::string& conta) {
+        component.Execute(std::string(user).replace(user.find("%s"), 2, conta));
+    };
+    // Every account of the accounting catalog, as what it has received less what it has paid.
+    const auto balances = [] {
+        namespace tivane = policies::modSegurosTivaneAccess;
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        std::map<std::string, std::string> out;
+        db::Recordset rs = tivane::Tivane.cnTivane.Execute(
+            "SELECT descrit, (SELECT ISNULL(SUM(valor), 0) FROM tbContas_Bancarias_Transferencias WHERE destino_id = "
+            "tbContas_Bancarias.conta_id) - (SELECT ISNULL(SUM(valor), 0) FROM tbContas_Bancarias_Transferencias WHERE "
+            "origem_id = tbContas_Bancarias.conta_id) AS saldo FROM tbContas_Bancarias");
+        for (; !rs.EOF(); rs.MoveNext())
+            if (core::CCur(rs["saldo"].Value()) != core::Currency())
+                out[core::CStr(rs["descrit"].Value())] = core::CStr(rs["saldo"].Value());
+        tivane::Tivane.cnTivane.Close();
+        return out;
+    };
+    // A refund paid by a user without an own account, an indemnity by a user whose own account is the
+    // bank; each undone by a user whose own account is the cash box.
+    const struct
+    {
+        const char* tipo;
+        std::string payer; // the paying user's own account, or NULL
+    } cases[] = {{"3", "NULL"}, {"5", S(banco)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tipo);
+        ownAccount(c.payer);
+        const long id = Open(c.tipo);
+        const auto before = balances();
+        auto w = Fill(id);
+        ChooseText(w->FXCaixa_ID, "Banco Atlântico");
+        ASSERT_EQ(w->FXCaixa_ID.Text(), "Banco Atlântico");
+        tk::Click(w->FXEPag_Efectuado);
+        ASSERT_TRUE(Ticked(*w));
+        EXPECT_NE(balances(), before);
+        CloseForHost(*w);
+
+        ownAccount(S(caixa));
+        w = Brokerage::Open(id);
+        ASSERT_TRUE(Ticked(*w));
+        tk::Click(w->FXEPag_Efectuado);
+        EXPECT_FALSE(Ticked(*w));
+        EXPECT_EQ(balances(), before);
+        // The list stays free after the undo, showing the account the payment left.
+        EXPECT_TRUE(w->FXCaixa_ID.Enabled());
+        EXPECT_EQ(w->FXCaixa_ID.Text(), "Banco Atlântico");
+        CloseForHost(*w);
+    }
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }
 

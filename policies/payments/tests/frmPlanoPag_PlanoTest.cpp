@@ -741,10 +741,14 @@ TEST_F(Plans, APaidRowKeepsThePlanAndABlankStartStoresNoDate)
                       S(id) + ")");
     w = Open(id);
     const auto before = PlanRows(id);
+    // Each refusal is said, whichever handler asked for the plan.
+    const std::string paid = "Não é possível apagar o plano, porque já existem pagamentos registados.";
+    prompts.AnswerMsgBox(ui::vbOK, paid);
     w->mnProcessar_Click();
+    prompts.AnswerMsgBox(ui::vbOK, paid);
     w->FXModo_Pagamento.SetListIndex(w->FXModo_Pagamento.ListIndex() == 0 ? 1 : 0);
     EXPECT_EQ(PlanRows(id), before);
-    EXPECT_EQ(prompts.Shown().size(), 0u);
+    EXPECT_EQ(prompts.Pending(), 0u);
     CloseForHost(*w);
     EXPECT_TRUE(capture.Reports().empty());
 }
@@ -773,6 +777,51 @@ TEST_F(Plans, ARowPaidWhileThePlanIsRegeneratedKeepsItsPaymentAndRefuses)
     EXPECT_FALSE(policies::modCode::InTransaction());
     EXPECT_TRUE(w->FXNum.Locked()) << "the plan is paid now";
     CloseForHost(*w);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Plans, APlanPaidByAnotherUserIsSaidAndShownAsStored)
+{
+    // Another user pays the first instalment while this window shows the plan unpaid: before the
+    // generator's check, or between that check and the delete.
+    const struct
+    {
+        const char* when;
+        bool beforeCheck;
+    } cases[] = {{"before the check", true}, {"between check and delete", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const long id = Premium("90", "2025-03-01");
+        auto w = Open(id);
+        TypeInto(*w, w->FXNum, "3");
+        const auto before = PlanRows(id);
+        ASSERT_EQ(before.size(), 3u);
+        ASSERT_FALSE(w->FXNum.Locked());
+        const long first = core::CLng(component.Scalar(
+            "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(id)));
+        const auto pay = [&, first] {
+            component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 30 WHERE p_pagamento_id = " +
+                              S(first));
+        };
+        if (c.beforeCheck)
+            pay();
+        else
+            meanwhile = {"WHERE pago <> 0 AND recibo_id = " + S(id), pay};
+        prompts.AnswerMsgBox(ui::vbOK, "Não é possível apagar o plano, porque já existem pagamentos registados.");
+        TypeInto(*w, w->FXNum, "2");
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_TRUE(meanwhile.after.empty());
+        EXPECT_EQ(PlanRows(id), before);
+        EXPECT_EQ(Column(id, "pp_num"), "3");
+        // The stored number is shown again, the fields are locked and the list shows the payment.
+        EXPECT_EQ(w->FXNum.Text(), "3");
+        EXPECT_TRUE(w->FXNum.Locked());
+        EXPECT_EQ(w->FXNum.BackColor(), ui::vbButtonFace);
+        ASSERT_TRUE(w->ListView1.ListItems().Exists("#" + S(first)));
+        EXPECT_EQ(w->ListView1.ListItems()("#" + S(first)).SubItems(5), "€ 30,00");
+        EXPECT_FALSE(policies::modCode::InTransaction());
+        CloseForHost(*w);
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 

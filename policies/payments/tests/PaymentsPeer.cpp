@@ -1,0 +1,111 @@
+// A second desktop for the tests of two people at once on one receipt or one client's credit: it
+// connects the policies component to the catalog of the connection string on its command line,
+// prepares its action, answers "ready", and on the line "go" does it, answering "done <written>
+// <messages>" (written: 1 when the action stored its work, 0 when it was refused).
+//   plan <recibo> <contacto> <seguradora> <instalments>   the collection window's plan generated anew
+//   route <recibo> <contacto> <seguradora> insurer|brokerage  the collection window's route changed
+//   clear <recibo> <contacto> <seguradora> -                  the collection window's plan cleared
+//   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
+//   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
+#include "platform/core/Conversions.h"
+#include "platform/core/Currency.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/testing/Driver.h"
+#include "policies/host/Data.h"
+#include "policies/host/testing/ConnectedComponent.h"
+#include "policies/payments/frmPlanoPag.h"
+#include "policies/payments/logic/ClientCredit.h"
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pay = policies::payments;
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> a(argv, argv + argc);
+    if (a.size() < 4) {
+        std::fprintf(stderr, "usage: %s <connection string> <user> <action> <arguments>...\n", argv[0]);
+        return 2;
+    }
+    ui::UnattendedPrompts prompts;
+    policies::testing::ResetComponent();
+    policies::testing::ConnectComponent(a[1], a[2]);
+    const auto number = [&](std::size_t i) { return std::stol(a.at(i)); };
+    const auto money = [&](std::size_t i) { return core::CCur(core::Variant(a.at(i))); };
+
+    std::function<bool()> action;
+    std::shared_ptr<policies::frmPlanoPag> window;
+    if ((a[3] == "plan" || a[3] == "route" || a[3] == "clear") && a.size() == 8) {
+        window = std::make_shared<policies::frmPlanoPag>();
+        window->Recibo_ID = number(4);
+        window->Contacto_ID = number(5);
+        window->Seguradora_ID = number(6);
+        window->Username = a[2];
+        window->Show(ui::vbModeless);
+        ui::testkit::ProcessEvents(5);
+    }
+    if (a[3] == "route" && a.size() == 8) {
+        const bool insurer = a[7] == "insurer";
+        action = [&, insurer] {
+            ui::testkit::Click(insurer ? window->Option1 : window->Option2);
+            return (insurer ? window->Option1 : window->Option2).Value();
+        };
+    } else if (a[3] == "clear" && a.size() == 8) {
+        action = [&] {
+            window->Command3_Click();
+            return window->ListView1.ListItems().Count() == 0;
+        };
+    } else if (a[3] == "plan" && a.size() == 8) {
+        const std::string instalments = a[7];
+        action = [&, instalments] {
+            window->FXNum.SetText(instalments);
+            bool cancel = false;
+            window->FXNum_Validate(cancel); // the minimum instalment for that number
+            return !cancel && window->Command2_Click();
+        };
+    } else if (a[3] == "use" && a.size() == 8) {
+        action = [&] {
+            db::Transaction tx(policies::Data.SqlServer(), "payments_peer");
+            pay::CreditUseBounds bounds;
+            if (pay::WriteCreditUse(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7)}, bounds) !=
+                pay::CreditUseOutcome::Written)
+                return false;
+            tx.Commit();
+            return true;
+        };
+    } else if (a[3] == "move" && a.size() == 8) {
+        action = [&] {
+            db::Transaction tx(policies::Data.SqlServer(), "payments_peer");
+            if (pay::WriteCredit(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7)}) !=
+                pay::CreditOutcome::Written)
+                return false;
+            tx.Commit();
+            return true;
+        };
+    } else {
+        std::fprintf(stderr, "unknown action\n");
+        return 2;
+    }
+    std::cout << "ready" << std::endl;
+    std::string line;
+    if (!std::getline(std::cin, line) || line != "go") return 1;
+    bool written = false;
+    try {
+        written = action();
+    } catch (const std::exception& e) {
+        std::cout << "error " << e.what() << std::endl;
+        return 1;
+    }
+    std::cout << "done " << (written ? 1 : 0) << " " << prompts.Messages().size() << std::endl;
+    if (window) {
+        window->OwnerForm = core::Variant();
+        ui::Unload(*window);
+    }
+    return 0;
+}
