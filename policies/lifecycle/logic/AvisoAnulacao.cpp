@@ -120,6 +120,13 @@ std::string Logotipo(const std::string& commonAppData, const std::string& compon
     return componentFolder + "/limpo.png";
 }
 
+std::vector<std::string> NoticeImages(const std::string& commonAppData, const std::string& componentFolder)
+{
+    // The company's logo placeholder names logo.jpg whether or not it is there.
+    return {Joined(Joined(commonAppData, "Velmor Software"), "logo.jpg"), Logotipo(commonAppData, componentFolder),
+            componentFolder + "/pdf.jpg"};
+}
+
 std::string ApoliceHttp(const std::string& address, const std::string& componentFolder)
 {
     const std::string picture = componentFolder + "/pdf.jpg";
