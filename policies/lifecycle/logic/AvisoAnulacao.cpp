@@ -123,8 +123,11 @@ std::string Logotipo(const std::string& commonAppData, const std::string& compon
 std::vector<std::string> NoticeImages(const std::string& commonAppData, const std::string& componentFolder)
 {
     // The company's logo placeholder names logo.jpg whether or not it is there.
-    return {Joined(Joined(commonAppData, "Velmor Software"), "logo.jpg"), Logotipo(commonAppData, componentFolder),
-            componentFolder + "/pdf.jpg"};
+    std::vector<std::string> images{Joined(Joined(commonAppData, "Velmor Software"), "logo.jpg")};
+    if (const std::string logotipo = Logotipo(commonAppData, componentFolder); logotipo != images[0])
+        images.push_back(logotipo);
+    images.push_back(componentFolder + "/pdf.jpg");
+    return images;
 }
 
 std::string ApoliceHttp(const std::string& address, const std::string& componentFolder)
