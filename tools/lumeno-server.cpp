@@ -235,6 +235,11 @@ int main(int argc, char** argv)
             const int n = dbschema::ApplyMigrations(cn);
             std::cout << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn) << ".\n";
         } else if (command == "set-login" && rest.size() == 1) {
+            // A local login opens every catalog of its server: a list of catalogs would promise less.
+            if (!catalogs.empty())
+                throw db::DbError(db::adErrInvalidArgument,
+                                  "Num servidor local, um utilizador abre todas as bases de dados do servidor: "
+                                  "--catalog só se aplica num servidor PostgreSQL.");
             db::Server::SetLogin(server, rest[0], ReadPassword(), adminFlag);
         } else if (command == "drop-login" && rest.size() == 1) {
             db::Server::DropLogin(server, rest[0]);

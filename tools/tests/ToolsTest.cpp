@@ -109,6 +109,11 @@ TEST_F(Tools, ShellReportsTheServerErrorAndFails)
 
 TEST_F(Tools, ServerToolAddsLoginsAndRefusesAnExistingServer)
 {
+    // A local login opens every catalog: one given catalogs is refused, not made.
+    Result narrowed = Shell(home.Path(), server + " set-login Escritorio leitor --catalog Lumeno", "outra-senha\n");
+    EXPECT_EQ(narrowed.exit, 1);
+    EXPECT_NE(narrowed.err.find("--catalog só se aplica num servidor PostgreSQL"), std::string::npos) << narrowed.err;
+    EXPECT_EQ(Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U leitor -P outra-senha -Q \"SELECT 1 AS n\"").exit, 1);
     Result add = Shell(home.Path(), server + " set-login Escritorio leitor", "outra-senha\n");
     ASSERT_EQ(add.exit, 0) << add.err;
     Result q = Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U leitor -P outra-senha -Q \"SELECT COUNT(*) AS n FROM tbDefs\"");
