@@ -4,6 +4,8 @@
 #include "common/modRegistry.h"
 #include "db/ServerSetup.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
 #include "platform/winreg/Registry.h"
 
 namespace host {
@@ -53,6 +55,17 @@ std::string ConnectionSettings::ConnectionString() const
 {
     return dbschema::ConnectionStringFor(dataSource, initialCatalog, user,
                                          modEncriptSerial::DencriptSerial(password, HostTexts));
+}
+
+std::string ConnectionRefusal(const db::DbError& error, const ConnectionSettings& settings)
+{
+    if (error.NativeError() == 18456 || error.Number() == db::errLoginFailed)
+        return "O servidor recusou o utilizador «" + settings.user + "»: o utilizador não existe ou a palavra-passe "
+               "não é a dele.";
+    if (error.NativeError() == 4060)
+        return "A base de dados «" + settings.initialCatalog + "» não existe no servidor, ou o utilizador «" +
+               settings.user + "» não a pode abrir.";
+    return {};
 }
 
 } // namespace host

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace db {
+class DbError;
+}
+
 namespace host {
 
 inline constexpr const char* SettingsKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
@@ -29,5 +33,9 @@ struct ConnectionSettings
     // A connection string for the desktop's own connection; the password is restored only here.
     std::string ConnectionString() const;
 };
+
+// Why the server refused these settings, in the user's words, when it refused the login or the
+// catalog (absent, or not given to the login); "" for any other failure.
+std::string ConnectionRefusal(const db::DbError& error, const ConnectionSettings& settings);
 
 } // namespace host

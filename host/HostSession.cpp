@@ -105,12 +105,7 @@ std::string WhyNoConnection(const ConnectionSettings& settings, bool encrypted)
         cn.Open(settings.ConnectionString() + (encrypted ? ";Encrypt=yes" : ""));
         return {};
     } catch (const db::DbError& e) {
-        if (e.NativeError() == 18456 || e.Number() == db::errLoginFailed)
-            return "O servidor recusou o utilizador " + Quoted(settings.user) + ": o utilizador não existe ou a "
-                   "palavra-passe não é a dele.";
-        if (e.NativeError() == 4060)
-            return "A base de dados " + Quoted(settings.initialCatalog) + " não existe no servidor, ou o utilizador " +
-                   Quoted(settings.user) + " não a pode abrir.";
+        if (std::string refused = ConnectionRefusal(e, settings); !refused.empty()) return refused;
         if (e.Number() == db::errTimeoutExpired) return "O servidor de dados não respondeu a tempo.";
         return e.Description();
     } catch (const core::RuntimeError& e) {

@@ -45,6 +45,13 @@ bool TlsRequired(const std::map<std::string, std::string>& settings)
     return Present(settings, "FXTLS") && Value(settings, "FXTLS") != "0";
 }
 
+// With a login and no "FXTLS" row, STARTTLS when offered: the login never goes in clear, and a
+// server without it is refused.
+bool StartTls(const std::map<std::string, std::string>& settings)
+{
+    return TlsRequired(settings) || (!Present(settings, "FXTLS") && !Value(settings, "FXUsername").empty());
+}
+
 core::Variant NewObject(const char* clsid) { return core::Variant(com::CreateObjectByClsid(clsid)); }
 
 } // namespace
@@ -97,7 +104,7 @@ void frmEmailTeste::ShowSettings(const std::map<std::string, std::string>& setti
     const std::string user = Value(settings, "FXUsername");
     lbDefinicoes.SetCaption(
         "Servidor: " + Value(settings, "FXServidor") + ", porta " + Value(settings, "FXTCPPort") + ", " +
-        (TlsRequired(settings) ? "com TLS" : "sem TLS") + ", " +
+        (TlsRequired(settings) ? "com TLS" : StartTls(settings) ? "com STARTTLS" : "sem TLS") + ", " +
         (user.empty() ? std::string("sem utilizador") : "utilizador " + user) + ".\r\nRemetente: " +
         Value(settings, "FXEmissor") + " <" + Value(settings, "FXEmissorEmail") + ">.\r\n" +
         "As definições são as do módulo 451 da tabela tbConfig.");
@@ -150,7 +157,7 @@ void frmEmailTeste::cmdEnviar_Click()
         com::CallByName(client, "Host", com::vbLet, Trimmed(Value(settings, "FXServidor")));
         com::CallByName(client, "Port", com::vbLet, core::CLng(core::Variant(port)));
         com::CallByName(client, "Tls", com::vbLet, TlsRequired(settings));
-        com::CallByName(client, "StartTls", com::vbLet, TlsRequired(settings));
+        com::CallByName(client, "StartTls", com::vbLet, StartTls(settings));
         com::CallByName(client, "UserName", com::vbLet, Value(settings, "FXUsername"));
         com::CallByName(client, "Password", com::vbLet, Value(settings, "FXPassword"));
         core::Variant message = NewObject(com::standins::SmtpMessage::ClassId);

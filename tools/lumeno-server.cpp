@@ -48,6 +48,7 @@ void Usage()
                  "  lumeno-server migrate <servidor> <base de dados> [--admin <utilizador>]\n"
                  "  lumeno-server set-login <servidor> <utilizador> [--administrador] [--catalog <base de dados>]...\n"
                  "                [--admin <utilizador>]\n"
+                 "  (o utilizador fica só com as bases de dados indicadas: as outras que tinha são-lhe retiradas)\n"
                  "  lumeno-server drop-login|list <servidor> ... [--admin <utilizador>]\n"
                  "--demo enche as bases de dados criadas com os dados de demonstração e cria a da contabilidade\n"
                  "(«Tivane») quando falta.\n"
@@ -78,7 +79,14 @@ int UseCatalog(const std::string& server, const std::string& catalog, const std:
 {
     const host::ConnectionSettings settings{"False", user, modEncriptSerial::EncriptSerial(ReadLine(), host::HostTexts),
                                             catalog, server};
-    db::Connection(settings.ConnectionString()).Open();
+    try {
+        db::Connection(settings.ConnectionString()).Open();
+    } catch (const db::DbError& e) {
+        // Told as the desktop tells it, not in the engine's words.
+        const std::string refused = host::ConnectionRefusal(e, settings);
+        if (refused.empty()) throw;
+        throw db::DbError(e.Number(), refused, e.NativeError());
+    }
     std::string failed;
     if (!settings.Write()) failed = "Não foi possível gravar as definições de ligação.\n";
     host::WriteDemoSearchSettings(settings, failed);
@@ -227,6 +235,11 @@ int main(int argc, char** argv)
             const int n = dbschema::ApplyMigrations(cn);
             std::cout << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn) << ".\n";
         } else if (command == "set-login" && rest.size() == 1) {
+            // A local login opens every catalog of its server: a list of catalogs would promise less.
+            if (!catalogs.empty())
+                throw db::DbError(db::adErrInvalidArgument,
+                                  "Num servidor local, um utilizador abre todas as bases de dados do servidor: "
+                                  "--catalog só se aplica num servidor PostgreSQL.");
             db::Server::SetLogin(server, rest[0], ReadPassword(), adminFlag);
         } else if (command == "drop-login" && rest.size() == 1) {
             db::Server::DropLogin(server, rest[0]);

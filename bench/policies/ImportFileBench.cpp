@@ -33,19 +33,22 @@ using core::Variant;
 
 constexpr int kContracts = 1000;
 constexpr int kInsurers = 5;
-constexpr const char* Server = "BenchImportFile";
 constexpr const char* CatalogName = "Lumeno";
 constexpr const char* Password = "bench-pw";
 constexpr const char* User = "bench";
 
-// A new book in a home of its own, the component connected to it; the insurers' contacts.
+// A new book in a home of its own, the component connected to it; the insurers' contacts. Each case
+// takes a home and a server folder of its own, named by its full path: the import keeps its
+// connection for the process while the connection string stays the same, so a book made again
+// under the same string would leave the import writing to the one before.
 std::vector<long> NewBook(const fs::path& home)
 {
     fs::remove_all(home);
     fs::create_directories(home);
     setenv("LUMENO_HOME", home.c_str(), 1);
-    dbschema::CreateServer(Server, {CatalogName}, "sa", Password);
-    const std::string connectionString = dbschema::ConnectionStringFor(Server, CatalogName, "sa", Password);
+    const std::string server = (home / "servidor").string();
+    dbschema::CreateServer(server, {CatalogName}, "sa", Password);
+    const std::string connectionString = dbschema::ConnectionStringFor(server, CatalogName, "sa", Password);
     db::Connection cn;
     cn.Open(connectionString);
     const std::vector<long> insurers = benchimport::FillBook(cn, kContracts, kInsurers, User);
@@ -91,7 +94,9 @@ void BM_ImportarFicheiroGrande(benchmark::State& state)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int lines = static_cast<int>(state.range(0));
     const fs::path data = fs::path(LUMENO_BENCH_DATA) / "import-file";
-    const std::vector<long> insurers = NewBook(data / "home");
+    static int run = 0;
+    const fs::path home = data / ("home-" + std::to_string(++run));
+    const std::vector<long> insurers = NewBook(home);
     const fs::path file = data / "recibos.csv";
     WriteFile(file, lines, insurers);
     Variant recibos(com::CreateObject("Rarireze_Lumn.Recibos"));
@@ -133,6 +138,7 @@ void BM_ImportarFicheiroGrande(benchmark::State& state)
     state.counters["peak_MB"] = PeakMegabytes();
     std::fprintf(stderr, "import-file: %d lines, peak memory %.0f MB\n", lines, PeakMegabytes());
     fs::remove(file);
+    fs::remove_all(home);
 }
 BENCHMARK(BM_ImportarFicheiroGrande)
     ->Arg(10000)

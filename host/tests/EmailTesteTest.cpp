@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,40 @@ TEST_F(EmailTesteTest, TheDemoSendsToASinkItStartsItself)
               std::string::npos)
         << desktop->Window().StatusText();
     EXPECT_TRUE(reports.Reports().empty());
+    ui::testkit::Click(window->cmdFechar);
+    ui::testkit::ProcessEvents(50);
+}
+
+TEST_F(EmailTesteTest, ALoginWithNoStatedTlsModeIsNeverSentInClear)
+{
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    net::testing::SmtpServerBehaviour behaviour;
+    behaviour.user = "corretora";
+    behaviour.password = "Segr3do-do-servidor";
+    net::testing::LocalSmtpServer server(behaviour);
+    SetMailSetting(*desktop, "FXTCPPort", std::to_string(server.Port()));
+    SetMailSetting(*desktop, "FXUsername", behaviour.user);
+    SetMailSetting(*desktop, "FXPassword", behaviour.password);
+    ui::testkit::PromptScript script;
+
+    frmEmailTeste* window = OpenWindow(*desktop);
+    ASSERT_TRUE(window);
+    EXPECT_NE(window->lbDefinicoes.Caption().find(", com STARTTLS, utilizador corretora."), std::string::npos)
+        << window->lbDefinicoes.Caption();
+    ui::testkit::Type(window->FXDestino, "administrador@lumeno-demo.pt");
+    script.AnswerMsgBox(ui::vbOK, "O email não foi enviado com sucesso.\r\n\r\nDescrição: ");
+    ui::testkit::Click(window->cmdEnviar);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_FALSE(script.Shown().empty());
+    EXPECT_NE(script.Shown().back().text.find("O servidor de email não oferece ligação segura (STARTTLS): o utilizador "
+                                              "e a palavra-passe não foram enviados."),
+              std::string::npos)
+        << script.Shown().back().text;
+    const std::vector<std::string> commands = server.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AUTH"), 0);
+    EXPECT_TRUE(server.Messages().empty());
     ui::testkit::Click(window->cmdFechar);
     ui::testkit::ProcessEvents(50);
 }

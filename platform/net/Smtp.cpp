@@ -197,23 +197,20 @@ std::string LocalImage(std::string src, const std::string& folder)
     return {};
 }
 
-// Whether the file, its links resolved, lies inside one of the folders (theirs resolved too).
-bool InsideOneOf(const std::string& file, const std::vector<std::string>& folders)
+// Whether the file is one of those named, as a regular file of its own: a link could lead anywhere.
+bool OneOf(const std::string& file, const std::vector<std::string>& named)
 {
     std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return false;
+    const std::filesystem::path path = std::filesystem::absolute(file, ec).lexically_normal();
     if (ec) return false;
-    for (const std::string& folder : folders) {
-        if (folder.empty()) continue;
-        const std::filesystem::path root = std::filesystem::canonical(folder, ec);
-        if (ec) continue;
-        const auto rel = real.lexically_relative(root);
-        if (!rel.empty() && *rel.begin() != ".." && rel.is_relative()) return true;
-    }
-    return false;
+    return std::any_of(named.begin(), named.end(), [&](const std::string& name) {
+        std::error_code failed;
+        return !name.empty() && std::filesystem::absolute(name, failed).lexically_normal() == path && !failed;
+    });
 }
 
-// Replaces the src of every local image the body names, inside the allowed folders, with a cid:
+// Replaces the src of every local image the body names that is one of the allowed files with a cid:
 // reference; the images found.
 std::vector<Inline> EmbedLocalImages(std::string& html, const std::string& folder,
                                      const std::vector<std::string>& allowed)
@@ -227,7 +224,7 @@ std::vector<Inline> EmbedLocalImages(std::string& html, const std::string& folde
         out.append(last, m[0].first);
         last = m[0].second;
         const std::string path = LocalImage(m[3].str(), folder);
-        if (path.empty() || !InsideOneOf(path, allowed)) {
+        if (path.empty() || !OneOf(path, allowed)) {
             out += m[0].str();
             continue;
         }
@@ -501,7 +498,7 @@ SmtpResult SendMail(const SmtpSettings& settings, const MailMessage& message, co
 
     std::string html = message.htmlBody;
     const std::vector<Inline> images =
-        message.embedImages ? EmbedLocalImages(html, message.bodyFolder, message.imageFolders) : std::vector<Inline>{};
+        message.embedImages ? EmbedLocalImages(html, message.bodyFolder, message.imageFiles) : std::vector<Inline>{};
 
     std::unique_ptr<curl_mime, decltype(&::curl_mime_free)> mime(Curl().curl_mime_init(c), Curl().curl_mime_free);
     std::vector<Slist> partHeaders;

@@ -41,11 +41,11 @@ struct MailMessage {
     std::string charset = "UTF-8";
     // Local images named by the body are resolved against this folder when relative.
     std::string bodyFolder;
-    // Local files whose src the body names travel as inline parts, referenced by cid:, when they lie
-    // inside one of imageFolders (links resolved); any other src is left as it is, so that a path
-    // that came with merged data never takes a file along.
+    // A local file whose src the body names travels as an inline part, referenced by cid:, only when
+    // it is one of imageFiles and a regular file, not a link; any other src is left as it is, so that
+    // a path that came with merged data or a template never takes a file along.
     bool embedImages = false;
-    std::vector<std::string> imageFolders;
+    std::vector<std::string> imageFiles;
     // Files attached as they are, under their own names.
     std::vector<std::string> attachments;
 };

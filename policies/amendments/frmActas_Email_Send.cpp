@@ -175,7 +175,8 @@ void frmActas_Email::Command3_Click()
         }
 
         const auto tlsRow = settings.find("FXTLS");
-        const MailTlsSwitches tls = AmendmentTlsSwitches(tlsRow == settings.end() ? Variant() : tlsRow->second);
+        const MailTlsSwitches tls = AmendmentTlsSwitches(tlsRow == settings.end() ? Variant() : tlsRow->second,
+                                                         !setting("FXUsername").empty());
         MailState.MailClient = New(com::standins::SmtpClient::ClassId);
         com::CallByName(MailState.MailClient, "Host", com::vbLet, setting("FXServidor"));
         com::CallByName(MailState.MailClient, "Port", com::vbLet, core::CLng(Variant(setting("FXTCPPort"))));

@@ -29,9 +29,11 @@ struct MailTlsSwitches
     bool operator==(const MailTlsSwitches&) const = default;
 };
 // The cancellation notice: first when present and not "0"; second whenever present.
-MailTlsSwitches NoticeTlsSwitches(const core::Variant& fxtls);
+// Both senders, when absent: both off without a login, and with one (login: a user name is set)
+// STARTTLS when offered, which sends the login only over TLS and refuses a server without it.
+MailTlsSwitches NoticeTlsSwitches(const core::Variant& fxtls, bool login);
 // The amendment e-mail: first when it differs from "0" as text; second when it differs from 0 as
-// a number (a text that is no number raises 13); both off when absent.
-MailTlsSwitches AmendmentTlsSwitches(const core::Variant& fxtls);
+// a number (a text that is no number raises 13).
+MailTlsSwitches AmendmentTlsSwitches(const core::Variant& fxtls, bool login);
 
 } // namespace policies

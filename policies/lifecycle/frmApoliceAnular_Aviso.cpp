@@ -3,7 +3,6 @@
 #include "policies/lifecycle/frmApoliceAnular.h"
 
 #include "common/modDirectorios.h"
-#include "common/modRegistry.h"
 #include "common/modSQLConnection.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/Com.h"
@@ -148,10 +147,8 @@ void frmApoliceAnular::Avisar()
         body = modTemplates::PrintEmpresa(Data, body, 1, true);
         body = modTemplates::PrintUserData(Data, body, 1, true);
         const std::string component = modTemplates::ComponentFolder();
-        PublishValue(body, "logotipo",
-                     Variant(aviso::Logotipo(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_COMMON_APPDATA),
-                                             component)),
-                     {}, true);
+        const std::string commonAppData = modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_COMMON_APPDATA);
+        PublishValue(body, "logotipo", Variant(aviso::Logotipo(commonAppData, component)), {}, true);
         long docId = 0;
         PublishValue(body, "apolice_http",
                      Variant(aviso::ApoliceHttp(modGetDocID::GetHTTPFilePath(Apolice_ID, 1, docId), component)), {},
@@ -163,7 +160,8 @@ void frmApoliceAnular::Avisar()
         }
         output = path;
 
-        const MailTlsSwitches tls = NoticeTlsSwitches(settings.count("FXTLS") ? Variant(setting("FXTLS")) : Variant());
+        const MailTlsSwitches tls = NoticeTlsSwitches(settings.count("FXTLS") ? Variant(setting("FXTLS")) : Variant(),
+                                                      !setting("FXUsername").empty());
         MailState.MailClient = New(com::standins::SmtpClient::ClassId);
         com::CallByName(MailState.MailClient, "Host", com::vbLet, setting("FXServidor"));
         com::CallByName(MailState.MailClient, "Port", com::vbLet, core::CLng(Variant(setting("FXTCPPort"))));
@@ -183,16 +181,11 @@ void frmApoliceAnular::Avisar()
             MailState.MailRecipient = Address(r.address, r.name);
             com::CallByName(MailState.MailMessage, r.copy ? "AddCc" : "AddTo", com::vbMethod, MailState.MailRecipient);
         }
-        // The logo and the link's picture travel inline, so that the recipients see them; only
-        // pictures of the system's own folders do, never a path that came with merged data.
+        // The logo and the link's picture travel inline, so that the recipients see them; no other
+        // file does, whatever the template or the merged data name.
         com::CallByName(MailState.MailMessage, "EmbedImages", com::vbLet, true);
-        const std::string productKey = modTemplates::ProductKey(1);
-        for (const Variant& folder :
-             {Variant(component), Variant(modRegistry::ShadowFolder()),
-              modRegistry::ObterValorString(productKey, "Templates", Variant(std::string())),
-              modRegistry::ObterValorString(productKey, "ArquivoDocumental")})
-            if (!folder.IsNull() && !core::CStr(folder).empty())
-                com::CallByName(MailState.MailMessage, "AllowImagesFrom", com::vbMethod, core::CStr(folder));
+        for (const std::string& image : aviso::NoticeImages(commonAppData, component))
+            com::CallByName(MailState.MailMessage, "AllowImage", com::vbMethod, image);
 
         sending_ = true;
         const Variant job = com::CallByName(MailState.MailClient, "Send", com::vbMethod, MailState.MailMessage, true);

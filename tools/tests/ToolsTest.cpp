@@ -1,4 +1,5 @@
 #include "db/testing/PgCluster.h"
+#include "host/ConnectionSettings.h"
 #include "platform/db/pg/PgServer.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -108,6 +109,11 @@ TEST_F(Tools, ShellReportsTheServerErrorAndFails)
 
 TEST_F(Tools, ServerToolAddsLoginsAndRefusesAnExistingServer)
 {
+    // A local login opens every catalog: one given catalogs is refused, not made.
+    Result narrowed = Shell(home.Path(), server + " set-login Escritorio leitor --catalog Lumeno", "outra-senha\n");
+    EXPECT_EQ(narrowed.exit, 1);
+    EXPECT_NE(narrowed.err.find("--catalog só se aplica num servidor PostgreSQL"), std::string::npos) << narrowed.err;
+    EXPECT_EQ(Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U leitor -P outra-senha -Q \"SELECT 1 AS n\"").exit, 1);
     Result add = Shell(home.Path(), server + " set-login Escritorio leitor", "outra-senha\n");
     ASSERT_EQ(add.exit, 0) << add.err;
     Result q = Shell(home.Path(), sql + " -S Escritorio -d Lumeno -U leitor -P outra-senha -Q \"SELECT COUNT(*) AS n FROM tbDefs\"");
@@ -144,6 +150,29 @@ TEST_F(Tools, OnlyAnAdministratorReachesTheLogins)
     EXPECT_NE(last.err.find("último administrador"), std::string::npos) << last.err;
     EXPECT_EQ(Shell(home.Path(), server + " drop-login Escritorio leitor").exit, 0);
     EXPECT_EQ(Sql("-Q \"SELECT 1 AS n\"").exit, 0);
+}
+
+TEST_F(Tools, UseTellsInPortugueseWhatTheServerRefusedAndKeepsNoSettings)
+{
+    const struct {
+        const char* catalog;
+        const char* password;
+        std::string said;
+    } cases[] = {
+        {"NaoHa", "s3gredo-de-teste",
+         "Msg 4060 (-2147467259): A base de dados «NaoHa» não existe no servidor, ou o utilizador «sa» não a pode "
+         "abrir.\n"},
+        {"Lumeno", "errada",
+         "Msg 18456 (-2147217843): O servidor recusou o utilizador «sa»: o utilizador não existe ou a palavra-passe "
+         "não é a dele.\n"},
+    };
+    for (const auto& c : cases) {
+        const Result use = Shell(home.Path(), server + " use Escritorio " + c.catalog + " sa", c.password + std::string("\n"));
+        EXPECT_EQ(use.exit, 1) << c.catalog;
+        EXPECT_EQ(use.err, c.said);
+        EXPECT_EQ(use.out, "");
+        EXPECT_FALSE(host::ConnectionSettings::Read()) << c.catalog;
+    }
 }
 
 TEST_F(Tools, ServerToolChecksBeforeItMakesAnything)
@@ -347,6 +376,97 @@ TEST(ToolsOnPostgres, OnlyAnAdministratorsLoginChangesRightsAndALoginOpensOnlyIt
         Shell(home.Path(), server + " drop-login" + onServer + login + asAdmin, pg->Password() + "\n");
     pg->DropDatabase(catalog);
     pg->DropDatabase(other);
+}
+
+TEST(ToolsOnPostgres, ANarrowingSetLoginTakesAwayTheCatalogsNotListed)
+{
+    dbschema::PgCluster* pg = dbschema::PgCluster::Instance();
+    if (!pg) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    winreg::TempHome home;
+    const std::string server = LUMENO_SERVER_BINARY, sql = LUMENO_SQL_BINARY;
+    static int run = 0;
+    const std::string suffix = std::to_string(::getpid()) + "_" + std::to_string(++run);
+    const std::string kept = "mantida_" + suffix, taken = "retirada_" + suffix, login = "consulta_" + suffix;
+    const std::string onServer = " tcp:" + pg->TcpDataSource() + " ", asAdmin = " --admin " + pg->User();
+    for (const std::string& c : {kept, taken})
+        ASSERT_EQ(Shell(home.Path(), server + " create" + onServer + "--catalog " + c + asAdmin, pg->Password() + "\n").exit,
+                  0);
+    const auto setLogin = [&](const std::string& catalogs) {
+        return Shell(home.Path(), server + " set-login" + onServer + login + catalogs + asAdmin,
+                     pg->Password() + "\nsenha-" + suffix + "\n");
+    };
+    const auto opens = [&](const std::string& catalog) {
+        return Shell(home.Path(), "LUMENO_SQL_PASSWORD='senha-" + suffix + "' " + sql + " -S" + onServer + "-d " +
+                                      catalog + " -U " + login + " -Q \"SELECT COUNT(*) AS n FROM tbDefs\"")
+                   .exit == 0;
+    };
+    // Every right the login holds in a catalog: on its tables, sequences and schemas, those given on
+    // later tables, and on the catalog itself.
+    const auto rights = [&](const std::string& catalog) {
+        return pg->Psql(catalog,
+                        "SELECT (SELECT count(*) FROM pg_class c, aclexplode(c.relacl) a WHERE a.grantee = r.oid)"
+                        " + (SELECT count(*) FROM pg_namespace n, aclexplode(n.nspacl) a WHERE a.grantee = r.oid)"
+                        " + (SELECT count(*) FROM pg_default_acl d, aclexplode(d.defaclacl) a WHERE a.grantee = r.oid)"
+                        " + (SELECT count(*) FROM pg_database d, aclexplode(d.datacl) a WHERE d.datname ="
+                        " current_database() AND a.grantee = r.oid) FROM pg_roles r WHERE r.rolname = '" +
+                            login + "'");
+    };
+    const Result both = setLogin(" --catalog " + kept + " --catalog " + taken);
+    ASSERT_EQ(both.exit, 0) << both.err;
+    ASSERT_TRUE(opens(taken));
+    ASSERT_NE(rights(taken), "0");
+
+    const Result narrowed = setLogin(" --catalog " + kept);
+    ASSERT_EQ(narrowed.exit, 0) << narrowed.err;
+    EXPECT_FALSE(opens(taken));
+    EXPECT_EQ(rights(taken), "0");
+    EXPECT_TRUE(opens(kept));
+    EXPECT_NE(rights(kept), "0");
+    // Pointed at the catalog taken away, the desktop is told so in Portuguese and keeps no settings.
+    const Result use = Shell(home.Path(), server + " use" + onServer + taken + " " + login, "senha-" + suffix + "\n");
+    EXPECT_EQ(use.exit, 1);
+    EXPECT_NE(use.err.find("A base de dados «" + taken + "» não existe no servidor, ou o utilizador «" + login +
+                           "» não a pode abrir."),
+              std::string::npos)
+        << use.err;
+    EXPECT_FALSE(host::ConnectionSettings::Read());
+
+    Shell(home.Path(), server + " drop-login" + onServer + login + asAdmin, pg->Password() + "\n");
+    pg->DropDatabase(kept);
+    pg->DropDatabase(taken);
+}
+
+TEST(ToolsOnPostgres, SetLoginRefusesToTakeAwayACatalogTheLoginOwns)
+{
+    dbschema::PgCluster* pg = dbschema::PgCluster::Instance();
+    if (!pg) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    winreg::TempHome home;
+    const std::string server = LUMENO_SERVER_BINARY;
+    static int run = 0;
+    const std::string suffix = std::to_string(::getpid()) + "_" + std::to_string(++run);
+    const std::string owned = "propria_" + suffix, other = "outra_" + suffix, login = "gestor_" + suffix;
+    const std::string onServer = " tcp:" + pg->TcpDataSource() + " ", asAdmin = " --admin " + pg->User();
+    const std::string password = "senha-" + suffix;
+    ASSERT_EQ(Shell(home.Path(), server + " create" + onServer + "--catalog " + other + asAdmin, pg->Password() + "\n").exit,
+              0);
+    ASSERT_EQ(Shell(home.Path(), server + " set-login" + onServer + login + " --administrador --catalog " + other + asAdmin,
+                    pg->Password() + "\n" + password + "\n")
+                  .exit,
+              0);
+    // An administrator's own catalog: made by him.
+    const Result made = Shell(home.Path(), server + " create" + onServer + "--catalog " + owned + " --admin " + login,
+                              password + "\n");
+    ASSERT_EQ(made.exit, 0) << made.err;
+    const Result refused = Shell(home.Path(), server + " set-login" + onServer + login + " --administrador --catalog " +
+                                                  other + asAdmin,
+                                 pg->Password() + "\n" + password + "\n");
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("é o dono da base de dados '" + owned + "'"), std::string::npos) << refused.err;
+    EXPECT_EQ(pg->Psql(owned, "SELECT has_database_privilege('" + login + "', current_database(), 'CONNECT')"), "t");
+
+    pg->DropDatabase(owned);
+    pg->DropDatabase(other);
+    pg->Admin("DROP ROLE \"" + login + "\"");
 }
 
 TEST(ToolsOnPostgres, ServerToolCreatesACatalogWithTheSchemaAndTheShellRunsAScriptOnIt)

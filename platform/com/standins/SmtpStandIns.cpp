@@ -90,7 +90,7 @@ const DispatchTable<SmtpMessage>& SmtpMessage::Members()
         Method("Prepare", &SmtpMessage::Prepare),
         Method("AddAttachment", &SmtpMessage::AddAttachment),
         Property("EmbedImages", &SmtpMessage::EmbedImages, &SmtpMessage::SetEmbedImages),
-        Method("AllowImagesFrom", &SmtpMessage::AllowImagesFrom),
+        Method("AllowImage", &SmtpMessage::AllowImage),
     };
     return table;
 }
@@ -161,10 +161,10 @@ void SmtpMessage::SetEmbedImages(const core::Variant& value)
     Log(ProgId, "EmbedImages", {BoolText(embedImages_)});
 }
 
-void SmtpMessage::AllowImagesFrom(const core::Variant& folder)
+void SmtpMessage::AllowImage(const core::Variant& file)
 {
-    imageFolders_.push_back(Text(folder));
-    Log(ProgId, "AllowImagesFrom", {imageFolders_.back()});
+    images_.push_back(Text(file));
+    Log(ProgId, "AllowImage", {images_.back()});
 }
 
 SmtpMessage::Snapshot SmtpMessage::Take() const
@@ -189,7 +189,7 @@ SmtpMessage::Snapshot SmtpMessage::Take() const
     s.mail.charset = net::HtmlCharset(body_);
     s.mail.bodyFolder = std::filesystem::path(bodyPath_).parent_path().string();
     s.mail.embedImages = embedImages_;
-    s.mail.imageFolders = imageFolders_;
+    s.mail.imageFiles = images_;
     for (const auto& a : attachments_) s.mail.attachments.push_back(Text(a->File()));
     return s;
 }

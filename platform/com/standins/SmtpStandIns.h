@@ -84,8 +84,8 @@ public:
     // Local images the body names travel as inline parts.
     core::Variant EmbedImages() const { return embedImages_; }
     void SetEmbedImages(const core::Variant& value);
-    // A folder whose images may travel inline; images elsewhere never do.
-    void AllowImagesFrom(const core::Variant& folder);
+    // A picture that may travel inline; any other file the body names never does.
+    void AllowImage(const core::Variant& file);
 
     // What the client sends: the addresses and files as they are at the send.
     struct Snapshot;
@@ -102,7 +102,7 @@ private:
     std::vector<std::shared_ptr<SmtpAddress>> cc_;
     std::vector<std::shared_ptr<SmtpAttachment>> attachments_;
     bool embedImages_ = false;
-    std::vector<std::string> imageFolders_;
+    std::vector<std::string> images_;
 };
 
 class SmtpClient : public Class<SmtpClient>

@@ -6,6 +6,7 @@
 #include "platform/db/pg/PqLibrary.h"
 #include "platform/db/pg/TsqlSchema.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -147,6 +148,23 @@ void PgServer::SetLogin(const std::string& login, const std::string& password, b
 
     const std::string role = Identifier(login);
     const bool exists = !Query(conn_, "SELECT 1 FROM pg_roles WHERE rolname = $1", {login}).empty();
+    // The catalogs listed are all it keeps: those it holds besides them are taken away below. A
+    // catalog it owns is refused before anything changes, as taking it away would lock out its owner.
+    std::vector<std::string> taken;
+    if (exists) {
+        for (const auto& row :
+             Query(conn_, "SELECT d.datname, d.datdba = r.oid FROM pg_database d, pg_roles r WHERE r.rolname = $1"
+                          " AND NOT d.datistemplate AND (d.datdba = r.oid OR EXISTS (SELECT 1 FROM"
+                          " aclexplode(d.datacl) a WHERE a.grantee = r.oid)) ORDER BY d.datname",
+                   {login})) {
+            if (std::find(catalogs.begin(), catalogs.end(), row[0]) != catalogs.end()) continue;
+            if (row[1] == "t")
+                throw DbError(errServerRefused, "O utilizador '" + login + "' é o dono da base de dados '" + row[0] +
+                                                    "' e não a pode perder: indique-a com --catalog.",
+                              15151);
+            taken.push_back(row[0]);
+        }
+    }
     const std::string rights = administrator ? " CREATEDB CREATEROLE" : " NOCREATEDB NOCREATEROLE";
     Run(conn_, (exists ? "ALTER ROLE " : "CREATE ROLE ") + role + " LOGIN" + rights + " PASSWORD " + hash);
     for (const auto& catalog : catalogs) {
@@ -170,6 +188,39 @@ void PgServer::SetLogin(const std::string& login, const std::string& password, b
                                               " ('tbusers', 'tbgroups', 'tbgroups_users_links', 'tbsecuritypolicies')"))
             Run(db.conn, "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public." + row[0] + " FROM " + role);
     }
+    for (const auto& catalog : taken) TakeCatalog(catalog, login);
+}
+
+void PgServer::TakeCatalog(const std::string& catalog, const std::string& login)
+{
+    const std::string role = Identifier(login);
+    {
+        // Its rights inside the catalog go first: should this fail, it still holds the catalog, and
+        // the next set-login takes it again.
+        Connection db(Open(catalog));
+        std::string script = "BEGIN;";
+        for (const auto& row :
+             Query(db.conn, "SELECT DISTINCT quote_ident(n.nspname) FROM pg_namespace n WHERE EXISTS (SELECT 1 FROM"
+                            " aclexplode(n.nspacl) a, pg_roles r WHERE r.rolname = $1 AND a.grantee = r.oid) OR EXISTS"
+                            " (SELECT 1 FROM pg_class c, aclexplode(c.relacl) a, pg_roles r WHERE c.relnamespace ="
+                            " n.oid AND r.rolname = $1 AND a.grantee = r.oid)",
+                   {login}))
+            script += "REVOKE ALL ON ALL TABLES IN SCHEMA " + row[0] + " FROM " + role +
+                      ";REVOKE ALL ON ALL SEQUENCES IN SCHEMA " + row[0] + " FROM " + role + ";REVOKE ALL ON SCHEMA " +
+                      row[0] + " FROM " + role + ";";
+        // What it was to be given on the tables of later migrations, whoever gave it.
+        for (const auto& row :
+             Query(db.conn, "SELECT DISTINCT quote_ident(pg_get_userbyid(d.defaclrole)), coalesce(' IN SCHEMA ' ||"
+                            " quote_ident(n.nspname), ''), CASE d.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN"
+                            " 'SEQUENCES' WHEN 'f' THEN 'FUNCTIONS' WHEN 'T' THEN 'TYPES' ELSE 'SCHEMAS' END FROM"
+                            " pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace,"
+                            " aclexplode(d.defaclacl) a, pg_roles r WHERE r.rolname = $1 AND a.grantee = r.oid",
+                   {login}))
+            script += "ALTER DEFAULT PRIVILEGES FOR ROLE " + row[0] + row[1] + " REVOKE ALL ON " + row[2] + " FROM " +
+                      role + ";";
+        Run(db.conn, script + "COMMIT;");
+    }
+    Run(conn_, "REVOKE ALL ON DATABASE " + Identifier(catalog) + " FROM " + role);
 }
 
 void PgServer::DropLogin(const std::string& login)

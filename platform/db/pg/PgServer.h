@@ -26,8 +26,10 @@ public:
     std::vector<std::string> Catalogs();
 
     // Adds a login or sets its password (kept by the server as a salted hash, never sent in clear),
-    // and lets it read and write the catalogs given, and no other. An administrator may create
-    // catalogs and logins; any other login only reads the users, groups and named rights.
+    // and lets it read and write the catalogs given, and no other: a catalog it held and is not
+    // given any more is taken away (its connection and its rights there). Refuses to take away a
+    // catalog the login owns. An administrator may create catalogs and logins; any other login only
+    // reads the users, groups and named rights.
     void SetLogin(const std::string& login, const std::string& password, bool administrator,
                   const std::vector<std::string>& catalogs);
     // Removes a login and its rights on every catalog; refuses an unknown login and the
@@ -52,6 +54,8 @@ private:
     Rows Query(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params = {});
     void Run(pg_conn* conn, const std::string& sql);
     std::string Identifier(const std::string& name);
+    // Takes the catalog away from the login: its rights there, then its connection.
+    void TakeCatalog(const std::string& catalog, const std::string& login);
     // A connection to one catalog as the administrator.
     pg_conn* Open(const std::string& catalog);
 

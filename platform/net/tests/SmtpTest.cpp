@@ -168,11 +168,14 @@ TEST(Smtp, TheMessageArrivesWhole)
     const std::string pdf = folder.Write("apólice.pdf", binary);
     const std::string notes = folder.Write("notas.txt", "primeira linha\r\n.segunda, com ponto\r\n");
     const std::string logo = folder.Write("logo.png", std::string("\x89PNG\r\n\x1a\n", 8) + binary);
-    // Pictures outside the folder the images may come from, named outright or through a link in it.
+    // Files that are not the pictures allowed: one beside the logo, one elsewhere, and one elsewhere
+    // through a link that is itself allowed.
+    const std::string beside = folder.Write("definicoes.db", "definições");
     TempFolder elsewhere;
     const std::string secret = elsewhere.Write("segredo.png", "segredo");
     std::filesystem::create_symlink(secret, folder.Path() + "/atalho.png");
-    const std::string outside = "<img src=\"" + secret + "\"><img src=\"" + folder.Path() + "/atalho.png\">";
+    const std::string outside = "<img src=\"" + beside + "\"><img src=\"" + secret + "\"><img src=\"" +
+                                folder.Path() + "/atalho.png\">";
     // A Windows-1252 body that says so, naming the logo by its full path and a web image.
     const std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                              "charset=windows-1252\"></head><body>\r\n<p>Anula\xe7\xe3o da ap\xf3lice</p>\r\n"
@@ -187,7 +190,7 @@ TEST(Smtp, TheMessageArrivesWhole)
     m.htmlBody = html;
     m.charset = net::HtmlCharset(html);
     m.embedImages = true;
-    m.imageFolders = {folder.Path()};
+    m.imageFiles = {logo, folder.Path() + "/atalho.png"};
     m.attachments = {pdf, notes};
 
     LocalSmtpServer server;

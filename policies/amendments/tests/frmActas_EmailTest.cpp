@@ -449,15 +449,18 @@ protected:
         ActaEmail::TearDown();
         policies::MailState.Reset();
     }
-    void Serve(net::testing::SmtpServerBehaviour behaviour = {})
+    void Serve(net::testing::SmtpServerBehaviour behaviour = {}, bool login = true)
     {
-        behaviour.user = "actas";
-        behaviour.password = Password;
+        if (login) {
+            behaviour.user = "actas";
+            behaviour.password = Password;
+        }
         server = std::make_unique<net::testing::LocalSmtpServer>(behaviour);
         component.Execute("DELETE FROM tbConfig WHERE module_id = 451");
         for (const auto& [name, value] :
              {std::pair<std::string, std::string>{"FXServidor", "127.0.0.1"}, {"FXTCPPort", S(server->Port())},
-              {"FXEmissor", "Mediação Velmor"}, {"FXEmissorEmail", "actas@corretora.pt"}, {"FXUsername", "actas"},
+              {"FXEmissor", "Mediação Velmor"}, {"FXEmissorEmail", "actas@corretora.pt"},
+              {"FXUsername", login ? "actas" : ""},
               {"FXPassword", Password}, {"FXTLS", "0"}})
             component.Execute("INSERT INTO tbConfig (module_id, variavel, valor) VALUES (451, '" + name + "', '" +
                               value + "')");
@@ -748,25 +751,34 @@ TEST_F(ActaSend, TheCounterGoesByTheKindOfMailAndOkThenAsksNothing)
 
 TEST_F(ActaSend, TheTlsSettingSetsBothSwitchesOrNeither)
 {
-    Serve();
     const struct
     {
         const char* what;
         const char* fxtls; // nullptr: no row
-        bool on;
-    } cases[] = {{"0", "0", false}, {"1", "1", true}, {"no row", nullptr, false}};
+        bool login;
+        bool tls, startTls;
+    } cases[] = {
+        {"0", "0", true, false, false},
+        {"1", "1", true, true, true},
+        {"no row", nullptr, false, false, false},
+        // A login is never sent without TLS unless the setting says plain.
+        {"no row, with a login", nullptr, true, false, true},
+    };
     for (const auto& c : cases) {
+        Serve({}, c.login);
         component.Execute("DELETE FROM tbConfig WHERE variavel = 'FXTLS'");
         if (c.fxtls)
             component.Execute(std::string("INSERT INTO tbConfig (module_id, variavel, valor) VALUES (451, 'FXTLS', '") +
                               c.fxtls + "')");
         frmActas_Email& m = Open(Acta(1));
-        // The local server speaks no TLS: a client that requires it fails.
-        prompts.AnswerMsgBox(ui::vbOK, c.on ? "O email não foi enviado com sucesso." : "O email foi enviado com sucesso.");
+        // The local server speaks no TLS: a client that requires it, or a login that waits for it, fails.
+        const bool fails = c.tls || (c.startTls && c.login);
+        prompts.AnswerMsgBox(ui::vbOK, fails ? "O email não foi enviado com sucesso." : "O email foi enviado com sucesso.");
         tk::Click(m.Command3);
         EXPECT_EQ(prompts.Pending(), 0u) << c.what;
-        EXPECT_EQ(core::CBool(com::CallByName(policies::MailState.MailClient, "Tls", com::vbGet)), c.on) << c.what;
-        EXPECT_EQ(core::CBool(com::CallByName(policies::MailState.MailClient, "StartTls", com::vbGet)), c.on) << c.what;
+        EXPECT_EQ(core::CBool(com::CallByName(policies::MailState.MailClient, "Tls", com::vbGet)), c.tls) << c.what;
+        EXPECT_EQ(core::CBool(com::CallByName(policies::MailState.MailClient, "StartTls", com::vbGet)), c.startTls)
+            << c.what;
         ui::Unload(*main);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -31,13 +32,15 @@ protected:
     void TearDown() override { MailState.Reset(); }
 
     // One send as the senders make it, each object new and kept in MailState; the final status.
-    std::int32_t Send(int port, MailTlsSwitches switches, const std::string& to)
+    std::int32_t Send(int port, MailTlsSwitches switches, const std::string& to, const std::string& user = "")
     {
         MailState.MailClient = com::CreateObjectByClsid(SmtpClient::ClassId);
         CallByName(MailState.MailClient, "Host", com::vbLet, "127.0.0.1");
         CallByName(MailState.MailClient, "Port", com::vbLet, port);
         CallByName(MailState.MailClient, "Tls", com::vbLet, switches.first);
         CallByName(MailState.MailClient, "StartTls", com::vbLet, switches.second);
+        CallByName(MailState.MailClient, "UserName", com::vbLet, user);
+        CallByName(MailState.MailClient, "Password", com::vbLet, user.empty() ? "" : "senha-do-correio");
         MailState.MailMessage = com::CreateObjectByClsid(com::standins::SmtpMessage::ClassId);
         const std::string body = home.Path() + "/corpo.htm";
         std::ofstream(body) << "<p>Acta</p>";
@@ -67,25 +70,41 @@ TEST_F(MailStateTest, EachSendersTlsDerivationAgainstAServerWithoutTls)
     const struct {
         const char* sender;
         Variant fxtls;
+        bool login;
         MailTlsSwitches switches;
-        std::int32_t status; // the plain server: TLS required fails, the rest send
+        std::int32_t status; // the plain server: TLS required fails, a login with TLS wanted fails, the rest send
     } cases[] = {
-        {"notice", Variant(), {false, false}, SmtpClient::JobSent},
-        {"notice", Variant("0"), {false, true}, SmtpClient::JobSent},
-        {"notice", Variant("1"), {true, true}, SmtpClient::JobFailed},
-        {"amendment", Variant(), {false, false}, SmtpClient::JobSent},
-        {"amendment", Variant("0"), {false, false}, SmtpClient::JobSent},
-        {"amendment", Variant("1"), {true, true}, SmtpClient::JobFailed},
+        {"notice", Variant(), false, {false, false}, SmtpClient::JobSent},
+        {"notice", Variant("0"), false, {false, true}, SmtpClient::JobSent},
+        {"notice", Variant("1"), false, {true, true}, SmtpClient::JobFailed},
+        {"amendment", Variant(), false, {false, false}, SmtpClient::JobSent},
+        {"amendment", Variant("0"), false, {false, false}, SmtpClient::JobSent},
+        {"amendment", Variant("1"), false, {true, true}, SmtpClient::JobFailed},
+        // With a login and no stated mode, the login goes only over TLS; a stated plain mode keeps it.
+        {"notice", Variant(), true, {false, true}, SmtpClient::JobFailed},
+        {"notice", Variant("0"), true, {false, true}, SmtpClient::JobFailed},
+        {"amendment", Variant(), true, {false, true}, SmtpClient::JobFailed},
+        {"amendment", Variant("0"), true, {false, false}, SmtpClient::JobSent},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.sender) + " FXTLS " + (c.fxtls.IsEmpty() ? "absent" : core::CStr(c.fxtls)));
-        const MailTlsSwitches switches =
-            std::string(c.sender) == "notice" ? NoticeTlsSwitches(c.fxtls) : AmendmentTlsSwitches(c.fxtls);
+        SCOPED_TRACE(std::string(c.sender) + " FXTLS " + (c.fxtls.IsEmpty() ? "absent" : core::CStr(c.fxtls)) +
+                     (c.login ? " with a login" : ""));
+        const MailTlsSwitches switches = std::string(c.sender) == "notice" ? NoticeTlsSwitches(c.fxtls, c.login)
+                                                                           : AmendmentTlsSwitches(c.fxtls, c.login);
         EXPECT_EQ(switches, c.switches);
         net::testing::LocalSmtpServer server;
-        EXPECT_EQ(Send(server.Port(), switches, "executivo@corretora.pt"), c.status);
+        EXPECT_EQ(Send(server.Port(), switches, "executivo@corretora.pt", c.login ? "corretora" : ""), c.status);
         const std::string error = core::CStr(CallByName(MailState.MailClient, "JobErrorText", com::vbMethod, 1));
         EXPECT_EQ(error.empty(), c.status == SmtpClient::JobSent) << error;
+        const std::vector<std::string> commands = server.Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "AUTH"),
+                  c.login && c.status == SmtpClient::JobSent ? 1 : 0);
+        if (c.login && c.status == SmtpClient::JobFailed) {
+            EXPECT_NE(error.find("O servidor de email não oferece ligação segura (STARTTLS): o utilizador e a "
+                                 "palavra-passe não foram enviados."),
+                      std::string::npos)
+                << error;
+        }
     }
 }
 

@@ -120,6 +120,16 @@ std::string Logotipo(const std::string& commonAppData, const std::string& compon
     return componentFolder + "/limpo.png";
 }
 
+std::vector<std::string> NoticeImages(const std::string& commonAppData, const std::string& componentFolder)
+{
+    // The company's logo placeholder names logo.jpg whether or not it is there.
+    std::vector<std::string> images{Joined(Joined(commonAppData, "Velmor Software"), "logo.jpg")};
+    if (const std::string logotipo = Logotipo(commonAppData, componentFolder); logotipo != images[0])
+        images.push_back(logotipo);
+    images.push_back(componentFolder + "/pdf.jpg");
+    return images;
+}
+
 std::string ApoliceHttp(const std::string& address, const std::string& componentFolder)
 {
     const std::string picture = componentFolder + "/pdf.jpg";

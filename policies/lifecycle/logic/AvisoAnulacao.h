@@ -55,6 +55,9 @@ std::string NoticeSubject(bool reinstatement, const std::string& numero, const s
 
 // "logo.jpg" of the shared application-data folder when it is there, else the component's "limpo.png".
 std::string Logotipo(const std::string& commonAppData, const std::string& componentFolder);
+// The pictures the notice's body may carry inline: the logo ("logo.jpg", or "limpo.png" in its
+// stead) and the link's "pdf.jpg"; any other file a template names stays a name in the text.
+std::vector<std::string> NoticeImages(const std::string& commonAppData, const std::string& componentFolder);
 // The link to the particular conditions with the component's "pdf.jpg" as its picture; "" without an
 // address or without the picture.
 std::string ApoliceHttp(const std::string& address, const std::string& componentFolder);

@@ -98,9 +98,14 @@ TEST(AvisoAnulacao, TheLogoAndTheLinkPictureFallBackOrDisappear)
     const std::string shared = home.Path() + "/comum", component = home.Path() + "/componente";
     std::filesystem::create_directories(shared + "/Velmor Software");
     std::filesystem::create_directories(component);
+    const std::string logo = shared + "/Velmor Software/logo.jpg";
     EXPECT_EQ(Logotipo(shared, component), component + "/limpo.png");
-    std::ofstream(shared + "/Velmor Software/logo.jpg") << "jpg";
-    EXPECT_EQ(Logotipo(shared, component), shared + "/Velmor Software/logo.jpg");
+    // The pictures that may travel with the mail: the logo or its stand-in, and the link's.
+    EXPECT_EQ(NoticeImages(shared, component),
+              (std::vector<std::string>{logo, component + "/limpo.png", component + "/pdf.jpg"}));
+    std::ofstream(logo) << "jpg";
+    EXPECT_EQ(Logotipo(shared, component), logo);
+    EXPECT_EQ(NoticeImages(shared, component), (std::vector<std::string>{logo, component + "/pdf.jpg"}));
 
     const std::string address = "http://127.0.0.1:8080/Clientes/7/cp.pdf";
     EXPECT_EQ(ApoliceHttp(address, component), "") << "no picture";

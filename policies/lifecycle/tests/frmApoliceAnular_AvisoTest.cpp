@@ -18,9 +18,11 @@
 #include "policies/host/Data.h"
 #include "policies/host/MailState.h"
 #include "policies/documents/logic/modTemplates.h"
+#include "common/modRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -82,17 +84,20 @@ protected:
         component.Execute("INSERT INTO tbContactos_Emails (contacto_id, email, email_default) VALUES (" + S(contact) +
                           ", '" + address + "', " + S(preferred) + ")");
     }
-    // The mail settings at the server, with a login.
-    void Serve(net::testing::SmtpServerBehaviour behaviour = {})
+    // The mail settings at the server, without a stated TLS mode (the local server offers none): a
+    // password always, a user only with a login.
+    void Serve(net::testing::SmtpServerBehaviour behaviour = {}, bool login = false)
     {
-        behaviour.user = "aviso";
-        behaviour.password = Password;
+        if (login) {
+            behaviour.user = "aviso";
+            behaviour.password = Password;
+        }
         server = std::make_unique<net::testing::LocalSmtpServer>(behaviour);
         component.Execute("DELETE FROM tbConfig WHERE module_id = 451");
         for (const auto& [name, value] :
              {std::pair<std::string, std::string>{"FXServidor", "127.0.0.1"}, {"FXTCPPort", S(server->Port())},
               {"FXEmissor", "Mediação Velmor"}, {"FXEmissorEmail", "apolices@corretora.pt"},
-              {"FXUsername", "aviso"}, {"FXPassword", Password}})
+              {"FXUsername", login ? "aviso" : ""}, {"FXPassword", Password}})
             component.Execute("INSERT INTO tbConfig (module_id, variavel, valor) VALUES (451, '" + name + "', '" +
                               value + "')");
     }
@@ -156,7 +161,7 @@ TEST_F(Aviso, TheManagersAndTheUserReceiveTheTermsDataWithTheTypedReasonEscaped)
     EXPECT_EQ(mail.mailFrom, "apolices@corretora.pt");
     EXPECT_EQ(mail.recipients,
               (std::vector<std::string>{"ana@corretora.pt", "bruno@corretora.pt", "carla@corretora.pt"}));
-    EXPECT_EQ(mail.authUser, "aviso");
+    EXPECT_EQ(mail.authUser, "") << "no login without TLS";
     const net::testing::MimePart message = net::testing::ParseMime(mail.data);
     EXPECT_EQ(net::testing::DecodeHeader(message.Header("subject")),
               "Atenção! Anulação da Apólice nº AU-91 de Maria Santos");
@@ -206,6 +211,64 @@ TEST_F(Aviso, AFailedSendSaysWhyAndTheTermStaysCancelled)
     }
     EXPECT_EQ(SmtpLog().find(Password), std::string::npos);
     for (const auto& r : capture.Reports()) EXPECT_EQ(r.text.find(Password), std::string::npos);
+}
+
+TEST_F(Aviso, ALoginWithNoStatedTlsModeIsNeverSentInClear)
+{
+    Serve({}, true);
+    frmApoliceAnular& d = Open(CancellableTerm());
+    d.FXMotivo.SetText("Venda");
+    prompts.AnswerMsgBox(ui::vbYes, "Deseja processar a anulação desta apólice?");
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possível enviar o email aos gestores do contrato.\r\n\r\nDescrição: ");
+    tk::Click(d.Command1);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    const std::string& text = prompts.Shown().back().text;
+    EXPECT_NE(text.find("O servidor de email não oferece ligação segura (STARTTLS): o utilizador e a palavra-passe "
+                        "não foram enviados."),
+              std::string::npos)
+        << text;
+    const std::vector<std::string> commands = server->Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AUTH"), 0);
+    EXPECT_TRUE(server->Messages().empty());
+    EXPECT_FALSE(d.IsLoaded());
+    EXPECT_EQ(State(dialog->Apolice_ID), "3");
+}
+
+TEST_F(Aviso, OnlyTheLogoTravelsWithTheMailOfTheOtherFilesTheTemplateNames)
+{
+    Serve();
+    // The logo beside the shadow settings file, and files of the folders the pictures come from.
+    const std::string shared = modRegistry::ShadowFolder();
+    fs::create_directories(shared);
+    std::ofstream(shared + "/logo.jpg", std::ios::binary) << "JPEG do logotipo";
+    const std::string beside = shared + "/Carta.dot", settingsFile = modRegistry::ShadowFolder() + "/RegShadow.db";
+    std::ofstream(beside, std::ios::binary) << "modelo do Word";
+    if (!fs::exists(settingsFile)) std::ofstream(settingsFile, std::ios::binary) << "definições";
+    const std::string blank = modTemplates::ComponentFolder() + "/limpo.png";
+    ASSERT_TRUE(fs::exists(blank)) << "the component's picture beside the test";
+    std::vector<std::string> others{beside, settingsFile, blank};
+    std::string code = "<p>FX_apolice_no_FX</p><img src=\"FX_logotipo_FX\">";
+    for (const std::string& other : others) code += "<img src=\"" + other + "\"><img src=\"file://" + other + "\">";
+    component.Execute("UPDATE tbTemplates SET code = '" + code + "' WHERE filename = 'Anulacao.htm'");
+
+    frmApoliceAnular& d = Open(CancellableTerm());
+    Cancel(d, "Venda");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_TRUE(server->WaitForMessages(1, std::chrono::seconds(10)));
+    const net::testing::ReceivedMail mail = server->Messages()[0];
+    std::vector<std::string> inline_;
+    std::function<void(const net::testing::MimePart&)> walk = [&](const net::testing::MimePart& part) {
+        if (!part.Header("content-id").empty()) inline_.push_back(part.body);
+        for (const auto& p : part.parts) walk(p);
+    };
+    walk(net::testing::ParseMime(mail.data));
+    EXPECT_EQ(inline_, std::vector<std::string>{"JPEG do logotipo"});
+    const std::string html = Html(mail);
+    EXPECT_NE(html.find("AU-91</p><img src=\"cid:"), std::string::npos) << html;
+    for (const std::string& other : others) {
+        EXPECT_NE(html.find("<img src=\"" + other + "\">"), std::string::npos) << other << "\n" << html;
+        EXPECT_NE(html.find("<img src=\"file://" + other + "\">"), std::string::npos) << other << "\n" << html;
+    }
 }
 
 TEST_F(Aviso, MissingSettingsOrTemplateUnloadWithTheirMessage)
