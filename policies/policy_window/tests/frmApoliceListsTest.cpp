@@ -381,6 +381,87 @@ TEST_F(PolicyLists, TheRiskCaptionNamesTheDefaultObjectAndLeavesTransactionsAlon
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// A key or a right click moves a receipt list's highlight as a left click does: the pane shows the
+// highlighted receipt and its save writes that one.
+TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesIt)
+{
+    auto& w = *window;
+    for (const char* right : {"#0006", "#0012"})
+        component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") + right +
+                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+    const long insurer = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Atlântida Seguros')");
+    component.Execute("INSERT INTO tbSeguradoras (contacto_id, seguradora_id) VALUES (" + std::to_string(insurer) +
+                      ", 7)");
+    const struct
+    {
+        const char* pane;
+        const char* tab;
+        const char* menu;
+        const char* kind;
+        ui::ListView& list;
+        ui::TextBox& number;
+        ui::TextBox& guide;
+        ui::Label& serie;
+    } panes[] = {
+        {"premium", "tabPremios", "mnRecibos", "1", w.ListView1, w.RcRecibo_No, w.RcGuia_No, w.rcSerie},
+        {"refund", "tabEstornos", "mnEstornos", "3", w.ListView3, w.EsRecibo_No, w.EsGuia_No, w.EsSerie},
+        {"claim", "tabSinistros", "mnSinistros", "9", w.ListView5, w.SnRecibo_No, w.SnGuia_No, w.SnSerie},
+    };
+    const char* const moves[] = {"Down", "a right click"};
+    int number = 0;
+    for (const auto& p : panes)
+        for (const std::string move : moves) {
+            const std::string what = std::string(p.pane) + ", " + move;
+            const long term = Term("apolice_no, seguradora_id, data_inicio, data_termo",
+                                   "'AP-" + std::to_string(++number) + "', " + std::to_string(insurer) +
+                                       ", '2024-01-01', '2024-12-31'");
+            const auto receipt = [&](const std::string& no, const std::string& month) {
+                return Receipt(term,
+                               "recibo_no, tipo_id, data_emissao, data_inicio, data_vencimento, data_resolucao, "
+                               "data_fim, premio_simples, premio_comercial, premio_total",
+                               "'" + no + "', " + p.kind + ", '2024-" + month + "-01', '2024-" + month + "-01', '2024-" +
+                                   month + "-01', '2024-" + month + "-01', '2024-12-31', 80, 90, 100");
+            };
+            const long first = receipt("N-1", "01");
+            const long second = receipt("N-2", "02");
+            ASSERT_TRUE(Open(term)) << what;
+            window->Show();
+            window->TabStrip2.Tabs()(p.tab).SetSelected(true);
+            ui::testkit::ProcessEvents(10);
+            ASSERT_EQ(Keys(p.list), (std::vector<std::string>{"#" + std::to_string(first), "#" + std::to_string(second)}))
+                << what;
+            ui::testkit::ClickItem(p.list, p.list.ListItems()(1));
+            ASSERT_EQ(w.CurrentRecibo_ID, first) << what;
+            if (move == "Down") {
+                ui::testkit::PressKey(p.list, ui::vbKeyDown);
+            } else {
+                prompts.ChoosePopup(p.menu, "");
+                ui::testkit::ClickItem(p.list, p.list.ListItems()(2), ui::vbRightButton);
+            }
+            ASSERT_EQ(p.list.SelectedItem(), &p.list.ListItems()(2)) << what;
+            EXPECT_EQ(p.number.Text(), "N-2") << what;
+            EXPECT_EQ(w.CurrentRecibo_ID, second) << what;
+            EXPECT_EQ(p.serie.Tag(), std::to_string(second)) << what;
+
+            ui::testkit::FocusTo(p.guide);
+            ui::testkit::Type(p.guide, "G-9");
+            w.Gravar();
+            const auto column = [&](long id, const char* name) {
+                const Variant v = component.Scalar(std::string("SELECT ") + name +
+                                                   " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                                   std::to_string(id));
+                return v.IsNull() ? std::string("NULL") : core::CStr(v);
+            };
+            EXPECT_EQ(column(second, "guia_no"), "G-9") << what;
+            EXPECT_EQ(column(second, "recibo_no"), "N-2") << what;
+            EXPECT_EQ(column(first, "recibo_no"), "N-1") << what;
+            EXPECT_EQ(prompts.Pending(), 0u) << what;
+            w.AbortExit = true;
+            ui::Unload(w);
+        }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(PolicyLists, OpeningOnAReceiptShowsItsTabRowAndPaneThenCounts)
 {
     const long term = Term();
