@@ -5,6 +5,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/testing/Pointer.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 
 using namespace policies;
@@ -175,6 +176,16 @@ TEST_F(RiskWindow, TheMenuFollowsTheClickAndTheRights)
         EXPECT_EQ(menus.mnDefinido.Enabled(), c.definido) << c.link;
         EXPECT_EQ(w->ItemClicked, 0);
     }
+    // A key onto a row clicks it too: a right click on empty space after it still tells afresh.
+    tk::ClickItem(w->ListView4, w->ListView4.ListItems()("#" + S(def)));
+    tk::PressKey(w->ListView4, ui::vbKeyDown);
+    ASSERT_EQ(Selected(), "#" + S(other));
+    const double emptyY = w->ListView4.Height() - 300;
+    ASSERT_EQ(w->ListView4.HitTest(100, emptyY), nullptr);
+    prompts.ChoosePopup("mnBem", "");
+    tk::ClickAt(w->ListView4, 100, emptyY, ui::vbRightButton);
+    EXPECT_FALSE(menus.mnEliminar.Enabled());
+    EXPECT_FALSE(menus.mnDefinido.Enabled());
     EXPECT_EQ(prompts.Pending(), 0u);
     ui::Unload(*w);
 
