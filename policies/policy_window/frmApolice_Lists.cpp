@@ -61,9 +61,15 @@ ui::ListItem& AddListRow(ui::ListView& list, const policy_window::ListRow& row)
 
 int frmApolice::WireLists()
 {
-    ListView1.ItemClick = [this](ui::ListItem& item) { ReceiptListClick(static_cast<int>(ReceiptList::Premios), item); };
-    ListView3.ItemClick = [this](ui::ListItem& item) { ReceiptListClick(static_cast<int>(ReceiptList::Estornos), item); };
-    ListView5.ItemClick = [this](ui::ListItem& item) { ReceiptListClick(static_cast<int>(ReceiptList::Sinistros), item); };
+    ListView1.ItemClick = [this](ui::ListItem& item) {
+        ReceiptListClick(static_cast<int>(ReceiptList::Premios), item);
+    };
+    ListView3.ItemClick = [this](ui::ListItem& item) {
+        ReceiptListClick(static_cast<int>(ReceiptList::Estornos), item);
+    };
+    ListView5.ItemClick = [this](ui::ListItem& item) {
+        ReceiptListClick(static_cast<int>(ReceiptList::Sinistros), item);
+    };
     // What the receipt savers call after a save.
     Recibos.Fill_Recibos = [this] { Fill_Recibos(); };
     Recibos.Fill_Estornos = [this] { Fill_Estornos(); };

@@ -262,8 +262,11 @@ TEST(TreeView, EitherButtonAndTheKeysClickTheNodeTheyHighlight)
     {
         int key;
         std::vector<std::string> clicked;
-    } presses[] = {{vbKeyDown, {"NodeClick C1"}}, {vbKeyDown, {"NodeClick C2"}}, {vbKeyDown, {}},
-                   {vbKeyUp, {"NodeClick C1"}},   {vbKeyHome, {"NodeClick G1"}}};
+    } presses[] = {{vbKeyDown, {"NodeClick C1"}},
+                   {vbKeyDown, {"NodeClick C2"}},
+                   {vbKeyDown, {}},
+                   {vbKeyUp, {"NodeClick C1"}},
+                   {vbKeyHome, {"NodeClick G1"}}};
     for (std::size_t i = 0; i < std::size(presses); ++i) {
         log.clear();
         testkit::PressKey(tree, presses[i].key);

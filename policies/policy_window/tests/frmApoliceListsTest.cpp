@@ -67,6 +67,38 @@ protected:
         return keys;
     }
     std::string Tab2(int i) { return window->TabStrip2.Tabs()(i).Caption(); }
+    // The rights to change receipts and an insurer for terms whose receipts are saved; the insurer.
+    long SavingReceipts()
+    {
+        for (const char* right : {"#0006", "#0012"})
+            component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") +
+                              right + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+        const long insurer = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Atlântida Seguros')");
+        component.Execute("INSERT INTO tbSeguradoras (contacto_id, seguradora_id) VALUES (" + std::to_string(insurer) +
+                          ", 7)");
+        return insurer;
+    }
+    long SavableTerm(long insurer, const std::string& number)
+    {
+        return Term("apolice_no, seguradora_id, data_inicio, data_termo",
+                    "'" + number + "', " + std::to_string(insurer) + ", '2024-01-01', '2024-12-31'");
+    }
+    // A receipt of the kind with every date and amount a save asks for, dated in that month of 2024.
+    long SavableReceipt(long term, const std::string& kind, const std::string& number, const std::string& month)
+    {
+        const std::string day = "'2024-" + month + "-01'";
+        return Receipt(term,
+                       "recibo_no, tipo_id, data_emissao, data_inicio, data_vencimento, data_resolucao, data_fim, "
+                       "premio_simples, premio_comercial, premio_total",
+                       "'" + number + "', " + kind + ", " + day + ", " + day + ", " + day + ", " + day +
+                           ", '2024-12-31', 80, 90, 100");
+    }
+    std::string Guide(long id)
+    {
+        const Variant v =
+            component.Scalar("SELECT guia_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + std::to_string(id));
+        return v.IsNull() ? std::string("NULL") : core::CStr(v);
+    }
 };
 
 TEST_F(PolicyLists, ThePremiumListShowsTheTermsPremiumReceiptsInStartOrder)
@@ -386,12 +418,7 @@ TEST_F(PolicyLists, TheRiskCaptionNamesTheDefaultObjectAndLeavesTransactionsAlon
 TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesIt)
 {
     auto& w = *window;
-    for (const char* right : {"#0006", "#0012"})
-        component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") + right +
-                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
-    const long insurer = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Atlântida Seguros')");
-    component.Execute("INSERT INTO tbSeguradoras (contacto_id, seguradora_id) VALUES (" + std::to_string(insurer) +
-                      ", 7)");
+    const long insurer = SavingReceipts();
     const struct
     {
         const char* pane;
@@ -412,23 +439,15 @@ TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesI
     for (const auto& p : panes)
         for (const std::string move : moves) {
             const std::string what = std::string(p.pane) + ", " + move;
-            const long term = Term("apolice_no, seguradora_id, data_inicio, data_termo",
-                                   "'AP-" + std::to_string(++number) + "', " + std::to_string(insurer) +
-                                       ", '2024-01-01', '2024-12-31'");
-            const auto receipt = [&](const std::string& no, const std::string& month) {
-                return Receipt(term,
-                               "recibo_no, tipo_id, data_emissao, data_inicio, data_vencimento, data_resolucao, "
-                               "data_fim, premio_simples, premio_comercial, premio_total",
-                               "'" + no + "', " + p.kind + ", '2024-" + month + "-01', '2024-" + month + "-01', '2024-" +
-                                   month + "-01', '2024-" + month + "-01', '2024-12-31', 80, 90, 100");
-            };
-            const long first = receipt("N-1", "01");
-            const long second = receipt("N-2", "02");
+            const long term = SavableTerm(insurer, "AP-" + std::to_string(++number));
+            const long first = SavableReceipt(term, p.kind, "N-1", "01");
+            const long second = SavableReceipt(term, p.kind, "N-2", "02");
             ASSERT_TRUE(Open(term)) << what;
             window->Show();
             window->TabStrip2.Tabs()(p.tab).SetSelected(true);
             ui::testkit::ProcessEvents(10);
-            ASSERT_EQ(Keys(p.list), (std::vector<std::string>{"#" + std::to_string(first), "#" + std::to_string(second)}))
+            ASSERT_EQ(Keys(p.list),
+                      (std::vector<std::string>{"#" + std::to_string(first), "#" + std::to_string(second)}))
                 << what;
             ui::testkit::ClickItem(p.list, p.list.ListItems()(1));
             ASSERT_EQ(w.CurrentRecibo_ID, first) << what;
@@ -446,15 +465,13 @@ TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesI
             ui::testkit::FocusTo(p.guide);
             ui::testkit::Type(p.guide, "G-9");
             w.Gravar();
-            const auto column = [&](long id, const char* name) {
-                const Variant v = component.Scalar(std::string("SELECT ") + name +
-                                                   " FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
-                                                   std::to_string(id));
-                return v.IsNull() ? std::string("NULL") : core::CStr(v);
+            const auto number = [&](long id) {
+                return core::CStr(component.Scalar(
+                    "SELECT recibo_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + std::to_string(id)));
             };
-            EXPECT_EQ(column(second, "guia_no"), "G-9") << what;
-            EXPECT_EQ(column(second, "recibo_no"), "N-2") << what;
-            EXPECT_EQ(column(first, "recibo_no"), "N-1") << what;
+            EXPECT_EQ(Guide(second), "G-9") << what;
+            EXPECT_EQ(number(second), "N-2") << what;
+            EXPECT_EQ(number(first), "N-1") << what;
             EXPECT_EQ(prompts.Pending(), 0u) << what;
             w.AbortExit = true;
             ui::Unload(w);
@@ -467,12 +484,7 @@ TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesI
 TEST_F(PolicyLists, LeavingAnEditedReceiptAsksFirst)
 {
     auto& w = *window;
-    for (const char* right : {"#0006", "#0012"})
-        component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") + right +
-                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
-    const long insurer = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Atlântida Seguros')");
-    component.Execute("INSERT INTO tbSeguradoras (contacto_id, seguradora_id) VALUES (" + std::to_string(insurer) +
-                      ", 7)");
+    const long insurer = SavingReceipts();
     const struct
     {
         const char* pane;
@@ -493,23 +505,9 @@ TEST_F(PolicyLists, LeavingAnEditedReceiptAsksFirst)
     };
     int number = 0;
     for (const auto& p : panes) {
-        const long term = Term("apolice_no, seguradora_id, data_inicio, data_termo",
-                               "'AQ-" + std::to_string(++number) + "', " + std::to_string(insurer) +
-                                   ", '2024-01-01', '2024-12-31'");
-        const auto receipt = [&](const std::string& no, const std::string& month) {
-            return Receipt(term,
-                           "recibo_no, tipo_id, data_emissao, data_inicio, data_vencimento, data_resolucao, data_fim, "
-                           "premio_simples, premio_comercial, premio_total",
-                           "'" + no + "', " + p.kind + ", '2024-" + month + "-01', '2024-" + month + "-01', '2024-" +
-                               month + "-01', '2024-" + month + "-01', '2024-12-31', 80, 90, 100");
-        };
-        const long first = receipt("N-1", "01");
-        const long second = receipt("N-2", "02");
-        const auto guide = [&](long id) {
-            const Variant v =
-                component.Scalar("SELECT guia_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + std::to_string(id));
-            return v.IsNull() ? std::string("NULL") : core::CStr(v);
-        };
+        const long term = SavableTerm(insurer, "AQ-" + std::to_string(++number));
+        const long first = SavableReceipt(term, p.kind, "N-1", "01");
+        const long second = SavableReceipt(term, p.kind, "N-2", "02");
         ASSERT_TRUE(Open(term)) << p.pane;
         w.Show();
         w.TabStrip2.Tabs()(p.tab).SetSelected(true);
@@ -532,7 +530,7 @@ TEST_F(PolicyLists, LeavingAnEditedReceiptAsksFirst)
         ui::testkit::PressKey(p.list, ui::vbKeyDown);
         EXPECT_EQ(p.list.SelectedItem(), &p.list.ListItems()(2)) << p.pane << ": No";
         EXPECT_EQ(p.number.Text(), "N-2") << p.pane << ": No";
-        EXPECT_EQ(guide(first), "NULL") << p.pane << ": No";
+        EXPECT_EQ(Guide(first), "NULL") << p.pane << ": No";
 
         // Back without an edit asks nothing; a click away from an edit asks as the key does.
         ui::testkit::PressKey(p.list, ui::vbKeyUp);
@@ -540,8 +538,8 @@ TEST_F(PolicyLists, LeavingAnEditedReceiptAsksFirst)
         edit("G-7");
         prompts.AnswerMsgBox(ui::vbYes, p.line);
         ui::testkit::ClickItem(p.list, p.list.ListItems()(2));
-        EXPECT_EQ(guide(first), "G-7") << p.pane << ": Yes";
-        EXPECT_EQ(guide(second), "NULL") << p.pane << ": Yes";
+        EXPECT_EQ(Guide(first), "G-7") << p.pane << ": Yes";
+        EXPECT_EQ(Guide(second), "NULL") << p.pane << ": Yes";
         EXPECT_EQ(p.number.Text(), "N-2") << p.pane << ": Yes";
         EXPECT_EQ(p.list.SelectedItem()->Key(), "#" + std::to_string(second)) << p.pane << ": Yes";
 

@@ -340,14 +340,15 @@ TEST_F(Shell, TheRightsTabWritesNothingAndClearsWithoutARow)
 TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
 {
     const long term = FleetTerm();
-    const std::string contract =
-        std::to_string(Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    const std::string contract = std::to_string(
+        Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
     const auto entries = [&] {
         ui::ListView& list = window->ucVxPermitions1_List;
         std::vector<std::string> rows;
         for (int i = 1; i <= list.ListItems().Count(); ++i) {
             const ui::ListItem& row = list.ListItems()(i);
-            rows.push_back(row.SubItems(1) + " " + row.SubItems(3) + row.SubItems(4) + row.SubItems(5) + row.SubItems(6));
+            rows.push_back(row.SubItems(1) + " " + row.SubItems(3) + row.SubItems(4) + row.SubItems(5) +
+                           row.SubItems(6));
         }
         return rows;
     };
@@ -363,23 +364,40 @@ TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
     {
         const char* what;
         Move move;
-        int highlighted; // the row highlighted by the move
+        int highlighted;   // the row highlighted by the move
         std::string shown; // the boxes after the move
         Act act;
         std::vector<std::string> after;
     } cases[] = {
-        {"Down, then a box", Down, 2, "SimSimSimIndefinido", EditLastRight,
+        {"Down, then a box",
+         Down,
+         2,
+         "SimSimSimIndefinido",
+         EditLastRight,
          {"Administradores SimSimSimSim", "Comerciais SimSimSimNão", "sa SimIndefinidoIndefinidoIndefinido"}},
-        {"Down twice, then Remover", Down, 3, "SimIndefinidoIndefinidoIndefinido", Remove,
+        {"Down twice, then Remover",
+         Down,
+         3,
+         "SimIndefinidoIndefinidoIndefinido",
+         Remove,
          {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido"}},
-        {"a right click, then a box", RightClick, 2, "SimSimSimIndefinido", EditLastRight,
+        {"a right click, then a box",
+         RightClick,
+         2,
+         "SimSimSimIndefinido",
+         EditLastRight,
          {"Administradores SimSimSimSim", "Comerciais SimSimSimNão", "sa SimIndefinidoIndefinidoIndefinido"}},
-        {"a right click, then Remover", RightClick, 3, "SimIndefinidoIndefinidoIndefinido", Remove,
+        {"a right click, then Remover",
+         RightClick,
+         3,
+         "SimIndefinidoIndefinidoIndefinido",
+         Remove,
          {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido"}},
     };
     for (const auto& c : cases) {
         component.Execute("UPDATE tbClientes_Rarireze_Permitions SET group_code = '$00011111$00021110', user_code = "
-                          "'$01011000' WHERE apolice_main_id = " + contract);
+                          "'$01011000' WHERE apolice_main_id = " +
+                          contract);
         Open(term);
         window->TabStrip1.Tabs()("permissoes").SetSelected(true);
         tk::ProcessEvents(10);
