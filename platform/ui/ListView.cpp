@@ -41,6 +41,13 @@ protected:
         return QTreeWidget::edit(index, trigger, event);
     }
 
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        if (currentItem() != before) owner_.OnKeyMoved();
+    }
+
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QTreeWidget::drawRow(painter, option, index);
@@ -692,10 +699,28 @@ ListItem* ListView::ItemOf(QTreeWidgetItem* q) const
     return nullptr;
 }
 
+// A press of either button on a row is that row's click, raised before the release.
+static bool RowButtonDown() { return QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton); }
+
 void ListView::OnItemPressed(QTreeWidgetItem* q)
 {
-    if (!(QApplication::mouseButtons() & Qt::LeftButton)) return;
+    if (!RowButtonDown()) return;
     if (ListItem* item = ItemOf(q)) ItemClick(*item);
+}
+
+void ListView::OnKeyMoved()
+{
+    // A key that moved the highlight onto a row clicks it, so that what acts on the clicked row acts
+    // on the row the user sees highlighted.
+    if (Programmatic()) return;
+    ListItem* item = SelectedItem();
+    if (!item) return;
+    if (ownerData_) {
+        if (ownerView_->currentIndex().row() + 1 != item->index_) return;
+    } else if (tree_->currentItem() != item->item_) {
+        return;
+    }
+    ItemClick(*item);
 }
 
 void ListView::OnItemChanged(QTreeWidgetItem* q, int column)
@@ -1183,6 +1208,13 @@ void OwnerDataView::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) FitRowHeight();
 }
 
+void OwnerDataView::keyPressEvent(QKeyEvent* event)
+{
+    const int before = currentIndex().row();
+    QTableView::keyPressEvent(event);
+    if (currentIndex().row() != before) owner_.OnKeyMoved();
+}
+
 QModelIndex OwnerDataView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // The keys reach every row the source has listed, told to the view or not yet.
@@ -1331,7 +1363,7 @@ bool ListView::OnOwnerDataRelease(QObject* watched, QEvent* event)
 
 void ListView::OnRowPressed(int row)
 {
-    if (!(QApplication::mouseButtons() & Qt::LeftButton)) return;
+    if (!RowButtonDown()) return;
     if (!ownerData_ || row < 1 || row > items_.Count()) return;
     ItemClick(items_.Made(row));
 }

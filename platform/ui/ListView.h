@@ -282,6 +282,8 @@ public:
 
     bool Focusable() const override { return true; }
 
+    // A row pressed with the left or the right button (before the release), or made the current row
+    // from the keyboard; the row is the selected one by then.
     Event<void(ListItem& item)> ItemClick;
     Event<void(ColumnHeader& column)> ColumnClick;
     Event<void(ListItem& item)> ItemCheck;
@@ -323,6 +325,8 @@ private:
     void ApplyOptions();
     ListItem* ItemOf(QTreeWidgetItem* item) const;
     void OnItemPressed(QTreeWidgetItem* item);
+    // The current row changed from the keyboard.
+    void OnKeyMoved();
     void OnItemChanged(QTreeWidgetItem* item, int column);
     bool OnBeginEdit();
     // The drag of a row: armed by the press, started past the drag distance, dropped at the release.

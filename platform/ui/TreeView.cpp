@@ -14,6 +14,25 @@ namespace ui {
 
 using detail::Q;
 
+namespace detail {
+class TreeViewWidget : public QTreeWidget
+{
+public:
+    explicit TreeViewWidget(ui::TreeView& owner) : owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        if (currentItem() != before) owner_.OnKeyMoved();
+    }
+
+private:
+    ui::TreeView& owner_;
+};
+} // namespace detail
+
 // ---- node
 
 const std::vector<Node*>& Node::Siblings() const { return parent_ ? parent_->children_ : owner_->nodes_.roots_; }
@@ -234,12 +253,13 @@ TreeView::TreeView(Place place, std::string name, const Rect& rect)
 {
     SetBackColor(vbWindowBackground);
     SetForeColor(vbWindowText);
-    tree_ = new QTreeWidget;
+    tree_ = new detail::TreeViewWidget(*this);
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setUniformRowHeights(true);
+    // A press of either button on a node is that node's click, raised before the release.
     QObject::connect(tree_, &QTreeWidget::itemPressed, [this](QTreeWidgetItem* item, int) {
-        if (!(QApplication::mouseButtons() & Qt::LeftButton)) return;
+        if (!(QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton))) return;
         if (Node* n = NodeOf(item)) NodeClick(*n);
     });
     QObject::connect(tree_, &QTreeWidget::itemChanged, [this](QTreeWidgetItem* item, int) {
@@ -311,6 +331,14 @@ void TreeView::SetImageList(ImageList* images)
     images_ = images;
     if (images) tree_->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
     for (auto& n : nodes_.nodes_) Sync(*n);
+}
+
+void TreeView::OnKeyMoved()
+{
+    // As in the list: what acts on the clicked node acts on the node the user sees highlighted.
+    if (Programmatic()) return;
+    Node* node = SelectedItem();
+    if (node && tree_->currentItem() == node->item_) NodeClick(*node);
 }
 
 Node* TreeView::SelectedItem() const

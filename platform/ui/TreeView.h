@@ -107,6 +107,10 @@ private:
     std::map<std::string, Node*> byKey_;
 };
 
+namespace detail {
+class TreeViewWidget;
+}
+
 class TreeView : public Control
 {
 public:
@@ -130,6 +134,8 @@ public:
 
     bool Focusable() const override { return true; }
 
+    // A node pressed with the left or the right button (before the release), or made the current
+    // node from the keyboard; the node is the selected one by then.
     Event<void(Node& node)> NodeClick;
     Event<void(Node& node)> NodeCheck;
     Event<void(Node& node)> Expand;
@@ -141,7 +147,10 @@ protected:
 private:
     friend class Node;
     friend class NodeCollection;
+    friend class detail::TreeViewWidget;
     Node* NodeOf(QTreeWidgetItem* item) const;
+    // The current node changed from the keyboard.
+    void OnKeyMoved();
     void Sync(Node& node);
 
     QTreeWidget* tree_ = nullptr;

@@ -92,6 +92,8 @@ frmComissionistas::frmComissionistas()
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     ListView1.ItemClick = [this](ui::ListItem& item) { ListView1_ItemClick(item); };
     ListView1.MouseUp = [this](int b, int s, double x, double y) { ListView1_MouseUp(b, s, x, y); };
+    // A key that moved the highlight clicked its row too: each click tells afresh whether it hit one.
+    ListView1.MouseDown = [this](int, int, double, double) { RowClicked = false; };
     ListView1.DblClick = [this] { mnAbrir_Click(); };
     ListView1.BeforeLabelEdit = [](int& cancel) { cancel = 1; };
     Toolbar2.ButtonClick = [this](ui::ToolbarButton& b) { Toolbar2_ButtonClick(b); };
@@ -160,12 +162,6 @@ void frmComissionistas::ListView1_ItemClick(ui::ListItem&) { RowClicked = true; 
 void frmComissionistas::ListView1_MouseUp(int button, int, double x, double y)
 {
     if (button == ui::vbRightButton) {
-        // The list raises its row click for the left button only: a right release over a row is that
-        // row's click, which selects it.
-        if (ui::ListItem* hit = ListView1.HitTest(x, y)) {
-            hit->SetSelected(true);
-            ListView1_ItemClick(*hit);
-        }
         mnAbrir.SetEnabled(RowClicked);
         mnRemover.SetEnabled(RowClicked);
         PopupMenu(mnFicheiro, 0, ListView1.Left() + x, ListView1.Top() + y);

@@ -457,7 +457,7 @@ void frmApolice::TreeView1_NodeClick(ui::Node& Node)
 // The coverage shown stays the current one.
 void frmApolice::TreeView1_DblClick() { ItemClicked = false; }
 
-void frmApolice::TreeView1_MouseUp(int Button, int, double X, double Y)
+void frmApolice::TreeView1_MouseUp(int Button, int, double, double)
 {
     TreeView1_CheckObrigatorias();
     if (Button != ui::vbRightButton) return;
@@ -465,11 +465,6 @@ void frmApolice::TreeView1_MouseUp(int Button, int, double X, double Y)
         "frmApolice", "TreeView1_MouseUp", false,
         [&] {
             if (TreeView1.Nodes().Count() == 0) return true;
-            // The popup acts on the node right-clicked: it is chosen and shown first.
-            if (ui::Node* hit = TreeView1.HitTest(X, Y)) {
-                TreeView1.SetSelectedItem(hit);
-                TreeView1_NodeClick(*hit);
-            }
             const ui::Node* selected = TreeView1.SelectedItem();
             if (selected && Marked(*selected, "#USERDEF") && Menus()) PopupMenu(Menus()->mnCoberturas);
             return true;

@@ -131,6 +131,8 @@ frmPlanoPag::frmPlanoPag() : ui::Form("frmPlanoPag", "Cobrança de Recibos", ui:
     ListView1.BeforeLabelEdit = [this](int& cancel) { ListView1_BeforeLabelEdit(cancel); };
     ListView1.ItemClick = [this](ui::ListItem& item) { ListView1_ItemClick(item); };
     ListView1.MouseUp = [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); };
+    // A key that moved the highlight clicked its row too: each click tells afresh whether it hit one.
+    ListView1.MouseDown = [this](int, int, double, double) { vvItemClick = false; };
     ListView1.DblClick = [this] { ListView1_DblClick(); };
     mnAbrir.Click = [this] { mnAbrir_Click(); };
     mnInserir.Click = [this] { mnInserir_Click(); };

@@ -93,15 +93,13 @@ void frmPlanoPag::ListView1_BeforeLabelEdit(int& cancel) { cancel = 1; }
 
 void frmPlanoPag::ListView1_ItemClick(ui::ListItem&) { vvItemClick = true; }
 
-void frmPlanoPag::ListView1_MouseUp(int Button, int, double X, double Y)
+void frmPlanoPag::ListView1_MouseUp(int Button, int, double, double)
 {
     Trap(
         "frmPlanoPag", "ListView1_MouseUp", false,
         [&] {
             if (Button == ui::vbRightButton) {
-                // The list tells a row clicked only for the left button: a right-button release over a
-                // row counts as a click on it.
-                const bool onRow = vvItemClick || ListView1.HitTest(X, Y) != nullptr;
+                const bool onRow = vvItemClick;
                 for (ui::Menu* entry : {&mnAbrir, &mnEnviar, &mnReceber})
                     entry->SetEnabled(onRow);
                 PopupMenu(mnMenu);

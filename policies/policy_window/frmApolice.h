@@ -38,6 +38,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -774,6 +775,11 @@ private:
     void FillReceiptList(int which, ui::ListView& list, const std::string& sql);
     void ApplyEmptyListCommands(int which);
     void ShowListPane(int which, long Index);
+    // A click on a row of a receipt list (a press of either button or a key that moved the
+    // highlight): the pane's unsaved edit is asked about first, then the row is shown.
+    void ReceiptListClick(int which, ui::ListItem& item);
+    // The key of the row each pane shows ("" for a receipt being typed); none before the first.
+    std::optional<std::string> shownReceipt_[3];
     // The hints of an empty receipt list, where its pane stands otherwise.
     void ShowListHints(int which, bool visible);
     int WireLists();

@@ -61,9 +61,15 @@ ui::ListItem& AddListRow(ui::ListView& list, const policy_window::ListRow& row)
 
 int frmApolice::WireLists()
 {
-    ListView1.ItemClick = [this](ui::ListItem& item) { ShowRecibo(item.Index()); };
-    ListView3.ItemClick = [this](ui::ListItem& item) { ShowEstorno(item.Index()); };
-    ListView5.ItemClick = [this](ui::ListItem& item) { ShowSinistro(item.Index()); };
+    ListView1.ItemClick = [this](ui::ListItem& item) {
+        ReceiptListClick(static_cast<int>(ReceiptList::Premios), item);
+    };
+    ListView3.ItemClick = [this](ui::ListItem& item) {
+        ReceiptListClick(static_cast<int>(ReceiptList::Estornos), item);
+    };
+    ListView5.ItemClick = [this](ui::ListItem& item) {
+        ReceiptListClick(static_cast<int>(ReceiptList::Sinistros), item);
+    };
     // What the receipt savers call after a save.
     Recibos.Fill_Recibos = [this] { Fill_Recibos(); };
     Recibos.Fill_Estornos = [this] { Fill_Estornos(); };
@@ -251,6 +257,56 @@ void frmApolice::ShowRecibo(long Index) { ShowListPane(static_cast<int>(ReceiptL
 void frmApolice::ShowEstorno(long Index) { ShowListPane(static_cast<int>(ReceiptList::Estornos), Index); }
 void frmApolice::ShowSinistro(long Index) { ShowListPane(static_cast<int>(ReceiptList::Sinistros), Index); }
 
+void frmApolice::ReceiptListClick(int which, ui::ListItem& item)
+{
+    static const char* const names[] = {"ListView1_ItemClick", "ListView3_ItemClick", "ListView5_ItemClick"};
+    static const char* const lines[] = {"Foram feitas alterações ao recibo de prémio.",
+                                        "Foram feitas alterações ao registo de estornos.",
+                                        "Foram feitas alterações ao registo de sinistros."};
+    const ReceiptPane pane = static_cast<ReceiptPane>(which);
+    ui::ListView& list = which == 0 ? ListView1 : which == 1 ? ListView3 : ListView5;
+    const bool fresh = which == 0 ? RcNew : which == 1 ? EsNew : SnNew;
+    const std::string clicked = item.Key();
+    const int index = item.Index();
+    Trap(
+        "frmApolice", names[which], false,
+        [&] {
+            const std::optional<std::string>& shown = shownReceipt_[which];
+            // What is left unsaved: an edit of the pane, or the receipt being typed when it is the one shown.
+            if (!ReceiptPending(pane) && !(fresh && shown && shown->empty())) return ShowListPane(which, index), true;
+            // The pane already shows that row, with its edit.
+            if (shown && *shown == clicked) return true;
+            // The row being left: the one the pane shows, the receipt being typed when it has no key.
+            const auto left = [&]() -> ui::ListItem* {
+                if (!shown) return nullptr;
+                for (int i = list.ListItems().Count(); i >= 1; --i)
+                    if (list.ListItems()(i).Key() == *shown) return &list.ListItems()(i);
+                return nullptr;
+            };
+            const int answer = ui::MsgBox(std::string(lines[which]) + "\n\r\n\rDeseja gravar as alterações efectuadas?",
+                                          ui::vbYesNoCancel + ui::vbQuestion, Caption());
+            if (answer == ui::vbCancel) {
+                list.SetSelectedItem(left());
+                return false;
+            }
+            if (answer == ui::vbYes) {
+                // The save writes the receipt selected in the pane's list: the one being left.
+                list.SetSelectedItem(left());
+                Gravar();
+                if (ReceiptPending(pane)) return false;
+            } else {
+                DropReceiptEdit(pane, false);
+            }
+            // The save or the drop may have rebuilt the list: the clicked row is found again by its key.
+            if (clicked.empty() || !list.ListItems().Exists(clicked)) return true;
+            ui::ListItem& row = list.ListItems()(clicked);
+            list.SetSelectedItem(&row);
+            ShowListPane(which, row.Index());
+            return true;
+        },
+        [&] { return ErrorText(); });
+}
+
 void frmApolice::ShowListPane(int which, long Index)
 {
     static const char* const names[] = {"ShowRecibo", "ShowEstorno", "ShowSinistro"};
@@ -312,6 +368,7 @@ void frmApolice::ShowListPane(int which, long Index)
             } showing{Recibos.ShowInProgress};
             showing.flag = true;
             CurrentRecibo_ID = RowId(row);
+            shownReceipt_[which] = row.Key();
             LockReturnedPane(which, false);
             if (kind != ReceiptList::Sinistros) PercentageLockOnShow(*this, kind == ReceiptList::Estornos, true);
             switch (kind) {

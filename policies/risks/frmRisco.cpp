@@ -38,6 +38,8 @@ frmRisco::frmRisco() : ui::Form("frmRisco", "Risco", ui::Rect{1800, 1845, 15540,
     Toolbar1.ButtonMenuClick = [this](ui::ButtonMenu& m) { Toolbar1_ButtonMenuClick(m); };
     ListView4.ItemClick = [this](ui::ListItem& item) { ListView4_ItemClick(item); };
     ListView4.MouseUp = [this](int button, int shift, double x, double y) { ListView4_MouseUp(button, shift, x, y); };
+    // A key that moved the highlight clicked its row too: each click tells afresh whether it hit one.
+    ListView4.MouseDown = [this](int, int, double, double) { ItemClicked = 0; };
     ListView4.ColumnClick = [this](ui::ColumnHeader& column) { ListView4_ColumnClick(column); };
     // A row's text is never edited in place.
     ListView4.BeforeLabelEdit = [](int& cancel) { cancel = 1; };

@@ -165,13 +165,9 @@ void frmRisco::ListView4_MouseUp(int Button, int, double x, double y)
     Trap(
         "frmRisco", "ListView4_MouseUp", false,
         [&] {
-            if (Button == ui::vbRightButton) {
-                // The list raises its item click for the left button only: a right click on a row
-                // is that row's click, before the menu opens.
-                if (ui::ListItem* hit = ListView4.HitTest(x, y)) ListView4_ItemClick(*hit);
-                if (FrmMenus && !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0088"))
-                    PopupMenu(FrmMenus->mnBem);
-            }
+            if (Button == ui::vbRightButton && FrmMenus &&
+                !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0088"))
+                PopupMenu(FrmMenus->mnBem);
             ItemClicked = 0;
             return true;
         },

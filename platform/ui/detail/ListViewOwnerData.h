@@ -80,6 +80,7 @@ protected:
     // The keys move as in the list with its own items: Home and End to the first and last row,
     // left and right scroll sideways.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FitRowHeight();

@@ -19,6 +19,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/ui/testing/TreeDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,45 @@ TEST(TreeView, CheckBoxesAndHiddenOnes)
     EXPECT_TRUE(cover.Checked());
     tree.SetSelectedItem(&cover);
     EXPECT_EQ(tree.SelectedItem(), &cover);
+}
+
+// Either button clicks the node pressed, before its release, and a key that moves the highlight
+// clicks the node it lands on; a node chosen from code clicks nothing.
+TEST(TreeView, EitherButtonAndTheKeysClickTheNodeTheyHighlight)
+{
+    testkit::PromptScript script;
+    frmTeste form;
+    TreeView tree{form, "TreeView1", Rect{120, 120, 4000, 5000}};
+    Node& g1 = tree.Nodes().Add("G1", "Base");
+    tree.Nodes().Add(&g1, tvwChild, "C1", "Vidros");
+    tree.Nodes().Add(&g1, tvwChild, "C2", "Danos próprios");
+    g1.SetExpanded(true);
+    form.Show();
+    std::vector<std::string> log;
+    tree.MouseDown = [&](int button, int, double, double) { log.push_back("MouseDown " + std::to_string(button)); };
+    tree.NodeClick = [&](Node& node) {
+        log.push_back("NodeClick " + node.Key() + (tree.SelectedItem() == &node ? "" : " not selected"));
+    };
+    tree.MouseUp = [&](int button, int, double, double) { log.push_back("MouseUp " + std::to_string(button)); };
+    testkit::ClickNode(tree, tree.Nodes()("C2"), vbRightButton);
+    EXPECT_EQ(log, (std::vector<std::string>{"MouseDown 2", "NodeClick C2", "MouseUp 2"}));
+    log.clear();
+    tree.SetSelectedItem(&g1);
+    EXPECT_TRUE(log.empty());
+    const struct
+    {
+        int key;
+        std::vector<std::string> clicked;
+    } presses[] = {{vbKeyDown, {"NodeClick C1"}},
+                   {vbKeyDown, {"NodeClick C2"}},
+                   {vbKeyDown, {}},
+                   {vbKeyUp, {"NodeClick C1"}},
+                   {vbKeyHome, {"NodeClick G1"}}};
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        log.clear();
+        testkit::PressKey(tree, presses[i].key);
+        EXPECT_EQ(log, presses[i].clicked) << "press " << i;
+    }
 }
 
 TEST(ListBox, ListIndexRaisesClickAndCheckStyleKeepsSelections)

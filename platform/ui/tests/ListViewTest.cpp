@@ -232,9 +232,16 @@ TEST(ListView, MouseOnARowRaisesDownItemClickUpWithTwipsAndHitTestFindsIt)
     EXPECT_EQ(list.HitTest(upX, upY), &second);
     EXPECT_EQ(std::fmod(upX, 15.0), 0.0);
     EXPECT_EQ(list.HitTest(upX, 3900), nullptr);
+    // The right button clicks the row too, before its release; the row is selected by then.
+    list.SetSelectedItem(nullptr);
     log.clear();
+    list.ItemClick = [&](ListItem& item) {
+        log.push_back("ItemClick " + item.Key() + (list.SelectedItem() == &item ? " selected" : ""));
+    };
     testkit::ClickItem(list, second, vbRightButton);
-    EXPECT_EQ(log, (std::vector<std::string>{"MouseDown 2", "MouseUp 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"MouseDown 2", "ItemClick 2# selected", "MouseUp 2"}));
+    EXPECT_EQ(list.SelectedItem(), &second);
+    list.ItemClick = nullptr;
 
     // A right click on the selected row whose MouseUp adds and selects a new row leaves the new row
     // selected once the click ends.
@@ -370,6 +377,9 @@ TEST(ListView, OwnerDataRowsComeFromTheSourceWhenAsked)
     testkit::ClickItem(list, list.ListItems()(99995));
     EXPECT_EQ(clicked, "99995#");
     EXPECT_EQ(list.SelectedItem()->Key(), "99995#");
+    testkit::ClickItem(list, list.ListItems()(99996), vbRightButton);
+    EXPECT_EQ(clicked, "99996#") << "the right button clicks the row too";
+    EXPECT_EQ(list.SelectedItem()->Key(), "99996#");
 
     // A removed row leaves the source; the rows after it move up, their items with them.
     list.ListItems().Remove("50#");
@@ -422,6 +432,53 @@ TEST(ListView, OwnerDataRowsListedBeforeTheViewHearsOfThemAreReachedByNumber)
     ASSERT_NE(list.SelectedItem(), nullptr);
     EXPECT_EQ(list.SelectedItem()->Key(), "6000#");
     EXPECT_EQ(list.SelectedItem()->Index(), 5999);
+}
+
+// A key that makes another row the current one clicks that row, as the mouse does: what acts on
+// the clicked row then acts on the one highlighted. Programmatic moves and keys that move nothing
+// click nothing.
+TEST(ListView, AKeyThatMovesTheHighlightClicksTheRowItLandsOn)
+{
+    for (const bool ownerData : {false, true}) {
+        const std::string mode = ownerData ? "owner data" : "own items";
+        frmLista form;
+        auto& list = form.ListView1;
+        NumberedRows rows(40);
+        if (ownerData)
+            list.SetRowSource(&rows);
+        else
+            for (int i = 1; i <= 40; ++i)
+                list.ListItems().Add(-1, std::to_string(i) + "#", "R" + std::to_string(i));
+        Load(form);
+        form.Show();
+        DoEvents();
+        std::vector<std::string> clicks;
+        list.ItemClick = [&](ListItem& item) {
+            clicks.push_back(item.Key() + (list.SelectedItem() == &item ? "" : " not selected"));
+        };
+        list.SetSelectedItem(&list.ListItems()(1));
+        EXPECT_TRUE(clicks.empty()) << mode << ": selected from code";
+        const struct
+        {
+            int key;
+            std::vector<std::string> clicked;
+        } presses[] = {
+            {vbKeyDown, {"2#"}}, {vbKeyDown, {"3#"}}, {vbKeyUp, {"2#"}}, {vbKeyEnd, {"40#"}},
+            {vbKeyEnd, {}},      {vbKeyHome, {"1#"}}, {vbKeyUp, {}},     {vbKeyLeft, {}},
+        };
+        for (std::size_t i = 0; i < std::size(presses); ++i) {
+            clicks.clear();
+            testkit::PressKey(list, presses[i].key);
+            EXPECT_EQ(clicks, presses[i].clicked) << mode << ", press " << i;
+        }
+        // A page further down: whichever row it lands on is the one clicked.
+        clicks.clear();
+        testkit::PressKey(list, vbKeyPageDown);
+        ASSERT_EQ(clicks.size(), 1u) << mode;
+        EXPECT_EQ(clicks[0], list.SelectedItem()->Key()) << mode;
+        EXPECT_NE(clicks[0], "1#") << mode;
+        list.ItemClick = nullptr;
+    }
 }
 
 TEST(ListView, OwnerDataKeepsTheColumnsAndHorizontalScrollOfAListWithItsOwnItems)

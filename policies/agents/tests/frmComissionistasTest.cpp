@@ -243,6 +243,13 @@ TEST_F(Agents, ThePopupOffersOpenAndRemoveOnlyForARowClicked)
              tk::ClickAt(lv, 600, emptyY, ui::vbRightButton);
          },
          false},
+        {"a key onto a row, then a right click on empty space",
+         [&] {
+             tk::ClickItem(lv, row);
+             tk::PressKey(lv, ui::vbKeyDown);
+             tk::ClickAt(lv, 600, emptyY, ui::vbRightButton);
+         },
+         false},
     };
     for (const auto& c : cases) {
         prompts.ChoosePopup("mnFicheiro", "");

@@ -283,6 +283,16 @@ TEST_F(CoverageDemo, TheTreeChoosesCoveragesAndKeepsMandatoryOnesChosen)
         EXPECT_EQ(w.CoberturaIndex, Node("#113").Index());
         EXPECT_EQ(w.FXdescrit.Caption(), "Furto ou Roubo");
     }
+    // A key that moves the highlight shows the coverage it lands on, as a click does; the boxes
+    // then write into that coverage's row.
+    Click("#112");
+    tk::PressKey(w.TreeView1, ui::vbKeyDown);
+    const ui::Node* below = w.TreeView1.SelectedItem();
+    ASSERT_TRUE(below);
+    ASSERT_NE(below, &Node("#112"));
+    EXPECT_EQ(w.CoberturaIndex, below->Index());
+    tk::PressKey(w.TreeView1, ui::vbKeyUp);
+    EXPECT_EQ(w.CoberturaIndex, Node("#112").Index());
     // Checking an ordinary coverage changes that node alone.
     const auto checks = [&] {
         std::string out;

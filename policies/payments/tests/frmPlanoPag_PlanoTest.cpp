@@ -21,6 +21,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/Later.h"
+#include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
@@ -123,6 +124,22 @@ TEST_F(Brokerage, ThePopupEnablesTheRowEntriesOnlyAfterAClickOnARow)
     // The hidden entries stay hidden.
     for (ui::Menu* m : {&w->mnInserir, &w->mnBar2, &w->mnProcessar, &w->mnApagar})
         EXPECT_FALSE(m->Visible()) << m->Name();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    CloseForHost(*w);
+
+    // A key that moves onto a row clicks it too: the right click after it still tells afresh.
+    const long two = Receipt("1", ", p_directo", ", 0");
+    Row(two, "20", "0");
+    const long below = Row(two, "20.005", "0");
+    w = Open(two);
+    ASSERT_EQ(w->ListView1.ListItems().Count(), 2);
+    tk::ClickItem(w->ListView1, w->ListView1.ListItems()(1));
+    tk::PressKey(w->ListView1, ui::vbKeyDown);
+    ASSERT_EQ(w->ListView1.SelectedItem()->Key(), "#" + S(below));
+    prompts.ChoosePopup("mnMenu", "");
+    ASSERT_EQ(w->ListView1.HitTest(3000, 2000), nullptr);
+    tk::ClickAt(w->ListView1, 3000, 2000, ui::vbRightButton);
+    EXPECT_EQ(entries(), off) << "a key onto a row, then a right-click on the empty part";
     EXPECT_EQ(prompts.Pending(), 0u);
     CloseForHost(*w);
 

@@ -67,6 +67,38 @@ protected:
         return keys;
     }
     std::string Tab2(int i) { return window->TabStrip2.Tabs()(i).Caption(); }
+    // The rights to change receipts and an insurer for terms whose receipts are saved; the insurer.
+    long SavingReceipts()
+    {
+        for (const char* right : {"#0006", "#0012"})
+            component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") +
+                              right + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+        const long insurer = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Atlântida Seguros')");
+        component.Execute("INSERT INTO tbSeguradoras (contacto_id, seguradora_id) VALUES (" + std::to_string(insurer) +
+                          ", 7)");
+        return insurer;
+    }
+    long SavableTerm(long insurer, const std::string& number)
+    {
+        return Term("apolice_no, seguradora_id, data_inicio, data_termo",
+                    "'" + number + "', " + std::to_string(insurer) + ", '2024-01-01', '2024-12-31'");
+    }
+    // A receipt of the kind with every date and amount a save asks for, dated in that month of 2024.
+    long SavableReceipt(long term, const std::string& kind, const std::string& number, const std::string& month)
+    {
+        const std::string day = "'2024-" + month + "-01'";
+        return Receipt(term,
+                       "recibo_no, tipo_id, data_emissao, data_inicio, data_vencimento, data_resolucao, data_fim, "
+                       "premio_simples, premio_comercial, premio_total",
+                       "'" + number + "', " + kind + ", " + day + ", " + day + ", " + day + ", " + day +
+                           ", '2024-12-31', 80, 90, 100");
+    }
+    std::string Guide(long id)
+    {
+        const Variant v =
+            component.Scalar("SELECT guia_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + std::to_string(id));
+        return v.IsNull() ? std::string("NULL") : core::CStr(v);
+    }
 };
 
 TEST_F(PolicyLists, ThePremiumListShowsTheTermsPremiumReceiptsInStartOrder)
@@ -378,6 +410,152 @@ TEST_F(PolicyLists, TheRiskCaptionNamesTheDefaultObjectAndLeavesTransactionsAlon
     EXPECT_EQ(Data.SqlServer().TransactionCount(), 1);
     Data.SqlServer().RollbackTrans();
     EXPECT_EQ(window->FXRisco_Label1.Caption(), "Risco: AA-12-BB Renault Clio ");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A key or a right click moves a receipt list's highlight as a left click does: the pane shows the
+// highlighted receipt and its save writes that one.
+TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesIt)
+{
+    auto& w = *window;
+    const long insurer = SavingReceipts();
+    const struct
+    {
+        const char* pane;
+        const char* tab;
+        const char* menu;
+        const char* kind;
+        ui::ListView& list;
+        ui::TextBox& number;
+        ui::TextBox& guide;
+        ui::Label& serie;
+    } panes[] = {
+        {"premium", "tabPremios", "mnRecibos", "1", w.ListView1, w.RcRecibo_No, w.RcGuia_No, w.rcSerie},
+        {"refund", "tabEstornos", "mnEstornos", "3", w.ListView3, w.EsRecibo_No, w.EsGuia_No, w.EsSerie},
+        {"claim", "tabSinistros", "mnSinistros", "9", w.ListView5, w.SnRecibo_No, w.SnGuia_No, w.SnSerie},
+    };
+    const char* const moves[] = {"Down", "a right click"};
+    int number = 0;
+    for (const auto& p : panes)
+        for (const std::string move : moves) {
+            const std::string what = std::string(p.pane) + ", " + move;
+            const long term = SavableTerm(insurer, "AP-" + std::to_string(++number));
+            const long first = SavableReceipt(term, p.kind, "N-1", "01");
+            const long second = SavableReceipt(term, p.kind, "N-2", "02");
+            ASSERT_TRUE(Open(term)) << what;
+            window->Show();
+            window->TabStrip2.Tabs()(p.tab).SetSelected(true);
+            ui::testkit::ProcessEvents(10);
+            ASSERT_EQ(Keys(p.list),
+                      (std::vector<std::string>{"#" + std::to_string(first), "#" + std::to_string(second)}))
+                << what;
+            ui::testkit::ClickItem(p.list, p.list.ListItems()(1));
+            ASSERT_EQ(w.CurrentRecibo_ID, first) << what;
+            if (move == "Down") {
+                ui::testkit::PressKey(p.list, ui::vbKeyDown);
+            } else {
+                prompts.ChoosePopup(p.menu, "");
+                ui::testkit::ClickItem(p.list, p.list.ListItems()(2), ui::vbRightButton);
+            }
+            ASSERT_EQ(p.list.SelectedItem(), &p.list.ListItems()(2)) << what;
+            EXPECT_EQ(p.number.Text(), "N-2") << what;
+            EXPECT_EQ(w.CurrentRecibo_ID, second) << what;
+            EXPECT_EQ(p.serie.Tag(), std::to_string(second)) << what;
+
+            ui::testkit::FocusTo(p.guide);
+            ui::testkit::Type(p.guide, "G-9");
+            w.Gravar();
+            const auto number = [&](long id) {
+                return core::CStr(component.Scalar(
+                    "SELECT recibo_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + std::to_string(id)));
+            };
+            EXPECT_EQ(Guide(second), "G-9") << what;
+            EXPECT_EQ(number(second), "N-2") << what;
+            EXPECT_EQ(number(first), "N-1") << what;
+            EXPECT_EQ(prompts.Pending(), 0u) << what;
+            w.AbortExit = true;
+            ui::Unload(w);
+        }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// Leaving a receipt whose pane holds an edit asks first, for a key as for a click: Cancel stays on it
+// with the edit, No drops the edit and shows the row moved to, Yes saves the receipt left and no other.
+TEST_F(PolicyLists, LeavingAnEditedReceiptAsksFirst)
+{
+    auto& w = *window;
+    const long insurer = SavingReceipts();
+    const struct
+    {
+        const char* pane;
+        const char* tab;
+        const char* kind;
+        const char* line;
+        ui::ListView& list;
+        ui::TextBox& number;
+        ui::TextBox& guide;
+        void (frmApolice::*create)();
+    } panes[] = {
+        {"premium", "tabPremios", "1", "Foram feitas alterações ao recibo de prémio.", w.ListView1, w.RcRecibo_No,
+         w.RcGuia_No, &frmApolice::mnCriarPremio_Click},
+        {"refund", "tabEstornos", "3", "Foram feitas alterações ao registo de estornos.", w.ListView3, w.EsRecibo_No,
+         w.EsGuia_No, &frmApolice::mnEstorno_Click},
+        {"claim", "tabSinistros", "9", "Foram feitas alterações ao registo de sinistros.", w.ListView5, w.SnRecibo_No,
+         w.SnGuia_No, &frmApolice::mnRegistarSinistro_Click},
+    };
+    int number = 0;
+    for (const auto& p : panes) {
+        const long term = SavableTerm(insurer, "AQ-" + std::to_string(++number));
+        const long first = SavableReceipt(term, p.kind, "N-1", "01");
+        const long second = SavableReceipt(term, p.kind, "N-2", "02");
+        ASSERT_TRUE(Open(term)) << p.pane;
+        w.Show();
+        w.TabStrip2.Tabs()(p.tab).SetSelected(true);
+        ui::testkit::ProcessEvents(10);
+        ui::testkit::ClickItem(p.list, p.list.ListItems()(1));
+        const auto edit = [&](const std::string& text) {
+            ui::testkit::FocusTo(p.guide);
+            ui::testkit::Type(p.guide, text);
+            ui::testkit::FocusTo(p.list);
+        };
+
+        edit("G-1");
+        prompts.AnswerMsgBox(ui::vbCancel, std::string(p.line) + "\n\r\n\rDeseja gravar as alterações efectuadas?");
+        ui::testkit::PressKey(p.list, ui::vbKeyDown);
+        EXPECT_EQ(prompts.Pending(), 0u) << p.pane << ": Cancel";
+        EXPECT_EQ(p.list.SelectedItem(), &p.list.ListItems()(1)) << p.pane << ": Cancel";
+        EXPECT_EQ(p.guide.Text(), "G-1") << p.pane << ": Cancel";
+
+        prompts.AnswerMsgBox(ui::vbNo, p.line);
+        ui::testkit::PressKey(p.list, ui::vbKeyDown);
+        EXPECT_EQ(p.list.SelectedItem(), &p.list.ListItems()(2)) << p.pane << ": No";
+        EXPECT_EQ(p.number.Text(), "N-2") << p.pane << ": No";
+        EXPECT_EQ(Guide(first), "NULL") << p.pane << ": No";
+
+        // Back without an edit asks nothing; a click away from an edit asks as the key does.
+        ui::testkit::PressKey(p.list, ui::vbKeyUp);
+        EXPECT_EQ(p.number.Text(), "N-1") << p.pane;
+        edit("G-7");
+        prompts.AnswerMsgBox(ui::vbYes, p.line);
+        ui::testkit::ClickItem(p.list, p.list.ListItems()(2));
+        EXPECT_EQ(Guide(first), "G-7") << p.pane << ": Yes";
+        EXPECT_EQ(Guide(second), "NULL") << p.pane << ": Yes";
+        EXPECT_EQ(p.number.Text(), "N-2") << p.pane << ": Yes";
+        EXPECT_EQ(p.list.SelectedItem()->Key(), "#" + std::to_string(second)) << p.pane << ": Yes";
+
+        // A receipt being typed: No takes its row off the list.
+        (w.*p.create)();
+        ASSERT_EQ(p.list.ListItems().Count(), 3) << p.pane;
+        ASSERT_EQ(p.list.SelectedItem(), &p.list.ListItems()(3)) << p.pane;
+        prompts.AnswerMsgBox(ui::vbNo, p.line);
+        ui::testkit::FocusTo(p.list);
+        ui::testkit::PressKey(p.list, ui::vbKeyUp);
+        EXPECT_EQ(p.list.ListItems().Count(), 2) << p.pane << ": No on a new receipt";
+        EXPECT_EQ(p.number.Text(), "N-2") << p.pane << ": No on a new receipt";
+        EXPECT_EQ(prompts.Pending(), 0u) << p.pane;
+        w.AbortExit = true;
+        ui::Unload(w);
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 

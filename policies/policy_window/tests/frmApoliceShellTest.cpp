@@ -335,6 +335,96 @@ TEST_F(Shell, TheRightsTabWritesNothingAndClearsWithoutARow)
               0);
 }
 
+// The rights tab edits and removes the entry the list highlights, however it came to be highlighted:
+// a key or a right click moves the highlight as a left click does.
+TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
+{
+    const long term = FleetTerm();
+    const std::string contract = std::to_string(
+        Scalar("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)));
+    const auto entries = [&] {
+        ui::ListView& list = window->ucVxPermitions1_List;
+        std::vector<std::string> rows;
+        for (int i = 1; i <= list.ListItems().Count(); ++i) {
+            const ui::ListItem& row = list.ListItems()(i);
+            rows.push_back(row.SubItems(1) + " " + row.SubItems(3) + row.SubItems(4) + row.SubItems(5) +
+                           row.SubItems(6));
+        }
+        return rows;
+    };
+    const auto boxes = [&] {
+        std::string shown;
+        for (int i = 0; i < 4; ++i)
+            shown += window->cbDireito(i).Text();
+        return shown;
+    };
+    enum Move { Down, RightClick };
+    enum Act { EditLastRight, Remove };
+    const struct
+    {
+        const char* what;
+        Move move;
+        int highlighted;   // the row highlighted by the move
+        std::string shown; // the boxes after the move
+        Act act;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"Down, then a box",
+         Down,
+         2,
+         "SimSimSimIndefinido",
+         EditLastRight,
+         {"Administradores SimSimSimSim", "Comerciais SimSimSimNão", "sa SimIndefinidoIndefinidoIndefinido"}},
+        {"Down twice, then Remover",
+         Down,
+         3,
+         "SimIndefinidoIndefinidoIndefinido",
+         Remove,
+         {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido"}},
+        {"a right click, then a box",
+         RightClick,
+         2,
+         "SimSimSimIndefinido",
+         EditLastRight,
+         {"Administradores SimSimSimSim", "Comerciais SimSimSimNão", "sa SimIndefinidoIndefinidoIndefinido"}},
+        {"a right click, then Remover",
+         RightClick,
+         3,
+         "SimIndefinidoIndefinidoIndefinido",
+         Remove,
+         {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido"}},
+    };
+    for (const auto& c : cases) {
+        component.Execute("UPDATE tbClientes_Rarireze_Permitions SET group_code = '$00011111$00021110', user_code = "
+                          "'$01011000' WHERE apolice_main_id = " +
+                          contract);
+        Open(term);
+        window->TabStrip1.Tabs()("permissoes").SetSelected(true);
+        tk::ProcessEvents(10);
+        ui::ListView& list = window->ucVxPermitions1_List;
+        ASSERT_EQ(list.ListItems().Count(), 3) << c.what;
+        tk::ClickItem(list, list.ListItems()(1));
+        ASSERT_EQ(boxes(), "SimSimSimSim") << c.what;
+        if (c.move == Down) {
+            for (int i = 1; i < c.highlighted; ++i)
+                tk::PressKey(list, ui::vbKeyDown);
+        } else {
+            tk::ClickItem(list, list.ListItems()(c.highlighted), ui::vbRightButton);
+        }
+        ASSERT_EQ(list.SelectedItem(), &list.ListItems()(c.highlighted)) << c.what;
+        EXPECT_EQ(boxes(), c.shown) << c.what << ": the boxes show the highlighted entry";
+        if (c.act == EditLastRight)
+            tk::ChooseItem(window->cbDireito(3), 1);
+        else
+            tk::Click(window->Command11);
+        EXPECT_EQ(entries(), c.after) << c.what;
+        window->AbortExit = true;
+        ui::Unload(*window);
+        window = std::make_shared<frmApolice>();
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Shell, OuterTabsAskAboutPendingEditsAndHandThePanesTheirValues)
 {
     Open(FleetTerm());

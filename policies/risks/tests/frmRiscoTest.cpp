@@ -5,6 +5,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/testing/Pointer.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 
 using namespace policies;
@@ -175,6 +176,16 @@ TEST_F(RiskWindow, TheMenuFollowsTheClickAndTheRights)
         EXPECT_EQ(menus.mnDefinido.Enabled(), c.definido) << c.link;
         EXPECT_EQ(w->ItemClicked, 0);
     }
+    // A key onto a row clicks it too: a right click on empty space after it still tells afresh.
+    tk::ClickItem(w->ListView4, w->ListView4.ListItems()("#" + S(def)));
+    tk::PressKey(w->ListView4, ui::vbKeyDown);
+    ASSERT_EQ(Selected(), "#" + S(other));
+    const double emptyY = w->ListView4.Height() - 300;
+    ASSERT_EQ(w->ListView4.HitTest(100, emptyY), nullptr);
+    prompts.ChoosePopup("mnBem", "");
+    tk::ClickAt(w->ListView4, 100, emptyY, ui::vbRightButton);
+    EXPECT_FALSE(menus.mnEliminar.Enabled());
+    EXPECT_FALSE(menus.mnDefinido.Enabled());
     EXPECT_EQ(prompts.Pending(), 0u);
     ui::Unload(*w);
 
@@ -295,6 +306,63 @@ TEST_F(RiskWindow, ARowClickAsksAboutTheObjectBeingLeft)
     EXPECT_TRUE(w->KindChanged(1));
     EXPECT_EQ(dynamic_cast<ui::TextBox&>(*w->PanelControl("FX1Modelo")).Text(), "Megane");
     EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+// A key or a right click moves the highlight as a left click does: the object being left is asked
+// about, the highlighted one is shown, and the save writes that one.
+TEST_F(RiskWindow, AKeyOrARightClickShowsTheHighlightedObjectAndTheSaveWritesIt)
+{
+    long clio = 0, punto = 0;
+    const auto modelo = [&](long link) {
+        return Scalar("SELECT modelo FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = (SELECT bem_id FROM "
+                      "tbClientes_Rarireze_Bem_Links WHERE apolice_link_id = " +
+                      S(link) + ")");
+    };
+    const auto box = [&] { return dynamic_cast<ui::TextBox*>(w->PanelControl("FX1Modelo")); };
+    const struct
+    {
+        const char* what;
+        std::function<void()> move;
+    } moves[] = {
+        {"Down", [&] { tk::PressKey(w->ListView4, ui::vbKeyDown); }},
+        {"a right click",
+         [&] {
+             prompts.ChoosePopup("mnBem", "");
+             tk::ClickItem(w->ListView4, w->ListView4.ListItems()("#" + S(punto)), ui::vbRightButton);
+         }},
+    };
+    int number = 200;
+    for (const auto& m : moves) {
+        const long term = Term(S(++number));
+        clio = Link(term, 1, "Clio", "100", "1");
+        punto = Link(term, 1, "Punto", "200");
+        component.Execute("UPDATE tbClientes_Rarireze_Bem_Automovel SET modelo = descrit");
+        Open(term);
+        ASSERT_EQ(w->ShownLink_ID, clio) << m.what;
+        tk::FocusTo(*box());
+        tk::Type(*box(), " RS");
+        ASSERT_TRUE(w->KindChanged(1)) << m.what;
+        prompts.AnswerMsgBox(ui::vbNo, "Foram feitas alterações aos detalhes do bem segurado.");
+        tk::FocusTo(w->ListView4);
+        m.move();
+        EXPECT_EQ(prompts.Pending(), 0u) << m.what << ": the object being left is asked about";
+        EXPECT_EQ(Selected(), "#" + S(punto)) << m.what;
+        EXPECT_EQ(w->ShownLink_ID, punto) << m.what;
+        EXPECT_EQ(box()->Text(), "Punto") << m.what;
+        EXPECT_FALSE(w->Changed()) << m.what;
+
+        tk::FocusTo(*box());
+        box()->SetSelStart(0);
+        box()->SetSelLength(static_cast<long>(box()->Text().size()));
+        tk::Type(*box(), "Panda");
+        tk::ClickButton(w->Toolbar1, "btGravar");
+        tk::ProcessEvents(10);
+        EXPECT_EQ(modelo(punto), "Panda") << m.what;
+        EXPECT_EQ(modelo(clio), "Clio") << m.what;
+        w->SetChanged(false);
+        ui::Unload(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(RiskWindow, RefreshingTheContactKeepsTheHolderAndTheChangeState)
