@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/host/Trap.h"
 #include "policies/import/ImportFrame.h"
@@ -90,7 +91,9 @@ bool Given(Currency c) { return c != Currency() && c != Currency(-1); }
 const char* Order = " ORDER BY data_inicio DESC, nvigor, tipo_id DESC, apolice_id";
 
 // Step 5: the term the receipt's period lies in, renewing beyond the last one; 0 when none.
-long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+// NeedsRenewal instead of renewing unless the contract's terms are locked.
+constexpr long NeedsRenewal = -1;
+long TargetTerm(ImportFrame& f, ReciboData& r, long contacto, bool locked)
 {
     const double DI = r.Data_Inicio.Serial(), DF = r.Data_Fim.Serial();
     const std::string same = " FROM tbClientes_Rarireze WHERE seguradora_id = " + Id(r.Seguradora_ID) +
@@ -117,6 +120,7 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
         const Variant termo = rs["data_termo"].Value();
         end = termo.IsNull() ? 0 : core::CDate(termo).Serial();
     }
+    if (end < DF && !locked) return NeedsRenewal;
     if (end < DF) {
         // A mistyped year would otherwise renew the policy for decades.
         const Variant now = modCode::GetServerDate();
@@ -137,6 +141,16 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
         end = core::CDate(rs["data_termo"].Value()).Serial();
     }
     return last;
+}
+
+long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+{
+    const long target = TargetTerm(f, r, contacto, false);
+    if (target != NeedsRenewal) return target;
+    // A renewal is decided under the contract's lock, the term looked for again: another receipt of
+    // the contract renewing it for this period at the same time lands this one on its term.
+    f.BeginAsWriter(ContractTermsLock(r.Apolice_Main_ID));
+    return TargetTerm(f, r, contacto, true);
 }
 
 } // namespace
