@@ -1,60 +1,118 @@
 // A second desktop that imports, for the tests of two imports at once: it connects the policies
-// component to the catalog of the connection string on its command line, answers "ready", and on
-// the line "go" imports the premium receipts R-1 to R-<count> of a policy, as a host feeds a file,
-// answering "done <imported> <already stored> <other>" and, when some other result came, the first.
+// component to the catalog of the connection string on its command line, answers "ready", and then
+// runs each line it reads, as a host feeds a file, answering "done <done> <done before> <other>"
+// and, when some other result came, the first of them:
+//   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim>": premium receipts
+//       <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), through Importar;
+//   "collections <prefix> <first> <last> <valor>": those receipts collected at the brokerage, each
+//       committed by its own call.
+#include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/import/ImportCollections.h"
+#include "policies/import/ImportFrame.h"
 #include "policies/import/ImportUpdate.h"
 #include "policies/import/Importar.h"
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 using namespace policies::modImport;
 
+namespace {
+
+core::DateTime Day(const std::string& text)
+{
+    return core::DateSerial(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
+}
+
+struct Tally
+{
+    int done = 0, before = 0, other = 0;
+    std::string first;
+    void Other(const std::string& what)
+    {
+        if (++other == 1) first = what;
+    }
+    std::string Answer() const
+    {
+        std::string text = first;
+        for (char& c : text)
+            if (c == '\r' || c == '\n') c = ' ';
+        return "done " + std::to_string(done) + " " + std::to_string(before) + " " + std::to_string(other) +
+               (text.empty() ? "" : " " + text);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <connection string> <user> <count> <apolice_no> <seguradora_id>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;
     }
     ui::UnattendedPrompts prompts;
     policies::testing::ResetComponent();
     policies::testing::ConnectComponent(argv[1], argv[2]);
-    const int count = std::stoi(argv[3]);
     std::cout << "ready" << std::endl;
-    std::string line;
-    if (!std::getline(std::cin, line) || line != "go") return 1;
-    int imported = 0, stored = 0, other = 0;
-    std::string first;
-    for (int i = 1; i <= count; ++i) {
-        ReciboData r;
-        r.Tipo = zbReciboPremio;
-        r.Seguradora_ID = std::stol(argv[5]);
-        r.Apolice_No = argv[4];
-        r.Recibo_No = "R-" + std::to_string(i);
-        r.Data_Emissao = core::DateSerial(2025, 3, 1);
-        r.Data_Vencimento = core::DateSerial(2025, 3, 20);
-        r.Data_Inicio = core::DateSerial(2025, 3, 1);
-        r.Data_Fim = core::DateSerial(2025, 5, 31);
-        r.Premio_comercial = core::Currency(90);
-        r.Premio_total = core::Currency(100);
-        std::string warnings, changeLog;
-        long flags = 0;
-        const std::string result = Importar(r, {}, warnings, flags, changeLog);
-        if (result.empty())
-            ++imported;
-        else if (result == ReciboJaExiste)
-            ++stored;
-        else if (++other == 1)
-            first = result;
+    for (std::string line; std::getline(std::cin, line);) {
+        std::istringstream in(line);
+        std::string step, prefix;
+        int first = 0, last = 0;
+        in >> step >> prefix >> first >> last;
+        Tally tally;
+        if (step == "receipts") {
+            std::string apolice, seguradora, inicio, fim;
+            in >> apolice >> seguradora >> inicio >> fim;
+            for (int i = first; i <= last; ++i) {
+                ReciboData r;
+                r.Tipo = zbReciboPremio;
+                r.Seguradora_ID = std::stol(seguradora);
+                r.Apolice_No = apolice;
+                r.Recibo_No = prefix + std::to_string(i);
+                r.Data_Emissao = Day(inicio);
+                r.Data_Vencimento = core::DateTime(Day(inicio).Serial() + 19);
+                r.Data_Inicio = Day(inicio);
+                r.Data_Fim = Day(fim);
+                r.Premio_comercial = core::Currency(90);
+                r.Premio_total = core::Currency(100);
+                std::string warnings, changeLog;
+                long flags = 0;
+                const std::string result = Importar(r, {}, warnings, flags, changeLog);
+                if (result.empty())
+                    ++tally.done;
+                else if (result == ReciboJaExiste)
+                    ++tally.before;
+                else
+                    tally.Other(result);
+            }
+        } else if (step == "collections") {
+            std::string valor;
+            in >> valor;
+            for (int i = first; i <= last; ++i) {
+                long id = 0;
+                std::string warning;
+                const std::string result =
+                    ImportarCobranca(prefix + std::to_string(i), core::DateSerial(2025, 4, 2), "TR " + std::to_string(i),
+                                     core::Currency(std::stol(valor)), id, {}, 0, 2, FlagsCommit, warning);
+                if (!result.empty())
+                    tally.Other(result);
+                else if (warning.empty())
+                    ++tally.done;
+                else if (warning == CobrancaJaRegistada)
+                    ++tally.before;
+                else
+                    tally.Other(warning);
+            }
+        } else {
+            tally.Other("unknown step " + step);
+        }
+        std::cout << tally.Answer() << std::endl;
     }
-    for (char& c : first)
-        if (c == '\r' || c == '\n') c = ' ';
-    std::cout << "done " << imported << " " << stored << " " << other << (first.empty() ? "" : " " + first)
-              << std::endl;
     return 0;
 }

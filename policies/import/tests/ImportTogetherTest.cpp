@@ -1,9 +1,15 @@
-// Two desktops importing one file at once, each in a process of its own (import_peer) on the same
-// catalog: each receipt is stored once, with its legs and its planned payment, and the desktop that
-// comes second finds it stored.
+// Two desktops at once on the same catalog, each in a process of its own (import_peer, payment_peer),
+// started together on the same line: each receipt is stored once, each collection recorded once,
+// a payment window and an import collection pay an instalment once, and two receipts of one contract
+// that both need its renewal land on one new term. Each case runs several rounds, the books balanced
+// after each.
 #include "policies/import/tests/ImportFixture.h"
 
+#include "db/Migrations.h"
+#include "db/testing/BalancedBooks.h"
+#include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
+#include "policies/import/ImportCollections.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +24,8 @@ namespace {
 
 // Long enough for a loaded machine; an import that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
+// Rounds of each race: one round may miss the moment the two meet.
+constexpr int Rounds = 10;
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -28,8 +36,49 @@ std::vector<std::string> Words(const std::string& line)
     return out;
 }
 
+// What an import peer answered: what it did, what it found done before, anything else.
+struct Tally
+{
+    int done = 0, before = 0, other = 0;
+};
+
 class ImportingTogether : public ::testing::Test, protected ReceiptBook
 {
+protected:
+    using Peer = std::unique_ptr<core::testkit::PipedChild>;
+
+    Peer Start(const char* program, std::vector<std::string> more = {})
+    {
+        std::vector<std::string> args{program, component.database.ConnectionString(), component.user};
+        args.insert(args.end(), more.begin(), more.end());
+        auto peer = std::make_unique<core::testkit::PipedChild>(args);
+        EXPECT_EQ(peer->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+        return peer;
+    }
+    // Each peer's line written before any answer is read: they start together.
+    std::vector<std::string> Together(const std::vector<std::pair<Peer*, std::string>>& steps)
+    {
+        for (const auto& [peer, line] : steps)
+            EXPECT_TRUE((*peer)->WriteLine(line));
+        std::vector<std::string> replies;
+        for (const auto& [peer, line] : steps)
+            replies.push_back((*peer)->ReadLine(ReplyWaitMs).value_or("no answer"));
+        return replies;
+    }
+    static void Add(Tally& tally, const std::string& reply)
+    {
+        const auto w = Words(reply);
+        ASSERT_TRUE(w.size() >= 4 && w[0] == "done") << reply;
+        EXPECT_EQ(w[3], "0") << reply;
+        tally.done += std::stoi(w[1]);
+        tally.before += std::stoi(w[2]);
+        tally.other += std::stoi(w[3]);
+    }
+    void ExpectBalanced()
+    {
+        EXPECT_EQ(Balance(), "0");
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
 };
 
 TEST_F(ImportingTogether, TwoImportsOfOneFileStoreEachReceiptOnceWithItsLegs)
@@ -37,31 +86,123 @@ TEST_F(ImportingTogether, TwoImportsOfOneFileStoreEachReceiptOnceWithItsLegs)
     constexpr int receipts = 300;
     // The policy as an import finds it by number.
     component.Execute("UPDATE tbClientes_Rarireze SET apolice_no_converted = 'AU1' WHERE apolice_id = " + S(term));
-    std::vector<std::unique_ptr<core::testkit::PipedChild>> desktops;
-    for (int i = 0; i < 2; ++i) {
-        desktops.push_back(std::make_unique<core::testkit::PipedChild>(std::vector<std::string>{
-            LUMENO_IMPORT_PEER, component.database.ConnectionString(), component.user, S(receipts), "AU-1", S(insurer)}));
-        ASSERT_EQ(desktops.back()->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
-    }
-    for (auto& d : desktops)
-        ASSERT_TRUE(d->WriteLine("go"));
-    int imported = 0, stored = 0;
-    for (auto& d : desktops) {
-        const std::string reply = d->ReadLine(ReplyWaitMs).value_or("no answer");
-        const auto w = Words(reply);
-        ASSERT_TRUE(w.size() >= 4 && w[0] == "done") << reply;
-        EXPECT_EQ(w[3], "0") << reply;
-        imported += std::stoi(w[1]);
-        stored += std::stoi(w[2]);
-    }
-    EXPECT_EQ(imported, receipts);
-    EXPECT_EQ(stored, receipts);
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    const std::string line = "receipts R- 1 " + S(receipts) + " AU-1 " + S(insurer) + " 2025-03-01 2025-05-31";
+    Tally tally;
+    for (const std::string& reply : Together({{&a, line}, {&b, line}}))
+        Add(tally, reply);
+    EXPECT_EQ(tally.done, receipts);
+    EXPECT_EQ(tally.before, receipts);
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos"), receipts);
     EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_no_converted FROM tbClientes_Rarireze_Recibos) AS numeros"), receipts);
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 1 AND contacto_id = " + S(client)), receipts);
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 1 AND contacto_id = " + S(insurer)), receipts);
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos"), receipts);
-    EXPECT_EQ(Balance(), "0");
+    ExpectBalanced();
+}
+
+TEST_F(ImportingTogether, TwoImportsOfOneCollectionFilePayEachInstalmentOnce)
+{
+    constexpr int lines = 30;
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string prefix = "C" + S(round) + "N";
+        for (int i = 1; i <= lines; ++i)
+            Receipt(prefix + S(i));
+        const std::string line = "collections " + prefix + " 1 " + S(lines) + " 100";
+        Tally tally;
+        for (const std::string& reply : Together({{&a, line}, {&b, line}}))
+            Add(tally, reply);
+        // One desktop recorded each collection, the other was told it was recorded.
+        EXPECT_EQ(tally.done, lines) << "round " << round;
+        EXPECT_EQ(tally.before, lines) << "round " << round;
+        const long collected = lines * round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0"), collected) << "round " << round;
+        EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0) "
+                        "AS pagos"),
+                  collected)
+            << "round " << round;
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(client)), collected)
+            << "round " << round;
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(empresa)), collected)
+            << "round " << round;
+        ExpectBalanced();
+    }
+}
+
+TEST_F(ImportingTogether, APaymentWindowAndAnImportCollectionPayAnInstalmentOnce)
+{
+    // The right to collect from clients, and the accounting catalog where the window's link finds it.
+    component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
+                      std::string(ConnectedComponent::GroupCode) + "1')");
+    const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + accounting +
+                      "')");
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+                      component.database.DataSource() + "')");
+    Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
+    Peer import = Start(LUMENO_IMPORT_PEER);
+    int paid = 0, collected = 0;
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string numero = "P" + S(round) + "N1";
+        const long recibo = Receipt(numero);
+        const long row = core::CLng(
+            Committed("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                      S(recibo)));
+        ASSERT_TRUE(window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
+        ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
+        const auto replies = Together({{&window, "pay"}, {&import, "collections P" + S(round) + "N 1 1 100"}});
+        Tally tally;
+        Add(tally, replies[1]);
+        // Whoever came second was told the instalment was paid and wrote nothing.
+        if (replies[0] == "paid") {
+            ++paid;
+            EXPECT_EQ(tally.before, 1) << "round " << round << ": " << replies[1];
+        } else {
+            ++collected;
+            EXPECT_EQ(tally.done, 1) << "round " << round << ": " << replies[1];
+            EXPECT_NE(replies[0].find("outro utilizador realizou um pagamento"), std::string::npos)
+                << "round " << round << ": " << replies[0];
+        }
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0 AND recibo_id = " + S(recibo)), 1)
+            << "round " << round;
+        EXPECT_EQ(Legs(client, recibo, 7), "0/100") << "round " << round;
+        EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << "round " << round;
+        ExpectBalanced();
+    }
+    EXPECT_EQ(paid + collected, Rounds);
+}
+
+TEST_F(ImportingTogether, TwoReceiptsOfAContractNeedingItsRenewalLandOnOneNewTerm)
+{
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        // A contract whose last term ended before the receipts' period.
+        const std::string numero = "RN" + S(round);
+        const long old = Term(insurer, numero);
+        component.Execute("UPDATE tbClientes_Rarireze SET data_inicio = '2024-01-01', data_termo = '2024-12-31' "
+                          "WHERE apolice_id = " +
+                          S(old));
+        const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31";
+        Tally tally;
+        for (const std::string& reply :
+             Together({{&a, "receipts A" + S(round) + "N" + rest}, {&b, "receipts B" + S(round) + "N" + rest}}))
+            Add(tally, reply);
+        EXPECT_EQ(tally.done, 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old)), 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old) +
+                        " AND data_inicio = '2025-01-01' AND data_termo = '2025-12-31'"),
+                  1)
+            << "round " << round;
+        // Both receipts on the new term.
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos INNER JOIN tbClientes_Rarireze ON "
+                        "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
+                        "tbClientes_Rarireze.apolice_main_id = " +
+                        S(old) + " AND tbClientes_Rarireze.apolice_id <> " + S(old)),
+                  2)
+            << "round " << round;
+        ExpectBalanced();
+    }
 }
 
 } // namespace
