@@ -4,8 +4,10 @@
 // and, when some other result came, the first of them:
 //   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim>": premium receipts
 //       <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), through Importar;
-//   "collections <prefix> <first> <last> <valor>": those receipts collected at the brokerage, each
-//       committed by its own call.
+//   "collections <prefix> <first> <last> <valor> [hold]": those receipts collected at the brokerage,
+//       each committed by its own call; with hold, the first collection stops once it has read the
+//       receipt's payments, answers "held" and goes on at the line "go", so that another desktop can
+//       act in between.
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
@@ -16,6 +18,9 @@
 #include "policies/import/ImportUpdate.h"
 #include "policies/import/Importar.h"
 
+#include "db/testing/ForwardingSession.h"
+#include "db/testing/TestEngine.h"
+
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -24,6 +29,27 @@
 using namespace policies::modImport;
 
 namespace {
+
+bool holdAfterPayments = false;
+
+// Stops after the statement that reads a receipt's payments while a hold is asked for.
+class HoldingSession : public dbschema::ForwardingSession
+{
+public:
+    using ForwardingSession::ForwardingSession;
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+        if (holdAfterPayments && text.find("total_pago") != std::string_view::npos) {
+            holdAfterPayments = false;
+            std::cout << "held" << std::endl;
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        return n;
+    }
+};
 
 core::DateTime Day(const std::string& text)
 {
@@ -56,6 +82,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;
     }
+    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
+        return std::unique_ptr<db::Session>(std::make_unique<HoldingSession>(engine.Open(settings)));
+    });
     ui::UnattendedPrompts prompts;
     policies::testing::ResetComponent();
     policies::testing::ConnectComponent(argv[1], argv[2]);
@@ -92,8 +121,9 @@ int main(int argc, char** argv)
                     tally.Other(result);
             }
         } else if (step == "collections") {
-            std::string valor;
-            in >> valor;
+            std::string valor, hold;
+            in >> valor >> hold;
+            holdAfterPayments = hold == "hold";
             for (int i = first; i <= last; ++i) {
                 long id = 0;
                 std::string warning;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +27,8 @@ namespace {
 constexpr int ReplyWaitMs = 300000;
 // Rounds of each race: one round may miss the moment the two meet.
 constexpr int Rounds = 10;
+// What a desktop that nothing holds takes to pay: its answer within this while says it did not wait.
+constexpr int HeldWaitMs = 300;
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -130,7 +133,7 @@ TEST_F(ImportingTogether, TwoImportsOfOneCollectionFilePayEachInstalmentOnce)
     }
 }
 
-TEST_F(ImportingTogether, APaymentWindowAndAnImportCollectionPayAnInstalmentOnce)
+TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalmentWaitsAndIsTold)
 {
     // The right to collect from clients, and the accounting catalog where the window's link finds it.
     component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
@@ -142,35 +145,33 @@ TEST_F(ImportingTogether, APaymentWindowAndAnImportCollectionPayAnInstalmentOnce
                       component.database.DataSource() + "')");
     Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
     Peer import = Start(LUMENO_IMPORT_PEER);
-    int paid = 0, collected = 0;
     for (int round = 1; round <= Rounds; ++round) {
-        const std::string numero = "P" + S(round) + "N1";
-        const long recibo = Receipt(numero);
+        const long recibo = Receipt("P" + S(round) + "N1");
         const long row = core::CLng(
             Committed("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
                       S(recibo)));
         ASSERT_TRUE(window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
         ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
-        const auto replies = Together({{&window, "pay"}, {&import, "collections P" + S(round) + "N 1 1 100"}});
+        // The import has read that nothing is paid yet when the user presses OK.
+        ASSERT_TRUE(import->WriteLine("collections P" + S(round) + "N 1 1 100 hold"));
+        ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(window->WriteLine("pay"));
+        // The window waits for the import: an answer now is a payment made under the import's feet.
+        std::optional<std::string> early = window->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(import->WriteLine("go"));
+        const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
         Tally tally;
-        Add(tally, replies[1]);
-        // Whoever came second was told the instalment was paid and wrote nothing.
-        if (replies[0] == "paid") {
-            ++paid;
-            EXPECT_EQ(tally.before, 1) << "round " << round << ": " << replies[1];
-        } else {
-            ++collected;
-            EXPECT_EQ(tally.done, 1) << "round " << round << ": " << replies[1];
-            EXPECT_NE(replies[0].find("outro utilizador realizou um pagamento"), std::string::npos)
-                << "round " << round << ": " << replies[0];
-        }
+        Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+        EXPECT_EQ(tally.done, 1) << "round " << round;
+        EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos) << "round " << round << ": "
+                                                                                          << paid;
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0 AND recibo_id = " + S(recibo)), 1)
             << "round " << round;
         EXPECT_EQ(Legs(client, recibo, 7), "0/100") << "round " << round;
         EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << "round " << round;
         ExpectBalanced();
     }
-    EXPECT_EQ(paid + collected, Rounds);
 }
 
 TEST_F(ImportingTogether, TwoReceiptsOfAContractNeedingItsRenewalLandOnOneNewTerm)
