@@ -2,8 +2,9 @@
 // component to the catalog of the connection string on its command line, answers "ready", and then
 // runs each line it reads, as a host feeds a file, answering "done <done> <done before> <other>"
 // and, when some other result came, the first of them:
-//   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim>": premium receipts
-//       <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), through Importar;
+//   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim> [update]": premium
+//       receipts <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), through
+//       Importar, stored ones updated with update;
 //   "collections <prefix> <first> <last> <valor> [hold]": those receipts collected at the brokerage,
 //       each committed by its own call; with hold, the first collection stops once it has read the
 //       receipt's payments, answers "held" and goes on at the line "go", so that another desktop can
@@ -96,8 +97,10 @@ int main(int argc, char** argv)
         in >> step >> prefix >> first >> last;
         Tally tally;
         if (step == "receipts") {
-            std::string apolice, seguradora, inicio, fim;
-            in >> apolice >> seguradora >> inicio >> fim;
+            std::string apolice, seguradora, inicio, fim, update;
+            in >> apolice >> seguradora >> inicio >> fim >> update;
+            ImportOptions options;
+            options.AllowUpdate = update == "update";
             for (int i = first; i <= last; ++i) {
                 ReciboData r;
                 r.Tipo = zbReciboPremio;
@@ -112,7 +115,7 @@ int main(int argc, char** argv)
                 r.Premio_total = core::Currency(100);
                 std::string warnings, changeLog;
                 long flags = 0;
-                const std::string result = Importar(r, {}, warnings, flags, changeLog);
+                const std::string result = Importar(r, options, warnings, flags, changeLog);
                 if (result.empty())
                     ++tally.done;
                 else if (result == ReciboJaExiste)

@@ -206,4 +206,33 @@ TEST_F(ImportingTogether, TwoReceiptsOfAContractNeedingItsRenewalLandOnOneNewTer
     }
 }
 
+TEST_F(ImportingTogether, TwoStoredReceiptsOfAContractMovedPastItsLastTermLandOnOneNewTerm)
+{
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        // Two receipts stored on a contract's last term, which ends before the period they now give.
+        const std::string numero = "RU" + S(round);
+        const long old = Term(insurer, numero);
+        component.Execute("UPDATE tbClientes_Rarireze SET data_inicio = '2024-01-01', data_termo = '2024-12-31' "
+                          "WHERE apolice_id = " +
+                          S(old));
+        Receipt("UA" + S(round) + "N1", 1, old);
+        Receipt("UB" + S(round) + "N1", 1, old);
+        const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31 update";
+        Tally tally;
+        for (const std::string& reply :
+             Together({{&a, "receipts UA" + S(round) + "N" + rest}, {&b, "receipts UB" + S(round) + "N" + rest}}))
+            Add(tally, reply);
+        EXPECT_EQ(tally.done, 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old)), 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos INNER JOIN tbClientes_Rarireze ON "
+                        "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
+                        "tbClientes_Rarireze.apolice_main_id = " +
+                        S(old) + " AND tbClientes_Rarireze.apolice_id <> " + S(old)),
+                  2)
+            << "round " << round;
+        ExpectBalanced();
+    }
+}
+
 } // namespace
