@@ -8,14 +8,18 @@
 //   "collections <prefix> <first> <last> <valor> [hold]": those receipts collected at the brokerage,
 //       each committed by its own call; with hold, the first collection stops once it has read the
 //       receipt's payments, answers "held" and goes on at the line "go", so that another desktop can
-//       act in between.
+//       act in between;
+//   "returns <prefix> <first> <last>", "insurer <prefix> <first> <last>": those receipts returned to
+//       the insurer, or collected by it, each committed by its own call.
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/import/ImportCobrancaCompanhia.h"
 #include "policies/import/ImportCollections.h"
 #include "policies/import/ImportFrame.h"
+#include "policies/import/ImportReturns.h"
 #include "policies/import/ImportUpdate.h"
 #include "policies/import/Importar.h"
 
@@ -138,6 +142,26 @@ int main(int argc, char** argv)
                 else if (warning.empty())
                     ++tally.done;
                 else if (warning == CobrancaJaRegistada)
+                    ++tally.before;
+                else
+                    tally.Other(warning);
+            }
+        } else if (step == "returns" || step == "insurer") {
+            const bool returns = step == "returns";
+            for (int i = first; i <= last; ++i) {
+                long id = 0;
+                std::string warning;
+                const std::string numero = prefix + std::to_string(i);
+                const std::string result =
+                    returns ? ImportarDevolucao(numero, core::DateSerial(2025, 4, 2), "Falta de pagamento", "ana", id, {},
+                                                0, FlagsCommit, warning, {})
+                            : ImportarCobrancaCompanhia(numero, core::DateSerial(2025, 4, 2), "TR " + std::to_string(i),
+                                                        id, {}, 0, FlagsCommit, warning);
+                if (!result.empty())
+                    tally.Other(result);
+                else if (warning.empty())
+                    ++tally.done;
+                else if (warning == (returns ? DevolucaoJaRegistada : CobrancaJaRegistada))
                     ++tally.before;
                 else
                     tally.Other(warning);

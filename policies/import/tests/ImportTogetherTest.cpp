@@ -133,6 +133,44 @@ TEST_F(ImportingTogether, TwoImportsOfOneCollectionFilePayEachInstalmentOnce)
     }
 }
 
+TEST_F(ImportingTogether, TwoImportsOfOneReturnsOrInsurerCollectionsFileActOnEachReceiptOnce)
+{
+    constexpr int lines = 10;
+    const struct
+    {
+        const char* step;
+        const char* done;  // a receipt the file's line acted on
+        long movement;     // the movement it posted once
+    } cases[] = {
+        {"returns", "tipo_id = 6", 18},
+        {"insurer", "p_directo_efectuado = 1", 17},
+    };
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            const std::string prefix = std::string(c.step, 1) + S(round) + "N";
+            std::string ids = "0";
+            for (int i = 1; i <= lines; ++i)
+                ids += ", " + S(Receipt(prefix + S(i)));
+            const std::string line = std::string(c.step) + " " + prefix + " 1 " + S(lines);
+            Tally tally;
+            for (const std::string& reply : Together({{&a, line}, {&b, line}}))
+                Add(tally, reply);
+            EXPECT_EQ(tally.done, lines) << c.step << " round " << round;
+            EXPECT_EQ(tally.before, lines) << c.step << " round " << round;
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE " + std::string(c.done) + " AND recibo_id IN (" +
+                            ids + ")"),
+                      lines)
+                << c.step << " round " << round;
+            EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = " + S(c.movement) +
+                            " AND contacto_id = " + S(client) + " AND related_id IN (" + ids + ")"),
+                      lines)
+                << c.step << " round " << round;
+            ExpectBalanced();
+        }
+    }
+}
+
 TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalmentWaitsAndIsTold)
 {
     // The right to collect from clients, and the accounting catalog where the window's link finds it.
