@@ -161,7 +161,11 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
     // 1.
     if (!o.AllowUpdate) f.Refuse(ReciboJaExiste);
 
-    // 2. The stored row, read once: the log shows its values, also after a column is rewritten.
+    // 2. The stored row, read once: the log shows its values, also after a column is rewritten. It is
+    // read under the receipt's money lock, so that no collection, payout or payment of the receipt
+    // lands between this read and the corrected total that depends on it.
+    f.Probe();
+    f.BeginAsWriter(ReceiptMoneyLock(r.Recibo_ID));
     Flags = 1;
     db::Recordset row = Lookup(
         f, "SELECT recibo_id, contacto_id, apolice_id, aux_id, tipo_premio_id, data_emissao, data_vencimento, "
