@@ -14,7 +14,8 @@ void HoldUntilEnd(db::Connection& cn, const std::string& resource)
     // The server names a lock in 255 characters at most: a longer name shares its lock with the
     // names that begin alike, which only makes them wait for each other.
     std::size_t size = std::min<std::size_t>(resource.size(), 255);
-    while (size < resource.size() && (static_cast<unsigned char>(resource[size]) & 0xC0) == 0x80) --size;
+    while (size < resource.size() && (static_cast<unsigned char>(resource[size]) & 0xC0) == 0x80)
+        --size;
     cn.Execute("EXEC sp_getapplock @Resource = " + modData::FormatSQLValue(core::Variant(resource.substr(0, size)), 3) +
                ", @LockMode = 'Exclusive', @LockOwner = 'Transaction'");
 }

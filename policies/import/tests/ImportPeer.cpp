@@ -87,9 +87,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;
     }
-    dbschema::BackendWrap wrap(dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
-        return std::unique_ptr<db::Session>(std::make_unique<HoldingSession>(engine.Open(settings)));
-    });
+    dbschema::BackendWrap wrap(
+        dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            return std::unique_ptr<db::Session>(std::make_unique<HoldingSession>(engine.Open(settings)));
+        });
     ui::UnattendedPrompts prompts;
     policies::testing::ResetComponent();
     policies::testing::ConnectComponent(argv[1], argv[2]);
@@ -134,9 +135,9 @@ int main(int argc, char** argv)
             for (int i = first; i <= last; ++i) {
                 long id = 0;
                 std::string warning;
-                const std::string result =
-                    ImportarCobranca(prefix + std::to_string(i), core::DateSerial(2025, 4, 2), "TR " + std::to_string(i),
-                                     core::Currency(std::stol(valor)), id, {}, 0, 2, FlagsCommit, warning);
+                const std::string result = ImportarCobranca(prefix + std::to_string(i), core::DateSerial(2025, 4, 2),
+                                                            "TR " + std::to_string(i), core::Currency(std::stol(valor)),
+                                                            id, {}, 0, 2, FlagsCommit, warning);
                 if (!result.empty())
                     tally.Other(result);
                 else if (warning.empty())
@@ -153,8 +154,8 @@ int main(int argc, char** argv)
                 std::string warning;
                 const std::string numero = prefix + std::to_string(i);
                 const std::string result =
-                    returns ? ImportarDevolucao(numero, core::DateSerial(2025, 4, 2), "Falta de pagamento", "ana", id, {},
-                                                0, FlagsCommit, warning, {})
+                    returns ? ImportarDevolucao(numero, core::DateSerial(2025, 4, 2), "Falta de pagamento", "ana", id,
+                                                {}, 0, FlagsCommit, warning, {})
                             : ImportarCobrancaCompanhia(numero, core::DateSerial(2025, 4, 2), "TR " + std::to_string(i),
                                                         id, {}, 0, FlagsCommit, warning);
                 if (!result.empty())

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,7 +97,8 @@ TEST_F(ImportingTogether, TwoImportsOfOneFileStoreEachReceiptOnceWithItsLegs)
     EXPECT_EQ(tally.done, receipts);
     EXPECT_EQ(tally.before, receipts);
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos"), receipts);
-    EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_no_converted FROM tbClientes_Rarireze_Recibos) AS numeros"), receipts);
+    EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_no_converted FROM tbClientes_Rarireze_Recibos) AS numeros"),
+              receipts);
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 1 AND contacto_id = " + S(client)), receipts);
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 1 AND contacto_id = " + S(insurer)), receipts);
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos"), receipts);
@@ -127,7 +128,8 @@ TEST_F(ImportingTogether, TwoImportsOfOneCollectionFilePayEachInstalmentOnce)
             << "round " << round;
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(client)), collected)
             << "round " << round;
-        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(empresa)), collected)
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(empresa)),
+                  collected)
             << "round " << round;
         ExpectBalanced();
     }
@@ -139,8 +141,8 @@ TEST_F(ImportingTogether, TwoImportsOfOneReturnsOrInsurerCollectionsFileActOnEac
     const struct
     {
         const char* step;
-        const char* done;  // a receipt the file's line acted on
-        long movement;     // the movement it posted once
+        const char* done; // a receipt the file's line acted on
+        long movement;    // the movement it posted once
     } cases[] = {
         {"returns", "tipo_id = 6", 18},
         {"insurer", "p_directo_efectuado = 1", 17},
@@ -177,17 +179,16 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
     component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
                       std::string(ConnectedComponent::GroupCode) + "1')");
     const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + accounting +
-                      "')");
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
+                      accounting + "')");
     component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
                       component.database.DataSource() + "')");
     Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
     Peer import = Start(LUMENO_IMPORT_PEER);
     for (int round = 1; round <= Rounds; ++round) {
         const long recibo = Receipt("P" + S(round) + "N1");
-        const long row = core::CLng(
-            Committed("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
-                      S(recibo)));
+        const long row = core::CLng(Committed(
+            "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo)));
         ASSERT_TRUE(window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
         ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
         // The import has read that nothing is paid yet when the user presses OK.
@@ -202,8 +203,8 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
         Tally tally;
         Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
         EXPECT_EQ(tally.done, 1) << "round " << round;
-        EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos) << "round " << round << ": "
-                                                                                          << paid;
+        EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos)
+            << "round " << round << ": " << paid;
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0 AND recibo_id = " + S(recibo)), 1)
             << "round " << round;
         EXPECT_EQ(Legs(client, recibo, 7), "0/100") << "round " << round;
