@@ -2,9 +2,11 @@
 // component to the catalog of the connection string on its command line, answers "ready", and then
 // runs each line it reads, as a host feeds a file, answering "done <done> <done before> <other>"
 // and, when some other result came, the first of them:
-//   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim> [update]": premium
-//       receipts <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), through
-//       Importar, stored ones updated with update;
+//   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim> [update] [refund]
+//       [total <n>] [hold]": premium receipts (refunds with refund) <prefix><first> to <prefix><last>
+//       of the policy for the period (yyyy-mm-dd), of a total of 100 unless given, through Importar,
+//       stored ones updated with update; with hold, the first stops once it has read the stored
+//       receipt, answers "held" and goes on at the next line;
 //   "collections <prefix> <first> <last> <valor> [hold]": those receipts collected at the brokerage,
 //       each committed by its own call; with hold, the first collection stops once it has read the
 //       receipt's payments, answers "held" and goes on at the line "go", so that another desktop can
@@ -35,9 +37,10 @@ using namespace policies::modImport;
 
 namespace {
 
-bool holdAfterPayments = false;
+// What the statement a hold stops after holds; nothing while no hold is asked for.
+std::string holdAfter;
 
-// Stops after the statement that reads a receipt's payments while a hold is asked for.
+// Stops once after the statement holding holdAfter.
 class HoldingSession : public dbschema::ForwardingSession
 {
 public:
@@ -46,8 +49,8 @@ public:
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
         const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
-        if (holdAfterPayments && text.find("total_pago") != std::string_view::npos) {
-            holdAfterPayments = false;
+        if (!holdAfter.empty() && text.find(holdAfter) != std::string_view::npos) {
+            holdAfter.clear();
             std::cout << "held" << std::endl;
             std::string line;
             std::getline(std::cin, line);
@@ -102,13 +105,20 @@ int main(int argc, char** argv)
         in >> step >> prefix >> first >> last;
         Tally tally;
         if (step == "receipts") {
-            std::string apolice, seguradora, inicio, fim, update;
-            in >> apolice >> seguradora >> inicio >> fim >> update;
+            std::string apolice, seguradora, inicio, fim;
+            in >> apolice >> seguradora >> inicio >> fim;
             ImportOptions options;
-            options.AllowUpdate = update == "update";
+            long tipo = zbReciboPremio, total = 100;
+            for (std::string option; in >> option;) {
+                if (option == "update") options.AllowUpdate = true;
+                if (option == "refund") tipo = zbReciboEstorno;
+                if (option == "total") in >> total;
+                // The stored receipt read, before anything is written.
+                if (option == "hold") holdAfter = "data_liquidacao";
+            }
             for (int i = first; i <= last; ++i) {
                 ReciboData r;
-                r.Tipo = zbReciboPremio;
+                r.Tipo = tipo;
                 r.Seguradora_ID = std::stol(seguradora);
                 r.Apolice_No = apolice;
                 r.Recibo_No = prefix + std::to_string(i);
@@ -117,7 +127,7 @@ int main(int argc, char** argv)
                 r.Data_Inicio = Day(inicio);
                 r.Data_Fim = Day(fim);
                 r.Premio_comercial = core::Currency(90);
-                r.Premio_total = core::Currency(100);
+                r.Premio_total = core::Currency(total);
                 std::string warnings, changeLog;
                 long flags = 0;
                 const std::string result = Importar(r, options, warnings, flags, changeLog);
@@ -131,7 +141,8 @@ int main(int argc, char** argv)
         } else if (step == "collections") {
             std::string valor, hold;
             in >> valor >> hold;
-            holdAfterPayments = hold == "hold";
+            // The payments read, before anything is written.
+            if (hold == "hold") holdAfter = "total_pago";
             for (int i = first; i <= last; ++i) {
                 long id = 0;
                 std::string warning;

@@ -274,4 +274,33 @@ TEST_F(ImportingTogether, TwoStoredReceiptsOfAContractMovedPastItsLastTermLandOn
     }
 }
 
+TEST_F(ImportingTogether, APayoutWhileAnImportCorrectsTheRefundWaitsAndFindsTheNewTotal)
+{
+    // The policy as an import finds it by number.
+    component.Execute("UPDATE tbClientes_Rarireze SET apolice_no_converted = 'AU1' WHERE apolice_id = " + S(term));
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string prefix = "F" + S(round) + "N";
+        const long recibo = Receipt(prefix + "1", 3);
+        // The correction has read the stored refund, not paid out, when the payout comes.
+        ASSERT_TRUE(a->WriteLine("receipts " + prefix + " 1 1 AU-1 " + S(insurer) +
+                                 " 2025-03-01 2025-05-31 update refund total 120 hold"));
+        ASSERT_EQ(a->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(b->WriteLine("collections " + prefix + " 1 1 100"));
+        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(a->WriteLine("go"));
+        const std::string corrected = a->ReadLine(ReplyWaitMs).value_or("no answer");
+        const std::string payout = early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer");
+        EXPECT_EQ(corrected.rfind("done 1 0 0", 0), 0u) << "round " << round << ": " << corrected;
+        // The payout of 100 finds the total of 120 and is refused with the Part's own warning.
+        EXPECT_NE(payout.find(std::string(policies::modImport::CobrancaPremioDiferente) + "120,00"), std::string::npos)
+            << "round " << round << ": " << payout;
+        EXPECT_EQ(Show(Column("premio_total", recibo)), "120") << "round " << round;
+        EXPECT_EQ(Show(Column("pp_valor", recibo)), "0") << "round " << round;
+        EXPECT_EQ(Legs(client, recibo, 28), "") << "round " << round;
+        ExpectBalanced();
+    }
+}
+
 } // namespace
