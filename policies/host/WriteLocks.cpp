@@ -24,4 +24,6 @@ std::string ReceiptMoneyLock(long reciboId) { return "Recibo_ID " + std::to_stri
 
 std::string ContractTermsLock(long apoliceMainId) { return "Apolice_Main_ID " + std::to_string(apoliceMainId); }
 
+std::string TermPremiumsLock(long apoliceId) { return "Apolice_ID " + std::to_string(apoliceId); }
+
 } // namespace policies

@@ -18,5 +18,7 @@ void HoldUntilEnd(db::Connection& cn, const std::string& resource);
 std::string ReceiptMoneyLock(long reciboId);
 // A contract's terms: a renewal and the look for the term it would create.
 std::string ContractTermsLock(long apoliceMainId);
+// A term's premiums, recomputed from its receipts.
+std::string TermPremiumsLock(long apoliceId);
 
 } // namespace policies

@@ -3,10 +3,11 @@
 // runs each line it reads, as a host feeds a file, answering "done <done> <done before> <other>"
 // and, when some other result came, the first of them:
 //   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim> [update] [refund]
-//       [total <n>] [hold]": premium receipts (refunds with refund) <prefix><first> to <prefix><last>
-//       of the policy for the period (yyyy-mm-dd), of a total of 100 unless given, through Importar,
-//       stored ones updated with update; with hold, the first stops once it has read the stored
-//       receipt, answers "held" and goes on at the next line;
+//       [total <n>] [recompute] [hold | hold-premiums]": premium receipts (refunds with refund)
+//       <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), of a total of 100
+//       unless given, through Importar, stored ones updated with update, the term's premiums recomputed
+//       with recompute; with hold, the first stops once it has read the stored receipt (hold-premiums:
+//       the term's receipts for its premiums), answers "held" and goes on at the next line;
 //   "collections <prefix> <first> <last> <valor> [hold]": those receipts collected at the brokerage,
 //       each committed by its own call; with hold, the first collection stops once it has read the
 //       receipt's payments, answers "held" and goes on at the line "go", so that another desktop can
@@ -22,6 +23,7 @@
 #include "policies/import/ImportCollections.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportReturns.h"
+#include "policies/policy_window/modCode_Window.h"
 #include "policies/import/ImportUpdate.h"
 #include "policies/import/Importar.h"
 
@@ -32,15 +34,16 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace policies::modImport;
 
 namespace {
 
-// What the statement a hold stops after holds; nothing while no hold is asked for.
-std::string holdAfter;
+// The read a hold stops after: a SELECT that holds every one of these texts; none while empty.
+std::vector<std::string> holdAfter;
 
-// Stops once after the statement holding holdAfter.
+// Stops once after the statement holdAfter names.
 class HoldingSession : public dbschema::ForwardingSession
 {
 public:
@@ -49,7 +52,10 @@ public:
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
         const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
-        if (!holdAfter.empty() && text.find(holdAfter) != std::string_view::npos) {
+        bool named = !holdAfter.empty() && text.rfind("SELECT", 0) == 0;
+        for (const std::string& part : holdAfter)
+            named = named && text.find(part) != std::string_view::npos;
+        if (named) {
             holdAfter.clear();
             std::cout << "held" << std::endl;
             std::string line;
@@ -109,12 +115,17 @@ int main(int argc, char** argv)
             in >> apolice >> seguradora >> inicio >> fim;
             ImportOptions options;
             long tipo = zbReciboPremio, total = 100;
+            ContractUpdate recompute;
             for (std::string option; in >> option;) {
                 if (option == "update") options.AllowUpdate = true;
                 if (option == "refund") tipo = zbReciboEstorno;
                 if (option == "total") in >> total;
                 // The stored receipt read, before anything is written.
-                if (option == "hold") holdAfter = "data_liquidacao";
+                if (option == "hold") holdAfter = {"data_liquidacao"};
+                // The term's receipts read for its premiums, before they are written.
+                if (option == "hold-premiums") holdAfter = {"premio_simples", "data_fim", "tipo_premio_id"};
+                if (option == "recompute")
+                    recompute = [](long id) { return policies::modCode::ActualizarContrato(id, true, nullptr); };
             }
             for (int i = first; i <= last; ++i) {
                 ReciboData r;
@@ -130,7 +141,7 @@ int main(int argc, char** argv)
                 r.Premio_total = core::Currency(total);
                 std::string warnings, changeLog;
                 long flags = 0;
-                const std::string result = Importar(r, options, warnings, flags, changeLog);
+                const std::string result = Importar(r, options, warnings, flags, changeLog, recompute);
                 if (result.empty())
                     ++tally.done;
                 else if (result == ReciboJaExiste)
@@ -142,7 +153,7 @@ int main(int argc, char** argv)
             std::string valor, hold;
             in >> valor >> hold;
             // The payments read, before anything is written.
-            if (hold == "hold") holdAfter = "total_pago";
+            if (hold == "hold") holdAfter = {"total_pago"};
             for (int i = first; i <= last; ++i) {
                 long id = 0;
                 std::string warning;

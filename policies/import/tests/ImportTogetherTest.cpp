@@ -303,4 +303,33 @@ TEST_F(ImportingTogether, APayoutWhileAnImportCorrectsTheRefundWaitsAndFindsTheN
     }
 }
 
+TEST_F(ImportingTogether, TwoReceiptsOfATermImportedAtOnceBothCountInItsPremiums)
+{
+    // Half-yearly instalments: the premiums are the two receipts of the year, each of its own amount.
+    const long semestral = component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit, "
+                                            "fraccionamento, mes_interval) VALUES ('Semestral', 2, 6)");
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string numero = "PM" + S(round);
+        const long termo = Term(insurer, numero);
+        component.Execute("UPDATE tbClientes_Rarireze SET forma_pagamento_id = " + S(semestral) +
+                          " WHERE apolice_id = " + S(termo));
+        const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31 recompute total ";
+        // The first has read the term's receipts for its premiums when the second adds its own.
+        ASSERT_TRUE(a->WriteLine("receipts PA" + S(round) + "N" + rest + "100 hold-premiums"));
+        ASSERT_EQ(a->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(b->WriteLine("receipts PB" + S(round) + "N" + rest + "150"));
+        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(a->WriteLine("go"));
+        Tally tally;
+        Add(tally, a->ReadLine(ReplyWaitMs).value_or("no answer"));
+        Add(tally, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer"));
+        EXPECT_EQ(tally.done, 2) << "round " << round;
+        EXPECT_EQ(Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(termo))), "250")
+            << "round " << round;
+        ExpectBalanced();
+    }
+}
+
 } // namespace
