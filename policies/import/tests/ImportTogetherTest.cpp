@@ -293,7 +293,7 @@ TEST_F(ImportingTogether, APayoutWhileAnImportCorrectsTheRefundWaitsAndFindsTheN
         const std::string corrected = a->ReadLine(ReplyWaitMs).value_or("no answer");
         const std::string payout = early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer");
         EXPECT_EQ(corrected.rfind("done 1 0 0", 0), 0u) << "round " << round << ": " << corrected;
-        // The payout of 100 finds the total of 120 and is refused with the Part's own warning.
+        // The payout of 100 finds the total of 120 and is refused as of another amount.
         EXPECT_NE(payout.find(std::string(policies::modImport::CobrancaPremioDiferente) + "120,00"), std::string::npos)
             << "round " << round << ": " << payout;
         EXPECT_EQ(Show(Column("premio_total", recibo)), "120") << "round " << round;
