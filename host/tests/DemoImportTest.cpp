@@ -577,6 +577,23 @@ TEST(DemoImport, ReturnsAndCollectionsAtTheBrokerageFromTheImportWindow)
             << numero;
     demo.ExpectBalancedBooks();
     tk::SaveScreenshot(*window, std::string(LUMENO_ARTIFACTS_DIR) + "/cobrancas_corretor.png");
+
+    // The same file again: each return and collection says it was recorded before, none counts as
+    // imported, and nothing is posted or paid twice.
+    const std::string legs = demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes");
+    tk::Click(window->cmdImportar);
+    tk::ProcessEvents(50);
+    const std::string again[] = {"Devolução já registada", "Cobrança já registada", "Cobrança já registada",
+                                 "Cobrança já registada",  lines[4].result,          lines[5].result,
+                                 lines[6].result};
+    ASSERT_EQ(list.ListItems().Count(), static_cast<int>(std::size(lines)));
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+        EXPECT_EQ(list.ListItems()(std::string("#") + lines[i].line).SubItems(2), again[i]) << lines[i].line;
+    EXPECT_EQ(window->StatusBar1.Panels("resumo").Text(), "Linhas importadas: 0; recusadas: 7; falhadas: 0.");
+    EXPECT_EQ(demo.Scalar("SELECT COUNT(*) FROM tbContactos_ContasCorrentes"), legs);
+    EXPECT_EQ(paid("2026000405"), "103.40/103.40 MB-2026-0405");
+    EXPECT_EQ(paid("2026000406"), "103.40/50.00 MB-2026-0406");
+    demo.ExpectBalancedBooks();
     tk::CloseWindow(*window);
     tk::ProcessEvents(50);
     EXPECT_EQ(script.Pending(), 0u);

@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
+#include "policies/import/ImportCollections.h"
 #include "policies/import/ImportConnection.h"
 #include "policies/import/ImportFind.h"
 #include "policies/import/ImportFrame.h"
@@ -51,6 +53,9 @@ void Collect(ImportFrame& f, const std::string& Recibo_No, core::DateTime Data_C
 {
     FindReceipt(f, Recibo_No, Recibo_ID, Aux_ID, Seguradora_ID);
     const std::string id = Id(Recibo_ID);
+    // Under the receipt's lock: a second collection of it, or a payment of it at the brokerage,
+    // waits for this one's end and then reads what it left.
+    f.BeginAsWriter(ReceiptMoneyLock(Recibo_ID));
 
     f.Probe();
     db::Recordset rs(Data.SqlServer(),
@@ -66,6 +71,7 @@ void Collect(ImportFrame& f, const std::string& Recibo_No, core::DateTime Data_C
     if (tipo == 6 || tipo == 7 || tipo == 8 || tipo == 10) f.Refuse(ReciboDevolvido);
 
     db::Connection& cn = Data.SqlServer();
+    if (Flag(rs, "p_directo") != 0 && Flag(rs, "p_directo_efectuado") != 0) f.Done(CobrancaJaRegistada);
     if (Flag(rs, "p_directo") == 0) {
         if (Flag(rs, "pcontas") != 0) {
             f.Probe();

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportFind.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -100,6 +101,9 @@ void Collect(ImportFrame& f, const std::string& Recibo_No, core::DateTime Data_C
     if (Valor == Currency()) f.Refuse(CobrancaValorZero);
     if (core::Trim(Recibo_No).empty() && Recibo_ID == 0) f.Refuse(CobrancaNumeroVazio);
     FindReceipt(f, Recibo_No, Recibo_ID, Aux_ID, Seguradora_ID, false);
+    // The receipt's reads and writes are one unit under its lock: a second collection of it, or a
+    // payment window paying it, waits for this one's end and then finds it paid.
+    f.BeginAsWriter(ReceiptMoneyLock(Recibo_ID));
     const ReceiptRow row = ReadReceiptRow(f, Recibo_ID);
     if (!row.Found) f.Refuse(ReciboNaoExiste);
     const long tipo = row.tipo_id;
@@ -130,12 +134,12 @@ void Collect(ImportFrame& f, const std::string& Recibo_No, core::DateTime Data_C
             const Currency sum = core::CCur(total);
             if (Cents(sum) != Cents(Valor))
                 f.Refuse(CobrancaPagamentos + Amount(sum) + "," + CobrancaTentativa + Amount(Valor));
-            f.Stop();
+            f.Done(CobrancaJaRegistada);
         }
         if (Cents(row.premio_total) < Cents(Valor)) f.Refuse(CobrancaSuperior);
     } else {
         if (row.pp_valor_null || row.pp_valor != Currency()) {
-            if (Cents(row.premio_total) == Cents(Valor)) f.Stop();
+            if (Cents(row.premio_total) == Cents(Valor)) f.Done(CobrancaJaRegistada);
             f.Refuse(CobrancaJaCobrado + Amount(row.premio_total) + CobrancaTentativa + Amount(Valor));
         }
         if (Cents(row.premio_total) != Cents(Valor))

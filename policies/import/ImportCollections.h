@@ -23,6 +23,8 @@ inline constexpr const char* CobrancaTentativa = " e a rotina de importação es
 inline constexpr const char* CobrancaSuperior = "Cobranças: O valor de pagamento é superior ao premio total.";
 inline constexpr const char* CobrancaJaCobrado = "Cobranças: O recibo já foi cobrado no corretor pelo valor de ";
 inline constexpr const char* CobrancaPremioDiferente = "Cobranças: O prémio é no valor de ";
+// The collection was recorded before, for the same amount: nothing is written again.
+inline constexpr const char* CobrancaJaRegistada = "Cobrança já registada";
 inline constexpr const char* CobrancaSemPlano = "Não foi possivel registar um plano de pagamentos para o recibo.";
 
 // Answers "" (recorded, or refused with the refusal in WarningResult) or

@@ -1,6 +1,5 @@
 #include "policies/import/ImportFrame.h"
 
-#include "common/modData.h"
 #include "common/modErrors.h"
 #include "common/modSQLConnection.h"
 #include "platform/db/Connection.h"
@@ -8,9 +7,9 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportConnection.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace policies::modImport {
@@ -162,13 +161,7 @@ void ImportFrame::WriteGuard()
 void ImportFrame::BeginAsWriter(const std::string& resource)
 {
     WriteGuard();
-    // The server names a lock in 255 characters at most: a longer name shares its lock with the
-    // names that begin alike, which only makes them wait for each other.
-    std::size_t size = std::min<std::size_t>(resource.size(), 255);
-    while (size < resource.size() && (static_cast<unsigned char>(resource[size]) & 0xC0) == 0x80) --size;
-    Connection().Execute("EXEC sp_getapplock @Resource = " +
-                         modData::FormatSQLValue(core::Variant(resource.substr(0, size)), 3) +
-                         ", @LockMode = 'Exclusive', @LockOwner = 'Transaction'");
+    HoldUntilEnd(Connection(), resource);
 }
 
 void ImportFrame::Warn(const std::string& text)
@@ -181,6 +174,12 @@ void ImportFrame::Warn(const std::string& text)
 void ImportFrame::Refuse(const std::string& message) { throw RefusalSignal{message}; }
 
 void ImportFrame::Stop() { throw RefusalSignal{{}, true}; }
+
+void ImportFrame::Done(const std::string& text)
+{
+    if (parent_) Stop();
+    Refuse(text);
+}
 
 void ImportFrame::Fail(const std::string& description) { throw ExitSignal{description}; }
 

@@ -53,6 +53,10 @@ public:
     // A return or collection that stops without a word (the item was done already): WarningResult
     // as the caller passed it, nothing committed.
     [[noreturn]] void Stop();
+    // A return or collection that finds its work done already: the host's own call is told so in
+    // WarningResult, nothing written; one that Importar makes stops without a word, the receipt's
+    // line saying what became of it.
+    [[noreturn]] void Done(const std::string& text);
     // The error exit without a runtime error (a failed nested call, a failed routine).
     [[noreturn]] void Fail(const std::string& description = {});
 

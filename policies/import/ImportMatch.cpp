@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/lifecycle/logic/Renovacao.h"
@@ -324,17 +325,26 @@ bool Encontrar(ImportFrame& f, ReciboData& r, const ImportOptions& o)
     if (r.Tipo == zbReciboPremio || r.Tipo == zbReciboEstorno) {
         if (o.AllowAdivinhaDatasPeriodo && (r.Data_Inicio.Serial() == 0 || r.Data_Fim.Serial() == 0)) GuessPeriod(f, r);
         const std::string F = Date(r.Data_Fim);
-        {
-            db::Recordset rs =
-                Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE data_inicio <= " + F +
-                              " AND data_termo >= " + F + " AND apolice_main_id = " + Number(r.Apolice_Main_ID));
-            if (!rs.EOF()) Take(r.Apolice_ID, rs, "apolice_id");
-        }
-        if (r.Apolice_ID == 0) {
-            db::Recordset rs = Lookup(f, "SELECT min(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE "
-                                         "data_inicio >= " +
-                                             F + " AND apolice_main_id = " + Number(r.Apolice_Main_ID));
-            if (!rs.EOF()) Take(r.Apolice_ID, rs, "apolice_id");
+        const auto termOfPeriod = [&] {
+            {
+                db::Recordset rs =
+                    Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE data_inicio <= " +
+                                  F + " AND data_termo >= " + F + " AND apolice_main_id = " + Number(r.Apolice_Main_ID));
+                if (!rs.EOF()) Take(r.Apolice_ID, rs, "apolice_id");
+            }
+            if (r.Apolice_ID == 0) {
+                db::Recordset rs = Lookup(f, "SELECT min(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE "
+                                             "data_inicio >= " +
+                                                 F + " AND apolice_main_id = " + Number(r.Apolice_Main_ID));
+                if (!rs.EOF()) Take(r.Apolice_ID, rs, "apolice_id");
+            }
+        };
+        termOfPeriod();
+        // A renewal is decided under the contract's lock, the term looked for again: another receipt
+        // of the contract renewing it for this period at the same time lands this one on its term.
+        if (r.Apolice_ID == 0 && o.AutoRenew && r.Apolice_Main_ID != 0) {
+            f.BeginAsWriter(ContractTermsLock(r.Apolice_Main_ID));
+            termOfPeriod();
         }
         if (r.Apolice_ID == 0 && !o.AutoRenew) {
             r.Apolice_ID = HighestTerm(f, r);

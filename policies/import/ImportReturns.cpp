@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportFind.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -25,11 +26,14 @@ void Return(ImportFrame& f, const std::string& Recibo_No, core::DateTime Data_De
 {
     f.Probe();
     FindReceipt(f, Recibo_No, Recibo_ID, Aux_ID, Seguradora_ID, false);
+    // Under the receipt's lock: a second return of it, or a payment of it, waits for this one's end.
+    f.BeginAsWriter(ReceiptMoneyLock(Recibo_ID));
     const std::string id = modData::FormatSQLValue(Variant(Recibo_ID), 2);
     const ReceiptRow row = ReadReceiptRow(f, Recibo_ID);
     if (!row.Found) f.Refuse(ReciboNaoExiste);
     // A receipt goes back once; a kind never set is not one the books know how to reverse.
-    if (row.tipo_null || row.tipo_id == 6 || row.tipo_id == 7 || row.tipo_id == 8 || row.tipo_id == 10) f.Stop();
+    if (row.tipo_null) f.Stop();
+    if (row.tipo_id == 6 || row.tipo_id == 7 || row.tipo_id == 8 || row.tipo_id == 10) f.Done(DevolucaoJaRegistada);
     if (row.pcontas != 0) f.Refuse(DevolucaoLiquidado);
 
     const long tipo = row.tipo_id;

@@ -16,6 +16,8 @@ inline constexpr const char* DevolucaoAntecipado =
 inline constexpr const char* DevolucaoProvisorio =
     "Devolução: Os recibos provisórios não podem ser devolvidos/anulados à Seguradora.";
 inline constexpr const char* DevolucaoPagamentos = "Devoluções: O recibo tem pagamentos registados no valor de ";
+// The receipt was returned before: nothing is written again.
+inline constexpr const char* DevolucaoJaRegistada = "Devolução já registada";
 inline constexpr const char* DevolucaoCobrado = "Devolução: O recibo já foi cobrado não é possivel devolver à Seguradora.";
 
 // Answers "" (returned, left alone, or refused with the refusal in WarningResult) or

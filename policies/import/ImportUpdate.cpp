@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/host/Trap.h"
 #include "policies/import/ImportFrame.h"
@@ -91,7 +92,9 @@ bool Given(Currency c) { return c != Currency() && c != Currency(-1); }
 const char* Order = " ORDER BY data_inicio DESC, nvigor, tipo_id DESC, apolice_id";
 
 // Step 5: the term the receipt's period lies in, renewing beyond the last one; 0 when none.
-long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+// NeedsRenewal instead of renewing unless the contract's terms are locked.
+constexpr long NeedsRenewal = -1;
+long TargetTerm(ImportFrame& f, ReciboData& r, long contacto, bool locked)
 {
     const double DI = r.Data_Inicio.Serial(), DF = r.Data_Fim.Serial();
     const std::string same = " FROM tbClientes_Rarireze WHERE seguradora_id = " + Id(r.Seguradora_ID) +
@@ -118,6 +121,7 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
         const Variant termo = rs["data_termo"].Value();
         end = termo.IsNull() ? 0 : core::CDate(termo).Serial();
     }
+    if (end < DF && !locked) return NeedsRenewal;
     if (end < DF) {
         // A mistyped year would otherwise renew the policy for decades.
         const Variant now = modCode::GetServerDate();
@@ -140,6 +144,16 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
     return last;
 }
 
+long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+{
+    const long target = TargetTerm(f, r, contacto, false);
+    if (target != NeedsRenewal) return target;
+    // A renewal is decided under the contract's lock, the term looked for again: another receipt of
+    // the contract renewing it for this period at the same time lands this one on its term.
+    f.BeginAsWriter(ContractTermsLock(r.Apolice_Main_ID));
+    return TargetTerm(f, r, contacto, true);
+}
+
 } // namespace
 
 void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, long& Flags, std::string& ChangeLog,
@@ -148,7 +162,11 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
     // 1.
     if (!o.AllowUpdate) f.Refuse(ReciboJaExiste);
 
-    // 2. The stored row, read once: the log shows its values, also after a column is rewritten.
+    // 2. The stored row, read once: the log shows its values, also after a column is rewritten. It is
+    // read under the receipt's money lock, so that no collection, payout or payment of the receipt
+    // lands between this read and the corrected total that depends on it.
+    f.Probe();
+    f.BeginAsWriter(ReceiptMoneyLock(r.Recibo_ID));
     Flags = 1;
     db::Recordset row = Lookup(
         f, "SELECT recibo_id, contacto_id, apolice_id, aux_id, tipo_premio_id, data_emissao, data_vencimento, "

@@ -12,6 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/lifecycle/Progresso.h"
 #include "policies/lifecycle/logic/Renovacao.h"
 #include "policies/policy_window/frmApolice.h"
@@ -26,6 +27,24 @@ namespace {
 
 // The Reactivate code of this dialog.
 constexpr long ReactivateRenovacao = 7;
+// The terms of the term's contract that begin after it ends: where a renewal of it has been made.
+long Successors(db::Connection& cn, long Apolice_ID)
+{
+    Variant mainId, termo;
+    {
+        db::Recordset rs(cn, "SELECT apolice_main_id, data_termo FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                 modData::FormatSQLValue(Variant(Apolice_ID), 2));
+        if (rs.EOF()) return 0;
+        mainId = rs["apolice_main_id"].Value();
+        termo = rs["data_termo"].Value();
+    }
+    if (mainId.IsNull() || termo.IsNull()) return 0;
+    db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM tbClientes_Rarireze WHERE apolice_main_id = " +
+                             modData::FormatSQLValue(mainId, 2) + " AND data_inicio > " +
+                             modData::FormatSQLValue(termo, 1));
+    return rs.EOF() ? 0 : core::CLng(rs["n"].ValueOr(0L));
+}
+
 // The steps the progress window counts: the copy's ten and the commit.
 constexpr long PassosRenovacao = 11;
 
@@ -60,6 +79,10 @@ void frmRenovacao::Form_Load()
 {
     if (Silent) return;
     modControls::ApplyFontFromConfig(Data, this);
+    Trap("frmRenovacao", "Form_Load", false, [&] {
+        successorsAtLoad_ = Successors(Data.SqlServer(), Apolice_ID);
+        return true;
+    });
 }
 
 void frmRenovacao::Command1_Click()
@@ -99,6 +122,15 @@ void frmRenovacao::Command1_Click()
                 return false;
             }
             db::Transaction tx(Data.SqlServer(), db::Transaction::JoinOrBegin, "frmRenovacao.Command1_Click");
+            // Two users renewing the term at once: the second waits for the first's renewal and is told
+            // of it. A term that had its successor when the dialog opened is renewed once more.
+            HoldUntilEnd(Data.SqlServer(), ContractTermsLock(mainId));
+            if (Successors(Data.SqlServer(), Apolice_ID) > successorsAtLoad_) {
+                tx.Rollback();
+                SetMousePointer(ui::vbDefault);
+                ui::MsgBox(JaRenovada, ui::vbInformation, Caption());
+                return false;
+            }
             progress.Iniciar(PassosRenovacao,
                             "A gerar nova anuidade para a apólice. Aguarde algum momento...", "Renovação de Rarireze");
             RenovacaoPassos passos;

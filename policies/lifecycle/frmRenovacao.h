@@ -38,8 +38,16 @@ public:
                      "periodo, estes serão sobrepostos ao registo de apólice existente."};
     ui::CommandButton Command1{*this, "Command1", ui::Rect{Width() - 3420, Height() - 900, 1500, 405}, "&Renovar"};
 
+    // Told when the term was renewed by another user since the dialog opened; nothing is written.
+    static constexpr const char* JaRenovada = "Esta apólice foi renovada por outro utilizador depois de ter aberto esta "
+                                              "janela: a nova anuidade já existe. Nada foi gravado.";
+
 protected:
     void Form_Load() override;
+
+private:
+    // The terms of the contract that begin after this one ends, when the dialog opened.
+    long successorsAtLoad_ = 0;
 };
 
 // Makes this dialog the renewal command's (every policy window does so when it is made).

@@ -22,6 +22,7 @@
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
@@ -272,6 +273,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
     tivane::PaymentTransfer t;
     const auto writes = [&]() -> bool {
         return Trap("frmDetalhes", "Command1_Click", false, [&] {
+            HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
             if (id == 0) {
                 cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
                            FormatSQLValue(Recibo_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ")");

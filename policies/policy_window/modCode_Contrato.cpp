@@ -9,6 +9,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/policy_window/modCode_Window.h"
 #include "policies/policy_window/frmApolice.h"
 
@@ -49,6 +50,9 @@ bool ActualizarContrato(long Apolice_ID, bool Silent, frmApolice* Frm)
 
             db::Connection& cn = Data.SqlServer();
             const std::string id = FormatSQLValue(Apolice_ID, 2);
+            // The premiums follow every receipt of the term: a second recomputation of the term in a unit
+            // of its own waits for the first's to end, then reads the receipts that one added.
+            if (cn.TransactionCount() > 0) HoldUntilEnd(cn, TermPremiumsLock(Apolice_ID));
 
             // Instalments a year of the term's payment form.
             long N = 1;

@@ -196,7 +196,8 @@ TEST(RecibosImport, EachMethodLeavesTheCallersWarningTextAsItsRuleSays)
         {"Importar refuses one", [&](Variant& w) { return importar("R-0", Currency(), w); },
          "Não existe valor para o Prémio Total na origem.", ""},
         {"a collection at the insurer", [&](Variant& w) { return companhia("R-1", w); }, "", "de antes"},
-        {"the same collection again, done already", [&](Variant& w) { return companhia("R-1", w); }, "", "de antes"},
+        {"the same collection again, done already", [&](Variant& w) { return companhia("R-1", w); }, "",
+         "Cobrança já registada"},
         {"a collection at the insurer refused", [&](Variant& w) { return companhia("R-9", w); }, "", noReceipt},
         {"a collection at the brokerage refused", [&](Variant& w) { return cobranca("R-1", w); }, "",
          "Cobranças: O recibo já foi pago na seguradora, não foi possivel registar a cobrança no corretor no valor de: "
@@ -209,7 +210,8 @@ TEST(RecibosImport, EachMethodLeavesTheCallersWarningTextAsItsRuleSays)
         {"a return refused", [&](Variant& w) { return devolucao("R-2", w); }, "",
          "Devoluções: O recibo tem pagamentos registados no valor de 100,00 por isso não é possível devolver/anular."},
         {"a return", [&](Variant& w) { return devolucao("R-3", w); }, "", "de antes"},
-        {"the same return again, done already", [&](Variant& w) { return devolucao("R-3", w); }, "", "de antes"},
+        {"the same return again, done already", [&](Variant& w) { return devolucao("R-3", w); }, "",
+         "Devolução já registada"},
         {"a collection at the brokerage refused", [&](Variant& w) { return cobranca("R-9", w); }, "", noReceipt},
     };
     for (const auto& c : cases) {

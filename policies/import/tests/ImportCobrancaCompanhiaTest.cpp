@@ -183,8 +183,8 @@ TEST_F(Collecting, TheLegsCarryTheNumbersAndLeaveTheInsurerThatHoldsTheReceivabl
                              "MIN(conta_corrente_id) FROM tbContactos_ContasCorrentes WHERE tipo_id = 17)")),
               S(client));
 
-    // A second call with another date writes nothing.
-    EXPECT_EQ(Collect("O'NEIL/1", 0, {}, 0, FlagsCommit, DateSerial(2025, 5, 1), "DOC-2").warning, "");
+    // A second call with another date writes nothing and says the collection was recorded before.
+    EXPECT_EQ(Collect("O'NEIL/1", 0, {}, 0, FlagsCommit, DateSerial(2025, 5, 1), "DOC-2").warning, CobrancaJaRegistada);
     EXPECT_EQ(Show(Column("p_directo_data", premium)), "2025-04-02");
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 17"), 2);
 

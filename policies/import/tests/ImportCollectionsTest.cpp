@@ -101,7 +101,7 @@ TEST_F(CollectingHere, TheReceiptIsFoundOrTheItemRefusedBeforeAnythingIsWritten)
         {"settled at the insurer", "SL-1", 100, 0, "", 0, CobrancaLiquidado, settled},
         {"paid at the insurer", "PT-1", 100, 0, "", 0, std::string(CobrancaPagoNaSeguradora) + "100,00", paidThere},
         {"a number written with marks", "12-345/A (2)", 100, 0, "", 0, kept, converted},
-        {"the same number written otherwise", "123 45.a2", 100, 0, "", 0, kept, converted},
+        {"the same number written otherwise", "123 45.a2", 100, 0, "", 0, CobrancaJaRegistada, converted},
         {"the source's id over the caller's", "X", 100, premium, "AUX9", 0, kept, byAux},
         {"a premium and a refund of one number", "R-2", 100, 0, "", 0, kept, premium},
         {"a number at two insurers, the insurer given", "DUP-1", 100, 0, "", insurer, kept, atFirst},
@@ -112,7 +112,7 @@ TEST_F(CollectingHere, TheReceiptIsFoundOrTheItemRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(o.result, "") << c.what;
         EXPECT_EQ(o.warning, c.warning) << c.what;
         EXPECT_EQ(o.recibo, c.found) << c.what;
-        const bool recorded = c.warning == kept && std::string(c.what).find("otherwise") == std::string::npos;
+        const bool recorded = c.warning == kept;
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs + (recorded ? 2 : 0)) << c.what;
     }
     // The second spelling found the first collection and stopped.
@@ -165,7 +165,7 @@ TEST_F(CollectingHere, TheClientsPaymentOrTheBrokeragesPayoutIsRecordedWithItsLe
         {"a refund of another amount", 3, {}, 99, "CH 4411",
          std::string(CobrancaPremioDiferente) + "100,00" + CobrancaTentativa + "99,00", "", 0, "", ""},
         {"a refund paid out already, the same amount", 3, [&](long id) { Set(id, "pp_valor = NULL"); },
-         100, "CH 4411", "", "", 0, "", ""},
+         100, "CH 4411", CobrancaJaRegistada, "", 0, "", ""},
         {"a refund paid out already, another amount", 3, [&](long id) { Set(id, "pp_valor = 1"); }, 90,
          "CH 4411", std::string(CobrancaJaCobrado) + "100,00" + CobrancaTentativa + "90,00", "", 0, "", ""},
     };
@@ -220,7 +220,8 @@ TEST_F(CollectingHere, TheSameCollectionTwiceWritesNothingMore)
     const long id = Receipt("T-1");
     ASSERT_EQ(Collect("T-1", Amount(60)).warning, "do anfitrião");
     const long legs = Count("FROM tbContactos_ContasCorrentes");
-    EXPECT_EQ(Collect("T-1", Amount(60.001)).warning, "do anfitrião");
+    // The same amount again is told as recorded before, nothing written.
+    EXPECT_EQ(Collect("T-1", Amount(60.001)).warning, CobrancaJaRegistada);
     EXPECT_EQ(Collect("T-1", Amount(70)).warning, std::string(CobrancaPagamentos) + "60,00," + CobrancaTentativa + "70,00");
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs);
     EXPECT_EQ(Payments(id), "1: 100/60 CH 4411");

@@ -95,7 +95,7 @@ TEST_F(Returning, EachKindGoesBackWithItsMovementOrIsRefused)
          DevolucaoLiquidado, 2, 0, "", false},
         {"a provisional receipt", 1, [&](long id) { Set(id, "tipo_id = 4"); }, DevolucaoProvisorio, 4, 0,
          "", false},
-        {"a returned premium", 1, [&](long id) { Set(id, "tipo_id = 6"); }, kept, 6, 0, "", false},
+        {"a returned premium", 1, [&](long id) { Set(id, "tipo_id = 6"); }, DevolucaoJaRegistada, 6, 0, "", false},
         {"a receipt of no kind", 1, [&](long id) { Set(id, "tipo_id = NULL"); }, kept, 0, 0, "", false},
     };
     for (const auto& c : cases) {
@@ -155,7 +155,8 @@ TEST_F(Returning, TheReceiptIsFoundByItsSourceIdItsNumberOrItsConvertedSourceId)
         long found;
     } cases[] = {
         {"the source's id over the caller's", "", other1, "AUX77", 0, "", byAux},
-        {"the source id written differently", "", 0, "aux-77", 0, "", byAux},
+        // Found again, the receipt the case before returned.
+        {"the source id written differently", "", 0, "aux-77", 0, DevolucaoJaRegistada, byAux},
         {"a premium and its returned twin", "T 1", 0, "", 0, "", twin},
         {"an id no receipt has", "", 999999, "", 0, ReciboNaoExiste, 999999},
         {"an unknown number", "NADA", 0, "", 0, ReciboNaoExiste, 0},

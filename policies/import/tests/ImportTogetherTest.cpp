@@ -1,13 +1,20 @@
-// Two desktops importing one file at once, each in a process of its own (import_peer) on the same
-// catalog: each receipt is stored once, with its legs and its planned payment, and the desktop that
-// comes second finds it stored.
+// Two desktops at once on the same catalog, each in a process of its own (import_peer, payment_peer),
+// started together on the same line: each receipt is stored once, each collection recorded once,
+// a payment window and an import collection pay an instalment once, and two receipts of one contract
+// that both need its renewal land on one new term. Each case runs several rounds, the books balanced
+// after each.
 #include "policies/import/tests/ImportFixture.h"
 
+#include "db/Migrations.h"
+#include "db/testing/BalancedBooks.h"
+#include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
+#include "policies/import/ImportCollections.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +25,10 @@ namespace {
 
 // Long enough for a loaded machine; an import that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
+// Rounds of each race: one round may miss the moment the two meet.
+constexpr int Rounds = 10;
+// What a desktop that nothing holds takes to pay: its answer within this while says it did not wait.
+constexpr int HeldWaitMs = 300;
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -28,8 +39,49 @@ std::vector<std::string> Words(const std::string& line)
     return out;
 }
 
+// What an import peer answered: what it did, what it found done before, anything else.
+struct Tally
+{
+    int done = 0, before = 0, other = 0;
+};
+
 class ImportingTogether : public ::testing::Test, protected ReceiptBook
 {
+protected:
+    using Peer = std::unique_ptr<core::testkit::PipedChild>;
+
+    Peer Start(const char* program, std::vector<std::string> more = {})
+    {
+        std::vector<std::string> args{program, component.database.ConnectionString(), component.user};
+        args.insert(args.end(), more.begin(), more.end());
+        auto peer = std::make_unique<core::testkit::PipedChild>(args);
+        EXPECT_EQ(peer->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+        return peer;
+    }
+    // Each peer's line written before any answer is read: they start together.
+    std::vector<std::string> Together(const std::vector<std::pair<Peer*, std::string>>& steps)
+    {
+        for (const auto& [peer, line] : steps)
+            EXPECT_TRUE((*peer)->WriteLine(line));
+        std::vector<std::string> replies;
+        for (const auto& [peer, line] : steps)
+            replies.push_back((*peer)->ReadLine(ReplyWaitMs).value_or("no answer"));
+        return replies;
+    }
+    static void Add(Tally& tally, const std::string& reply)
+    {
+        const auto w = Words(reply);
+        ASSERT_TRUE(w.size() >= 4 && w[0] == "done") << reply;
+        EXPECT_EQ(w[3], "0") << reply;
+        tally.done += std::stoi(w[1]);
+        tally.before += std::stoi(w[2]);
+        tally.other += std::stoi(w[3]);
+    }
+    void ExpectBalanced()
+    {
+        EXPECT_EQ(Balance(), "0");
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
 };
 
 TEST_F(ImportingTogether, TwoImportsOfOneFileStoreEachReceiptOnceWithItsLegs)
@@ -37,31 +89,247 @@ TEST_F(ImportingTogether, TwoImportsOfOneFileStoreEachReceiptOnceWithItsLegs)
     constexpr int receipts = 300;
     // The policy as an import finds it by number.
     component.Execute("UPDATE tbClientes_Rarireze SET apolice_no_converted = 'AU1' WHERE apolice_id = " + S(term));
-    std::vector<std::unique_ptr<core::testkit::PipedChild>> desktops;
-    for (int i = 0; i < 2; ++i) {
-        desktops.push_back(std::make_unique<core::testkit::PipedChild>(std::vector<std::string>{
-            LUMENO_IMPORT_PEER, component.database.ConnectionString(), component.user, S(receipts), "AU-1", S(insurer)}));
-        ASSERT_EQ(desktops.back()->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
-    }
-    for (auto& d : desktops)
-        ASSERT_TRUE(d->WriteLine("go"));
-    int imported = 0, stored = 0;
-    for (auto& d : desktops) {
-        const std::string reply = d->ReadLine(ReplyWaitMs).value_or("no answer");
-        const auto w = Words(reply);
-        ASSERT_TRUE(w.size() >= 4 && w[0] == "done") << reply;
-        EXPECT_EQ(w[3], "0") << reply;
-        imported += std::stoi(w[1]);
-        stored += std::stoi(w[2]);
-    }
-    EXPECT_EQ(imported, receipts);
-    EXPECT_EQ(stored, receipts);
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    const std::string line = "receipts R- 1 " + S(receipts) + " AU-1 " + S(insurer) + " 2025-03-01 2025-05-31";
+    Tally tally;
+    for (const std::string& reply : Together({{&a, line}, {&b, line}}))
+        Add(tally, reply);
+    EXPECT_EQ(tally.done, receipts);
+    EXPECT_EQ(tally.before, receipts);
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos"), receipts);
-    EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_no_converted FROM tbClientes_Rarireze_Recibos) AS numeros"), receipts);
+    EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_no_converted FROM tbClientes_Rarireze_Recibos) AS numeros"),
+              receipts);
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 1 AND contacto_id = " + S(client)), receipts);
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 1 AND contacto_id = " + S(insurer)), receipts);
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos"), receipts);
-    EXPECT_EQ(Balance(), "0");
+    ExpectBalanced();
+}
+
+TEST_F(ImportingTogether, TwoImportsOfOneCollectionFilePayEachInstalmentOnce)
+{
+    constexpr int lines = 30;
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string prefix = "C" + S(round) + "N";
+        for (int i = 1; i <= lines; ++i)
+            Receipt(prefix + S(i));
+        const std::string line = "collections " + prefix + " 1 " + S(lines) + " 100";
+        Tally tally;
+        for (const std::string& reply : Together({{&a, line}, {&b, line}}))
+            Add(tally, reply);
+        // One desktop recorded each collection, the other was told it was recorded.
+        EXPECT_EQ(tally.done, lines) << "round " << round;
+        EXPECT_EQ(tally.before, lines) << "round " << round;
+        const long collected = lines * round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0"), collected) << "round " << round;
+        EXPECT_EQ(Count("FROM (SELECT DISTINCT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0) "
+                        "AS pagos"),
+                  collected)
+            << "round " << round;
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(client)), collected)
+            << "round " << round;
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 7 AND contacto_id = " + S(empresa)),
+                  collected)
+            << "round " << round;
+        ExpectBalanced();
+    }
+}
+
+TEST_F(ImportingTogether, TwoImportsOfOneReturnsOrInsurerCollectionsFileActOnEachReceiptOnce)
+{
+    constexpr int lines = 10;
+    const struct
+    {
+        const char* step;
+        const char* done; // a receipt the file's line acted on
+        long movement;    // the movement it posted once
+    } cases[] = {
+        {"returns", "tipo_id = 6", 18},
+        {"insurer", "p_directo_efectuado = 1", 17},
+    };
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            const std::string prefix = std::string(c.step, 1) + S(round) + "N";
+            std::string ids = "0";
+            for (int i = 1; i <= lines; ++i)
+                ids += ", " + S(Receipt(prefix + S(i)));
+            const std::string line = std::string(c.step) + " " + prefix + " 1 " + S(lines);
+            Tally tally;
+            for (const std::string& reply : Together({{&a, line}, {&b, line}}))
+                Add(tally, reply);
+            EXPECT_EQ(tally.done, lines) << c.step << " round " << round;
+            EXPECT_EQ(tally.before, lines) << c.step << " round " << round;
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE " + std::string(c.done) + " AND recibo_id IN (" +
+                            ids + ")"),
+                      lines)
+                << c.step << " round " << round;
+            EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = " + S(c.movement) +
+                            " AND contacto_id = " + S(client) + " AND related_id IN (" + ids + ")"),
+                      lines)
+                << c.step << " round " << round;
+            ExpectBalanced();
+        }
+    }
+}
+
+TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalmentWaitsAndIsTold)
+{
+    // The right to collect from clients, and the accounting catalog where the window's link finds it.
+    component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
+                      std::string(ConnectedComponent::GroupCode) + "1')");
+    const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
+                      accounting + "')");
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+                      component.database.DataSource() + "')");
+    Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
+    Peer import = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const long recibo = Receipt("P" + S(round) + "N1");
+        const long row = core::CLng(Committed(
+            "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo)));
+        ASSERT_TRUE(window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
+        ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
+        // The import has read that nothing is paid yet when the user presses OK.
+        ASSERT_TRUE(import->WriteLine("collections P" + S(round) + "N 1 1 100 hold"));
+        ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(window->WriteLine("pay"));
+        // The window waits for the import: an answer now is a payment made under the import's feet.
+        std::optional<std::string> early = window->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(import->WriteLine("go"));
+        const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
+        Tally tally;
+        Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+        EXPECT_EQ(tally.done, 1) << "round " << round;
+        EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos)
+            << "round " << round << ": " << paid;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0 AND recibo_id = " + S(recibo)), 1)
+            << "round " << round;
+        EXPECT_EQ(Legs(client, recibo, 7), "0/100") << "round " << round;
+        EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << "round " << round;
+        ExpectBalanced();
+    }
+}
+
+TEST_F(ImportingTogether, TwoReceiptsOfAContractNeedingItsRenewalLandOnOneNewTerm)
+{
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        // A contract whose last term ended before the receipts' period.
+        const std::string numero = "RN" + S(round);
+        const long old = Term(insurer, numero);
+        component.Execute("UPDATE tbClientes_Rarireze SET data_inicio = '2024-01-01', data_termo = '2024-12-31' "
+                          "WHERE apolice_id = " +
+                          S(old));
+        const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31";
+        Tally tally;
+        for (const std::string& reply :
+             Together({{&a, "receipts A" + S(round) + "N" + rest}, {&b, "receipts B" + S(round) + "N" + rest}}))
+            Add(tally, reply);
+        EXPECT_EQ(tally.done, 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old)), 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old) +
+                        " AND data_inicio = '2025-01-01' AND data_termo = '2025-12-31'"),
+                  1)
+            << "round " << round;
+        // Both receipts on the new term.
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos INNER JOIN tbClientes_Rarireze ON "
+                        "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
+                        "tbClientes_Rarireze.apolice_main_id = " +
+                        S(old) + " AND tbClientes_Rarireze.apolice_id <> " + S(old)),
+                  2)
+            << "round " << round;
+        ExpectBalanced();
+    }
+}
+
+TEST_F(ImportingTogether, TwoStoredReceiptsOfAContractMovedPastItsLastTermLandOnOneNewTerm)
+{
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        // Two receipts stored on a contract's last term, which ends before the period they now give.
+        const std::string numero = "RU" + S(round);
+        const long old = Term(insurer, numero);
+        component.Execute("UPDATE tbClientes_Rarireze SET data_inicio = '2024-01-01', data_termo = '2024-12-31' "
+                          "WHERE apolice_id = " +
+                          S(old));
+        Receipt("UA" + S(round) + "N1", 1, old);
+        Receipt("UB" + S(round) + "N1", 1, old);
+        const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31 update";
+        Tally tally;
+        for (const std::string& reply :
+             Together({{&a, "receipts UA" + S(round) + "N" + rest}, {&b, "receipts UB" + S(round) + "N" + rest}}))
+            Add(tally, reply);
+        EXPECT_EQ(tally.done, 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old)), 2) << "round " << round;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos INNER JOIN tbClientes_Rarireze ON "
+                        "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
+                        "tbClientes_Rarireze.apolice_main_id = " +
+                        S(old) + " AND tbClientes_Rarireze.apolice_id <> " + S(old)),
+                  2)
+            << "round " << round;
+        ExpectBalanced();
+    }
+}
+
+TEST_F(ImportingTogether, APayoutWhileAnImportCorrectsTheRefundWaitsAndFindsTheNewTotal)
+{
+    // The policy as an import finds it by number.
+    component.Execute("UPDATE tbClientes_Rarireze SET apolice_no_converted = 'AU1' WHERE apolice_id = " + S(term));
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string prefix = "F" + S(round) + "N";
+        const long recibo = Receipt(prefix + "1", 3);
+        // The correction has read the stored refund, not paid out, when the payout comes.
+        ASSERT_TRUE(a->WriteLine("receipts " + prefix + " 1 1 AU-1 " + S(insurer) +
+                                 " 2025-03-01 2025-05-31 update refund total 120 hold"));
+        ASSERT_EQ(a->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(b->WriteLine("collections " + prefix + " 1 1 100"));
+        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(a->WriteLine("go"));
+        const std::string corrected = a->ReadLine(ReplyWaitMs).value_or("no answer");
+        const std::string payout = early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer");
+        EXPECT_EQ(corrected.rfind("done 1 0 0", 0), 0u) << "round " << round << ": " << corrected;
+        // The payout of 100 finds the total of 120 and is refused as of another amount.
+        EXPECT_NE(payout.find(std::string(policies::modImport::CobrancaPremioDiferente) + "120,00"), std::string::npos)
+            << "round " << round << ": " << payout;
+        EXPECT_EQ(Show(Column("premio_total", recibo)), "120") << "round " << round;
+        EXPECT_EQ(Show(Column("pp_valor", recibo)), "0") << "round " << round;
+        EXPECT_EQ(Legs(client, recibo, 28), "") << "round " << round;
+        ExpectBalanced();
+    }
+}
+
+TEST_F(ImportingTogether, TwoReceiptsOfATermImportedAtOnceBothCountInItsPremiums)
+{
+    // Half-yearly instalments: the premiums are the two receipts of the year, each of its own amount.
+    const long semestral = component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit, "
+                                            "fraccionamento, mes_interval) VALUES ('Semestral', 2, 6)");
+    Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string numero = "PM" + S(round);
+        const long termo = Term(insurer, numero);
+        component.Execute("UPDATE tbClientes_Rarireze SET forma_pagamento_id = " + S(semestral) +
+                          " WHERE apolice_id = " + S(termo));
+        const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31 recompute total ";
+        // The first has read the term's receipts for its premiums when the second adds its own.
+        ASSERT_TRUE(a->WriteLine("receipts PA" + S(round) + "N" + rest + "100 hold-premiums"));
+        ASSERT_EQ(a->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(b->WriteLine("receipts PB" + S(round) + "N" + rest + "150"));
+        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(a->WriteLine("go"));
+        Tally tally;
+        Add(tally, a->ReadLine(ReplyWaitMs).value_or("no answer"));
+        Add(tally, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer"));
+        EXPECT_EQ(tally.done, 2) << "round " << round;
+        EXPECT_EQ(Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(termo))), "250")
+            << "round " << round;
+        ExpectBalanced();
+    }
 }
 
 } // namespace

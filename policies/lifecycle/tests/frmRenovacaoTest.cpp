@@ -252,6 +252,36 @@ TEST_F(Renovacao, ARefusedRightOrAFailedSaveWritesNothingAndKeepsTheDialog)
     EXPECT_TRUE(progress.Calls().empty());
 }
 
+TEST_F(Renovacao, ATermRenewedByAnotherUserSinceTheDialogOpenedIsToldAndNothingIsWritten)
+{
+    Show(r.term);
+    frmRenovacao& d = OpenDialog();
+    // Another user renews the term meanwhile.
+    component.Execute("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, seguradora_id, tipo_id, nvigor, "
+                      "data_inicio, data_termo, apolice_main_id) VALUES ('AU-1', 1, 101, 2, 0, '2025-01-01', "
+                      "'2025-12-31', " +
+                      std::to_string(r.term) + ")");
+    const auto before = State();
+    prompts.AnswerMsgBox(ui::vbOK, frmRenovacao::JaRenovada);
+    tk::Click(d.Command1);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_EQ(d.MousePointer(), ui::vbDefault);
+    EXPECT_FALSE(modCode::InTransaction());
+
+    // Opened again with the successor there, the user renews the term once more on purpose.
+    d.Command2_Click();
+    tk::ProcessEvents(20);
+    frmRenovacao& again = OpenDialog();
+    tk::Click(again.Command1);
+    tk::ProcessEvents(20);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_main_id = " + std::to_string(r.term)), 3);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Renovacao, AFaultOrAMissingNewRowLeavesTheDatabaseAsBeforeAndTheDialogOpen)
 {
     Show(r.term);

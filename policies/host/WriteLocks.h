@@ -1,0 +1,24 @@
+#pragma once
+// Locks a writer takes inside its transaction before it reads what its write depends on, so that a
+// second writer of the same item waits for the first to end and then reads what it left. Each lock
+// is exclusive, named, and held until the transaction of the connection ends; every writer of an
+// item names it the same way.
+#include <string>
+
+namespace db {
+class Connection;
+}
+
+namespace policies {
+
+// Holds the lock named resource until cn's open transaction ends.
+void HoldUntilEnd(db::Connection& cn, const std::string& resource);
+
+// A receipt's money: its instalments, their payments, its collection, payout and return.
+std::string ReceiptMoneyLock(long reciboId);
+// A contract's terms: a renewal and the look for the term it would create.
+std::string ContractTermsLock(long apoliceMainId);
+// A term's premiums, recomputed from its receipts.
+std::string TermPremiumsLock(long apoliceId);
+
+} // namespace policies

@@ -1,0 +1,65 @@
+// A second desktop with the payment window, for the tests of a payment and an import at once: it
+// connects the policies component to the catalog of the connection string on its command line, with
+// the login the accounting link uses, answers "ready", and runs each line it reads:
+//   "open <recibo_id> <p_pagamento_id> <contacto_id>": the payment window of the instalment row, its
+//       whole debt entered as paid now with the payment's date and mode, as "Pagar >>" leaves it;
+//       answers "opened";
+//   "pay": OK pressed; answers "paid" when the window wrote and closed, else "refused" and the last
+//       message it showed.
+#include "common/modEncriptSerial.h"
+#include "platform/ui/Prompts.h"
+#include "policies/host/Data.h"
+#include "policies/host/modCode.h"
+#include "policies/host/testing/ConnectedComponent.h"
+#include "policies/payments/frmDetalhes.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <connection string> <user> <login> <password>\n", argv[0]);
+        return 2;
+    }
+    ui::UnattendedPrompts prompts;
+    policies::testing::ResetComponent();
+    policies::testing::ConnectComponent(argv[1], argv[2]);
+    policies::Data.strSQLUser = argv[3];
+    policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(argv[4], policies::Data.texts);
+    std::shared_ptr<policies::frmDetalhes> window;
+    std::cout << "ready" << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+        std::istringstream in(line);
+        std::string step;
+        in >> step;
+        if (step == "open") {
+            window = std::make_shared<policies::frmDetalhes>();
+            in >> window->Recibo_ID >> window->P_Pagamento_ID >> window->Contacto_ID;
+            window->Show(ui::vbModeless);
+            window->vvPago = window->vvValor;
+            window->FXData.SetValue(policies::modCode::GetServerDate());
+            if (window->FXModo_Pagamento.ListCount() > 0) window->FXModo_Pagamento.SetListIndex(0);
+            std::cout << "opened" << std::endl;
+        } else if (step == "pay" && window) {
+            const std::size_t said = prompts.Messages().size();
+            window->Command1_Click();
+            if (!window->IsLoaded()) {
+                std::cout << "paid" << std::endl;
+            } else {
+                std::string text = prompts.Messages().size() > said ? prompts.Messages().back() : "";
+                for (char& c : text)
+                    if (c == '\r' || c == '\n') c = ' ';
+                std::cout << "refused " << text << std::endl;
+                ui::Unload(*window);
+            }
+            window.reset();
+        } else {
+            std::cout << "unknown step " << step << std::endl;
+        }
+    }
+    return 0;
+}
