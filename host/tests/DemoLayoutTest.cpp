@@ -314,6 +314,18 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
         if (link == "(none)") continue;
         Visit("frmRisco", Desktop("mnAbrirBem", link), [&](ui::Form& f) { watch.Check(f, "tipo" + kind); });
     }
+    // Each object of a fleet, shown in turn: their lists' entries differ.
+    Visit("frmRisco", Desktop("mnAbrirBem", Scalar("SELECT TOP 1 l.apolice_link_id FROM tbClientes_Rarireze_Bem_Links l "
+                                                   "INNER JOIN tbClientes_Rarireze a ON a.apolice_id = l.apolice_id "
+                                                   "WHERE a.apolice_no = 'AU-2025-0003050' ORDER BY 1")),
+          [&](ui::Form& f) {
+              auto& objects = Control<ui::ListView>(f, "ListView4");
+              for (int i = 1; i <= objects.ListItems().Count(); ++i) {
+                  tk::ClickItem(objects, objects.ListItems()(i));
+                  tk::ProcessEvents(50);
+                  watch.Check(f, "frota" + std::to_string(i));
+              }
+          });
 
     Visit("frmActas", Desktop("mnAbrirActa", Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = "
                                                     "'ACT-2025-0107'")),
