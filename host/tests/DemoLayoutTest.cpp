@@ -2,11 +2,13 @@
 // it shows, and looked at as a reader would: on the screen, nothing outside its window, nothing over
 // another control, no caption, header, cell or combo entry cut. Each fault is printed with the
 // window, the control and the sizes; each window's screenshot goes to artifacts/layout.
+#include "host/DemoMail.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/report/HtmlPreview.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/testing/LayoutCheck.h"
 
@@ -219,6 +221,12 @@ protected:
 TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
 {
     watch.Check(demo.Window());
+    // The note of where the demo's mail goes: the folder shows on the status line.
+    demo.Window().ShowStatus(host::DemoMailNote(host::DemoMailPort));
+    watch.Check(demo.Window(), "correio");
+    auto& status = Control<ui::StatusBar>(demo.Window(), "StatusBar1");
+    EXPECT_NE(status.Panels("estado").ShownText().find(host::DemoMailFolder()), std::string::npos)
+        << status.Panels("estado").ShownText();
 
     // The policy window on terms that show different pages, each page and sub-page looked at.
     const std::string everyKind = Term("apolice_no = 'AT-2024-000377'");

@@ -381,6 +381,15 @@ public:
         }
         for (QTabBar* bar : w.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
             if (bar->isVisible()) Tabs(c, *bar);
+        // A status bar's panels: a text longer than its panel is shortened on purpose, whole in its tip.
+        for (QLabel* panel : w.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!panel->isVisible() || Bridge::ControlOf(panel)) continue;
+            const QString text = panel->text();
+            if (text.isEmpty() || (text.endsWith(QChar(0x2026)) && !panel->toolTip().isEmpty())) continue;
+            const int needed = TextWidth(panel->fontMetrics(), text);
+            const int room = panel->contentsRect().width() - 2 * panel->margin();
+            if (needed > room + kSlack) Cut(c, "panel text", text, needed, room);
+        }
         for (QAbstractItemView* view : w.findChildren<QAbstractItemView*>(Qt::FindDirectChildrenOnly))
             if (view->isVisible()) Items(c, *view);
         for (QDateTimeEdit* date : w.findChildren<QDateTimeEdit*>(Qt::FindDirectChildrenOnly))

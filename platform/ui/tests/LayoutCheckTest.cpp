@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/LayoutCheck.h"
 #include "platform/ui/testing/PromptScript.h"
 
@@ -122,4 +123,24 @@ TEST(LayoutCheck, AnOpaqueCaptionStackedOverAnothersTextCoversIt)
         EXPECT_EQ(Naming(faults, "overlaps"), backStyle ? 1 : 0) << testing::PrintToString(faults);
         Unload(form);
     }
+}
+
+TEST(LayoutCheck, AStatusPanelShortensALongTextAndKeepsItWholeInItsTip)
+{
+    testkit::PromptScript script;
+    frmVerificar form;
+    StatusBar bar(form, "StatusBar1", Rect{0, 3000, 8000, 330});
+    Panel& state = bar.AddPanel(-1, "estado", "Pronto.");
+    state.SetWidth(5400);
+    form.Show();
+    EXPECT_EQ(state.ShownText(), "Pronto.");
+    EXPECT_EQ(Naming(testkit::LayoutFaults(form, {}), "StatusBar1"), 0);
+    const std::string note = "As mensagens enviadas ficam em /tmp/Correio (servidor de email da demonstração iniciado "
+                             "em localhost:2525).";
+    state.SetText(note);
+    EXPECT_TRUE(state.ShownText().starts_with("As mensagens enviadas ficam em /tmp/Correio")) << state.ShownText();
+    EXPECT_TRUE(state.ShownText().ends_with("…")) << state.ShownText();
+    EXPECT_EQ(state.Text(), note);
+    EXPECT_EQ(Naming(testkit::LayoutFaults(form, {}), "StatusBar1"), 0);
+    Unload(form);
 }
