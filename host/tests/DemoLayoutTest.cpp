@@ -376,8 +376,15 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
     Visit("frmPesquisar", Desktop("mnPesquisar", "CCC01"), [&](ui::Form& f) { watch.Check(f, "contactos"); });
     Visit("frmPlanoPag", Desktop("mnPlanoPagamentos", Scalar("SELECT TOP 1 recibo_id FROM "
                                                              "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY recibo_id")));
-    Visit("frmDetalhes", Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM "
-                                                            "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY 1")));
+    // The payment window opens centred over the desktop that asked for it.
+    Visit("frmDetalhes",
+          Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM "
+                                             "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY 1")),
+          [&](ui::Form& f) {
+              const ui::Form& desk = demo.Window();
+              EXPECT_NEAR(f.Left() + f.Width() / 2, desk.Left() + desk.Width() / 2, 15);
+              EXPECT_NEAR(f.Top() + f.Height() / 2, desk.Top() + desk.Height() / 2, 15);
+          });
     // A payment being entered: its details and the cash account.
     Visit("frmDetalhes",
           Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos "
