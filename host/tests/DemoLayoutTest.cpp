@@ -194,14 +194,21 @@ protected:
                     const std::string& line = lines[i];
                     const std::string& next = lines[i + 1];
                     const bool amount = line.ends_with("€") || line.ends_with("€\u00A0");
-                    const bool figure = !line.empty() && !next.empty() && line.back() != ' ' && next.front() != ' ' &&
-                                        (std::isdigit(static_cast<unsigned char>(line.back())) ||
-                                         std::isdigit(static_cast<unsigned char>(next.front())));
-                    if (!amount && !figure) continue;
+                    const bool joined = !line.empty() && !next.empty() && line.back() != ' ' && next.front() != ' ';
+                    const bool figure = joined && (std::isdigit(static_cast<unsigned char>(line.back())) ||
+                                                   std::isdigit(static_cast<unsigned char>(next.front())));
+                    // A word cut in two: letters on both sides of the break, with no space.
+                    const auto letter = [](char c) {
+                        return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+                    };
+                    const bool word = joined && letter(line.back()) &&
+                                      (std::islower(static_cast<unsigned char>(next.front())) ||
+                                       static_cast<unsigned char>(next.front()) >= 0x80);
+                    if (!amount && !figure && !word) continue;
                     if (broken++ == 0) first = "\"" + line + "\" / \"" + lines[i + 1] + "\"";
                 }
             if (broken)
-                pageFaults.push_back(name + ": " + std::to_string(broken) + " figures broken over two lines, " +
+                pageFaults.push_back(name + ": " + std::to_string(broken) + " figures or words broken over two lines, " +
                                      "the first " + first);
             report::CloseHtmlPreview();
             return true;
@@ -370,6 +377,19 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
         auto& list = Control<ui::ListView>(f, "ListView1");
         if (list.ListItems().Count() == 0) tk::PressKey(Control<ui::Control>(f, "Text1"), 'S', ui::vbCtrlMask);
         tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
+        // The commission rates read as percentages, as the policy window shows them.
+        int rates = 0;
+        for (int col = 1; col <= list.ColumnHeaders().Count(); ++col) {
+            if (!list.ColumnHeaders()(col).Text().starts_with("% ")) continue;
+            ++rates;
+            for (int row = 1; row <= std::min(list.ListItems().Count(), 20); ++row) {
+                ui::ListItem& item = list.ListItems()(row);
+                const std::string text = col == 1 ? item.Text() : item.SubItems(col - 1);
+                if (text.find_first_not_of(' ') == std::string::npos) continue;
+                EXPECT_TRUE(text.ends_with(" %")) << list.ColumnHeaders()(col).Text() << ": " << text;
+            }
+        }
+        EXPECT_GT(rates, 0);
         watch.Check(f, "recibos");
         Preview(f, "preview_recibos");
     });
