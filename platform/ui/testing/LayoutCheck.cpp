@@ -383,7 +383,9 @@ public:
             if (bar->isVisible()) Tabs(c, *bar);
         // A status bar's panels: a text longer than its panel is shortened on purpose, whole in its tip.
         for (QLabel* panel : w.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (!panel->isVisible() || Bridge::ControlOf(panel)) continue;
+            // The panels are the bar's own parts; a label that is a control of its own is read as one.
+            const Control* owner = Bridge::ControlOf(panel);
+            if (!panel->isVisible() || (owner && owner != &c)) continue;
             const QString text = panel->text();
             if (text.isEmpty() || (text.endsWith(QChar(0x2026)) && !panel->toolTip().isEmpty())) continue;
             const int needed = TextWidth(panel->fontMetrics(), text);
