@@ -38,6 +38,12 @@ bool Answers(long port)
 
 std::string DemoMailFolder() { return DemoHome() + "/Correio"; }
 
+std::string DemoMailNote(long port)
+{
+    return "As mensagens enviadas ficam em " + DemoMailFolder() +
+           " (servidor de email da demonstração iniciado em localhost:" + std::to_string(port) + ").";
+}
+
 DemoMailSink::DemoMailSink(std::function<void(const std::string&)> tell) : tell_(std::move(tell)) {}
 
 DemoMailSink::~DemoMailSink()
@@ -76,9 +82,7 @@ void DemoMailSink::BeforeSend(const std::string& host, long port)
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!Answers(port) && std::chrono::steady_clock::now() < until && ::waitpid(pid_, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (tell_)
-        tell_("Servidor de email da demonstração iniciado em localhost:" + portText +
-              ": as mensagens enviadas ficam em " + folder + ".");
+    if (tell_) tell_(DemoMailNote(port));
 }
 
 } // namespace host

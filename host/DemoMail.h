@@ -13,6 +13,9 @@ inline constexpr long DemoMailPort = 2525;
 
 // The folder of the demo's home where the sink keeps the messages.
 std::string DemoMailFolder();
+// What the desktop is told once the sink is started: where the messages are, first, so that a
+// short status line still shows it.
+std::string DemoMailNote(long port);
 
 class DemoMailSink
 {

@@ -2,11 +2,13 @@
 // it shows, and looked at as a reader would: on the screen, nothing outside its window, nothing over
 // another control, no caption, header, cell or combo entry cut. Each fault is printed with the
 // window, the control and the sizes; each window's screenshot goes to artifacts/layout.
+#include "host/DemoMail.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/report/HtmlPreview.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/testing/LayoutCheck.h"
 
@@ -192,14 +194,21 @@ protected:
                     const std::string& line = lines[i];
                     const std::string& next = lines[i + 1];
                     const bool amount = line.ends_with("€") || line.ends_with("€\u00A0");
-                    const bool figure = !line.empty() && !next.empty() && line.back() != ' ' && next.front() != ' ' &&
-                                        (std::isdigit(static_cast<unsigned char>(line.back())) ||
-                                         std::isdigit(static_cast<unsigned char>(next.front())));
-                    if (!amount && !figure) continue;
+                    const bool joined = !line.empty() && !next.empty() && line.back() != ' ' && next.front() != ' ';
+                    const bool figure = joined && (std::isdigit(static_cast<unsigned char>(line.back())) ||
+                                                   std::isdigit(static_cast<unsigned char>(next.front())));
+                    // A word cut in two: letters on both sides of the break, with no space.
+                    const auto letter = [](char c) {
+                        return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+                    };
+                    const bool word = joined && letter(line.back()) &&
+                                      (std::islower(static_cast<unsigned char>(next.front())) ||
+                                       static_cast<unsigned char>(next.front()) >= 0x80);
+                    if (!amount && !figure && !word) continue;
                     if (broken++ == 0) first = "\"" + line + "\" / \"" + lines[i + 1] + "\"";
                 }
             if (broken)
-                pageFaults.push_back(name + ": " + std::to_string(broken) + " figures broken over two lines, " +
+                pageFaults.push_back(name + ": " + std::to_string(broken) + " figures or words broken over two lines, " +
                                      "the first " + first);
             report::CloseHtmlPreview();
             return true;
@@ -219,6 +228,12 @@ protected:
 TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
 {
     watch.Check(demo.Window());
+    // The note of where the demo's mail goes: the folder shows on the status line.
+    demo.Window().ShowStatus(host::DemoMailNote(host::DemoMailPort));
+    watch.Check(demo.Window(), "correio");
+    auto& status = Control<ui::StatusBar>(demo.Window(), "StatusBar1");
+    EXPECT_NE(status.Panels("estado").ShownText().find(host::DemoMailFolder()), std::string::npos)
+        << status.Panels("estado").ShownText();
 
     // The policy window on terms that show different pages, each page and sub-page looked at.
     const std::string everyKind = Term("apolice_no = 'AT-2024-000377'");
@@ -314,6 +329,18 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
         if (link == "(none)") continue;
         Visit("frmRisco", Desktop("mnAbrirBem", link), [&](ui::Form& f) { watch.Check(f, "tipo" + kind); });
     }
+    // Each object of a fleet, shown in turn: their lists' entries differ.
+    Visit("frmRisco", Desktop("mnAbrirBem", Scalar("SELECT TOP 1 l.apolice_link_id FROM tbClientes_Rarireze_Bem_Links l "
+                                                   "INNER JOIN tbClientes_Rarireze a ON a.apolice_id = l.apolice_id "
+                                                   "WHERE a.apolice_no = 'AU-2025-0003050' ORDER BY 1")),
+          [&](ui::Form& f) {
+              auto& objects = Control<ui::ListView>(f, "ListView4");
+              for (int i = 1; i <= objects.ListItems().Count(); ++i) {
+                  tk::ClickItem(objects, objects.ListItems()(i));
+                  tk::ProcessEvents(50);
+                  watch.Check(f, "frota" + std::to_string(i));
+              }
+          });
 
     Visit("frmActas", Desktop("mnAbrirActa", Scalar("SELECT acta_id FROM tbClientes_Rarireze_Actas WHERE acta_no = "
                                                     "'ACT-2025-0107'")),
@@ -350,14 +377,34 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
         auto& list = Control<ui::ListView>(f, "ListView1");
         if (list.ListItems().Count() == 0) tk::PressKey(Control<ui::Control>(f, "Text1"), 'S', ui::vbCtrlMask);
         tk::ProcessEventsUntil([&] { return list.ListItems().Count() > 0; });
+        // The commission rates read as percentages, as the policy window shows them.
+        int rates = 0;
+        for (int col = 1; col <= list.ColumnHeaders().Count(); ++col) {
+            if (!list.ColumnHeaders()(col).Text().starts_with("% ")) continue;
+            ++rates;
+            for (int row = 1; row <= std::min(list.ListItems().Count(), 20); ++row) {
+                ui::ListItem& item = list.ListItems()(row);
+                const std::string text = col == 1 ? item.Text() : item.SubItems(col - 1);
+                if (text.find_first_not_of(' ') == std::string::npos) continue;
+                EXPECT_TRUE(text.ends_with(" %")) << list.ColumnHeaders()(col).Text() << ": " << text;
+            }
+        }
+        EXPECT_GT(rates, 0);
         watch.Check(f, "recibos");
         Preview(f, "preview_recibos");
     });
     Visit("frmPesquisar", Desktop("mnPesquisar", "CCC01"), [&](ui::Form& f) { watch.Check(f, "contactos"); });
     Visit("frmPlanoPag", Desktop("mnPlanoPagamentos", Scalar("SELECT TOP 1 recibo_id FROM "
                                                              "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY recibo_id")));
-    Visit("frmDetalhes", Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM "
-                                                            "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY 1")));
+    // The payment window opens centred over the desktop that asked for it.
+    Visit("frmDetalhes",
+          Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM "
+                                             "tbClientes_Rarireze_Recibos_Pagamentos ORDER BY 1")),
+          [&](ui::Form& f) {
+              const ui::Form& desk = demo.Window();
+              EXPECT_NEAR(f.Left() + f.Width() / 2, desk.Left() + desk.Width() / 2, 15);
+              EXPECT_NEAR(f.Top() + f.Height() / 2, desk.Top() + desk.Height() / 2, 15);
+          });
     // A payment being entered: its details and the cash account.
     Visit("frmDetalhes",
           Desktop("mnAbrirPagamento", Scalar("SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos "

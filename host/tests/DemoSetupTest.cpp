@@ -285,6 +285,34 @@ TEST_F(DemoSetupTest, TheDemoPoliciesHoldTogether)
               std::vector<std::string>{"0"});
 }
 
+// A renewed term is out of force: no contract shows two terms in force, and the terms that a later
+// term of their contract continues are flagged not in force, the contract's newest one in force.
+TEST_F(DemoSetupTest, ARenewedTermIsNotInForce)
+{
+    ASSERT_TRUE(PrepareDemo({}).ok);
+    const auto settings = *ConnectionSettings::Read();
+    EXPECT_EQ(Column(settings, "SELECT apolice_main_id FROM tbClientes_Rarireze WHERE nvigor = 0"
+                               " GROUP BY apolice_main_id HAVING COUNT(*) > 1"),
+              std::vector<std::string>{});
+    EXPECT_EQ(Column(settings, "SELECT t.apolice_id FROM tbClientes_Rarireze t WHERE t.nvigor = 0 AND EXISTS"
+                               " (SELECT * FROM tbClientes_Rarireze n WHERE n.apolice_main_id = t.apolice_main_id"
+                               " AND n.apolice_id <> t.apolice_id AND n.data_inicio > t.data_inicio)"),
+              std::vector<std::string>{});
+    const struct {
+        const char* number;
+        std::vector<std::string> inForce; // whether each term is in force, the oldest first
+    } contracts[] = {
+        {"AT-2024-000377", {"Não", "Não", "Não", "Não", "Sim"}},
+        {"AU-2024-0001873", {"Não", "Sim"}},
+    };
+    for (const auto& c : contracts)
+        EXPECT_EQ(Column(settings, std::string("SELECT CASE WHEN nvigor = 0 THEN 'Sim' ELSE 'Não' END")
+                                       + " FROM tbClientes_Rarireze WHERE apolice_no = '" + c.number +
+                                       "' ORDER BY data_inicio"),
+                  c.inForce)
+            << c.number;
+}
+
 // The archive of the demo's scanned documents: its folder set where none was, each document in its
 // contact's folder; a folder already set is kept.
 TEST_F(DemoSetupTest, TheDemoDocumentsLieInTheArchiveFolder)

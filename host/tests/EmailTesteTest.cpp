@@ -145,7 +145,7 @@ TEST_F(EmailTesteTest, TheDemoSendsToASinkItStartsItself)
         << kept;
     EXPECT_NE(text.find("<administrador@lumeno-demo.pt>"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("Subject: ")), std::string::npos) << text;
-    EXPECT_NE(desktop->Window().StatusText().find("as mensagens enviadas ficam em " + DemoMailFolder()),
+    EXPECT_NE(desktop->Window().StatusText().find("As mensagens enviadas ficam em " + DemoMailFolder()),
               std::string::npos)
         << desktop->Window().StatusText();
     EXPECT_TRUE(reports.Reports().empty());

@@ -520,8 +520,11 @@ void Form::PlaceForShow()
     const double height = std::min(rect_.height, area.height);
     double left = rect_.left, top = rect_.top;
     if (!placed_) {
-        const bool overOwner = owner_ && owner_ != this && owner_->visible_ && owner_->windowState_ != vbMinimized;
-        const Rect on = overOwner ? owner_->rect_ : area;
+        // A hidden owner window stands for the window that owns it.
+        const Form* over = owner_ && owner_ != this ? owner_ : nullptr;
+        for (int depth = 0; over && (!over->visible_ || over->windowState_ == vbMinimized); ++depth)
+            over = depth < 16 ? over->owner_ : nullptr;
+        const Rect on = over ? over->rect_ : area;
         // Whole pixels, as a placement made by hand would be.
         left = Tw(Px(on.left + (on.width - width) / 2));
         top = Tw(Px(on.top + (on.height - height) / 2));

@@ -85,6 +85,11 @@ void Label::SetEllipsis(bool value)
 
 std::string Label::ShownText() const { return label_ ? label_->text().toStdString() : std::string(); }
 
+double Label::CaptionWidth() const
+{
+    return label_ ? detail::Tw(label_->fontMetrics().horizontalAdvance(Shown(caption_))) : 0;
+}
+
 void Label::ApplyGeometry()
 {
     Control::ApplyGeometry();

@@ -26,6 +26,8 @@ public:
     void SetEllipsis(bool value);
     // The text as drawn: the caption without its access-key marks, cut when Ellipsis cuts it.
     std::string ShownText() const;
+    // The width in twips that the whole caption takes on one line in the label's font.
+    double CaptionWidth() const;
     // 0 transparent, 1 opaque.
     int BackStyle() const { return backStyle_; }
     void SetBackStyle(int style);

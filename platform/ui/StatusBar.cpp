@@ -4,6 +4,8 @@
 #include "platform/ui/detail/Bridge.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QMouseEvent>
 
 namespace ui {
@@ -16,6 +18,8 @@ void Panel::SetText(std::string text)
     text_ = std::move(text);
     if (owner_) owner_->Relayout();
 }
+
+std::string Panel::ShownText() const { return label_ ? label_->text().toStdString() : text_; }
 
 void Panel::SetWidth(double twips)
 {
@@ -153,8 +157,14 @@ void StatusBar::Relayout()
                       : p->autoSize_ == sbrContents ? l->fontMetrics().horizontalAdvance(Q(p->text_)) + 12
                                                     : Px(p->width_);
         l->setGeometry(x, 0, w, h);
-        l->setText(Q(p->text_));
-        l->setToolTip(Q(p->toolTipText_));
+        // A text longer than its panel is shortened where it is cut, and read whole in the tip.
+        const QString whole = Q(p->text_);
+        const int room = l->contentsRect().width() - 2 * l->margin() - 4;
+        const QString shown = l->fontMetrics().horizontalAdvance(whole) > room
+                                  ? l->fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 0))
+                                  : whole;
+        l->setText(shown);
+        l->setToolTip(!p->toolTipText_.empty() ? Q(p->toolTipText_) : shown != whole ? whole : QString());
         l->setAlignment(detail::ToQtAlignment(p->alignment_));
         x += w;
     }

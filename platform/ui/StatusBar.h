@@ -18,6 +18,8 @@ public:
     const std::string& Key() const { return key_; }
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
+    // The text as drawn: a text longer than its panel ends in "…", whole in the panel's tip.
+    std::string ShownText() const;
     // Twips.
     double Width() const { return width_; }
     void SetWidth(double twips);

@@ -32,7 +32,8 @@ frmHistoricoRecibos::frmHistoricoRecibos()
     columns.Add(-1, "", "Data Inicio", 1100);
     columns.Add(-1, "", "Data Fim", 1100);
     columns.Add(-1, "", "Comissões", 1000, ui::lvwColumnRight);
-    columns.Add(-1, "", "Prémio Comercial", 1200, ui::lvwColumnRight);
+    // Wide enough for its caption whole.
+    columns.Add(-1, "", "Prémio Comercial", 1560, ui::lvwColumnRight);
     columns.Add(-1, "", "Prémio Total", 1200, ui::lvwColumnRight);
     columns.Add(-1, "", "Dívida", 1200, ui::lvwColumnRight);
     // Wired once the boxes hold their opening values: the list is first filled at load.

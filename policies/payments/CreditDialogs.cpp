@@ -3,6 +3,7 @@
 #include "common/modControls.h"
 #include "platform/com/CallByName.h"
 #include "platform/core/Conversions.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TextBox.h"
 #include "policies/payments/logic/PlanGenerator.h"
@@ -20,8 +21,7 @@ bool CentreOnOwner(ui::Form& dialog, bool placed)
     if (placed) return true;
     const ui::Form* owner = dialog.Owner();
     if (!owner) return false;
-    dialog.Move(owner->Left() + (owner->Width() - dialog.Width()) / 2,
-                owner->Top() + (owner->Height() - dialog.Height()) / 2);
+    ui::CentreOn(dialog, *owner);
     return true;
 }
 

@@ -158,9 +158,10 @@ void frmApolice::Design()
     Frame_Devolucao.ZOrder(0);
 
     // Toolbar1: image 1 is the clean save button, 16 the unsaved one. The amendment list shares the
-    // list: 12 pending, 13 sent (and any other state), 14 resolved, 18 cancelled.
+    // list: 12 pending (an open folder, not the bin of a deleted one), 13 sent (and any other state),
+    // 14 resolved, 18 cancelled.
     Images(ImageList1, {"save", "renew", "cancel", "client", "new", "payments", "convert", "return", "delete", "print",
-                        "letters", "erase", "history", "check", "document", "warning", "open", "cancel"});
+                        "letters", "open", "history", "check", "document", "warning", "open", "cancel"});
     Images(ImageList10, {"scan", "document"});
     Images(ImageList11, {"new", "find", "open"});
     Images(ImageList2, {"new", "open", "delete", "risk"});

@@ -95,6 +95,10 @@ void frmRisco::Design()
     Descrit1.SetFontSize(9.75);
     Descrit1.SetFontBold(true);
     Descrit1.SetAlignment(ui::vbRightJustify);
+    // Clear, so that the title reaching into its box stays readable.
+    Descrit1.SetBackStyle(0);
+    Descrit1.Change = [this] { FitTitle(); };
+    Descrit2.Change = [this] { FitTitle(); };
 
     ListView4.SetView(ui::lvwReport);
     ListView4.SetFullRowSelect(true);

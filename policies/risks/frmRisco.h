@@ -160,6 +160,8 @@ public:
 
     // Places the capital-breakdown button beside the capital box of the panel shown.
     void PlaceCapitais();
+    // The title takes its line up to the holder's name.
+    void FitTitle();
     // The change right on the contract (object type 5, right 1); refused, the security message.
     static bool MayChangeContract(long apoliceMainId);
     // A control of a kind panel by its name ("FX1Matricula"); nullptr when there is none.
@@ -261,6 +263,7 @@ private:
 
     bool flags_[8] = {};
     layout::Boxes layoutDesign_;
+    double titleDesignWidth_ = 0;
     std::vector<std::unique_ptr<ui::Control>> panelControls_;
     std::vector<std::unique_ptr<ui::Label>> panelLabels_;
     std::shared_ptr<frmRisco> self_;

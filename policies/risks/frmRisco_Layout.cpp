@@ -7,6 +7,7 @@
 #include "policies/risks/frmRisco.h"
 #include "policies/risks/logic/RiskLayout.h"
 
+#include <algorithm>
 #include <map>
 
 namespace policies {
@@ -123,7 +124,19 @@ void frmRisco::Form_Resize()
         // than designed.
         if (ScaleWidth() > 0 && Toolbar1.Width() != ScaleWidth()) Toolbar1.SetWidth(ScaleWidth());
         PlaceCapitais();
+        FitTitle();
     });
+}
+
+void frmRisco::FitTitle()
+{
+    // The state and number are shortened only where they would meet the holder's name: the
+    // holder's box is wide, but its name is drawn at its right end.
+    if (titleDesignWidth_ == 0) titleDesignWidth_ = Descrit2.Width();
+    constexpr double gap = 240;
+    const double holder = Descrit1.Left() + Descrit1.Width() - Descrit1.CaptionWidth();
+    const double width = std::max(titleDesignWidth_, holder - gap - Descrit2.Left());
+    if (Descrit2.Width() != width) Descrit2.SetWidth(width);
 }
 
 } // namespace policies

@@ -26,10 +26,12 @@ const std::vector<frmRisco::PanelField>& Rows()
          .label = {4260, 675, 990, 240}, .place = {5265, 630, 1455, 315}, .align = ui::vbRightJustify},
         {.kind = 1, .name = "FX1Matricula", .control = Text, .type = 3, .flag = false, .caption = "Matrícula:",
          .label = {945, 1755, 1455, 240}, .place = {2340, 1710, 1005, 315}, .align = ui::vbCenter},
+        // Wider than designed, its neighbour's caption moved along: a type such as "Veículo especial"
+        // shows whole.
         {.kind = 1, .name = "FX1Tipo_id", .control = List, .type = 0, .flag = false, .caption = "Tipo:",
-         .label = {945, 2160, 1365, 240}, .place = {2340, 2115, 1455, 315}},
+         .label = {945, 2160, 1365, 240}, .place = {2340, 2115, 1800, 315}},
         {.kind = 1, .name = "FX1Subtipo_id", .control = List, .type = 0, .flag = false, .caption = "Sub-tipo:",
-         .label = {3960, 2160, 1545, 240}, .place = {5265, 2115, 4770, 315}},
+         .label = {4290, 2160, 960, 240}, .place = {5265, 2115, 4770, 315}},
         {.kind = 1, .name = "FX1Marca_id", .control = List, .type = 0, .flag = false, .caption = "Marca:",
          .label = {945, 2610, 1365, 240}, .place = {2340, 2565, 1455, 315}},
         {.kind = 1, .name = "FX1Modelo", .control = Text, .type = 3, .flag = false, .caption = "Modelo:",

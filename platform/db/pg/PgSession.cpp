@@ -599,7 +599,7 @@ void PgSession::Raise(pg_result* raw)
     const std::string column = res.res ? Field(res.res, PG_DIAG_COLUMN_NAME) : "";
     const std::string detail = res.res ? Field(res.res, PG_DIAG_MESSAGE_DETAIL) : "";
     if (state == "40P01") {
-        // The victim's whole transaction is undone, as on the specified server.
+        // The victim's whole transaction is undone, as the shared server undoes a deadlock's victim.
         if (tranCount_ > 0) {
             Pq().PQclear(Pq().PQexec(conn_, "ROLLBACK"));
             tranCount_ = 0;
@@ -733,7 +733,7 @@ auto PgSession::Guarded(Fn&& fn, const std::string& key)
             ForgetPrepared();
             if (attempt > 0) throw DbError(errServerRefused, "cached plan must not change result type", 0, currentText_);
         } catch (const DbError&) {
-            // The failed statement is undone; the transaction stays open, as on the specified server.
+            // The failed statement is undone; the transaction stays open, as on the shared server.
             if (point && tranCount_ > 0 && !lost_ && Pq().PQtransactionStatus(conn_) == PQTRANS_INERROR) {
                 Command("ROLLBACK TO SAVEPOINT lumeno_statement");
                 Command("RELEASE SAVEPOINT lumeno_statement");

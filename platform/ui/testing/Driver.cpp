@@ -3,6 +3,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/detail/Bridge.h"
@@ -251,6 +252,12 @@ std::vector<std::string> FileLinesWhen(const std::string& path, std::size_t coun
         },
         milliseconds);
     return lines;
+}
+
+bool SamePicture(const Picture& a, const Picture& b)
+{
+    if (a.IsNothing() || b.IsNothing()) return a.IsNothing() == b.IsNothing();
+    return a.Data()->image.convertToFormat(QImage::Format_ARGB32) == b.Data()->image.convertToFormat(QImage::Format_ARGB32);
 }
 
 bool SaveScreenshot(Form& form, const std::string& path)

@@ -14,6 +14,7 @@ class Control;
 class Form;
 class ListItem;
 class ListView;
+class Picture;
 class TabStrip;
 class Toolbar;
 } // namespace ui
@@ -59,6 +60,8 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds = 50
 // The lines of a file another process writes, once it holds at least count lines or the time runs
 // out (milliseconds), events running meanwhile.
 std::vector<std::string> FileLinesWhen(const std::string& path, std::size_t count, int milliseconds = 5000);
+// Whether two pictures show the same pixels (two Nothing pictures are the same).
+bool SamePicture(const Picture& a, const Picture& b);
 // Renders the window's inside to a PNG file; false when it could not be written.
 bool SaveScreenshot(Form& form, const std::string& path);
 // Takes the whole screen as the window system shows it (frames and other windows included) to a

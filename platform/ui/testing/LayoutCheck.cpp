@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
 #include <QPointer>
@@ -118,6 +119,37 @@ QRect Drawn(QWidget& w)
     return text.translated(w.pos());
 }
 
+// Where one of two sibling captions, opaque and stacked above the other, paints over the other's text.
+QRect OpaqueCaptionOver(QWidget& a, QWidget& b)
+{
+    auto* la = qobject_cast<QLabel*>(&a);
+    auto* lb = qobject_cast<QLabel*>(&b);
+    if (!la || !lb || !a.parentWidget()) return QRect();
+    const QObjectList& stack = a.parentWidget()->children();
+    const bool aOnTop = stack.indexOf(&a) > stack.indexOf(&b);
+    QLabel& top = aOnTop ? *la : *lb;
+    QLabel& under = aOnTop ? *lb : *la;
+    if (!top.autoFillBackground()) return QRect();
+    return top.geometry().intersected(Drawn(under));
+}
+
+// How far a control's line runs to its right before another shown control's drawing or its
+// container's edge, from the control's left (pixels).
+int RoomToTheRight(QWidget& w)
+{
+    QWidget* parent = w.parentWidget();
+    if (!parent) return w.width();
+    int end = parent->width();
+    const QRect line = w.geometry();
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == &w || !other->isVisible() || !Bridge::ControlOf(other)) continue;
+        const QRect drawn = Drawn(*other);
+        if (drawn.isEmpty() || drawn.bottom() < line.top() || drawn.top() > line.bottom()) continue;
+        if (drawn.left() > line.left()) end = std::min(end, drawn.left());
+    }
+    return end - line.left();
+}
+
 class Checker
 {
 public:
@@ -139,8 +171,16 @@ public:
     {
         const QString text = l.text();
         if (text.isEmpty()) return;
-        // A label that elides its text on purpose keeps the whole text in its tooltip.
-        if (text.endsWith(QChar(0x2026)) && !l.toolTip().isEmpty()) return;
+        // A label that elides its text on purpose keeps the whole text in its tooltip, and shortens
+        // it only where its line has no room for the whole of it.
+        if (text.endsWith(QChar(0x2026)) && !l.toolTip().isEmpty()) {
+            const QString whole = Drawn(l.toolTip());
+            const int needed = TextWidth(QFontMetrics(l.font()), whole);
+            const int room = RoomToTheRight(l) - (l.contentsRect().left() + l.margin());
+            if (needed <= room)
+                Cut(c, "caption shortened with room left", whole, needed, l.contentsRect().width());
+            return;
+        }
         const QRect room = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
         const QFontMetrics fm(l.font());
         if (l.wordWrap()) {
@@ -265,8 +305,11 @@ public:
     void Items(const Control& c, QAbstractItemView& view)
     {
         auto* tree = qobject_cast<QTreeView*>(&view);
-        if (tree && !tree->isHeaderHidden()) {
-            QHeaderView* header = tree->header();
+        // The column headers of a tree or of a table alike: a header too narrow loses its text's
+        // end, or, aligned right or centred, its start.
+        QHeaderView* header = tree ? tree->header() : nullptr;
+        if (auto* table = qobject_cast<QTableView*>(&view)) header = table->horizontalHeader();
+        if (header && header->isVisible() && view.model()) {
             const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             for (int s = 0; s < header->count(); ++s) {
                 if (header->isSectionHidden(s) || header->sectionSize(s) == 0) continue;
@@ -338,6 +381,17 @@ public:
         }
         for (QTabBar* bar : w.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
             if (bar->isVisible()) Tabs(c, *bar);
+        // A status bar's panels: a text longer than its panel is shortened on purpose, whole in its tip.
+        for (QLabel* panel : w.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            // The panels are the bar's own parts; a label that is a control of its own is read as one.
+            const Control* owner = Bridge::ControlOf(panel);
+            if (!panel->isVisible() || (owner && owner != &c)) continue;
+            const QString text = panel->text();
+            if (text.isEmpty() || (text.endsWith(QChar(0x2026)) && !panel->toolTip().isEmpty())) continue;
+            const int needed = TextWidth(panel->fontMetrics(), text);
+            const int room = panel->contentsRect().width() - 2 * panel->margin();
+            if (needed > room + kSlack) Cut(c, "panel text", text, needed, room);
+        }
         for (QAbstractItemView* view : w.findChildren<QAbstractItemView*>(Qt::FindDirectChildrenOnly))
             if (view->isVisible()) Items(c, *view);
         for (QDateTimeEdit* date : w.findChildren<QDateTimeEdit*>(Qt::FindDirectChildrenOnly))
@@ -391,7 +445,9 @@ std::vector<std::string> LayoutFaults(Form& form, const std::vector<DesignedOver
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             if (shown[i].widget->parentWidget() != shown[j].widget->parentWidget()) continue;
-            const QRect both = Drawn(*shown[i].widget).intersected(Drawn(*shown[j].widget));
+            QRect both = Drawn(*shown[i].widget).intersected(Drawn(*shown[j].widget));
+            // Of two captions, an opaque one paints its whole box over the one beneath it.
+            if (both.width() <= kSlack || both.height() <= kSlack) both = OpaqueCaptionOver(*shown[i].widget, *shown[j].widget);
             if (both.width() <= kSlack || both.height() <= kSlack) continue;
             if (Designed(designed, form, *shown[i].control, *shown[j].control)) continue;
             check.Fault(*shown[i].control, "at " + Size(shown[i].widget->geometry()) + " overlaps " +

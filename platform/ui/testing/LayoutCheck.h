@@ -1,7 +1,9 @@
 #pragma once
 // Looks at a shown window as a reader would: the window on the screen, every visible control inside
-// its window and its container, no two sibling controls over each other, and no caption, button
-// text, column header, cell or combo entry wider than the room it is drawn in.
+// its window and its container, no two sibling controls over each other (an opaque caption stacked
+// over another's text included), no caption, button text, column header (of a list or a table,
+// whatever its alignment), cell or combo entry wider than the room it is drawn in, and no caption
+// shortened on purpose where its line had room for the whole of it.
 #include <memory>
 #include <set>
 #include <string>

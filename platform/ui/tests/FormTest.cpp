@@ -1,6 +1,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/testing/ErrorOf.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -243,5 +244,29 @@ TEST(FormPlacement, AWindowOpensInsideTheWorkAreaAndADialogCentredOverItsOwner)
         EXPECT_EQ(form.Width(), c.shown.width) << c.what;
         EXPECT_EQ(form.Height(), c.shown.height) << c.what;
         EXPECT_EQ(resizedTo, c.shown.width) << c.what << ": the window laid out for the size it shows at";
+    }
+}
+
+// A component shows its window owned by a hidden window that stands for its caller's: the window
+// opens centred over the caller's window, also when its own code centres it on its owner.
+TEST(FormPlacement, AWindowOwnedThroughAHiddenOwnerOpensOverTheShownOne)
+{
+    testkit::PromptScript script;
+    script.SetScreen(Rect{0, 0, 15360, 11520}, Rect{0, 450, 15360, 11070});
+    for (const bool centredByItsCode : {false, true}) {
+        Form caller("frmDesktop", "Desktop", Rect{0, 0, 9000, 7500});
+        caller.Move(3000, 1950);
+        caller.Show();
+        Form hidden("frmMainChilds", "", Rect{0, 0, 1500, 1500});
+        Load(hidden);
+        ASSERT_TRUE(SetParent(hidden, caller.hWnd()));
+        Form form("frmDetalhes", "Pagamento", Rect{0, 0, 6000, 4500});
+        form.Resize = [&] {
+            if (centredByItsCode && form.Owner()) CentreOn(form, *form.Owner());
+        };
+        form.Show(vbModeless, &hidden);
+        EXPECT_EQ(form.Left(), 4500) << centredByItsCode;
+        EXPECT_EQ(form.Top(), 3450) << centredByItsCode;
+        Unload(form);
     }
 }

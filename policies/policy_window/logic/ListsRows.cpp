@@ -361,7 +361,7 @@ const std::vector<ListCommand>& EmptyListCommands(ReceiptList list)
         {false, "btNovo", true},       {true, "mnPlanoPagamentos", false}, {false, "btPagamentos", false},
         {true, "mnConverter", false},  {false, "btConverter", false},      {true, "mnDevolverRecibo", false},
         {false, "btDevolver", false},  {true, "mnEliminarRegisto", false}, {true, "mnPOCPremios", false},
-        {false, "btEliminar", false},  {true, "mnDuplicarPremio", false},
+        {false, "btEliminar", false},  {true, "mnDuplicarPremio", false},  {true, "mnPremioAnuidades", false},
     };
     static const std::vector<ListCommand> estornos = {
         {true, "mnEstorno", true},          {false, "btNovo", true},
@@ -369,13 +369,14 @@ const std::vector<ListCommand>& EmptyListCommands(ReceiptList list)
         {true, "mnDevolverEstorno", false}, {false, "btDevolver", false},
         {true, "mnEliminarEstorno", false}, {false, "btEliminar", false},
         {true, "mnDuplicarEstorno", false}, {true, "mnPOCEstornos", false},
+        {true, "mnEstornoAnuidades", false},
     };
     static const std::vector<ListCommand> sinistros = {
         {true, "mnRegistarSinistro", true},  {false, "btNovo", true},
         {false, "btPagamentos", false},      {false, "btConverter", false},
         {true, "mnDevolverSinistro", false}, {false, "btDevolver", false},
         {true, "mnEliminarSinistro", false}, {false, "btEliminar", false},
-        {true, "mnPOCSinistros", false},
+        {true, "mnPOCSinistros", false},     {true, "mnSinistroAnuidades", false},
     };
     switch (list) {
     case ReceiptList::Premios:

@@ -288,9 +288,9 @@ TEST(ListCommands, AnEmptyListEnablesItsNewCommandsAndDisablesTheRest)
         size_t count;
         std::vector<std::string> enabled;
     } cases[] = {
-        {ReceiptList::Premios, 14, {"mnCriarPremio", "mnPremioAntecipado", "mnProvisorios", "btNovo"}},
-        {ReceiptList::Estornos, 10, {"mnEstorno", "btNovo"}},
-        {ReceiptList::Sinistros, 9, {"mnRegistarSinistro", "btNovo"}},
+        {ReceiptList::Premios, 15, {"mnCriarPremio", "mnPremioAntecipado", "mnProvisorios", "btNovo"}},
+        {ReceiptList::Estornos, 11, {"mnEstorno", "btNovo"}},
+        {ReceiptList::Sinistros, 10, {"mnRegistarSinistro", "btNovo"}},
     };
     for (const auto& c : cases) {
         const auto& commands = EmptyListCommands(c.list);

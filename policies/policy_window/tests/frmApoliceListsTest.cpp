@@ -7,6 +7,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -165,7 +166,8 @@ TEST_F(PolicyLists, ThePremiumListShowsTheTermsPremiumReceiptsInStartOrder)
     EXPECT_TRUE(menus.mnCriarPremio.Enabled());
     EXPECT_TRUE(window->Toolbar1.Buttons()("btNovo").Enabled());
     for (ui::Menu* off : {&menus.mnDevolverRecibo, &menus.mnPlanoPagamentos, &menus.mnConverter,
-                          &menus.mnEliminarRegisto, &menus.mnPOCPremios, &menus.mnDuplicarPremio})
+                          &menus.mnEliminarRegisto, &menus.mnPOCPremios, &menus.mnDuplicarPremio,
+                          &menus.mnPremioAnuidades})
         EXPECT_FALSE(off->Enabled()) << off->Name();
     for (const char* off : {"btPagamentos", "btConverter", "btDevolver", "btEliminar"})
         EXPECT_FALSE(window->Toolbar1.Buttons()(off).Enabled()) << off;
@@ -325,6 +327,8 @@ TEST_F(PolicyLists, TheAmendmentListCoversEveryTermOfTheContract)
     EXPECT_EQ(rows(2).SubItems(1), "06-05-2025");
     EXPECT_EQ(rows(2).SubItems(2), "  ");
     EXPECT_EQ(rows(2).SmallIcon(), 12);
+    // A pending amendment shows an open folder, not the bin of a deleted one.
+    EXPECT_TRUE(ui::testkit::SamePicture(window->ImageList1.PictureAt(12), ui::LoadPicture(ui::IconPath("open"))));
     EXPECT_TRUE(rows(2).Bold());
     EXPECT_EQ(rows(2).ForeColor(), ui::vbHighlight);
     EXPECT_EQ(rows(3).SmallIcon(), 13);

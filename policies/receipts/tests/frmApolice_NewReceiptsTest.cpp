@@ -349,6 +349,7 @@ TEST_F(NewReceipts, ANewPremiumTurnsOffWhatNeedsAStoredReceiptUntilItIsSaved)
         {"mnEliminarRegisto", [&] { return m.mnEliminarRegisto.Enabled(); }},
         {"mnPOCPremios", [&] { return m.mnPOCPremios.Enabled(); }},
         {"mnPlanoPagamentos", [&] { return m.mnPlanoPagamentos.Enabled(); }},
+        {"mnPremioAnuidades", [&] { return m.mnPremioAnuidades.Enabled(); }},
         {"Por liquidar", [&] { return w.RcPlanoPrestacao.Visible() && w.RcPorLiquidar.Visible(); }},
     };
     const auto expectAll = [&](bool on, const char* step) {
@@ -369,6 +370,40 @@ TEST_F(NewReceipts, ANewPremiumTurnsOffWhatNeedsAStoredReceiptUntilItIsSaved)
     ASSERT_FALSE(w.RcNew);
     EXPECT_EQ(Text("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'P-2'"), "1");
     expectAll(true, "once it is saved");
+    EXPECT_EQ(OwnReports(), std::vector<std::string>{});
+}
+
+// A refund or claim receipt being entered has nothing stored to move to another term either.
+TEST_F(NewReceipts, AReceiptBeingEnteredOffersNoMoveToAnotherTerm)
+{
+    const long refund = StoredReceipt("tipo_id, recibo_no, premio_total, data_emissao", "3, 'E-1', 10, '2025-03-01'");
+    const long claim = StoredReceipt("tipo_id, recibo_no, data_inicio", "9, 'S-1', '2024-02-01'");
+    Open();
+    frmApolice& w = *window;
+    frmApolice_Menus& m = *w.Menus();
+    const struct
+    {
+        int tab;
+        ui::ListView& list;
+        long stored;
+        ui::Menu& create;
+        ui::Menu& move;
+    } cases[] = {
+        {2, w.ListView3, refund, m.mnEstorno, m.mnEstornoAnuidades},
+        {3, w.ListView5, claim, m.mnRegistarSinistro, m.mnSinistroAnuidades},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move.Name());
+        ui::testkit::ClickTab(w.TabStrip2, c.tab);
+        ASSERT_TRUE(c.list.ListItems().Exists("#" + S(c.stored)));
+        ui::testkit::ClickItem(c.list, c.list.ListItems()("#" + S(c.stored)));
+        EXPECT_TRUE(c.move.Enabled()) << "with the stored receipt shown";
+        c.create.Click();
+        ASSERT_EQ(Last(c.list).Key(), "");
+        EXPECT_FALSE(c.move.Enabled()) << "while the new one is entered";
+        w.EsChanged = false;
+        w.Recibos.SnChanged = false;
+    }
     EXPECT_EQ(OwnReports(), std::vector<std::string>{});
 }
 
@@ -719,7 +754,8 @@ TEST_F(NewReceipts, ARightClickPopsUpTheListsMenuAndAwayFromTheRowsTurnsOffThePe
     EXPECT_TRUE(ui::testkit::SavePopupScreenshot(w, m.mnRecibos, 1500, 6200,
                                                  std::string(LUMENO_ARTIFACTS_DIR) + "/frmApolice_menu_premios.png"));
     EXPECT_TRUE(m.mnPremioAdicional.Enabled());
-    for (ui::Menu* e : {&m.mnDuplicarPremio, &m.mnPOCPremios, &m.mnDevolverRecibo, &m.mnEliminarRegisto})
+    for (ui::Menu* e : {&m.mnDuplicarPremio, &m.mnPOCPremios, &m.mnDevolverRecibo, &m.mnEliminarRegisto,
+                        &m.mnPremioAnuidades})
         EXPECT_FALSE(e->Enabled()) << e->Name();
     // The empty panes' "Clique aqui" pop up their menu too.
     script.ChoosePopup("mnEstornos", "mnEstorno");
