@@ -154,13 +154,15 @@ bool frmPlanoPag::Command2_Click()
 
 void frmPlanoPag::PaidElsewhere()
 {
-    ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation, Caption());
     // The screen shows what is stored: the number of instalments typed was never kept, and the
-    // paid row locks the fields. A generation run by the plan's loading only refreshes the list.
+    // paid row locks the fields. A generation run by the plan's loading was asked by nobody: it
+    // only refreshes the list, which shows the payment.
     if (vvCarregandoPlano) {
         See_Locks();
         Fill_Refresh();
     } else {
+        ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.", ui::vbInformation,
+                   Caption());
         Fill_Plano();
     }
 }

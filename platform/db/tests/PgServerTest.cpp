@@ -199,7 +199,7 @@ TEST_F(PgServerTest, LoginsReachOnlyTheCatalogsGivenThemAndGoWithTheirRights)
     EXPECT_EQ(pg_->Psql("postgres", "SELECT left(rolpassword, 14) FROM pg_authid WHERE rolname = '" + login + "'"),
               "SCRAM-SHA-256$");
 
-    admin.SetLogin(login, "senha dois", false, {});
+    admin.SetLogin(login, "senha dois", false, {given});
     EXPECT_EQ(FailureOf([&] { PgSession s(Settings(login, "senha um", given)); }).native, 18456);
     EXPECT_EQ(FailureOf([&] { PgSession s(Settings(login, "senha dois", given)); }).native, -1);
     const auto logins = admin.Logins();
