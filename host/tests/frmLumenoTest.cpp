@@ -389,12 +389,13 @@ TEST_F(DesktopTest, CallbacksAreLoggedAndShownAndANonZeroFlagBringsTheWindowForw
         const char* status;
         bool forward;
     } cases[] = {
-        {"RemoteKey", 12, 0, "Registo 12 gravado.", false},
-        {"RemoteKey", 12, Variant(), "Registo 12 gravado.", false},
-        {"RemoteKey", 31, 1, "Recibo 31 gravado.", true},
+        // A record the desktop did not open: only that its window closed.
+        {"RemoteKey", 12, 0, "Janela do registo 12 fechada.", false},
+        {"RemoteKey", 12, Variant(), "Janela do registo 12 fechada.", false},
+        {"RemoteKey", 31, 1, "Janela do recibo 31 fechada.", true},
         {"RemoteKey", 0, 20140928, "Janela fechada sem gravar.", true},
-        {"RemoteKey", 5, "x", "Registo 5 gravado.", false},
-        {"RemoteActivate", 7, Variant(), "Registo 7 gravado (posição 3 da lista).", false},
+        {"RemoteKey", 5, "x", "Janela do registo 5 fechada.", false},
+        {"RemoteActivate", 7, Variant(), "Janela do registo 7 fechada (posição 3 da lista).", false},
         {"RemoteActivate", 0, 20140928, "Janela fechada sem gravar.", true},
     };
     for (const auto& c : cases) {
