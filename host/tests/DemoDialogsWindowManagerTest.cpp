@@ -203,7 +203,7 @@ TEST_F(DemoDialogsWindowManager, AHistorysWindowStaysReachableOverTheGreyedHisto
 }
 
 // The desktop's tool windows open over the desktop and stay in front of it when it is clicked: the
-// user's next click reaches their button.
+// user's next click reaches their button. Minimised, they go alone.
 TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
 {
     std::string desktopId;
@@ -244,6 +244,21 @@ TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
         }
         EXPECT_TRUE(desktopActive) << "active: " << Active();
         EXPECT_TRUE(tk::SaveScreenScreenshot(Artifact(std::string(c.window) + "-wm-after-click.png")));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Above(toolId, desktopId); }, 3000))
+            << "the desktop came over it";
+
+        // Minimised, it goes alone: the desktop stays shown. Brought back, it is over the desktop.
+        EXPECT_TRUE(Act([&] { return Xdo("windowminimize " + toolId); }));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return ShownWindow(tool->Caption()).empty(); }, 8000));
+        tk::ProcessEvents(300);
+        EXPECT_EQ(ShownWindow(demo->Window().Caption()), desktopId) << "the desktop went with it";
+        EXPECT_TRUE(Act([&] { return Xdo("windowactivate " + toolId); }));
+        EXPECT_TRUE(tk::ProcessEventsUntil(
+            [&] { return ShownWindow(tool->Caption()) == toolId && WindowGeometry(toolId) == t; }, 8000))
+            << WindowGeometry(toolId) << " was " << t;
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Above(toolId, desktopId); }, 3000));
+        EXPECT_EQ(tool->WindowState(), ui::vbNormal);
+
         c.before(*tool);
         // Still over the desktop: the click on its button reaches it, not the desktop under it.
         const std::weak_ptr<core::Object> alive = tool->weak_from_this();
