@@ -210,9 +210,11 @@ TEST_F(Impressoes, TheLetterCommandByIndex)
         bool composes;
         std::size_t reported = 0;
     } cases[] = {
-        {"print", "btImpressora", [] {},
+        {"print", "btImpressora",
+         [&] { prompts.AnswerMsgBox(ui::vbOK, "A impressão foi guardada no ficheiro PDF:\r\n" + prints + "/print-0001.pdf"); },
          [&] {
              const std::string pdf = prints + "/print-0001.pdf";
+             EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
              ASSERT_TRUE(fs::exists(pdf));
              const std::string text = report::testkit::PdfText(pdf);
              EXPECT_NE(text.find("AU-7"), std::string::npos) << text;
