@@ -428,6 +428,7 @@ TEST_F(ImprimirUserDef, CtrlPPrintsTheLayoutInTheListsOrder)
     w.KeyEvents(17, 0);
     w.KeyEvents('P', 0);
     EXPECT_EQ(prompts.Pending(), 0u) << "the listing's file was not told";
+    ASSERT_FALSE(prompts.Shown().empty());
     EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
     EXPECT_EQ(prompts.Shown().back().buttons, ui::vbInformation);
     ASSERT_TRUE(std::filesystem::exists(printFolder / "print-0001.pdf"));
