@@ -58,6 +58,7 @@ public:
     std::string OpenFileName(ui::FileDialogOptions& request) override { return outer_.OpenFileName(request); }
     std::string SaveFileName(ui::FileDialogOptions& request) override { return outer_.SaveFileName(request); }
     void ShowModal(ui::Form& form, ui::Form* owner) override { outer_.ShowModal(form, owner); }
+    void ModalShowing(ui::Form& form) override { outer_.ModalShowing(form); }
     ui::Menu* PopupMenu(ui::Form& owner, ui::Menu& menu, int flags, double x, double y, ui::Menu* menuDefault) override
     {
         return outer_.PopupMenu(owner, menu, flags, x, y, menuDefault);

@@ -456,6 +456,7 @@ void Form::Show(int modal, Form* owner)
     }
     UpdateMenuBar();
     if (!wasVisible && !shownOnce_) PlaceForShow();
+    if (!wasVisible && modal == vbModal) CurrentPrompts().ModalShowing(*this);
     if (!wasVisible) {
         Bridge::SilentScope quiet;
         settingGeometry_ = true;
@@ -498,6 +499,8 @@ void Form::Show(int modal, Form* owner)
         RestoreFocusSilently();
     }
     if (modal == vbModal && *alive && visible_) CurrentPrompts().ShowModal(*this, owner_);
+    // Modal for that run only, also when it ended before it began.
+    if (modal == vbModal && *alive) window_->setWindowModality(Qt::NonModal);
 }
 
 void Form::BringOwnedForward()
