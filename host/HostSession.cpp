@@ -91,13 +91,13 @@ StoredRow RowOf(db::Recordset& rs)
 HostSession::HostSession(std::optional<ConnectionSettings> settings)
     : settings_(std::move(settings)), callback_(std::make_shared<HostCallback>())
 {
-    callback_->SetRowReader([this](const std::string& table, const std::string& keyField,
-                                   long key) -> std::optional<StoredRow> {
-        db::Recordset rs(Connection(),
-                         "SELECT * FROM " + table + " WHERE " + keyField + " = " + modData::FormatSQLValue(key, 2));
-        if (rs.EOF()) return std::nullopt;
-        return RowOf(rs);
-    });
+    callback_->SetRowReader(
+        [this](const std::string& table, const std::string& keyField, long key) -> std::optional<StoredRow> {
+            db::Recordset rs(Connection(),
+                             "SELECT * FROM " + table + " WHERE " + keyField + " = " + modData::FormatSQLValue(key, 2));
+            if (rs.EOF()) return std::nullopt;
+            return RowOf(rs);
+        });
 }
 
 HostSession::~HostSession()

@@ -280,8 +280,8 @@ TEST_F(DemoDialogsWindowManager, TheLetterPreviewsMessageIsShownEveryTime)
 {
     // An opener that fails at once, as one with no program for the file's type does.
     ::setenv("LUMENO_SHELL_OPEN", "false", 1);
-    script->AnswerInputBox(demo->Scalar(
-        "SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2024-0001873' ORDER BY data_inicio DESC"));
+    script->AnswerInputBox(demo->Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                        "'AU-2024-0001873' ORDER BY data_inicio DESC"));
     demo->Window().CommandMenu("mnAbrirApolice")->Click();
     std::string policyId;
     ui::Form* policy = Shown("frmApolice", policyId);

@@ -224,7 +224,7 @@ TEST(DemoIndicatorsAsConsulta, ARefusedSaveThenNoIsNotReportedAsSaved)
     tk::PromptScript script;
     const std::string term =
         demo.Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2024-0001873' ORDER BY "
-                     "data_inicio DESC");
+                    "data_inicio DESC");
     const std::string before = demo.Scalar("SELECT premio FROM tbClientes_Rarireze WHERE apolice_id = " + term);
     script.AnswerInputBox(term);
     demo.Window().CommandMenu("mnAbrirApolice")->Click();

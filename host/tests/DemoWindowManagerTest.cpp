@@ -317,8 +317,7 @@ TEST_F(DemoWindowManager, TheSearchStaysAboveTheDesktopAndMinimisesAlone)
     // The desktop minimised: the search goes down with it and comes back with it, above it.
     EXPECT_TRUE(Act([&] { return Xdo("windowminimize " + desktop); }));
     EXPECT_TRUE(ui::testkit::ProcessEventsUntil(
-        [&] { return ShownWindow(demo->Window().Caption()).empty() && ShownWindow(search->Caption()).empty(); },
-        8000))
+        [&] { return ShownWindow(demo->Window().Caption()).empty() && ShownWindow(search->Caption()).empty(); }, 8000))
         << "desktop '" << ShownWindow(demo->Window().Caption()) << "' search '" << ShownWindow(search->Caption())
         << "'";
     EXPECT_TRUE(Act([&] { return Xdo("windowactivate " + desktop); }));

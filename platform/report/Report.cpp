@@ -152,10 +152,7 @@ std::string PrintToFolder()
     return folder ? std::string(folder) : std::string();
 }
 
-std::string PrintedToText(const std::string& file)
-{
-    return "A impressão foi guardada no ficheiro PDF:\r\n" + file;
-}
+std::string PrintedToText(const std::string& file) { return "A impressão foi guardada no ficheiro PDF:\r\n" + file; }
 
 void TellPrintedTo(const std::string& file)
 {

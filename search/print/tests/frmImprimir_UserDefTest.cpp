@@ -423,8 +423,8 @@ TEST_F(ImprimirUserDef, CtrlPPrintsTheLayoutInTheListsOrder)
     Rows("tbPesquisas_Print", "", {"recibo_no", "premio_total"});
     frmPesquisar& w = Search("carla");
     // With no printer the listing becomes a file, and the user is told which.
-    prompts.AnswerMsgBox(ui::vbOK, "A impressão foi guardada no ficheiro PDF:\r\n" +
-                                       (printFolder / "print-0001.pdf").string());
+    prompts.AnswerMsgBox(ui::vbOK,
+                         "A impressão foi guardada no ficheiro PDF:\r\n" + (printFolder / "print-0001.pdf").string());
     w.KeyEvents(17, 0);
     w.KeyEvents('P', 0);
     EXPECT_EQ(prompts.Pending(), 0u) << "the listing's file was not told";
