@@ -58,6 +58,7 @@ public:
     std::string OpenFileName(ui::FileDialogOptions& request) override { return outer_.OpenFileName(request); }
     std::string SaveFileName(ui::FileDialogOptions& request) override { return outer_.SaveFileName(request); }
     void ShowModal(ui::Form& form, ui::Form* owner) override { outer_.ShowModal(form, owner); }
+    void ModalShowing(ui::Form& form) override { outer_.ModalShowing(form); }
     ui::Menu* PopupMenu(ui::Form& owner, ui::Menu& menu, int flags, double x, double y, ui::Menu* menuDefault) override
     {
         return outer_.PopupMenu(owner, menu, flags, x, y, menuDefault);
@@ -75,12 +76,36 @@ private:
 };
 } // namespace
 
+namespace {
+StoredRow RowOf(db::Recordset& rs)
+{
+    StoredRow row;
+    for (long i = 0; i < rs.Fields().Count(); ++i) {
+        db::Field& f = rs.Fields(i);
+        row.emplace_back(f.Name(), f.Value().IsNull() ? std::string() : core::CStr(f.Value()));
+    }
+    return row;
+}
+} // namespace
+
 HostSession::HostSession(std::optional<ConnectionSettings> settings)
     : settings_(std::move(settings)), callback_(std::make_shared<HostCallback>())
 {
+    callback_->SetRowReader(
+        [this](const std::string& table, const std::string& keyField, long key) -> std::optional<StoredRow> {
+            db::Recordset rs(Connection(),
+                             "SELECT * FROM " + table + " WHERE " + keyField + " = " + modData::FormatSQLValue(key, 2));
+            if (rs.EOF()) return std::nullopt;
+            return RowOf(rs);
+        });
 }
 
-HostSession::~HostSession() { ShutDown(); }
+HostSession::~HostSession()
+{
+    // The components may hold the callback object longer than the desktop's connection lives.
+    callback_->SetRowReader(nullptr);
+    ShutDown();
+}
 
 core::Variant HostSession::CallbackObject() const { return core::Variant(callback_); }
 
@@ -291,10 +316,13 @@ Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
     if (Instance(command, outcome.text).IsNothing()) return outcome;
     // The desktop's list holds the key's row alone; it keeps no list position.
     core::Variant tRs;
+    OpenedRecord opened{command.table, command.keyField, key, {}};
     try {
         db::Recordset rs(Connection(), "SELECT * FROM " + command.table + " WHERE " + command.keyField + " = " +
                                            modData::FormatSQLValue(key, 2));
         if (rs.EOF()) return {false, "O registo " + std::to_string(key) + " já não existe."};
+        opened.row = RowOf(rs);
+        rs.MoveFirst();
         tRs = std::make_shared<db::RecordsetObject>(std::move(rs));
     } catch (const core::RuntimeError& e) {
         return {false, "Não foi possível ler o registo " + std::to_string(key) + ": " + e.Description()};
@@ -302,6 +330,8 @@ Outcome HostSession::OpenRecord(const DesktopCommand& command, std::int32_t key)
     return Request(command, [&](core::Variant& object) {
         RefusalWatch watch;
         core::Variant pKey = key, tabela = "", strWhere = "", caller = CallbackObject();
+        // Before the call: a window shown modal calls back before it returns.
+        callback_->Opened(std::move(opened));
         com::CallByName(object, "ObjectOpen", com::vbMethod, tRs, pKey, tabela, strWhere, caller);
         if (watch.Refused())
             return PlainCaption(command) + ": pedido recusado para o registo " + std::to_string(key) + ".";

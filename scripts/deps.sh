@@ -13,7 +13,7 @@ packages=(
   dbus libsystemd-dev
   libasound2-dev
   clang libclang-rt-14-dev
-  xvfb openbox xdotool qt6-qpa-plugins libxcb1-dev
+  xvfb openbox xdotool x11-utils qt6-qpa-plugins libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -203,7 +203,7 @@ TEST_F(DemoDialogsWindowManager, AHistorysWindowStaysReachableOverTheGreyedHisto
 }
 
 // The desktop's tool windows open over the desktop and stay in front of it when it is clicked: the
-// user's next click reaches their button.
+// user's next click reaches their button. Minimised, they go alone.
 TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
 {
     std::string desktopId;
@@ -244,6 +244,21 @@ TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
         }
         EXPECT_TRUE(desktopActive) << "active: " << Active();
         EXPECT_TRUE(tk::SaveScreenScreenshot(Artifact(std::string(c.window) + "-wm-after-click.png")));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Above(toolId, desktopId); }, 3000))
+            << "the desktop came over it";
+
+        // Minimised, it goes alone: the desktop stays shown. Brought back, it is over the desktop.
+        EXPECT_TRUE(Act([&] { return Xdo("windowminimize " + toolId); }));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return ShownWindow(tool->Caption()).empty(); }, 8000));
+        tk::ProcessEvents(300);
+        EXPECT_EQ(ShownWindow(demo->Window().Caption()), desktopId) << "the desktop went with it";
+        EXPECT_TRUE(Act([&] { return Xdo("windowactivate " + toolId); }));
+        EXPECT_TRUE(tk::ProcessEventsUntil(
+            [&] { return ShownWindow(tool->Caption()) == toolId && WindowGeometry(toolId) == t; }, 8000))
+            << WindowGeometry(toolId) << " was " << t;
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return Above(toolId, desktopId); }, 3000));
+        EXPECT_EQ(tool->WindowState(), ui::vbNormal);
+
         c.before(*tool);
         // Still over the desktop: the click on its button reaches it, not the desktop under it.
         const std::weak_ptr<core::Object> alive = tool->weak_from_this();
@@ -252,6 +267,63 @@ TEST_F(DemoDialogsWindowManager, TheDesktopsToolWindowsStayOverTheDesktop)
         if (!alive.expired() && tool->IsLoaded()) tk::CloseWindow(*tool);
         tk::ProcessEvents(100);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The letter preview where no program opens the letter, twenty times over: each time the message
+// that says so is shown on the screen, in front of the policy window, and the policy window answers
+// again once it is closed.
+TEST_F(DemoDialogsWindowManager, TheLetterPreviewsMessageIsShownEveryTime)
+{
+    // An opener that fails at once, as one with no program for the file's type does.
+    ::setenv("LUMENO_SHELL_OPEN", "false", 1);
+    script->AnswerInputBox(demo->Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                        "'AU-2024-0001873' ORDER BY data_inicio DESC"));
+    demo->Window().CommandMenu("mnAbrirApolice")->Click();
+    std::string policyId;
+    ui::Form* policy = Shown("frmApolice", policyId);
+    ASSERT_TRUE(policy);
+    // From here on the window system's own prompts and modal windows.
+    script.reset();
+
+    const int tries = 20;
+    int shown = 0;
+    std::string missed;
+    for (int i = 1; i <= tries; ++i) {
+        tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar1"), "btCartas");
+        std::string lettersId;
+        ui::Form* letters = Shown("frmImpressoes", lettersId);
+        ASSERT_TRUE(letters) << "try " << i;
+        bool done = false;
+        int ticks = 0;
+        Soon soon;
+        soon.Until(50, [&] {
+            ui::Form* message = ui::Screen.ActiveForm();
+            if (!message || message->Name() != "frmAbrirFicheiro") return false;
+            const std::string id = ShownWindow(message->Caption());
+            if (!id.empty() && id != lettersId) {
+                ++shown;
+                tk::Click(Control<ui::CommandButton>(*message, "cmdOK"));
+                return done = true;
+            }
+            // Not on the screen after three seconds: taken down so that the test goes on.
+            if (++ticks < 60) return false;
+            missed += " " + std::to_string(i);
+            ui::Unload(*message);
+            return done = true;
+        });
+        tk::ClickButton(Control<ui::Toolbar>(*letters, "Toolbar2"), "btVisualizar");
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return done; }, 15000)) << "try " << i << ": no message";
+        tk::ProcessEvents(50);
+        ASSERT_TRUE(policy->Enabled()) << "try " << i;
+    }
+    ::unsetenv("LUMENO_SHELL_OPEN");
+    EXPECT_EQ(shown, tries) << "not shown at tries" << missed;
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(100);
 }
 
 } // namespace

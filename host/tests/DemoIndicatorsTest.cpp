@@ -159,42 +159,97 @@ TEST_F(DemoIndicators, TheSearchFooterFollowsTheRowsAfterRefrescar)
 }
 
 // The desktop's status line says what came of a request: a window closed after a No saved nothing,
-// a request the component refused opened nothing.
+// a request the component refused opened nothing. It never claims a save the window's callback
+// can't vouch for: after a save and then a No, the record changed, but by the earlier save.
 TEST_F(DemoIndicators, TheStatusLineSaysWhatCameOfTheRequest)
 {
     host::frmLumeno& desk = demo.Window();
     const std::string term =
         demo.Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2024-0001873' ORDER BY "
                      "data_inicio DESC");
-    const auto editAndClose = [&](int answer) {
+    const auto type = [&](ui::Form& w, const char* premium) {
+        auto& premio = Control<ui::TextBox>(w, "FXPremio");
+        tk::FocusTo(premio);
+        premio.SetText("");
+        tk::Type(premio, premium);
+        tk::FocusTo(Control<ui::TextBox>(w, "FXapolice_no"));
+    };
+    // Types a premium and saves it when saved is given, then types another and closes.
+    const auto editAndClose = [&](int answer, const char* saved, const char* typed) {
         ui::Form* w = Open(term);
         ASSERT_TRUE(w);
         tk::ProcessEvents(100);
-        auto& premio = Control<ui::TextBox>(*w, "FXPremio");
-        tk::FocusTo(premio);
-        premio.SetText("");
-        tk::Type(premio, "401,10");
-        tk::FocusTo(Control<ui::TextBox>(*w, "FXapolice_no"));
+        if (saved) {
+            type(*w, saved);
+            tk::ClickButton(Control<ui::Toolbar>(*w, "Toolbar1"), "btGravar");
+            tk::ProcessEvents(50);
+        }
+        type(*w, typed);
         script.AnswerMsgBox(answer, "Foram feitas alterações a esta apólice.");
         tk::CloseWindow(*w);
         tk::ProcessEvents(50);
     };
+    const std::string before = demo.Scalar("SELECT premio FROM tbClientes_Rarireze WHERE apolice_id = " + term);
+    const std::string changed = "Janela do registo " + term + " fechada; o registo foi alterado por sa (";
     const struct
     {
         const char* step;
         std::function<void()> act;
-        std::string status;
+        std::string status; // what it begins with, after the time
+        std::string stored;
     } cases[] = {
-        {"No", [&] { editAndClose(ui::vbNo); }, "Janela fechada sem gravar."},
-        {"Yes", [&] { editAndClose(ui::vbYes); }, "Registo " + term + " gravado."},
+        {"No", [&] { editAndClose(ui::vbNo, nullptr, "401,10"); }, "Janela fechada sem gravar.", before},
+        {"Yes", [&] { editAndClose(ui::vbYes, nullptr, "401,10"); }, changed, "401,1"},
+        {"saved, then No", [&] { editAndClose(ui::vbNo, "402,20", "403,30"); }, changed, "402,2"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
         c.act();
-        EXPECT_TRUE(desk.StatusText().ends_with(c.status)) << c.step << ": " << desk.StatusText();
+        const std::string status = desk.StatusText();
+        EXPECT_NE(status.find("  " + c.status), std::string::npos) << status;
+        EXPECT_EQ(status.find("gravado"), std::string::npos) << status;
+        EXPECT_EQ(demo.Scalar("SELECT premio FROM tbClientes_Rarireze WHERE apolice_id = " + term), c.stored);
     }
-    EXPECT_EQ(demo.Scalar("SELECT premio FROM tbClientes_Rarireze WHERE apolice_id = " + term), "401,1");
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+}
+
+// A save refused for want of the right, then a No: the window closes with nothing stored, and the
+// status line says the record did not change.
+TEST(DemoIndicatorsAsConsulta, ARefusedSaveThenNoIsNotReportedAsSaved)
+{
+    DemoDesktop demo({"--demo", "--user", "consulta"});
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    const std::string term =
+        demo.Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2024-0001873' ORDER BY "
+                    "data_inicio DESC");
+    const std::string before = demo.Scalar("SELECT premio FROM tbClientes_Rarireze WHERE apolice_id = " + term);
+    script.AnswerInputBox(term);
+    demo.Window().CommandMenu("mnAbrirApolice")->Click();
+    ui::Form* w = Active("frmApolice");
+    ASSERT_TRUE(w);
+    tk::ProcessEvents(100);
+    auto& premio = Control<ui::TextBox>(*w, "FXPremio");
+    tk::FocusTo(premio);
+    premio.SetText("");
+    tk::Type(premio, "401,10");
+    tk::FocusTo(Control<ui::TextBox>(*w, "FXapolice_no"));
+    script.AnswerMsgBox(ui::vbOK, "Não tem permissões");
+    tk::ClickButton(Control<ui::Toolbar>(*w, "Toolbar1"), "btGravar");
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u) << "the save was refused";
+    script.AnswerMsgBox(ui::vbNo, "Foram feitas alterações a esta apólice.");
+    tk::CloseWindow(*w);
+    tk::ProcessEvents(50);
+    EXPECT_EQ(script.Pending(), 0u);
+    const std::string status = demo.Window().StatusText();
+    EXPECT_TRUE(status.ends_with("  Janela do registo " + term + " fechada; o registo guardado não mudou.")) << status;
+    EXPECT_EQ(status.find("gravado"), std::string::npos) << status;
+    EXPECT_EQ(demo.Scalar("SELECT premio FROM tbClientes_Rarireze WHERE apolice_id = " + term), before);
+    EXPECT_TRUE(reports.Reports().empty()) << ::testing::PrintToString(reports.Reports());
+    demo.desktop->Session().ShutDown();
 }
 
 TEST(DemoIndicatorsAsConsulta, ARefusedNewPolicyIsNotReportedAsSent)

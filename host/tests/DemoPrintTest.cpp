@@ -1,6 +1,6 @@
 // From the demo desktop without a printer, a user of the receipts search prints the listed receipts
-// with Ctrl+P: a PDF in the demo's home with the search's print layout and the rows in list order;
-// with nothing listed, nothing is printed.
+// with Ctrl+P: a PDF in the demo's home, whose path the desktop says, with the search's print layout
+// and the rows in list order; with nothing listed, nothing is printed.
 #include "host/Desktop.h"
 #include "host/frmLumeno.h"
 #include "host/tests/DemoDesktop.h"
@@ -75,9 +75,12 @@ TEST(DemoPrint, CtrlPPrintsTheListedReceiptsWithTheirPrintLayoutAndNothingWhenNo
         return number == 1 ? item.Text() : item.SubItems(number - 1);
     };
 
+    const auto pdf = std::filesystem::path(folder) / "print-0001.pdf";
+    // The listing says where it went.
+    script.AnswerMsgBox(ui::vbOK, "A impressão foi guardada no ficheiro PDF:\r\n" + pdf.string());
     tk::PressKey(criteria, 'P', ui::vbCtrlMask);
     tk::ProcessEvents(50);
-    const auto pdf = std::filesystem::path(folder) / "print-0001.pdf";
+    EXPECT_EQ(script.Pending(), 0u) << "nothing said where the listing went";
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string text = report::testkit::PdfText(pdf.string());
     for (const char* expected : {"Listagem de Recibos", "Recibo", "Cliente", "Prémio Total", " por sa",

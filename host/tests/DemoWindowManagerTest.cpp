@@ -264,3 +264,64 @@ TEST_F(DemoWindowManager, TheFirstStepsOfAUserFindOpenAndPrint)
 }
 
 } // namespace
+
+// The search is kept above the desktop that opened it, even after a click on the desktop; minimised
+// from its own button it goes alone and the desktop stays shown; the desktop minimised takes the
+// search with it, and brings it back.
+TEST_F(DemoWindowManager, TheSearchStaysAboveTheDesktopAndMinimisesAlone)
+{
+    const std::string desktop = ShownWindow(demo->Window().Caption());
+    ASSERT_FALSE(desktop.empty());
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return Above(window, desktop); }, 5000));
+    // The desktop at the screen's left and the search, smaller, off its left part, so that a click
+    // can reach the desktop.
+    demo->Window().Move(0, demo->Window().Top());
+    ASSERT_TRUE(ui::testkit::ProcessEventsUntil([&] { return WindowGeometry(desktop).x < 20; }, 8000));
+    const Geometry d = WindowGeometry(desktop);
+    search->Move((d.x + 120) * 15.0, 60 * 15.0, 640 * 15.0, 560 * 15.0);
+    ASSERT_TRUE(Until([&](const Geometry& g) { return g.x == d.x + 120 && g.width == 640; })) << OnScreen();
+    const Geometry s = OnScreen();
+
+    // A click on what the search leaves of the desktop, again where a loaded machine lost it.
+    const int x = d.x + 40, y = d.y + d.height / 2;
+    const auto active = [] {
+        std::string id;
+        RunX("xdotool getactivewindow", &id);
+        return id.substr(0, id.find('\n'));
+    };
+    bool desktopActive = false;
+    for (int tries = 0; tries < 3 && !desktopActive; ++tries) {
+        Act([&] { return Xdo("mousemove " + At(x, y)) && Xdo("click 1"); });
+        desktopActive = ui::testkit::ProcessEventsUntil([&] { return active() == desktop; }, 3000);
+    }
+    EXPECT_TRUE(desktopActive) << "active: " << active();
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return Above(window, desktop); }, 3000))
+        << "the desktop came over the search";
+
+    ui::Control& minimise = *search->FindControl("ButtonMin");
+    const int mx = s.x + int(minimise.Left() + minimise.Width() / 2) / 15,
+              my = s.y + int(minimise.Top() + minimise.Height() / 2) / 15;
+    EXPECT_TRUE(Act([&] { return Xdo("mousemove " + At(mx, my)) && Xdo("click 1"); }));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return ShownWindow(search->Caption()).empty(); }, 8000))
+        << "the search is still shown";
+    ui::testkit::ProcessEvents(300);
+    EXPECT_EQ(ShownWindow(demo->Window().Caption()), desktop) << "the desktop went with the search";
+    EXPECT_EQ(demo->Window().WindowState(), ui::vbNormal);
+    EXPECT_TRUE(ui::testkit::SaveScreenScreenshot(std::string(LUMENO_ARTIFACTS_DIR) + "/search-wm-minimised.png"));
+
+    // Brought back, it is above the desktop again.
+    EXPECT_TRUE(Act([&] { return Xdo("windowactivate " + window); }));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search->WindowState() == ui::vbNormal; }, 8000));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return Above(window, desktop); }, 5000));
+
+    // The desktop minimised: the search goes down with it and comes back with it, above it.
+    EXPECT_TRUE(Act([&] { return Xdo("windowminimize " + desktop); }));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil(
+        [&] { return ShownWindow(demo->Window().Caption()).empty() && ShownWindow(search->Caption()).empty(); }, 8000))
+        << "desktop '" << ShownWindow(demo->Window().Caption()) << "' search '" << ShownWindow(search->Caption())
+        << "'";
+    EXPECT_TRUE(Act([&] { return Xdo("windowactivate " + desktop); }));
+    EXPECT_TRUE(ui::testkit::ProcessEventsUntil(
+        [&] { return ShownWindow(search->Caption()) == window && Above(window, desktop); }, 8000));
+    EXPECT_EQ(search->WindowState(), ui::vbNormal);
+}

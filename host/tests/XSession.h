@@ -4,6 +4,7 @@
 // they cannot start.
 #include "platform/ui/testing/Driver.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -99,7 +100,7 @@ class XSession
 public:
     bool Start(std::string& why)
     {
-        for (const char* program : {"Xvfb", "openbox", "xdotool"})
+        for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"})
             if (!OnPath(program)) {
                 why = std::string(program) + " is not installed (scripts/deps.sh installs it)";
                 return false;
@@ -121,11 +122,13 @@ public:
             return false;
         }
         ::setenv("DISPLAY", display_.c_str(), 1);
-        // No edge resistance: a window goes exactly where it is dragged.
+        // No edge resistance: a window goes exactly where it is dragged; a window minimised or
+        // restored is where it ends at once.
         config_ = std::filesystem::temp_directory_path() / ("lumeno-openbox-" + std::to_string(::getpid()) + ".xml");
         std::ofstream(config_) << "<?xml version=\"1.0\"?>\n<openbox_config "
                                   "xmlns=\"http://openbox.org/3.4/rc\"><resistance><strength>0</strength>"
-                                  "<screen_edge_strength>0</screen_edge_strength></resistance></openbox_config>\n";
+                                  "<screen_edge_strength>0</screen_edge_strength></resistance>"
+                                  "<theme><animateIconify>no</animateIconify></theme></openbox_config>\n";
         openbox_ = Spawn({"openbox", "--config-file", config_.string()});
         // The window manager is in place once it names the current desktop.
         if (!openbox_ || !Poll([] { return RunX("xdotool get_desktop"); }, 10000)) {
@@ -202,6 +205,25 @@ inline bool Act(const std::function<bool()>& hand)
     thread.join();
     ui::testkit::ProcessEvents(50);
     return inTime && ok;
+}
+
+// The client windows the window manager stacks, bottom first.
+inline std::vector<std::string> Stacking()
+{
+    std::string text;
+    RunX("xprop -root -notype _NET_CLIENT_LIST_STACKING", &text);
+    std::vector<std::string> ids;
+    for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
+        ids.push_back(std::to_string(std::stoul(text.substr(at), nullptr, 16)));
+    return ids;
+}
+
+// Whether the window of that X id is stacked above the other.
+inline bool Above(const std::string& window, const std::string& other)
+{
+    const auto ids = Stacking();
+    const auto a = std::find(ids.begin(), ids.end(), window), b = std::find(ids.begin(), ids.end(), other);
+    return a != ids.end() && b != ids.end() && a > b;
 }
 
 inline bool Xdo(const std::string& args) { return RunX("xdotool " + args); }

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -389,12 +390,13 @@ TEST_F(DesktopTest, CallbacksAreLoggedAndShownAndANonZeroFlagBringsTheWindowForw
         const char* status;
         bool forward;
     } cases[] = {
-        {"RemoteKey", 12, 0, "Registo 12 gravado.", false},
-        {"RemoteKey", 12, Variant(), "Registo 12 gravado.", false},
-        {"RemoteKey", 31, 1, "Recibo 31 gravado.", true},
+        // A record the desktop did not open: only that its window closed.
+        {"RemoteKey", 12, 0, "Janela do registo 12 fechada.", false},
+        {"RemoteKey", 12, Variant(), "Janela do registo 12 fechada.", false},
+        {"RemoteKey", 31, 1, "Janela do recibo 31 fechada.", true},
         {"RemoteKey", 0, 20140928, "Janela fechada sem gravar.", true},
-        {"RemoteKey", 5, "x", "Registo 5 gravado.", false},
-        {"RemoteActivate", 7, Variant(), "Registo 7 gravado (posição 3 da lista).", false},
+        {"RemoteKey", 5, "x", "Janela do registo 5 fechada.", false},
+        {"RemoteActivate", 7, Variant(), "Janela do registo 7 fechada (posição 3 da lista).", false},
         {"RemoteActivate", 0, 20140928, "Janela fechada sem gravar.", true},
     };
     for (const auto& c : cases) {
@@ -422,6 +424,46 @@ TEST_F(DesktopTest, CallbacksAreLoggedAndShownAndANonZeroFlagBringsTheWindowForw
     for (std::string line; std::getline(log, line);)
         ++lines;
     EXPECT_EQ(lines, 7);
+}
+
+// A window's callback on a record the desktop opened is told against the record's row as stored
+// when it was opened: unchanged, changed (by whom and when, where the row keeps it), or gone; a
+// receipt's callback against the receipt, not against a record that shares its number.
+TEST(HostCallbackText, TheStoredRowSaysWhatBecameOfTheRecord)
+{
+    const StoredRow stamped{{"apolice_id", "5"}, {"premio", "10"}, {"modified_by", "ana"}, {"modified_date", "d1"}};
+    const StoredRow bare{{"apolice_id", "5"}, {"premio", "10"}};
+    std::map<std::string, std::optional<StoredRow>> now; // by table
+    HostCallback callback;
+    callback.SetRowReader([&](const std::string& table, const std::string&, long) { return now[table]; });
+    const struct
+    {
+        const char* step;
+        StoredRow opened;
+        std::optional<StoredRow> stored;
+        std::string status;
+    } cases[] = {
+        {"unchanged", stamped, stamped, "Janela do registo 5 fechada; o registo guardado não mudou."},
+        {"changed", stamped,
+         StoredRow{{"apolice_id", "5"}, {"premio", "11"}, {"modified_by", "rui"}, {"modified_date", "d2"}},
+         "Janela do registo 5 fechada; o registo foi alterado por rui (d2)."},
+        {"changed, no stamp columns", bare, StoredRow{{"apolice_id", "5"}, {"premio", "12"}},
+         "Janela do registo 5 fechada; o registo guardado mudou."},
+        {"gone", stamped, std::nullopt, "Janela do registo 5 fechada; o registo já não existe."},
+    };
+    for (const auto& c : cases) {
+        callback.Opened({"tbClientes_Rarireze", "apolice_id", 5, c.opened});
+        now["tbClientes_Rarireze"] = c.stored;
+        EXPECT_EQ(callback.RemoteKeyText(Variant(5L), 0), c.status) << c.step;
+    }
+
+    now["tbClientes_Rarireze"] = now["tbClientes_Rarireze_Recibos"] = stamped;
+    callback.Opened({"tbClientes_Rarireze", "apolice_id", 5, stamped});
+    EXPECT_EQ(callback.RemoteKeyText(Variant(5L), 1), "Janela do recibo 5 fechada.");
+    callback.Opened({"tbClientes_Rarireze_Recibos", "recibo_id", 5, stamped});
+    EXPECT_EQ(callback.RemoteKeyText(Variant(5L), 1), "Janela do recibo 5 fechada; o registo guardado não mudou.");
+    EXPECT_EQ(callback.RemoteKeyText(Variant(5L), 0), "Janela do registo 5 fechada; o registo guardado não mudou.");
+    EXPECT_EQ(callback.RemoteKeyText(Variant(5L), 0), "Janela do registo 5 fechada.") << "told once per opening";
 }
 
 TEST_F(DesktopTest, StartsOnTheDemoDatabaseAndRendersTheDesktop)

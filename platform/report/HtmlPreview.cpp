@@ -75,9 +75,11 @@ void PrintDocument(QTextDocument& document, const std::string& title)
     printer.setPageLayout(A4());
     printer.setDocName(Q(title));
     if (!folder.empty()) {
+        const std::string file = NextPrintFile(folder);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Q(NextPrintFile(folder)));
+        printer.setOutputFileName(Q(file));
         document.print(&printer);
+        TellPrintedTo(file);
         return;
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
@@ -148,7 +150,7 @@ void FitPage(QTextDocument& document, const QSizeF& paper)
 
 } // namespace
 
-void PrintFile(const std::string& path)
+std::string PrintFile(const std::string& path)
 {
     ui::detail::EnsureApplication();
     std::ifstream in(path, std::ios::binary);
@@ -163,10 +165,12 @@ void PrintFile(const std::string& path)
         document.setPlainText(Q(bytes));
     const std::string folder = PrintToFolder();
     std::unique_ptr<QPrinter> printer;
+    std::string file;
     if (!folder.empty()) {
+        file = NextPrintFile(folder);
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(Q(NextPrintFile(folder)));
+        printer->setOutputFileName(Q(file));
     } else {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) core::Raise(482, "Erro de impressora.");
@@ -175,6 +179,7 @@ void PrintFile(const std::string& path)
     printer->setPageLayout(A4());
     printer->setDocName(Q(std::filesystem::path(path).filename().string()));
     document.print(printer.get());
+    return file;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Prompts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +150,13 @@ std::string PrintToFolder()
 {
     const char* folder = std::getenv("LUMENO_PRINT_TO");
     return folder ? std::string(folder) : std::string();
+}
+
+std::string PrintedToText(const std::string& file) { return "A impressão foi guardada no ficheiro PDF:\r\n" + file; }
+
+void TellPrintedTo(const std::string& file)
+{
+    if (!file.empty()) ui::MsgBox(PrintedToText(file), ui::vbInformation, "Imprimir");
 }
 
 std::string NextPrintFile(const std::string& folder)

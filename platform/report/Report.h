@@ -104,13 +104,19 @@ void SavePdf(const Report& report, const std::string& path);
 void SavePagePng(const Report& report, int page, const std::string& path);
 
 // Every page on the default printer without a dialog; with a print-to-file folder set, a numbered
-// PDF file there instead. Error 482 when there is neither a printer nor a folder.
-void PrintAll(const Report& report);
+// PDF file there instead, whose path it returns ("" for the printer). Error 482 when there is
+// neither a printer nor a folder.
+std::string PrintAll(const Report& report);
 
 // Prints an HTML or text file (UTF-8, or Windows-1252 when it is not UTF-8) on A4 portrait, on the
 // default printer without a dialog; with a print-to-file folder set, a numbered PDF file there
-// instead. Error 53 for a file that cannot be read, 482 when there is neither a printer nor a folder.
-void PrintFile(const std::string& path);
+// instead, whose path it returns ("" for the printer). Error 53 for a file that cannot be read, 482
+// when there is neither a printer nor a folder.
+std::string PrintFile(const std::string& path);
+
+// Tells the user where a print went when it became a file (nothing for "", a printer's print).
+void TellPrintedTo(const std::string& file);
+std::string PrintedToText(const std::string& file);
 
 // The preview: modeless, owned by no window, with page navigation, zoom, print and PDF export.
 void ShowPreview(std::shared_ptr<const Report> report);

@@ -149,7 +149,9 @@ private:
     {
         try {
             if (!PrintToFolder().empty()) {
-                PrintToFile(*report_, NextPrintFile(PrintToFolder()));
+                const std::string file = NextPrintFile(PrintToFolder());
+                PrintToFile(*report_, file);
+                TellPrintedTo(file);
                 return;
             }
             QPrinter printer(QPrinter::HighResolution);
@@ -211,19 +213,21 @@ void SavePagePng(const Report& report, int page, const std::string& path)
     if (!image.save(Q(path))) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
 }
 
-void PrintAll(const Report& report)
+std::string PrintAll(const Report& report)
 {
     ui::detail::EnsureApplication();
     const std::string folder = PrintToFolder();
     if (!folder.empty()) {
-        PrintToFile(report, NextPrintFile(folder));
-        return;
+        const std::string file = NextPrintFile(folder);
+        PrintToFile(report, file);
+        return file;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) core::Raise(482, "Erro de impressora.");
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(Q(report.caption));
     PaintOnPrinter(printer, report);
+    return {};
 }
 
 void ShowPreview(std::shared_ptr<const Report> report)

@@ -88,13 +88,22 @@ void FormWidget::changeEvent(QEvent* event)
             if (auto a = alive.lock(); a && *a) f->BringOwnedForward();
         });
     }
+    // The window manager raised the window: what it owns goes back above it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && form.visible_) {
+        QTimer::singleShot(0, this, [alive = std::weak_ptr<bool>(form.alive_), f = &form] {
+            if (auto a = alive.lock(); a && *a) f->RaiseOwned();
+        });
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !form.showing_) form.OnActivated();
     if (event->type() == QEvent::WindowStateChange && !form.settingGeometry_) {
         int state = (windowState() & Qt::WindowMinimized)   ? vbMinimized
                     : (windowState() & Qt::WindowMaximized) ? vbMaximized
                                                             : vbNormal;
         if (state != form.windowState_) {
+            const int previous = form.windowState_;
             form.windowState_ = state;
+            if (state != vbMinimized) form.minimisedWithOwner_ = false;
+            form.OwnedFollow(previous, state);
             if (state == vbMinimized) form.RaiseResize();
         }
     }
@@ -326,6 +335,8 @@ void Form::SetWindowState(int state)
         if (visible_) window_->showNormal();
     }
     settingGeometry_ = false;
+    if (state != vbMinimized) minimisedWithOwner_ = false;
+    if (visible_) OwnedFollow(previous, state);
     ApplyGeometry();
     RaiseResize();
 }
@@ -427,17 +438,15 @@ void Form::Show(int modal, Form* owner)
     if (!*alive || !loaded_) return;
     if (owner) owner_ = owner;
     if (owner_ && owner_ != this) {
-        // The window system keeps a window above its owner only when it is the owner's dialog: a
-        // window opening over its shown owner becomes one, with the title bar's buttons it had.
+        // A window opening over its shown owner is a dialog to the window system, with the title
+        // bar's buttons it had. It is not made the owner's transient: a window manager minimises
+        // a transient with its parent, and an owned window is minimised alone. Its place above
+        // the owner is kept here instead (RaiseOwned).
         if (!window_->testAttribute(Qt::WA_WState_Created) && owner_->visible_ &&
             window_->windowType() == Qt::Window)
             window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                     Qt::WindowCloseButtonHint);
-        window_->winId();
-        owner_->window_->winId();
-        if (window_->windowHandle() && owner_->window_->windowHandle())
-            window_->windowHandle()->setTransientParent(owner_->window_->windowHandle());
     }
     const bool wasVisible = visible_;
     visible_ = true;
@@ -447,6 +456,7 @@ void Form::Show(int modal, Form* owner)
     }
     UpdateMenuBar();
     if (!wasVisible && !shownOnce_) PlaceForShow();
+    if (!wasVisible && modal == vbModal) CurrentPrompts().ModalShowing(*this);
     if (!wasVisible) {
         Bridge::SilentScope quiet;
         settingGeometry_ = true;
@@ -489,6 +499,8 @@ void Form::Show(int modal, Form* owner)
         RestoreFocusSilently();
     }
     if (modal == vbModal && *alive && visible_) CurrentPrompts().ShowModal(*this, owner_);
+    // Modal for that run only, also when it ended before it began.
+    if (modal == vbModal && *alive) window_->setWindowModality(Qt::NonModal);
 }
 
 void Form::BringOwnedForward()
@@ -502,6 +514,39 @@ void Form::BringOwnedForward()
     if (!latest) return;
     latest->window_->raise();
     latest->window_->activateWindow();
+}
+
+std::vector<Form*> Form::OwnedShown() const
+{
+    std::vector<Form*> owned;
+    for (auto& [handle, form] : Handles())
+        if (form->owner_ == this && form != this && form->visible_) owned.push_back(form);
+    std::sort(owned.begin(), owned.end(), [](Form* a, Form* b) { return a->shownSerial_ < b->shownSerial_; });
+    return owned;
+}
+
+void Form::RaiseOwned()
+{
+    if (QGuiApplication::platformName() == "offscreen") return;
+    for (Form* form : OwnedShown()) {
+        if (form->windowState_ == vbMinimized) continue;
+        form->window_->raise();
+        form->RaiseOwned();
+    }
+}
+
+void Form::OwnedFollow(int previous, int state)
+{
+    if (state == previous) return;
+    for (Form* form : OwnedShown()) {
+        if (state == vbMinimized && form->windowState_ != vbMinimized) {
+            form->minimisedWithOwner_ = true;
+            form->window_->showMinimized();
+        } else if (previous == vbMinimized && form->minimisedWithOwner_) {
+            form->minimisedWithOwner_ = false;
+            form->window_->showNormal();
+        }
+    }
 }
 
 void Form::PlaceForShow()
@@ -677,10 +722,6 @@ bool SetParent(Form& window, long parentHandle)
     Form* parent = FormFromHandle(parentHandle);
     if (!parent || parent == &window) return false;
     window.owner_ = parent;
-    window.window_->winId();
-    parent->window_->winId();
-    if (window.window_->windowHandle() && parent->window_->windowHandle())
-        window.window_->windowHandle()->setTransientParent(parent->window_->windowHandle());
     return true;
 }
 

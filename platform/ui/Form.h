@@ -137,6 +137,12 @@ private:
     void PlaceForShow();
     // Raises and activates the window this one owns that was shown last (this one disabled).
     void BringOwnedForward();
+    // The shown windows this one owns, oldest first.
+    std::vector<Form*> OwnedShown() const;
+    // Puts the windows this one owns back above it (and theirs above them), without activating them.
+    void RaiseOwned();
+    // The windows this one owns go down with it when it is minimised and come back with it.
+    void OwnedFollow(int previous, int state);
     void RaiseResize();
     void OnWindowResized(int clientWidthPx, int clientHeightPx);
     void OnWindowMoved(int xPx, int yPx);
@@ -178,6 +184,8 @@ private:
     // Its own code or the user gave the window a place: the first show keeps it there.
     bool placed_ = false;
     long shownSerial_ = 0;
+    // Minimised because its owner was, not by itself.
+    bool minimisedWithOwner_ = false;
     detail::FormWidget* window_ = nullptr;
     QWidget* client_ = nullptr;
     QWidget* menuBar_ = nullptr;

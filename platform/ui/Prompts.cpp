@@ -81,6 +81,8 @@ int UnattendedPrompts::MsgBox(const std::string& prompt, int buttons, const std:
 std::string UnattendedPrompts::InputBox(const std::string&, const std::string&, const std::string&) { return {}; }
 std::string UnattendedPrompts::OpenFileName(FileDialogOptions&) { return {}; }
 std::string UnattendedPrompts::SaveFileName(FileDialogOptions&) { return {}; }
+void Prompts::ModalShowing(Form&) {}
+
 void UnattendedPrompts::ShowModal(Form&, Form*) {}
 Menu* UnattendedPrompts::PopupMenu(Form&, Menu&, int, double, double, Menu*) { return nullptr; }
 void UnattendedPrompts::DoEvents() { outer_.DoEvents(); }

@@ -49,6 +49,9 @@ public:
     virtual std::string SaveFileName(FileDialogOptions& request) = 0;
     // Runs a window shown modally; returns when it is hidden or unloaded.
     virtual void ShowModal(Form& form, Form* owner) = 0;
+    // A window about to be shown for ShowModal, before it is put on the screen: prompts that run
+    // it on the screen make it modal here, so that it is shown once, already modal.
+    virtual void ModalShowing(Form& form);
     // Shows a menu's visible entries at a point of the owner's inside (twips) and returns the entry
     // chosen, nullptr when the menu was dismissed.
     virtual Menu* PopupMenu(Form& owner, Menu& menu, int flags, double x, double y, Menu* defaultMenu) = 0;

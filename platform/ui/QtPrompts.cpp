@@ -135,13 +135,24 @@ public:
         return detail::RunFileDialog(o, true);
     }
 
+    void ModalShowing(Form& form) override
+    {
+        if (QWidget* window = detail::Bridge::WindowOf(form)) window->setWindowModality(Qt::ApplicationModal);
+    }
+
     void ShowModal(Form& form, Form*) override
     {
         RefuseHeadless("Modal window", form.Name());
         QPointer<QWidget> window = detail::Bridge::WindowOf(form);
-        window->setWindowModality(Qt::ApplicationModal);
-        window->hide();
-        window->show();
+        if (window->windowModality() != Qt::ApplicationModal) {
+            // Shown before it was known modal: the window system takes modality only from a
+            // showing. Shown, hidden and shown again at once, a window manager may lose the second
+            // showing and leave the window off the screen while it blocks every other, so this is
+            // only for a window that was already on the screen.
+            window->setWindowModality(Qt::ApplicationModal);
+            window->hide();
+            window->show();
+        }
         while (window && form.Visible() && form.IsLoaded())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         if (window) window->setWindowModality(Qt::NonModal);

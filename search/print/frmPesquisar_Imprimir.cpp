@@ -24,7 +24,8 @@ void frmPesquisar::mnImprimir_Click()
         in.forcedWhere = PForcedWhere;
         in.sortTables = ListagemSQL::ListOrderTables();
         in.caption = strPrintCaption;
-        if (const auto report = ListagemJob(in)) report::PrintAll(*report);
+        // Without a printer the listing becomes a file: the user is told which.
+        if (const auto report = ListagemJob(in)) report::TellPrintedTo(report::PrintAll(*report));
     });
 }
 

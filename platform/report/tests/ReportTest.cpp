@@ -125,8 +125,9 @@ TEST(Report, PrintsToNumberedFilesInThePrintFolderAndPreviewsOnItsOwn)
     std::filesystem::remove_all(folder);
     setenv("LUMENO_PRINT_TO", folder.c_str(), 1);
     const Report r = Fixture(120);
-    PrintAll(r);
-    PrintAll(r);
+    // Each print tells its file, for the caller to say where it went.
+    EXPECT_EQ(PrintAll(r), (folder / "print-0001.pdf").string());
+    EXPECT_EQ(PrintAll(r), (folder / "print-0002.pdf").string());
     unsetenv("LUMENO_PRINT_TO");
     ASSERT_TRUE(std::filesystem::exists(folder / "print-0001.pdf"));
     ASSERT_TRUE(std::filesystem::exists(folder / "print-0002.pdf"));

@@ -198,6 +198,27 @@ TEST(FormLifecycle, AWindowOutlivingItsOwnerForgetsIt)
     EXPECT_TRUE(parented.Visible());
 }
 
+// Owned windows go down with their owner and come back with it; one minimised by itself stays
+// down when its owner comes back, and minimising it leaves the owner as it was.
+TEST(FormLifecycle, OwnedWindowsFollowTheirOwnersMinimiseAlone)
+{
+    testkit::PromptScript script;
+    frmSample owner, first, second;
+    owner.Show();
+    first.Show(vbModeless, &owner);
+    second.Show(vbModeless, &owner);
+    second.SetWindowState(vbMinimized);
+    testkit::ProcessEvents(20);
+    EXPECT_EQ(owner.WindowState(), vbNormal);
+
+    owner.SetWindowState(vbMinimized);
+    EXPECT_TRUE(testkit::ProcessEventsUntil([&] { return first.WindowState() == vbMinimized; }, 2000));
+    owner.SetWindowState(vbNormal);
+    EXPECT_TRUE(testkit::ProcessEventsUntil([&] { return first.WindowState() == vbNormal; }, 2000));
+    testkit::ProcessEvents(20);
+    EXPECT_EQ(second.WindowState(), vbMinimized);
+}
+
 TEST(FormControls, KeptInCreationOrderAndFoundByName)
 {
     frmSample form;

@@ -210,9 +210,14 @@ TEST_F(Impressoes, TheLetterCommandByIndex)
         bool composes;
         std::size_t reported = 0;
     } cases[] = {
-        {"print", "btImpressora", [] {},
+        {"print", "btImpressora",
+         [&] {
+             prompts.AnswerMsgBox(ui::vbOK,
+                                  "A impressão foi guardada no ficheiro PDF:\r\n" + prints + "/print-0001.pdf");
+         },
          [&] {
              const std::string pdf = prints + "/print-0001.pdf";
+             EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
              ASSERT_TRUE(fs::exists(pdf));
              const std::string text = report::testkit::PdfText(pdf);
              EXPECT_NE(text.find("AU-7"), std::string::npos) << text;
@@ -227,8 +232,8 @@ TEST_F(Impressoes, TheLetterCommandByIndex)
                                                        note + "MS-2024", "--attach", LastLetter()}));
          },
          true},
-        {"mail without a signature key",
-         "btEmail", [&] { component.Execute("UPDATE tbContactos SET chave = NULL WHERE contacto_id = 1"); },
+        {"mail without a signature key", "btEmail",
+         [&] { component.Execute("UPDATE tbContactos SET chave = NULL WHERE contacto_id = 1"); },
          [&] { EXPECT_EQ(Mails(++mailed).back().at(3), note); }, true},
         {"mail without a mail program", "btEmail",
          [&] { ::setenv("LUMENO_SHELL_MAIL", (home + "/nenhum").c_str(), 1); },

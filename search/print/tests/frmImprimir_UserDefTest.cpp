@@ -422,8 +422,15 @@ TEST_F(ImprimirUserDef, CtrlPPrintsTheLayoutInTheListsOrder)
 {
     Rows("tbPesquisas_Print", "", {"recibo_no", "premio_total"});
     frmPesquisar& w = Search("carla");
+    // With no printer the listing becomes a file, and the user is told which.
+    prompts.AnswerMsgBox(ui::vbOK,
+                         "A impressão foi guardada no ficheiro PDF:\r\n" + (printFolder / "print-0001.pdf").string());
     w.KeyEvents(17, 0);
     w.KeyEvents('P', 0);
+    EXPECT_EQ(prompts.Pending(), 0u) << "the listing's file was not told";
+    ASSERT_FALSE(prompts.Shown().empty());
+    EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
+    EXPECT_EQ(prompts.Shown().back().buttons, ui::vbInformation);
     ASSERT_TRUE(std::filesystem::exists(printFolder / "print-0001.pdf"));
     EXPECT_EQ(report::OpenPreviews(), 0);
     const std::string text = PdfText((printFolder / "print-0001.pdf").string());

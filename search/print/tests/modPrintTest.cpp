@@ -390,6 +390,7 @@ TEST_F(Print, ThePreviewOverTheSearchWindowPrintsAndGivesItBack)
         owner = report::HtmlPreviewOwner();
         modal = report::HtmlPreviewIsModal();
         report::GrabHtmlPreview(std::string(LUMENO_ARTIFACTS_DIR) + "/print-preview.png");
+        prompts.AnswerMsgBox(ui::vbOK, "A impressão foi guardada no ficheiro PDF:\r\n" + printTo + "/print-0001.pdf");
         report::PrintHtmlPreview();
         report::CloseHtmlPreview();
     };
@@ -404,6 +405,8 @@ TEST_F(Print, ThePreviewOverTheSearchWindowPrintsAndGivesItBack)
     EXPECT_NE(text.find("Recibos de teste"), std::string::npos) << text;
     EXPECT_NE(text.find(firstRow), std::string::npos) << text;
     EXPECT_NE(text.find("Registos:"), std::string::npos);
-    EXPECT_TRUE(prompts.Shown().empty());
+    // The only prompt says where the print went.
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }

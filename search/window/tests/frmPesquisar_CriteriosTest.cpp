@@ -305,6 +305,7 @@ TEST_F(SearchCriteriaWindow, TheCommandsClearCloseAndTheShortcuts)
     w->strWhere.clear();
     const auto printed = std::filesystem::temp_directory_path() / ("criterios_" + std::to_string(getpid()));
     setenv("LUMENO_PRINT_TO", printed.c_str(), 1);
+    prompts.AnswerMsgBox(ui::vbOK, (printed / "print-0001.pdf").string());
     w->KeyEvents('P', 0);
     unsetenv("LUMENO_PRINT_TO");
     EXPECT_EQ(w->ListView1.ListItems().Count(), 4) << "Ctrl+P prints and lists again";
