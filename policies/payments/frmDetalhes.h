@@ -18,6 +18,10 @@
 #include <memory>
 #include <string>
 
+namespace db {
+class Connection;
+}
+
 namespace policies {
 
 class frmDetalhes : public ui::Form
@@ -102,6 +106,11 @@ private:
     void FillCashBoxes();
     // The excess of an overpayment kept apart from vvPago, so that a second OK never counts it twice.
     double Excess() const;
+    // A new row's receipt: what its instalments held paid when the window opened, and whether that
+    // still holds (read under the receipt's lock, inside the write's unit).
+    double ReceiptPaid(db::Connection& cn) const;
+    bool ReceiptPaidSinceLoaded(db::Connection& cn) const;
+    double receiptPaidLoaded_ = 0;
     bool transferFailed_ = false;
 };
 

@@ -183,33 +183,42 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
                       accounting + "')");
     component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
                       component.database.DataSource() + "')");
+    const struct
+    {
+        const char* prefix;
+        bool newRow; // the window on a receipt without instalment rows, creating one
+    } cases[] = {{"P", false}, {"Q", true}};
     Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
     Peer import = Start(LUMENO_IMPORT_PEER);
-    for (int round = 1; round <= Rounds; ++round) {
-        const long recibo = Receipt("P" + S(round) + "N1");
-        const long row = core::CLng(Committed(
-            "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo)));
-        ASSERT_TRUE(window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
-        ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
-        // The import has read that nothing is paid yet when the user presses OK.
-        ASSERT_TRUE(import->WriteLine("collections P" + S(round) + "N 1 1 100 hold"));
-        ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-        ASSERT_TRUE(window->WriteLine("pay"));
-        // The window waits for the import: an answer now is a payment made under the import's feet.
-        std::optional<std::string> early = window->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "round " << round << ": " << *early;
-        ASSERT_TRUE(import->WriteLine("go"));
-        const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
-        Tally tally;
-        Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
-        EXPECT_EQ(tally.done, 1) << "round " << round;
-        EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos)
-            << "round " << round << ": " << paid;
-        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0 AND recibo_id = " + S(recibo)), 1)
-            << "round " << round;
-        EXPECT_EQ(Legs(client, recibo, 7), "0/100") << "round " << round;
-        EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << "round " << round;
-        ExpectBalanced();
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            const std::string prefix = c.prefix + S(round) + "N";
+            const long recibo = Receipt(prefix + "1");
+            const std::string where = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo);
+            if (c.newRow) component.Execute("DELETE" + where);
+            const long row = c.newRow ? 0 : core::CLng(Committed("SELECT MIN(p_pagamento_id)" + where));
+            ASSERT_TRUE(
+                window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client) + (c.newRow ? " 100" : "")));
+            ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
+            // The import has read that nothing is paid yet when the user presses OK.
+            ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold"));
+            ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+            ASSERT_TRUE(window->WriteLine("pay"));
+            // The window waits for the import: an answer now is a payment made under the import's feet.
+            std::optional<std::string> early = window->ReadLine(HeldWaitMs);
+            EXPECT_FALSE(early) << prefix << ": " << *early;
+            ASSERT_TRUE(import->WriteLine("go"));
+            const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
+            Tally tally;
+            Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+            EXPECT_EQ(tally.done, 1) << prefix;
+            EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos) << prefix << ": " << paid;
+            EXPECT_EQ(Count(where + " AND pago > 0"), 1) << prefix;
+            EXPECT_EQ(Count(where), 1) << prefix;
+            EXPECT_EQ(Legs(client, recibo, 7), "0/100") << prefix;
+            EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << prefix;
+            ExpectBalanced();
+        }
     }
 }
 
