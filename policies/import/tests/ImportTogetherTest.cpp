@@ -276,6 +276,42 @@ TEST_F(ImportingTogether, APlanOrACreditUseOfAReceiptAnImportIsCollectingWaitsAn
     }
 }
 
+TEST_F(ImportingTogether, ARefundPaidOutWhileAnImportCollectsItWaitsAndIsPaidOnce)
+{
+    component.Execute("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
+    // The accounting catalog, where the window's link finds it.
+    const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
+                      accounting + "')");
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+                      component.database.DataSource() + "')");
+    Peer import = Start(LUMENO_IMPORT_PEER);
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string prefix = "D" + S(round) + "N";
+        const long recibo = Receipt(prefix + "1", 3);
+        Set(recibo, "pp_valor = 0, p_directo = 0");
+        core::testkit::PipedChild window({LUMENO_PAYMENTS_PEER, component.database.ConnectionString(), component.user,
+                                          "payout", S(recibo), S(client), S(insurer), "02-04-2025",
+                                          component.database.User(), component.database.Password()});
+        ASSERT_EQ(window.ReadLine(ReplyWaitMs).value_or("no answer"), "ready") << prefix;
+        // The import has read the refund unpaid when the user ticks it paid.
+        ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold-row"));
+        ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        ASSERT_TRUE(window.WriteLine("go"));
+        std::optional<std::string> early = window.ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << prefix << ": " << *early;
+        ASSERT_TRUE(import->WriteLine("go"));
+        const std::string acted = early ? *early : window.ReadLine(ReplyWaitMs).value_or("no answer");
+        Tally tally;
+        Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+        EXPECT_EQ(tally.done, 1) << prefix;
+        EXPECT_EQ(Words(acted).size() > 1 ? Words(acted)[1] : acted, "0") << prefix << ": the window paid";
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 28 AND related_id = " + S(recibo)), 2)
+            << prefix << ": one payout, two legs";
+        ExpectBalanced();
+    }
+}
+
 TEST_F(ImportingTogether, TwoReceiptsOfAContractNeedingItsRenewalLandOnOneNewTerm)
 {
     Peer a = Start(LUMENO_IMPORT_PEER), b = Start(LUMENO_IMPORT_PEER);
