@@ -186,8 +186,8 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
     const struct
     {
         const char* prefix;
-        bool newRow; // the window on a receipt without instalment rows, creating one
-    } cases[] = {{"P", false}, {"Q", true}};
+        const char* newRow; // the window on a receipt without instalment rows, creating one of 100
+    } cases[] = {{"P", nullptr}, {"Q", " 100"}, {"S", " 100 unpaid"}};
     Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
     Peer import = Start(LUMENO_IMPORT_PEER);
     for (const auto& c : cases) {
@@ -198,7 +198,7 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
             if (c.newRow) component.Execute("DELETE" + where);
             const long row = c.newRow ? 0 : core::CLng(Committed("SELECT MIN(p_pagamento_id)" + where));
             ASSERT_TRUE(
-                window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client) + (c.newRow ? " 100" : "")));
+                window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client) + (c.newRow ? c.newRow : "")));
             ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
             // The import has read that nothing is paid yet when the user presses OK.
             ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold"));
