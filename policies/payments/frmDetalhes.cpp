@@ -190,19 +190,16 @@ void frmDetalhes::Form_Load()
     });
 }
 
-double frmDetalhes::ReceiptPaid(db::Connection& cn) const
+Currency frmDetalhes::ReceiptPaid(db::Connection& cn) const
 {
     db::Recordset rs(cn, "SELECT SUM(ISNULL(pago, 0)) AS pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
                          "recibo_id = " +
                              FormatSQLValue(Recibo_ID, 2));
     const Variant pago = rs.EOF() ? Variant() : rs["pago"].Value();
-    return Missing(pago) ? 0 : core::CDbl(pago);
+    return Missing(pago) ? Currency() : payments::RoundCents(core::CCur(pago));
 }
 
-bool frmDetalhes::ReceiptPaidSinceLoaded(db::Connection& cn) const
-{
-    return Rounded(ReceiptPaid(cn)) != Rounded(receiptPaidLoaded_);
-}
+bool frmDetalhes::ReceiptPaidSinceLoaded(db::Connection& cn) const { return ReceiptPaid(cn) != receiptPaidLoaded_; }
 
 double frmDetalhes::Excess() const
 {
