@@ -147,6 +147,7 @@ void frmDetalhes::Form_Load()
             }
         }
         if (P_Pagamento_ID == 0) {
+            receiptPaidLoaded_ = ReceiptPaid(cn);
             FXData.SetValue(modCode::GetServerDate());
             if (FXModo_Pagamento.ListCount() > 0) FXModo_Pagamento.SetListIndex(0);
             vvValor = vvPago = vvPagoAnterior = 0;
@@ -188,6 +189,17 @@ void frmDetalhes::Form_Load()
         return true;
     });
 }
+
+Currency frmDetalhes::ReceiptPaid(db::Connection& cn) const
+{
+    db::Recordset rs(cn, "SELECT SUM(ISNULL(pago, 0)) AS pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                         "recibo_id = " +
+                             FormatSQLValue(Recibo_ID, 2));
+    const Variant pago = rs.EOF() ? Variant() : rs["pago"].Value();
+    return Missing(pago) ? Currency() : payments::RoundCents(core::CCur(pago));
+}
+
+bool frmDetalhes::ReceiptPaidSinceLoaded(db::Connection& cn) const { return ReceiptPaid(cn) != receiptPaidLoaded_; }
 
 double frmDetalhes::Excess() const
 {
@@ -275,6 +287,12 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
         return Trap("frmDetalhes", "Command1_Click", false, [&] {
             HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
             if (id == 0) {
+                // A new row pays the receipt again only if nobody paid it since the window opened (an
+                // import collection, for one, replaces the receipt's rows by its own paid row).
+                if (ReceiptPaidSinceLoaded(cn)) {
+                    concurrent = true;
+                    return false;
+                }
                 cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
                            FormatSQLValue(Recibo_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ")");
                 db::Recordset last(cn, "SELECT @@Identity as last");
@@ -372,7 +390,14 @@ bool frmDetalhes::SaveDetails()
             return false;
         }
     } else {
-        // A new row with nothing paid yet: created with its details in the same unit.
+        // A new row with nothing paid yet: created with its details in the same unit, unless the receipt
+        // was paid since the window opened (the new row would ask the client for it again).
+        HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
+        if (ReceiptPaidSinceLoaded(cn)) {
+            tx.Rollback();
+            AnotherUserPaid();
+            return false;
+        }
         cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
                    FormatSQLValue(Recibo_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ")");
         db::Recordset last(cn, "SELECT @@Identity as last");

@@ -4,6 +4,7 @@
 // the accounting product's bank transfer, together or not at all) or saves the row's details. Opened
 // by the collection window's plan list and by the class Pagamentos; it tells its opener when it closes.
 #include "common/frmMainChilds.h"
+#include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -17,6 +18,10 @@
 
 #include <memory>
 #include <string>
+
+namespace db {
+class Connection;
+}
 
 namespace policies {
 
@@ -102,6 +107,11 @@ private:
     void FillCashBoxes();
     // The excess of an overpayment kept apart from vvPago, so that a second OK never counts it twice.
     double Excess() const;
+    // A new row's receipt: what its instalments held paid when the window opened, and whether that
+    // still holds (read under the receipt's lock, inside the write's unit).
+    core::Currency ReceiptPaid(db::Connection& cn) const;
+    bool ReceiptPaidSinceLoaded(db::Connection& cn) const;
+    core::Currency receiptPaidLoaded_;
     bool transferFailed_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
@@ -222,6 +223,9 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
         return Trap(
             "frmPlanoPag", "FXEPag_Efectuado_Click", false,
             [&] {
+                // The import's collection of the receipt sets the same flag after its read under this
+                // lock: without it, it would post the payout again once this one commits.
+                HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
                 // The stored flag is the statement's condition: a payment registered or undone
                 // meanwhile (another window) changes no row, and nothing more is written.
                 long changed = 0;

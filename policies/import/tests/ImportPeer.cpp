@@ -8,10 +8,10 @@
 //       unless given, through Importar, stored ones updated with update, the term's premiums recomputed
 //       with recompute; with hold, the first stops once it has read the stored receipt (hold-premiums:
 //       the term's receipts for its premiums), answers "held" and goes on at the next line;
-//   "collections <prefix> <first> <last> <valor> [hold]": those receipts collected at the brokerage,
-//       each committed by its own call; with hold, the first collection stops once it has read the
-//       receipt's payments, answers "held" and goes on at the line "go", so that another desktop can
-//       act in between;
+//   "collections <prefix> <first> <last> <valor> [hold | hold-row]": those receipts collected at the
+//       brokerage, each committed by its own call; with hold, the first collection stops once it has
+//       read the receipt's payments (hold-row: the receipt row, for a refund that reads no payments),
+//       answers "held" and goes on at the line "go", so that another desktop can act in between;
 //   "returns <prefix> <first> <last>", "insurer <prefix> <first> <last>": those receipts returned to
 //       the insurer, or collected by it, each committed by its own call.
 #include "platform/core/Conversions.h"
@@ -154,6 +154,8 @@ int main(int argc, char** argv)
             in >> valor >> hold;
             // The payments read, before anything is written.
             if (hold == "hold") holdAfter = {"total_pago"};
+            // The brokerage is read right after the receipt row.
+            if (hold == "hold-row") holdAfter = {"FROM tbEmpresas"};
             for (int i = first; i <= last; ++i) {
                 long id = 0;
                 std::string warning;

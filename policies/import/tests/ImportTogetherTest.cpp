@@ -183,32 +183,131 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
                       accounting + "')");
     component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
                       component.database.DataSource() + "')");
+    const struct
+    {
+        const char* prefix;
+        const char* newRow; // the window on a receipt without instalment rows, creating one of 100
+    } cases[] = {{"P", nullptr}, {"Q", " 100"}, {"S", " 100 unpaid"}};
     Peer window = Start(LUMENO_PAYMENT_PEER, {component.database.User(), component.database.Password()});
     Peer import = Start(LUMENO_IMPORT_PEER);
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            const std::string prefix = c.prefix + S(round) + "N";
+            const long recibo = Receipt(prefix + "1");
+            const std::string where = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo);
+            if (c.newRow) component.Execute("DELETE" + where);
+            const long row = c.newRow ? 0 : core::CLng(Committed("SELECT MIN(p_pagamento_id)" + where));
+            ASSERT_TRUE(
+                window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client) + (c.newRow ? c.newRow : "")));
+            ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
+            // The import has read that nothing is paid yet when the user presses OK.
+            ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold"));
+            ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+            ASSERT_TRUE(window->WriteLine("pay"));
+            // The window waits for the import: an answer now is a payment made under the import's feet.
+            std::optional<std::string> early = window->ReadLine(HeldWaitMs);
+            EXPECT_FALSE(early) << prefix << ": " << *early;
+            ASSERT_TRUE(import->WriteLine("go"));
+            const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
+            Tally tally;
+            Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+            EXPECT_EQ(tally.done, 1) << prefix;
+            EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos) << prefix << ": " << paid;
+            EXPECT_EQ(Count(where + " AND pago > 0"), 1) << prefix;
+            EXPECT_EQ(Count(where), 1) << prefix;
+            EXPECT_EQ(Legs(client, recibo, 7), "0/100") << prefix;
+            EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << prefix;
+            ExpectBalanced();
+        }
+    }
+}
+
+TEST_F(ImportingTogether, APlanOrACreditUseOfAReceiptAnImportIsCollectingWaitsAndFindsItCollected)
+{
+    const struct
+    {
+        const char* prefix;
+        const char* action; // a payments_peer action on the receipt (its instalment row, the whole 100)
+    } cases[] = {{"G", "plan"}, {"U", "use"}};
+    // The plan asks for a payment mode.
+    component.Execute("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
+    Peer import = Start(LUMENO_IMPORT_PEER);
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            const std::string prefix = c.prefix + S(round) + "N";
+            const long recibo = Receipt(prefix + "1");
+            const std::string where = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo);
+            const long row = core::CLng(Committed("SELECT MIN(p_pagamento_id)" + where));
+            std::vector<std::string> args{LUMENO_PAYMENTS_PEER, component.database.ConnectionString(), component.user,
+                                          c.action};
+            if (std::string(c.action) == "plan") {
+                for (const std::string& a : {S(recibo), S(client), S(insurer), std::string("3")})
+                    args.push_back(a);
+            } else {
+                component.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, tipo_id, debito, credito) "
+                                  "VALUES (" +
+                                  S(client) + ", 1, 0, 100)");
+                for (const std::string& a : {S(client), S(recibo), S(row), std::string("100")})
+                    args.push_back(a);
+            }
+            core::testkit::PipedChild window(args);
+            ASSERT_EQ(window.ReadLine(ReplyWaitMs).value_or("no answer"), "ready") << prefix;
+            // The import has read that nothing is paid yet when the user acts.
+            ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold"));
+            ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+            ASSERT_TRUE(window.WriteLine("go"));
+            std::optional<std::string> early = window.ReadLine(HeldWaitMs);
+            EXPECT_FALSE(early) << prefix << ": " << *early;
+            ASSERT_TRUE(import->WriteLine("go"));
+            const std::string acted = early ? *early : window.ReadLine(ReplyWaitMs).value_or("no answer");
+            Tally tally;
+            Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+            EXPECT_EQ(tally.done, 1) << prefix;
+            EXPECT_EQ(Words(acted).size() > 1 ? Words(acted)[1] : acted, "0") << prefix << ": the window wrote";
+            EXPECT_EQ(Count(where), 1) << prefix;
+            EXPECT_EQ(Count(where + " AND pago = 100"), 1) << prefix;
+            EXPECT_EQ(Legs(client, recibo, 7), "0/100") << prefix;
+            EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 120 AND related_id = " + S(recibo)), 0)
+                << prefix << ": the credit spent on a collected receipt";
+            EXPECT_EQ(Count("FROM tbClientes_Creditos_Caixa WHERE tipo_id = 2 AND recibo_id = " + S(recibo)), 0)
+                << prefix;
+            ExpectBalanced();
+        }
+    }
+}
+
+TEST_F(ImportingTogether, ARefundPaidOutWhileAnImportCollectsItWaitsAndIsPaidOnce)
+{
+    component.Execute("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
+    // The accounting catalog, where the window's link finds it.
+    const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
+                      accounting + "')");
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+                      component.database.DataSource() + "')");
+    Peer import = Start(LUMENO_IMPORT_PEER);
     for (int round = 1; round <= Rounds; ++round) {
-        const long recibo = Receipt("P" + S(round) + "N1");
-        const long row = core::CLng(Committed(
-            "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo)));
-        ASSERT_TRUE(window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
-        ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
-        // The import has read that nothing is paid yet when the user presses OK.
-        ASSERT_TRUE(import->WriteLine("collections P" + S(round) + "N 1 1 100 hold"));
+        const std::string prefix = "D" + S(round) + "N";
+        const long recibo = Receipt(prefix + "1", 3);
+        Set(recibo, "pp_valor = 0, p_directo = 0");
+        core::testkit::PipedChild window({LUMENO_PAYMENTS_PEER, component.database.ConnectionString(), component.user,
+                                          "payout", S(recibo), S(client), S(insurer), "02-04-2025",
+                                          component.database.User(), component.database.Password()});
+        ASSERT_EQ(window.ReadLine(ReplyWaitMs).value_or("no answer"), "ready") << prefix;
+        // The import has read the refund unpaid when the user ticks it paid.
+        ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold-row"));
         ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-        ASSERT_TRUE(window->WriteLine("pay"));
-        // The window waits for the import: an answer now is a payment made under the import's feet.
-        std::optional<std::string> early = window->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        ASSERT_TRUE(window.WriteLine("go"));
+        std::optional<std::string> early = window.ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << prefix << ": " << *early;
         ASSERT_TRUE(import->WriteLine("go"));
-        const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
+        const std::string acted = early ? *early : window.ReadLine(ReplyWaitMs).value_or("no answer");
         Tally tally;
         Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
-        EXPECT_EQ(tally.done, 1) << "round " << round;
-        EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos)
-            << "round " << round << ": " << paid;
-        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago > 0 AND recibo_id = " + S(recibo)), 1)
-            << "round " << round;
-        EXPECT_EQ(Legs(client, recibo, 7), "0/100") << "round " << round;
-        EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << "round " << round;
+        EXPECT_EQ(tally.done, 1) << prefix;
+        EXPECT_EQ(Words(acted).size() > 1 ? Words(acted)[1] : acted, "0") << prefix << ": the window paid";
+        EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 28 AND related_id = " + S(recibo)), 2)
+            << prefix << ": one payout, two legs";
         ExpectBalanced();
     }
 }

@@ -1,9 +1,10 @@
 // A second desktop with the payment window, for the tests of a payment and an import at once: it
 // connects the policies component to the catalog of the connection string on its command line, with
 // the login the accounting link uses, answers "ready", and runs each line it reads:
-//   "open <recibo_id> <p_pagamento_id> <contacto_id>": the payment window of the instalment row, its
-//       whole debt entered as paid now with the payment's date and mode, as "Pagar >>" leaves it;
-//       answers "opened";
+//   "open <recibo_id> <p_pagamento_id> <contacto_id> [<amount> [unpaid]]": the payment window of the
+//       instalment row, its whole debt entered as paid now with the payment's date and mode, as "Pagar >>"
+//       leaves it; with row 0, a new row of the receipt asking amount, paid in full (with unpaid, nothing
+//       paid: OK saves the row's details); answers "opened";
 //   "pay": OK pressed; answers "paid" when the window wrote and closed, else "refused" and the last
 //       message it showed.
 #include "common/modEncriptSerial.h"
@@ -39,8 +40,12 @@ int main(int argc, char** argv)
         if (step == "open") {
             window = std::make_shared<policies::frmDetalhes>();
             in >> window->Recibo_ID >> window->P_Pagamento_ID >> window->Contacto_ID;
+            double amount = 0;
+            std::string unpaid;
+            in >> amount >> unpaid;
             window->Show(ui::vbModeless);
-            window->vvPago = window->vvValor;
+            if (amount > 0) window->vvValor = amount;
+            window->vvPago = unpaid == "unpaid" ? 0 : window->vvValor;
             window->FXData.SetValue(policies::modCode::GetServerDate());
             if (window->FXModo_Pagamento.ListCount() > 0) window->FXModo_Pagamento.SetListIndex(0);
             std::cout << "opened" << std::endl;

@@ -4,6 +4,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/payments/logic/ReceiptLock.h"
 
@@ -204,6 +205,9 @@ CreditUseOutcome CheckCreditUse(const CreditUseBounds& bounds, Currency amount)
 
 CreditUseOutcome WriteCreditUse(db::Connection& cn, const CreditUseFacts& facts, CreditUseBounds& bounds)
 {
+    // The receipt's money lock first, as the import's collection takes it: a collection of the same
+    // receipt waits for this use, or this use finds the receipt collected.
+    HoldUntilEnd(cn, ReceiptMoneyLock(facts.reciboId));
     // Two people spending one client's credit take turns: the second reads the first's use.
     LockClientCredit(cn, facts.contactoId);
     cn.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, "

@@ -10,7 +10,8 @@ class Connection;
 
 namespace policies::payments {
 
-// Holds the receipt row; its route (p_directo) as stored now, Empty when the receipt is gone.
+// Holds the receipt's money lock (policies/host/WriteLocks.h) and then its row; its route (p_directo)
+// as stored now, Empty when the receipt is gone.
 core::Variant LockReceiptRoute(db::Connection& cn, long reciboId);
 
 // Holds the client's contact row while its credit balance is read and spent.

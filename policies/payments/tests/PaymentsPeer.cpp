@@ -5,8 +5,12 @@
 //   plan <recibo> <contacto> <seguradora> <instalments>   the collection window's plan generated anew
 //   route <recibo> <contacto> <seguradora> insurer|brokerage  the collection window's route changed
 //   clear <recibo> <contacto> <seguradora> -                  the collection window's plan cleared
+//   payout <recibo> <contacto> <seguradora> <dd-mm-yyyy> <login> <password>
+//                                                     a refund paid to the client in one go (the login
+//                                                     and password the accounting link uses)
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
 //   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
+#include "common/modEncriptSerial.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Transaction.h"
@@ -41,7 +45,12 @@ int main(int argc, char** argv)
 
     std::function<bool()> action;
     std::shared_ptr<policies::frmPlanoPag> window;
-    if ((a[3] == "plan" || a[3] == "route" || a[3] == "clear") && a.size() == 8) {
+    const bool payout = a[3] == "payout" && a.size() == 10;
+    if (payout) {
+        policies::Data.strSQLUser = a[8];
+        policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[9], policies::Data.texts);
+    }
+    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear") && a.size() == 8) || payout) {
         window = std::make_shared<policies::frmPlanoPag>();
         window->Recibo_ID = number(4);
         window->Contacto_ID = number(5);
@@ -55,6 +64,16 @@ int main(int argc, char** argv)
         action = [&, insurer] {
             ui::testkit::Click(insurer ? window->Option1 : window->Option2);
             return (insurer ? window->Option1 : window->Option2).Value();
+        };
+    } else if (payout) {
+        const std::string date = a[7];
+        action = [&, date] {
+            window->FXEData_Pagamento.SetText(date);
+            if (window->FXEModo_Pagamento.ListCount() > 0) ui::testkit::ChooseItem(window->FXEModo_Pagamento, 0);
+            if (window->FXCaixa_ID.ListCount() > 0) ui::testkit::ChooseItem(window->FXCaixa_ID, 0);
+            const std::size_t said = prompts.Messages().size();
+            ui::testkit::Click(window->FXEPag_Efectuado);
+            return prompts.Messages().size() == said && window->FXEPag_Efectuado.Value() == ui::vbChecked;
         };
     } else if (a[3] == "clear" && a.size() == 8) {
         action = [&] {
