@@ -212,6 +212,16 @@ bool frmPlanoPag::Fill_Directo()
                 result = true;
                 return true;
             }
+            // The plan was cleared in a unit of its own: a payment recorded since (an import's
+            // collection) keeps the receipt with the brokerage.
+            if (planKind && !Missing(directo) &&
+                Exists("SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago<>0 AND recibo_id=" + id)) {
+                unit->Rollback();
+                ui::MsgBox("Não é possível registar a cobrança deste recibo através da companhia de seguros, porque "
+                           "este cliente já efectou pagamentos à mediadora. Remova primeiro esses pagamentos.",
+                           ui::vbInformation, Caption());
+                return true;
+            }
             // Moved without the insurer option's clearing of the plan: the unpaid plan goes here. A row
             // paid meanwhile survives the conditioned delete and keeps the receipt where it is.
             if (planKind && Missing(directo)) {

@@ -473,6 +473,43 @@ TEST_F(Brokerage, AnEmptyRouteMovedToTheInsurerLeavesNoUnpaidPlanAsTheInsurerOpt
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(Brokerage, APaymentRecordedAfterThePlanIsClearedKeepsTheReceiptAtTheBrokerage)
+{
+    const long id = Receipt("1", ", p_directo, pp_valor, pp_prestacao_min, pp_num, p_pagamentos",
+                            ", 0, 180, 180, '1', 1");
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 180 WHERE recibo_id = " + S(id));
+    const core::Currency total = core::CCur(Variant(180L));
+    ASSERT_TRUE(policies::modCode::PostMovement(
+        {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
+    Row(id, "180", "0");
+    auto w = Open(id);
+    // An import collects the receipt once the insurer option has cleared the unpaid plan and
+    // committed, before the move's own unit: at the next read of the receipt.
+    int stage = 0;
+    meanwhile = {"SET pp_valor = 0, pp_prestacao_min = 0", [&] {
+                     if (stage++ == 0) {
+                         meanwhile.after = "FROM vwClientes_Recibos WHERE recibo_id=" + S(id);
+                         return;
+                     }
+                     component.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, "
+                                       "valor, pago, data) VALUES (" + S(id) + ", " + S(client) +
+                                       ", 180, 180, '2026-03-01')");
+                 }};
+    prompts.AnswerMsgBox(ui::vbOK, "este cliente já efectou pagamentos à mediadora");
+    tk::Click(w->Option1);
+    EXPECT_TRUE(meanwhile.after.empty()) << "the import collected";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Column(id, "p_directo"), "0");
+    EXPECT_TRUE(w->Option2.Value());
+    EXPECT_EQ(Text("SELECT ISNULL(SUM(debito), 0) - ISNULL(SUM(credito), 0) FROM tbContactos_ContasCorrentes WHERE "
+                   "related_id = " + S(id) + " AND contacto_id = " + S(client) + " AND tipo_id IN (1, 17)"),
+              "180");
+    EXPECT_FALSE(policies::modCode::InTransaction());
+    CloseForHost(*w);
+    EXPECT_EQ(Column(id, "p_directo"), "0");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Brokerage, AnInstalmentPaidWhileAnEmptyRouteMovesKeepsItsRowAndTheReceiptAtTheBrokerage)
 {
     const long id = Receipt("1", ", p_directo, pp_valor, pp_prestacao_min, pp_num, p_pagamentos",
