@@ -27,7 +27,7 @@
 #include "policies/import/ImportUpdate.h"
 #include "policies/import/Importar.h"
 
-#include "db/testing/ForwardingSession.h"
+#include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
 
 #include <cstdio>
@@ -39,31 +39,6 @@
 using namespace policies::modImport;
 
 namespace {
-
-// The read a hold stops after: a SELECT that holds every one of these texts; none while empty.
-std::vector<std::string> holdAfter;
-
-// Stops once after the statement holdAfter names.
-class HoldingSession : public dbschema::ForwardingSession
-{
-public:
-    using ForwardingSession::ForwardingSession;
-    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
-                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
-    {
-        const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
-        bool named = !holdAfter.empty() && text.rfind("SELECT", 0) == 0;
-        for (const std::string& part : holdAfter)
-            named = named && text.find(part) != std::string_view::npos;
-        if (named) {
-            holdAfter.clear();
-            std::cout << "held" << std::endl;
-            std::string line;
-            std::getline(std::cin, line);
-        }
-        return n;
-    }
-};
 
 core::DateTime Day(const std::string& text)
 {
@@ -98,7 +73,7 @@ int main(int argc, char** argv)
     }
     dbschema::BackendWrap wrap(
         dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
-            return std::unique_ptr<db::Session>(std::make_unique<HoldingSession>(engine.Open(settings)));
+            return std::unique_ptr<db::Session>(std::make_unique<dbschema::HoldingSession>(engine.Open(settings)));
         });
     ui::UnattendedPrompts prompts;
     policies::testing::ResetComponent();
@@ -121,9 +96,10 @@ int main(int argc, char** argv)
                 if (option == "refund") tipo = zbReciboEstorno;
                 if (option == "total") in >> total;
                 // The stored receipt read, before anything is written.
-                if (option == "hold") holdAfter = {"data_liquidacao"};
+                if (option == "hold") dbschema::HoldingSession::HoldAfter() = {"data_liquidacao"};
                 // The term's receipts read for its premiums, before they are written.
-                if (option == "hold-premiums") holdAfter = {"premio_simples", "data_fim", "tipo_premio_id"};
+                if (option == "hold-premiums")
+                    dbschema::HoldingSession::HoldAfter() = {"premio_simples", "data_fim", "tipo_premio_id"};
                 if (option == "recompute")
                     recompute = [](long id) { return policies::modCode::ActualizarContrato(id, true, nullptr); };
             }
@@ -153,9 +129,9 @@ int main(int argc, char** argv)
             std::string valor, hold;
             in >> valor >> hold;
             // The payments read, before anything is written.
-            if (hold == "hold") holdAfter = {"total_pago"};
+            if (hold == "hold") dbschema::HoldingSession::HoldAfter() = {"total_pago"};
             // The brokerage is read right after the receipt row.
-            if (hold == "hold-row") holdAfter = {"FROM tbEmpresas"};
+            if (hold == "hold-row") dbschema::HoldingSession::HoldAfter() = {"FROM tbEmpresas"};
             for (int i = first; i <= last; ++i) {
                 long id = 0;
                 std::string warning;

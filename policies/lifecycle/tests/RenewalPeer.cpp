@@ -6,7 +6,7 @@
 //   "renew [hold]": Renovar pressed; with hold, the renewal stops once it has counted the contract's
 //       later terms, answers "held" and goes on at the next line. Answers "renewed" when the dialog
 //       renewed and closed, else "refused" and the last message it showed.
-#include "db/testing/ForwardingSession.h"
+#include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/testing/ConnectedComponent.h"
@@ -18,32 +18,6 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-bool holdAfterCount = false;
-
-// Stops once after the statement that counts the contract's later terms while a hold is asked for.
-class HoldingSession : public dbschema::ForwardingSession
-{
-public:
-    using ForwardingSession::ForwardingSession;
-    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
-                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
-    {
-        const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
-        if (holdAfterCount && text.find("COUNT(") != std::string_view::npos &&
-            text.find("data_inicio") != std::string_view::npos) {
-            holdAfterCount = false;
-            std::cout << "held" << std::endl;
-            std::string line;
-            std::getline(std::cin, line);
-        }
-        return n;
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -52,7 +26,7 @@ int main(int argc, char** argv)
     }
     dbschema::BackendWrap wrap(
         dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
-            return std::unique_ptr<db::Session>(std::make_unique<HoldingSession>(engine.Open(settings)));
+            return std::unique_ptr<db::Session>(std::make_unique<dbschema::HoldingSession>(engine.Open(settings)));
         });
     ui::UnattendedPrompts prompts;
     policies::testing::ResetComponent();
@@ -70,7 +44,7 @@ int main(int argc, char** argv)
             std::cout << "opened" << std::endl;
         } else if (step == "renew" && dialog) {
             in >> option;
-            holdAfterCount = option == "hold";
+            if (option == "hold") dbschema::HoldingSession::HoldAfter() = {"COUNT(", "data_inicio"};
             const std::size_t said = prompts.Messages().size();
             dialog->Command1_Click();
             if (!dialog->IsLoaded()) {

@@ -1,0 +1,22 @@
+#pragma once
+// A peer process's session for the tests of two desktops at once: it stops once after the first
+// SELECT holding every text of HoldAfter(), answers "held" on standard output and goes on at the
+// next line of standard input, so that another desktop acts between this one's read and its write.
+#include "db/testing/ForwardingSession.h"
+
+#include <string>
+#include <vector>
+
+namespace dbschema {
+
+class HoldingSession : public ForwardingSession
+{
+public:
+    using ForwardingSession::ForwardingSession;
+    // The texts the statement to stop after holds; none while empty, emptied once it stopped.
+    static std::vector<std::string>& HoldAfter();
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override;
+};
+
+} // namespace dbschema
