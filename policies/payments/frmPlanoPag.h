@@ -245,6 +245,12 @@ private:
                     const core::Variant& premioTotal, bool& movedByOther);
     // Another user changed the route while this window was deciding: said to the user.
     void RouteChangedByOther();
+    // Deletes the receipt's unpaid instalments inside the caller's unit; false when a row is left,
+    // another user's payment since the list was drawn, which keeps the plan.
+    bool DeleteUnpaidRows();
+    // The unpaid plan deleted and the plan columns reset; false, with the columns kept, when a paid
+    // row is left.
+    bool ClearUnpaidPlan();
     // What the receipt's movements of that switch and of the switch away leave on the client's
     // account, on the side the switch back puts it (the client's debit for premiums).
     core::Currency ClientCarries(const payments::SwitchMovement& back, const core::Variant& tipo);

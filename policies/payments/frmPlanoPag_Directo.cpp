@@ -224,17 +224,9 @@ bool frmPlanoPag::Fill_Directo()
             }
             // Moved without the insurer option's clearing of the plan: the unpaid plan goes here. A row
             // paid meanwhile survives the conditioned delete and keeps the receipt where it is.
-            if (planKind && Missing(directo)) {
-                cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
-                           " AND ISNULL(pago, 0) = 0");
-                if (Exists("SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
-                           id)) {
-                    unit->Rollback();
-                    return true;
-                }
-                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0, pp_prestacao_min = 0, pp_data_inicio = "
-                           "null, pp_modo_pag = null, p_pagamentos=0 WHERE recibo_id=" +
-                           id);
+            if (planKind && Missing(directo) && !ClearUnpaidPlan()) {
+                unit->Rollback();
+                return true;
             }
             const std::string update = "UPDATE tbClientes_Rarireze_Recibos SET p_directo = 1 WHERE recibo_id = " + id;
             if (planKind) cn.Execute(update);

@@ -102,18 +102,8 @@ bool frmPlanoPag::Command2_Click()
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Command2_Click");
             // Two people generating one plan take turns: the second replaces the first's rows.
             payments::LockReceiptRoute(cn, Recibo_ID);
-            // Only unpaid rows go, and a row left means another user paid it since the check above:
-            // the plan stays as it is.
-            cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
-                       " AND ISNULL(pago, 0) = 0");
-            bool paidMeanwhile = false;
-            {
-                db::Recordset rs(cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
-                                     "recibo_id = " +
-                                         id);
-                paidMeanwhile = !rs.EOF();
-            }
-            if (paidMeanwhile) {
+            // A row left means another user paid it since the check above: the plan stays as it is.
+            if (!DeleteUnpaidRows()) {
                 tx.Rollback();
                 SetMousePointer(ui::vbDefault);
                 PaidElsewhere();

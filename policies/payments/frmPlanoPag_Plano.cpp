@@ -265,6 +265,25 @@ void frmPlanoPag::Option2_Click()
 
 // ---- the brokerage collection state ----
 
+bool frmPlanoPag::DeleteUnpaidRows()
+{
+    db::Connection& cn = Data.SqlServer();
+    const std::string id = FormatSQLValue(Recibo_ID, 2);
+    cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id + " AND ISNULL(pago, 0) = 0");
+    db::Recordset rs(cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                             id);
+    return rs.EOF();
+}
+
+bool frmPlanoPag::ClearUnpaidPlan()
+{
+    if (!DeleteUnpaidRows()) return false;
+    Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0, pp_prestacao_min = 0, pp_data_inicio = "
+               "null, pp_modo_pag = null, p_pagamentos=0 WHERE recibo_id=" +
+               FormatSQLValue(Recibo_ID, 2));
+    return true;
+}
+
 void frmPlanoPag::RouteChangedByOther()
 {
     ui::MsgBox("O local de cobrança deste recibo acabou de ser alterado por outro utilizador.", ui::vbInformation,
@@ -504,26 +523,12 @@ bool frmPlanoPag::Limpar_Plano()
             {
                 db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Limpar_Plano");
                 payments::LockReceiptRoute(cn, Recibo_ID);
-                // Only unpaid rows go; a row left is another user's payment since the list was drawn,
-                // which keeps the plan.
-                cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id=" + id +
-                           " AND ISNULL(pago, 0) = 0");
-                bool paid = false;
-                {
-                    db::Recordset rs(cn, "SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
-                                         "recibo_id = " +
-                                             id);
-                    paid = !rs.EOF();
-                }
-                if (paid) {
+                if (!ClearUnpaidPlan()) {
                     tx.Rollback();
                     ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.",
                                ui::vbInformation, Caption());
                     return true;
                 }
-                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET pp_valor = 0, pp_prestacao_min = 0, pp_data_inicio = "
-                           "null, pp_modo_pag = null, p_pagamentos=0 WHERE recibo_id=" +
-                           id);
                 tx.Commit();
             }
             Fill_Plano();
