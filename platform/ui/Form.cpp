@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/core/Errors.h"
+#include "platform/ui/Centre.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Prompts.h"
@@ -566,9 +567,7 @@ void Form::PlaceForShow()
     double left = rect_.left, top = rect_.top;
     if (!placed_) {
         // A hidden owner window stands for the window that owns it.
-        const Form* over = owner_ && owner_ != this ? owner_ : nullptr;
-        for (int depth = 0; over && (!over->visible_ || over->windowState_ == vbMinimized); ++depth)
-            over = depth < 16 ? over->owner_ : nullptr;
+        const Form* over = owner_ && owner_ != this ? ShownOwner(*owner_) : nullptr;
         const Rect on = over ? over->rect_ : area;
         // Whole pixels, as a placement made by hand would be.
         left = Tw(Px(on.left + (on.width - width) / 2));
