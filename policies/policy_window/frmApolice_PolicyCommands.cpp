@@ -13,6 +13,7 @@
 #include "policies/agents/frmComissionistas.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/lifecycle/frmAlterarSeguradora.h"
 #include "policies/lifecycle/frmAlterarTomador.h"
 #include "policies/lifecycle/frmApoliceAnular.h"
@@ -299,7 +300,10 @@ void frmApolice::mnEliminarApolice_Click()
             if (!Connected(this)) return false;
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.mnEliminarApolice_Click");
-            // Counted again inside the transaction: a receipt or risk added meanwhile keeps the term.
+            // Counted again under the contract's lock: a renewal of the term waits for the deletion, or
+            // the deletion for the renewal, which makes the term the first of two and keeps it; a
+            // receipt or risk added meanwhile keeps the term too.
+            HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
             for (const auto& check : checks) {
                 if (Count(check.query) > 0) {
                     tx.Rollback();

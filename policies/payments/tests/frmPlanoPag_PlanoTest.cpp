@@ -18,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Screen.h"
+#include "policies/host/WriteLocks.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/Later.h"
@@ -1897,7 +1898,12 @@ TEST_F(Insurer, AFailedSwitchLeavesTheReceiptWithTheBrokerage)
     }
     EXPECT_EQ(Column(id, "p_directo"), "0");
     EXPECT_TRUE(Legs(id).empty());
+    // The window still shows the insurer: its closing finds the receipt with the brokerage and
+    // stores nothing.
+    prompts.AnswerMsgBox(ui::vbOK, policies::ChangedMeanwhileText);
     ui::Unload(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Column(id, "p_directo"), "0");
 }
 
 TEST_F(Insurer, PaymentDoneIsStoredAtOnceAndAClosedPeriodKeepsIt)
