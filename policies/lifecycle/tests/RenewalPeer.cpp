@@ -139,7 +139,7 @@ int main(int argc, char** argv)
             in >> suspension->Apolice_ID >> option;
             suspension->Contacto_ID = 1;
             suspension->Show(ui::vbModeless);
-            if (option == "hold") dbschema::HoldingSession::HoldAfter() = {"tipo_id", "UPDLOCK"};
+            if (option == "hold") dbschema::HoldingSession::HoldAfter() = {"SELECT apolice_id, tipo_id FROM tbClientes_Rarireze"};
             suspension->Command1_Click();
             const std::string text = Said(prompts, said);
             std::cout << (text.empty() ? "suspended" : "refused " + text) << std::endl;
