@@ -128,7 +128,7 @@ bool TermChangeDialog::InPlace(frmApolice& owner, long Apolice_Main_ID)
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, Name() + ".Command1_Click");
     HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
     {
-        db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze WHERE apolice_id = " + Id(Apolice_ID));
+        db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " + Id(Apolice_ID));
         // A term without a state is not refused, as no state compares unequal to 1.
         if (!rs.EOF() && !rs["tipo_id"].Value().IsNull() && core::CLng(rs["tipo_id"].Value()) != 1) {
             tx.Rollback();
