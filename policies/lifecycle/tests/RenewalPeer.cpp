@@ -12,7 +12,10 @@
 //       the window closed, else "refused" and the last message;
 //   "suspend <apolice_id> [hold]": a new suspension of the term confirmed; with hold, it stops once
 //       it has read the term's state. Answers "suspended" when nothing was said, else "refused" and
-//       the last message.
+//       the last message;
+//   "save <comercial_id> [hold]": the sales person chosen in the policy window and the term saved;
+//       with hold, the save stops once it has read the contract's agents under its lock. Answers
+//       "saved" or "refused" and the last message.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
 #include "platform/ui/Prompts.h"
@@ -133,6 +136,22 @@ int main(int argc, char** argv)
                 window->AbortExit = true;
                 ui::Unload(*window);
             }
+            window.reset();
+        } else if (step == "save" && window) {
+            long comercial = 0;
+            in >> comercial >> option;
+            window->FXComercial_id.Clear();
+            window->FXComercial_id.AddItem("Comercial");
+            window->FXComercial_id.SetItemData(0, comercial);
+            window->FXComercial_id.SetListIndex(0);
+            window->SetChanged(true);
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT comissionista_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id"};
+            const bool saved = window->Gravar();
+            std::cout << (saved ? "saved" : "refused " + Said(prompts, said)) << std::endl;
+            window->AbortExit = true;
+            ui::Unload(*window);
             window.reset();
         } else if (step == "suspend") {
             auto suspension = std::make_shared<policies::frmRarirezEuspensa>();

@@ -1,6 +1,7 @@
 // Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
 // catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
-// so do two suspensions; the one who comes second is told why it did nothing.
+// so do two suspensions, the one who comes second told why it did nothing; two saves of a contract's
+// terms add its automatic commission agent once.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -128,6 +129,47 @@ TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
                                               term)),
                   1);
         EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)), 6);
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
+TEST_F(TermsTogether, TwoSavesOfAContractsTermsAddItsAutomaticAgentOnce)
+{
+    component.Execute("SET IDENTITY_INSERT tbContactos ON");
+    for (const char* contact : {"1, 'Maria Santos'", "101, 'Atlântida Seguros'", "201, 'Ana Ferreira'"})
+        component.Execute(std::string("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (") + contact + ")");
+    component.Execute("SET IDENTITY_INSERT tbContactos OFF");
+    component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
+    component.Execute("INSERT INTO tbColaboradores (contacto_id) VALUES (201)");
+    const long ramo = component.Insert(
+        "INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (101, " +
+        std::to_string(component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')")) + ")");
+    const std::string lists =
+        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
+        ", " +
+        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
+        ", " + std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Duracoes (descrit) VALUES ('Temporário')"));
+    component.Execute("INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
+                      "3, 12.5)");
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Two terms of one contract without an agent, each saved by one user with the same sales person.
+        std::vector<long> terms;
+        for (const char* inicio : {"'2024-01-01', '2024-12-31'", "'2025-01-01', '2025-12-31'"})
+            terms.push_back(component.Insert(
+                "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, ramo_id, forma_pagamento_id, "
+                "local_pagamento_id, duracao_id, data_inicio, data_termo, apolice_no, tipo_id, nvigor) VALUES (1, 101, " +
+                std::to_string(ramo) + ", " + lists + ", " + inicio + ", 'AG-1', 1, 0)"));
+        const std::string main = std::to_string(terms[0]);
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + main + " WHERE apolice_id IN (" + main +
+                          ", " + std::to_string(terms[1]) + ")");
+        component.GrantContract(terms[0]);
+        ASSERT_EQ(Ask(a, "term " + main), "opened");
+        ASSERT_EQ(Ask(b, "term " + std::to_string(terms[1])), "opened");
+        const auto [first, second] = Turns("save 201", "save 201");
+        EXPECT_EQ(first, "saved");
+        EXPECT_EQ(second, "saved");
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + main), 1);
         dbschema::ExpectBalancedBooks(component.database.Connection());
     }
 }
