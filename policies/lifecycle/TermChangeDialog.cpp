@@ -151,9 +151,9 @@ bool TermChangeDialog::InPlace(frmApolice& owner, long Apolice_Main_ID)
     // What was read carried in the write, for writers that do not take the contract's lock.
     long rows = 0;
     cn.Execute(ChangeStatement(Apolice_ID) +
-                                 " AND (tipo_id = 1 OR tipo_id IS NULL) AND NOT EXISTS (SELECT recibo_id FROM "
-                                 "tbClientes_Rarireze_Recibos WHERE apolice_id = " +
-                                 Id(Apolice_ID) + ")",
+                   " AND (tipo_id = 1 OR tipo_id IS NULL) AND NOT EXISTS (SELECT recibo_id FROM "
+                   "tbClientes_Rarireze_Recibos WHERE apolice_id = " +
+                   Id(Apolice_ID) + ")",
                &rows);
     if (rows != 1) {
         tx.Rollback();

@@ -182,8 +182,9 @@ void frmRarirezEuspensa::Command1_Click()
         Variant tipo;
         bool exists = false;
         {
-            db::Recordset rs(cn, "SELECT apolice_id, tipo_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " +
-                                     Decimal(Apolice_ID));
+            db::Recordset rs(cn,
+                             "SELECT apolice_id, tipo_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " +
+                                 Decimal(Apolice_ID));
             if (!rs.EOF()) {
                 exists = true;
                 tipo = rs["tipo_id"].Value();

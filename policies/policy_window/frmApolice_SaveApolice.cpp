@@ -302,8 +302,9 @@ bool frmApolice::Gravar_Apolice()
             if (deleteAgents || insertAgent) {
                 HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
                 long count = 0, first = 0;
-                db::Recordset rs(cn, "SELECT comissionista_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " +
-                                         Decimal(Apolice_Main_ID));
+                db::Recordset rs(cn,
+                                 "SELECT comissionista_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " +
+                                     Decimal(Apolice_Main_ID));
                 for (; !rs.EOF(); rs.MoveNext())
                     if (++count == 1) first = IdOr(rs["comissionista_id"].Value(), 0);
                 if (count != agentCount || (count == 1 && first != onlyAgent)) {

@@ -9,8 +9,8 @@
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
-#include "policies/import/ImportCollections.h"
 #include "policies/host/WriteLocks.h"
+#include "policies/import/ImportCollections.h"
 
 #include <gtest/gtest.h>
 

@@ -48,8 +48,7 @@ public:
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
-        if (Skip() > 0 && text.find(Counted) != std::string_view::npos && --Skip() == 0)
-            HoldAfter() = {Counted};
+        if (Skip() > 0 && text.find(Counted) != std::string_view::npos && --Skip() == 0) HoldAfter() = {Counted};
         return HoldingSession::Execute(text, parameters, onRows, forUpdate);
     }
     static constexpr const char* Counted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
@@ -158,7 +157,8 @@ int main(int argc, char** argv)
             in >> suspension->Apolice_ID >> option;
             suspension->Contacto_ID = 1;
             suspension->Show(ui::vbModeless);
-            if (option == "hold") dbschema::HoldingSession::HoldAfter() = {"SELECT apolice_id, tipo_id FROM tbClientes_Rarireze"};
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {"SELECT apolice_id, tipo_id FROM tbClientes_Rarireze"};
             suspension->Command1_Click();
             const std::string text = Said(prompts, said);
             std::cout << (text.empty() ? "suspended" : "refused " + text) << std::endl;

@@ -25,8 +25,9 @@ constexpr int ReplyWaitMs = 300000;
 constexpr int HeldWaitMs = 300;
 constexpr int Rounds = 3;
 
-const char* const FirstTerm = "Não é possível apagar esta apólice porque é a primeira anuidade do contrato e o contrato "
-                              "tem outras anuidades registadas. Tem de remover todas as outras anuidades primeiro.";
+const char* const FirstTerm =
+    "Não é possível apagar esta apólice porque é a primeira anuidade do contrato e o contrato "
+    "tem outras anuidades registadas. Tem de remover todas as outras anuidades primeiro.";
 
 using Peer = std::unique_ptr<core::testkit::PipedChild>;
 
@@ -128,7 +129,8 @@ TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
                                               "apolice_id = " +
                                               term)),
                   1);
-        EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)), 6);
+        EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)),
+                  6);
         dbschema::ExpectBalancedBooks(component.database.Connection());
     }
 }
@@ -141,16 +143,20 @@ TEST_F(TermsTogether, TwoSavesOfAContractsTermsAddItsAutomaticAgentOnce)
     component.Execute("SET IDENTITY_INSERT tbContactos OFF");
     component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
     component.Execute("INSERT INTO tbColaboradores (contacto_id) VALUES (201)");
-    const long ramo = component.Insert(
-        "INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (101, " +
-        std::to_string(component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')")) + ")");
+    const long ramo =
+        component.Insert("INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (101, " +
+                         std::to_string(component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')")) + ")");
     const std::string lists =
-        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
+        std::to_string(
+            component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
         ", " +
-        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
-        ", " + std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Duracoes (descrit) VALUES ('Temporário')"));
-    component.Execute("INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
-                      "3, 12.5)");
+        std::to_string(
+            component.Insert("INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
+        ", " +
+        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Duracoes (descrit) VALUES ('Temporário')"));
+    component.Execute(
+        "INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
+        "3, 12.5)");
     for (int round = 1; round <= Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Two terms of one contract without an agent, each saved by one user with the same sales person.
@@ -158,7 +164,8 @@ TEST_F(TermsTogether, TwoSavesOfAContractsTermsAddItsAutomaticAgentOnce)
         for (const char* inicio : {"'2024-01-01', '2024-12-31'", "'2025-01-01', '2025-12-31'"})
             terms.push_back(component.Insert(
                 "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, ramo_id, forma_pagamento_id, "
-                "local_pagamento_id, duracao_id, data_inicio, data_termo, apolice_no, tipo_id, nvigor) VALUES (1, 101, " +
+                "local_pagamento_id, duracao_id, data_inicio, data_termo, apolice_no, tipo_id, nvigor) VALUES (1, "
+                "101, " +
                 std::to_string(ramo) + ", " + lists + ", " + inicio + ", 'AG-1', 1, 0)"));
         const std::string main = std::to_string(terms[0]);
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + main + " WHERE apolice_id IN (" + main +

@@ -2,9 +2,9 @@
 // catalog beside it: what it shows on opening, its cash boxes, what closing writes and how it hands
 // back to its opener.
 #include "policies/payments/frmPlanoPag.h"
-#include "policies/host/WriteLocks.h"
 
 #include "policies/accounting/tests/TivaneFixture.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 
 #include "platform/com/Args.h"

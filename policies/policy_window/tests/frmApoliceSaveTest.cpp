@@ -739,8 +739,9 @@ TEST_F(SaveWindow, TheAgentsFollowTheSalesPersonWithTheirQuestionsAskedBeforeThe
 
 TEST_F(SaveWindow, AnAutomaticAgentAnotherSaveAddedMeanwhileIsNotAddedTwice)
 {
-    component.Execute("INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
-                      "3, 12.5)");
+    component.Execute(
+        "INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
+        "3, 12.5)");
     const long id = Term({{"comercial_id", "NULL"}});
     const auto main = std::to_string(id);
     ASSERT_TRUE(Open(id));
