@@ -9,12 +9,15 @@
 //   "save <recibo_id> <total> [hold]": that pane saved with the total changed; with hold, it stops once
 //       it has read the row it checks against what it loaded;
 //   "move <recibo_id> <from term> <to term>": "Transferir para outra Anuidade" from the term shown;
+//   "series <apolice_id> <contacto_id>": the term's provisional receipts replaced by one of 100 for
+//       2025, answering "done 1 <receipts kept because paid>";
 //   "pay <recibo_id> <p_pagamento_id> <contacto_id> [hold]": the payment window of the instalment,
 //       its debt paid now and OK pressed; with hold, it stops once it has read the instalment under
 //       the receipt's lock.
 // A stop answers "held" and goes on at the next line.
 #include "common/modEncriptSerial.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
@@ -24,6 +27,7 @@
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/payments/frmDetalhes.h"
 #include "policies/policy_window/modCode_Window.h"
+#include "policies/receipts/logic/Provisorios.h"
 #include "policies/receipts/logic/ReceiptCommands.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
@@ -173,6 +177,19 @@ int main(int argc, char** argv)
             in >> from >> to;
             written = modRecibos::Transferir(ReceiptKind::Premio, Context(id, from), std::to_string(to), "outra", {})
                           .Done;
+        } else if (step == "series") {
+            // id: the term; one provisional receipt of 100 for its year, collected by the brokerage.
+            modRecibos::ProvisionalTerm term;
+            term.Apolice_ID = id;
+            in >> term.Contacto_ID;
+            term.Username = Data.strCurrentUser;
+            modRecibos::AnnualAmounts annual;
+            annual.Premio_Simples = annual.Premio_Comercial = annual.Premio_Total = core::Currency(100);
+            const auto kept = modRecibos::WriteProvisionalSeries(
+                term, modRecibos::ProvisionalSeries(0, core::DateSerial(2025, 1, 1), core::DateSerial(2025, 12, 31),
+                                                    annual));
+            std::cout << "done " << (kept ? 1 : 0) << " " << kept.value_or(-1) << std::endl;
+            continue;
         } else if (step == "pay") {
             auto window = std::make_shared<frmDetalhes>();
             window->Recibo_ID = id;

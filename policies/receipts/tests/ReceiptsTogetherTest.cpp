@@ -231,4 +231,26 @@ TEST_F(ReceiptsTogether, AMoveToAnotherTermWhileTheImportMovesTheReceiptIsRefuse
     ExpectBalanced();
 }
 
+TEST_F(ReceiptsTogether, AProvisionalReceiptPaidWhileTheSeriesIsReplacedIsKeptWithItsPayment)
+{
+    const long provisorio = component.Insert(
+        "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, tipo_id, recibo_no, premio_total, p_directo, "
+        "data_inicio, data_vencimento) VALUES (" +
+        S(term) + ", " + S(client) + ", 4, 'Recibo Provisório', 100, 0, '2025-01-01', '2025-01-01')");
+    const long row = component.Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, "
+                                      "data, valor, pago) VALUES (" +
+                                      S(provisorio) + ", " + S(client) + ", '2025-01-01', 100, 0)");
+    Peer window = Start(LUMENO_RECEIPTS_PEER), payment = Start(LUMENO_RECEIPTS_PEER);
+    // The payment has read the instalment unpaid when the series is replaced.
+    const auto [paid, replaced] =
+        HeldThen(payment, "pay " + S(provisorio) + " " + S(row) + " " + S(client) + " hold", window,
+                 "series " + S(term) + " " + S(client));
+    EXPECT_EQ(paid.rfind("done 1", 0), 0u) << paid;
+    EXPECT_EQ(replaced, "done 1 1") << "the paid one kept";
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 100 AND recibo_id = " + S(provisorio)), 1);
+    EXPECT_EQ(Legs(client, provisorio, 7), "0/100");
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 4 AND apolice_id = " + S(term)), 2);
+    ExpectBalanced();
+}
+
 } // namespace
