@@ -68,10 +68,11 @@ std::string Text(const Variant& v) { return v.IsNull() || v.IsEmpty() ? std::str
 modRecibos::ReceiptValues Pane(long id)
 {
     modRecibos::ReceiptValues v;
-    db::Recordset rs(Data.SqlServer(), "SELECT r.*, t.seguradora_id AS term_insurer, t.apolice_no, t.apolice_main_id, "
-                                       "t.data_inicio AS termo_inicio, t.data_termo FROM tbClientes_Rarireze_Recibos r "
-                                       "JOIN tbClientes_Rarireze t ON t.apolice_id = r.apolice_id WHERE r.recibo_id = " +
-                                           std::to_string(id));
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT r.*, t.seguradora_id AS term_insurer, t.apolice_no, t.apolice_main_id, "
+                     "t.data_inicio AS termo_inicio, t.data_termo FROM tbClientes_Rarireze_Recibos r "
+                     "JOIN tbClientes_Rarireze t ON t.apolice_id = r.apolice_id WHERE r.recibo_id = " +
+                         std::to_string(id));
     v.Recibo_ID = id;
     v.RowTag = 1;
     v.Username = Data.strCurrentUser;
@@ -167,16 +168,15 @@ int main(int argc, char** argv)
             modRecibos::ReceiptValues v = Pane(id);
             v.Premio_Total = core::Currency(total);
             v.Loaded = &loaded;
-            const modRecibos::WriteResult r = modRecibos::Write(ReceiptKind::Premio, v, [&] {
-                modCode::ActualizarContrato(v.Apolice_ID, true, nullptr);
-            });
+            const modRecibos::WriteResult r = modRecibos::Write(
+                ReceiptKind::Premio, v, [&] { modCode::ActualizarContrato(v.Apolice_ID, true, nullptr); });
             written = r.Saved;
             if (!r.ChangedByAnother.empty()) prompts.MsgBox(r.ChangedByAnother, ui::vbInformation, "");
         } else if (step == "move") {
             long from = 0, to = 0;
             in >> from >> to;
-            written = modRecibos::Transferir(ReceiptKind::Premio, Context(id, from), std::to_string(to), "outra", {})
-                          .Done;
+            written =
+                modRecibos::Transferir(ReceiptKind::Premio, Context(id, from), std::to_string(to), "outra", {}).Done;
         } else if (step == "series") {
             // id: the term; one provisional receipt of 100 for its year, collected by the brokerage.
             modRecibos::ProvisionalTerm term;
@@ -186,8 +186,8 @@ int main(int argc, char** argv)
             modRecibos::AnnualAmounts annual;
             annual.Premio_Simples = annual.Premio_Comercial = annual.Premio_Total = core::Currency(100);
             const auto kept = modRecibos::WriteProvisionalSeries(
-                term, modRecibos::ProvisionalSeries(0, core::DateSerial(2025, 1, 1), core::DateSerial(2025, 12, 31),
-                                                    annual));
+                term,
+                modRecibos::ProvisionalSeries(0, core::DateSerial(2025, 1, 1), core::DateSerial(2025, 12, 31), annual));
             std::cout << "done " << (kept ? 1 : 0) << " " << kept.value_or(-1) << std::endl;
             continue;
         } else if (step == "pay") {

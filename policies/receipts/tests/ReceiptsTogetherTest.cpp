@@ -142,7 +142,8 @@ TEST_F(ReceiptsTogether, AReturnOrDeleteWhileTheInstalmentIsPaidIsRefusedOrTheLa
         const char* told; // what the later one is told
     } cases[] = {
         {"PR", true, "return", "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
-        {"PD", true, "delete", "Não é possível apagar este registo porque o cliente já realizou pagamentos a este recibo."},
+        {"PD", true, "delete",
+         "Não é possível apagar este registo porque o cliente já realizou pagamentos a este recibo."},
         {"DP", false, "delete", "outro utilizador realizou um pagamento neste recibo"},
     };
     Peer window = Start(LUMENO_RECEIPTS_PEER), payment = Start(LUMENO_RECEIPTS_PEER);
@@ -160,9 +161,8 @@ TEST_F(ReceiptsTogether, AReturnOrDeleteWhileTheInstalmentIsPaidIsRefusedOrTheLa
             // Paid, and kept as it was.
             EXPECT_EQ(Legs(client, recibo, 7), "0/100");
             EXPECT_EQ(Show(Column("tipo_id", recibo)), "1");
-            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 100 AND recibo_id = " +
-                            S(recibo)),
-                      1);
+            EXPECT_EQ(
+                Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 100 AND recibo_id = " + S(recibo)), 1);
             EXPECT_EQ(Rows(recibo, 18) + Rows(recibo, 3), 0);
         } else {
             // Deleted once, and no payment left behind for a receipt that is gone.
@@ -233,21 +233,22 @@ TEST_F(ReceiptsTogether, AMoveToAnotherTermWhileTheImportMovesTheReceiptIsRefuse
 
 TEST_F(ReceiptsTogether, AProvisionalReceiptPaidWhileTheSeriesIsReplacedIsKeptWithItsPayment)
 {
-    const long provisorio = component.Insert(
-        "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, tipo_id, recibo_no, premio_total, p_directo, "
-        "data_inicio, data_vencimento) VALUES (" +
-        S(term) + ", " + S(client) + ", 4, 'Recibo Provisório', 100, 0, '2025-01-01', '2025-01-01')");
+    const long provisorio =
+        component.Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, contacto_id, tipo_id, recibo_no, "
+                         "premio_total, p_directo, "
+                         "data_inicio, data_vencimento) VALUES (" +
+                         S(term) + ", " + S(client) + ", 4, 'Recibo Provisório', 100, 0, '2025-01-01', '2025-01-01')");
     const long row = component.Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, "
                                       "data, valor, pago) VALUES (" +
                                       S(provisorio) + ", " + S(client) + ", '2025-01-01', 100, 0)");
     Peer window = Start(LUMENO_RECEIPTS_PEER), payment = Start(LUMENO_RECEIPTS_PEER);
     // The payment has read the instalment unpaid when the series is replaced.
-    const auto [paid, replaced] =
-        HeldThen(payment, "pay " + S(provisorio) + " " + S(row) + " " + S(client) + " hold", window,
-                 "series " + S(term) + " " + S(client));
+    const auto [paid, replaced] = HeldThen(payment, "pay " + S(provisorio) + " " + S(row) + " " + S(client) + " hold",
+                                           window, "series " + S(term) + " " + S(client));
     EXPECT_EQ(paid.rfind("done 1", 0), 0u) << paid;
     EXPECT_EQ(replaced, "done 1 1") << "the paid one kept";
-    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 100 AND recibo_id = " + S(provisorio)), 1);
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 100 AND recibo_id = " + S(provisorio)),
+              1);
     EXPECT_EQ(Legs(client, provisorio, 7), "0/100");
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 4 AND apolice_id = " + S(term)), 2);
     ExpectBalanced();
