@@ -949,7 +949,8 @@ TEST_F(Printing, IntoThePrintFolderOrToldWhereItFailed)
     const long acta = Acta(", data, data_envio, tipo, estado_id", ", '2025-04-02', '2025-04-15', 'Primeira', 1");
     Open(acta);
     auto folders = report::testkit::UnwritablePrintFolders(home.Path() + "/scratch");
-    folders.insert(folders.begin(), report::testkit::UnwritableFolder{"a folder that takes files", home.Path() + "/prints"});
+    folders.insert(folders.begin(),
+                   report::testkit::UnwritableFolder{"a folder that takes files", home.Path() + "/prints"});
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder.what);
         const bool writable = &folder == &folders.front();
@@ -959,7 +960,8 @@ TEST_F(Printing, IntoThePrintFolderOrToldWhereItFailed)
         tk::Click(window->Command4);
         ::unsetenv("LUMENO_PRINT_TO");
         EXPECT_EQ(prompts.Pending(), 0u);
-        for (const auto& shown : prompts.Shown()) EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
+        for (const auto& shown : prompts.Shown())
+            EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
         if (writable) {
             EXPECT_EQ(Bytes(folder.folder + "/Acta.doc"), "Primeira\r\n");
             EXPECT_EQ(Opened(opened + 1).back(), folder.folder + "/Acta.doc");

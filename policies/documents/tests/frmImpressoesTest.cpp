@@ -333,7 +333,8 @@ TEST_F(Impressoes, ThePrintThatWritesNoFileSaysItFailedAndWhere)
         EXPECT_FALSE(w->IsLoaded());
         EXPECT_EQ(prompts.Pending(), 0u);
         EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
-        for (const auto& shown : prompts.Shown()) EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
+        for (const auto& shown : prompts.Shown())
+            EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
     }
     EXPECT_TRUE(capture.Reports().empty());
 }

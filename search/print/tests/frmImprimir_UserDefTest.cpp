@@ -478,7 +478,8 @@ TEST_F(ImprimirUserDef, CtrlPAndThePreviewsImprimirSaySavedOnlyOfAFileThatIsTher
          }},
     };
     auto folders = report::testkit::UnwritablePrintFolders(printFolder.string() + "_scratch");
-    folders.insert(folders.begin(), report::testkit::UnwritableFolder{"a folder that takes files", printFolder.string()});
+    folders.insert(folders.begin(),
+                   report::testkit::UnwritableFolder{"a folder that takes files", printFolder.string()});
     for (const auto& folder : folders)
         for (const auto& print : prints) {
             SCOPED_TRACE(std::string(print.what) + " into " + folder.what);
@@ -493,8 +494,10 @@ TEST_F(ImprimirUserDef, CtrlPAndThePreviewsImprimirSaySavedOnlyOfAFileThatIsTher
             EXPECT_EQ(prompts.Pending(), 0u);
             ASSERT_EQ(prompts.Shown().size(), shown + 1);
             EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
-            if (writable) EXPECT_GT(std::filesystem::file_size(file), 0u);
-            else EXPECT_EQ(prompts.Shown().back().text.find("guardada"), std::string::npos);
+            if (writable)
+                EXPECT_GT(std::filesystem::file_size(file), 0u);
+            else
+                EXPECT_EQ(prompts.Shown().back().text.find("guardada"), std::string::npos);
         }
     std::filesystem::remove_all(printFolder.string() + "_scratch");
     EXPECT_TRUE(capture.Reports().empty()) << ::testing::PrintToString(capture.Reports());
