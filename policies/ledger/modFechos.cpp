@@ -30,7 +30,7 @@ std::optional<core::DateTime> MaxClosing(db::Connection* Connection)
 } // namespace
 
 const char* const UnansweredText =
-    "Não foi possível confirmar o periodo de fecho porque a ligação ao servidor de dados falhou. Nada foi gravado.";
+    "Não foi possível confirmar o periodo de fecho porque a ligação ao servidor de dados foi perdida. Nada foi gravado.";
 
 core::DateTime FailedClosingDate() { return core::FromCivil({9999, 12, 31, 23, 59, 59}); }
 
