@@ -20,6 +20,9 @@ void HoldUntilEnd(db::Connection& cn, const std::string& resource)
                ", @LockMode = 'Exclusive', @LockOwner = 'Transaction'");
 }
 
+const char* const ChangedMeanwhileText =
+    "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
+
 std::string ReceiptMoneyLock(long reciboId) { return "Recibo_ID " + std::to_string(reciboId); }
 
 std::string ContractTermsLock(long apoliceMainId) { return "Apolice_Main_ID " + std::to_string(apoliceMainId); }

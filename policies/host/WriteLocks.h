@@ -16,9 +16,14 @@ void HoldUntilEnd(db::Connection& cn, const std::string& resource);
 
 // A receipt's money: its instalments, their payments, its collection, payout and return.
 std::string ReceiptMoneyLock(long reciboId);
-// A contract's terms: a renewal and the look for the term it would create.
+// A contract's terms: a renewal and the look for the term it would create, a term's deletion and its
+// change in place, the contract's commission agents.
 std::string ContractTermsLock(long apoliceMainId);
 // A term's premiums, recomputed from its receipts.
 std::string TermPremiumsLock(long apoliceId);
+
+// What a writer says when the row it read again under its lock is no longer what the user's window
+// showed: another user changed it meanwhile, and nothing of this write was stored.
+extern const char* const ChangedMeanwhileText;
 
 } // namespace policies

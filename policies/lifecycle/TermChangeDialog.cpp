@@ -9,6 +9,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/lifecycle/Progresso.h"
 #include "policies/lifecycle/logic/TermCopy.h"
 #include "policies/policy_window/frmApolice.h"
@@ -122,10 +123,15 @@ bool TermChangeDialog::InPlace(frmApolice& owner, long Apolice_Main_ID)
     db::Connection& cn = Data.SqlServer();
     const std::string refused = std::string("Não é possivel executar o comando.") + Break;
     if (!Probe()) return false;
+    // The state and the receipts are read and the term changed in one unit under the contract's lock:
+    // a receipt, a renewal or a deletion of the term meanwhile is seen, or waits for the change.
+    db::Transaction tx(cn, db::Transaction::JoinOrBegin, Name() + ".Command1_Click");
+    HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
     {
-        db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze WHERE apolice_id = " + Id(Apolice_ID));
+        db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " + Id(Apolice_ID));
         // A term without a state is not refused, as no state compares unequal to 1.
         if (!rs.EOF() && !rs["tipo_id"].Value().IsNull() && core::CLng(rs["tipo_id"].Value()) != 1) {
+            tx.Rollback();
             ui::MsgBox(refused + texts_.notNew, ui::vbInformation);
             return false;
         }
@@ -134,6 +140,7 @@ bool TermChangeDialog::InPlace(frmApolice& owner, long Apolice_Main_ID)
     {
         db::Recordset rs(cn, "SELECT COUNT(*) as no FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " + Id(Apolice_ID));
         if (!rs.EOF() && core::CLng(rs["no"].ValueOr(0L)) != 0) {
+            tx.Rollback();
             ui::MsgBox(refused + "A opção 'Não anular a apolice actual' só é possivel se a apólice não tiver recibos "
                                  "registados.",
                        ui::vbInformation);
@@ -141,7 +148,19 @@ bool TermChangeDialog::InPlace(frmApolice& owner, long Apolice_Main_ID)
         }
     }
     if (!Probe()) return false;
-    cn.Execute(ChangeStatement(Apolice_ID));
+    // What was read carried in the write, for writers that do not take the contract's lock.
+    long rows = 0;
+    cn.Execute(ChangeStatement(Apolice_ID) +
+                   " AND (tipo_id = 1 OR tipo_id IS NULL) AND NOT EXISTS (SELECT recibo_id FROM "
+                   "tbClientes_Rarireze_Recibos WHERE apolice_id = " +
+                   Id(Apolice_ID) + ")",
+               &rows);
+    if (rows != 1) {
+        tx.Rollback();
+        ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+        return false;
+    }
+    tx.Commit();
     Reload(owner, Apolice_ID, Apolice_Main_ID, true);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/policy_window/frmApolice.h"
 
@@ -173,19 +174,31 @@ void frmRarirezEuspensa::Command1_Click()
         }
 
         if (!Probe(this)) return;
+        db::Connection& cn = Data.SqlServer();
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmRarirezEuspensa.Command1_Click");
+        // The state to give back is read under the term's row lock: of two users suspending the term
+        // at once, the second waits and finds it suspended, instead of storing the suspension as the
+        // state to return to.
         Variant tipo;
         bool exists = false;
         {
-            db::Recordset rs(Data.SqlServer(),
-                             "SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + Decimal(Apolice_ID));
+            db::Recordset rs(cn,
+                             "SELECT apolice_id, tipo_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " +
+                                 Decimal(Apolice_ID));
             if (!rs.EOF()) {
                 exists = true;
                 tipo = rs["tipo_id"].Value();
             }
         }
+        if (exists && !tipo.IsNull() && !tipo.IsEmpty() && core::CLng(tipo) == Suspensa) {
+            tx.Rollback();
+            ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+            // The policy window shows the other user's suspension.
+            reload = OwnerForm.lock();
+            done = true;
+            return;
+        }
         if (exists) {
-            db::Transaction tx(Data.SqlServer(), db::Transaction::JoinOrBegin, "frmRarirezEuspensa.Command1_Click");
-            db::Connection& cn = Data.SqlServer();
             cn.Execute("INSERT INTO tbClientes_Rarireze_Suspensoes (apolice_id, data_inicio, data_fim, motivo, "
                        "last_tipo_id, created_by) VALUES (" +
                        Decimal(Apolice_ID) + ", " + inicio + ", " + fim + ", " + motivo + "," +

@@ -125,6 +125,15 @@ void frmRenovacao::Command1_Click()
             // Two users renewing the term at once: the second waits for the first's renewal and is told
             // of it. A term that had its successor when the dialog opened is renewed once more.
             HoldUntilEnd(Data.SqlServer(), ContractTermsLock(mainId));
+            // A term another user deleted meanwhile is not renewed.
+            if (db::Recordset(Data.SqlServer(), "SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                                    modData::FormatSQLValue(Variant(Apolice_ID), 2))
+                    .EOF()) {
+                tx.Rollback();
+                SetMousePointer(ui::vbDefault);
+                ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+                return false;
+            }
             if (Successors(Data.SqlServer(), Apolice_ID) > successorsAtLoad_) {
                 tx.Rollback();
                 SetMousePointer(ui::vbDefault);

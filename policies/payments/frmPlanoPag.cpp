@@ -22,10 +22,12 @@
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/logic/CollectionClosing.h"
 #include "policies/payments/logic/PaymentUnit.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -374,18 +376,34 @@ bool frmPlanoPag::CloseWrites()
         "frmPlanoPag", "Form_Unload", false,
         [&] {
             if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
+            if (!Option1.Value() && !Option2.Value()) return true;
+            const bool insurer = Option1.Value();
             db::Connection& cn = Data.SqlServer();
             const std::string id = FormatSQLValue(Recibo_ID, 2);
             const bool ticked = FXdata_pre_liquidacao.Value() == ui::vbChecked;
+            // The receipt is read again under its lock, and written only while it stands where this
+            // window shows it: another user who moved it to the brokerage, or an import that paid it
+            // out, since the window was loaded keeps what they stored.
+            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag");
+            payments::ShownCollection shown;
+            shown.insurer = insurer;
+            shown.storedRoute = payments::LockReceiptRoute(cn, Recibo_ID);
+            if (shown.storedRoute.IsEmpty()) return true;
             payments::PreSettlement pre;
-            bool insurerWrite = false, brokerageWrite = false;
-            if (Option1.Value()) {
+            bool insurerWrite = false, brokerageWrite = false, lockedM1 = false;
+            if (insurer) {
                 {
-                    db::Recordset rs(cn, "SELECT p_directo_data, data_pre_liquidacao FROM tbClientes_Rarireze_Recibos "
-                                         "WHERE recibo_id = " +
+                    db::Recordset rs(cn, "SELECT p_directo_data, data_pre_liquidacao, tipo_id FROM "
+                                         "tbClientes_Rarireze_Recibos WHERE recibo_id = " +
                                              id);
                     if (rs.EOF()) return true;
                     pre = payments::DecidePreSettlement(ticked, rs["data_pre_liquidacao"].Value());
+                    shown.tipoId = rs["tipo_id"].Value();
+                }
+                if (!payments::StandsAsShown(shown)) {
+                    tx.Rollback();
+                    ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+                    return true;
                 }
                 payments::InsurerClosingFacts facts;
                 facts.mayChangeClosed = modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024");
@@ -406,11 +424,12 @@ bool frmPlanoPag::CloseWrites()
                 // Decided before anything is written: a refused date leaves the receipt as it was.
                 switch (payments::DecideInsurerClosing(facts)) {
                 case payments::InsurerClosing::RefusedM2:
+                    tx.Rollback();
                     ui::MsgBox(M2(), ui::vbSystemModal | ui::vbCritical, Seguranca);
                     handBack = false;
                     return true;
                 case payments::InsurerClosing::LockedM1:
-                    ui::MsgBox(M1(), ui::vbSystemModal | ui::vbCritical, Seguranca);
+                    lockedM1 = true;
                     break;
                 case payments::InsurerClosing::Write:
                     insurerWrite = true;
@@ -418,16 +437,20 @@ bool frmPlanoPag::CloseWrites()
                 case payments::InsurerClosing::Skip:
                     break;
                 }
-            } else if (Option2.Value()) {
+            } else {
                 db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id);
                 if (rs.EOF()) return true;
+                shown.tipoId = rs["tipo_id"].Value();
+                if (!payments::StandsAsShown(shown)) {
+                    rs.Close();
+                    tx.Rollback();
+                    ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+                    return true;
+                }
                 pre = payments::DecidePreSettlement(ticked, rs["data_pre_liquidacao"].Value());
                 brokerageWrite = payments::IsPlanKind(rs["tipo_id"].Value());
-            } else {
-                return true;
             }
 
-            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag");
             if (pre == payments::PreSettlement::Set)
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET data_pre_liquidacao = GETDATE() WHERE recibo_id = " +
                            id);
@@ -444,6 +467,8 @@ bool frmPlanoPag::CloseWrites()
             if (brokerageWrite)
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 0 WHERE recibo_id = " + id);
             tx.Commit();
+            // Shown once the receipt's lock is given back: the user reads it while others go on.
+            if (lockedM1) ui::MsgBox(M1(), ui::vbSystemModal | ui::vbCritical, Seguranca);
             return true;
         },
         [&] { return ErrorTail(); });

@@ -4,6 +4,7 @@
 #include "policies/policy_window/frmApolice.h"
 
 #include "common/modCheckPermissions.h"
+#include "common/modData.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
@@ -13,6 +14,7 @@
 #include "policies/agents/frmComissionistas.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/lifecycle/frmAlterarSeguradora.h"
 #include "policies/lifecycle/frmAlterarTomador.h"
 #include "policies/lifecycle/frmApoliceAnular.h"
@@ -299,7 +301,12 @@ void frmApolice::mnEliminarApolice_Click()
             if (!Connected(this)) return false;
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.mnEliminarApolice_Click");
-            // Counted again inside the transaction: a receipt or risk added meanwhile keeps the term.
+            // Counted again under the contract's lock and the term's row: a renewal of the term waits
+            // for the deletion, or the deletion for the renewal, which makes the term the first of two
+            // and keeps it; a receipt or risk added meanwhile keeps the term too.
+            HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+            db::Recordset(cn, "SELECT apolice_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " +
+                                  modData::FormatSQLValue(Variant(Apolice_ID), 2));
             for (const auto& check : checks) {
                 if (Count(check.query) > 0) {
                     tx.Rollback();

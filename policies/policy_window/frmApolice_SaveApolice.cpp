@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 #include "policies/policy_window/logic/SaveRules.h"
 
@@ -296,6 +297,22 @@ bool frmApolice::Gravar_Apolice()
             // ---- The writes, in one transaction ----
             tx.emplace(cn, db::Transaction::JoinOrBegin, "frmApolice.Gravar_Apolice");
             if (!probe()) return false;
+            // The contract's agents are written under its lock, as read when the questions were asked:
+            // two saves of the contract at once add its automatic agent once.
+            if (deleteAgents || insertAgent) {
+                HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+                long count = 0, first = 0;
+                db::Recordset rs(cn,
+                                 "SELECT comissionista_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " +
+                                     Decimal(Apolice_Main_ID));
+                for (; !rs.EOF(); rs.MoveNext())
+                    if (++count == 1) first = IdOr(rs["comissionista_id"].Value(), 0);
+                if (count != agentCount || (count == 1 && first != onlyAgent)) {
+                    // Another user's save set them meanwhile: they stay as that save left them.
+                    deleteAgents = insertAgent = false;
+                    std::erase_if(notices, [](const Notice& n) { return n.title == "Novo Comissionista!"; });
+                }
+            }
             // Another user's save since the window loaded the term is never written over.
             if (auto changed = LoadedTerm.ChangedSinceLoaded(cn, Apolice_ID)) {
                 changedByAnother = *changed;

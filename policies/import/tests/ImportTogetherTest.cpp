@@ -9,6 +9,7 @@
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportCollections.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,72 @@ TEST_F(ImportingTogether, ARefundPaidOutWhileAnImportCollectsItWaitsAndIsPaidOnc
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 28 AND related_id = " + S(recibo)), 2)
             << prefix << ": one payout, two legs";
         ExpectBalanced();
+    }
+}
+
+// A collection window left open on a receipt with the insurer while another user moves the receipt
+// to the brokerage, or the import pays the refund out: closing it writes nothing and says so, so
+// the move stays and the payout keeps its mark (importing the line again pays nothing twice).
+TEST_F(ImportingTogether, ACollectionWindowClosedAfterItsReceiptWasMovedOrPaidOutWritesNothing)
+{
+    component.Execute("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
+    Peer import = Start(LUMENO_IMPORT_PEER);
+    const struct
+    {
+        const char* name;
+        long tipo;
+        bool importPays;
+    } cases[] = {{"premium moved to the brokerage", 1, false}, {"refund paid out by the import", 3, true}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= 2; ++round) {
+            const std::string prefix = std::string(c.importPays ? "CP" : "CM") + S(round) + "N";
+            SCOPED_TRACE(std::string(c.name) + " " + prefix);
+            const long recibo = Receipt(prefix + "1", c.tipo);
+            Set(recibo, "p_directo = 1, p_directo_efectuado = 0, pp_valor = 0");
+            const std::vector<std::string> on{S(recibo), S(client), S(insurer)};
+            const auto peer = [&](const std::string& action, const std::string& last) {
+                std::vector<std::string> args{LUMENO_PAYMENTS_PEER, component.database.ConnectionString(),
+                                              component.user, action};
+                args.insert(args.end(), on.begin(), on.end());
+                args.push_back(last);
+                return std::make_unique<core::testkit::PipedChild>(args);
+            };
+            // The window has read the receipt with the insurer, and stands open.
+            Peer window = peer("close", "-");
+            ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+            if (c.importPays) {
+                Tally tally;
+                Add(tally, Together({{&import, "collections " + prefix + " 1 1 100"}})[0]);
+                EXPECT_EQ(tally.done, 1);
+            } else {
+                Peer mover = peer("route", "brokerage");
+                ASSERT_EQ(mover->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+                ASSERT_TRUE(mover->WriteLine("go"));
+                const auto moved = Words(mover->ReadLine(ReplyWaitMs).value_or("no answer"));
+                ASSERT_GE(moved.size(), 2u);
+                EXPECT_EQ(moved[1], "1") << "the move to the brokerage";
+            }
+            ASSERT_TRUE(window->WriteLine("go"));
+            const std::string closed = window->ReadLine(ReplyWaitMs).value_or("no answer");
+            const std::string told = policies::ChangedMeanwhileText;
+            EXPECT_EQ(Words(closed).size() > 1 ? Words(closed)[1] : closed, "0") << closed;
+            EXPECT_TRUE(closed.size() >= told.size() && closed.substr(closed.size() - told.size()) == told) << closed;
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE p_directo = 0 AND recibo_id = " + S(recibo)), 1)
+                << "the receipt went back to the insurer";
+            if (c.importPays) {
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE pp_valor = 1 AND recibo_id = " + S(recibo)), 1);
+                Tally again;
+                Add(again, Together({{&import, "collections " + prefix + " 1 1 100"}})[0]);
+                EXPECT_EQ(again.done, 0);
+                EXPECT_EQ(again.before, 1);
+                EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 28 AND related_id = " + S(recibo)), 2)
+                    << "one payout, two legs";
+            } else {
+                EXPECT_GT(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo)), 0)
+                    << "the plan the move made";
+            }
+            ExpectBalanced();
+        }
     }
 }
 

@@ -1,22 +1,79 @@
-// A desktop with the renewal dialog, for the tests of two users renewing one term at once: it
-// connects the policies component to the catalog of the connection string on its command line,
-// answers "ready", and runs each line it reads:
+// A desktop with the renewal dialog, the policy window's delete and the suspension dialog, for the
+// tests of two users acting on one term at once: it connects the policies component to the catalog
+// of the connection string on its command line, answers "ready", and runs each line it reads:
 //   "open <apolice_id>": the renewal dialog of the term, as the renew command opens it (without the
 //       policy window behind it); answers "opened";
 //   "renew [hold]": Renovar pressed; with hold, the renewal stops once it has counted the contract's
 //       later terms, answers "held" and goes on at the next line. Answers "renewed" when the dialog
-//       renewed and closed, else "refused" and the last message it showed.
+//       renewed and closed, else "refused" and the last message it showed;
+//   "term <apolice_id>": the policy window on the term; answers "opened";
+//   "delete [hold]": "Eliminar Apólice" in that window, its question answered Yes; with hold, the
+//       delete stops once it has counted the contract's terms under its lock. Answers "deleted" when
+//       the window closed, else "refused" and the last message;
+//   "suspend <apolice_id> [hold]": a new suspension of the term confirmed; with hold, it stops once
+//       it has read the term's state. Answers "suspended" when nothing was said, else "refused" and
+//       the last message;
+//   "save <comercial_id> [hold]": the sales person chosen in the policy window and the term saved;
+//       with hold, the save stops once it has read the contract's agents under its lock. Answers
+//       "saved" or "refused" and the last message.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/Driver.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/lifecycle/frmRarirezEuspensa.h"
 #include "policies/lifecycle/frmRenovacao.h"
+#include "policies/policy_window/frmApolice.h"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+
+namespace {
+
+// The delete counts the contract's terms after two checks that begin alike: it stops at the
+// statement's third time, the count it deletes by, under its lock.
+class TermCountHold : public dbschema::HoldingSession
+{
+public:
+    using HoldingSession::HoldingSession;
+    static int& Skip()
+    {
+        static int skip = 0;
+        return skip;
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (Skip() > 0 && text.find(Counted) != std::string_view::npos && --Skip() == 0) HoldAfter() = {Counted};
+        return HoldingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+    static constexpr const char* Counted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
+};
+
+// Answers Yes to a question, as the user who meant the command does.
+class YesPrompts : public ui::UnattendedPrompts
+{
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override
+    {
+        const int answer = UnattendedPrompts::MsgBox(prompt, buttons, title);
+        return (buttons & 0x7) == ui::vbYesNo ? ui::vbYes : answer;
+    }
+};
+
+std::string Said(const YesPrompts& prompts, std::size_t before)
+{
+    std::string text = prompts.Messages().size() > before ? prompts.Messages().back() : "";
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,17 +83,19 @@ int main(int argc, char** argv)
     }
     dbschema::BackendWrap wrap(
         dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
-            return std::unique_ptr<db::Session>(std::make_unique<dbschema::HoldingSession>(engine.Open(settings)));
+            return std::unique_ptr<db::Session>(std::make_unique<TermCountHold>(engine.Open(settings)));
         });
-    ui::UnattendedPrompts prompts;
+    YesPrompts prompts;
     policies::testing::ResetComponent();
     policies::testing::ConnectComponent(argv[1], argv[2]);
     std::shared_ptr<policies::frmRenovacao> dialog;
+    std::shared_ptr<policies::frmApolice> window;
     std::cout << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);) {
         std::istringstream in(line);
         std::string step, option;
         in >> step;
+        const std::size_t said = prompts.Messages().size();
         if (step == "open") {
             dialog = std::make_shared<policies::frmRenovacao>();
             in >> dialog->Apolice_ID;
@@ -45,18 +104,65 @@ int main(int argc, char** argv)
         } else if (step == "renew" && dialog) {
             in >> option;
             if (option == "hold") dbschema::HoldingSession::HoldAfter() = {"COUNT(", "data_inicio"};
-            const std::size_t said = prompts.Messages().size();
             dialog->Command1_Click();
             if (!dialog->IsLoaded()) {
                 std::cout << "renewed" << std::endl;
             } else {
-                std::string text = prompts.Messages().size() > said ? prompts.Messages().back() : "";
-                for (char& c : text)
-                    if (c == '\r' || c == '\n') c = ' ';
-                std::cout << "refused " << text << std::endl;
+                std::cout << "refused " << Said(prompts, said) << std::endl;
                 ui::Unload(*dialog);
             }
             dialog.reset();
+        } else if (step == "term") {
+            window = std::make_shared<policies::frmApolice>();
+            window->Working = false;
+            in >> window->Apolice_ID;
+            window->Username = argv[2];
+            window->Fill();
+            window->Show();
+            ui::testkit::ProcessEvents(20);
+            for (ui::Timer* t : {&window->Timer1, &window->Timer2, &window->Timer3})
+                t->SetEnabled(false);
+            window->SetChanged(false);
+            std::cout << "opened" << std::endl;
+        } else if (step == "delete" && window) {
+            in >> option;
+            if (option == "hold") TermCountHold::Skip() = 3;
+            window->mnEliminarApolice_Click();
+            if (!window->IsLoaded()) {
+                std::cout << "deleted" << std::endl;
+            } else {
+                std::cout << "refused " << Said(prompts, said) << std::endl;
+                window->AbortExit = true;
+                ui::Unload(*window);
+            }
+            window.reset();
+        } else if (step == "save" && window) {
+            long comercial = 0;
+            in >> comercial >> option;
+            window->FXComercial_id.Clear();
+            window->FXComercial_id.AddItem("Comercial");
+            window->FXComercial_id.SetItemData(0, comercial);
+            window->FXComercial_id.SetListIndex(0);
+            window->SetChanged(true);
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT comissionista_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id"};
+            const bool saved = window->Gravar();
+            std::cout << (saved ? "saved" : "refused " + Said(prompts, said)) << std::endl;
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "suspend") {
+            auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
+            in >> suspension->Apolice_ID >> option;
+            suspension->Contacto_ID = 1;
+            suspension->Show(ui::vbModeless);
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {"SELECT apolice_id, tipo_id FROM tbClientes_Rarireze"};
+            suspension->Command1_Click();
+            const std::string text = Said(prompts, said);
+            std::cout << (text.empty() ? "suspended" : "refused " + text) << std::endl;
+            if (suspension->IsLoaded()) ui::Unload(*suspension);
         } else {
             std::cout << "unknown step " << step << std::endl;
         }

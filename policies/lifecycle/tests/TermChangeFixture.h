@@ -34,6 +34,9 @@ using core::Variant;
 // term whose id ends it is taken away, as another user would.
 inline std::string refused;
 inline std::string dropBefore;
+// Once, before the first statement that begins with meanwhileAt, another user's statement.
+inline std::string meanwhileAt;
+inline std::string meanwhileSql;
 
 class FixtureSession : public dbschema::RefusingSession
 {
@@ -42,6 +45,10 @@ public:
     long Execute(std::string_view text, const std::vector<Variant>& p,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
+        if (!meanwhileAt.empty() && text.find(meanwhileAt) == 0) {
+            meanwhileAt.clear();
+            Inner().Execute(meanwhileSql, {}, nullptr, false);
+        }
         if (!dropBefore.empty() && text.find(dropBefore) == 0) {
             const std::string id(text.substr(text.rfind(' ') + 1));
             Inner().Execute("DELETE FROM tbClientes_Rarireze WHERE apolice_id = " + id, {}, nullptr, false);
@@ -122,6 +129,7 @@ protected:
     {
         refused.clear();
         dropBefore.clear();
+        meanwhileAt.clear();
         search = SearchFake{};
         policies::Data.SqlServer().Close();
         policies::Data.SqlServer().Open(component.database.ConnectionString());
@@ -154,6 +162,7 @@ protected:
     {
         refused.clear();
         dropBefore.clear();
+        meanwhileAt.clear();
         if (auto* d = Dialog()) {
             d->OwnerForm.reset();
             ui::Unload(*d);

@@ -5,6 +5,7 @@
 #include "policies/lifecycle/tests/TermChangeFixture.h"
 
 #include "platform/ui/ProgressWindow.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,42 @@ TEST_F(Tomador, InPlaceOnlyForANewTermWithoutReceipts)
         if (keep->IsLoaded()) tk::Click(*keep->FindControl("Cancelar"));
     }
     EXPECT_TRUE(progress.Calls().empty());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The change in place reads the state and the receipts and changes the term in one unit under the
+// contract's lock, with what it read carried in its statement: a receipt another user stores without
+// that lock just before the change, or a deletion of the term, leaves the term as it was, and the
+// user is told.
+TEST_F(Tomador, InPlaceAgainstAReceiptOrADeletionMeanwhileChangesNothing)
+{
+    const std::string motor = std::to_string(motor101);
+    const std::string changed = std::string(ChangedMeanwhileText);
+    const struct
+    {
+        const char* name;
+        bool drop;
+    } cases[] = {{"a receipt stored meanwhile", false}, {"the term deleted meanwhile", true}};
+    for (const auto& c : cases) {
+        const long id = Term(", ramo_id, tipo_id, apolice_no", ", " + motor + ", 1, 'AU-8'");
+        const std::string term = std::to_string(id);
+        frmAlterarTomador& d = Open(id);
+        auto keep = std::static_pointer_cast<frmAlterarTomador>(d.shared_from_this());
+        Pick(d, Variant("6"));
+        d.FXNaoAnular.SetValue(1);
+        meanwhileAt = "UPDATE tbClientes_Rarireze SET contacto_id";
+        meanwhileSql = c.drop ? "DELETE FROM tbClientes_Rarireze WHERE apolice_id = " + term
+                              : "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, p_directo) VALUES (" +
+                                    term + ", 1, 1)";
+        prompts.AnswerMsgBox(ui::vbOK, changed);
+        tk::Click(d.Command1);
+        tk::ProcessEvents(20);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.name;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE contacto_id = 6 AND apolice_id = " + term), 0)
+            << c.name;
+        EXPECT_TRUE(keep->IsLoaded()) << c.name;
+        if (keep->IsLoaded()) tk::Click(*keep->FindControl("Cancelar"));
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 

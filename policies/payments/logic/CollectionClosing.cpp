@@ -20,6 +20,15 @@ bool IsPlanKind(const core::Variant& tipoId)
     }
 }
 
+bool StandsAsShown(const ShownCollection& s)
+{
+    const auto missing = [](const core::Variant& v) { return v.IsNull() || v.IsEmpty(); };
+    const long kind = missing(s.tipoId) ? 0 : core::CLng(s.tipoId);
+    const bool routed = IsPlanKind(s.tipoId) || kind == 3 || kind == 5 || kind == 7 || kind == 8;
+    const bool withInsurer = missing(s.storedRoute) || core::CLng(s.storedRoute) != 0;
+    return !routed || withInsurer == s.insurer;
+}
+
 InsurerClosing DecideInsurerClosing(const InsurerClosingFacts& f)
 {
     if (f.mayChangeClosed || !f.rowFound) return InsurerClosing::Write;

@@ -10,6 +10,19 @@ namespace policies::payments {
 // the client in one go.
 bool IsPlanKind(const core::Variant& tipoId);
 
+// Whether the receipt, read again under its lock when the window closes, still stands where the
+// window shows it: with the insurer or with the brokerage. The window's own handlers move the route
+// of the plan kinds, refunds and indemnities as the options change, so a route that differs for
+// those was moved by another user (or an import) since; the route of any other kind the window
+// never moves, and it is not held to it.
+struct ShownCollection
+{
+    bool insurer = false;      // the insurer option is selected
+    core::Variant tipoId;      // the receipt's kind, as stored
+    core::Variant storedRoute; // p_directo, as stored now
+};
+bool StandsAsShown(const ShownCollection& shown);
+
 // The insurer collection's write on closing, or why not.
 enum class InsurerClosing {
     Write,       // the insurer fields are written

@@ -81,3 +81,34 @@ TEST(CollectionClosing, PreSettlementKeepsAStoredDateAndClearsAnUntickedBox)
     EXPECT_EQ(policies::payments::DecidePreSettlement(false, Variant(Day(2024, 1, 2))), PreSettlement::Clear);
     EXPECT_EQ(policies::payments::DecidePreSettlement(false, Variant::Null()), PreSettlement::Clear);
 }
+
+// The receipt as read again when the window closes, against the option the window shows.
+TEST(CollectionClosing, AReceiptMovedByAnotherUserNoLongerStandsAsShown)
+{
+    const Variant null = Variant::Null(), zero = Variant(0L), one = Variant(1L);
+    const struct
+    {
+        const char* name;
+        bool insurer;
+        Variant tipo, route;
+        bool stands;
+    } cases[] = {
+        {"premium with the insurer", true, Variant(1L), one, true},
+        {"premium with an empty route", true, Variant(1L), null, true},
+        {"premium moved to the brokerage", true, Variant(1L), zero, false},
+        {"refund paid out at the brokerage", true, Variant(3L), zero, false},
+        {"a kind whose route the window leaves", true, Variant(11L), zero, true},
+        {"premium with the brokerage", false, Variant(1L), zero, true},
+        {"advance premium moved to the insurer", false, Variant(2L), one, false},
+        {"premium with its route emptied", false, Variant(1L), null, false},
+        {"indemnity moved to the insurer", false, Variant(8L), Variant(5L), false},
+        {"a kind whose route the window leaves, with the brokerage", false, null, one, true},
+    };
+    for (const auto& c : cases) {
+        policies::payments::ShownCollection shown;
+        shown.insurer = c.insurer;
+        shown.tipoId = c.tipo;
+        shown.storedRoute = c.route;
+        EXPECT_EQ(policies::payments::StandsAsShown(shown), c.stands) << c.name;
+    }
+}

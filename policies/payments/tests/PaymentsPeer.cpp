@@ -1,10 +1,13 @@
 // A second desktop for the tests of two people at once on one receipt or one client's credit: it
 // connects the policies component to the catalog of the connection string on its command line,
 // prepares its action, answers "ready", and on the line "go" does it, answering "done <written>
-// <messages>" (written: 1 when the action stored its work, 0 when it was refused).
+// <messages> [<the last message since go>]" (written: 1 when the action stored its work, 0 when it
+// was refused).
 //   plan <recibo> <contacto> <seguradora> <instalments>   the collection window's plan generated anew
 //   route <recibo> <contacto> <seguradora> insurer|brokerage  the collection window's route changed
 //   clear <recibo> <contacto> <seguradora> -                  the collection window's plan cleared
+//   close <recibo> <contacto> <seguradora> -                  the collection window, open since
+//                                                     "ready", closed (written: nothing was said)
 //   payout <recibo> <contacto> <seguradora> <dd-mm-yyyy> <login> <password>
 //                                                     a refund paid to the client in one go (the login
 //                                                     and password the accounting link uses)
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
         policies::Data.strSQLUser = a[8];
         policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[9], policies::Data.texts);
     }
-    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear") && a.size() == 8) || payout) {
+    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear" || a[3] == "close") && a.size() == 8) || payout) {
         window = std::make_shared<policies::frmPlanoPag>();
         window->Recibo_ID = number(4);
         window->Contacto_ID = number(5);
@@ -74,6 +77,13 @@ int main(int argc, char** argv)
             const std::size_t said = prompts.Messages().size();
             ui::testkit::Click(window->FXEPag_Efectuado);
             return prompts.Messages().size() == said && window->FXEPag_Efectuado.Value() == ui::vbChecked;
+        };
+    } else if (a[3] == "close" && a.size() == 8) {
+        action = [&] {
+            window->OwnerForm = core::Variant();
+            const std::size_t said = prompts.Messages().size();
+            ui::Unload(*window);
+            return prompts.Messages().size() == said;
         };
     } else if (a[3] == "clear" && a.size() == 8) {
         action = [&] {
@@ -115,13 +125,17 @@ int main(int argc, char** argv)
     std::string line;
     if (!std::getline(std::cin, line) || line != "go") return 1;
     bool written = false;
+    const std::size_t before = prompts.Messages().size();
     try {
         written = action();
     } catch (const std::exception& e) {
         std::cout << "error " << e.what() << std::endl;
         return 1;
     }
-    std::cout << "done " << (written ? 1 : 0) << " " << prompts.Messages().size() << std::endl;
+    std::string last = prompts.Messages().size() > before ? " " + prompts.Messages().back() : std::string();
+    for (char& c : last)
+        if (c == '\r' || c == '\n') c = ' ';
+    std::cout << "done " << (written ? 1 : 0) << " " << prompts.Messages().size() << last << std::endl;
     if (window) {
         window->OwnerForm = core::Variant();
         ui::Unload(*window);

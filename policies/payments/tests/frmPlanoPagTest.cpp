@@ -4,6 +4,7 @@
 #include "policies/payments/frmPlanoPag.h"
 
 #include "policies/accounting/tests/TivaneFixture.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 
 #include "platform/com/Args.h"
@@ -361,18 +362,25 @@ TEST_F(CollectionWindow, PreSettlementAndTheBrokerageRouteOnClosing)
         const char* directo;
         const char* stored; // data_pre_liquidacao as SQL
         bool untick;
+        const char* meanwhile; // the route another user stores while the window is open; nullptr: none
         const char* afterDirecto;
         const char* preAfter; // "kept", "Null"
+        bool told;            // the closing finds the receipt moved, says so and writes nothing
     } cases[] = {
-        {"1", "0", "'2024-05-06 10:11:12'", false, "0", "kept"},
-        {"1", "1", "'2024-05-06 10:11:12'", false, "1", "kept"},
-        {"1", "0", "'2024-05-06 10:11:12'", true, "0", "Null"},
-        {"1", "1", "'2024-05-06 10:11:12'", true, "1", "Null"},
-        {"3", "0", "NULL", false, "0", "Null"},
-        {"NULL", "0", "NULL", false, "0", "Null"},
+        {"1", "0", "'2024-05-06 10:11:12'", false, nullptr, "0", "kept", false},
+        {"1", "1", "'2024-05-06 10:11:12'", false, "5", "1", "kept", false},
+        {"1", "0", "'2024-05-06 10:11:12'", true, nullptr, "0", "Null", false},
+        {"1", "1", "'2024-05-06 10:11:12'", true, "5", "1", "Null", false},
+        {"3", "0", "NULL", false, nullptr, "0", "Null", false},
+        // A route the window never moves is left as stored on the brokerage option.
+        {"NULL", "0", "NULL", false, "5", "5", "Null", false},
+        // Moved to the insurer by another user: the route and the unticked pre-settlement stay.
+        {"1", "0", "'2024-05-06 10:11:12'", true, "1", "1", "kept", true},
+        {"3", "0", "NULL", false, "1", "1", "Null", true},
     };
     for (const auto& c : cases) {
-        const std::string what = std::string(c.tipo) + "/" + c.directo + (c.untick ? " unticked" : "");
+        const std::string what = std::string(c.tipo) + "/" + c.directo + (c.untick ? " unticked" : "") +
+                                 (c.meanwhile ? std::string(" then ") + c.meanwhile : "");
         const long id =
             Receipt(c.tipo, "'L-1'", ", p_directo, data_pre_liquidacao", std::string(", ") + c.directo + ", " + c.stored);
         auto w = Open(id);
@@ -381,16 +389,18 @@ TEST_F(CollectionWindow, PreSettlementAndTheBrokerageRouteOnClosing)
             EXPECT_EQ(w->FXdata_pre_liquidacao_Label.Caption(), "Pré-liquidação registada a 06-05-2024") << what;
         }
         if (c.untick) tk::Click(w->FXdata_pre_liquidacao);
-        // A brokerage receipt closed on the brokerage option: p_directo = 0 only for plan kinds.
-        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 5 WHERE recibo_id = " + S(id));
+        if (c.meanwhile)
+            component.Execute(std::string("UPDATE tbClientes_Rarireze_Recibos SET p_directo = ") + c.meanwhile +
+                              " WHERE recibo_id = " + S(id));
+        if (c.told) prompts.AnswerMsgBox(ui::vbOK, policies::ChangedMeanwhileText);
         CloseForHost(*w);
+        EXPECT_EQ(prompts.Pending(), 0u) << what;
         const std::string pre = Column(id, "data_pre_liquidacao");
         EXPECT_EQ(pre == "Null" ? pre : std::string("kept"), c.preAfter) << what;
         if (std::string(c.preAfter) == "kept") {
             EXPECT_EQ(core::Format(core::CDate(pre), "dd-mm-yyyy Hh:Nn:Ss"), "06-05-2024 10:11:12") << what;
         }
-        const std::string expected = std::string(c.directo) == "1" ? "1" : std::string(c.tipo) == "1" ? "0" : "5";
-        EXPECT_EQ(Column(id, "p_directo"), expected) << what;
+        EXPECT_EQ(Column(id, "p_directo"), c.afterDirecto) << what;
     }
     EXPECT_TRUE(capture.Reports().empty());
 }
@@ -445,10 +455,12 @@ TEST_F(ClosingFaults, EachClosingStatementRefusedWritesNothingAndStillHandsBack)
         bool insurer;
         const char* fragment;
     } cases[] = {
-        {true, "SELECT p_directo_data, data_pre_liquidacao FROM"},
+        {true, "WITH (UPDLOCK)"},
+        {true, "SELECT p_directo_data, data_pre_liquidacao, tipo_id"},
         {true, "SELECT p_directo_data, p_directo_num, p_directo_efectuado FROM"},
         {true, "SET data_pre_liquidacao = GETDATE()"},
         {true, "SET p_directo=1"},
+        {false, "WITH (UPDLOCK)"},
         {false, "SELECT * FROM tbClientes_Rarireze_Recibos WHERE"},
         {false, "SET data_pre_liquidacao = null"},
         {false, "SET p_directo = 0"},
@@ -473,8 +485,6 @@ TEST_F(ClosingFaults, EachClosingStatementRefusedWritesNothingAndStillHandsBack)
             }
             w->Show(ui::vbModeless);
             tk::Click(w->FXdata_pre_liquidacao);
-            if (!c.insurer)
-                component.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 5 WHERE recibo_id = " + S(id));
             const std::string before = Row(id);
             const size_t reports = capture.Reports().size();
             refuse = c.fragment;

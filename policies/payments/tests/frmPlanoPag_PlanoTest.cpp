@@ -26,6 +26,7 @@
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
 #include "policies/host/HostState.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -1897,7 +1898,12 @@ TEST_F(Insurer, AFailedSwitchLeavesTheReceiptWithTheBrokerage)
     }
     EXPECT_EQ(Column(id, "p_directo"), "0");
     EXPECT_TRUE(Legs(id).empty());
+    // The window still shows the insurer: its closing finds the receipt with the brokerage and
+    // stores nothing.
+    prompts.AnswerMsgBox(ui::vbOK, policies::ChangedMeanwhileText);
     ui::Unload(*w);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Column(id, "p_directo"), "0");
 }
 
 TEST_F(Insurer, PaymentDoneIsStoredAtOnceAndAClosedPeriodKeepsIt)

@@ -737,6 +737,40 @@ TEST_F(SaveWindow, TheAgentsFollowTheSalesPersonWithTheirQuestionsAskedBeforeThe
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(SaveWindow, AnAutomaticAgentAnotherSaveAddedMeanwhileIsNotAddedTwice)
+{
+    component.Execute(
+        "INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
+        "3, 12.5)");
+    const long id = Term({{"comercial_id", "NULL"}});
+    const auto main = std::to_string(id);
+    ASSERT_TRUE(Open(id));
+    window->FXComercial_id.Clear();
+    window->FXComercial_id.AddItem("Ana Ferreira");
+    window->FXComercial_id.SetItemData(0, 201);
+    window->FXComercial_id.SetListIndex(0);
+    window->SetChanged(true);
+    // The other user's save adds the agent once this one has found the contract without one.
+    dbschema::InterleavedWriter interleaving("FROM tbClientes_Rarireze_Comissoes LEFT JOIN", [&] {
+        component.Execute("INSERT INTO tbClientes_Rarireze_Comissoes (apolice_main_id, comissionista_id, tipo_id, "
+                          "base_id, comissao) VALUES (" +
+                          main + ", 201, 1, 3, 12.5)");
+    });
+    Data.SqlServer().Close();
+    interleaving.WatchNextConnection();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    noticesShown.clear();
+    EXPECT_TRUE(window->Gravar());
+    interleaving.Finish();
+    EXPECT_TRUE(interleaving.Ran());
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + main), "1");
+    for (const auto& notice : noticesShown)
+        EXPECT_EQ(notice.rfind("Novo Comissionista!", 0), std::string::npos) << notice;
+    Data.SqlServer().Close();
+    Data.SqlServer().Open(component.database.ConnectionString());
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(SaveWindow, TheViewRightsFollowTheExecutiveSalesPersonIntroducerAndClient)
 {
     const long id = Term({{"executivo_id", "201"}, {"comercial_id", "NULL"}, {"origem_id", "NULL"}}, false);

@@ -1,0 +1,184 @@
+// Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
+// catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
+// so do two suspensions, the one who comes second told why it did nothing; two saves of a contract's
+// terms add its automatic commission agent once.
+#include "policies/lifecycle/tests/RenewalFixture.h"
+
+#include "db/testing/BalancedBooks.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/testing/PipedChild.h"
+#include "policies/host/WriteLocks.h"
+#include "policies/host/testing/ConnectedComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Long enough for a loaded machine; a peer that takes longer has hung.
+constexpr int ReplyWaitMs = 300000;
+// What a step that nothing holds takes: its answer within this while says it did not wait.
+constexpr int HeldWaitMs = 300;
+constexpr int Rounds = 3;
+
+const char* const FirstTerm =
+    "Não é possível apagar esta apólice porque é a primeira anuidade do contrato e o contrato "
+    "tem outras anuidades registadas. Tem de remover todas as outras anuidades primeiro.";
+
+using Peer = std::unique_ptr<core::testkit::PipedChild>;
+
+class TermsTogether : public ::testing::Test
+{
+protected:
+    policies::testing::ConnectedComponent component;
+    Peer a, b;
+
+    void SetUp() override
+    {
+        for (Peer* p : {&a, &b}) {
+            *p = std::make_unique<core::testkit::PipedChild>(
+                std::vector<std::string>{LUMENO_RENEWAL_PEER, component.database.ConnectionString(), component.user});
+            ASSERT_EQ((*p)->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+        }
+    }
+    std::string Ask(Peer& p, const std::string& line)
+    {
+        EXPECT_TRUE(p->WriteLine(line));
+        return p->ReadLine(ReplyWaitMs).value_or("no answer");
+    }
+    long Count(const std::string& sql) { return core::CLng(component.Scalar("SELECT COUNT(*) " + sql)); }
+    // The first user is stopped after its read when the second acts: the second waits for the first
+    // to end, and answers once the first went on.
+    std::pair<std::string, std::string> Turns(const std::string& first, const std::string& second)
+    {
+        EXPECT_EQ(Ask(a, first + " hold"), "held");
+        EXPECT_TRUE(b->WriteLine(second));
+        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << "did not wait: " << *early;
+        const std::string firstSaid = Ask(a, "go");
+        return {firstSaid, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer")};
+    }
+};
+
+TEST_F(TermsTogether, ARenewalAndADeleteOfOneTermTakeTurnsAndLoseNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool renewFirst;
+    } cases[] = {{"renewal first", true}, {"delete first", false}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            // Nothing that keeps a term from being deleted.
+            component.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " + term);
+            component.Execute("DELETE FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = " + term);
+            const long coverages = Count("FROM tbClientes_Rarireze_Coberturas WHERE apolice_id = " + term);
+            ASSERT_GT(coverages, 0);
+            Peer& renewer = c.renewFirst ? a : b;
+            Peer& deleter = c.renewFirst ? b : a;
+            ASSERT_EQ(Ask(renewer, "open " + term), "opened");
+            ASSERT_EQ(Ask(deleter, "term " + term), "opened");
+            const auto [first, second] = c.renewFirst ? Turns("renew", "delete") : Turns("delete", "renew");
+            const std::string contract = "FROM tbClientes_Rarireze WHERE apolice_main_id = " + term;
+            if (c.renewFirst) {
+                EXPECT_EQ(first, "renewed");
+                EXPECT_EQ(second, std::string("refused ") + FirstTerm);
+                EXPECT_EQ(Count(contract), 2);
+                // The new term with the coverages it was given, the contract with its agent and rights.
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Coberturas WHERE apolice_id IN (SELECT apolice_id " +
+                                contract + " AND apolice_id <> " + term + ")"),
+                          coverages);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Coberturas WHERE apolice_id = " + term), coverages);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + term), 1);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Permitions WHERE apolice_main_id = " + term), 1);
+            } else {
+                EXPECT_EQ(first, "deleted");
+                EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
+                // Gone whole: no new term, nothing of the contract left behind.
+                EXPECT_EQ(Count(contract), 0);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Coberturas WHERE apolice_id = " + term), 0);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + term), 0);
+            }
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
+{
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const long id = component.Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, seguradora_id, "
+                                         "tipo_id, nvigor) VALUES ('SU-1', 1, 101, 1, 0)");
+        const std::string term = std::to_string(id);
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + term);
+        component.GrantContract(id);
+        const auto [first, second] = Turns("suspend " + term, "suspend " + term);
+        EXPECT_EQ(first, "suspended");
+        EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Suspensoes WHERE apolice_id = " + term), 1);
+        // The state it goes back to is the one it had, not the suspension.
+        EXPECT_EQ(core::CLng(component.Scalar("SELECT last_tipo_id FROM tbClientes_Rarireze_Suspensoes WHERE "
+                                              "apolice_id = " +
+                                              term)),
+                  1);
+        EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)),
+                  6);
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
+TEST_F(TermsTogether, TwoSavesOfAContractsTermsAddItsAutomaticAgentOnce)
+{
+    component.Execute("SET IDENTITY_INSERT tbContactos ON");
+    for (const char* contact : {"1, 'Maria Santos'", "101, 'Atlântida Seguros'", "201, 'Ana Ferreira'"})
+        component.Execute(std::string("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (") + contact + ")");
+    component.Execute("SET IDENTITY_INSERT tbContactos OFF");
+    component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
+    component.Execute("INSERT INTO tbColaboradores (contacto_id) VALUES (201)");
+    const long ramo =
+        component.Insert("INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (101, " +
+                         std::to_string(component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')")) + ")");
+    const std::string lists =
+        std::to_string(
+            component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
+        ", " +
+        std::to_string(
+            component.Insert("INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
+        ", " +
+        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Duracoes (descrit) VALUES ('Temporário')"));
+    component.Execute(
+        "INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (201, 1, "
+        "3, 12.5)");
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Two terms of one contract without an agent, each saved by one user with the same sales person.
+        std::vector<long> terms;
+        for (const char* inicio : {"'2024-01-01', '2024-12-31'", "'2025-01-01', '2025-12-31'"})
+            terms.push_back(component.Insert(
+                "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, ramo_id, forma_pagamento_id, "
+                "local_pagamento_id, duracao_id, data_inicio, data_termo, apolice_no, tipo_id, nvigor) VALUES (1, "
+                "101, " +
+                std::to_string(ramo) + ", " + lists + ", " + inicio + ", 'AG-1', 1, 0)"));
+        const std::string main = std::to_string(terms[0]);
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + main + " WHERE apolice_id IN (" + main +
+                          ", " + std::to_string(terms[1]) + ")");
+        component.GrantContract(terms[0]);
+        ASSERT_EQ(Ask(a, "term " + main), "opened");
+        ASSERT_EQ(Ask(b, "term " + std::to_string(terms[1])), "opened");
+        const auto [first, second] = Turns("save 201", "save 201");
+        EXPECT_EQ(first, "saved");
+        EXPECT_EQ(second, "saved");
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + main), 1);
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
+} // namespace
