@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/RowGestures.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -27,9 +28,28 @@ protected:
         QTreeWidget::keyPressEvent(event);
         if (currentItem() != before) owner_.OnKeyMoved();
     }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ignoredPress_ = IgnoredPress(*event, itemAt(event->position().toPoint()), false);
+        if (!ignoredPress_) QTreeWidget::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        ignoredPress_ = IgnoredPress(*event, itemAt(event->position().toPoint()), false);
+        if (!ignoredPress_) QTreeWidget::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!ignoredPress_ && ChoosesRow(*event)) QTreeWidget::mouseReleaseEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!Slides(*event, false)) QTreeWidget::mouseMoveEvent(event);
+    }
 
 private:
     ui::TreeView& owner_;
+    bool ignoredPress_ = false;
 };
 } // namespace detail
 

@@ -169,6 +169,24 @@ void DragItem(ListView& list, ListItem& item, Control& onto)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
 }
 
+void SlideItem(ListView& list, ListItem& from, ListItem& to, int button)
+{
+    auto* view = static_cast<QAbstractItemView*>(WidgetFor(list));
+    Activate(view);
+    QWidget* rows = view->viewport();
+    QWindow* window = rows->window()->windowHandle();
+    const QPoint start = rows->mapTo(rows->window(), RowPoint(view, from));
+    const QPoint end = rows->mapTo(rows->window(), RowPoint(view, to));
+    const Qt::MouseButton b = button == vbRightButton    ? Qt::RightButton
+                              : button == vbMiddleButton ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
+    QTest::mousePress(window, b, Qt::NoModifier, start);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, start + (end - start) * i / steps);
+    QTest::mouseRelease(window, b, Qt::NoModifier, end);
+}
+
 void ClickColumnHeader(ListView& list, int column)
 {
     QWidget* view = WidgetFor(list);
