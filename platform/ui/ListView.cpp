@@ -26,7 +26,7 @@ using detail::Q;
 using detail::S;
 
 namespace detail {
-class ListViewWidget : public QTreeWidget
+class ListViewWidget : public RowGestureView<QTreeWidget>
 {
 public:
     explicit ListViewWidget(ui::ListView& owner) : owner_(owner) {}
@@ -49,25 +49,6 @@ protected:
         if (currentItem() != before) owner_.OnKeyMoved();
     }
 
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ignoredPress_ = IgnoredPress(*event, itemAt(event->position().toPoint()), owner_.MultiSelect());
-        if (!ignoredPress_) QTreeWidget::mousePressEvent(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        ignoredPress_ = IgnoredPress(*event, itemAt(event->position().toPoint()), owner_.MultiSelect());
-        if (!ignoredPress_) QTreeWidget::mouseDoubleClickEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (!ignoredPress_ && ChoosesRow(*event)) QTreeWidget::mouseReleaseEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (!Slides(*event, owner_.MultiSelect())) QTreeWidget::mouseMoveEvent(event);
-    }
-
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QTreeWidget::drawRow(painter, option, index);
@@ -84,8 +65,9 @@ protected:
     }
 
 private:
+    bool TakesSeveralRows() const override { return owner_.MultiSelect(); }
+
     ui::ListView& owner_;
-    bool ignoredPress_ = false;
 };
 
 // The cells of a list whose texts wrap: a cell is as tall as its text wrapped at its column's width.
@@ -1229,33 +1211,13 @@ void OwnerDataView::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) FitRowHeight();
 }
 
+bool OwnerDataView::TakesSeveralRows() const { return owner_.MultiSelect(); }
+
 void OwnerDataView::keyPressEvent(QKeyEvent* event)
 {
     const int before = currentIndex().row();
     QTableView::keyPressEvent(event);
     if (currentIndex().row() != before) owner_.OnKeyMoved();
-}
-
-void OwnerDataView::mousePressEvent(QMouseEvent* event)
-{
-    ignoredPress_ = IgnoredPress(*event, indexAt(event->position().toPoint()).isValid(), owner_.MultiSelect());
-    if (!ignoredPress_) QTableView::mousePressEvent(event);
-}
-
-void OwnerDataView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    ignoredPress_ = IgnoredPress(*event, indexAt(event->position().toPoint()).isValid(), owner_.MultiSelect());
-    if (!ignoredPress_) QTableView::mouseDoubleClickEvent(event);
-}
-
-void OwnerDataView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!ignoredPress_ && ChoosesRow(*event)) QTableView::mouseReleaseEvent(event);
-}
-
-void OwnerDataView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!Slides(*event, owner_.MultiSelect())) QTableView::mouseMoveEvent(event);
 }
 
 QModelIndex OwnerDataView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -16,7 +16,7 @@ namespace ui {
 using detail::Q;
 
 namespace detail {
-class TreeViewWidget : public QTreeWidget
+class TreeViewWidget : public RowGestureView<QTreeWidget>
 {
 public:
     explicit TreeViewWidget(ui::TreeView& owner) : owner_(owner) {}
@@ -28,28 +28,8 @@ protected:
         QTreeWidget::keyPressEvent(event);
         if (currentItem() != before) owner_.OnKeyMoved();
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ignoredPress_ = IgnoredPress(*event, itemAt(event->position().toPoint()), false);
-        if (!ignoredPress_) QTreeWidget::mousePressEvent(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        ignoredPress_ = IgnoredPress(*event, itemAt(event->position().toPoint()), false);
-        if (!ignoredPress_) QTreeWidget::mouseDoubleClickEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (!ignoredPress_ && ChoosesRow(*event)) QTreeWidget::mouseReleaseEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (!Slides(*event, false)) QTreeWidget::mouseMoveEvent(event);
-    }
-
 private:
     ui::TreeView& owner_;
-    bool ignoredPress_ = false;
 };
 } // namespace detail
 

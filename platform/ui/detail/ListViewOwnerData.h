@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QTableView>
 
+#include "platform/ui/detail/RowGestures.h"
+
 #include <map>
 #include <memory>
 
@@ -62,7 +64,7 @@ private:
     mutable IconCache icons_;
 };
 
-class OwnerDataView : public QTableView
+class OwnerDataView : public RowGestureView<QTableView>
 {
 public:
     explicit OwnerDataView(ui::ListView& owner);
@@ -81,16 +83,11 @@ protected:
     // left and right scroll sideways.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Only the left and the right button choose a row, on a row; a slide with a button held moves nothing.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void FitRowHeight();
+    bool TakesSeveralRows() const override;
     ui::ListView& owner_;
-    bool ignoredPress_ = false;
     // The first row appended since the rows were last laid out, -1 for none; false once anything
     // else changed the rows or columns meanwhile.
     int appendedFrom_ = -1;

@@ -309,6 +309,8 @@ TEST(TreeView, TheNodeHighlightedAfterAnyGestureIsTheNodeLastClicked)
         {"a right click on node 6", [&] { testkit::ClickNode(tree, node(6), vbRightButton); }, {"N6"}},
         {"a click below the nodes", [&] { testkit::ClickAt(tree, 2000, 4800); }, {}},
         {"a left click on node 4", [&] { testkit::ClickNode(tree, node(4)); }, {"N4"}},
+        {"a press on the highlighted node 4 slid over node 1", [&] { testkit::SlideNode(tree, node(4), node(1)); },
+         {"N4"}},
     };
     for (const auto& g : gestures) {
         clicks.clear();

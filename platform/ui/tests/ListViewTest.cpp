@@ -524,6 +524,8 @@ TEST(ListView, TheRowHighlightedAfterAnyGestureIsTheRowLastClicked)
             {"a right click on row 6", [&] { testkit::ClickItem(list, row(6), vbRightButton); }, {"6#"}},
             {"a click below the rows", [&] { testkit::ClickAt(list, 4000, 3800); }, {}},
             {"a left click on row 7", [&] { testkit::ClickItem(list, row(7)); }, {"7#"}},
+            {"a press on the highlighted row 7 slid over row 2", [&] { testkit::SlideItem(list, row(7), row(2)); },
+             {"7#"}},
             // Each character typed that moves the highlight clicks the row it lands on.
             {"typing the start of row 4's text", [&] { testkit::Type(list, "R4"); }, {"8#", "4#"}},
         };
