@@ -174,17 +174,17 @@ void SlideItem(ListView& list, ListItem& from, ListItem& to, int button)
     auto* view = static_cast<QAbstractItemView*>(WidgetFor(list));
     Activate(view);
     QWidget* rows = view->viewport();
-    QWindow* window = rows->window()->windowHandle();
-    const QPoint start = rows->mapTo(rows->window(), RowPoint(view, from));
-    const QPoint end = rows->mapTo(rows->window(), RowPoint(view, to));
+    const QPoint start = RowPoint(view, from);
+    const QPoint end = RowPoint(view, to);
     const Qt::MouseButton b = button == vbRightButton    ? Qt::RightButton
                               : button == vbMiddleButton ? Qt::MiddleButton
                                                          : Qt::LeftButton;
-    QTest::mousePress(window, b, Qt::NoModifier, start);
+    // Straight to the rows' area, as ClickItem: the list is the one under the pointer.
+    QTest::mousePress(rows, b, Qt::NoModifier, start);
     constexpr int steps = 4;
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(window, start + (end - start) * i / steps);
-    QTest::mouseRelease(window, b, Qt::NoModifier, end);
+        QTest::mouseMove(rows, start + (end - start) * i / steps);
+    QTest::mouseRelease(rows, b, Qt::NoModifier, end);
 }
 
 void ClickColumnHeader(ListView& list, int column)

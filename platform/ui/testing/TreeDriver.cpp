@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QWindow>
 
 #include <stdexcept>
 
@@ -88,19 +87,17 @@ void SlideNode(TreeView& tree, Node& from, Node& to, int button)
     QTreeWidget* view = nullptr;
     QTreeWidgetItem* first = Reveal(tree, from, view);
     QTreeWidgetItem* last = Reveal(tree, to, view);
-    QWidget* rows = view->viewport();
-    QWindow* window = rows->window()->windowHandle();
     const auto at = [&](QTreeWidgetItem* item) {
         const QRect row = view->visualItemRect(item);
-        return rows->mapTo(rows->window(), QPoint(row.left() + 40, row.center().y()));
+        return QPoint(row.left() + 40, row.center().y());
     };
     const QPoint start = at(first), end = at(last);
     const Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
-    QTest::mousePress(window, b, Qt::NoModifier, start);
+    QTest::mousePress(view->viewport(), b, Qt::NoModifier, start);
     constexpr int steps = 4;
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(window, start + (end - start) * i / steps);
-    QTest::mouseRelease(window, b, Qt::NoModifier, end);
+        QTest::mouseMove(view->viewport(), start + (end - start) * i / steps);
+    QTest::mouseRelease(view->viewport(), b, Qt::NoModifier, end);
 }
 
 } // namespace ui::testkit
