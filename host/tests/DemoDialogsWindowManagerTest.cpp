@@ -327,3 +327,127 @@ TEST_F(DemoDialogsWindowManager, TheLetterPreviewsMessageIsShownEveryTime)
 }
 
 } // namespace
+
+namespace {
+
+// Where a message is answered from the keyboard: whether it was the active window once shown, and
+// whether a Return pressed then closed it.
+struct KeyAnswer
+{
+    bool shown = false;
+    bool activeWhenShown = false;
+    bool closedByReturn = false;
+    bool done = false;
+};
+
+// Watches for the message (found() is true once it shows, active() once it has the focus), then
+// presses Return as the user does; a message that stays is given the focus and Return again, so
+// that the test goes on.
+void AnswerWithReturn(Soon& soon, std::function<bool()> found, std::function<bool()> active,
+                      std::function<void()> giveFocus, KeyAnswer& answer)
+{
+    int ticks = 0;
+    bool pressed = false;
+    soon.Until(50, [=, &answer]() mutable {
+        if (!answer.shown) {
+            if (!found()) return ++ticks > 300 && (answer.done = true);
+            answer.shown = true;
+            ticks = 0;
+        }
+        if (!pressed) {
+            // The window manager has a moment to map it and give it the focus.
+            if (!active() && ++ticks < 30) return false;
+            answer.activeWhenShown = active();
+            Xdo("key Return");
+            pressed = true;
+            ticks = 0;
+            return false;
+        }
+        if (!found()) {
+            answer.closedByReturn = ticks < 30;
+            return answer.done = true;
+        }
+        if (++ticks % 30 == 0) {
+            giveFocus();
+            Xdo("key Return");
+        }
+        return false;
+    });
+}
+
+} // namespace
+
+// Every message box takes the focus when it shows, whatever window was active before, so that
+// Return answers it: the system-modal refusal of a restricted user over the desktop, and the letter
+// preview's message over the letters window.
+TEST_F(DemoDialogsWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeTheFocusAndAnswerReturn)
+{
+    std::unique_ptr<DemoBook> book = std::move(demo->book);
+    demo->desktop->Session().ShutDown();
+    demo = std::make_unique<DemoDesktop>(std::vector<std::string>{"--demo", "--user", "consulta"}, std::move(book));
+    ASSERT_TRUE(demo->desktop);
+    script.reset();
+    {
+        const std::string title = "Sistema de Segurança";
+        KeyAnswer answer;
+        Soon soon;
+        AnswerWithReturn(
+            soon, [&] { return !ShownWindow(title).empty(); },
+            [&] {
+                const std::string id = ShownWindow(title);
+                return !id.empty() && id == Active();
+            },
+            [&] { Xdo("windowactivate --sync " + ShownWindow(title)); }, answer);
+        demo->Window().CommandMenu("mnImportarRecibos")->Click();
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
+        EXPECT_TRUE(answer.shown) << title;
+        EXPECT_TRUE(answer.activeWhenShown) << title;
+        EXPECT_TRUE(answer.closedByReturn) << title;
+    }
+
+    // The letter preview where no program opens the letter.
+    ::setenv("LUMENO_SHELL_OPEN", "false", 1);
+    script = std::make_unique<tk::PromptScript>();
+    const ui::Rect screen{0, 0, 1024.0 * 15, 768.0 * 15};
+    script->SetScreen(screen, screen);
+    script->AnswerInputBox(demo->Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                        "'AU-2024-0001873' ORDER BY data_inicio DESC"));
+    demo->Window().CommandMenu("mnAbrirApolice")->Click();
+    std::string policyId;
+    ui::Form* policy = Shown("frmApolice", policyId);
+    ASSERT_TRUE(policy);
+    script.reset();
+    tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar1"), "btCartas");
+    std::string lettersId;
+    ui::Form* letters = Shown("frmImpressoes", lettersId);
+    ASSERT_TRUE(letters);
+    const auto message = [&]() -> ui::Form* {
+        for (ui::Form* f : letters->OwnedShown())
+            if (f->Name() == "frmAbrirFicheiro" && f->Visible()) return f;
+        ui::Form* f = ui::Screen.ActiveForm();
+        return f && f->Name() == "frmAbrirFicheiro" ? f : nullptr;
+    };
+    KeyAnswer answer;
+    Soon soon;
+    AnswerWithReturn(
+        soon, [&] { return message() != nullptr; },
+        [&] {
+            ui::Form* f = message();
+            return f && ui::Screen.ActiveForm() == f;
+        },
+        [&] {
+            if (ui::Form* f = message()) f->SetFocus();
+        },
+        answer);
+    tk::ClickButton(Control<ui::Toolbar>(*letters, "Toolbar2"), "btVisualizar");
+    EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
+    ::unsetenv("LUMENO_SHELL_OPEN");
+    EXPECT_TRUE(answer.shown) << "the letter preview's message";
+    EXPECT_TRUE(answer.activeWhenShown) << "the letter preview's message";
+    EXPECT_TRUE(answer.closedByReturn) << "the letter preview's message";
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(policy->Enabled());
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(100);
+}
+
