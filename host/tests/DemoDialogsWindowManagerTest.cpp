@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace host::testing;
 using namespace host::testing::x11;
 namespace tk = ui::testkit;
@@ -341,22 +343,27 @@ struct KeyAnswer
 };
 
 // Watches for the message (found() is true once it shows, active() once it has the focus), then
-// presses Return as the user does; a message that stays is given the focus and Return again, so
-// that the test goes on.
+// presses Return as the user does; a message that stays, or is never seen, is given the focus (when
+// seen) and Return again, so that the test goes on.
 void AnswerWithReturn(Soon& soon, std::function<bool()> found, std::function<bool()> active,
                       std::function<void()> giveFocus, KeyAnswer& answer)
 {
     int ticks = 0;
     bool pressed = false;
     soon.Until(50, [=, &answer]() mutable {
+        ++ticks;
         if (!answer.shown) {
-            if (!found()) return ++ticks > 300 && (answer.done = true);
-            answer.shown = true;
-            ticks = 0;
+            if (found()) {
+                answer.shown = true;
+                ticks = 0;
+            } else {
+                if (ticks % 100 == 0) Xdo("key Return");
+                return ticks > 400 && (answer.done = true);
+            }
         }
         if (!pressed) {
             // The window manager has a moment to map it and give it the focus.
-            if (!active() && ++ticks < 30) return false;
+            if (!active() && ticks < 30) return false;
             answer.activeWhenShown = active();
             Xdo("key Return");
             pressed = true;
@@ -367,11 +374,11 @@ void AnswerWithReturn(Soon& soon, std::function<bool()> found, std::function<boo
             answer.closedByReturn = ticks < 30;
             return answer.done = true;
         }
-        if (++ticks % 30 == 0) {
+        if (ticks % 30 == 0) {
             giveFocus();
             Xdo("key Return");
         }
-        return false;
+        return ticks > 400 && (answer.done = true);
     });
 }
 
@@ -380,25 +387,45 @@ void AnswerWithReturn(Soon& soon, std::function<bool()> found, std::function<boo
 // Every message box takes the focus when it shows, whatever window was active before, so that
 // Return answers it: the system-modal refusal of a restricted user over the desktop, and the letter
 // preview's message over the letters window.
-TEST_F(DemoDialogsWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeTheFocusAndAnswerReturn)
+// The demo as its restricted login "consulta", under the window manager.
+class DemoRestrictedWindowManager : public DemoDialogsWindowManager
 {
-    std::unique_ptr<DemoBook> book = std::move(demo->book);
-    demo->desktop->Session().ShutDown();
-    demo = std::make_unique<DemoDesktop>(std::vector<std::string>{"--demo", "--user", "consulta"}, std::move(book));
-    ASSERT_TRUE(demo->desktop);
-    script.reset();
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!x.Start(why)) GTEST_SKIP() << "No X server with a window manager for this test: " << why;
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        demo = std::make_unique<DemoDesktop>(std::vector<std::string>{"--demo", "--user", "consulta"});
+        ASSERT_TRUE(demo->desktop);
+    }
+};
+
+TEST_F(DemoRestrictedWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeTheFocusAndAnswerReturn)
+{
     {
         const std::string title = "Sistema de Segurança";
+        // The box's X window, by the start of its title.
+        const auto box = [] {
+            std::string ids;
+            RunX("xdotool search --onlyvisible --name '^Sistema de Seguran'", &ids);
+            return ids.substr(0, ids.find('\n'));
+        };
         KeyAnswer answer;
         Soon soon;
         AnswerWithReturn(
-            soon, [&] { return !ShownWindow(title).empty(); },
+            soon, [&] { return !box().empty(); },
             [&] {
-                const std::string id = ShownWindow(title);
+                const std::string id = box();
                 return !id.empty() && id == Active();
             },
-            [&] { Xdo("windowactivate --sync " + ShownWindow(title)); }, answer);
-        demo->Window().CommandMenu("mnImportarRecibos")->Click();
+            [&] { Xdo("windowactivate --sync " + box()); }, answer);
+        // The desktop's commands answer once it is connected; the user chooses it from the keyboard.
+        ui::Menu* import = demo->Window().CommandMenu("mnImportarRecibos");
+        ASSERT_TRUE(tk::ProcessEventsUntil([&] { return import->Enabled(); }, 15000));
+        std::string desktopId;
+        ASSERT_TRUE(Shown("frmLumeno", desktopId));
+        EXPECT_TRUE(Act([&] { return Xdo("windowactivate --sync " + desktopId) && Xdo("key --delay 300 alt+a i"); }));
         EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
         EXPECT_TRUE(answer.shown) << title;
         EXPECT_TRUE(answer.activeWhenShown) << title;
@@ -421,25 +448,31 @@ TEST_F(DemoDialogsWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeTheFoc
     std::string lettersId;
     ui::Form* letters = Shown("frmImpressoes", lettersId);
     ASSERT_TRUE(letters);
-    const auto message = [&]() -> ui::Form* {
-        for (ui::Form* f : letters->OwnedShown())
-            if (f->Name() == "frmAbrirFicheiro" && f->Visible()) return f;
-        ui::Form* f = ui::Screen.ActiveForm();
-        return f && f->Name() == "frmAbrirFicheiro" ? f : nullptr;
+    // The message carries the letters window's title: it is the other shown window of that title.
+    const std::string title = letters->Caption();
+    const auto message = [&] {
+        std::string ids;
+        RunX("xdotool search --onlyvisible --name '^" + title + "$'", &ids);
+        std::istringstream lines(ids);
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty() && id != lettersId) return id;
+        return std::string();
     };
     KeyAnswer answer;
     Soon soon;
     AnswerWithReturn(
-        soon, [&] { return message() != nullptr; },
+        soon, [&] { return !message().empty(); },
         [&] {
-            ui::Form* f = message();
-            return f && ui::Screen.ActiveForm() == f;
+            const std::string id = message();
+            return !id.empty() && id == Active();
         },
-        [&] {
-            if (ui::Form* f = message()) f->SetFocus();
-        },
-        answer);
-    tk::ClickButton(Control<ui::Toolbar>(*letters, "Toolbar2"), "btVisualizar");
+        [&] { Xdo("windowactivate --sync " + message()); }, answer);
+    // "Visualizar" clicked as the user does.
+    auto& bar = Control<ui::Toolbar>(*letters, "Toolbar2");
+    const ui::ToolbarButton& preview = bar.Buttons()("btVisualizar");
+    const int px = int(bar.Left() + preview.Left() + preview.Width() / 2) / 15;
+    const int py = int(bar.Top() + preview.Top() + preview.Height() / 2) / 15;
+    EXPECT_TRUE(Act([&] { return Xdo("mousemove --window " + lettersId + " " + At(px, py)) && Xdo("click 1"); }));
     EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
     ::unsetenv("LUMENO_SHELL_OPEN");
     EXPECT_TRUE(answer.shown) << "the letter preview's message";
