@@ -188,11 +188,13 @@ TEST_F(Brokerage, ViewAndPayOpensThePaymentWindowAndClosingItReselectsTheRow)
     // The row gone meanwhile: no row is selected after the reload.
     const long gone = Row(id, "7", "0");
     w->Fill_Refresh();
-    tk::ClickItem(w->ListView1, w->ListView1.ListItems()("#" + S(gone)));
+    // A press on it slid over the first row leaves it highlighted: "Abrir" opens it.
+    tk::SlideItem(w->ListView1, w->ListView1.ListItems()("#" + S(gone)), w->ListView1.ListItems()(1));
     w->mnAbrir.Click();
     tk::ProcessEvents(5);
     payment = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm());
     ASSERT_TRUE(payment);
+    EXPECT_EQ(payment->P_Pagamento_ID, gone);
     component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(gone));
     tk::CloseWindow(*payment);
     tk::ProcessEvents(5);
