@@ -657,7 +657,9 @@ void frmDetalhes::Command4_Click()
         const Currency credit = payments::CreditHeldByRow(cn, P_Pagamento_ID, reversal.amount);
         const Currency cash = reversal.amount - credit;
         bool transfer = false;
-        if (reversal.transfer && cash > Currency()) {
+        // A payment made in goes keeps each go's transfer, even when its last go made none.
+        const bool transferred = reversal.transfer || tivane::TransfersToReverse(1, P_Pagamento_ID) > Currency();
+        if (transferred && cash > Currency()) {
             if (!tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
                 if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
                 transfer = true;
@@ -670,6 +672,7 @@ void frmDetalhes::Command4_Click()
         bool concurrent = false;
         const auto writes = [&]() -> bool {
             return Trap("frmDetalhes", "Command4_Click", false, [&] {
+                HoldUntilEnd(cn, ReceiptMoneyLock(core::CLng(reciboId)));
                 long changed = 0;
                 // The amount read is the row's condition: the reset removes exactly what is reversed.
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET data = " +
