@@ -104,6 +104,22 @@ std::vector<std::string> AccountingRows(DemoDesktop& demo, const std::string& sq
     return out;
 }
 
+// The rows of a query on the demo's own catalog, each as its fields joined by spaces.
+std::vector<std::string> CatalogRows(DemoDesktop& demo, const std::string& sql)
+{
+    db::Connection cn;
+    cn.Open(demo.desktop->Session().Settings()->ConnectionString());
+    std::vector<std::string> out;
+    for (db::Recordset rs(cn, sql); !rs.EOF(); rs.MoveNext()) {
+        std::string row;
+        for (long i = 0; i < rs.Fields().Count(); ++i)
+            row +=
+                (i ? " " : "") + core::CStr(rs.Fields(i).Value().IsNull() ? core::Variant("") : rs.Fields(i).Value());
+        out.push_back(row);
+    }
+    return out;
+}
+
 TEST(DemoCollection, APremiumARefundTheDesktopsPlanAndTheLegend)
 {
     DemoDesktop demo;
@@ -784,6 +800,65 @@ TEST(DemoCollection, NoReceiptIsLeftWithoutItsRouteOrPaidAmountAndAPaidClaimUndo
     tk::ProcessEvents(50);
     tk::CloseWindow(*policy);
     tk::ProcessEvents(50);
+    demo.ExpectBalancedBooks();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST(DemoCollection, WhatEveryReceiptSaysWasPaidIsWhatTheClientsAccountShowsPaid)
+{
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    tk::PromptScript script;
+    // Per receipt collected by the brokerage, what its rows say was paid (the instalments of premiums and
+    // reimbursements, the payout mark of refunds and indemnities) against what the client's payment
+    // legs and their undoing leave paid (7 and 9, 76 and 77; 28 and 32, 29 and 33).
+    const std::string instalments = "r.tipo_id IN (1, 2, 4, 9)";
+    const std::string check =
+        "SELECT x.recibo_no, x.rows_paid, x.account_paid FROM (SELECT r.recibo_no, CASE WHEN " + instalments +
+        " THEN (SELECT ISNULL(SUM(p.pago), 0) FROM tbClientes_Rarireze_Recibos_Pagamentos p WHERE p.recibo_id = "
+        "r.recibo_id) WHEN r.pp_valor <> 0 THEN r.premio_total ELSE 0 END AS rows_paid, (SELECT ISNULL(SUM(CASE "
+        "WHEN " +
+        instalments +
+        " THEN c.credito - c.debito ELSE c.debito - c.credito END), 0) FROM "
+        "tbContactos_ContasCorrentes c WHERE c.related_id = r.recibo_id AND c.contacto_id = ISNULL(r.contacto_id, "
+        "a.contacto_id) AND c.tipo_id IN (7, 9, 76, 77, 28, 32, 29, 33)) AS account_paid FROM "
+        "tbClientes_Rarireze_Recibos r INNER JOIN tbClientes_Rarireze a ON a.apolice_id = r.apolice_id WHERE "
+        "r.p_directo = 0 AND r.tipo_id IN (1, 2, 3, 4, 5, 7, 8, 9)) x WHERE x.rows_paid <> x.account_paid ORDER BY "
+        "x.recibo_no";
+    EXPECT_EQ(CatalogRows(demo, check), std::vector<std::string>{});
+    ASSERT_NE(demo.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago <> 0"), "0");
+
+    // "Anular Cobrança" on 2024000001's paid instalment: the client owes the receipt once.
+    const std::string recibo =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '2024000001'");
+    const std::string row = demo.Scalar("SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                        "WHERE pago <> 0 AND recibo_id = " +
+                                        recibo);
+    const auto owed = [&] {
+        return demo.Scalar("SELECT SUM(c.debito) - SUM(c.credito) FROM tbContactos_ContasCorrentes c INNER JOIN "
+                           "tbClientes_Rarireze_Recibos r ON r.recibo_id = c.related_id INNER JOIN tbClientes_Rarireze "
+                           "a ON a.apolice_id = r.apolice_id WHERE c.related_id = " +
+                           recibo + " AND c.contacto_id = ISNULL(r.contacto_id, a.contacto_id)");
+    };
+    EXPECT_EQ(owed(), "0") << "paid";
+    script.AnswerInputBox(row);
+    script.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular a cobrança deste recibo?");
+    bool clicked = false;
+    Soon soon;
+    soon.Until(50, [&] {
+        ui::Form* opened = ui::Screen.ActiveForm();
+        if (!opened || opened->Name() != "frmDetalhes") return false;
+        clicked = true;
+        tk::Click(*Find<ui::CommandButton>(*opened, "Command4"));
+        return true;
+    });
+    demo.Window().CommandMenu("mnAbrirPagamento")->Click();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(demo.Scalar("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + row),
+              "0");
+    EXPECT_EQ(owed(), "189,48");
     demo.ExpectBalancedBooks();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace host::testing;
 using namespace host::testing::x11;
 namespace tk = ui::testkit;
@@ -327,3 +329,158 @@ TEST_F(DemoDialogsWindowManager, TheLetterPreviewsMessageIsShownEveryTime)
 }
 
 } // namespace
+
+namespace {
+
+// Where a message is answered from the keyboard: whether it was the active window once shown, and
+// whether a Return pressed then closed it.
+struct KeyAnswer
+{
+    bool shown = false;
+    bool activeWhenShown = false;
+    bool closedByReturn = false;
+    bool done = false;
+};
+
+// Watches for the message (found() is true once it shows, active() once it has the focus), then
+// presses Return as the user does; a message that stays, or is never seen, is given the focus (when
+// seen) and Return again, so that the test goes on.
+void AnswerWithReturn(Soon& soon, std::function<bool()> found, std::function<bool()> active,
+                      std::function<void()> giveFocus, KeyAnswer& answer)
+{
+    int ticks = 0;
+    bool pressed = false;
+    soon.Until(50, [=, &answer]() mutable {
+        ++ticks;
+        if (!answer.shown) {
+            if (found()) {
+                answer.shown = true;
+                ticks = 0;
+            } else {
+                if (ticks % 100 == 0) Xdo("key Return");
+                return ticks > 400 && (answer.done = true);
+            }
+        }
+        if (!pressed) {
+            // The window manager has a moment to map it and give it the focus.
+            if (!active() && ticks < 30) return false;
+            answer.activeWhenShown = active();
+            Xdo("key Return");
+            pressed = true;
+            ticks = 0;
+            return false;
+        }
+        if (!found()) {
+            answer.closedByReturn = ticks < 30;
+            return answer.done = true;
+        }
+        if (ticks % 30 == 0) {
+            giveFocus();
+            Xdo("key Return");
+        }
+        return ticks > 400 && (answer.done = true);
+    });
+}
+
+} // namespace
+
+// Every message box takes the focus when it shows, whatever window was active before, so that
+// Return answers it: the system-modal refusal of a restricted user over the desktop, and the letter
+// preview's message over the letters window.
+// The demo as its restricted login "consulta", under the window manager.
+class DemoRestrictedWindowManager : public DemoDialogsWindowManager
+{
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!x.Start(why)) GTEST_SKIP() << "No X server with a window manager for this test: " << why;
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        demo = std::make_unique<DemoDesktop>(std::vector<std::string>{"--demo", "--user", "consulta"});
+        ASSERT_TRUE(demo->desktop);
+    }
+};
+
+TEST_F(DemoRestrictedWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeTheFocusAndAnswerReturn)
+{
+    {
+        const std::string title = "Sistema de Segurança";
+        // The box's X window, by the start of its title.
+        const auto box = [] {
+            std::string ids;
+            RunX("xdotool search --onlyvisible --name '^Sistema de Seguran'", &ids);
+            return ids.substr(0, ids.find('\n'));
+        };
+        KeyAnswer answer;
+        Soon soon;
+        AnswerWithReturn(
+            soon, [&] { return !box().empty(); },
+            [&] {
+                const std::string id = box();
+                return !id.empty() && id == Active();
+            },
+            [&] { Xdo("windowactivate --sync " + box()); }, answer);
+        // The desktop's commands answer once it is connected; the user chooses it from the keyboard.
+        ui::Menu* import = demo->Window().CommandMenu("mnImportarRecibos");
+        ASSERT_TRUE(tk::ProcessEventsUntil([&] { return import->Enabled(); }, 15000));
+        std::string desktopId;
+        ASSERT_TRUE(Shown("frmLumeno", desktopId));
+        EXPECT_TRUE(Act([&] { return Xdo("windowactivate --sync " + desktopId) && Xdo("key --delay 300 alt+a i"); }));
+        EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
+        EXPECT_TRUE(answer.shown) << title;
+        EXPECT_TRUE(answer.activeWhenShown) << title;
+        EXPECT_TRUE(answer.closedByReturn) << title;
+    }
+
+    // The letter preview where no program opens the letter.
+    ::setenv("LUMENO_SHELL_OPEN", "false", 1);
+    script = std::make_unique<tk::PromptScript>();
+    const ui::Rect screen{0, 0, 1024.0 * 15, 768.0 * 15};
+    script->SetScreen(screen, screen);
+    script->AnswerInputBox(demo->Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE apolice_no = "
+                                        "'AU-2024-0001873' ORDER BY data_inicio DESC"));
+    demo->Window().CommandMenu("mnAbrirApolice")->Click();
+    std::string policyId;
+    ui::Form* policy = Shown("frmApolice", policyId);
+    ASSERT_TRUE(policy);
+    script.reset();
+    tk::ClickButton(Control<ui::Toolbar>(*policy, "Toolbar1"), "btCartas");
+    std::string lettersId;
+    ui::Form* letters = Shown("frmImpressoes", lettersId);
+    ASSERT_TRUE(letters);
+    // The message carries the letters window's title: it is the other shown window of that title.
+    const std::string title = letters->Caption();
+    const auto message = [&] {
+        std::string ids;
+        RunX("xdotool search --onlyvisible --name '^" + title + "$'", &ids);
+        std::istringstream lines(ids);
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty() && id != lettersId) return id;
+        return std::string();
+    };
+    KeyAnswer answer;
+    Soon soon;
+    AnswerWithReturn(
+        soon, [&] { return !message().empty(); },
+        [&] {
+            const std::string id = message();
+            return !id.empty() && id == Active();
+        },
+        [&] { Xdo("windowactivate --sync " + message()); }, answer);
+    // "Visualizar" clicked as the user does.
+    auto& bar = Control<ui::Toolbar>(*letters, "Toolbar2");
+    const ui::ToolbarButton& preview = bar.Buttons()("btVisualizar");
+    const int px = int(bar.Left() + preview.Left() + preview.Width() / 2) / 15;
+    const int py = int(bar.Top() + preview.Top() + preview.Height() / 2) / 15;
+    EXPECT_TRUE(Act([&] { return Xdo("mousemove --window " + lettersId + " " + At(px, py)) && Xdo("click 1"); }));
+    EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
+    ::unsetenv("LUMENO_SHELL_OPEN");
+    EXPECT_TRUE(answer.shown) << "the letter preview's message";
+    EXPECT_TRUE(answer.activeWhenShown) << "the letter preview's message";
+    EXPECT_TRUE(answer.closedByReturn) << "the letter preview's message";
+    tk::ProcessEvents(50);
+    EXPECT_TRUE(policy->Enabled());
+    tk::CloseWindow(*policy);
+    tk::ProcessEvents(100);
+}
+

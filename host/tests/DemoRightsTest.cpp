@@ -342,10 +342,11 @@ TEST(DemoData, EveryPostedReceiptHoldsItsLegsAndLedgerLines)
     demo.ExpectBalancedBooks();
     const std::string receipts = "FROM tbClientes_Rarireze_Recibos r INNER JOIN tbClientes_Rarireze a ON a.apolice_id = "
                                  "r.apolice_id WHERE ISNULL(r.p_directo, 0) = 0 AND ISNULL(r.premio_total, 0) <> 0 AND ";
-    // The receipt's own legs: a payment to the client (28, 29) and its undo (32, 33) stand apart.
+    // The receipt's own legs: a payment by the client (7, 76) or to the client (28, 29) and its undo (9, 77,
+    // 32, 33) stand apart.
     const auto balance = [](const std::string& contact) {
         return "ISNULL((SELECT SUM(c.debito - c.credito) FROM tbContactos_ContasCorrentes c WHERE c.related_id = "
-               "r.recibo_id AND c.tipo_id NOT IN (28, 29, 32, 33) AND c.contacto_id = " +
+               "r.recibo_id AND c.tipo_id NOT IN (7, 9, 76, 77, 28, 29, 32, 33) AND c.contacto_id = " +
                contact + "), -0.0001)";
     };
     // A refund or indemnity shown paid holds its payment: the client is owed nothing more on it.

@@ -6,6 +6,7 @@
 #include "platform/core/Strings.h"
 #include "platform/core/Utf8.h"
 #include "platform/report/Report.h"
+#include "platform/report/detail/Printer.h"
 #include "platform/ui/detail/Bridge.h"
 
 #include <filesystem>
@@ -68,22 +69,25 @@ void KeepAmountsWhole(QTextDocument& document)
         at.insertText(QString(QChar(0x20AC)) + QChar(0x00A0));
 }
 
-void PrintDocument(QTextDocument& document, const std::string& title)
+// The file it printed into, "" for a printer's print.
+std::string PrintDocument(QTextDocument& document, const std::string& title)
 {
     const std::string folder = PrintToFolder();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(A4());
     printer.setDocName(Q(title));
     if (!folder.empty()) {
-        const std::string file = NextPrintFile(folder);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Q(file));
+        const std::string file = detail::SetNextPrintFile(printer, folder);
         document.print(&printer);
-        TellPrintedTo(file);
-        return;
+        detail::CheckOpened(printer);
+        return file;
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    if (dialog.exec() == QDialog::Accepted) document.print(&printer);
+    if (dialog.exec() == QDialog::Accepted) {
+        document.print(&printer);
+        detail::CheckOpened(printer);
+    }
+    return {};
 }
 
 // A laid-out paragraph broken inside a number, a date or an amount (its sign and number
@@ -167,10 +171,8 @@ std::string PrintFile(const std::string& path)
     std::unique_ptr<QPrinter> printer;
     std::string file;
     if (!folder.empty()) {
-        file = NextPrintFile(folder);
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(Q(file));
+        file = detail::SetNextPrintFile(*printer, folder);
     } else {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) core::Raise(482, "Erro de impressora.");
@@ -179,6 +181,7 @@ std::string PrintFile(const std::string& path)
     printer->setPageLayout(A4());
     printer->setDocName(Q(std::filesystem::path(path).filename().string()));
     document.print(printer.get());
+    detail::CheckOpened(*printer);
     return file;
 }
 
@@ -226,7 +229,7 @@ public:
     void Print()
     {
         try {
-            PrintDocument(document_, "Pré-visualizar");
+            PrintAndTell([this] { return PrintDocument(document_, "Pré-visualizar"); });
         } catch (const core::RuntimeError&) {
             // The preview stays; the printer's own dialog has told the user.
         }

@@ -152,16 +152,45 @@ std::string PrintToFolder()
     return folder ? std::string(folder) : std::string();
 }
 
+PrintFailed::PrintFailed(std::string where)
+    : core::RuntimeError(75, "Erro de acesso ao caminho/ficheiro: " + where), where_(std::move(where))
+{
+}
+
 std::string PrintedToText(const std::string& file) { return "A impressão foi guardada no ficheiro PDF:\r\n" + file; }
 
-void TellPrintedTo(const std::string& file)
+std::string PrintFailedText(const std::string& where)
 {
-    if (!file.empty()) ui::MsgBox(PrintedToText(file), ui::vbInformation, "Imprimir");
+    return "A impressão falhou: nada foi escrito em\r\n" + where +
+           "\r\n\r\nVerifique se a pasta existe e aceita ficheiros novos e se o disco tem espaço livre.";
+}
+
+bool PrintAndTell(const std::function<std::string()>& print, bool sayWhereSaved)
+{
+    std::string file;
+    try {
+        file = print();
+    } catch (const PrintFailed& failed) {
+        ui::MsgBox(PrintFailedText(failed.Where()), ui::vbExclamation, "Imprimir");
+        return false;
+    }
+    if (file.empty()) return true;
+    // A printer that opened its file can still leave nothing in it (a full disk).
+    std::error_code ec;
+    const bool written = std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
+    if (!written) {
+        ui::MsgBox(PrintFailedText(file), ui::vbExclamation, "Imprimir");
+        return false;
+    }
+    if (sayWhereSaved) ui::MsgBox(PrintedToText(file), ui::vbInformation, "Imprimir");
+    return true;
 }
 
 std::string NextPrintFile(const std::string& folder)
 {
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) throw PrintFailed(folder);
     for (int n = 1;; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "print-%04d.pdf", n);

@@ -4,8 +4,10 @@
 // (1440 to the inch); the page is A4 portrait with margins that centre the report's width.
 // It lays the pages out (twice, so "%P" knows the page count), prints them, writes them to PDF or
 // PNG and shows them in a preview window of its own. This header includes no Qt.
+#include "platform/core/Errors.h"
 #include "platform/core/Variant.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,28 +107,49 @@ void SavePagePng(const Report& report, int page, const std::string& path);
 
 // Every page on the default printer without a dialog; with a print-to-file folder set, a numbered
 // PDF file there instead, whose path it returns ("" for the printer). Error 482 when there is
-// neither a printer nor a folder.
+// neither a printer nor a folder; PrintFailed when the file could not be written.
 std::string PrintAll(const Report& report);
 
 // Prints an HTML or text file (UTF-8, or Windows-1252 when it is not UTF-8) on A4 portrait, on the
 // default printer without a dialog; with a print-to-file folder set, a numbered PDF file there
 // instead, whose path it returns ("" for the printer). Error 53 for a file that cannot be read, 482
-// when there is neither a printer nor a folder.
+// when there is neither a printer nor a folder; PrintFailed when the file could not be written.
 std::string PrintFile(const std::string& path);
 
-// Tells the user where a print went when it became a file (nothing for "", a printer's print).
-void TellPrintedTo(const std::string& file);
+// ---- telling the user where a print went
+
+// A print meant for a file that wrote nothing there (error 75): where it tried to write, the file,
+// or the folder when that could not be made.
+class PrintFailed : public core::RuntimeError
+{
+public:
+    explicit PrintFailed(std::string where);
+    const std::string& Where() const { return where_; }
+
+private:
+    std::string where_;
+};
+
+// Every print goes through here. Runs the print, which returns the file it wrote ("" for a
+// printer's print), and tells the user where it went: that it was saved in its file only when that
+// file exists with content; otherwise, that the print failed and where it tried to write, also for a
+// PrintFailed it raised. Other errors pass on to the caller. With sayWhereSaved false a saved file
+// is not told (the caller goes on to show it). Returns whether the print was made.
+bool PrintAndTell(const std::function<std::string()>& print, bool sayWhereSaved = true);
 std::string PrintedToText(const std::string& file);
+std::string PrintFailedText(const std::string& where);
 
 // The preview: modeless, owned by no window, with page navigation, zoom, print and PDF export.
 void ShowPreview(std::shared_ptr<const Report> report);
 
-// The previews open now, newest last; their window titles; a picture of one; closing them all.
+// The previews open now, newest last; their window titles; a picture of one; its print button
+// pressed; closing them all.
 int OpenPreviews();
 std::string PreviewTitle(int index);
 bool PreviewIsModal(int index);
 bool PreviewHasOwner(int index);
 void GrabPreview(int index, const std::string& path);
+void PrintPreview(int index);
 void ClosePreviews();
 
 // ---- the print-to-file seam
@@ -135,7 +158,8 @@ void ClosePreviews();
 std::string PrintToFolder();
 // Whether the system has a default printer.
 bool HasDefaultPrinter();
-// The next free "print-NNNN.pdf" of that folder.
+// The next free "print-NNNN.pdf" of that folder, which it makes when missing (PrintFailed naming
+// the folder when it cannot).
 std::string NextPrintFile(const std::string& folder);
 
 } // namespace report

@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/core/Errors.h"
+#include "platform/report/detail/Printer.h"
 #include "platform/ui/detail/Bridge.h"
 
 #include <algorithm>
@@ -89,17 +90,21 @@ void PaintOnPrinter(QPrinter& printer, const Report& r)
     printer.setFullPage(true);
     printer.setPageLayout(A4());
     QPainter p;
-    if (!p.begin(&printer)) core::Raise(482, "Erro de impressora.");
+    if (!p.begin(&printer)) {
+        detail::CheckOpened(printer);
+        core::Raise(482, "Erro de impressora.");
+    }
     PaintAll(p, r, [&] { printer.newPage(); }, printer.resolution() / 1440.0);
 }
 
-void PrintToFile(const Report& r, const std::string& path)
+// The next numbered file of the print folder.
+std::string PrintIntoFolder(const Report& r, const std::string& folder)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(Q(path));
+    const std::string file = detail::SetNextPrintFile(printer, folder);
     printer.setDocName(Q(r.caption));
     PaintOnPrinter(printer, r);
+    return file;
 }
 
 class Preview : public QDialog
@@ -144,24 +149,24 @@ public:
         return previews;
     }
 
-private:
+    // Into the print folder when one is set, else on the printer the user picks.
     void Print()
     {
         try {
-            if (!PrintToFolder().empty()) {
-                const std::string file = NextPrintFile(PrintToFolder());
-                PrintToFile(*report_, file);
-                TellPrintedTo(file);
-                return;
-            }
-            QPrinter printer(QPrinter::HighResolution);
-            QPrintDialog dialog(&printer, this);
-            if (dialog.exec() == QDialog::Accepted) PaintOnPrinter(printer, *report_);
+            PrintAndTell([this]() -> std::string {
+                if (const std::string folder = PrintToFolder(); !folder.empty())
+                    return PrintIntoFolder(*report_, folder);
+                QPrinter printer(QPrinter::HighResolution);
+                QPrintDialog dialog(&printer, this);
+                if (dialog.exec() == QDialog::Accepted) PaintOnPrinter(printer, *report_);
+                return {};
+            });
         } catch (const core::RuntimeError&) {
             // The printer's own dialog has told the user; the preview stays.
         }
     }
 
+private:
     void SaveAs()
     {
         const QString path = QFileDialog::getSaveFileName(this, tr("Guardar PDF"), QString(), "PDF (*.pdf)");
@@ -216,12 +221,7 @@ void SavePagePng(const Report& report, int page, const std::string& path)
 std::string PrintAll(const Report& report)
 {
     ui::detail::EnsureApplication();
-    const std::string folder = PrintToFolder();
-    if (!folder.empty()) {
-        const std::string file = NextPrintFile(folder);
-        PrintToFile(report, file);
-        return file;
-    }
+    if (const std::string folder = PrintToFolder(); !folder.empty()) return PrintIntoFolder(report, folder);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) core::Raise(482, "Erro de impressora.");
     QPrinter printer(info, QPrinter::HighResolution);
@@ -250,6 +250,27 @@ void GrabPreview(int index, const std::string& path)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!preview->grab().save(Q(path))) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
 }
+
+void PrintPreview(int index) { At(index)->Print(); }
+
+namespace detail {
+
+std::string SetNextPrintFile(QPrinter& printer, const std::string& folder)
+{
+    const std::string file = NextPrintFile(folder);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Q(file));
+    return file;
+}
+
+void CheckOpened(const QPrinter& printer)
+{
+    if (printer.printerState() != QPrinter::Error) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat) throw PrintFailed(printer.outputFileName().toStdString());
+    core::Raise(482, "Erro de impressora.");
+}
+
+} // namespace detail
 
 void ClosePreviews()
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
 #include "platform/ui/detail/ListViewOwnerData.h"
+#include "platform/ui/detail/RowGestures.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,7 +26,7 @@ using detail::Q;
 using detail::S;
 
 namespace detail {
-class ListViewWidget : public QTreeWidget
+class ListViewWidget : public RowGestureView<QTreeWidget>
 {
 public:
     explicit ListViewWidget(ui::ListView& owner) : owner_(owner) {}
@@ -64,6 +65,8 @@ protected:
     }
 
 private:
+    bool TakesSeveralRows() const override { return owner_.MultiSelect(); }
+
     ui::ListView& owner_;
 };
 
@@ -1207,6 +1210,8 @@ void OwnerDataView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) FitRowHeight();
 }
+
+bool OwnerDataView::TakesSeveralRows() const { return owner_.MultiSelect(); }
 
 void OwnerDataView::keyPressEvent(QKeyEvent* event)
 {

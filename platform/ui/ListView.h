@@ -283,7 +283,10 @@ public:
     bool Focusable() const override { return true; }
 
     // A row pressed with the left or the right button (before the release), or made the current row
-    // from the keyboard; the row is the selected one by then.
+    // from the keyboard (type-ahead included); the row is the selected one by then. Nothing else the
+    // user does moves the highlight: a slide with a button held (but in a list that takes several
+    // rows), the middle button, a press below the rows. So the row highlighted is always the row
+    // clicked last by the user.
     Event<void(ListItem& item)> ItemClick;
     Event<void(ColumnHeader& column)> ColumnClick;
     Event<void(ListItem& item)> ItemCheck;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,91 @@ std::string RunInputBox(const std::string& prompt, const std::string& title, con
     dialog.setCancelButtonText(QString::fromUtf8(InputBoxCancel));
     return dialog.exec() == QDialog::Accepted ? S(dialog.textValue()) : std::string();
 }
+
+struct FocusKeeper::State
+{
+    QPointer<QWidget> window;
+    QTimer timer;
+    bool wasActive = false;
+    int tries = 0;
+};
+
+FocusKeeper::FocusKeeper(QWidget* window) : state_(new State)
+{
+    state_->window = window;
+    State* s = state_;
+    const auto tick = [s] {
+        QWidget* w = s->window;
+        if (!w || !w->isVisible()) return;
+        QWidget* active = QApplication::activeWindow();
+        if (active == w) {
+            s->wasActive = true;
+            return;
+        }
+        // None of ours active: only until the window first had the focus, and not for ever.
+        if (!active && (s->wasActive || ++s->tries > 60)) return;
+        // One of ours that this window blocks gives the focus back.
+        if (active && QApplication::activeModalWidget() != w) return;
+        w->raise();
+        w->activateWindow();
+    };
+    QObject::connect(&s->timer, &QTimer::timeout, tick);
+    s->timer.start(50);
+    QTimer::singleShot(0, &s->timer, tick);
+}
+
+FocusKeeper::~FocusKeeper() { delete state_; }
+
+int RunMessageBox(const std::string& prompt, int buttons, const std::string& title)
+{
+    QMessageBox box;
+    box.setWindowTitle(Q(title));
+    box.setText(Q(prompt));
+    switch (buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B {
+        const char* text;
+        int result;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<B> set;
+    switch (buttons & 0x7) {
+    case vbOKCancel: set = {{"OK", vbOK, QMessageBox::AcceptRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}}; break;
+    case vbAbortRetryIgnore:
+        set = {{"&Anular", vbAbort, QMessageBox::RejectRole},
+               {"&Repetir", vbRetry, QMessageBox::AcceptRole},
+               {"&Ignorar", vbIgnore, QMessageBox::AcceptRole}};
+        break;
+    case vbYesNoCancel:
+        set = {{"&Sim", vbYes, QMessageBox::YesRole},
+               {"&Não", vbNo, QMessageBox::NoRole},
+               {"Cancelar", vbCancel, QMessageBox::RejectRole}};
+        break;
+    case vbYesNo: set = {{"&Sim", vbYes, QMessageBox::YesRole}, {"&Não", vbNo, QMessageBox::NoRole}}; break;
+    case vbRetryCancel:
+        set = {{"&Repetir", vbRetry, QMessageBox::AcceptRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}};
+        break;
+    default: set = {{"OK", vbOK, QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> made;
+    for (const auto& b : set) made.push_back(box.addButton(QString::fromUtf8(b.text), b.role));
+    const size_t def = static_cast<size_t>((buttons >> 8) & 0x3);
+    box.setDefaultButton(made[def < made.size() ? def : 0]);
+    for (size_t i = 0; i < set.size(); ++i)
+        if (set[i].result == vbCancel || set.size() == 1) box.setEscapeButton(made[i]);
+    if (buttons & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    FocusKeeper keeper(&box);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return set[i].result;
+    return set.size() == 1 ? vbOK : vbCancel;
+}
+
 } // namespace detail
 
 namespace {
@@ -64,51 +150,7 @@ public:
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override
     {
         RefuseHeadless("MsgBox", prompt);
-        QMessageBox box;
-        box.setWindowTitle(Q(title));
-        box.setText(Q(prompt));
-        switch (buttons & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
-        struct B {
-            const char* text;
-            int result;
-            QMessageBox::ButtonRole role;
-        };
-        std::vector<B> set;
-        switch (buttons & 0x7) {
-        case vbOKCancel: set = {{"OK", vbOK, QMessageBox::AcceptRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}}; break;
-        case vbAbortRetryIgnore:
-            set = {{"&Anular", vbAbort, QMessageBox::RejectRole},
-                   {"&Repetir", vbRetry, QMessageBox::AcceptRole},
-                   {"&Ignorar", vbIgnore, QMessageBox::AcceptRole}};
-            break;
-        case vbYesNoCancel:
-            set = {{"&Sim", vbYes, QMessageBox::YesRole},
-                   {"&Não", vbNo, QMessageBox::NoRole},
-                   {"Cancelar", vbCancel, QMessageBox::RejectRole}};
-            break;
-        case vbYesNo: set = {{"&Sim", vbYes, QMessageBox::YesRole}, {"&Não", vbNo, QMessageBox::NoRole}}; break;
-        case vbRetryCancel:
-            set = {{"&Repetir", vbRetry, QMessageBox::AcceptRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}};
-            break;
-        default: set = {{"OK", vbOK, QMessageBox::AcceptRole}}; break;
-        }
-        std::vector<QPushButton*> made;
-        for (const auto& b : set) made.push_back(box.addButton(QString::fromUtf8(b.text), b.role));
-        const size_t def = static_cast<size_t>((buttons >> 8) & 0x3);
-        box.setDefaultButton(made[def < made.size() ? def : 0]);
-        for (size_t i = 0; i < set.size(); ++i)
-            if (set[i].result == vbCancel || set.size() == 1) box.setEscapeButton(made[i]);
-        if (buttons & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        box.exec();
-        for (size_t i = 0; i < made.size(); ++i)
-            if (box.clickedButton() == made[i]) return set[i].result;
-        return set.size() == 1 ? vbOK : vbCancel;
+        return detail::RunMessageBox(prompt, buttons, title);
     }
 
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override
@@ -153,8 +195,11 @@ public:
             window->hide();
             window->show();
         }
-        while (window && form.Visible() && form.IsLoaded())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+        {
+            detail::FocusKeeper keeper(window);
+            while (window && form.Visible() && form.IsLoaded())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+        }
         if (window) window->setWindowModality(Qt::NonModal);
     }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/RowGestures.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,7 +16,7 @@ namespace ui {
 using detail::Q;
 
 namespace detail {
-class TreeViewWidget : public QTreeWidget
+class TreeViewWidget : public RowGestureView<QTreeWidget>
 {
 public:
     explicit TreeViewWidget(ui::TreeView& owner) : owner_(owner) {}
@@ -27,7 +28,6 @@ protected:
         QTreeWidget::keyPressEvent(event);
         if (currentItem() != before) owner_.OnKeyMoved();
     }
-
 private:
     ui::TreeView& owner_;
 };

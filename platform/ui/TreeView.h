@@ -135,7 +135,8 @@ public:
     bool Focusable() const override { return true; }
 
     // A node pressed with the left or the right button (before the release), or made the current
-    // node from the keyboard; the node is the selected one by then.
+    // node from the keyboard; the node is the selected one by then. A slide with a button held and
+    // the middle button move no highlight, so the node highlighted is the node clicked last by the user.
     Event<void(Node& node)> NodeClick;
     Event<void(Node& node)> NodeCheck;
     Event<void(Node& node)> Expand;

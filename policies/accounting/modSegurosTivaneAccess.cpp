@@ -19,6 +19,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace policies::modSegurosTivaneAccess {
 
@@ -457,6 +458,13 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
         try {
             const SourceKind& kind = Kind(r.Tipo);
             Data.SqlServer().Execute(kind.update + Number(out.trf_id) + kind.clause + Number(r.Related_ID));
+            // An instalment may be paid in several goes, each from its own account: every go is kept,
+            // so that its undo returns each part to where it went.
+            if (r.Tipo == 1 && r.Sentido > 0)
+                Data.SqlServer().Execute(
+                    "INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) VALUES (" +
+                    Number(r.Tipo) + ", " + Number(r.Related_ID) + ", " + Number(out.trf_id) + ", " + Number(r.Valor) +
+                    ", 0)");
         } catch (...) {
             // The transfer is written and the caller will roll its row back: undo the transfer now.
             const modErrors::TrappedError e = modErrors::CurrentError();
@@ -472,6 +480,54 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
     return out;
 }
 
+long OmbrixAccount()
+{
+    db::Recordset rs(Tivane.cnTivane, "SELECT TOP 1 conta_id FROM tbContas_Bancarias WHERE descrit = 'Ombrix'");
+    return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
+}
+
+// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin,
+// the other one when that is the brokerage's; 0 when the transfer is not found.
+long TransferAccount(long trf, bool fromDestination, long brokerage)
+{
+    db::Recordset rs(Tivane.cnTivane,
+                     (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
+                                        "tbContas_Bancarias_Transferencias WHERE trf_id = "
+                                      : "SELECT origem_id as destino_id, destino_id as aux_conta_id FROM "
+                                        "tbContas_Bancarias_Transferencias WHERE trf_id = ") +
+                         Number(trf));
+    if (rs.EOF() || rs["destino_id"].Value().IsNull()) return 0;
+    const long account = LongOr0(rs["destino_id"].Value());
+    return account == brokerage ? LongOr0(rs["aux_conta_id"].Value()) : account;
+}
+
+long UserAccount()
+{
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT conta_id FROM tbUsers WHERE descrit = " + Text(Variant(Data.strCurrentUser)));
+    return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
+}
+
+// A default account, else the first that is not the brokerage's; 0 when there is none.
+long AnyAccount()
+{
+    {
+        db::Recordset rs(Tivane.cnTivane, "SELECT conta_id FROM tbContas_Bancarias WHERE predef <> 0");
+        if (!rs.EOF() && LongOr0(rs["conta_id"].Value()) != 0) return LongOr0(rs["conta_id"].Value());
+    }
+    db::Recordset rs(Tivane.cnTivane, "SELECT TOP 1 conta_id FROM tbContas_Bancarias WHERE descrit <> 'Ombrix'");
+    return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
+}
+
+const char* NoAccount = "Não existem contas disponiveis no Tivane para registar a operação.";
+
+long ReversalMode()
+{
+    db::Recordset rs(Data.SqlServer(), "SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit like 'Num%' OR "
+                                       "codigo_saft = 'NU' OR predef <> 0 ORDER BY predef");
+    return rs.EOF() ? 0 : LongOr0(rs["modo_pag_id"].Value());
+}
+
 // The account and mode of a reversal; a message, or nothing to do (no request), otherwise.
 std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID, long Tipo,
                                                core::DateTime DataMovimento, long Related_ID, std::string& message)
@@ -480,63 +536,29 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
         message = LinkFailure();
         return std::nullopt;
     }
-    db::Connection& cn = Tivane.cnTivane;
-    db::Connection& shared = Data.SqlServer();
-    long brokerage = 0;
-    {
-        db::Recordset rs(cn, "SELECT TOP 1 conta_id FROM tbContas_Bancarias WHERE descrit = 'Ombrix'");
-        if (!rs.EOF()) brokerage = LongOr0(rs["conta_id"].Value());
-    }
+    const long brokerage = OmbrixAccount();
     // The money goes back to the account it left, whoever undoes the payment: the reversed
     // transfer's account first, the user's own only when no transfer names one.
     const SourceKind& kind = Kind(Tipo);
     long trf = 0;
     if (kind.stored) {
-        db::Recordset rs(shared, kind.stored + Number(Related_ID));
+        db::Recordset rs(Data.SqlServer(), kind.stored + Number(Related_ID));
         if (!rs.EOF()) trf = LongOr0(rs["trf_id"].Value());
     }
-    long account = 0;
-    {
-        const bool fromDestination = Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency());
-        db::Recordset rs(cn, (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
-                                                "tbContas_Bancarias_Transferencias WHERE trf_id = "
-                                              : "SELECT origem_id as destino_id, destino_id as aux_conta_id FROM "
-                                                "tbContas_Bancarias_Transferencias WHERE trf_id = ") +
-                                 Number(trf));
-        if (!rs.EOF() && !rs["destino_id"].Value().IsNull()) {
-            account = LongOr0(rs["destino_id"].Value());
-            if (account == brokerage) account = LongOr0(rs["aux_conta_id"].Value());
-        }
-    }
-    if (account == 0) {
-        db::Recordset rs(shared, "SELECT conta_id FROM tbUsers WHERE descrit = " + Text(Variant(Data.strCurrentUser)));
-        if (!rs.EOF()) account = LongOr0(rs["conta_id"].Value());
-    }
+    long account = TransferAccount(trf, Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage);
+    if (account == 0) account = UserAccount();
     if (account == 0) {
         if (Tipo == 1 && trf == 0) return std::nullopt; // never transferred: nothing to undo
-        {
-            db::Recordset rs(cn, "SELECT conta_id FROM tbContas_Bancarias WHERE predef <> 0");
-            if (!rs.EOF()) account = LongOr0(rs["conta_id"].Value());
-        }
+        account = AnyAccount();
         if (account == 0) {
-            db::Recordset rs(cn, "SELECT TOP 1 conta_id FROM tbContas_Bancarias WHERE descrit <> 'Ombrix'");
-            if (!rs.EOF()) account = LongOr0(rs["conta_id"].Value());
-        }
-        if (account == 0) {
-            message = "Não existem contas disponiveis no Tivane para registar a operação.";
+            message = NoAccount;
             return std::nullopt;
         }
-    }
-    long mode = 0;
-    {
-        db::Recordset rs(shared, "SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit like 'Num%' OR codigo_saft = "
-                                 "'NU' OR predef <> 0 ORDER BY predef");
-        if (!rs.EOF()) mode = LongOr0(rs["modo_pag_id"].Value());
     }
     TransferRequest r;
     r.Conta_ID = account;
     r.Valor = Valor;
-    r.Modo_Pag_ID = mode;
+    r.Modo_Pag_ID = ReversalMode();
     r.Contacto_ID = Contacto_ID;
     r.Sentido = -1;
     r.Tipo = Tipo;
@@ -544,6 +566,56 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
     r.Related_ID = Related_ID;
     r.Doc_No = "(Anulação)";
     return r;
+}
+
+// A transfer of a source row recorded one by one and not reversed yet.
+struct Recorded
+{
+    long key = 0, trf = 0;
+    Currency valor;
+};
+
+std::vector<Recorded> RecordedTransfers(long Tipo, long Related_ID)
+{
+    std::vector<Recorded> out;
+    db::Recordset rs(Data.SqlServer(), "SELECT transferencia_id, trf_id, valor FROM tbTransferencias_Documentos WHERE "
+                                       "tipo = " +
+                                           Number(Tipo) + " AND related_id = " + Number(Related_ID) +
+                                           " AND anulado = 0 ORDER BY transferencia_id");
+    for (; !rs.EOF(); rs.MoveNext()) {
+        const Variant valor = rs["valor"].Value();
+        out.push_back({LongOr0(rs["transferencia_id"].Value()), LongOr0(rs["trf_id"].Value()),
+                       valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor)});
+    }
+    return out;
+}
+
+// The undo of a payment made in goes: each recorded transfer goes back to the account it reached,
+// oldest first, until Valor is returned (the part of the payment kept as the client's credit stays
+// where it was paid); every one of them is marked reversed. Runs in the caller's transaction, after
+// its writes. done receives each reversal written; the message says why one was not.
+std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& recorded, std::vector<Outcome>& done)
+{
+    if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return LinkFailure();
+    const long brokerage = OmbrixAccount();
+    const long mode = ReversalMode();
+    Currency rest = t.Valor;
+    for (const Recorded& r : recorded) {
+        Data.SqlServer().Execute("UPDATE tbTransferencias_Documentos SET anulado = 1 WHERE transferencia_id = " +
+                                 Number(r.key));
+        const Currency amount = r.valor < rest ? r.valor : rest;
+        if (!(amount > Currency())) continue;
+        long account = TransferAccount(r.trf, t.Tipo == 1, brokerage);
+        if (account == 0) account = UserAccount();
+        if (account == 0) account = AnyAccount();
+        if (account == 0) return NoAccount;
+        Outcome o = Record(
+            {account, amount, mode, t.Contacto_ID, -1, t.Tipo, t.DataMovimento, t.Related_ID, "(Anulação)", {}}, true);
+        if (!o.message.empty()) return o.message;
+        if (o.trf_id != 0) done.push_back(std::move(o));
+        rest -= amount;
+    }
+    return {};
 }
 
 Outcome Reverse(Currency Valor, long Contacto_ID, long Tipo, core::DateTime DataMovimento, long Related_ID,
@@ -617,31 +689,54 @@ std::string TivaneTransferenciaAnulacao(Currency Valor, long Contacto_ID, long T
     return Reverse(Valor, Contacto_ID, Tipo, DataMovimento, Related_ID, false).message;
 }
 
+Currency TransfersToReverse(long Tipo, long Related_ID)
+{
+    Currency sum;
+    for (const Recorded& r : RecordedTransfers(Tipo, Related_ID))
+        sum += r.valor;
+    return sum;
+}
+
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message)
 {
     Message.clear();
-    Outcome done;
+    std::vector<Outcome> done;
+    // The transfers written for a unit that is not kept are undone, the last first.
+    const auto compensate = [&] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            const std::string undone = Compensate(*it);
+            if (!undone.empty()) Message += "\n\r\n\r" + undone;
+        }
+        done.clear();
+    };
     try {
         db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
         if (!LocalWrites()) return false;
-        if (Transfer.Anulacao) {
-            done = Reverse(Transfer.Valor, Transfer.Contacto_ID, Transfer.Tipo, Transfer.DataMovimento,
-                           Transfer.Related_ID, true);
+        std::string why;
+        std::vector<Recorded> recorded;
+        if (Transfer.Anulacao && Transfer.Tipo == 1) recorded = RecordedTransfers(Transfer.Tipo, Transfer.Related_ID);
+        if (!recorded.empty()) {
+            why = ReverseEach(Transfer, recorded, done);
         } else {
-            done = Record({Transfer.Conta_ID,
-                           Transfer.Valor,
-                           Transfer.Modo_Pag_ID,
-                           Transfer.Contacto_ID,
-                           1,
-                           Transfer.Tipo,
-                           Transfer.DataMovimento,
-                           Transfer.Related_ID,
-                           Transfer.Doc_No,
-                           {}},
-                          true);
+            Outcome one = Transfer.Anulacao ? Reverse(Transfer.Valor, Transfer.Contacto_ID, Transfer.Tipo,
+                                                      Transfer.DataMovimento, Transfer.Related_ID, true)
+                                            : Record({Transfer.Conta_ID,
+                                                      Transfer.Valor,
+                                                      Transfer.Modo_Pag_ID,
+                                                      Transfer.Contacto_ID,
+                                                      1,
+                                                      Transfer.Tipo,
+                                                      Transfer.DataMovimento,
+                                                      Transfer.Related_ID,
+                                                      Transfer.Doc_No,
+                                                      {}},
+                                                     true);
+            why = one.message;
+            if (one.trf_id != 0) done.push_back(std::move(one));
         }
-        if (!done.message.empty()) {
-            Message = done.message;
+        if (!why.empty()) {
+            Message = why;
+            compensate();
             return false;
         }
         tx.Commit();
@@ -651,10 +746,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         const modErrors::TrappedError e = modErrors::CurrentError();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecordPayment", e.number, e.description);
         Message = e.description.empty() ? Unreachable : e.description;
-        if (done.trf_id != 0) {
-            const std::string undone = Compensate(done);
-            if (!undone.empty()) Message += "\n\r\n\r" + undone;
-        }
+        compensate();
         try {
             CloseIfOpen(Tivane.cnTivane);
         } catch (...) {

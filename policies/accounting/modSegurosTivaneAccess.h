@@ -68,6 +68,10 @@ std::string TivaneTransferencia(long Conta_ID, core::Currency Valor, long Modo_P
 std::string TivaneTransferenciaAnulacao(core::Currency Valor, long Contacto_ID, long Tipo, core::DateTime DataMovimento,
                                         long Related_ID);
 
+// What of a source row's payments went out through transfers kept one by one (tbTransferencias_Documentos)
+// and is not reversed yet; 0 for a row paid without a transfer or before they were kept.
+core::Currency TransfersToReverse(long Tipo, long Related_ID);
+
 // One payment's transfer, as RecordPayment writes it: a payment (TivaneTransferencia with Sentido 1)
 // or the undoing of one (TivaneTransferenciaAnulacao, which finds its own account and mode).
 struct PaymentTransfer
@@ -89,7 +93,9 @@ struct PaymentTransfer
 // anything failed, and then nothing of the payment stays in either database: LocalWrites failing
 // writes no transfer (Message stays empty: the caller's writes say why), a failed transfer rolls the
 // writes back (Message says why), and a commit that fails after the transfer is followed by a
-// reversing transfer.
+// reversing transfer. The undo of an instalment paid in goes reverses each go's transfer not
+// reversed yet to its own account, up to Valor; one paid before the goes were kept reverses the one
+// transfer its trf_id names.
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message);
 
 } // namespace policies::modSegurosTivaneAccess

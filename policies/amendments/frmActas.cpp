@@ -517,7 +517,9 @@ std::string frmActas::DoReport(std::string& fileName)
                     ? std::filesystem::path(report::PrintToFolder())
                     : std::filesystem::path(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_DESKTOP)) /
                           "Reports";
-            std::filesystem::create_directories(folder);
+            // A folder that cannot be made is told with the printout that could not be written.
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
             fileName = (folder / "Acta.doc").string();
         }
         if (!Probe(this)) return false;
@@ -534,9 +536,18 @@ std::string frmActas::DoReport(std::string& fileName)
                        ui::vbSystemModal | ui::vbInformation, "Impressões");
             return false;
         }
-        amendments::WriteDocument(fileName, text);
-        written = fileName;
-        return true;
+        const bool printed = report::PrintAndTell(
+            [&] {
+                try {
+                    amendments::WriteDocument(fileName, text);
+                } catch (const std::exception&) {
+                    throw report::PrintFailed(fileName);
+                }
+                return fileName;
+            },
+            false);
+        if (printed) written = fileName;
+        return printed;
     });
     SetMousePointer(ui::vbDefault);
     return written;

@@ -4,6 +4,7 @@
 // its popup commands; and the save chain's writer of the chosen coverages.
 #include "policies/policy_window/frmApolice.h"
 
+#include "common/modHighlighted.h"
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modControls_Locale.h"
@@ -484,6 +485,16 @@ void frmApolice::OpenCoberturaDialog(long ID)
     frmCobertura_->Show(ui::vbModeless, this);
 }
 
+// The coverage the details show is the one the tree highlights; otherwise the user is told.
+bool frmApolice::ShownCoverageIsHighlighted()
+{
+    if (!Frame12.Visible() || CoberturaIndex < 1 || CoberturaIndex > TreeView1.Nodes().Count()) return true;
+    const ui::Node& shown = TreeView1.Nodes()(static_cast<int>(CoberturaIndex));
+    return modHighlighted::IsHighlighted(
+        TreeView1, shown.Key(), "cobertura " + shown.Text(),
+        [](const ui::Node& node) { return "cobertura " + node.Text(); }, Caption());
+}
+
 void frmApolice::mnCoberturasDefs_Click()
 {
     Trap(
@@ -491,6 +502,7 @@ void frmApolice::mnCoberturasDefs_Click()
         [&] {
             const ui::Node* selected = TreeView1.SelectedItem();
             if (TreeView1.Nodes().Count() == 0 || !selected) return true;
+            if (!ShownCoverageIsHighlighted()) return true;
             OpenCoberturaDialog(core::CLng(Variant(selected->Key().substr(1))));
             return true;
         },
@@ -504,6 +516,7 @@ void frmApolice::mnCoberturasRemover_Click()
         [&] {
             const ui::Node* selected = TreeView1.SelectedItem();
             if (TreeView1.Nodes().Count() == 0 || !selected || !Marked(*selected, "#USERDEF")) return true;
+            if (!ShownCoverageIsHighlighted()) return true;
             std::vector<int> indices;
             NoteIndices(*selected, indices);
             TreeView1.Nodes().Remove(selected->Index());

@@ -186,7 +186,7 @@ void frmImpressoes::Imprimir_Mailings(long Button)
         if (path.empty()) return false;
         switch (Button) {
         case 1:
-            report::TellPrintedTo(report::PrintFile(path));
+            report::PrintAndTell([&] { return report::PrintFile(path); });
             break;
         case 2:
             common::OpenDocument("open", path, folder + "/", Caption());

@@ -14,6 +14,7 @@
 #include "policies/import/ImportUpdaters.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/lifecycle/logic/Renovacao.h"
+#include "policies/payments/logic/PlanGenerator.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
 #include <optional>
@@ -50,11 +51,12 @@ const char* PagoAoCliente = "o recibo já foi pago ao cliente";
 const char* Liquidado = "o recibo já foi incluído numa liquidação";
 const char* NaSeguradora = "o recibo é cobrado pela seguradora";
 
-enum class Instalment { Followed, Plan, Paid };
+enum class Instalment { Followed, Paid };
 
 // The receipt's instalments after a corrected total: its one instalment and the plan columns take
-// the new total (no instalment: nothing to follow); a plan of several is left to the user. Paid when
-// money was recorded on an instalment meanwhile: nothing is written then.
+// the new total, a plan of several is generated again for it as the collection window would (no
+// instalment: nothing to follow). Paid when money was recorded on an instalment meanwhile: nothing
+// is written then.
 Instalment FollowInstalment(const ReciboData& r)
 {
     db::Connection& cn = Data.SqlServer();
@@ -70,7 +72,8 @@ Instalment FollowInstalment(const ReciboData& r)
         db::Recordset paid(cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
                                "recibo_id = " +
                                    id + " AND " + InstalmentPaid);
-        return paid.EOF() ? Instalment::Plan : Instalment::Paid;
+        if (!paid.EOF()) return Instalment::Paid;
+        return payments::RegeneratePlan(cn, r.Recibo_ID, r.Premio_total) ? Instalment::Followed : Instalment::Paid;
     }
     // Conditioned on nothing paid, which also holds the row against a payment until the import ends.
     long changed = 0;
@@ -329,15 +332,12 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
                 } else {
                     f.Probe();
                     f.WriteGuard();
-                    // The instalment follows the total; money recorded on it since the check above
+                    // The instalments follow the total; money recorded on them since the check above
                     // keeps the total as it is.
                     const Instalment instalment = FollowInstalment(r);
                     if (instalment == Instalment::Paid) {
                         keepTotal(ComPagamentos);
                     } else {
-                        if (instalment == Instalment::Plan)
-                            f.Warn("O plano de pagamentos do recibo nº " + r.Recibo_No +
-                                   " não foi alterado de acordo com o novo valor do recibo: deve ser revisto.");
                         const long tipo = LongOf(stored("tipo_id"));
                         if (tipo == zbReciboPremio || tipo == zbReciboEstorno || tipo == zbReciboIndeminizacao ||
                             tipo == zbReciboReembolso) {

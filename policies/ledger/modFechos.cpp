@@ -29,20 +29,30 @@ std::optional<core::DateTime> MaxClosing(db::Connection* Connection)
 
 } // namespace
 
+const char* const UnansweredText =
+    "Não foi possível confirmar o periodo de fecho porque a ligação ao servidor de dados foi perdida. Nada foi gravado.";
+
 core::DateTime FailedClosingDate() { return core::FromCivil({9999, 12, 31, 23, 59, 59}); }
 
 bool IsClosedDate(const core::Variant& DataRegisto, db::Connection* Connection)
 {
-    if (DataRegisto.IsNull()) return false;
-    return Trap("modFechos", "IsClosedDate", true, [&] {
+    return ClosedDateState(DataRegisto, Connection) != ClosedState::Open;
+}
+
+ClosedState ClosedDateState(const core::Variant& DataRegisto, db::Connection* Connection)
+{
+    if (DataRegisto.IsNull()) return ClosedState::Open;
+    return Trap("modFechos", "IsClosedDate", ClosedState::Unanswered, [&] {
         const std::optional<core::DateTime> closing = MaxClosing(Connection);
-        if (!closing) return false;
+        if (!closing) return ClosedState::Open;
         // The whole closing day is closed, whatever the closing's own time; compared on the calendar
         // parts so no rounding of the serial decides the last second.
         const core::CivilDateTime end = core::ToCivil(*closing);
         const core::CivilDateTime date = core::ToCivil(core::CDate(DataRegisto));
         return std::tie(date.year, date.month, date.day, date.hour, date.minute, date.second) <=
-               std::make_tuple(end.year, end.month, end.day, 23, 59, 59);
+                       std::make_tuple(end.year, end.month, end.day, 23, 59, 59)
+                   ? ClosedState::Closed
+                   : ClosedState::Open;
     });
 }
 

@@ -15,6 +15,14 @@ namespace policies::modFechos {
 // error) answers True, so the write is refused.
 bool IsClosedDate(const core::Variant& DataRegisto, db::Connection* Connection);
 
+// The same question, telling a closed period from one that could not be read: a writer that
+// refuses on Unanswered says the connection failed, not that the period is closed.
+enum class ClosedState { Open, Closed, Unanswered };
+ClosedState ClosedDateState(const core::Variant& DataRegisto, db::Connection* Connection);
+
+// What a writer refused on Unanswered tells the user.
+extern const char* const UnansweredText;
+
 // The latest closing in force, time included; 01-01-1900 when there is none. A question that cannot
 // be answered gives FailedClosingDate, after which every date counts as before the closing and the
 // change is refused.

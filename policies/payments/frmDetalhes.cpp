@@ -55,9 +55,21 @@ std::string Euros(double v) { return core::Format(Variant(v), "€ #,##0.00"); }
 
 const std::string Paragraph = core::vbLf + core::vbCr + core::vbLf + core::vbCr;
 
-void ClosedPeriodRefusal()
+// What the closed-period rule holds of a date, for a user without the right to write into a closed
+// period; Open for one who holds it.
+modFechos::ClosedState Closing(const Variant& date, db::Connection& cn)
 {
-    ui::MsgBox(payments::ClosedPeriodText(), ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+    if (modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024")) return modFechos::ClosedState::Open;
+    return modFechos::ClosedDateState(date, &cn);
+}
+
+// Closings that could not be read refuse the write as a closed period does, but say why.
+void ClosedPeriodRefusal(modFechos::ClosedState state)
+{
+    if (state == modFechos::ClosedState::Unanswered)
+        ui::MsgBox(modFechos::UnansweredText, ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+    else
+        ui::MsgBox(payments::ClosedPeriodText(), ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
 }
 
 void LinkUnreachable()
@@ -234,9 +246,8 @@ void frmDetalhes::Command1_Click()
             return true;
         }
         db::Connection& cn = Data.SqlServer();
-        if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
-            modFechos::IsClosedDate(when, &cn)) {
-            ClosedPeriodRefusal();
+        if (const auto closing = Closing(when, cn); closing != modFechos::ClosedState::Open) {
+            ClosedPeriodRefusal(closing);
             return true;
         }
         if (FXCaixa_ID.ListIndex() >= 0) {
@@ -383,10 +394,10 @@ bool frmDetalhes::SaveDetails()
                              "LEFT OUTER JOIN tbClientes_Rarireze ON tbClientes_Rarireze_Recibos.apolice_id = "
                              "tbClientes_Rarireze.apolice_id WHERE tbClientes_Rarireze_Recibos_Pagamentos.p_pagamento_id=" +
                                  FormatSQLValue(id, 2));
-        if (!rs.EOF() && !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
-            modFechos::IsClosedDate(rs["data_pag"].Value(), &cn)) {
+        if (const auto closing = rs.EOF() ? modFechos::ClosedState::Open : Closing(rs["data_pag"].Value(), cn);
+            closing != modFechos::ClosedState::Open) {
             tx.Rollback();
-            ClosedPeriodRefusal();
+            ClosedPeriodRefusal(closing);
             return false;
         }
     } else {
@@ -611,9 +622,8 @@ void frmDetalhes::Command4_Click()
                     ui::MsgBox("Erro: não foi possível determinar o tipo do recibo.");
                     return true;
                 }
-                if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
-                    modFechos::IsClosedDate(rs["data_pag"].Value(), &cn)) {
-                    ClosedPeriodRefusal();
+                if (const auto closing = Closing(rs["data_pag"].Value(), cn); closing != modFechos::ClosedState::Open) {
+                    ClosedPeriodRefusal(closing);
                     return true;
                 }
             }
@@ -647,7 +657,9 @@ void frmDetalhes::Command4_Click()
         const Currency credit = payments::CreditHeldByRow(cn, P_Pagamento_ID, reversal.amount);
         const Currency cash = reversal.amount - credit;
         bool transfer = false;
-        if (reversal.transfer && cash > Currency()) {
+        // A payment made in goes keeps each go's transfer, even when its last go made none.
+        const bool transferred = reversal.transfer || tivane::TransfersToReverse(1, P_Pagamento_ID) > Currency();
+        if (transferred && cash > Currency()) {
             if (!tivane::TivaneEmpresaID(Variant(true), Data.strSQLUser, Data.strSQLPassword).empty()) {
                 if (tivane::Tivane.cnTivane.State() != 0) tivane::Tivane.cnTivane.Close();
                 transfer = true;
@@ -660,6 +672,7 @@ void frmDetalhes::Command4_Click()
         bool concurrent = false;
         const auto writes = [&]() -> bool {
             return Trap("frmDetalhes", "Command4_Click", false, [&] {
+                HoldUntilEnd(cn, ReceiptMoneyLock(core::CLng(reciboId)));
                 long changed = 0;
                 // The amount read is the row's condition: the reset removes exactly what is reversed.
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET data = " +

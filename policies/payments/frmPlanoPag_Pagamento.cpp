@@ -46,6 +46,18 @@ void FocusIfPossible(ui::Control& control)
     if (control.Visible() && control.Enabled()) control.SetFocus();
 }
 
+// A date the closed-period rule holds, its refusal shown: a closed period, or closings that could not
+// be read because the connection failed, which refuse as well but say why.
+bool ClosedRefused(const Variant& date, db::Connection& cn)
+{
+    const modFechos::ClosedState state = modFechos::ClosedDateState(date, &cn);
+    if (state == modFechos::ClosedState::Open) return false;
+    ui::MsgBox(state == modFechos::ClosedState::Unanswered ? std::string(modFechos::UnansweredText)
+                                                           : payments::ClosedPeriodText(),
+               ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+    return true;
+}
+
 } // namespace
 
 void frmPlanoPag::FXEData_Pagamento_GotFocus()
@@ -140,10 +152,7 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
             FocusIfPossible(FXCaixa_ID);
             return false;
         }
-        if (!mayChangeClosed && modFechos::IsClosedDate(data, &cn)) {
-            ui::MsgBox(payments::ClosedPeriodText(), ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
-            return false;
-        }
+        if (!mayChangeClosed && ClosedRefused(data, cn)) return false;
     }
     if (payments::TestAccountingLink(*this) != payments::LinkTest::Ready) return false;
 
@@ -162,10 +171,7 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
         db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
                                  FormatSQLValue(Recibo_ID, 2));
         if (!rs.EOF()) {
-            if (!mayChangeClosed && modFechos::IsClosedDate(rs["pp_data_inicio"].Value(), &cn)) {
-                ui::MsgBox(payments::ClosedPeriodText(), ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
-                return false;
-            }
+            if (!mayChangeClosed && ClosedRefused(rs["pp_data_inicio"].Value(), cn)) return false;
             trfId = rs["trf_id"].Value();
         }
     }

@@ -473,6 +473,8 @@ public:
         void Refresh();
         // Shows the selected entry's rights in the boxes under the buttons.
         std::function<void()> SelectionChanged;
+        // Whether the entry chosen is the one the list highlights; told to the user when not.
+        bool ChosenIsHighlighted();
     };
     PermitionsPane ucVxPermitions1;
     // The rights tab's list of entries (the pane's face, laid out under the pane's name).
@@ -688,6 +690,8 @@ public:
     void mnImportarReciboSubstituir();
     void mnImportarEstornoSubstituir();
     void mnImportarSinistroSubstituir();
+    // Whether the coverage the details show is the one the tree highlights; told to the user when not.
+    bool ShownCoverageIsHighlighted();
     void mnCoberturasDefs_Click();
     void mnCoberturasRemover_Click();
     // The receipt lists' popup menus: a right click on a list, the "Clique aqui" of an empty pane, and
@@ -780,6 +784,11 @@ private:
     void ReceiptListClick(int which, ui::ListItem& item);
     // The key of the row each pane shows ("" for a receipt being typed); none before the first.
     std::optional<std::string> shownReceipt_[3];
+
+public:
+    const std::optional<std::string>& ShownReceipt(int which) const { return shownReceipt_[which]; }
+
+private:
     // The hints of an empty receipt list, where its pane stands otherwise.
     void ShowListHints(int which, bool visible);
     int WireLists();

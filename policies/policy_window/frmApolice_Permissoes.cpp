@@ -3,6 +3,7 @@
 #include "policies/policy_window/frmApolice.h"
 
 #include "common/modData.h"
+#include "common/modHighlighted.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -62,11 +63,26 @@ void frmApolice::PermitionsPane::InsertGroup() { InsertEntry(*this, 'G'); }
 
 void frmApolice::PermitionsPane::InsertUser() { InsertEntry(*this, 'U'); }
 
+bool frmApolice::PermitionsPane::ChosenIsHighlighted()
+{
+    if (!List || SelectedIndex < 0) return true;
+    const auto name = [](const ui::ListItem& row) {
+        return (row.Key().rfind('G', 0) == 0 ? "grupo " : "utilizador ") + row.SubItems(1);
+    };
+    const std::string key = std::string(1, SelectedList) + std::to_string(SelectedIndex);
+    const std::string held = List->ListItems().Exists(key) ? name(List->ListItems()(key)) : key;
+    if (modHighlighted::IsHighlighted(*List, key, held, name, "Permissões")) return true;
+    // The boxes go back to the entry chosen.
+    if (SelectionChanged) SelectionChanged();
+    return false;
+}
+
 void frmApolice::PermitionsPane::RemoveSelected()
 {
     std::string& list = SelectedList == 'G' ? GroupCodes : UserCodes;
     auto entries = policy_window::ParseRights(list);
     if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(entries.size())) return;
+    if (!ChosenIsHighlighted()) return;
     entries.erase(entries.begin() + SelectedIndex);
     list = policy_window::JoinRights(entries);
     SelectedIndex = -1;
@@ -83,6 +99,7 @@ void frmApolice::PermitionsPane::SetRight(int right, char digit)
     std::string& digits = entries[SelectedIndex].digits;
     if (digits.size() < 4) digits.resize(4, '0');
     if (digits[right] == digit) return;
+    if (!ChosenIsHighlighted()) return;
     digits[right] = digit;
     list = policy_window::JoinRights(entries);
     Refresh();

@@ -6,6 +6,7 @@
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Prompts.h"
@@ -492,7 +493,12 @@ void frmApolice::mnSinistroAnuidade_Click(short Index)
 
 void frmApolice::mnPremioAdicional_Click()
 {
-    const CommandContext c = rcmd::ContextOf(*this, ListView1, [this] { return ErrorText(); });
+    CommandContext c = rcmd::ContextOf(*this, ListView1, [this] { return ErrorText(); });
+    // What the list shows of the flag: the user flips that, not what someone else stored since.
+    if (const ui::ListItem* row = c.HasRows ? ListView1.SelectedItem() : nullptr) {
+        const Variant shown(core::Trim(row->SubItems(36)));
+        c.PremioShown = core::IsNumeric(shown) ? Variant(core::CLng(shown)) : Variant::Null();
+    }
     const modRecibos::CommandResult r = modRecibos::AlternarAdicional(c);
     if (!r.Done) return;
     HasSaved = true;

@@ -261,6 +261,9 @@ private:
     // The control a layout name stands for; nullptr when the window has none.
     ui::Control* LayoutControl(const std::string& name) const;
 
+    // Whether the object shown is the one the list highlights; told to the user when not.
+    bool ShownIsHighlighted();
+
     bool flags_[8] = {};
     layout::Boxes layoutDesign_;
     double titleDesignWidth_ = 0;

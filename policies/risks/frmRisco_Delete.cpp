@@ -38,6 +38,7 @@ void frmRisco::mnEliminar_Click()
         [&] {
             if (!MayChange(Apolice_Main_ID)) return false;
             if (ListView4.ListItems().Count() == 0) return false;
+            if (!ShownIsHighlighted()) return false;
             if (ui::MsgBox("Deseja eliminar o risco selecionado?", ui::vbYesNo | ui::vbQuestion, "Risco") != ui::vbYes)
                 return false;
             if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;

@@ -1,5 +1,6 @@
 // The list of the term's links: filling it with its totals and default link, showing the selected
 // object, the clicks on it, its context menu and the choice of the default link.
+#include "common/modHighlighted.h"
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modData.h"
@@ -127,6 +128,9 @@ bool frmRisco::AskSavings()
         if (!flags_[q.kind]) continue;
         const int answer = ui::MsgBox(risks::SaveQuestionText(q.clickLine), ui::vbYesNo | ui::vbQuestion, Caption());
         if (answer == ui::vbYes) {
+            // The save writes the object being left, which the list highlights meanwhile.
+            const std::string shown = "#" + std::to_string(ShownLink_ID);
+            if (ListView4.ListItems().Exists(shown)) ListView4.ListItems()(shown).SetSelected(true);
             if (!Gravar_Risco()) return false;
         } else {
             flags_[q.kind] = false;
@@ -158,6 +162,16 @@ void frmRisco::ListView4_ItemClick(ui::ListItem& Item)
             return true;
         },
         [&] { return ErrorText(); });
+}
+
+bool frmRisco::ShownIsHighlighted()
+{
+    if (ShownLink_ID == 0) return true;
+    const std::string shown = "#" + std::to_string(ShownLink_ID);
+    const auto name = [](const ui::ListItem& row) { return "risco " + row.Text(); };
+    auto& items = ListView4.ListItems();
+    return modHighlighted::IsHighlighted(ListView4, shown, items.Exists(shown) ? name(items(shown)) : "risco " + shown,
+                                         name, Caption());
 }
 
 void frmRisco::ListView4_MouseUp(int Button, int, double x, double y)
@@ -212,6 +226,7 @@ void frmRisco::mnDefinido_Click()
             }
             ui::ListItem* selected = ListView4.SelectedItem();
             if (ListView4.ListItems().Count() == 0 || !selected) return false;
+            if (!ShownIsHighlighted()) return false;
             if (ui::MsgBox("Deseja definir " + selected->Text() +
                                " como predefinido objecto predefinido para esta apolice?",
                            ui::vbYesNo | ui::vbQuestion, "Objecto Predefinido") != ui::vbYes)

@@ -46,6 +46,7 @@ bool frmRisco::Gravar_Risco()
             // A box that loses the focus and the notes hand over their last edit first.
             if (Visible() && FXObs.Visible() && FXObs.Enabled()) FXObs.SetFocus();
             ui::DoEvents();
+            if (Changed() && !ShownIsHighlighted()) return false;
             db::Connection& cn = Data.SqlServer();
             const std::string bem = std::to_string(CurrentBem_ID);
             for (const risks::SaveStep& step : risks::SaveSteps()) {

@@ -24,8 +24,8 @@ void frmPesquisar::mnImprimir_Click()
         in.forcedWhere = PForcedWhere;
         in.sortTables = ListagemSQL::ListOrderTables();
         in.caption = strPrintCaption;
-        // Without a printer the listing becomes a file: the user is told which.
-        if (const auto report = ListagemJob(in)) report::TellPrintedTo(report::PrintAll(*report));
+        // Without a printer the listing becomes a file: the user is told which, or that it failed.
+        if (const auto report = ListagemJob(in)) report::PrintAndTell([&] { return report::PrintAll(*report); });
     });
 }
 

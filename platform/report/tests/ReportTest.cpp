@@ -1,14 +1,21 @@
 // The banded report: its pages laid out, printed through the print-to-file folder and previewed.
 #include "platform/report/Report.h"
+#include "platform/report/HtmlPreview.h"
 #include "platform/report/testing/PdfText.h"
+#include "platform/report/testing/PrintFolders.h"
 
 #include "platform/core/Errors.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/Later.h"
+#include "platform/ui/testing/PromptScript.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
 using core::Variant;
@@ -148,6 +155,108 @@ TEST(Report, PrintsToNumberedFilesInThePrintFolderAndPreviewsOnItsOwn)
     EXPECT_FALSE(PreviewHasOwner(0));
     ClosePreviews();
     EXPECT_EQ(OpenPreviews(), 0);
+}
+
+// Every print of this layer, into the print folder: saved is said only of a file that is there.
+TEST(PrintAndTell, EachPrintSaysSavedOnlyOfAWrittenFileAndOtherwiseWhereItFailed)
+{
+    const std::string scratch =
+        (std::filesystem::temp_directory_path() / ("report_tell_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const std::string letter = scratch + "/carta.html";
+    std::ofstream(letter) << "<html><body><p>Exmos Senhores,</p></body></html>";
+    const auto report = std::make_shared<Report>(Fixture(3));
+    ui::Form owner("frmDono", "Dono", ui::Rect{0, 0, 6000, 4000});
+    ui::Load(owner);
+    const struct
+    {
+        const char* what;
+        std::function<void()> print;
+    } prints[] = {
+        {"the listing printed at once", [&] { PrintAndTell([&] { return PrintAll(*report); }); }},
+        {"a letter's file", [&] { PrintAndTell([&] { return PrintFile(letter); }); }},
+        {"the listing preview's Imprimir",
+         [&] {
+             ShowPreview(report);
+             PrintPreview(0);
+             ClosePreviews();
+         }},
+        {"the HTML preview's Imprimir",
+         [&] {
+             ui::testkit::Later later;
+             ui::Load(later);
+             later.After(20, [] {
+                 PrintHtmlPreview();
+                 CloseHtmlPreview();
+             });
+             ShowHtmlPreview(letter, owner);
+         }},
+    };
+    auto folders = testkit::UnwritablePrintFolders(scratch);
+    folders.insert(folders.begin(), testkit::UnwritableFolder{"a folder that takes files", scratch + "/impressoes"});
+    for (const auto& folder : folders)
+        for (const auto& print : prints) {
+            SCOPED_TRACE(std::string(print.what) + " into " + folder.what);
+            const bool writable = &folder == &folders.front();
+            std::filesystem::remove_all(scratch + "/impressoes");
+            setenv("LUMENO_PRINT_TO", folder.folder.c_str(), 1);
+            ui::testkit::PromptScript prompts;
+            prompts.AnswerMsgBox(ui::vbOK);
+            print.print();
+            unsetenv("LUMENO_PRINT_TO");
+            ASSERT_EQ(prompts.Shown().size(), 1u);
+            const auto& told = prompts.Shown().front();
+            EXPECT_EQ(told.title, "Imprimir");
+            if (writable) {
+                const std::string file = folder.folder + "/print-0001.pdf";
+                EXPECT_EQ(told.text, "A impressão foi guardada no ficheiro PDF:\r\n" + file);
+                EXPECT_GT(std::filesystem::file_size(file), 0u);
+            } else {
+                EXPECT_EQ(told.text.find("guardada"), std::string::npos) << told.text;
+                EXPECT_TRUE(told.text.starts_with("A impressão falhou: nada foi escrito em\r\n" + folder.folder))
+                    << told.text;
+                EXPECT_NE(told.text.find("se o disco tem espaço livre"), std::string::npos) << told.text;
+            }
+        }
+    std::filesystem::remove_all(scratch);
+}
+
+// What the print hands back decides: a file that is missing or empty is a failed print, the
+// printer's print ("") is not told, and errors that are not about the file pass on.
+TEST(PrintAndTell, JudgesTheFileThePrintHandsBack)
+{
+    const auto scratch = std::filesystem::temp_directory_path() / ("report_judge_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    const std::string empty = (scratch / "vazio.pdf").string(), missing = (scratch / "nenhum.pdf").string(),
+                      full = (scratch / "cheio.pdf").string();
+    std::ofstream(empty).flush();
+    std::ofstream(full) << "%PDF-1.4";
+    const struct
+    {
+        std::string handedBack;
+        bool printed;
+        const char* told; // "" for nothing
+    } cases[] = {
+        {full, true, "A impressão foi guardada no ficheiro PDF:\r\n"},
+        {empty, false, "A impressão falhou: nada foi escrito em\r\n"},
+        {missing, false, "A impressão falhou: nada foi escrito em\r\n"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handedBack);
+        ui::testkit::PromptScript prompts;
+        if (*c.told) prompts.AnswerMsgBox(ui::vbOK, c.told + c.handedBack);
+        EXPECT_EQ(PrintAndTell([&] { return c.handedBack; }), c.printed);
+        EXPECT_EQ(prompts.Shown().size(), *c.told ? 1u : 0u);
+    }
+    ui::testkit::PromptScript prompts;
+    EXPECT_THROW(PrintAndTell([]() -> std::string { core::Raise(482, "Erro de impressora."); }), core::RuntimeError);
+    EXPECT_TRUE(prompts.Shown().empty());
+    // Nothing said of where it went: its caller shows the file.
+    EXPECT_TRUE(PrintAndTell([&] { return full; }, false));
+    EXPECT_TRUE(prompts.Shown().empty());
+    std::filesystem::remove_all(scratch);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QTableView>
 
+#include "platform/ui/detail/RowGestures.h"
+
 #include <map>
 #include <memory>
 
@@ -62,7 +64,7 @@ private:
     mutable IconCache icons_;
 };
 
-class OwnerDataView : public QTableView
+class OwnerDataView : public RowGestureView<QTableView>
 {
 public:
     explicit OwnerDataView(ui::ListView& owner);
@@ -84,6 +86,7 @@ protected:
 
 private:
     void FitRowHeight();
+    bool TakesSeveralRows() const override;
     ui::ListView& owner_;
     // The first row appended since the rows were last laid out, -1 for none; false once anything
     // else changed the rows or columns meanwhile.

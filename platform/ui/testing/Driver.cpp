@@ -169,6 +169,24 @@ void DragItem(ListView& list, ListItem& item, Control& onto)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
 }
 
+void SlideItem(ListView& list, ListItem& from, ListItem& to, int button)
+{
+    auto* view = static_cast<QAbstractItemView*>(WidgetFor(list));
+    Activate(view);
+    QWidget* rows = view->viewport();
+    const QPoint start = RowPoint(view, from);
+    const QPoint end = RowPoint(view, to);
+    const Qt::MouseButton b = button == vbRightButton    ? Qt::RightButton
+                              : button == vbMiddleButton ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
+    // Straight to the rows' area, as ClickItem: the list is the one under the pointer.
+    QTest::mousePress(rows, b, Qt::NoModifier, start);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(rows, start + (end - start) * i / steps);
+    QTest::mouseRelease(rows, b, Qt::NoModifier, end);
+}
+
 void ClickColumnHeader(ListView& list, int column)
 {
     QWidget* view = WidgetFor(list);

@@ -40,6 +40,9 @@ void DoubleClickItem(ListView& list, ListItem& item);
 // Presses on a row of a list view, drags it in a few pointer moves and releases it over the middle
 // of another control, which may stand in another window (beside Pointer.h's Drag).
 void DragItem(ListView& list, ListItem& item, Control& onto);
+// Presses a mouse button on a row, slides over to another row with the button held, and releases it
+// there.
+void SlideItem(ListView& list, ListItem& from, ListItem& to, int button = vbLeftButton);
 // Clicks a column header (columns from 1).
 void ClickColumnHeader(ListView& list, int column);
 // Clicks a tab (from 1) as the user does.

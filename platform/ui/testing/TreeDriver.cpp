@@ -82,4 +82,22 @@ void DoubleClickNode(TreeView& tree, Node& node)
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void SlideNode(TreeView& tree, Node& from, Node& to, int button)
+{
+    QTreeWidget* view = nullptr;
+    QTreeWidgetItem* first = Reveal(tree, from, view);
+    QTreeWidgetItem* last = Reveal(tree, to, view);
+    const auto at = [&](QTreeWidgetItem* item) {
+        const QRect row = view->visualItemRect(item);
+        return QPoint(row.left() + 40, row.center().y());
+    };
+    const QPoint start = at(first), end = at(last);
+    const Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
+    QTest::mousePress(view->viewport(), b, Qt::NoModifier, start);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(view->viewport(), start + (end - start) * i / steps);
+    QTest::mouseRelease(view->viewport(), b, Qt::NoModifier, end);
+}
+
 } // namespace ui::testkit

@@ -13,5 +13,8 @@ namespace ui::testkit {
 void ClickNode(TreeView& tree, Node& node, int button = 1, bool onCheckBox = false);
 // Double clicks the node's row with the left button, as the window system delivers it.
 void DoubleClickNode(TreeView& tree, Node& node);
+// Presses a mouse button on a node, slides over to another node with the button held, and releases
+// it there.
+void SlideNode(TreeView& tree, Node& from, Node& to, int button = 1);
 
 } // namespace ui::testkit

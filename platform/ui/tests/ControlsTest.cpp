@@ -18,12 +18,14 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/ui/testing/TreeDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,52 @@ TEST(TreeView, EitherButtonAndTheKeysClickTheNodeTheyHighlight)
         log.clear();
         testkit::PressKey(tree, presses[i].key);
         EXPECT_EQ(log, presses[i].clicked) << "press " << i;
+    }
+}
+
+// As in the list: after any gesture the node highlighted is the node whose click was raised last.
+TEST(TreeView, TheNodeHighlightedAfterAnyGestureIsTheNodeLastClicked)
+{
+    testkit::PromptScript script;
+    frmTeste form;
+    TreeView tree{form, "TreeView1", Rect{120, 120, 4000, 5000}};
+    for (int i = 1; i <= 6; ++i)
+        tree.Nodes().Add("N" + std::to_string(i), "Cobertura " + std::to_string(i));
+    form.Show();
+    std::vector<std::string> clicks;
+    std::string last;
+    tree.NodeClick = [&](Node& node) {
+        clicks.push_back(node.Key());
+        last = node.Key();
+    };
+    const auto node = [&](int i) -> Node& { return tree.Nodes()("N" + std::to_string(i)); };
+    const struct
+    {
+        const char* gesture;
+        std::function<void()> act;
+        std::vector<std::string> clicked;
+    } gestures[] = {
+        {"press on node 1, slide over node 3, release", [&] { testkit::SlideNode(tree, node(1), node(3)); }, {"N1"}},
+        {"a middle click on node 4", [&] { testkit::ClickNode(tree, node(4), vbMiddleButton); }, {}},
+        {"a middle press slid from node 5 to node 6",
+         [&] { testkit::SlideNode(tree, node(5), node(6), vbMiddleButton); },
+         {}},
+        {"a right press slid from node 2 to node 5", [&] { testkit::SlideNode(tree, node(2), node(5), vbRightButton); },
+         {"N2"}},
+        {"Down", [&] { testkit::PressKey(tree, vbKeyDown); }, {"N3"}},
+        {"a right click on node 6", [&] { testkit::ClickNode(tree, node(6), vbRightButton); }, {"N6"}},
+        {"a click below the nodes", [&] { testkit::ClickAt(tree, 2000, 4800); }, {}},
+        {"a left click on node 4", [&] { testkit::ClickNode(tree, node(4)); }, {"N4"}},
+        {"a press on the highlighted node 4 slid over node 1", [&] { testkit::SlideNode(tree, node(4), node(1)); },
+         {"N4"}},
+    };
+    for (const auto& g : gestures) {
+        clicks.clear();
+        g.act();
+        DoEvents();
+        EXPECT_EQ(clicks, g.clicked) << g.gesture;
+        ASSERT_TRUE(tree.SelectedItem()) << g.gesture;
+        EXPECT_EQ(tree.SelectedItem()->Key(), last) << g.gesture;
     }
 }
 

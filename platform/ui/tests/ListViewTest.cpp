@@ -6,6 +6,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/ui/testing/Pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -477,6 +479,64 @@ TEST(ListView, AKeyThatMovesTheHighlightClicksTheRowItLandsOn)
         ASSERT_EQ(clicks.size(), 1u) << mode;
         EXPECT_EQ(clicks[0], list.SelectedItem()->Key()) << mode;
         EXPECT_NE(clicks[0], "1#") << mode;
+        list.ItemClick = nullptr;
+    }
+}
+
+// Whatever the gesture, the row the list highlights once it ends is the row whose click was raised
+// last: a press of the left or the right button clicks its row, and neither a slide with a button
+// held, nor the middle button, nor a press below the rows moves the highlight.
+TEST(ListView, TheRowHighlightedAfterAnyGestureIsTheRowLastClicked)
+{
+    for (const bool ownerData : {false, true}) {
+        const std::string mode = ownerData ? "owner data" : "own items";
+        frmLista form;
+        auto& list = form.ListView1;
+        NumberedRows rows(8);
+        if (ownerData)
+            list.SetRowSource(&rows);
+        else
+            for (int i = 1; i <= 8; ++i)
+                list.ListItems().Add(-1, std::to_string(i) + "#", "R" + std::to_string(i));
+        Load(form);
+        form.Show();
+        DoEvents();
+        std::vector<std::string> clicks;
+        std::string last;
+        list.ItemClick = [&](ListItem& item) {
+            clicks.push_back(item.Key());
+            last = item.Key();
+        };
+        const auto row = [&](int i) -> ListItem& { return list.ListItems()(i); };
+        const struct
+        {
+            const char* gesture;
+            std::function<void()> act;
+            std::vector<std::string> clicked;
+        } gestures[] = {
+            {"press on row 1, slide over row 3, release", [&] { testkit::SlideItem(list, row(1), row(3)); }, {"1#"}},
+            {"a middle click on row 4", [&] { testkit::ClickItem(list, row(4), vbMiddleButton); }, {}},
+            {"a middle press slid from row 5 to row 6", [&] { testkit::SlideItem(list, row(5), row(6), vbMiddleButton); },
+             {}},
+            {"a right press slid from row 2 to row 5", [&] { testkit::SlideItem(list, row(2), row(5), vbRightButton); },
+             {"2#"}},
+            {"Down", [&] { testkit::PressKey(list, vbKeyDown); }, {"3#"}},
+            {"a right click on row 6", [&] { testkit::ClickItem(list, row(6), vbRightButton); }, {"6#"}},
+            {"a click below the rows", [&] { testkit::ClickAt(list, 4000, 3800); }, {}},
+            {"a left click on row 7", [&] { testkit::ClickItem(list, row(7)); }, {"7#"}},
+            {"a press on the highlighted row 7 slid over row 2", [&] { testkit::SlideItem(list, row(7), row(2)); },
+             {"7#"}},
+            // Each character typed that moves the highlight clicks the row it lands on.
+            {"typing the start of row 4's text", [&] { testkit::Type(list, "R4"); }, {"8#", "4#"}},
+        };
+        for (const auto& g : gestures) {
+            clicks.clear();
+            g.act();
+            DoEvents();
+            EXPECT_EQ(clicks, g.clicked) << mode << ": " << g.gesture;
+            ASSERT_TRUE(list.SelectedItem()) << mode << ": " << g.gesture;
+            EXPECT_EQ(list.SelectedItem()->Key(), last) << mode << ": " << g.gesture;
+        }
         list.ItemClick = nullptr;
     }
 }

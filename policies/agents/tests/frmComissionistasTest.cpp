@@ -287,7 +287,9 @@ TEST_F(Agents, RemovingNeedsBothRightsAndAYes)
     const long ana = Agent(201);
     const long carlos = Agent(202);
     OpenList();
-    tk::ClickItem(list->ListView1, list->ListView1.ListItems()("#" + std::to_string(carlos)));
+    // A press on Carlos slid over Ana leaves Carlos highlighted: the removal is about him.
+    tk::SlideItem(list->ListView1, list->ListView1.ListItems()("#" + std::to_string(carlos)),
+                  list->ListView1.ListItems()("#" + std::to_string(ana)));
 
     prompts.AnswerMsgBox(ui::vbOK, "Não tem permissões para apagar este registo, contacte o administrador");
     list->mnRemover_Click();

@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
+#include "platform/report/testing/PrintFolders.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -937,6 +938,39 @@ TEST_F(Printing, ThePrintButtonWritesTheDesktopReportAndOpensIt)
     EXPECT_EQ(Bytes(Report()), "Segunda\r\n");
     EXPECT_EQ(Opened().size(), 2u);
     EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// Where prints are gathered as files: the printout goes there and is opened; a folder that takes no
+// file is told, with where it tried to write, and nothing is opened.
+TEST_F(Printing, IntoThePrintFolderOrToldWhereItFailed)
+{
+    Template("<<tipo>>");
+    const long acta = Acta(", data, data_envio, tipo, estado_id", ", '2025-04-02', '2025-04-15', 'Primeira', 1");
+    Open(acta);
+    auto folders = report::testkit::UnwritablePrintFolders(home.Path() + "/scratch");
+    folders.insert(folders.begin(),
+                   report::testkit::UnwritableFolder{"a folder that takes files", home.Path() + "/prints"});
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.what);
+        const bool writable = &folder == &folders.front();
+        const std::size_t opened = Opened().size();
+        ::setenv("LUMENO_PRINT_TO", folder.folder.c_str(), 1);
+        if (!writable) prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + folder.folder);
+        tk::Click(window->Command4);
+        ::unsetenv("LUMENO_PRINT_TO");
+        EXPECT_EQ(prompts.Pending(), 0u);
+        for (const auto& shown : prompts.Shown())
+            EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
+        if (writable) {
+            EXPECT_EQ(Bytes(folder.folder + "/Acta.doc"), "Primeira\r\n");
+            EXPECT_EQ(Opened(opened + 1).back(), folder.folder + "/Acta.doc");
+        } else {
+            EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
+            EXPECT_EQ(Opened().size(), opened);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Report()));
     EXPECT_TRUE(capture.Reports().empty());
 }
 

@@ -357,6 +357,46 @@ TEST_F(CoverageDemo, TheTreeChoosesCoveragesAndKeepsMandatoryOnesChosen)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// A press slid from one coverage over another, or a middle click, leaves the details and the
+// highlight on the coverage pressed; with another coverage highlighted from code than the one the
+// details show, the coverage commands are refused, naming both.
+TEST_F(CoverageDemo, TheDetailsStayOnTheHighlightedCoverageWhateverTheGesture)
+{
+    auto& w = *window;
+    enum Gesture { Slide, Middle, FromCode };
+    const struct
+    {
+        const char* what;
+        Gesture gesture;
+    } cases[] = {{"a press on #112 slid over #113", Slide},
+                 {"a middle click on #113", Middle},
+                 {"#113 highlighted from code", FromCode}};
+    for (const auto& c : cases) {
+        Click("#101");
+        if (c.gesture == Slide) {
+            tk::SlideNode(w.TreeView1, Node("#112"), Node("#113"));
+        } else {
+            Click("#112");
+            if (c.gesture == Middle) Click("#113", ui::vbMiddleButton);
+            if (c.gesture == FromCode) w.TreeView1.SetSelectedItem(&Node("#113"));
+        }
+        tk::ProcessEvents(10);
+        EXPECT_EQ(w.CoberturaIndex, Node("#112").Index()) << c.what;
+        EXPECT_EQ(w.FXdescrit.Caption(), "Choque, Colisão e Capotamento") << c.what;
+        if (c.gesture != FromCode) {
+            EXPECT_EQ(w.TreeView1.SelectedItem(), &Node("#112")) << c.what;
+            continue;
+        }
+        prompts.AnswerMsgBox(ui::vbOK, "(cobertura CCC - Choque, Colisão e Capotamento (18.500,00)) não é o que está "
+                                       "seleccionado na lista (cobertura ");
+        w.mnCoberturasDefs_Click();
+        tk::ProcessEvents(10);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_FALSE(dynamic_cast<frmCobertura*>(ui::Screen.ActiveForm())) << c.what << ": no dialog opened";
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(CoverageDemo, TheDetailBoxesWriteIntoTheRowShown)
 {
     auto& w = *window;

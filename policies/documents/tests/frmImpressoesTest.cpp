@@ -12,6 +12,7 @@
 #include "platform/com/standins/StandIns.h"
 #include "platform/core/Strings.h"
 #include "platform/report/testing/PdfText.h"
+#include "platform/report/testing/PrintFolders.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/winreg/LumenoHome.h"
@@ -317,6 +318,25 @@ TEST_F(Impressoes, TheLetterCommandByIndex)
     tk::ClickButton(w->Toolbar2, "btVisualizar");
     EXPECT_FALSE(w->IsLoaded());
     EXPECT_EQ(Lines(openedLog, opened).size(), opened);
+}
+
+// "Impressora" into a print folder that takes no file: the user is told it failed and where, never
+// that it was saved.
+TEST_F(Impressoes, ThePrintThatWritesNoFileSaysItFailedAndWhere)
+{
+    for (const auto& folder : report::testkit::UnwritablePrintFolders(home + "/scratch")) {
+        SCOPED_TRACE(folder.what);
+        ::setenv("LUMENO_PRINT_TO", folder.folder.c_str(), 1);
+        auto w = Open();
+        prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + folder.folder);
+        tk::ClickButton(w->Toolbar2, "btImpressora");
+        EXPECT_FALSE(w->IsLoaded());
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
+        for (const auto& shown : prompts.Shown())
+            EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Impressoes, TheEmailCommandHandsTheContractToItsOwnComposer)

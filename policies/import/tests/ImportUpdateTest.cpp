@@ -6,17 +6,22 @@
 #include "policies/import/ImportUpdate.h"
 #include "policies/import/tests/ImportFixture.h"
 
+#include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/testing/Driver.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
+#include "policies/payments/frmPlanoPag.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,6 +371,128 @@ TEST_F(Updating, AReceiptSavedInThePolicyWindowIsCorrectedAsAnImportedOne)
         EXPECT_EQ(Instalment(id) + " " + Show(Stored("pp_valor", id)), c.instalment) << what;
     }
     EXPECT_EQ(Balance(), "0");
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+TEST_F(Updating, ACorrectedPremiumTakesItsUnpaidPlanOfSeveralInstalmentsAlong)
+{
+    const long modo = component.Insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
+    const long company = core::CLng(Committed("SELECT TOP 1 contacto_id FROM tbEmpresas"));
+    // The collection window's plan of n instalments, typed as a user does.
+    const auto plan = [&](long id, const std::string& n) {
+        auto w = std::make_shared<frmPlanoPag>();
+        w->Contacto_ID = client;
+        w->Recibo_ID = id;
+        w->Username = "ana";
+        w->Seguradora_ID = insurer;
+        w->Show(ui::vbModeless);
+        ui::testkit::ProcessEvents(5);
+        w->FXNum.SetText(n);
+        bool cancel = false;
+        w->FXNum_Validate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_TRUE(w->Command2_Click());
+        ui::Unload(*w);
+        if (w->IsLoaded()) ui::Unload(*w);
+    };
+    const auto rows = [&](long id) {
+        std::vector<std::string> out;
+        db::Recordset rs(component.database.Connection(), "SELECT valor FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                                          "WHERE recibo_id = " +
+                                                              S(id) + " ORDER BY data, p_pagamento_id");
+        for (; !rs.EOF(); rs.MoveNext())
+            out.push_back(core::CStr(rs["valor"].Value()));
+        return out;
+    };
+    const std::string paidReason = "o recibo tem pagamentos registados";
+    const struct
+    {
+        const char* instalments;
+        bool onePaid;
+        const char* total; // afterwards, and the plan's pp_valor
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"2", false, "115", {"57,5", "57,5"}},
+        {"3", false, "115", {"38,33", "38,33", "38,34"}},
+        {"2", true, "110", {"55", "55"}},
+    };
+    long n = 0;
+    std::vector<long> corrected;
+    for (const auto& c : cases) {
+        // Saved in the policy window, then given its plan in the collection window.
+        modRecibos::ReceiptValues v;
+        v.Apolice_ID = term2024;
+        v.Apolice_Main_ID = term2023;
+        v.Contacto_ID = client;
+        v.Username = "ana";
+        v.Seguradora_ID = insurer;
+        v.Apolice_No = "AU-1";
+        v.IsNew = true;
+        v.RowTag = 1;
+        v.NewTipo = 1;
+        v.Recibo_No = "P-" + S(++n);
+        v.Premio_Simples = Currency(90);
+        v.Premio_Comercial = Currency(100);
+        v.Premio_Total = Currency(110);
+        v.Data_Emissao = DateSerial(2024, 3, 1);
+        v.Data_Vencimento = DateSerial(2024, 3, 20);
+        v.Data_Inicio = DateSerial(2024, 3, 1);
+        v.Data_Fim = DateSerial(2024, 5, 31);
+        const modRecibos::WriteResult saved = modRecibos::Write(modRecibos::ReceiptKind::Premio, v);
+        ASSERT_TRUE(saved.Saved) << v.Recibo_No;
+        const long id = saved.Recibo_ID;
+        const std::string what = v.Recibo_No + " in " + c.instalments + (c.onePaid ? ", one paid" : "");
+        plan(id, c.instalments);
+        ASSERT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE modo_pag_id = " + S(modo) +
+                        " AND recibo_id = " + S(id)),
+                  std::stol(c.instalments))
+            << what;
+        if (c.onePaid) {
+            // The first instalment paid as the payment window pays it.
+            const long first = core::CLng(Committed("SELECT MIN(p_pagamento_id) FROM "
+                                                    "tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                                                    S(id)));
+            component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 55, data_pag = '2024-03-20' "
+                              "WHERE p_pagamento_id = " +
+                              S(first));
+            const Currency paid(55);
+            ASSERT_TRUE(modCode::PostMovement({7,
+                                               id,
+                                               "Recibo nº " + v.Recibo_No + ", Apolice nº AU-1",
+                                               {{client, Currency(), paid}, {company, paid, Currency()}}}));
+        }
+
+        // The insurer's correction.
+        ReciboData r;
+        r.Recibo_ID = id;
+        r.Tipo = zbReciboPremio;
+        r.Seguradora_ID = insurer;
+        r.Recibo_No = v.Recibo_No;
+        r.Apolice_No = "AU-1";
+        r.Premio_total = Currency(115);
+        const Outcome o = Update(r);
+        EXPECT_EQ(o.result, "") << what;
+        EXPECT_EQ(o.warnings, c.onePaid ? "O prémio total do recibo nº " + v.Recibo_No +
+                                              " não foi alterado de 110,00 para 115,00: " + paidReason + "."
+                                        : "\nPrémio Total: 110 -> 115")
+            << what;
+        EXPECT_EQ(Show(Stored("premio_total", id)), c.total) << what;
+        EXPECT_EQ(Show(Stored("pp_valor", id)), c.total) << what;
+        EXPECT_EQ(Show(Stored("pp_num", id)), c.instalments) << what;
+        EXPECT_EQ(rows(id), c.rows) << what;
+        // What the client owes on the receipt is what its instalments leave unpaid.
+        EXPECT_EQ(Net(client, id), Show(Committed("SELECT SUM(valor) - SUM(pago) FROM "
+                                                  "tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
+                                                  S(id))))
+            << what;
+        if (!c.onePaid) corrected.push_back(id);
+    }
+    EXPECT_EQ(Balance(), "0");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+
+    // The corrected receipt's collection window plans the corrected total.
+    plan(corrected.front(), "3");
+    EXPECT_EQ(rows(corrected.front()), (std::vector<std::string>{"38,33", "38,33", "38,34"}));
     EXPECT_TRUE(capture.Reports().empty());
 }
 

@@ -52,8 +52,12 @@ TEST_F(ClosedPeriod, TheWholeDayOfTheLatestClosingInForceIsClosed)
         {At(2023, 3, 15, 12), true},          {At(2024, 6, 30), false},         {Variant::Null(), false},
         {Variant("31-12-2023 23:59:59"), true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(modFechos::IsClosedDate(c.date, cn()), c.closed) << c.date.ToDebugString();
+        EXPECT_EQ(modFechos::ClosedDateState(c.date, cn()),
+                  c.closed ? modFechos::ClosedState::Closed : modFechos::ClosedState::Open)
+            << c.date.ToDebugString();
+    }
 
     EXPECT_EQ(Show(modFechos::LastClosedDate(cn())), "31-12-2023 10:30:00") << "the stored value, time included";
     EXPECT_TRUE(capture.Reports().empty());
@@ -61,8 +65,10 @@ TEST_F(ClosedPeriod, TheWholeDayOfTheLatestClosingInForceIsClosed)
 
 TEST_F(ClosedPeriod, AnUnanswerableQuestionRefusesTheChange)
 {
-    // A missing or closed connection: refused, and nothing reported (the probe speaks for it).
+    // A missing or closed connection: refused, and nothing reported (the probe speaks for it); the
+    // writer can tell it from a closed period.
     EXPECT_TRUE(modFechos::IsClosedDate(At(2000, 1, 1), nullptr));
+    EXPECT_EQ(modFechos::ClosedDateState(At(2000, 1, 1), nullptr), modFechos::ClosedState::Unanswered);
     EXPECT_EQ(modFechos::LastClosedDate(nullptr), modFechos::FailedClosingDate());
     EXPECT_TRUE(capture.Reports().empty());
 
@@ -79,6 +85,7 @@ TEST_F(ClosedPeriod, AnUnanswerableQuestionRefusesTheChange)
 
     Data.SqlServer().Close();
     EXPECT_TRUE(modFechos::IsClosedDate(At(2000, 1, 1), cn()));
+    EXPECT_EQ(modFechos::ClosedDateState(At(2000, 1, 1), cn()), modFechos::ClosedState::Unanswered);
     EXPECT_EQ(capture.Reports().size(), 2u);
 }
 

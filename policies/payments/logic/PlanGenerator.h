@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
 namespace policies::payments {
 
 // Halves to even, to whole cents.
@@ -38,5 +42,12 @@ struct PlanRow
 // the same amount (base / instalments in cents, at least the minimum); the last one, the n-th or the
 // one that reaches what remains, takes all that remains, so the rows add up to the value to collect.
 std::vector<PlanRow> GeneratePlan(const PlanInput& input);
+
+// The stored plan of a receipt generated again for a new value to collect, as the collection window
+// regenerates it: its rows replaced by those of the stored number of instalments (pp_num, else the
+// rows there are), down payment (when below the new value), start date and mode, the minimum
+// instalment recomputed, and pp_valor the new value. Inside the caller's transaction, which holds the
+// receipt's money lock. False, writing nothing, when a row has money paid on it.
+bool RegeneratePlan(db::Connection& cn, long reciboId, core::Currency liquidar);
 
 } // namespace policies::payments

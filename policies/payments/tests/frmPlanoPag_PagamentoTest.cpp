@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/modCode.h"
+#include "policies/ledger/modFechos.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
 #include <map>
@@ -536,6 +537,22 @@ TEST_F(SinglePayment, TheDateBoxRefusesWhatIsNoDate)
     tk::FocusTo(w->FXEDocumento);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(w->ActiveControl(), &w->FXEData_Pagamento);
+    CloseForHost(*w);
+}
+
+TEST_F(SinglePayment, ClosingsThatCannotBeReadRefuseThePaymentSayingTheConnectionFailed)
+{
+    const long id = Open("3");
+    auto w = Fill(id);
+    refuse = "FROM tbFechos";
+    prompts.AnswerMsgBox(ui::vbOK, policies::modFechos::UnansweredText);
+    tk::Click(w->FXEPag_Efectuado);
+    refuse.clear();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança");
+    EXPECT_FALSE(Ticked(*w));
+    EXPECT_EQ(Stored(id).substr(0, 1), "0");
+    EXPECT_TRUE(Legs(id).empty());
     CloseForHost(*w);
 }
 

@@ -188,11 +188,13 @@ TEST_F(Brokerage, ViewAndPayOpensThePaymentWindowAndClosingItReselectsTheRow)
     // The row gone meanwhile: no row is selected after the reload.
     const long gone = Row(id, "7", "0");
     w->Fill_Refresh();
-    tk::ClickItem(w->ListView1, w->ListView1.ListItems()("#" + S(gone)));
+    // A press on it slid over the first row leaves it highlighted: "Abrir" opens it.
+    tk::SlideItem(w->ListView1, w->ListView1.ListItems()("#" + S(gone)), w->ListView1.ListItems()(1));
     w->mnAbrir.Click();
     tk::ProcessEvents(5);
     payment = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm());
     ASSERT_TRUE(payment);
+    EXPECT_EQ(payment->P_Pagamento_ID, gone);
     component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(gone));
     tk::CloseWindow(*payment);
     tk::ProcessEvents(5);
@@ -1645,6 +1647,95 @@ TEST_F(Payments, ACancellationReversesOnlyATransferThePaymentMade)
     EXPECT_EQ(Legs(id)[7], S(company) + " 9 0 10 Recibo nº R'1");
     EXPECT_EQ(Transfers(caixa), "3 10");
     dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Payments, AnInstalmentPaidInGoesIsUndoneBackToTheAccountEachGoReached)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
+    const long banco = CashBox("Banco"), balcao = CashBox("Balcão"), outra = CashBox("Outra");
+    // Each account's balance in the accounting catalog: what reached it less what left it.
+    const auto balances = [&] {
+        std::vector<std::string> out;
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        for (const long conta : {banco, balcao, outra}) {
+            db::Recordset rs =
+                tivane::Tivane.cnTivane.Execute("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
+                                                " THEN valor ELSE -valor END), 0) AS saldo "
+                                                "FROM tbContas_Bancarias_Transferencias WHERE destino_id = " +
+                                                S(conta) + " OR origem_id = " + S(conta));
+            out.push_back(core::CStr(rs["saldo"].Value()));
+        }
+        return out;
+    };
+    // A second user of the same group.
+    const std::string ana = policies::Data.strCurrentUser, rui = "rui";
+    const long ruiId = component.Insert("INSERT INTO tbUsers (descrit, code) VALUES ('rui', '$0008')");
+    component.Execute("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) SELECT " + S(ruiId) +
+                      ", group_id, 1 FROM tbGroups WHERE code = '" + policies::testing::ConnectedComponent::GroupCode +
+                      "'");
+    const auto ownBox = [&](const std::string& user, long conta) {
+        component.Execute("UPDATE tbUsers SET conta_id = " + (conta ? S(conta) : std::string("NULL")) +
+                          " WHERE descrit = '" + user + "'");
+    };
+    struct Go
+    {
+        std::string user;
+        long conta;
+        const char* amount;
+    };
+    const struct
+    {
+        const char* what;
+        long anaBox, ruiBox; // the users' own cash boxes, 0 for none
+        std::vector<Go> goes;
+        std::string undoneBy;
+    } cases[] = {
+        {"one user, an account chosen for each go", 0, 0, {{ana, balcao, "30"}, {ana, banco, "70"}}, ana},
+        {"two users, each at the cash box of his own", balcao, banco, {{ana, balcao, "30"}, {rui, banco, "70"}}, ana},
+    };
+    for (const auto& c : cases) {
+        ownBox(ana, c.anaBox);
+        ownBox(rui, c.ruiBox);
+        const long id = Receipt("1", ", p_directo", ", 0");
+        const core::Currency total = core::CCur(Variant(100L));
+        ASSERT_TRUE(policies::modCode::PostMovement(
+            {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
+        const long row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
+        // A transfer of another kind whose source has the instalment's key: not the instalment's.
+        ASSERT_EQ(tivane::TivaneTransferencia(outra, core::CCur(Variant(50L)), cheque, client, 1, 2,
+                                              core::CDate(policies::modCode::GetServerDate()), row, "", ""),
+                  "");
+        const std::vector<std::string> before = balances();
+        for (const Go& go : c.goes) {
+            policies::Data.strCurrentUser = go.user;
+            auto w = Show(row, id);
+            prompts.AnswerInputBox(go.amount);
+            tk::Click(w->Command3);
+            if (!w->FXCaixa_ID.Locked())
+                for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
+                    if (w->FXCaixa_ID.ItemData(i) == go.conta) tk::ChooseItem(w->FXCaixa_ID, i);
+            ASSERT_EQ(w->FXCaixa_ID.ItemData(w->FXCaixa_ID.ListIndex()), go.conta) << c.what;
+            tk::Click(w->Command1);
+            ASSERT_FALSE(w->IsLoaded()) << c.what;
+        }
+        ASSERT_EQ(RowColumn(row, "pago"), "100") << c.what;
+
+        policies::Data.strCurrentUser = c.undoneBy;
+        auto w = Show(row, id);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+        tk::Click(w->Command4);
+        EXPECT_FALSE(w->IsLoaded()) << c.what;
+        EXPECT_EQ(RowColumn(row, "pago"), "0") << c.what;
+        EXPECT_EQ(balances(), before) << c.what << ": each account as before the payment";
+        EXPECT_EQ(Text("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE related_id = " +
+                       S(id) + " AND contacto_id = " + S(client)),
+                  "100")
+            << c.what << ": the client owes the instalment again";
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+    policies::Data.strCurrentUser = ana;
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Payments, AReceiptLeftWithoutRowsHasItsPlanCleared)

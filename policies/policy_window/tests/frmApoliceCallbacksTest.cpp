@@ -213,7 +213,8 @@ TEST_F(Callbacks, DeletingAnAmendmentAsksByItsIdAndRemovesOnlyIt)
     ui::ListItem& row = window->ListView6.ListItems()(2);
     // The number column is only shown text: the key names the amendment.
     row.SetSubItems(3, "58");
-    row.SetSelected(true);
+    // A press on it slid over the next row leaves it highlighted: the delete is about it.
+    ui::testkit::SlideItem(window->ListView6, row, window->ListView6.ListItems()(3));
 
     prompts.AnswerMsgBox(ui::vbNo, "Deseja apagar a acta nº57?");
     ClickToolbar3("btApagar");

@@ -483,6 +483,82 @@ TEST_F(PolicyLists, AKeyOrARightClickShowsTheHighlightedReceiptAndItsSaveWritesI
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// A press slid over another row, or a middle click, leaves the highlight on the row the pane shows:
+// the save writes that receipt and no other, and the book keeps every receipt's number. Should the
+// list come to highlight another row than the pane's, the save is refused, naming both.
+TEST_F(PolicyLists, ASlideOrAMiddleClickLeavesThePaneOnTheHighlightedReceiptAndTheSaveWritesOnlyIt)
+{
+    auto& w = *window;
+    const long insurer = SavingReceipts();
+    const struct
+    {
+        const char* pane;
+        const char* tab;
+        const char* kind;
+        ui::ListView& list;
+        ui::TextBox& number;
+        ui::TextBox& guide;
+    } panes[] = {
+        {"premium", "tabPremios", "1", w.ListView1, w.RcRecibo_No, w.RcGuia_No},
+        {"refund", "tabEstornos", "3", w.ListView3, w.EsRecibo_No, w.EsGuia_No},
+        {"claim", "tabSinistros", "9", w.ListView5, w.SnRecibo_No, w.SnGuia_No},
+    };
+    enum Gesture { Slide, Middle, FromCode };
+    const struct
+    {
+        const char* what;
+        Gesture gesture;
+    } gestures[] = {{"press on row 1, slide over row 3, release", Slide},
+                    {"a middle click on row 3", Middle},
+                    {"row 3 highlighted from code", FromCode}};
+    const auto number = [&](long id) {
+        return core::CStr(
+            component.Scalar("SELECT recibo_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + std::to_string(id)));
+    };
+    int n = 0;
+    for (const auto& p : panes)
+        for (const auto& g : gestures) {
+            const std::string what = std::string(p.pane) + ", " + g.what;
+            const long term = SavableTerm(insurer, "AS-" + std::to_string(++n));
+            const long first = SavableReceipt(term, p.kind, "N-1", "01");
+            SavableReceipt(term, p.kind, "N-2", "02");
+            const long third = SavableReceipt(term, p.kind, "N-3", "03");
+            ASSERT_TRUE(Open(term)) << what;
+            w.Show();
+            w.TabStrip2.Tabs()(p.tab).SetSelected(true);
+            ui::testkit::ProcessEvents(10);
+            ASSERT_EQ(p.list.ListItems().Count(), 3) << what;
+            ui::ListItem& row1 = p.list.ListItems()(1);
+            ui::ListItem& row3 = p.list.ListItems()(3);
+            if (g.gesture == Slide) {
+
+                ui::testkit::SlideItem(p.list, row1, row3);
+            } else {
+                ui::testkit::ClickItem(p.list, row1);
+                if (g.gesture == Middle)
+                    ui::testkit::ClickItem(p.list, row3, ui::vbMiddleButton);
+            }
+            EXPECT_EQ(p.number.Text(), "N-1") << what;
+            ui::testkit::FocusTo(p.guide);
+            ui::testkit::Type(p.guide, "G-9");
+            if (g.gesture == FromCode) {
+                p.list.SetSelectedItem(&row3);
+                prompts.AnswerMsgBox(ui::vbOK, "(recibo N-1) não é o que está seleccionado na lista (recibo N-3)");
+            } else {
+                EXPECT_EQ(p.list.SelectedItem(), &row1) << what << ": the highlight stays on the row pressed";
+            }
+            w.Gravar();
+            EXPECT_EQ(prompts.Pending(), 0u) << what;
+            EXPECT_EQ(Guide(first), g.gesture == FromCode ? "NULL" : "G-9") << what;
+            EXPECT_EQ(Guide(third), "NULL") << what;
+            EXPECT_EQ(number(first), "N-1") << what;
+            EXPECT_EQ(number(third), "N-3") << what;
+            w.AbortExit = true;
+            ui::Unload(w);
+        }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 // Leaving a receipt whose pane holds an edit asks first, for a key as for a click: Cancel stays on it
 // with the edit, No drops the edit and shows the row moved to, Yes saves the receipt left and no other.
 TEST_F(PolicyLists, LeavingAnEditedReceiptAsksFirst)

@@ -336,7 +336,9 @@ TEST_F(Shell, TheRightsTabWritesNothingAndClearsWithoutARow)
 }
 
 // The rights tab edits and removes the entry the list highlights, however it came to be highlighted:
-// a key or a right click moves the highlight as a left click does.
+// a key or a right click moves the highlight as a left click does; a press slid over another row or
+// a middle click moves nothing. An entry chosen that the list does not highlight is refused, naming
+// both.
 TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
 {
     const long term = FleetTerm();
@@ -358,19 +360,24 @@ TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
             shown += window->cbDireito(i).Text();
         return shown;
     };
-    enum Move { Down, RightClick };
+    enum Move { Down, RightClick, Slide, Middle, FromCode };
     enum Act { EditLastRight, Remove };
+    const std::vector<std::string> untouched = {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido",
+                                                "sa SimIndefinidoIndefinidoIndefinido"};
     const struct
     {
         const char* what;
         Move move;
-        int highlighted;   // the row highlighted by the move
+        int to;            // the row the gesture goes to
+        int highlighted;   // the row highlighted after it
         std::string shown; // the boxes after the move
         Act act;
         std::vector<std::string> after;
+        const char* refusal = nullptr;
     } cases[] = {
         {"Down, then a box",
          Down,
+         2,
          2,
          "SimSimSimIndefinido",
          EditLastRight,
@@ -378,11 +385,13 @@ TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
         {"Down twice, then Remover",
          Down,
          3,
+         3,
          "SimIndefinidoIndefinidoIndefinido",
          Remove,
          {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido"}},
         {"a right click, then a box",
          RightClick,
+         2,
          2,
          "SimSimSimIndefinido",
          EditLastRight,
@@ -390,9 +399,40 @@ TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
         {"a right click, then Remover",
          RightClick,
          3,
+         3,
          "SimIndefinidoIndefinidoIndefinido",
          Remove,
          {"Administradores SimSimSimSim", "Comerciais SimSimSimIndefinido"}},
+        {"a press slid over row 3, then Remover",
+         Slide,
+         3,
+         1,
+         "SimSimSimSim",
+         Remove,
+         {"Comerciais SimSimSimIndefinido", "sa SimIndefinidoIndefinidoIndefinido"}},
+        {"a middle click on row 2, then a box",
+         Middle,
+         2,
+         1,
+         "SimSimSimSim",
+         EditLastRight,
+         {"Administradores SimSimSimNão", "Comerciais SimSimSimIndefinido", "sa SimIndefinidoIndefinidoIndefinido"}},
+        {"row 3 highlighted from code, then Remover",
+         FromCode,
+         3,
+         3,
+         "SimSimSimSim",
+         Remove,
+         untouched,
+         "(grupo Administradores) não é o que está seleccionado na lista (utilizador sa)"},
+        {"row 2 highlighted from code, then a box",
+         FromCode,
+         2,
+         2,
+         "SimSimSimSim",
+         EditLastRight,
+         untouched,
+         "(grupo Administradores) não é o que está seleccionado na lista (grupo Comerciais)"},
     };
     for (const auto& c : cases) {
         component.Execute("UPDATE tbClientes_Rarireze_Permitions SET group_code = '$00011111$00021110', user_code = "
@@ -403,21 +443,35 @@ TEST_F(Shell, TheRightsTabActsOnTheHighlightedEntry)
         tk::ProcessEvents(10);
         ui::ListView& list = window->ucVxPermitions1_List;
         ASSERT_EQ(list.ListItems().Count(), 3) << c.what;
-        tk::ClickItem(list, list.ListItems()(1));
-        ASSERT_EQ(boxes(), "SimSimSimSim") << c.what;
-        if (c.move == Down) {
-            for (int i = 1; i < c.highlighted; ++i)
-                tk::PressKey(list, ui::vbKeyDown);
+        ui::ListItem& target = list.ListItems()(c.to);
+        if (c.move == Slide) {
+            tk::SlideItem(list, list.ListItems()(1), target);
         } else {
-            tk::ClickItem(list, list.ListItems()(c.highlighted), ui::vbRightButton);
+            tk::ClickItem(list, list.ListItems()(1));
+            ASSERT_EQ(boxes(), "SimSimSimSim") << c.what;
+            if (c.move == Down) {
+                for (int i = 1; i < c.to; ++i)
+                    tk::PressKey(list, ui::vbKeyDown);
+            } else if (c.move == RightClick) {
+                tk::ClickItem(list, target, ui::vbRightButton);
+            } else if (c.move == Middle) {
+                tk::ClickItem(list, target, ui::vbMiddleButton);
+            } else {
+                list.SetSelectedItem(&target);
+            }
         }
         ASSERT_EQ(list.SelectedItem(), &list.ListItems()(c.highlighted)) << c.what;
-        EXPECT_EQ(boxes(), c.shown) << c.what << ": the boxes show the highlighted entry";
+        EXPECT_EQ(boxes(), c.shown) << c.what << ": the boxes show the entry chosen";
+        if (c.refusal) prompts.AnswerMsgBox(ui::vbOK, c.refusal);
         if (c.act == EditLastRight)
             tk::ChooseItem(window->cbDireito(3), 1);
         else
             tk::Click(window->Command11);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
         EXPECT_EQ(entries(), c.after) << c.what;
+        if (c.refusal) {
+            EXPECT_EQ(boxes(), "SimSimSimSim") << c.what << ": the boxes show the entry chosen again";
+        }
         window->AbortExit = true;
         ui::Unload(*window);
         window = std::make_shared<frmApolice>();

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/receipts/logic/ReceiptRemoval.h"
 #include "policies/receipts/logic/ReceiptSave.h"
@@ -101,6 +102,8 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
             if (!modSQLConnection::SQLCheckConnection(Data, nullptr).empty()) return false;
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "ProcessProvisorio");
+            // Two runs on one term take turns: the second reads the first one's series and replaces it.
+            HoldUntilEnd(cn, TermPremiumsLock(term.Apolice_ID));
             std::vector<long> unpaid;
             long paid = 0;
             {
@@ -118,8 +121,9 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                         ++paid;
                 }
             }
+            // Each read again under its lock: one paid since the list was read is kept.
             for (long id : unpaid)
-                RemoveReceipt(id);
+                if (!RemoveReceipt(id)) ++paid;
             const std::string user = modData::FormatSQLValue(Variant(term.Username), 4);
             for (const ProvisionalReceipt& r : series) {
                 auto money = [](Currency c) { return Number(Variant(c)); };

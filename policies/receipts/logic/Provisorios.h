@@ -45,8 +45,8 @@ struct ProvisionalTerm
     long p_directo = 0;
 };
 
-// In one transaction (begun, or joined): deletes the term's provisional receipts on which nothing
-// was paid, with their instalments, and inserts the series, each with one instalment when the
+// In one transaction (begun, or joined), under the term's lock: deletes the term's provisional
+// receipts on which nothing was paid, with their instalments, and inserts the series, each with one instalment when the
 // brokerage collects. The number of paid receipts kept, or nothing after a failure (reported), when
 // nothing of it stays.
 std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const std::vector<ProvisionalReceipt>& series);

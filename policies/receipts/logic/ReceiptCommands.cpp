@@ -16,6 +16,7 @@
 #include "policies/host/Trap.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
+#include "policies/payments/logic/ReceiptLock.h"
 #include "policies/receipts/logic/ReceiptRemoval.h"
 
 namespace policies::modRecibos {
@@ -149,6 +150,9 @@ template <class Body> CommandResult Run(const char* procedure, const CommandCont
     return result;
 }
 
+const char* ChangedByOther =
+    "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
+
 const std::string ClosedPeriod = "Não é possivel realizar o comando! Este registo foi bloqueado." + LfCr2 +
                                  "Não tem permissões para alterar registos dentro do periodo de fecho" + Tail;
 
@@ -280,29 +284,37 @@ CommandResult Devolver(ReceiptKind kind, const CommandContext& c)
 
         const std::string paid = "Não é possível devolver este recibo porque o cliente já realizou pagamentos.";
         if (!Probe()) return false;
-        if (kind == ReceiptKind::Premio && PaidInstalments(id) > 0) return Info(paid, c.Caption), false;
+        // One unit of work: the checks on the stored receipt, its legs, the kind change and the
+        // contract's premiums, under the receipt's money lock and its row. A second return, or a
+        // payment, of the same receipt waits for this one and then reads what it left.
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, ReturnProcedure(kind));
+        // A refusal ends the unit before its message: nobody waits on a question left open.
+        const auto info = [&](const std::string& text, const std::string& title = {}) {
+            tx.Rollback();
+            Info(text, title);
+            return false;
+        };
+        payments::LockReceiptRoute(cn, id);
+        if (kind == ReceiptKind::Premio && PaidInstalments(id) > 0) return info(paid, c.Caption);
         if (!Probe()) return false;
         const StoredRow row = ReadRow(id);
         if (row.found) {
             if (NonZero(row.pcontas))
-                return Info("Não é possível devolver este recibo porque já foi incluído na prestação de contas com a "
-                            "seguradora."),
-                       false;
+                return info("Não é possível devolver este recibo porque já foi incluído na prestação de contas com a "
+                            "seguradora.");
             const bool paidOut = NonZero(row.pp_valor) && IsZero(row.p_directo);
             const std::string paidOutText =
                 "Não é possível eliminar este recibo porque já foi registado o pagamento ao cliente.";
-            if (kind == ReceiptKind::Estorno && paidOut) return Info(paidOutText), false;
+            if (kind == ReceiptKind::Estorno && paidOut) return info(paidOutText);
             if (kind == ReceiptKind::Sinistro) {
                 if (row.tipo_id == 9 || row.tipo_id == 10) {
-                    if (PaidInstalments(id) > 0) return Info(paid, c.Caption), false;
+                    if (PaidInstalments(id) > 0) return info(paid, c.Caption);
                 } else if (paidOut) {
-                    return Info(paidOutText), false;
+                    return info(paidOutText);
                 }
             }
         }
 
-        // One unit of work: the legs, the kind change and the contract's premiums.
-        db::Transaction tx(cn, db::Transaction::JoinOrBegin, ReturnProcedure(kind));
         if (row.found && IsZero(row.p_directo) && PostsFor(kind, row.tipo_id)) {
             if (!ReverseLegs(c, ReturnLegs(row.tipo_id), id, row)) return false;
         }
@@ -381,53 +393,73 @@ CommandResult Eliminar(ReceiptKind kind, const CommandContext& c)
         }
         if (!Yes(question, c.Caption)) return false;
 
+        if (!Probe()) return false;
+        // One unit of work, begun before the checks on the stored receipt so that they are made under
+        // its money lock and its row: a second delete, or a payment, of the same receipt waits for
+        // this one and then reads what it left. The legs, the receipt with every row that hangs on
+        // it, and the premiums follow in it.
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, DeleteProcedure(kind));
+        // A refusal ends the unit before its message: nobody waits on a question left open.
+        const auto info = [&](const std::string& text, const std::string& title = {}) {
+            tx.Rollback();
+            Info(text, title);
+            return false;
+        };
+        const auto refuse = [&](const std::string& text) {
+            tx.Rollback();
+            Refuse(text);
+            return false;
+        };
+        payments::LockReceiptRoute(cn, id);
         if (kind == ReceiptKind::Premio) {
             if (!Probe()) return false;
             if (PaidInstalments(id) > 0)
-                return Info("Não é possível apagar este registo porque o cliente já realizou pagamentos a este recibo.",
-                            c.Caption),
-                       false;
+                return info("Não é possível apagar este registo porque o cliente já realizou pagamentos a este recibo.",
+                            c.Caption);
         }
         if (!Probe()) return false;
         const StoredRow row = ReadRow(id);
         if (row.found) {
             if (NonZero(row.pcontas))
-                return Info("Não é possível eliminar este registo porque já foi incluído na prestação de contas com a "
-                            "seguradora."),
-                       false;
+                return info("Não é possível eliminar este registo porque já foi incluído na prestação de contas com a "
+                            "seguradora.");
             const bool paidOut = NonZero(row.pp_valor) && IsZero(row.p_directo);
             if (kind == ReceiptKind::Estorno && paidOut)
-                return Info("Não é possível eliminar este recibo de estorno porque já foi registado o pagamento ao "
-                            "cliente."),
-                       false;
+                return info("Não é possível eliminar este recibo de estorno porque já foi registado o pagamento ao "
+                            "cliente.");
             if (kind == ReceiptKind::Sinistro) {
                 // A reimbursement, returned or not, is collected from the client in instalments; its
                 // pp_valor is its plan, not a payment made.
                 if (row.tipo_id == 9 || row.tipo_id == 10) {
                     if (!Probe()) return false;
                     if (PaidInstalments(id) > 0)
-                        return Info("Não é possível devolver este recibo porque o cliente já realizou pagamentos.",
-                                    c.Caption),
-                               false;
+                        return info("Não é possível devolver este recibo porque o cliente já realizou pagamentos.",
+                                    c.Caption);
                 } else if (paidOut) {
-                    return Info("Não é possível eliminar este recibo de sinistro porque já foi registado o pagamento "
-                                "ao cliente."),
-                           false;
+                    return info("Não é possível eliminar este recibo de sinistro porque já foi registado o pagamento "
+                                "ao cliente.");
                 }
                 if (!Probe()) return false;
             }
             // Among premium receipts only normal and returned ones are held by the closed period.
             const bool dated = kind != ReceiptKind::Premio || row.tipo_id == 1 || row.tipo_id == 6;
-            if (dated && !Holds("#0024") && modFechos::IsClosedDate(row.created_date, &cn))
-                return Refuse(ClosedPeriod), false;
+            if (dated && !Holds("#0024")) {
+                switch (modFechos::ClosedDateState(row.created_date, &cn)) {
+                case modFechos::ClosedState::Open:
+                    break;
+                case modFechos::ClosedState::Closed:
+                    return refuse(ClosedPeriod);
+                case modFechos::ClosedState::Unanswered:
+                    return refuse(modFechos::UnansweredText);
+                }
+            }
         }
 
-        // One unit of work: the legs, the receipt with every row that hangs on it, the premiums.
-        db::Transaction tx(cn, db::Transaction::JoinOrBegin, DeleteProcedure(kind));
+        // A receipt some instalment of which was paid keeps all of them.
+        if (!RemoveReceipt(id)) return info(PaidInstalmentsText, c.Caption);
         if (row.found && IsZero(row.p_directo) && PostsFor(kind, row.tipo_id)) {
             if (!ReverseLegs(c, DeleteLegs(row.tipo_id), id, row)) return false;
         }
-        RemoveReceipt(id);
         if (!ContractUpdate(c, c.Apolice_ID)) return false;
         tx.Commit();
         r.Recibo_ID = id;
@@ -509,23 +541,32 @@ CommandResult Transferir(ReceiptKind kind, const CommandContext& c, const std::s
         if (!Probe()) return false;
 
         // One unit of work: the receipt's term, its legs moved to the target's insurer, and the
-        // premiums of both terms.
+        // premiums of both terms; under the receipt's money lock and its row, as the import's move
+        // takes them, and only from the term the window shows.
         db::Connection& cn = Data.SqlServer();
-        const StoredRow row = ReadRow(id);
-        const long targetInsurer = TermInsurer(target);
-        if (row.found && targetInsurer == 0 && !modCode::PostedPosition(id).Saldos.empty())
-            return Info("Não é possível transferir este recibo para uma anuidade sem seguradora.", title), false;
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, procedure);
-        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) + " WHERE recibo_id = " + Id(id));
-        // The target's insurer and the receipt's legs as they stand inside the transaction.
-        if (const long insurerNow = TermInsurer(target); row.found && insurerNow != 0) {
+        const auto info = [&](const std::string& text) {
+            tx.Rollback();
+            Info(text, title);
+            return false;
+        };
+        payments::LockReceiptRoute(cn, id);
+        const StoredRow row = ReadRow(id);
+        if (!row.found || row.apolice_id != c.Apolice_ID) return info(ChangedByOther);
+        const long targetInsurer = TermInsurer(target);
+        if (targetInsurer == 0 && !modCode::PostedPosition(id).Saldos.empty())
+            return info("Não é possível transferir este recibo para uma anuidade sem seguradora.");
+        long moved = 0;
+        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) + " WHERE recibo_id = " + Id(id) +
+                       " AND apolice_id = " + Id(c.Apolice_ID),
+                   &moved);
+        if (moved != 1) return info(ChangedByOther);
+        if (targetInsurer != 0) {
             const KindCodes codes = CodesOfKind(row.tipo_id);
             if (codes.Anulacao != 0 &&
                 !modCode::MoveReceiptLegs(codes.Anulacao, codes.Emissao, id, PostingText(row.recibo_no, c.Apolice_No),
-                                          Client(c, row), insurerNow))
+                                          Client(c, row), targetInsurer))
                 return false;
-        } else if (row.found && !modCode::PostedPosition(id).Saldos.empty()) {
-            core::Raise(core::errInvalidProcedureCall, "A anuidade de destino não tem seguradora.");
         }
         if (!ContractUpdate(c, c.Apolice_ID) || !ContractUpdate(c, target)) return false;
         tx.Commit();
@@ -546,16 +587,27 @@ CommandResult AlternarAdicional(const CommandContext& c)
         if (id == 0) return false;
         if (!MayChangeContract(c)) return Refuse("Não tem permissões para alterar este registo" + Tail), false;
         db::Connection& cn = Data.SqlServer();
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "mnPremioAdicional_Click");
         Variant stored;
         {
             db::Recordset rs(cn, "SELECT tipo_premio_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(id));
             if (rs.EOF()) return false;
             stored = rs["tipo_premio_id"].Value();
         }
-        const long value = ToggledPremio(stored);
-        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "mnPremioAdicional_Click");
+        // The flag flips from what the list showed the user: written only while the row still holds
+        // it, so that two users flipping it at once flip it once.
+        const Variant shown = c.PremioShown ? *c.PremioShown : stored;
+        const long value = ToggledPremio(shown);
+        long changed = 0;
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET tipo_premio_id = " + Id(value) + " WHERE recibo_id = " +
-                   Id(id));
+                       Id(id) +
+                       (value == 2 ? " AND (tipo_premio_id IS NULL OR tipo_premio_id <= 1)" : " AND tipo_premio_id > 1"),
+                   &changed);
+        if (changed != 1) {
+            tx.Rollback();
+            Info(ChangedByOther, c.Caption);
+            return false;
+        }
         if (!ContractUpdate(c, c.Apolice_ID)) return false;
         tx.Commit();
         r.Recibo_ID = id;

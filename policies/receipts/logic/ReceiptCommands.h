@@ -10,6 +10,7 @@
 #include "policies/receipts/logic/ReceiptSave.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct CommandContext
     std::string RowKey;    // "#" and the receipt id; empty for a new receipt or no selection
     std::string RowNumber; // the row's "Recibo Nº"
     long RowTag = 0;       // the row's state code
+    // The premium row's tipo_premio_id as the list shows it (Null for none); not set where the
+    // command reads the stored one.
+    std::optional<core::Variant> PremioShown;
     // Recomputes a term's premiums inside the command's transaction; False fails the command.
     std::function<bool(long apolice_id)> ContractUpdate;
     // The ids and numbers the window's error reports carry.

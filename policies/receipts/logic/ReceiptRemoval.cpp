@@ -5,21 +5,33 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 namespace policies::modRecibos {
 
-void RemoveReceipt(long Recibo_ID)
+const char* const PaidInstalmentsText = "Não é possível apagar este registo porque o cliente já realizou pagamentos.";
+
+bool RemoveReceipt(long Recibo_ID)
 {
     db::Connection& cn = Data.SqlServer();
     const std::string id = modData::FormatSQLValue(core::Variant(Recibo_ID), 2);
+    // A payment recorded since the caller looked waits for this unit or is seen here.
+    payments::LockReceiptRoute(cn, Recibo_ID);
+    if (!db::Recordset(
+             cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + id +
+                     " AND ISNULL(pago, 0) <> 0")
+             .EOF())
+        return false;
     cn.Execute("UPDATE tbGuias_Details SET recibo_id = NULL WHERE recibo_id = " + id);
     // The notice kinds 2 and 6 name an instalment, the others the receipt.
     cn.Execute("DELETE FROM tbMailling_Details WHERE (tipo_id = 2 OR tipo_id = 6) AND related_id IN (SELECT "
                "p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
                id + ")");
-    cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + id);
+    cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + id +
+               " AND ISNULL(pago, 0) = 0");
     cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id);
     cn.Execute("DELETE FROM tbMailling_Details WHERE tipo_id<>2 and tipo_id<>6 AND related_id = " + id);
+    return true;
 }
 
 } // namespace policies::modRecibos

@@ -16,6 +16,7 @@
 #include "policies/host/Trap.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
+#include "policies/payments/logic/ReceiptLock.h"
 
 #include <optional>
 #include <vector>
@@ -105,8 +106,14 @@ bool OutsideClosedPeriod(const ReceiptValues& v, bool& failed)
                                      Id(v.Recibo_ID));
             if (!rs.EOF()) created = rs["created_date"].Value();
         }
-        if (modFechos::IsClosedDate(created, &cn)) {
+        switch (modFechos::ClosedDateState(created, &cn)) {
+        case modFechos::ClosedState::Open:
+            break;
+        case modFechos::ClosedState::Closed:
             Refuse("Não é possivel realizar o comando! Este registo foi bloqueado." + LfCr2 + ClosedText);
+            return false;
+        case modFechos::ClosedState::Unanswered:
+            Refuse(modFechos::UnansweredText);
             return false;
         }
         return true;
@@ -661,6 +668,9 @@ WriteResult Write(ReceiptKind kind, const ReceiptValues& v, const std::function<
             if (!Probe()) return false;
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, Procedure(kind));
+            // A stored receipt is read and written under its money lock and its row, as the import's
+            // correction and the payments take them: neither writes between this one's read and write.
+            if (!v.IsNew && v.Recibo_ID != 0) payments::LockReceiptRoute(cn, v.Recibo_ID);
             // Another user's save since the window loaded the receipt is never written over.
             if (!v.IsNew && v.Loaded) {
                 if (auto changed = v.Loaded->ChangedSinceLoaded(cn, v.Recibo_ID)) {

@@ -329,6 +329,11 @@ TEST_F(ReceiptCommands, DeleteRefusals)
          "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
         {"reimbursement paid", ReceiptKind::Sinistro, 9, "", "", true,
          "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
+        // No kind keeps a paid instalment of a receipt that is gone.
+        {"refund paid", ReceiptKind::Estorno, 3, "", "", true,
+         "Não é possível apagar este registo porque o cliente já realizou pagamentos."},
+        {"indemnity paid", ReceiptKind::Sinistro, 5, "", "", true,
+         "Não é possível apagar este registo porque o cliente já realizou pagamentos."},
     };
     for (const auto& c : cases) {
         const long id = Receipt(c.tipo, 0, c.columns, c.values);
@@ -458,6 +463,29 @@ TEST_F(ReceiptCommands, MoveChangesOnlyTheTermAndRecomputesBothTerms)
     EXPECT_EQ(Text("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(other)), "100");
 }
 
+TEST_F(ReceiptCommands, AMoveOfAReceiptAnotherUserMovedOrDeletedSinceWritesNothing)
+{
+    const long other = SecondTerm(), third = SecondTerm();
+    for (const bool deleted : {false, true}) {
+        const long id = Receipt(1);
+        // The window still shows the receipt in its term.
+        if (deleted)
+            component.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id));
+        else
+            component.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + S(other) +
+                              " WHERE recibo_id = " + S(id));
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja transferir");
+        prompts.AnswerMsgBox(ui::vbOK, "Este registo foi alterado por outro utilizador depois de ter aberto esta "
+                                       "janela. Nada foi gravado.");
+        const std::string before = Snapshot();
+        contractUpdates.clear();
+        EXPECT_FALSE(Transferir(ReceiptKind::Premio, Ctx(id), S(third), "x", [] { return true; }).Done) << deleted;
+        EXPECT_EQ(Snapshot(), before) << deleted;
+        EXPECT_TRUE(contractUpdates.empty()) << deleted;
+        EXPECT_EQ(prompts.Pending(), 0u) << deleted;
+    }
+}
+
 TEST_F(ReceiptCommands, MoveAndFlagNeedTheRightToChangeTheContract)
 {
     const long other = SecondTerm();
@@ -505,6 +533,36 @@ TEST_F(ReceiptCommands, FlagTogglesBetweenNormalAndAdditional)
     }
     EXPECT_TRUE(prompts.Shown().empty());
     EXPECT_EQ(ToggledPremio(core::Variant::Null()), 2);
+}
+
+TEST_F(ReceiptCommands, FlagFlipsWhatTheListShowedOrNothingWhenAnotherUserFlippedItSince)
+{
+    const struct
+    {
+        core::Variant shown;
+        std::string stored, after;
+        bool done;
+    } cases[] = {
+        {core::Variant::Null(), "null", "2", true},
+        {core::Variant(2L), "2", "1", true},
+        {core::Variant::Null(), "2", "2", false},
+        {core::Variant(5L), "1", "1", false},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt(1, 0, ", tipo_premio_id", ", " + c.stored);
+        CommandContext ctx = Ctx(id);
+        ctx.PremioShown = c.shown;
+        if (!c.done)
+            prompts.AnswerMsgBox(ui::vbOK, "Este registo foi alterado por outro utilizador depois de ter aberto esta "
+                                           "janela. Nada foi gravado.");
+        const std::string before = Snapshot();
+        EXPECT_EQ(AlternarAdicional(ctx).Done, c.done) << c.stored;
+        EXPECT_EQ(Col(id, "tipo_premio_id"), c.after) << c.stored;
+        if (!c.done) {
+            EXPECT_EQ(Snapshot(), before) << c.stored;
+        }
+        EXPECT_EQ(prompts.Pending(), 0u) << c.stored;
+    }
 }
 
 // ---------------------------------------------------------------- one unit of work

@@ -365,6 +365,70 @@ TEST_F(RiskWindow, AKeyOrARightClickShowsTheHighlightedObjectAndTheSaveWritesIt)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// A press slid over another object, or a middle click, leaves the highlight on the object shown:
+// the save writes it and "Eliminar" deletes it. With another object highlighted from code than the
+// one shown, both are refused, naming the two.
+TEST_F(RiskWindow, ASlideOrAMiddleClickLeavesTheShownObjectHighlightedAndTheCommandsActOnIt)
+{
+    const auto modelo = [&](long link) {
+        return Scalar("SELECT modelo FROM tbClientes_Rarireze_Bem_Automovel WHERE bem_id = (SELECT bem_id FROM "
+                      "tbClientes_Rarireze_Bem_Links WHERE apolice_link_id = " +
+                      S(link) + ")");
+    };
+    const auto linked = [&](long link) {
+        return Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze_Bem_Links WHERE apolice_link_id = " + S(link)) == "1";
+    };
+    const auto box = [&] { return dynamic_cast<ui::TextBox*>(w->PanelControl("FX1Modelo")); };
+    enum Gesture { Slide, Middle, FromCode };
+    const struct
+    {
+        const char* what;
+        Gesture gesture;
+    } cases[] = {{"a press on the Clio slid over the Punto", Slide},
+                 {"a middle click on the Punto", Middle},
+                 {"the Punto highlighted from code", FromCode}};
+    int number = 300;
+    for (const auto& c : cases) {
+        const long term = Term(S(++number));
+        const long clio = Link(term, 1, "Clio", "100", "1");
+        const long punto = Link(term, 1, "Punto", "200");
+        component.Execute("UPDATE tbClientes_Rarireze_Bem_Automovel SET modelo = descrit");
+        Open(term);
+        ASSERT_EQ(w->ShownLink_ID, clio) << c.what;
+        ui::ListItem& clioRow = w->ListView4.ListItems()("#" + S(clio));
+        ui::ListItem& puntoRow = w->ListView4.ListItems()("#" + S(punto));
+        if (c.gesture == Slide) tk::SlideItem(w->ListView4, clioRow, puntoRow);
+        if (c.gesture == Middle) tk::ClickItem(w->ListView4, puntoRow, ui::vbMiddleButton);
+        if (c.gesture == FromCode) w->ListView4.SetSelectedItem(&puntoRow);
+        EXPECT_EQ(w->ShownLink_ID, clio) << c.what;
+        tk::FocusTo(*box());
+        box()->SetSelStart(0);
+        box()->SetSelLength(static_cast<long>(box()->Text().size()));
+        tk::Type(*box(), "Corsa");
+        const char* refusal = "não é o que está seleccionado na lista (risco Punto";
+        if (c.gesture == FromCode) prompts.AnswerMsgBox(ui::vbOK, refusal);
+        tk::ClickButton(w->Toolbar1, "btGravar");
+        tk::ProcessEvents(10);
+        EXPECT_EQ(modelo(clio), c.gesture == FromCode ? "Clio" : "Corsa") << c.what;
+        EXPECT_EQ(modelo(punto), "Punto") << c.what;
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+
+        if (c.gesture == FromCode) {
+            w->ListView4.SetSelectedItem(&w->ListView4.ListItems()("#" + S(punto)));
+            prompts.AnswerMsgBox(ui::vbOK, refusal);
+        } else {
+            prompts.AnswerMsgBox(ui::vbYes, "Deseja eliminar o risco selecionado?");
+        }
+        w->mnEliminar_Click();
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_EQ(linked(clio), c.gesture == FromCode) << c.what;
+        EXPECT_TRUE(linked(punto)) << c.what;
+        w->SetChanged(false);
+        ui::Unload(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(RiskWindow, RefreshingTheContactKeepsTheHolderAndTheChangeState)
 {
     const long term = Term();

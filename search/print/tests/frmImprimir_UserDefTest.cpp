@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
 #include "platform/report/testing/PdfText.h"
+#include "platform/report/testing/PrintFolders.h"
 #include "platform/ui/App.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
@@ -448,6 +449,57 @@ TEST_F(ImprimirUserDef, CtrlPPrintsTheLayoutInTheListsOrder)
     w.KeyEvents(17, 0);
     w.KeyEvents('P', 0);
     EXPECT_FALSE(std::filesystem::exists(printFolder / "print-0002.pdf"));
+    EXPECT_TRUE(capture.Reports().empty()) << ::testing::PrintToString(capture.Reports());
+}
+
+// Ctrl+P and the listing preview's "Imprimir" say the listing was saved only when its file is there;
+// into a folder that takes no file they say it failed and where, with nothing left to the error report.
+TEST_F(ImprimirUserDef, CtrlPAndThePreviewsImprimirSaySavedOnlyOfAFileThatIsThere)
+{
+    Rows("tbPesquisas_Print", "", {"recibo_no", "premio_total"});
+    frmImprimir_UserDef& f = Open("carla");
+    frmPesquisar& w = Search("carla");
+    const struct
+    {
+        const char* what;
+        std::function<void()> print;
+    } prints[] = {
+        {"Ctrl+P",
+         [&] {
+             w.KeyEvents(17, 0);
+             w.KeyEvents('P', 0);
+         }},
+        {"the listing preview's Imprimir",
+         [&] {
+             ui::testkit::Click(f.Command4);
+             ASSERT_EQ(report::OpenPreviews(), 1);
+             report::PrintPreview(0);
+             report::ClosePreviews();
+         }},
+    };
+    auto folders = report::testkit::UnwritablePrintFolders(printFolder.string() + "_scratch");
+    folders.insert(folders.begin(),
+                   report::testkit::UnwritableFolder{"a folder that takes files", printFolder.string()});
+    for (const auto& folder : folders)
+        for (const auto& print : prints) {
+            SCOPED_TRACE(std::string(print.what) + " into " + folder.what);
+            const bool writable = &folder == &folders.front();
+            std::filesystem::remove_all(printFolder);
+            setenv("LUMENO_PRINT_TO", folder.folder.c_str(), 1);
+            const std::size_t shown = prompts.Shown().size();
+            const std::string file = folder.folder + "/print-0001.pdf";
+            prompts.AnswerMsgBox(ui::vbOK, writable ? "A impressão foi guardada no ficheiro PDF:\r\n" + file
+                                                    : "A impressão falhou: nada foi escrito em\r\n" + folder.folder);
+            print.print();
+            EXPECT_EQ(prompts.Pending(), 0u);
+            ASSERT_EQ(prompts.Shown().size(), shown + 1);
+            EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
+            if (writable)
+                EXPECT_GT(std::filesystem::file_size(file), 0u);
+            else
+                EXPECT_EQ(prompts.Shown().back().text.find("guardada"), std::string::npos);
+        }
+    std::filesystem::remove_all(printFolder.string() + "_scratch");
     EXPECT_TRUE(capture.Reports().empty()) << ::testing::PrintToString(capture.Reports());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Format.h"
 #include "platform/report/HtmlPreview.h"
 #include "platform/report/testing/PdfText.h"
+#include "platform/report/testing/PrintFolders.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/Later.h"
@@ -408,5 +409,36 @@ TEST_F(Print, ThePreviewOverTheSearchWindowPrintsAndGivesItBack)
     // The only prompt says where the print went.
     ASSERT_EQ(prompts.Shown().size(), 1u);
     EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// Printed from the preview into a folder that takes no file: told that it failed and where, and the
+// preview stays until closed.
+TEST_F(Print, ThePreviewsPrintThatWritesNoFileSaysItFailed)
+{
+    auto w = Listed();
+    previewSeam.reset();
+    for (const auto& folder : report::testkit::UnwritablePrintFolders(home + "/scratch")) {
+        SCOPED_TRACE(folder.what);
+        ::setenv("LUMENO_PRINT_TO", folder.folder.c_str(), 1);
+        bool openAfterPrint = false;
+        ui::testkit::Later later;
+        ui::Load(later);
+        std::function<void()> whenOpen = [&] {
+            if (!report::HtmlPreviewOpen()) return later.Timer.SetInterval(20);
+            prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + folder.folder);
+            report::PrintHtmlPreview();
+            openAfterPrint = report::HtmlPreviewOpen();
+            report::CloseHtmlPreview();
+        };
+        later.After(20, whenOpen);
+        w->mnVisualizar_Click();
+        ::unsetenv("LUMENO_PRINT_TO");
+        EXPECT_TRUE(openAfterPrint);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
+        EXPECT_EQ(prompts.Shown().back().text.find("guardada"), std::string::npos);
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
