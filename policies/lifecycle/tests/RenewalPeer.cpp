@@ -8,6 +8,7 @@
 //       renewed and closed, else "refused" and the last message it showed.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/lifecycle/frmRenovacao.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;
