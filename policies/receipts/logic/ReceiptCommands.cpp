@@ -14,6 +14,7 @@
 #include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/logic/ReceiptLock.h"
@@ -149,9 +150,6 @@ template <class Body> CommandResult Run(const char* procedure, const CommandCont
     if (!result.Done) modCode::PendingPosting.Reset();
     return result;
 }
-
-const char* ChangedByOther =
-    "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
 
 const std::string ClosedPeriod = "Não é possivel realizar o comando! Este registo foi bloqueado." + LfCr2 +
                                  "Não tem permissões para alterar registos dentro do periodo de fecho" + Tail;
@@ -552,7 +550,7 @@ CommandResult Transferir(ReceiptKind kind, const CommandContext& c, const std::s
         };
         payments::LockReceiptRoute(cn, id);
         const StoredRow row = ReadRow(id);
-        if (!row.found || row.apolice_id != c.Apolice_ID) return info(ChangedByOther);
+        if (!row.found || row.apolice_id != c.Apolice_ID) return info(ChangedMeanwhileText);
         const long targetInsurer = TermInsurer(target);
         if (targetInsurer == 0 && !modCode::PostedPosition(id).Saldos.empty())
             return info("Não é possível transferir este recibo para uma anuidade sem seguradora.");
@@ -560,7 +558,7 @@ CommandResult Transferir(ReceiptKind kind, const CommandContext& c, const std::s
         cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) + " WHERE recibo_id = " + Id(id) +
                        " AND apolice_id = " + Id(c.Apolice_ID),
                    &moved);
-        if (moved != 1) return info(ChangedByOther);
+        if (moved != 1) return info(ChangedMeanwhileText);
         if (targetInsurer != 0) {
             const KindCodes codes = CodesOfKind(row.tipo_id);
             if (codes.Anulacao != 0 &&
@@ -605,7 +603,7 @@ CommandResult AlternarAdicional(const CommandContext& c)
                    &changed);
         if (changed != 1) {
             tx.Rollback();
-            Info(ChangedByOther, c.Caption);
+            Info(ChangedMeanwhileText, c.Caption);
             return false;
         }
         if (!ContractUpdate(c, c.Apolice_ID)) return false;
