@@ -36,6 +36,8 @@ function(lumeno_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest lumeno_test_main)
+  # Its functions named in the frames of a breach of the write check.
+  target_link_options(${name} PRIVATE -rdynamic)
   lumeno_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# Every breach of the money writers' check (db/testing/WriteCheck.h), on either engine and in any
+# repeat: a breach fails the run even when its case passed when run again.
+export LUMENO_WRITE_CHECK_LOG="$PWD/build/write-check.log"
+rm -f "$LUMENO_WRITE_CHECK_LOG"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # The test programs of scripts/pg-suites.txt run on PostgreSQL too.
@@ -13,3 +17,8 @@ PG_SUITES="^($(grep -v '^#' scripts/pg-suites.txt | grep . | paste -sd'|'))\$"
 # The programs share one cluster, and its logins are the whole cluster's: a case that fails once
 # there runs once more, and its first failure stays in the output.
 LUMENO_TEST_ENGINE=postgres ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2 -L "$PG_SUITES"
+if [ -s "$LUMENO_WRITE_CHECK_LOG" ]; then
+  echo "Money written without its lock:"
+  sort -u "$LUMENO_WRITE_CHECK_LOG"
+  exit 1
+fi

@@ -22,6 +22,7 @@ public:
     }
     // Whether a statement only reads is the engine's to say, through any number of wrappers.
     bool ReadsOnly(std::string_view text) override { return inner_->ReadsOnly(text); }
+    void NameTransaction(const std::string& owner) override { inner_->NameTransaction(owner); }
     void BeginTrans() override { inner_->BeginTrans(); }
     void CommitTrans() override { inner_->CommitTrans(); }
     void RollbackTrans() override { inner_->RollbackTrans(); }

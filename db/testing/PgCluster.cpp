@@ -1,5 +1,6 @@
 #include "db/testing/PgCluster.h"
 
+#include "db/testing/WriteCheck.h"
 #include "platform/db/ConnectionString.h"
 
 #include <cerrno>
@@ -568,7 +569,10 @@ const std::string& PgCluster::Template(const std::string& name, const std::funct
             const std::string building = name + "_building_" + std::to_string(::getpid());
             Psql("postgres", "CREATE DATABASE " + QuoteIdentifier(building) + " TEMPLATE " + QuoteIdentifier(from));
             try {
-                build(building);
+                {
+                    FixtureWrites fixture;
+                    build(building);
+                }
             } catch (...) {
                 DropDatabase(building);
                 throw;

@@ -2,6 +2,7 @@
 
 #include "db/ServerSetup.h"
 #include "db/testing/PgCluster.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Server.h"
 #include "platform/db/pg/PgServer.h"
@@ -105,6 +106,7 @@ TlsTestCluster::TlsTestCluster()
 
 TestDatabase::TestDatabase() : engine_(TestEngine())
 {
+    FixtureWrites fixture;
     if (engine_ == Engine::Postgres) {
         PgCluster& cluster = TestCluster();
         pg_ = std::make_unique<PgDatabase>(cluster, PgSchemaTemplate());
@@ -150,6 +152,7 @@ std::string TestDatabase::ConnectionString() const
 
 void TestDatabase::AddLogin(const std::string& name, const std::string& password)
 {
+    FixtureWrites fixture;
     if (!pg_) {
         db::Server::SetLogin(dataSource_, name, password, false);
         return;
@@ -164,6 +167,7 @@ void TestDatabase::AddLogin(const std::string& name, const std::string& password
 
 std::string TestDatabase::AddCatalog(const std::string& name, const std::vector<Migration>& migrations)
 {
+    FixtureWrites fixture;
     if (!pg_) {
         CreateCatalog(dataSource_, name, user_, password_, migrations);
         return name;
@@ -187,6 +191,7 @@ db::Connection& TestDatabase::Connection()
 
 void TestDatabase::PinClock(const core::DateTime* fixed)
 {
+    FixtureWrites fixture;
     core::SetClockForTests(fixed);
     if (!pg_) return;
     const std::string moment = fixed ? db::tsql::CanonicalText(db::tsql::MomentFromSerial(fixed->Serial())) : "";

@@ -1,12 +1,53 @@
-// The main of every test program: runs the tests, then judges the run against the deviation list
-// for the engine chosen, so that a listed failure is expected and a listed pass fails the program.
+// The main of every test program: runs the tests under the check of the money writers, then judges
+// the run against the deviation list for the engine chosen, so that a listed failure is expected and
+// a listed pass fails the program. A breach of the check fails its test and the program whatever the
+// list says.
 #include "db/testing/Deviations.h"
+#include "db/testing/WriteCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
+
+// A run of many programs (scripts/test.sh) collects every breach in the file $LUMENO_WRITE_CHECK_LOG
+// names, so that a case run again and passed still fails the run.
+void Log(const dbschema::Breach& breach)
+{
+    const char* path = std::getenv("LUMENO_WRITE_CHECK_LOG");
+    if (!path || !*path) return;
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string line = breach.Line() + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
+    ::close(fd);
+}
+
+// Fails the test that wrote a money table unguarded (or started a peer that did); a breach recorded
+// outside any test fails its suite.
+class WriteCheckListener : public testing::EmptyTestEventListener
+{
+public:
+    explicit WriteCheckListener(dbschema::WriteCheck& check) : check_(check) {}
+    void OnTestEnd(const testing::TestInfo&) override { Fail(); }
+    void OnTestSuiteEnd(const testing::TestSuite&) override { Fail(); }
+
+private:
+    void Fail()
+    {
+        for (const auto& b : check_.Take()) {
+            ADD_FAILURE() << b.Line() << "\n    " << b.statement;
+            Log(b);
+        }
+    }
+    dbschema::WriteCheck& check_;
+};
 
 bool AnyFailureOutsideTests(const testing::UnitTest& unit)
 {
@@ -23,14 +64,23 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     std::vector<dbschema::Deviation> list;
     dbschema::Engine engine;
+    std::unique_ptr<dbschema::WriteCheck> check;
     try {
         engine = dbschema::TestEngine();
         list = dbschema::LoadDeviations();
+        check = std::make_unique<dbschema::WriteCheck>(dbschema::LoadWriteExemptions());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    testing::UnitTest::GetInstance()->listeners().Append(new WriteCheckListener(*check));
     const int rc = RUN_ALL_TESTS();
+    for (const auto& b : check->Take()) {
+        std::printf("%s\n    %s\n", b.Line().c_str(), b.statement.c_str());
+        Log(b);
+    }
+    // No entry of the deviation list covers a breach, in any repeat of the run.
+    if (check->AnyRecorded()) return 1;
 
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
     std::map<std::string, dbschema::Outcome> outcomes;

@@ -4,6 +4,7 @@
 #include "db/ServerSetup.h"
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestDatabase.h"
+#include "db/testing/WriteCheck.h"
 #include "host/DemoData.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
@@ -60,6 +61,7 @@ TEST(MigrationsOnServer, DemoDataRunsAndReadsBackAsOnTheEmbeddedEngine)
     db::Connection server(database.ConnectionString());
     server.Open();
     const int files = int(host::DemoFiles().size());
+    dbschema::FixtureWrites fixture;
     ASSERT_EQ(host::ApplyDemoData(embedded), files);
     try {
         ASSERT_EQ(host::ApplyDemoData(server), files);

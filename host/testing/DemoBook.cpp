@@ -3,6 +3,7 @@
 #include "common/modEncriptSerial.h"
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
+#include "db/testing/WriteCheck.h"
 #include "host/ConnectionSettings.h"
 #include "host/DemoData.h"
 #include "host/DemoSetup.h"
@@ -74,6 +75,7 @@ void Administrator(db::Connection& cn, const std::string& catalog)
 DemoBook::DemoBook()
     : catalog_(dbschema::TestCluster(), DemoTemplate()), accounting_(dbschema::TestCluster(), AccountingTemplate())
 {
+    dbschema::FixtureWrites fixture;
     db::Connection cn;
     Administrator(cn, Catalog());
     // The accounting link names this book's accounting catalog, on the same server.
@@ -83,6 +85,7 @@ DemoBook::DemoBook()
 
 void DemoBook::Place(const std::string& login)
 {
+    dbschema::FixtureWrites fixture;
     db::Connection cn;
     Administrator(cn, Catalog());
     const ConnectionSettings settings{"False", login, modEncriptSerial::EncriptSerial(LoginPassword(login), HostTexts),

@@ -63,6 +63,9 @@ public:
     virtual long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                          const std::function<void(std::unique_ptr<RowSet>)>& onRows, bool forUpdate) = 0;
 
+    // Who begins the transaction that the next BeginTrans opens (Connection::BeginTrans's owner),
+    // told just before it: a session that watches writes can name the unit it sees.
+    virtual void NameTransaction(const std::string& /*owner*/) {}
     virtual void BeginTrans() = 0;
     virtual void CommitTrans() = 0;
     virtual void RollbackTrans() = 0;

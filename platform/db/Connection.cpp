@@ -257,7 +257,9 @@ void Connection::ExecuteEach(const std::string& commandText, const std::function
 
 long Connection::BeginTrans(const std::string& owner)
 {
-    state_->BeforeWrite().BeginTrans();
+    Session& session = state_->BeforeWrite();
+    session.NameTransaction(owner);
+    session.BeginTrans();
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->owner = owner;
     return 1;

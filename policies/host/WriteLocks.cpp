@@ -23,6 +23,11 @@ void HoldUntilEnd(db::Connection& cn, const std::string& resource)
 const char* const ChangedMeanwhileText =
     "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
 
+std::string ReceiptNumberLock(const std::string& convertedNumber, const std::string& auxId)
+{
+    return auxId.empty() ? "Recibo " + convertedNumber : "Recibo aux " + auxId;
+}
+
 std::string ReceiptMoneyLock(long reciboId) { return "Recibo_ID " + std::to_string(reciboId); }
 
 std::string ContractTermsLock(long apoliceMainId) { return "Apolice_Main_ID " + std::to_string(apoliceMainId); }

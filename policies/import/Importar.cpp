@@ -1,6 +1,7 @@
 #include "policies/import/Importar.h"
 
 #include "policies/host/ConvertNumber.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportCompletion.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
@@ -26,8 +27,7 @@ std::string Importar(ReciboData& Rcb, const ImportOptions& options, std::string&
             f.Refuse(SemNumeroRecibo);
         // The look-ups and the write of a receipt are one unit under its lock: two imports of the same
         // receipt at once never both find it missing.
-        f.BeginAsWriter(Rcb.Aux_ID.empty() ? "Recibo " + ConvertNumber(Rcb.Recibo_No)
-                                           : "Recibo aux " + Rcb.Aux_ID);
+        f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(Rcb.Recibo_No), Rcb.Aux_ID));
         const bool found = Encontrar(f, Rcb, options);
         if (std::string refusal = VerificacoesFinais(Rcb); !refusal.empty()) f.Refuse(refusal);
         f.StartWatch();

@@ -2,6 +2,7 @@
 
 #include "common/modCheckPermissions.h"
 #include "common/modEncriptSerial.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
@@ -41,10 +42,15 @@ ConnectedComponent::~ConnectedComponent()
     HostState.Reset();
 }
 
-void ConnectedComponent::Execute(const std::string& sql) { database.Connection().Execute(sql); }
+void ConnectedComponent::Execute(const std::string& sql)
+{
+    dbschema::FixtureWrites fixture;
+    database.Connection().Execute(sql);
+}
 
 long ConnectedComponent::Insert(const std::string& sql)
 {
+    dbschema::FixtureWrites fixture;
     db::Recordset rs = database.Connection().Execute(sql + "\nSELECT @@Identity AS last");
     return static_cast<long>(rs["last"].Value().NumberValue());
 }

@@ -14,6 +14,7 @@
 //       answers "held" and goes on at the line "go", so that another desktop can act in between;
 //   "returns <prefix> <first> <last>", "insurer <prefix> <first> <last>": those receipts returned to
 //       the insurer, or collected by it, each committed by its own call.
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
@@ -67,6 +68,7 @@ struct Tally
 
 int main(int argc, char** argv)
 {
+    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;

@@ -14,6 +14,7 @@
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
 //   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
 #include "common/modEncriptSerial.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Transaction.h"
@@ -35,6 +36,7 @@ namespace pay = policies::payments;
 
 int main(int argc, char** argv)
 {
+    dbschema::CheckPeerWrites(argv[0]);
     const std::vector<std::string> a(argv, argv + argc);
     if (a.size() < 4) {
         std::fprintf(stderr, "usage: %s <connection string> <user> <action> <arguments>...\n", argv[0]);

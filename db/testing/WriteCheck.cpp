@@ -1,0 +1,852 @@
+#include "db/testing/WriteCheck.h"
+
+#include "db/testing/ForwardingSession.h"
+#include "platform/db/tsql/Parser.h"
+#include "platform/db/tsql/Tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace dbschema {
+
+namespace {
+
+using db::tsql::EK;
+using db::tsql::Expr;
+using db::tsql::Query;
+using db::tsql::SK;
+using db::tsql::Stmt;
+using db::tsql::TableSource;
+
+// The money tables, and for the two that hold much else the columns whose change moves money or
+// says where it goes (an INSERT or DELETE is always a money write). Every other column of those two
+// is written by plain saves that need no lock.
+struct MoneyTable
+{
+    const char* name;
+    std::vector<const char*> columns; // empty: every column
+    // The columns that say which row is written, as a lock or a locking read names it.
+    std::vector<const char*> keys = {};
+};
+
+const std::vector<MoneyTable>& MoneyTables()
+{
+    static const std::vector<MoneyTable> tables = {
+        {"tbclientes_rarireze_recibos",
+         {// amount
+          "premio_simples", "premio_comercial", "premio_total",
+          // commission
+          "comissao", "comissao_perc", "comissao_m", "comissao_m_perc", "comissao_c", "comissao_c_perc",
+          "comissao_cr", "comissao_cr_perc",
+          // route
+          "p_directo", "p_directo_efectuado", "p_directo_data", "p_directo_num",
+          // plan
+          "p_pagamentos", "pp_valor", "pp_num", "pp_prestacao_min", "pp_data_inicio", "pp_modo_pag", "pp_entrada",
+          // settlement
+          "pcontas", "data_pre_liquidacao", "data_liquidacao",
+          // kind and term
+          "tipo_id", "tipo_premio_id", "apolice_id",
+          // transfer
+          "trf_id",
+          // return
+          "data_devolucao", "motivo_devolucao", "devolucao_by", "tipo_pag_devolucao"},
+         {"recibo_id"}},
+        {"tbclientes_rarireze_recibos_pagamentos", {}, {"recibo_id", "p_pagamento_id"}},
+        {"tbcontactos_contascorrentes", {}},
+        {"tbcontactos_totais_acumulados", {}},
+        {"tbclientes_creditos_caixa", {}, {"contacto_id"}},
+        {"tbpoc_lancamentos", {}},
+        {"tbpoc_lancamentos_details", {}},
+        {"tbpoc_contadores", {}},
+        {"tbseguradoras_p_contas", {}},
+        {"tbseguradoras_p_contas_details", {}},
+        {"tbcomissionistas_pcontas", {}},
+        {"tbcomissionistas_pcontas_details", {}},
+        {"tbclientes_rarireze",
+         {// kind, premium, dates, in force
+          "tipo_id", "premio_simples", "premio", "premio_total", "data_inicio", "data_termo", "nvigor",
+          // insurer, holder, client, contract
+          "seguradora_id", "tomador_id", "contacto_id", "apolice_main_id"},
+         {"apolice_id", "apolice_main_id"}},
+        {"tbclientes_rarireze_comissoes", {}, {"apolice_id"}},
+        {"tbclientes_rarireze_coberturas", {}, {"apolice_id"}},
+        {"tbclientes_rarireze_suspensoes", {}, {"apolice_id"}},
+    };
+    return tables;
+}
+
+// A client's credit is kept apart by the locking read of the client's contact row.
+constexpr const char* CreditTable = "tbclientes_creditos_caixa";
+constexpr const char* ContactTable = "tbcontactos";
+
+// The columns a write lock or a locking read names a row by (WriteLocks.h: "Recibo_ID 123").
+bool IsKeyColumn(const std::string& column)
+{
+    static const std::set<std::string> keys = {"recibo_id", "p_pagamento_id", "apolice_id", "apolice_main_id",
+                                               "contacto_id"};
+    return keys.count(column) > 0;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string s(text);
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const MoneyTable* FindMoneyTable(const std::string& lowerName)
+{
+    for (const auto& t : MoneyTables())
+        if (lowerName == t.name) return &t;
+    return nullptr;
+}
+
+// Whether writing these columns of the table moves money (any of them, for a table of money only).
+bool MoneyColumns(const MoneyTable& table, const std::vector<std::string>& columns)
+{
+    if (table.columns.empty()) return true;
+    for (const auto& c : columns)
+        for (const char* m : table.columns)
+            if (Lower(c) == m) return true;
+    return false;
+}
+
+// ---- what a statement does, worked out once per shape ----
+
+// A value of the statement: a literal (its index in the text's literals), else nothing known.
+struct KeyRef
+{
+    std::string column;
+    int literal = -1;
+};
+
+struct Facts
+{
+    enum Kind { Other, Write, Lock, BeginTran, CommitTran, RollbackTran, SaveTran } kind = Other;
+    bool money = false;            // names a money table
+    std::string moneyWrite;        // the money table it writes (empty: none)
+    std::vector<KeyRef> keys;      // the written rows' key literals
+    int lockLiteral = -1;          // the lock's name, when a literal
+    bool savepointRollback = false; // ROLLBACK TRAN name
+    // Locking reads: the table and the keys its WHERE names.
+    std::vector<std::pair<std::string, std::vector<KeyRef>>> lockedReads;
+    std::string shape;
+};
+
+struct Analysis
+{
+    std::vector<Facts> statements;
+};
+
+class Analyser
+{
+public:
+    Analyser(const db::tsql::TokenList& tokens) : tokens_(tokens) {}
+
+    void Statement(const Stmt& s, std::vector<Facts>& out)
+    {
+        if (s.kind == SK::If || s.kind == SK::Block) {
+            for (const auto& b : s.thenBody) Statement(*b, out);
+            for (const auto& b : s.elseBody) Statement(*b, out);
+            return;
+        }
+        Facts f;
+        f.shape = Shape(s);
+        tables_.clear();
+        switch (s.kind) {
+        case SK::BeginTran: f.kind = Facts::BeginTran; break;
+        case SK::CommitTran: f.kind = Facts::CommitTran; break;
+        case SK::RollbackTran:
+            f.kind = Facts::RollbackTran;
+            f.savepointRollback = !s.indexName.empty();
+            break;
+        case SK::SaveTran: f.kind = Facts::SaveTran; break;
+        case SK::AppLock:
+            f.kind = Facts::Lock;
+            if (s.condition && s.condition->kind == EK::Literal) f.lockLiteral = s.condition->literal;
+            break;
+        case SK::Insert:
+        case SK::Update:
+        case SK::Delete:
+        case SK::Truncate: Write(s, f); break;
+        default: break;
+        }
+        if (s.query) QueryTables(*s.query, &f);
+        for (const auto& src : s.from) Source(*src, &f, nullptr);
+        if (s.where) ExprTables(*s.where);
+        for (const auto& a : s.assignments)
+            if (a.value) ExprTables(*a.value);
+        for (const auto& row : s.values)
+            for (const auto& v : row)
+                if (v) ExprTables(*v);
+        for (const auto& t : tables_)
+            if (FindMoneyTable(t)) f.money = true;
+        out.push_back(std::move(f));
+    }
+
+private:
+    std::string Shape(const Stmt& s) const
+    {
+        std::string shape;
+        for (const auto& t : tokens_.tokens) {
+            if (t.kind == db::tsql::TokKind::End || t.pos < s.pos) continue;
+            if (t.pos >= s.end && s.end > s.pos) break;
+            if (!shape.empty()) shape += ' ';
+            if (t.literal >= 0)
+                shape += '?';
+            else
+                shape += t.text;
+        }
+        return shape;
+    }
+
+    // The table a statement's target names: an alias of its FROM resolves to its table.
+    std::string TargetTable(const Stmt& s) const
+    {
+        if (s.target.empty()) return {};
+        const std::string name = Lower(s.target.back());
+        for (const auto& src : s.from)
+            if (src->kind == TableSource::Named && Lower(src->alias) == name) return Lower(src->Name());
+        return name;
+    }
+
+    void Write(const Stmt& s, Facts& f)
+    {
+        f.kind = Facts::Write;
+        const std::string table = TargetTable(s);
+        tables_.insert(table);
+        const MoneyTable* money = FindMoneyTable(table);
+        if (!money) return;
+        if (s.kind == SK::Update) {
+            std::vector<std::string> columns;
+            for (const auto& a : s.assignments)
+                if (!a.column.empty()) columns.emplace_back(a.column.back());
+            if (!MoneyColumns(*money, columns)) return;
+        }
+        f.moneyWrite = money->name;
+        std::vector<KeyRef> keys;
+        if (s.where) Keys(*s.where, keys);
+        if (s.kind == SK::Insert)
+            for (const auto& row : s.values)
+                for (std::size_t i = 0; i < row.size() && i < s.columns.size(); ++i)
+                    if (row[i] && row[i]->kind == EK::Literal && IsKeyColumn(Lower(s.columns[i])))
+                        keys.push_back({Lower(s.columns[i]), row[i]->literal});
+        for (auto& k : keys)
+            for (const char* rowKey : money->keys)
+                if (k.column == rowKey) f.keys.push_back(std::move(k));
+    }
+
+    // The key = literal terms of a WHERE's top-level AND.
+    static void Keys(const Expr& e, std::vector<KeyRef>& keys)
+    {
+        if (e.kind == EK::Binary && EqualsOp(e.op, "AND")) {
+            for (const auto& a : e.args)
+                if (a) Keys(*a, keys);
+            return;
+        }
+        if (e.kind != EK::Binary || e.op != "=" || e.args.size() != 2) return;
+        for (int side = 0; side < 2; ++side) {
+            const Expr& col = *e.args[side];
+            const Expr& val = *e.args[1 - side];
+            if (col.kind == EK::Column && !col.names.empty() && val.kind == EK::Literal) {
+                const std::string name = Lower(col.names.back());
+                if (IsKeyColumn(name)) keys.push_back({name, val.literal});
+            }
+        }
+    }
+    static bool EqualsOp(const std::string& a, const char* b) { return Lower(a) == Lower(b); }
+
+    void QueryTables(const Query& q, Facts* f)
+    {
+        for (const auto& term : q.terms) {
+            if (term.nested) QueryTables(*term.nested, f);
+            if (!term.core) continue;
+            const auto& core = *term.core;
+            for (const auto& src : core.from) Source(*src, f, core.where.get());
+            if (core.where) ExprTables(*core.where);
+            if (core.having) ExprTables(*core.having);
+            if (core.top) ExprTables(*core.top);
+            for (const auto& item : core.items)
+                if (item.expr) ExprTables(*item.expr);
+        }
+        for (const auto& o : q.orderBy)
+            if (o.expr) ExprTables(*o.expr);
+    }
+
+    // where: the WHERE of the query the source reads for (its keys name the rows a locking read
+    // locks); nullptr inside a write or a nested query.
+    void Source(const TableSource& src, Facts* f, const Expr* where)
+    {
+        switch (src.kind) {
+        case TableSource::Named: {
+            const std::string name = Lower(src.Name());
+            tables_.insert(name);
+            if (src.updLock && f) {
+                std::vector<KeyRef> keys;
+                if (where) Keys(*where, keys);
+                f->lockedReads.push_back({name, std::move(keys)});
+            }
+            break;
+        }
+        case TableSource::Derived:
+            if (src.query) QueryTables(*src.query, nullptr);
+            break;
+        case TableSource::Join:
+            if (src.left) Source(*src.left, f, where);
+            if (src.right) Source(*src.right, f, where);
+            if (src.on) ExprTables(*src.on);
+            break;
+        }
+    }
+
+    void ExprTables(const Expr& e)
+    {
+        if (e.query) QueryTables(*e.query, nullptr);
+        for (const auto& a : e.args)
+            if (a) ExprTables(*a);
+    }
+
+    const db::tsql::TokenList& tokens_;
+    std::set<std::string> tables_;
+};
+
+std::shared_ptr<const Analysis> Analyse(const std::string& shape, std::string_view text)
+{
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const Analysis>> cache;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = cache.find(shape); it != cache.end()) return it->second;
+    }
+    auto analysis = std::make_shared<Analysis>();
+    try {
+        db::tsql::TokenList tokens;
+        db::tsql::Tokenize(text, tokens);
+        const auto statements = db::tsql::ParseBatch(tokens, text);
+        Analyser analyser(tokens);
+        for (const auto& s : statements) analyser.Statement(*s, analysis->statements);
+    } catch (...) {
+        // What the parser does not take the engine refuses too: nothing is written.
+        analysis->statements.clear();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    return cache.emplace(shape, std::move(analysis)).first->second;
+}
+
+std::string LiteralText(const db::tsql::TokenList& literals, int index)
+{
+    if (index < 0 || std::size_t(index) >= literals.literals.size()) return {};
+    const auto& l = literals.literals[std::size_t(index)];
+    return l.kind == db::tsql::LitKind::Int ? std::to_string(l.i) : l.s;
+}
+
+// ---- where breaches go ----
+
+thread_local int fixtureDepth = 0;
+
+struct Shared
+{
+    std::mutex mutex;
+    std::vector<WriteExemption> exemptions;
+    std::vector<Breach> pending;
+    bool anyRecorded = false;
+    std::vector<std::shared_ptr<CapturedBreaches::Store>> captures;
+    std::string peerProgram; // set in a peer program
+    std::string peersFile;   // where peer programs write their breaches
+    std::size_t peersRead = 0;
+    bool ownsPeersFile = false;
+};
+
+Shared& TheShared()
+{
+    static Shared* shared = new Shared; // outlives every session, whenever they close
+    return *shared;
+}
+
+constexpr const char* PeersVariable = "LUMENO_WRITE_CHECK_PEERS";
+
+std::string OneLine(std::string text)
+{
+    for (auto& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+std::string FileLine(const Breach& b)
+{
+    return OneLine(b.test) + '\t' + OneLine(b.owner) + '\t' + OneLine(b.table) + '\t' + OneLine(b.shape) + '\t' +
+           OneLine(b.reason) + '\t' + OneLine(b.statement) + '\n';
+}
+
+std::string CurrentTest()
+{
+    const Shared& s = TheShared();
+    if (!s.peerProgram.empty()) return s.peerProgram;
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+} // namespace
+
+struct CapturedBreaches::Store
+{
+    std::vector<Breach> breaches;
+};
+
+namespace {
+
+void Record(Breach breach)
+{
+    breach.test = CurrentTest();
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const auto& e : s.exemptions)
+        if (e.Covers(breach)) return;
+    if (!s.captures.empty()) {
+        s.captures.back()->breaches.push_back(std::move(breach));
+        return;
+    }
+    s.anyRecorded = true;
+    std::fprintf(stderr, "%s\n", breach.Line().c_str());
+    if (!s.peerProgram.empty() && !s.peersFile.empty()) {
+        const int fd = ::open(s.peersFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            const std::string line = FileLine(breach);
+            [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
+            ::close(fd);
+        }
+    }
+    s.pending.push_back(std::move(breach));
+}
+
+// The caller's first frames outside the data layer and this check, without their parameters. The
+// test programs export their symbols, so that a static library's functions are named.
+std::vector<std::string> CallerFrames(std::size_t count)
+{
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    char** symbols = ::backtrace_symbols(frames, n);
+    std::vector<std::string> out;
+    for (int i = 0; symbols && i < n && out.size() < count; ++i) {
+        const std::string symbol = symbols[i];
+        const auto open = symbol.find('('), plus = symbol.find('+', open == std::string::npos ? 0 : open);
+        if (open == std::string::npos || plus == std::string::npos || plus == open + 1) continue;
+        const std::string mangled = symbol.substr(open + 1, plus - open - 1);
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : mangled;
+        std::free(demangled);
+        for (std::size_t at; (at = name.find("(anonymous namespace)")) != std::string::npos;)
+            name.replace(at, 21, "{anonymous}");
+        if (const auto params = name.find('('); params != std::string::npos) name.resize(params);
+        if (name.rfind("dbschema::", 0) == 0 || name.rfind("db::", 0) == 0 || name.rfind("std::", 0) == 0 ||
+            name.rfind("void std::", 0) == 0)
+            continue;
+        out.push_back(name);
+    }
+    std::free(symbols);
+    return out;
+}
+
+// ---- the session ----
+
+struct Guard
+{
+    std::string lock;  // a named lock, lower case; empty for a locking read
+    std::string table; // a locking read's table
+    std::vector<std::pair<std::string, std::string>> keys;
+};
+
+struct Unit
+{
+    bool active = false;
+    std::string owner;
+    std::vector<Guard> guards;
+    bool moneySeen = false;
+    bool guardedAtMoney = false;
+};
+
+class CheckingSession : public ForwardingSession
+{
+public:
+    using ForwardingSession::ForwardingSession;
+
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        if (fixtureDepth == 0) Observe(text);
+        return ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    }
+    void NameTransaction(const std::string& owner) override
+    {
+        named_ = owner;
+        ForwardingSession::NameTransaction(owner);
+    }
+    void BeginTrans() override
+    {
+        ForwardingSession::BeginTrans();
+        std::lock_guard<std::mutex> lock(mutex_);
+        StartUnit(named_);
+        named_.clear();
+    }
+    void CommitTrans() override
+    {
+        ForwardingSession::CommitTrans();
+        std::lock_guard<std::mutex> lock(mutex_);
+        unit_ = Unit();
+    }
+    void RollbackTrans() override
+    {
+        ForwardingSession::RollbackTrans();
+        std::lock_guard<std::mutex> lock(mutex_);
+        unit_ = Unit();
+    }
+    db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
+    {
+        if (!temp) RowWrite(table, {}, true, "INSERT INTO " + table + " (updatable recordset)");
+        return ForwardingSession::InsertRow(table, temp, values);
+    }
+    bool UpdateRow(const std::string& table, bool temp, db::RowKey& key, const db::ColumnValues& values,
+                   const std::vector<std::pair<std::string, db::RawValue>>& originals) override
+    {
+        if (!temp) {
+            std::vector<std::string> columns;
+            std::string shape = "UPDATE " + table + " SET";
+            for (const auto& [column, value] : values) {
+                shape += (columns.empty() ? " " : " , ") + column + " = ?";
+                columns.push_back(column);
+            }
+            RowWrite(table, columns, false, shape + " (updatable recordset)");
+        }
+        return ForwardingSession::UpdateRow(table, temp, key, values, originals);
+    }
+    bool DeleteRow(const std::string& table, bool temp, const db::RowKey& key) override
+    {
+        if (!temp) RowWrite(table, {}, true, "DELETE FROM " + table + " (updatable recordset)");
+        return ForwardingSession::DeleteRow(table, temp, key);
+    }
+
+private:
+    void StartUnit(const std::string& owner)
+    {
+        unit_ = Unit();
+        unit_.active = true;
+        unit_.owner = owner;
+    }
+    // The unit as the engine counts it: a transaction the server ended, or one begun by a statement.
+    void Sync()
+    {
+        if (Inner().TransactionCount() == 0)
+            unit_ = Unit();
+        else if (!unit_.active)
+            StartUnit({});
+    }
+
+    void Observe(std::string_view text)
+    {
+        db::tsql::TokenList literals;
+        try {
+            db::tsql::ScanShape(text, literals);
+        } catch (...) {
+            return; // refused by the engine too
+        }
+        const auto analysis = Analyse(literals.shape, text);
+        std::lock_guard<std::mutex> lock(mutex_);
+        Sync();
+        for (const Facts& f : analysis->statements) {
+            switch (f.kind) {
+            case Facts::BeginTran:
+                if (!unit_.active) StartUnit({});
+                continue;
+            case Facts::CommitTran:
+                unit_ = Unit();
+                continue;
+            case Facts::RollbackTran:
+                if (!f.savepointRollback) unit_ = Unit();
+                continue;
+            case Facts::SaveTran:
+                // Each call of an import batch is a writer of its own.
+                if (unit_.active) StartUnit(unit_.owner);
+                continue;
+            case Facts::Lock:
+                if (unit_.active) unit_.guards.push_back(LockGuard(LiteralText(literals, f.lockLiteral)));
+                continue;
+            default: break;
+            }
+            if (unit_.active)
+                for (const auto& [table, keys] : f.lockedReads) {
+                    Guard g;
+                    g.table = table;
+                    for (const auto& k : keys) g.keys.push_back({k.column, LiteralText(literals, k.literal)});
+                    unit_.guards.push_back(std::move(g));
+                }
+            if (f.money) SeeMoney();
+            if (f.moneyWrite.empty()) continue;
+            std::vector<std::pair<std::string, std::string>> keys;
+            for (const auto& k : f.keys) keys.push_back({k.column, LiteralText(literals, k.literal)});
+            Judge(f.moneyWrite, keys, f.shape, std::string(text));
+        }
+    }
+
+    void RowWrite(const std::string& table, const std::vector<std::string>& columns, bool whole,
+                  const std::string& shape)
+    {
+        if (fixtureDepth > 0) return;
+        const MoneyTable* money = FindMoneyTable(Lower(table));
+        if (!money) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Sync();
+        SeeMoney();
+        if (!whole && !MoneyColumns(*money, columns)) return;
+        Judge(money->name, {}, shape, shape);
+    }
+
+    static Guard LockGuard(const std::string& name)
+    {
+        Guard g;
+        g.lock = Lower(name);
+        // "Recibo_ID 123": the lock names that row.
+        if (const auto space = g.lock.find(' '); space != std::string::npos) {
+            const std::string column = g.lock.substr(0, space), id = g.lock.substr(space + 1);
+            if (IsKeyColumn(column) && !id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
+                g.keys.push_back({column, id});
+        }
+        return g;
+    }
+
+    void SeeMoney()
+    {
+        if (!unit_.active || unit_.moneySeen) return;
+        unit_.moneySeen = true;
+        unit_.guardedAtMoney = !unit_.guards.empty();
+    }
+
+    void Judge(const std::string& table, const std::vector<std::pair<std::string, std::string>>& keys,
+               const std::string& shape, const std::string& statement)
+    {
+        std::string reason;
+        if (!unit_.active) {
+            reason = "a money table written outside a transaction";
+        } else if (!unit_.guardedAtMoney) {
+            reason = "no write lock or locking read before the unit's first statement on a money table";
+        } else if (table == CreditTable &&
+                   std::none_of(unit_.guards.begin(), unit_.guards.end(),
+                                [](const Guard& g) { return g.table == ContactTable; })) {
+            reason = "a client's credit written without the locking read of the client's contact row";
+        } else {
+            for (const auto& [column, id] : keys) {
+                bool kind = false, named = false;
+                for (const auto& g : unit_.guards)
+                    for (const auto& [c, v] : g.keys)
+                        if (c == column) {
+                            kind = true;
+                            named = named || v == id;
+                        }
+                if (kind && !named) {
+                    reason = "the unit's locks name another " + column + " than the written " + id;
+                    break;
+                }
+            }
+        }
+        if (reason.empty()) return;
+        Breach b;
+        b.table = table;
+        b.shape = shape;
+        b.statement = statement;
+        b.reason = reason;
+        if (unit_.active && !unit_.owner.empty()) {
+            b.owner = unit_.owner;
+        } else {
+            const auto frames = CallerFrames(3);
+            for (const auto& f : frames) b.owner += (b.owner.empty() ? "" : " < ") + f;
+        }
+        Record(std::move(b));
+    }
+
+    std::mutex mutex_;
+    std::string named_;
+    Unit unit_;
+};
+
+constexpr const char* Providers[] = {"SQLOLEDB", "PostgreSQL"};
+
+} // namespace
+
+std::string Breach::Line() const
+{
+    return "[ WRITE CHECK ] " + (test.empty() ? std::string("(no test)") : test) + " | " + owner + " | " + table +
+           " | " + shape + " | " + reason;
+}
+
+bool WriteExemption::Covers(const Breach& b) const
+{
+    if (owner != "*" && b.owner != owner && b.owner.rfind(owner + " <", 0) != 0) return false;
+    if (Lower(table) != b.table) return false;
+    if (shape == "*") return true;
+    if (!shape.empty() && shape.back() == '*')
+        return b.shape.compare(0, shape.size() - 1, shape, 0, shape.size() - 1) == 0;
+    return b.shape == shape;
+}
+
+std::vector<WriteExemption> ParseWriteExemptions(const std::string& text)
+{
+    std::vector<WriteExemption> out;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const auto bar = line.find(" | ", from);
+            std::string field = line.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+            while (!field.empty() && (field.back() == ' ' || field.back() == '\r')) field.pop_back();
+            while (!field.empty() && field.front() == ' ') field.erase(0, 1);
+            fields.push_back(field);
+            if (bar == std::string::npos) break;
+            from = bar + 3;
+        }
+        if (fields.size() < 4 || fields.size() > 5 ||
+            std::any_of(fields.begin(), fields.begin() + 4, [](const std::string& f) { return f.empty(); }) ||
+            !FindMoneyTable(Lower(fields[1])))
+            throw std::runtime_error("write-exemptions.txt, line " + std::to_string(number) +
+                                     ": an entry is `owner | money table | shape | reason [| test]`");
+        out.push_back({fields[0], fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
+    }
+    return out;
+}
+
+std::vector<WriteExemption> LoadWriteExemptions()
+{
+    std::ifstream in(LUMENO_WRITE_EXEMPTIONS_FILE);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + LUMENO_WRITE_EXEMPTIONS_FILE);
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseWriteExemptions(text.str());
+}
+
+WriteCheck::WriteCheck(std::vector<WriteExemption> exemptions)
+{
+    Shared& s = TheShared();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.exemptions = std::move(exemptions);
+        if (s.peerProgram.empty()) {
+            char path[] = "/tmp/lumeno-write-check-XXXXXX";
+            const int fd = ::mkstemp(path);
+            if (fd >= 0) {
+                ::close(fd);
+                s.peersFile = path;
+                s.ownsPeersFile = true;
+                ::setenv(PeersVariable, path, 1);
+            }
+        } else if (const char* file = std::getenv(PeersVariable)) {
+            s.peersFile = file;
+        }
+    }
+    for (const char* provider : Providers)
+        wraps_.push_back(std::make_unique<BackendWrap>(
+            provider, [](db::Backend& engine, const db::ConnectionSettings& settings) {
+                return std::unique_ptr<db::Session>(std::make_unique<CheckingSession>(engine.Open(settings)));
+            }));
+}
+
+WriteCheck::~WriteCheck()
+{
+    while (!wraps_.empty()) wraps_.pop_back();
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.ownsPeersFile) ::unlink(s.peersFile.c_str());
+    s.ownsPeersFile = false;
+    s.peersFile.clear();
+}
+
+std::vector<Breach> WriteCheck::Take()
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::vector<Breach> out = std::move(s.pending);
+    s.pending.clear();
+    if (s.ownsPeersFile) {
+        std::ifstream in(s.peersFile);
+        in.seekg(std::streamoff(s.peersRead));
+        for (std::string line; std::getline(in, line);) {
+            if (in.eof()) break; // a line still being written
+            s.peersRead += line.size() + 1;
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+            f.resize(6);
+            out.push_back({f[1], f[2], f[3], f[5], f[4], f[0]});
+            s.anyRecorded = true;
+        }
+    }
+    return out;
+}
+
+bool WriteCheck::AnyRecorded() const
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.anyRecorded;
+}
+
+FixtureWrites::FixtureWrites() { ++fixtureDepth; }
+
+FixtureWrites::~FixtureWrites() { --fixtureDepth; }
+
+CapturedBreaches::CapturedBreaches() : store_(std::make_shared<Store>())
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.captures.push_back(store_);
+}
+
+CapturedBreaches::~CapturedBreaches()
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), store_), s.captures.end());
+}
+
+std::vector<Breach> CapturedBreaches::Breaches() const
+{
+    Shared& s = TheShared();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return store_->breaches;
+}
+
+void CheckPeerWrites(const char* program)
+{
+    {
+        Shared& s = TheShared();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const std::string path = program;
+        s.peerProgram = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    }
+    // For the rest of the program: sessions opened at any time are watched.
+    static WriteCheck* check = new WriteCheck(LoadWriteExemptions());
+    std::atexit([] {
+        if (!check->AnyRecorded()) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(3);
+    });
+}
+
+} // namespace dbschema
