@@ -365,6 +365,7 @@ struct Shared
     std::vector<WriteExemption> exemptions;
     std::vector<Breach> pending;
     bool anyRecorded = false;
+    std::set<std::string> seen;
     std::vector<std::shared_ptr<CapturedBreaches::Store>> captures;
     std::string peerProgram; // set in a peer program
     std::string peersFile;   // where peer programs write their breaches
@@ -389,8 +390,8 @@ std::string OneLine(std::string text)
 
 std::string FileLine(const Breach& b)
 {
-    return OneLine(b.test) + '\t' + OneLine(b.owner) + '\t' + OneLine(b.table) + '\t' + OneLine(b.shape) + '\t' +
-           OneLine(b.reason) + '\t' + OneLine(b.statement) + '\n';
+    return OneLine(b.test) + '\t' + OneLine(b.owner) + '\t' + OneLine(b.frames) + '\t' + OneLine(b.table) + '\t' +
+           OneLine(b.shape) + '\t' + OneLine(b.reason) + '\t' + OneLine(b.statement) + '\n';
 }
 
 std::string CurrentTest()
@@ -421,6 +422,11 @@ void Record(Breach breach)
         s.captures.back()->breaches.push_back(std::move(breach));
         return;
     }
+    // One breach once per test: a writer called in a loop is one finding.
+    if (!s.seen.insert(breach.test + '\t' + breach.owner + '\t' + breach.frames + '\t' + breach.table + '\t' +
+                       breach.shape)
+             .second)
+        return;
     s.anyRecorded = true;
     std::fprintf(stderr, "%s\n", breach.Line().c_str());
     if (!s.peerProgram.empty() && !s.peersFile.empty()) {
@@ -454,9 +460,11 @@ std::vector<std::string> CallerFrames(std::size_t count)
         for (std::size_t at; (at = name.find("(anonymous namespace)")) != std::string::npos;)
             name.replace(at, 21, "{anonymous}");
         if (const auto params = name.find('('); params != std::string::npos) name.resize(params);
-        if (name.rfind("dbschema::", 0) == 0 || name.rfind("db::", 0) == 0 || name.rfind("std::", 0) == 0 ||
-            name.rfind("void std::", 0) == 0)
-            continue;
+        // The data layer, this check, the library and the test runner's own frames name no writer.
+        bool skipped = false;
+        for (const char* prefix : {"dbschema::", "db::", "std::", "void std::", "testing::", "void testing::"})
+            skipped = skipped || name.rfind(prefix, 0) == 0;
+        if (skipped) continue;
         out.push_back(name);
     }
     std::free(symbols);
@@ -486,6 +494,15 @@ class CheckingSession : public ForwardingSession
 public:
     using ForwardingSession::ForwardingSession;
 
+    // Watched, not changed: a reader streams as it would without the check.
+    std::unique_ptr<db::Cursor> OpenCursor(std::string_view text, db::RowSet& rows) override
+    {
+        // A text that cannot stream comes back through Execute, watched there.
+        auto cursor = Inner().OpenCursor(text, rows);
+        if (cursor && fixtureDepth == 0) Observe(text);
+        return cursor;
+    }
+    bool RunsBesideCursors() const override { return Inner().RunsBesideCursors(); }
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
@@ -669,12 +686,8 @@ private:
         b.shape = shape;
         b.statement = statement;
         b.reason = reason;
-        if (unit_.active && !unit_.owner.empty()) {
-            b.owner = unit_.owner;
-        } else {
-            const auto frames = CallerFrames(3);
-            for (const auto& f : frames) b.owner += (b.owner.empty() ? "" : " < ") + f;
-        }
+        if (unit_.active) b.owner = unit_.owner;
+        for (const auto& f : CallerFrames(3)) b.frames += (b.frames.empty() ? "" : " < ") + f;
         Record(std::move(b));
     }
 
@@ -689,14 +702,20 @@ constexpr const char* Providers[] = {"SQLOLEDB", "PostgreSQL"};
 
 std::string Breach::Line() const
 {
-    return "[ WRITE CHECK ] " + (test.empty() ? std::string("(no test)") : test) + " | " + owner + " | " + table +
-           " | " + shape + " | " + reason;
+    return "[ WRITE CHECK ] " + (test.empty() ? std::string("(no test)") : test) + " | " +
+           (owner.empty() ? std::string("-") : owner) + " | " + frames + " | " + table + " | " + shape + " | " + reason;
 }
 
 bool WriteExemption::Covers(const Breach& b) const
 {
-    if (owner != "*" && b.owner != owner && b.owner.rfind(owner + " <", 0) != 0) return false;
-    if (Lower(table) != b.table) return false;
+    bool named = owner == "*" || b.owner == owner;
+    for (std::size_t from = 0; !named && from <= b.frames.size();) {
+        const auto end = std::min(b.frames.find(" < ", from), b.frames.size());
+        named = b.frames.compare(from, end - from, owner) == 0;
+        from = end + 3;
+    }
+    if (!named) return false;
+    if (table != "*" && Lower(table) != b.table) return false;
     if (shape == "*") return true;
     if (!shape.empty() && shape.back() == '*')
         return b.shape.compare(0, shape.size() - 1, shape, 0, shape.size() - 1) == 0;
@@ -723,7 +742,7 @@ std::vector<WriteExemption> ParseWriteExemptions(const std::string& text)
         }
         if (fields.size() < 4 || fields.size() > 5 ||
             std::any_of(fields.begin(), fields.begin() + 4, [](const std::string& f) { return f.empty(); }) ||
-            !FindMoneyTable(Lower(fields[1])))
+            (fields[1] != "*" && !FindMoneyTable(Lower(fields[1]))))
             throw std::runtime_error("write-exemptions.txt, line " + std::to_string(number) +
                                      ": an entry is `owner | money table | shape | reason [| test]`");
         out.push_back({fields[0], fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
@@ -791,8 +810,9 @@ std::vector<Breach> WriteCheck::Take()
             std::vector<std::string> f;
             std::istringstream fields(line);
             for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-            f.resize(6);
-            out.push_back({f[1], f[2], f[3], f[5], f[4], f[0]});
+            f.resize(7);
+            // The test that started the peer, named with the peer.
+            out.push_back({f[1], f[2], f[3], f[4], f[6], f[5], CurrentTest() + " (" + f[0] + ")"});
             s.anyRecorded = true;
         }
     }

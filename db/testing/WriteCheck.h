@@ -20,14 +20,15 @@ class BackendWrap;
 
 struct Breach
 {
-    std::string owner;     // the unit's owner, else the first frames of the caller
+    std::string owner;     // the unit's owner (Connection::BeginTrans's); empty outside a unit or unnamed
+    std::string frames;    // the caller's first functions, innermost first, joined by " < "
     std::string table;     // as the money table list names it
     std::string shape;     // the statement with its values written ?
     std::string statement; // as sent
     std::string reason;
     std::string test;      // Suite.Test running when it was recorded, or the peer program
 
-    // One line: test, owner, table, shape, reason.
+    // One line: test, owner, frames, table, shape, reason.
     std::string Line() const;
 };
 
@@ -36,7 +37,7 @@ struct Breach
 struct WriteExemption
 {
     std::string owner; // the unit's owner, or a function among the caller's frames; * any
-    std::string table;
+    std::string table; // * any
     std::string shape; // a trailing * takes any rest
     std::string reason;
     std::string test;
@@ -45,7 +46,8 @@ struct WriteExemption
 };
 
 // Lines: `owner | table | shape | reason [| test]`; blank lines and lines beginning with # are
-// ignored. Throws std::runtime_error naming the line when a field is missing.
+// ignored. Throws std::runtime_error naming the line when a field is missing or the table is no
+// money table.
 std::vector<WriteExemption> ParseWriteExemptions(const std::string& text);
 // The checked-in list; throws when it cannot be read.
 std::vector<WriteExemption> LoadWriteExemptions();

@@ -113,7 +113,8 @@ TEST_F(WriteCheckTest, AMoneyWriteOutsideAUnitNamesItsCallersAndAFixturesWriteIs
     auto breaches = Run({pay}, "");
     ASSERT_EQ(breaches.size(), 1u);
     EXPECT_NE(breaches[0].reason.find("outside a transaction"), std::string::npos) << breaches[0].reason;
-    EXPECT_FALSE(breaches[0].owner.empty());
+    EXPECT_TRUE(breaches[0].owner.empty());
+    EXPECT_FALSE(breaches[0].frames.empty());
 
     CapturedBreaches captured;
     {
@@ -153,13 +154,17 @@ TEST(WriteExemptions, AnEntryCoversItsOwnersWriteOfItsShapeAndNeedsAReason)
         "| carries its condition | Suite.Test\n"
         "* | tbPOC_Contadores | UPDATE tbPOC_Contadores SET contador = contador + ? WHERE nome = ? | depends on no read\n");
     ASSERT_EQ(list.size(), 2u);
-    Breach b{"Pagamento", "tbclientes_rarireze_recibos_pagamentos",
+    Breach b{"Pagamento", "f", "tbclientes_rarireze_recibos_pagamentos",
              "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ? WHERE pago = ?", "", "", ""};
     EXPECT_TRUE(list[0].Covers(b));
     b.owner = "Outro";
     EXPECT_FALSE(list[0].Covers(b));
-    EXPECT_TRUE(list[1].Covers({"f < g", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = contador + ? WHERE nome = ?", "", "", ""}));
-    EXPECT_FALSE(list[1].Covers({"f", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = ? WHERE nome = ?", "", "", ""}));
+    EXPECT_TRUE(list[1].Covers({"", "f < g", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = contador + ? WHERE nome = ?", "", "", ""}));
+    EXPECT_FALSE(list[1].Covers({"", "f", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = ? WHERE nome = ?", "", "", ""}));
+    const auto byFrame = ParseWriteExemptions("g | * | * | loads data\n");
+    EXPECT_TRUE(byFrame[0].Covers({"", "f < g < h", "tbpoc_contadores", "x", "", "", ""}));
+    EXPECT_TRUE(byFrame[0].Covers({"", "f < g", "tbpoc_contadores", "x", "", "", ""}));
+    EXPECT_FALSE(byFrame[0].Covers({"", "f < gg", "tbpoc_contadores", "x", "", "", ""}));
 
     for (const char* bad : {"Pagamento | tbPOC_Contadores | UPDATE x\n", "Pagamento | tbNotMoney | UPDATE x | why\n"})
         EXPECT_THROW(ParseWriteExemptions(bad), std::runtime_error) << bad;

@@ -4,6 +4,7 @@
 // On the engine the run chooses: an embedded server, or a PostgreSQL database copied from the
 // template holding only the tsql schema (the login "sa" is then the cluster's superuser).
 #include "db/testing/TestEngine.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -42,6 +43,8 @@ public:
     // connections opened after it (cn is opened again).
     void PinServerClock(const core::DateTime* fixed);
 
+    // The data layer's tests write tables of their own making: no writer of the system runs here.
+    dbschema::FixtureWrites fixture;
     winreg::TempHome home;
     std::unique_ptr<dbschema::PgDatabase> pg;
     db::Connection cn;
