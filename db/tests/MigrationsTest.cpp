@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
 #include "db/testing/TestDatabase.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/winreg/testing/TempHome.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/ErrorOf.h"
@@ -34,6 +35,8 @@ TEST(Migrations, ScriptsSplitOnGoLines)
 // stored before stay, as text, and the receipts' view lists them.
 TEST(Migrations, TheReceiptsPaymentNumberBecomesTextKeepingEveryValue)
 {
+    // The test's rows and the migration's statements, run by the test itself.
+    dbschema::FixtureWrites fixture;
     dbschema::TestDatabase t;
     db::Connection& cn = t.Connection();
     cn.Execute("ALTER TABLE tbClientes_Rarireze_Recibos ALTER COLUMN pp_num int NULL");
@@ -124,6 +127,8 @@ TEST(Migrations, AFailingFileLeavesNothingBehindAndNamesItself)
 // instalments and plans already written keep what they had.
 TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
 {
+    // The test's rows and the migration's statements, run by the test itself.
+    dbschema::FixtureWrites fixture;
     dbschema::TestDatabase t;
     db::Connection& cn = t.Connection();
     const struct
@@ -178,6 +183,8 @@ TEST(Migrations, SingleInstalmentPlansAreCompletedForThePlanKindsOnly)
 
 TEST(Migrations, EmptyRoutesPaidAmountsAndPaymentFlagsAreGivenTheValueTheWindowsRead)
 {
+    // The test's rows and the migration's statements, run by the test itself.
+    dbschema::FixtureWrites fixture;
     dbschema::TestDatabase t;
     db::Connection& cn = t.Connection();
     const struct
@@ -370,6 +377,8 @@ TEST(Migrations, TheMotorColumnsTakeTheirFieldsTypesKeepingEveryValue)
 // stored, and on one built whole. Each lookup index is there once (a second one of its name is refused).
 TEST(Migrations, TheReceiptSourceIdBecomesTextWithTheImportLookupIndexes)
 {
+    // The test's rows and the migration's statements, run by the test itself.
+    dbschema::FixtureWrites fixture;
     const auto& all = dbschema::SchemaMigrations();
     const auto file = std::find_if(all.begin(), all.end(), [](const Migration& m) { return m.version == 442; });
     ASSERT_NE(file, all.end());
@@ -500,6 +509,8 @@ TEST(Migrations, TheNoticeCounterStartsAtZeroOnStoredCountersAndKeepsItsCountWhe
 // form numbers are converted to now, once; the rest are left as they are.
 TEST(Migrations, StoredConvertedNumbersLoseTheInvisibleCharactersOnce)
 {
+    // The test's rows and the migration's statements, run by the test itself.
+    dbschema::FixtureWrites fixture;
     dbschema::TestDatabase t;
     db::Connection& cn = t.Connection();
     const struct

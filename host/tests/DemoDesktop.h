@@ -2,6 +2,7 @@
 // The desktop as a user starts it on the demo database (lumeno --demo), in a home of its own with
 // the stand-ins of the outside components registered, and what a test reads and writes beside it on
 // a connection of its own.
+#include "db/testing/WriteCheck.h"
 #include "host/DemoSetup.h"
 #include "host/Desktop.h"
 #include "host/HostSession.h"
@@ -46,6 +47,7 @@ inline std::string DemoScalar(Desktop& desktop, const std::string& sql)
 
 inline void DemoExecute(Desktop& desktop, const std::string& sql)
 {
+    dbschema::FixtureWrites fixture;
     db::Connection cn;
     cn.Open(desktop.Session().Settings()->ConnectionString());
     cn.Execute(sql);

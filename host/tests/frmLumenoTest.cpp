@@ -1,3 +1,4 @@
+#include "db/testing/WriteCheck.h"
 #include "host/frmLumeno.h"
 #include "common/modEncriptSerial.h"
 #include "host/ConnectionSettings.h"
@@ -213,6 +214,7 @@ TEST_F(DesktopTest, APolicyNumberOpensItsNewestTermOrOffersTheContractsThatShare
 
     // Another contract under the same number (another insurer's, started later): the user chooses,
     // the newest first, one line each.
+    dbschema::FixtureWrites setup;
     cn.Execute("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, tomador_id, seguradora_id, tipo_id, nvigor, "
                "data_inicio, data_termo) SELECT apolice_no, contacto_id, tomador_id, seguradora_id, 1, 0, "
                "CONVERT(DATETIME,'2026-03-01 00:00:00',102), CONVERT(DATETIME,'2027-02-28 00:00:00',102) FROM "

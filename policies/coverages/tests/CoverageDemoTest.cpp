@@ -47,7 +47,7 @@ public:
             std::stringstream text;
             text << in.rdbuf();
             for (const auto& batch : dbschema::SplitBatches(text.str()))
-                component.database.Connection().Execute(batch);
+                component.Execute(batch);
         }
         window->Apolice_ID = core::CLng(component.Scalar("SELECT TOP 1 apolice_id FROM tbClientes_Rarireze WHERE "
                                                          "apolice_no = 'AU-2024-0001873' ORDER BY data_inicio DESC"));

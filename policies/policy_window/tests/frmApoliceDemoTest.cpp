@@ -36,7 +36,7 @@ protected:
             std::stringstream text;
             text << in.rdbuf();
             for (const auto& batch : dbschema::SplitBatches(text.str()))
-                component.database.Connection().Execute(batch);
+                component.Execute(batch);
         }
     }
     long Term(const std::string& where)

@@ -64,7 +64,7 @@ protected:
             std::stringstream text;
             text << in.rdbuf();
             for (const auto& batch : dbschema::SplitBatches(text.str()))
-                component.database.Connection().Execute(batch);
+                component.Execute(batch);
         }
     }
     void TearDown() override

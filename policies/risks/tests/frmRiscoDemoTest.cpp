@@ -42,7 +42,7 @@ void LoadDemo(policies::testing::ConnectedComponent& component, std::initializer
         std::stringstream text;
         text << in.rdbuf();
         for (const auto& batch : dbschema::SplitBatches(text.str()))
-            component.database.Connection().Execute(batch);
+            component.Execute(batch);
     }
 }
 

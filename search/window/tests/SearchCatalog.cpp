@@ -1,3 +1,4 @@
+#include "db/testing/WriteCheck.h"
 #include "search/window/tests/SearchCatalog.h"
 
 #include "db/Migrations.h"
@@ -167,7 +168,11 @@ void SearchCatalog::ConnectAs(const std::string& user)
     Data.strCurrentUser = user;
 }
 
-void SearchCatalog::Execute(const std::string& sql) { database.Connection().Execute(sql); }
+void SearchCatalog::Execute(const std::string& sql)
+{
+    dbschema::FixtureWrites fixture;
+    database.Connection().Execute(sql);
+}
 
 core::Variant SearchCatalog::Scalar(const std::string& sql)
 {
