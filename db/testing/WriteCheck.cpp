@@ -462,7 +462,7 @@ std::vector<std::string> CallerFrames(std::size_t count)
         if (const auto params = name.find('('); params != std::string::npos) name.resize(params);
         // The data layer, this check, the library and the test runner's own frames name no writer.
         bool skipped = false;
-        for (const char* prefix : {"dbschema::", "db::", "std::", "void std::", "testing::", "void testing::"})
+        for (const char* prefix : {"dbschema::", "db::", "std::", "void std::", "testing::", "void testing::", "bool testing::"})
             skipped = skipped || name.rfind(prefix, 0) == 0;
         if (skipped) continue;
         out.push_back(name);

@@ -1,5 +1,6 @@
 // The coverages of the policy window, headless: the tree built from a fixture catalogue, the term's
 // own entries and its saved rows; the reset; the save chain's writer, its refusals and failures.
+#include "db/testing/WriteCheck.h"
 #include "policies/coverages/tests/CoverageFixture.h"
 #include "db/testing/TestEngine.h"
 
@@ -355,6 +356,7 @@ TEST(CoverageSchema, TheChosenCoveragesKeepTheirRowsAndTakeLongNotes)
 {
     // A catalog as it was before the coverage file, holding rows of the landed table.
     dbschema::TestDatabase database;
+    dbschema::FixtureWrites fixture;
     db::Connection& cn = database.Connection();
     for (const char* sql :
          {"DROP TABLE tbCoberturas", "DROP TABLE tbClientes_Rarireze_Coberturas_UserSpecific",
