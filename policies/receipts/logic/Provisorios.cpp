@@ -149,6 +149,8 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                 }
                 if (id == 0) core::Raise(core::errNoCurrentRecord, "O recibo provisório não devolveu o seu número.");
                 if (term.p_directo == 0) {
+                    // Its instalment and plan under its own money lock, as every writer of them names it.
+                    HoldUntilEnd(cn, ReceiptMoneyLock(id));
                     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, "
                                "modo_pag_id, valor, pago) VALUES (" +
                                Id(id) + ", " + Id(term.Contacto_ID) + ", " + DateSql(r.Inicio) + ", 1, " +

@@ -6,7 +6,10 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Transaction.h"
 #include "policies/host/modCode.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/receipts/logic/ReceiptCommands.h"
+
+#include <algorithm>
 
 using namespace receiptstest;
 using namespace policies::modRecibos;
@@ -610,6 +613,10 @@ TEST_F(ReceiptCommands, AFailedWriteLeavesEverythingAsItWas)
         {
             // A run inside a transaction of its own counts the writes and leaves nothing.
             db::Transaction count(policies::Data.SqlServer(), db::Transaction::Begin, "count");
+            // The caller's unit holds what the command would take: the terms', then the receipt's locks.
+            for (const long t : {std::min(term, other), std::max(term, other)})
+                policies::HoldUntilEnd(policies::Data.SqlServer(), policies::TermPremiumsLock(t));
+            policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(id));
             faults.Arm(1000000);
             c.answer();
             ASSERT_TRUE(c.run(id).Done) << c.name;
