@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -365,6 +366,7 @@ struct Shared
     std::vector<WriteExemption> exemptions;
     std::vector<Breach> pending;
     bool anyRecorded = false;
+    std::atomic<bool> moneyWritten{false};
     std::set<std::string> seen;
     std::vector<std::shared_ptr<CapturedBreaches::Store>> captures;
     std::string peerProgram; // set in a peer program
@@ -656,6 +658,7 @@ private:
     void Judge(const std::string& table, const std::vector<std::pair<std::string, std::string>>& keys,
                const std::string& shape, const std::string& statement)
     {
+        TheShared().moneyWritten = true;
         std::string reason;
         if (!unit_.active) {
             reason = "a money table written outside a transaction";
@@ -818,6 +821,8 @@ std::vector<Breach> WriteCheck::Take()
     }
     return out;
 }
+
+bool WriteCheck::MoneyWritten() const { return TheShared().moneyWritten; }
 
 bool WriteCheck::AnyRecorded() const
 {
