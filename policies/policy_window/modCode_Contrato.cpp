@@ -51,16 +51,20 @@ bool ActualizarContrato(long Apolice_ID, bool Silent, frmApolice* Frm)
 
             db::Connection& cn = Data.SqlServer();
             const std::string id = FormatSQLValue(Apolice_ID, 2);
-            // The premiums follow every receipt of the term, in the caller's unit or one of its own: a
-            // second recomputation of the term waits for the first's unit to end, then reads the
-            // receipts that one added. A caller that writes receipts of the term took this lock first.
+            // The premiums follow every receipt of the term, in the caller's unit or one of its own. A
+            // unit of its own takes the term's lock; a caller's unit took it before its receipt's, as
+            // the locks' order has it. Either holds the term's row to the end of the unit: a second
+            // recomputation of the term waits for the first's unit to end, then reads the receipts
+            // that one added.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "ActualizarContrato");
-            HoldUntilEnd(cn, TermPremiumsLock(Apolice_ID));
+            if (tx.Owned()) HoldUntilEnd(cn, TermPremiumsLock(Apolice_ID));
 
             // Instalments a year of the term's payment form.
             long N = 1;
             {
-                db::Recordset rs(cn, "SELECT Forma_Pagamento_ID FROM tbClientes_Rarireze WHERE apolice_id=" + id);
+                db::Recordset rs(cn, "SELECT Forma_Pagamento_ID FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE "
+                                     "apolice_id=" +
+                                         id);
                 const Variant forma = rs.EOF() ? Variant::Null() : rs["Forma_Pagamento_ID"].Value();
                 if (!forma.IsNull() && core::CLng(forma) != 0) {
                     db::Recordset fr(cn, "SELECT fraccionamento FROM tbClientes_Rarireze_Formas_Pagamento WHERE "

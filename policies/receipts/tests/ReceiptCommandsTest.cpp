@@ -613,10 +613,9 @@ TEST_F(ReceiptCommands, AFailedWriteLeavesEverythingAsItWas)
         {
             // A run inside a transaction of its own counts the writes and leaves nothing.
             db::Transaction count(policies::Data.SqlServer(), db::Transaction::Begin, "count");
-            // The caller's unit holds what the command would take: the terms', then the receipt's locks.
+            // The caller's unit holds the terms' locks, which come first in any unit the commands run.
             for (const long t : {std::min(term, other), std::max(term, other)})
                 policies::HoldUntilEnd(policies::Data.SqlServer(), policies::TermPremiumsLock(t));
-            policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(id));
             faults.Arm(1000000);
             c.answer();
             ASSERT_TRUE(c.run(id).Done) << c.name;
