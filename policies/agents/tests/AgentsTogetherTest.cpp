@@ -1,7 +1,8 @@
 // Two users acting on one contract's commission agents at once, each in a process of its own
-// (agents_peer) on the same catalog, one of them stopped after its read under its lock: two users
-// adding one agent, changing one agent's terms, or one removing the agent another changes, take
-// turns; the one who comes second is told why it did nothing.
+// (agents_peer; renewal_peer for the policy window's save) on the same catalog, one of them stopped
+// after its read under its lock: two users adding one agent, changing one agent's terms, or one
+// removing the agent another changes, take turns, the one who comes second told why it did nothing;
+// a removal and a save that replaces the agent with the new sales person's take turns too.
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
@@ -143,6 +144,77 @@ TEST_F(AgentsTogether, AChangeAndAChangeOrARemovalOfOneAgentTakeTurnsAndTheSecon
             EXPECT_EQ(first, c.firstSaid);
             EXPECT_EQ(second, changed);
             EXPECT_EQ(Agents(contract), c.agents);
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(AgentsTogether, ARemovalAndASaveReplacingTheAgentWithTheNewSalesPersonsTakeTurns)
+{
+    component.Execute("SET IDENTITY_INSERT tbContactos ON");
+    for (const char* contact : {"101, 'Atlântida Seguros'", "202, 'Bruno Costa'"})
+        component.Execute(std::string("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (") + contact + ")");
+    component.Execute("SET IDENTITY_INSERT tbContactos OFF");
+    component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
+    for (const char* person : {"201", "202"})
+        component.Execute(std::string("INSERT INTO tbColaboradores (contacto_id) VALUES (") + person + ")");
+    const long ramo =
+        component.Insert("INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (101, " +
+                         std::to_string(component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')")) + ")");
+    const std::string lists =
+        std::to_string(
+            component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
+        ", " +
+        std::to_string(
+            component.Insert("INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
+        ", " +
+        std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Duracoes (descrit) VALUES ('Temporário')"));
+    component.Execute("INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (202, 1, "
+                      "1, 0.125)");
+    Peer saver = std::make_unique<core::testkit::PipedChild>(
+        std::vector<std::string>{LUMENO_RENEWAL_PEER, component.database.ConnectionString(), component.user});
+    ASSERT_EQ(saver->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+    for (const bool removalFirst : {true, false}) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(removalFirst ? "removal first" : "save first") + ", round " +
+                         std::to_string(round));
+            // Ana is the sales person and the agent; the save makes Bruno the sales person and answers
+            // Yes to replacing her with his configuration.
+            const long term = component.Insert(
+                "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, ramo_id, forma_pagamento_id, "
+                "local_pagamento_id, duracao_id, data_inicio, data_termo, apolice_no, tipo_id, nvigor, comercial_id) "
+                "VALUES (1, 101, " +
+                std::to_string(ramo) + ", " + lists + ", '2024-01-01', '2024-12-31', 'AG-2', 1, 0, 201)");
+            const std::string main = std::to_string(term);
+            component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + main);
+            component.GrantContract(term);
+            const std::string row = std::to_string(component.Insert(
+                "INSERT INTO tbClientes_Rarireze_Comissoes (apolice_main_id, comissionista_id, base_id, comissao) "
+                "VALUES (" +
+                main + ", 201, 1, 0.1)"));
+            ASSERT_EQ(Ask(a, "list " + main), "opened");
+            ASSERT_EQ(Ask(saver, "term " + main), "opened");
+            std::string first, second;
+            if (removalFirst) {
+                EXPECT_EQ(Ask(a, "remove " + row + " hold"), "held");
+                EXPECT_TRUE(saver->WriteLine("save 202"));
+                std::optional<std::string> early = saver->ReadLine(HeldWaitMs);
+                EXPECT_FALSE(early) << "did not wait: " << *early;
+                first = Ask(a, "go");
+                second = early ? *early : saver->ReadLine(ReplyWaitMs).value_or("no answer");
+            } else {
+                EXPECT_EQ(Ask(saver, "save 202 hold"), "held");
+                EXPECT_TRUE(a->WriteLine("remove " + row));
+                std::optional<std::string> early = a->ReadLine(HeldWaitMs);
+                EXPECT_FALSE(early) << "did not wait: " << *early;
+                first = Ask(saver, "go");
+                second = early ? *early : a->ReadLine(ReplyWaitMs).value_or("no answer");
+            }
+            // The removal comes first: the save finds the agents changed and leaves them. The save
+            // comes first: Ana's row is gone when the removal reads it, and Bruno stays.
+            EXPECT_EQ(first, removalFirst ? "removed" : "saved");
+            EXPECT_EQ(second, removalFirst ? "saved" : "removed");
+            EXPECT_EQ(Agents(term), removalFirst ? "" : "202@0,125");
             dbschema::ExpectBalancedBooks(component.database.Connection());
         }
     }
