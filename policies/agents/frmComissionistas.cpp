@@ -240,7 +240,8 @@ void frmComissionistas::mnRemover_Click()
                            "Remover Comissionista") != ui::vbYes)
                 return false;
             std::vector<std::string> shown{item->Text()};
-            for (int i = 1; i <= 7; ++i) shown.push_back(item->SubItems(i));
+            for (int i = 1; i <= 7; ++i)
+                shown.push_back(item->SubItems(i));
             const agents::Removal removal = agents::RemoveAgent(
                 Data.SqlServer(), Apolice_Main_ID, core::CLng(core::Variant(item->Key().substr(1))), shown);
             if (removal == agents::Removal::ChangedMeanwhile) {

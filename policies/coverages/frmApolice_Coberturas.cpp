@@ -4,10 +4,10 @@
 // its popup commands; and the save chain's writer of the chosen coverages.
 #include "policies/policy_window/frmApolice.h"
 
-#include "common/modHighlighted.h"
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modControls_Locale.h"
+#include "common/modHighlighted.h"
 #include "common/modSQLConnection.h"
 #include "common/modTreeView.h"
 #include "platform/core/Conversions.h"
@@ -17,8 +17,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
-#include "policies/coverages/logic/CoverageModel.h"
 #include "policies/coverages/frmCobertura.h"
+#include "policies/coverages/logic/CoverageModel.h"
 #include "policies/coverages/logic/CoveragePane.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
@@ -77,16 +77,16 @@ CoverageRow RowOf(db::Recordset& rs)
 std::string SavedRowText(db::Recordset& rs)
 {
     std::string text;
-    for (const char* column : {"cobertura_id", "valor", "texto", "taxa", "franquia", "copagamento", "premio_fixo", "obs"}) {
+    for (const char* column :
+         {"cobertura_id", "valor", "texto", "taxa", "franquia", "copagamento", "premio_fixo", "obs"}) {
         const Variant v = rs[column].Value();
         text += (v.IsNull() ? std::string("~") : core::CStr(v)) + "|";
     }
     return text;
 }
 
-// The term's saved rows as each window loaded them into its tree: its save writes over the term's
-// rows only while they still hold them. Kept beside the window, whose own members are not this
-// file's to add to.
+// The term's saved rows as each window loaded them into its tree, or as its last save left them:
+// its save writes over the term's rows only while they still hold them.
 struct LoadedCoverages
 {
     std::weak_ptr<const core::Object> window;

@@ -169,7 +169,8 @@ std::string StoredTerms(db::Recordset& rs)
 
 std::optional<std::string> StoredTerms(db::Connection& cn, long comissaoId)
 {
-    db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = " + std::to_string(comissaoId));
+    db::Recordset rs(cn,
+                     "SELECT * FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = " + std::to_string(comissaoId));
     if (rs.EOF()) return std::nullopt;
     return StoredTerms(rs);
 }
@@ -205,15 +206,15 @@ Removal RemoveAgent(db::Connection& cn, long apoliceMainId, long comissaoId, con
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, "policies::agents::RemoveAgent");
     HoldUntilEnd(cn, ContractTermsLock(apoliceMainId));
     {
-        db::Recordset rs(cn, std::string(AgentsQuery) + "WHERE tbClientes_Rarireze_Comissoes.comissao_id =" +
-                                 std::to_string(comissaoId));
+        db::Recordset rs(cn, std::string(AgentsQuery) +
+                                 "WHERE tbClientes_Rarireze_Comissoes.comissao_id =" + std::to_string(comissaoId));
         if (rs.EOF()) {
             tx.Rollback();
             return Removal::Gone;
         }
-        const AgentRow row{rs["nome_union"].Value(),   rs["base"].Value(),     rs["comissao"].Value(),
-                           rs["reducao_base"].Value(), rs["reducao_comissao"].Value(), rs["franquia"].Value(),
-                           rs["maximo"].Value(),       rs["minimo"].Value()};
+        const AgentRow row{
+            rs["nome_union"].Value(),       rs["base"].Value(),     rs["comissao"].Value(), rs["reducao_base"].Value(),
+            rs["reducao_comissao"].Value(), rs["franquia"].Value(), rs["maximo"].Value(),   rs["minimo"].Value()};
         if (RowTexts(row) != shown) {
             tx.Rollback();
             return Removal::ChangedMeanwhile;

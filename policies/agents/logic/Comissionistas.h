@@ -56,13 +56,13 @@ std::string MatchQuery(const Terms& terms);
 // Why a save stops, in the order the checks run.
 enum class Refusal {
     None,
-    ContractRight,  // the right to change the contract
-    NoAgent,        // "Tem de selecionar um dos comissionistas."
-    ZeroRate,       // "Não pode definir a comissão com o valor zero (0)."
-    OtherTerms,     // no configuration type shown and no "#0019"
-    CreateRight,    // a new row without "#0040"
-    ChangeRight,    // an existing row without "#0041"
-    DuplicateAgent, // the agent is on the contract already (found inside the write)
+    ContractRight,    // the right to change the contract
+    NoAgent,          // "Tem de selecionar um dos comissionistas."
+    ZeroRate,         // "Não pode definir a comissão com o valor zero (0)."
+    OtherTerms,       // no configuration type shown and no "#0019"
+    CreateRight,      // a new row without "#0040"
+    ChangeRight,      // an existing row without "#0041"
+    DuplicateAgent,   // the agent is on the contract already (found inside the write)
     ChangedMeanwhile, // the row was changed or removed by another user since the window read it
 };
 struct SaveFacts

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
             list->mnRemover_Click();
             const std::string text = said(before);
             std::cout << (text.substr(0, 20) == "Deseja mesmo remover" && items.Count() == rows - 1 ? "removed"
-                                                                                                : "refused " + text)
+                                                                                                    : "refused " + text)
                       << std::endl;
             ui::Unload(*list);
             list.reset();
@@ -104,7 +104,8 @@ int main(int argc, char** argv)
             modControls::SetControlValue(detail->FXComissao, core::Variant(rate), modControls::cftGeneral);
             modControls::FormatControlText(detail->FXComissao, modControls::cftPercent);
             if (option == "hold")
-                dbschema::HoldingSession::HoldAfter() = {"SELECT * FROM tbClientes_Rarireze_Comissoes WHERE comissionista_id"};
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT * FROM tbClientes_Rarireze_Comissoes WHERE comissionista_id"};
             detail->Command1_Click();
             ui::testkit::ProcessEvents(10);
             if (!detail->IsLoaded()) {

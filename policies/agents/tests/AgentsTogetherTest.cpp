@@ -59,7 +59,8 @@ protected:
     }
     long Contract()
     {
-        const long id = component.Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id) VALUES ('AG-1', 1)");
+        const long id =
+            component.Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id) VALUES ('AG-1', 1)");
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
                           std::to_string(id));
         component.GrantContract(id);
@@ -85,9 +86,10 @@ protected:
     std::string Agents(long contract)
     {
         std::string out;
-        db::Recordset rs(component.database.Connection(),
-                         "SELECT comissionista_id, comissao FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " +
-                             std::to_string(contract) + " ORDER BY comissao_id");
+        db::Recordset rs(
+            component.database.Connection(),
+            "SELECT comissionista_id, comissao FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " +
+                std::to_string(contract) + " ORDER BY comissao_id");
         for (; !rs.EOF(); rs.MoveNext())
             out += (out.empty() ? "" : " ") + core::CStr(rs["comissionista_id"].Value()) + "@" +
                    core::CStr(rs["comissao"].Value());
@@ -169,8 +171,9 @@ TEST_F(AgentsTogether, ARemovalAndASaveReplacingTheAgentWithTheNewSalesPersonsTa
             component.Insert("INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
         ", " +
         std::to_string(component.Insert("INSERT INTO tbClientes_Rarireze_Duracoes (descrit) VALUES ('Temporário')"));
-    component.Execute("INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (202, 1, "
-                      "1, 0.125)");
+    component.Execute(
+        "INSERT INTO tbComissionistas_Comissoes (contacto_id, tipo_id, base_id, comissao) VALUES (202, 1, "
+        "1, 0.125)");
     Peer saver = std::make_unique<core::testkit::PipedChild>(
         std::vector<std::string>{LUMENO_RENEWAL_PEER, component.database.ConnectionString(), component.user});
     ASSERT_EQ(saver->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");

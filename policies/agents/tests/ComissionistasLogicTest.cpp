@@ -143,7 +143,8 @@ TEST(AgentTerms, TheWriteRefusesAnAgentAlreadyOnTheContractOnBothPaths)
     EXPECT_EQ(before, std::to_string(first) + ":201:0,1235:Null " + std::to_string(second) + ":202:0,1235:Null ");
 
     t.agent = "201";
-    EXPECT_EQ(SaveTerms(cn, 7, second, t, StoredTerms(cn, second)), Refusal::DuplicateAgent) << "an existing row changed to another's agent";
+    EXPECT_EQ(SaveTerms(cn, 7, second, t, StoredTerms(cn, second)), Refusal::DuplicateAgent)
+        << "an existing row changed to another's agent";
     EXPECT_EQ(rows(), before);
     t.agent = "202";
     t.franquia = "0";
@@ -163,8 +164,8 @@ TEST(AgentTerms, AChangeOrRemovalOfARowAnotherUserChangedSinceItWasReadWritesNot
     const auto stored = [&](long id) { return StoredTerms(cn, id).value_or("gone"); };
     // What the agents list shows of the row.
     const auto shown = [&](long id) {
-        db::Recordset rs(cn, std::string(AgentsQuery) + "WHERE tbClientes_Rarireze_Comissoes.comissao_id =" +
-                                 std::to_string(id));
+        db::Recordset rs(cn, std::string(AgentsQuery) +
+                                 "WHERE tbClientes_Rarireze_Comissoes.comissao_id =" + std::to_string(id));
         return RowTexts({rs["nome_union"].Value(), rs["base"].Value(), rs["comissao"].Value(),
                          rs["reducao_base"].Value(), rs["reducao_comissao"].Value(), rs["franquia"].Value(),
                          rs["maximo"].Value(), rs["minimo"].Value()});

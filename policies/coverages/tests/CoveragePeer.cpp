@@ -67,7 +67,8 @@ int main(int argc, char** argv)
         } else if (step == "save" && window) {
             in >> option;
             if (option == "hold")
-                dbschema::HoldingSession::HoldAfter() = {"SELECT * FROM tbClientes_Rarireze_Coberturas WHERE apolice_id"};
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT * FROM tbClientes_Rarireze_Coberturas WHERE apolice_id"};
             const bool saved = window->Gravar_Coberturas();
             std::string text = prompts.Messages().size() > said ? prompts.Messages().back() : "";
             for (char& c : text)

@@ -38,14 +38,15 @@ protected:
     {
         component.Execute("SET IDENTITY_INSERT tbContactos ON");
         for (const char* contact : {"1, 'Maria Santos'", "101, 'Atlântida Seguros'"})
-            component.Execute(std::string("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (") + contact + ")");
+            component.Execute(std::string("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (") + contact +
+                              ")");
         component.Execute("SET IDENTITY_INSERT tbContactos OFF");
         component.Execute("INSERT INTO tbSeguradoras (contacto_id) VALUES (101)");
         const long automovel = component.Insert("INSERT INTO tbRamos (descrit) VALUES ('Automóvel')");
         ramo = component.Insert("INSERT INTO tbSeguradoras_Ramos (seguradora_id, ramo_descrit_id) VALUES (101, " +
                                 std::to_string(automovel) + ")");
-        lists = std::to_string(component.Insert(
-                    "INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
+        lists = std::to_string(
+                    component.Insert("INSERT INTO tbClientes_Rarireze_Formas_Pagamento (descrit) VALUES ('Anual')")) +
                 ", " +
                 std::to_string(component.Insert(
                     "INSERT INTO tbClientes_Rarireze_Locais_Pagamento (descrit) VALUES ('Mediador')")) +
@@ -144,8 +145,8 @@ TEST_F(CoveragesTogether, ACoverageSaveAndTheTermsDeleteTakeTurnsAndLeaveNoCover
             const auto [first, second] =
                 saveFirst ? Turns(saver, "save", deleter, "delete") : Turns(deleter, "delete", saver, "save");
             EXPECT_EQ(first, saveFirst ? "saved" : "deleted");
-            EXPECT_EQ(second, saveFirst ? std::string("deleted")
-                                        : std::string("refused ") + policies::ChangedMeanwhileText);
+            EXPECT_EQ(second,
+                      saveFirst ? std::string("deleted") : std::string("refused ") + policies::ChangedMeanwhileText);
             EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(term)), 0);
             EXPECT_EQ(Chosen(term), "");
             dbschema::ExpectBalancedBooks(component.database.Connection());
@@ -158,8 +159,7 @@ TEST_F(CoveragesTogether, ACoverageSaveAndTheTermsRenewalTakeTurnsAndTheNewTermG
     Peer saver = Start(LUMENO_COVERAGE_PEER), renewer = Start(LUMENO_RENEWAL_PEER);
     for (const bool saveFirst : {true, false}) {
         for (int round = 1; round <= Rounds; ++round) {
-            SCOPED_TRACE(std::string(saveFirst ? "save first" : "renewal first") + ", round " +
-                         std::to_string(round));
+            SCOPED_TRACE(std::string(saveFirst ? "save first" : "renewal first") + ", round " + std::to_string(round));
             const long term = Term();
             ASSERT_EQ(Ask(saver, "term " + std::to_string(term)), "opened");
             ASSERT_EQ(Ask(renewer, "open " + std::to_string(term)), "opened");

@@ -1,9 +1,9 @@
 // The coverages of the policy window, headless: the tree built from a fixture catalogue, the term's
 // own entries and its saved rows; the reset; the save chain's writer, its refusals and failures.
+#include "db/testing/TestEngine.h"
 #include "db/testing/WriteCheck.h"
 #include "policies/coverages/tests/CoverageFixture.h"
 #include "policies/host/WriteLocks.h"
-#include "db/testing/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +341,8 @@ TEST_F(Coverages, ASaveOverRowsAnotherUserChangedSinceTheTreeLoadedWritesNothing
         const char* meanwhile; // what another user did after the tree loaded, term id appended
     } cases[] = {
         {"a coverage added", "INSERT INTO tbClientes_Rarireze_Coberturas (cobertura_id, apolice_id) VALUES (4, "},
-        {"a value changed", "UPDATE tbClientes_Rarireze_Coberturas SET valor = 6 WHERE cobertura_id = 2 AND apolice_id = ("},
+        {"a value changed",
+         "UPDATE tbClientes_Rarireze_Coberturas SET valor = 6 WHERE cobertura_id = 2 AND apolice_id = ("},
         {"the term deleted", "DELETE FROM tbClientes_Rarireze WHERE apolice_id = ("},
     };
     for (const auto& c : cases) {
