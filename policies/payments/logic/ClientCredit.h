@@ -41,13 +41,18 @@ CreditUseBounds CreditUseLimit(db::Connection& cn, long contactoId, long reciboI
 // part, until the plan adds up to the receipt's total or nothing unpaid is left.
 void TrimPlan(db::Connection& cn, long reciboId);
 
-// Part of an instalment's payment moved to the client's credit, inside the caller's transaction.
+// The receipt an instalment belongs to; 0 when the instalment is gone or has none.
+long InstalmentReceipt(db::Connection& cn, long pPagamentoId);
+
+// Part of an instalment's payment moved to the client's credit, inside the caller's transaction, whose
+// first statement on the money it is: it takes the receipt's money lock and the client's credit.
 struct CreditFacts
 {
     long contactoId = 0;
     long pPagamentoId = 0;
     long origemId = 0;
     core::Currency amount; // to the cent, above 0
+    long reciboId = 0;     // InstalmentReceipt, read before the transaction; another one now: NoRow
 };
 enum class CreditOutcome {
     Written,

@@ -1701,10 +1701,16 @@ TEST_F(Payments, AnInstalmentPaidInGoesIsUndoneBackToTheAccountEachGoReached)
         ASSERT_TRUE(policies::modCode::PostMovement(
             {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
         const long row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
-        // A transfer of another kind whose source has the instalment's key: not the instalment's.
-        ASSERT_EQ(tivane::TivaneTransferencia(outra, core::CCur(Variant(50L)), cheque, client, 1, 2,
-                                              core::CDate(policies::modCode::GetServerDate()), row, "", ""),
-                  "");
+        // A transfer of another kind whose source has the instalment's key: not the instalment's. Made
+        // as a receipt's payment makes it, in a unit holding that receipt's money.
+        {
+            db::Transaction unit(policies::Data.SqlServer(), db::Transaction::Begin, "test");
+            policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(row));
+            ASSERT_EQ(tivane::TivaneTransferencia(outra, core::CCur(Variant(50L)), cheque, client, 1, 2,
+                                                  core::CDate(policies::modCode::GetServerDate()), row, "", ""),
+                      "");
+            unit.Commit();
+        }
         const std::vector<std::string> before = balances();
         for (const Go& go : c.goes) {
             policies::Data.strCurrentUser = go.user;
@@ -1982,7 +1988,9 @@ TEST_F(Insurer, AFailedSwitchLeavesTheReceiptWithTheBrokerage)
     const long id = Receipt("1", ", p_directo", ", 0");
     auto w = Open(id);
     {
+        // A caller that writes the receipt holds its money lock from the start of its unit.
         db::Transaction caller(policies::Data.SqlServer(), db::Transaction::Begin, "test");
+        policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(id));
         tk::Click(w->Option1);
         EXPECT_TRUE(policies::modCode::InTransaction()) << "still the caller's";
         caller.Rollback();
