@@ -11,6 +11,10 @@
 //   payout <recibo> <contacto> <seguradora> <dd-mm-yyyy> <login> <password>
 //                                                     a refund paid to the client in one go (the login
 //                                                     and password the accounting link uses)
+//   mark <recibo> <contacto> <seguradora> hold|-        "Pagamento efectuado:" of the insurer's
+//                                                     collection clicked in the collection window, open
+//                                                     since "ready"; with hold it stops once it has read
+//                                                     the receipt under its lock
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
 //   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
 //   return <recibo> hold|-                               the policy window's "Devolver" of the premium,
@@ -115,7 +119,9 @@ int main(int argc, char** argv)
         policies::Data.strSQLUser = a[8];
         policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[9], policies::Data.texts);
     }
-    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear" || a[3] == "close") && a.size() == 8) || payout) {
+    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear" || a[3] == "close" || a[3] == "mark") &&
+         a.size() == 8) ||
+        payout) {
         window = std::make_shared<policies::frmPlanoPag>();
         window->Recibo_ID = number(4);
         window->Contacto_ID = number(5);
@@ -139,6 +145,17 @@ int main(int argc, char** argv)
             const std::size_t said = prompts.Messages().size();
             ui::testkit::Click(window->FXEPag_Efectuado);
             return prompts.Messages().size() == said && window->FXEPag_Efectuado.Value() == ui::vbChecked;
+        };
+    } else if (a[3] == "mark" && a.size() == 8) {
+        const bool held = a[7] == "hold";
+        action = [&, held] {
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT p_directo_efectuado, p_directo_data FROM tbClientes_Rarireze_Recibos"};
+            const int before = window->FXP_Directo_Efectuado.Value();
+            const std::size_t said = prompts.Messages().size();
+            ui::testkit::Click(window->FXP_Directo_Efectuado);
+            return prompts.Messages().size() == said && window->FXP_Directo_Efectuado.Value() != before;
         };
     } else if (a[3] == "close" && a.size() == 8) {
         action = [&] {

@@ -6,6 +6,7 @@
 
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/testing/PipedChild.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/payments/logic/ClientCredit.h"
 
 #include <optional>
@@ -235,6 +236,26 @@ TEST_F(Together, AReturnAndThePaymentOfItsInstalmentOneWinsAndTheOtherRefuses)
         EXPECT_EQ(Legs(id, 7), c.returnFirst ? 0 : 2) << "the payment's movement";
         dbschema::ExpectBalancedBooks(component.database.Connection());
     }
+}
+
+TEST_F(Together, TheInsurersMarkStoredWhileAnotherWindowClosesIsNotWrittenOver)
+{
+    // Both windows show the premium with the insurer, not yet collected. One user ticks "Pagamento
+    // efectuado:" and is stopped after reading the receipt under its lock; the other closes his
+    // window meanwhile: the closing waits, finds the mark stored since and writes nothing.
+    const long id = Premium("90");
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo = 1, p_directo_efectuado = 0 WHERE "
+                      "recibo_id = " +
+                      S(id));
+    Peer marking = Start({"mark", S(id), S(client), S(insurer), "hold"});
+    Peer closing = Start({"close", S(id), S(client), S(insurer), "-"});
+    const auto [marked, closed] = HeldThen(marking, closing);
+    EXPECT_EQ(marked.rfind("done 1", 0), 0u) << marked;
+    EXPECT_EQ(closed.rfind("done 0", 0), 0u) << closed;
+    EXPECT_NE(closed.find(policies::ChangedMeanwhileText), std::string::npos) << closed;
+    EXPECT_EQ(Column(id, "p_directo_efectuado"), "1");
+    EXPECT_NE(Column(id, "data_pre_liquidacao"), "Null");
+    EXPECT_EQ(Column(id, "p_directo"), "1");
 }
 
 } // namespace
