@@ -66,6 +66,8 @@ public:
     std::vector<Breach> Take();
     // Whether any breach was ever recorded.
     bool AnyRecorded() const;
+    // Whether product code of this process wrote a money table (judged, breach or not).
+    bool MoneyWritten() const;
 
 private:
     std::vector<std::unique_ptr<BackendWrap>> wraps_;
