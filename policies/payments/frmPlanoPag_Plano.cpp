@@ -525,7 +525,8 @@ bool frmPlanoPag::Limpar_Plano()
             const std::string id = FormatSQLValue(Recibo_ID, 2);
             {
                 db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Limpar_Plano");
-                payments::LockReceiptRoute(cn, Recibo_ID);
+                // A caller's unit took the receipt's lock at its start, before its row.
+                if (tx.Owned()) payments::LockReceiptRoute(cn, Recibo_ID);
                 if (!ClearUnpaidPlan()) {
                     tx.Rollback();
                     ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.",
