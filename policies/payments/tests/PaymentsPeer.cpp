@@ -94,9 +94,8 @@ policies::modRecibos::CommandContext ReceiptRow(long id)
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     const std::vector<std::string> a(argv, argv + argc);
     if (a.size() < 4) {
         std::fprintf(stderr, "usage: %s <connection string> <user> <action> <arguments>...\n", argv[0]);
