@@ -420,6 +420,7 @@ void Record(Breach breach)
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const auto& e : s.exemptions)
         if (e.Covers(breach)) return;
+    s.moneyWritten = true;
     if (!s.captures.empty()) {
         s.captures.back()->breaches.push_back(std::move(breach));
         return;
@@ -698,7 +699,6 @@ private:
     void Judge(const std::string& table, const std::vector<std::pair<std::string, std::string>>& keys,
                const std::string& shape, const std::string& statement)
     {
-        TheShared().moneyWritten = true;
         std::string reason;
         if (!unit_.active) {
             reason = "a money table written outside a transaction";
@@ -723,7 +723,10 @@ private:
                 }
             }
         }
-        if (reason.empty()) return;
+        if (reason.empty()) {
+            TheShared().moneyWritten = true;
+            return;
+        }
         Breach b;
         b.table = table;
         b.shape = shape;
