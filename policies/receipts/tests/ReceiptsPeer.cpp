@@ -125,7 +125,7 @@ modRecibos::CommandContext Context(long id, long shownTerm = 0)
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: %s <connection string> <user> [<login> <password>]\n", argv[0]);
