@@ -3,6 +3,8 @@
 // dependents and the ledger as they were when any write fails.
 #include "ReceiptFixture.h"
 
+#include "db/testing/InterleavedWriter.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Transaction.h"
 #include "policies/host/modCode.h"
@@ -429,6 +431,38 @@ TEST_F(ReceiptCommands, ConvertRefusesAnEmptyNumberAKindNotProvisionalOrAdvanceA
     EXPECT_FALSE(Converter(Ctx(advance)).Done);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+// Another user converts the receipt, or changes its total, while the user types the number: the
+// conversion reads the receipt again under its lock, posts nothing and says so.
+TEST_F(ReceiptCommands, AConversionFindsTheReceiptAsAnotherUserLeftItWhileTheNumberWasTyped)
+{
+    for (const std::string change : {"tipo_id = 1, recibo_no = 'C-9'", "premio_total = 150"}) {
+        SCOPED_TRACE(change);
+        const long id = Receipt(2);
+        db::Connection otherConnection;
+        dbschema::InterleavedWriter interleaving("SELECT * FROM tbClientes_Rarireze_Recibos WHERE", [&] {
+            dbschema::FixtureWrites theirs;
+            otherConnection.Execute("UPDATE tbClientes_Rarireze_Recibos SET " + change + " WHERE recibo_id = " + S(id));
+        });
+        otherConnection.Open(component.database.ConnectionString());
+        policies::Data.SqlServer().Close();
+        interleaving.WatchNextConnection();
+        policies::Data.SqlServer().Open(component.database.ConnectionString());
+        const std::string before = Legs(id);
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja converter");
+        prompts.AnswerInputBox("C-1");
+        prompts.AnswerMsgBox(ui::vbOK, "Este registo foi alterado por outro utilizador");
+        EXPECT_FALSE(Converter(Ctx(id)).Done);
+        interleaving.Finish();
+        EXPECT_TRUE(interleaving.Ran());
+        EXPECT_EQ(Legs(id), before);
+        EXPECT_NE(Col(id, "recibo_no"), "C-1");
+        EXPECT_EQ(prompts.Pending(), 0u);
+        policies::Data.SqlServer().Close();
+        policies::Data.SqlServer().Open(component.database.ConnectionString());
+    }
+    ExpectBalancedBooks();
 }
 
 // ---------------------------------------------------------------- move and flag
