@@ -1,6 +1,7 @@
-// A desktop with the renewal dialog, the policy window's delete and the suspension dialog, for the
-// tests of two users acting on one term at once: it connects the policies component to the catalog
-// of the connection string on its command line, answers "ready", and runs each line it reads:
+// A desktop with the renewal dialog, the policy window's delete, cancellation and holder's change,
+// and the suspension dialog, for the tests of two users acting on one term at once: it connects the
+// policies component to the catalog of the connection string on its command line, answers "ready",
+// and runs each line it reads:
 //   "open <apolice_id>": the renewal dialog of the term, as the renew command opens it (without the
 //       policy window behind it); answers "opened";
 //   "renew [hold]": Renovar pressed; with hold, the renewal stops once it has counted the contract's
@@ -15,7 +16,13 @@
 //       the last message;
 //   "save <comercial_id> [hold]": the sales person chosen in the policy window and the term saved;
 //       with hold, the save stops once it has read the contract's agents under its lock. Answers
-//       "saved" or "refused" and the last message.
+//       "saved" or "refused" and the last message;
+//   "inplace <contacto_id> [hold]": the holder's change of the policy window's term, in place, to
+//       that contact; with hold, it stops once it has counted the term's receipts under its lock.
+//       Answers "changed" when the dialog closed, else "refused" and the last message;
+//   "cancel [hold]": the cancellation of the policy window's term, confirmed; with hold, it stops
+//       once it has read the term again under its lock. Answers "cancelled" or "refused" and the
+//       last message.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
 #include "db/testing/WriteCheck.h"
@@ -23,9 +30,11 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/lifecycle/frmAlterarTomador.h"
 #include "policies/lifecycle/frmRarirezEuspensa.h"
 #include "policies/lifecycle/frmRenovacao.h"
 #include "policies/policy_window/frmApolice.h"
+#include "policies/policy_window/modCode_Window.h"
 
 #include <cstdio>
 #include <iostream>
@@ -35,25 +44,40 @@
 
 namespace {
 
-// The delete counts the contract's terms after two checks that begin alike: it stops at the
-// statement's third time, the count it deletes by, under its lock.
-class TermCountHold : public dbschema::HoldingSession
+// Stops after the n-th statement holding a text: of reads that begin alike, the one a writer makes
+// under its lock.
+class NthHold : public dbschema::HoldingSession
 {
 public:
     using HoldingSession::HoldingSession;
+    static std::string& Text()
+    {
+        static std::string text;
+        return text;
+    }
     static int& Skip()
     {
         static int skip = 0;
         return skip;
     }
+    static void At(const std::string& text, int nth)
+    {
+        Text() = text;
+        Skip() = nth;
+    }
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
-        if (Skip() > 0 && text.find(Counted) != std::string_view::npos && --Skip() == 0) HoldAfter() = {Counted};
+        if (Skip() > 0 && text.find(Text()) != std::string_view::npos && --Skip() == 0) HoldAfter() = {Text()};
         return HoldingSession::Execute(text, parameters, onRows, forUpdate);
     }
-    static constexpr const char* Counted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
 };
+
+// The delete counts the contract's terms after two checks that begin alike: the third time is the
+// count it deletes by, under its lock.
+constexpr const char* TermsCounted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
+// The cancellation reads the term before its question and again under its lock.
+constexpr const char* TermReadAgain = "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK)";
 
 // Answers Yes to a question, as the user who meant the command does.
 class YesPrompts : public ui::UnattendedPrompts
@@ -85,7 +109,7 @@ int main(int argc, char** argv)
     }
     dbschema::BackendWrap wrap(
         dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
-            return std::unique_ptr<db::Session>(std::make_unique<TermCountHold>(engine.Open(settings)));
+            return std::unique_ptr<db::Session>(std::make_unique<NthHold>(engine.Open(settings)));
         });
     YesPrompts prompts;
     policies::testing::ResetComponent();
@@ -128,7 +152,7 @@ int main(int argc, char** argv)
             std::cout << "opened" << std::endl;
         } else if (step == "delete" && window) {
             in >> option;
-            if (option == "hold") TermCountHold::Skip() = 3;
+            if (option == "hold") NthHold::At(TermsCounted, 3);
             window->mnEliminarApolice_Click();
             if (!window->IsLoaded()) {
                 std::cout << "deleted" << std::endl;
@@ -151,6 +175,33 @@ int main(int argc, char** argv)
                     "SELECT comissionista_id FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id"};
             const bool saved = window->Gravar();
             std::cout << (saved ? "saved" : "refused " + Said(prompts, said)) << std::endl;
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "inplace" && window) {
+            auto change = std::make_shared<policies::frmAlterarTomador>();
+            change->OwnerForm = window;
+            change->Apolice_ID = window->Apolice_ID;
+            change->Show(ui::vbModeless);
+            long holder = 0;
+            in >> holder >> option;
+            change->FXNovoTomador.SetTag(std::to_string(holder));
+            change->FXNaoAnular.SetValue(1);
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {"SELECT COUNT(*) as no FROM tbClientes_Rarireze_Recibos"};
+            change->Command1_Click();
+            std::cout << (change->IsLoaded() ? "refused " + Said(prompts, said) : std::string("changed")) << std::endl;
+            if (change->IsLoaded()) ui::Unload(*change);
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "cancel" && window) {
+            in >> option;
+            if (option == "hold") NthHold::At(TermReadAgain, 2);
+            const bool cancelled = policies::modCode::AnularApolice(window->Apolice_ID, window->Apolice_Main_ID,
+                                                                    window->Contacto_ID, window.get(), true, false,
+                                                                    "Pedido do cliente", core::ZeroDate);
+            std::cout << (cancelled ? std::string("cancelled") : "refused " + Said(prompts, said)) << std::endl;
             window->AbortExit = true;
             ui::Unload(*window);
             window.reset();

@@ -1,7 +1,8 @@
 // Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
 // catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
-// so do two suspensions, the one who comes second told why it did nothing; two saves of a contract's
-// terms add its automatic commission agent once.
+// so do two suspensions, a change of holder in place and a renewal or a delete, a cancellation and a
+// renewal, the one who comes second acting on what the first left or told why it did nothing; two
+// saves of a contract's terms add its automatic commission agent once.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -51,6 +52,19 @@ protected:
         return p->ReadLine(ReplyWaitMs).value_or("no answer");
     }
     long Count(const std::string& sql) { return core::CLng(component.Scalar("SELECT COUNT(*) " + sql)); }
+    std::string Of(const std::string& term, const std::string& column)
+    {
+        const core::Variant v =
+            component.Scalar("SELECT CAST(" + column + " AS int) FROM tbClientes_Rarireze WHERE apolice_id = " + term);
+        return v.IsNull() ? "null" : std::to_string(core::CLng(v));
+    }
+    // The term renewed from this one, as a text; empty when there is none.
+    std::string Successor(const std::string& term)
+    {
+        const core::Variant v = component.Scalar("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " +
+                                                 term + " AND apolice_id <> " + term);
+        return v.IsNull() ? std::string() : std::to_string(core::CLng(v));
+    }
     // The first user is stopped after its read when the second acts: the second waits for the first
     // to end, and answers once the first went on.
     std::pair<std::string, std::string> Turns(const std::string& first, const std::string& second)
@@ -132,6 +146,80 @@ TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
         EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)),
                   6);
         dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
+TEST_F(TermsTogether, AHoldersChangeInPlaceTakesTurnsWithARenewalOrADeleteOfTheTerm)
+{
+    component.Execute("SET IDENTITY_INSERT tbContactos ON");
+    component.Execute("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (2, 'Rui Costa')");
+    component.Execute("SET IDENTITY_INSERT tbContactos OFF");
+    const struct
+    {
+        const char* name;
+        const char* other; // what the second user does: "renew" or "delete"
+        bool changeFirst;
+    } cases[] = {{"change first, then a renewal", "renew", true}, {"delete first, then a change", "delete", false}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            // A new term of one branch with nothing that keeps it from being changed in place or deleted.
+            component.Execute("UPDATE tbClientes_Rarireze SET ramo_id = 1 WHERE apolice_id = " + term);
+            component.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " + term);
+            component.Execute("DELETE FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = " + term);
+            Peer& changer = c.changeFirst ? a : b;
+            Peer& other = c.changeFirst ? b : a;
+            ASSERT_EQ(Ask(changer, "term " + term), "opened");
+            ASSERT_EQ(Ask(other, (std::string(c.other) == "renew" ? "open " : "term ") + term), "opened");
+            const auto [first, second] =
+                c.changeFirst ? Turns("inplace 2", c.other) : Turns(c.other, "inplace 2");
+            if (c.changeFirst) {
+                EXPECT_EQ(first, "changed");
+                EXPECT_EQ(second, "renewed");
+                // The renewal copied the term as the change left it.
+                const std::string next = Successor(term);
+                ASSERT_FALSE(next.empty());
+                EXPECT_EQ(Of(term, "contacto_id"), "2");
+                EXPECT_EQ(Of(next, "contacto_id"), "2");
+            } else {
+                EXPECT_EQ(first, "deleted");
+                EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + term), 0);
+            }
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(TermsTogether, ACancellationAndARenewalOfOneTermTakeTurns)
+{
+    for (const bool cancelFirst : {false, true}) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(cancelFirst ? "cancellation first" : "renewal first") + ", round " +
+                         std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            Peer& canceller = cancelFirst ? a : b;
+            Peer& renewer = cancelFirst ? b : a;
+            ASSERT_EQ(Ask(canceller, "term " + term), "opened");
+            ASSERT_EQ(Ask(renewer, "open " + term), "opened");
+            const auto [first, second] = cancelFirst ? Turns("cancel", "renew") : Turns("renew", "cancel");
+            EXPECT_EQ(first, cancelFirst ? "cancelled" : "renewed");
+            EXPECT_EQ(second, cancelFirst ? "renewed" : "cancelled");
+            const std::string next = Successor(term);
+            ASSERT_FALSE(next.empty());
+            EXPECT_EQ(Of(term, "tipo_id") + "/" + Of(term, "nvigor"), "3/1");
+            // The new term is a copy of the term the other left: in force when renewed before the
+            // cancellation, out of force when renewed from the cancelled term. Both carry the
+            // cancellation, written on every term of the contract or copied.
+            EXPECT_EQ(Of(next, "tipo_id") + "/" + Of(next, "nvigor"), cancelFirst ? "2/1" : "2/0");
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE anulacao_motivo = 'Pedido do cliente' AND apolice_main_id = " +
+                            term),
+                      2);
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
     }
 }
 
