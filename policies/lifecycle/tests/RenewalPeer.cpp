@@ -14,6 +14,10 @@
 //   "suspend <apolice_id> [hold]": a new suspension of the term confirmed; with hold, it stops once
 //       it has read the term's state. Answers "suspended" when nothing was said, else "refused" and
 //       the last message;
+//   "suspension <apolice_id> <suspensao_id> end|correct [hold]": the recorded suspension opened from
+//       the term's history, to end it (reactivation) or to correct its reason, and confirmed; with
+//       hold, it stops once it has read the suspension again under the term's lock. Answers "done"
+//       when nothing was said, else "refused" and the last message;
 //   "save <comercial_id> [hold]": the sales person chosen in the policy window and the term saved;
 //       with hold, the save stops once it has read the contract's agents under its lock. Answers
 //       "saved" or "refused" and the last message;
@@ -205,6 +209,20 @@ int main(int argc, char** argv)
             window->AbortExit = true;
             ui::Unload(*window);
             window.reset();
+        } else if (step == "suspension") {
+            auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
+            std::string what;
+            in >> suspension->Apolice_ID >> suspension->Suspensao_ID >> what >> option;
+            suspension->Contacto_ID = 1;
+            suspension->WantToFinalize = what == "end";
+            suspension->Show(ui::vbModeless);
+            if (what == "correct") suspension->FXMotivo.SetText("Corrigido");
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {"SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes"};
+            suspension->Command1_Click();
+            const std::string text = Said(prompts, said);
+            std::cout << (text.empty() ? "done" : "refused " + text) << std::endl;
+            if (suspension->IsLoaded()) ui::Unload(*suspension);
         } else if (step == "suspend") {
             auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
             in >> suspension->Apolice_ID >> option;

@@ -1,8 +1,9 @@
 // Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
 // catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
-// so do two suspensions, a change of holder in place and a renewal or a delete, a cancellation and a
-// renewal, the one who comes second acting on what the first left or told why it did nothing; two
-// saves of a contract's terms add its automatic commission agent once.
+// so do two suspensions, an end and a correction of one suspension, a change of holder in place and
+// a renewal or a delete, a cancellation and a renewal, the one who comes second acting on what the
+// first left or told why it did nothing; two saves of a contract's terms add its automatic
+// commission agent once.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -146,6 +147,43 @@ TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
         EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)),
                   6);
         dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
+TEST_F(TermsTogether, AnEndAndACorrectionOfOneSuspensionTakeTurnsAndTheSecondIsTold)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+    } cases[] = {{"end", "correct"}, {"correct", "end"}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.first) + " first, round " + std::to_string(round));
+            const long id = component.Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, seguradora_id, "
+                                             "tipo_id, nvigor) VALUES ('SU-2', 1, 101, 6, 0)");
+            const std::string term = std::to_string(id);
+            component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + term);
+            component.GrantContract(id);
+            const std::string suspension = std::to_string(
+                component.Insert("INSERT INTO tbClientes_Rarireze_Suspensoes (apolice_id, data_inicio, motivo, "
+                                 "last_tipo_id, created_by) VALUES (" +
+                                 term + ", '2025-03-01', 'Viatura parada', 1, 'ana')"));
+            const std::string open = "suspension " + term + " " + suspension + " ";
+            const auto [first, second] = Turns(open + c.first, open + c.second);
+            EXPECT_EQ(first, "done");
+            EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
+            // What the first left: an ended suspension stays ended, a corrected one open.
+            const bool ended = std::string(c.first) == "end";
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Suspensoes WHERE data_fim IS NOT NULL AND suspensao_id = " +
+                            suspension),
+                      ended ? 1 : 0);
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Suspensoes WHERE motivo = 'Corrigido' AND suspensao_id = " +
+                            suspension),
+                      ended ? 0 : 1);
+            EXPECT_EQ(Of(term, "tipo_id"), ended ? "1" : "6");
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
     }
 }
 
