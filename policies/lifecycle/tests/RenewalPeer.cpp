@@ -24,6 +24,10 @@
 //   "inplace <contacto_id> [hold]": the holder's change of the policy window's term, in place, to
 //       that contact; with hold, it stops once it has counted the term's receipts under its lock.
 //       Answers "changed" when the dialog closed, else "refused" and the last message;
+//   "inforce [hold]": "Converter para Apólice em Vigor" in the policy window, its question answered
+//       Yes; with hold, it stops once it has asked again under its lock whether the term is the
+//       contract's latest. Answers "done" when nothing was said after the question, else "refused"
+//       and the last message;
 //   "cancel [hold]": the cancellation of the policy window's term, confirmed; with hold, it stops
 //       once it has read the term again under its lock. Answers "cancelled" or "refused" and the
 //       last message.
@@ -80,6 +84,9 @@ public:
 // The delete counts the contract's terms after two checks that begin alike: the third time is the
 // count it deletes by, under its lock.
 constexpr const char* TermsCounted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
+// Putting a term in force asks whether it is the contract's latest before its question and again
+// under its lock.
+constexpr const char* LatestAskedAgain = "SELECT * FROM vwClientes_Rarireze_Historico_Simples";
 // The cancellation reads the term before its question and again under its lock.
 constexpr const char* TermReadAgain = "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK)";
 
@@ -196,6 +203,17 @@ int main(int argc, char** argv)
             change->Command1_Click();
             std::cout << (change->IsLoaded() ? "refused " + Said(prompts, said) : std::string("changed")) << std::endl;
             if (change->IsLoaded()) ui::Unload(*change);
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "inforce" && window) {
+            in >> option;
+            if (option == "hold") NthHold::At(LatestAskedAgain, 2);
+            window->mnConverterVigor_Click();
+            // Its question is the last thing it says when it put the term in force.
+            const std::string text = Said(prompts, said);
+            const bool asked = text == "Deseja converter esta apólice para o estado em vigor?";
+            std::cout << (asked ? std::string("done") : "refused " + text) << std::endl;
             window->AbortExit = true;
             ui::Unload(*window);
             window.reset();

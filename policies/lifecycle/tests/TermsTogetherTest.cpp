@@ -1,9 +1,9 @@
 // Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
 // catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
 // so do two suspensions, an end and a correction of one suspension, a change of holder in place and
-// a renewal or a delete, a cancellation and a renewal, the one who comes second acting on what the
-// first left or told why it did nothing; two saves of a contract's terms add its automatic
-// commission agent once.
+// a renewal or a delete, a cancellation or putting a term in force and a renewal, the one who comes
+// second acting on what the first left or told why it did nothing; two saves of a contract's terms
+// add its automatic commission agent once.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -256,6 +256,35 @@ TEST_F(TermsTogether, ACancellationAndARenewalOfOneTermTakeTurns)
             EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE anulacao_motivo = 'Pedido do cliente' AND apolice_main_id = " +
                             term),
                       2);
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(TermsTogether, PuttingATermInForceAndRenewingItTakeTurns)
+{
+    for (const bool inForceFirst : {true, false}) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(inForceFirst ? "in force first" : "renewal first") + ", round " +
+                         std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            // The contract's only term, out of force.
+            component.Execute("UPDATE tbClientes_Rarireze SET nvigor = 1 WHERE apolice_id = " + term);
+            Peer& putter = inForceFirst ? a : b;
+            Peer& renewer = inForceFirst ? b : a;
+            ASSERT_EQ(Ask(putter, "term " + term), "opened");
+            ASSERT_EQ(Ask(renewer, "open " + term), "opened");
+            const auto [first, second] = inForceFirst ? Turns("inforce", "renew") : Turns("renew", "inforce");
+            EXPECT_EQ(first, inForceFirst ? "done" : "renewed");
+            EXPECT_EQ(second, inForceFirst ? std::string("renewed")
+                                           : std::string("refused ") + policies::ChangedMeanwhileText);
+            // Only the latest term of the contract is ever in force: the new one when the renewal
+            // copied the term put in force, none when the renewal came first.
+            const std::string next = Successor(term);
+            ASSERT_FALSE(next.empty());
+            EXPECT_EQ(Of(term, "nvigor"), "1");
+            EXPECT_EQ(Of(next, "nvigor"), inForceFirst ? "0" : "1");
             dbschema::ExpectBalancedBooks(component.database.Connection());
         }
     }
