@@ -64,11 +64,11 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
             long seguradora = 0;
         };
         const auto read = [&] {
-            if (cn.TransactionCount() > 0) HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+            const bool held = cn.TransactionCount() > 0;
+            if (held) HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
             Term t;
-            db::Recordset rs(
-                cn, "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " +
-                        id);
+            db::Recordset rs(cn, std::string("SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze") +
+                                     (held ? " WITH (UPDLOCK)" : "") + " WHERE apolice_id = " + id);
             if (rs.EOF()) return t;
             t.found = true;
             t.tipo = rs["tipo_id"].Value();

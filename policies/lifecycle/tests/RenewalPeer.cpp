@@ -28,9 +28,9 @@
 //       Yes; with hold, it stops once it has asked again under its lock whether the term is the
 //       contract's latest. Answers "done" when nothing was said after the question, else "refused"
 //       and the last message;
-//   "cancel [hold]": the cancellation of the policy window's term, confirmed; with hold, it stops
-//       once it has read the term again under its lock. Answers "cancelled" or "refused" and the
-//       last message.
+//   "cancel [hold]": the cancellation of the policy window's term, its question answered Yes; with
+//       hold, it stops once it has read the term again under its lock. Answers "cancelled" or
+//       "refused" and the last message.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
 #include "db/testing/WriteCheck.h"
@@ -87,7 +87,7 @@ constexpr const char* TermsCounted = "SELECT Count(*) as num FROM tbClientes_Rar
 // Putting a term in force asks whether it is the contract's latest before its question and again
 // under its lock.
 constexpr const char* LatestAskedAgain = "SELECT * FROM vwClientes_Rarireze_Historico_Simples";
-// The cancellation reads the term before its question and again under its lock.
+// The cancellation reads the term again under its lock, holding its row.
 constexpr const char* TermReadAgain = "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK)";
 
 // Answers Yes to a question, as the user who meant the command does.
@@ -219,9 +219,9 @@ int main(int argc, char** argv)
             window.reset();
         } else if (step == "cancel" && window) {
             in >> option;
-            if (option == "hold") NthHold::At(TermReadAgain, 2);
+            if (option == "hold") NthHold::At(TermReadAgain, 1);
             const bool cancelled = policies::modCode::AnularApolice(window->Apolice_ID, window->Apolice_Main_ID,
-                                                                    window->Contacto_ID, window.get(), true, false,
+                                                                    window->Contacto_ID, window.get(), false, false,
                                                                     "Pedido do cliente", core::ZeroDate);
             std::cout << (cancelled ? std::string("cancelled") : "refused " + Said(prompts, said)) << std::endl;
             window->AbortExit = true;

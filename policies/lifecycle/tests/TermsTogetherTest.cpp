@@ -1,9 +1,9 @@
 // Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
 // catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
 // so do two suspensions, an end and a correction of one suspension, a change of holder in place and
-// a renewal or a delete, a cancellation or putting a term in force and a renewal, the one who comes
-// second acting on what the first left or told why it did nothing; two saves of a contract's terms
-// add its automatic commission agent once.
+// a renewal or a delete, a cancellation and a renewal or another cancellation, putting a term in
+// force and a renewal, the one who comes second acting on what the first left or told why it did
+// nothing; two saves of a contract's terms add its automatic commission agent once.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -231,31 +231,41 @@ TEST_F(TermsTogether, AHoldersChangeInPlaceTakesTurnsWithARenewalOrADeleteOfTheT
     }
 }
 
-TEST_F(TermsTogether, ACancellationAndARenewalOfOneTermTakeTurns)
+TEST_F(TermsTogether, ACancellationTakesTurnsWithARenewalOrAnotherCancellation)
 {
-    for (const bool cancelFirst : {false, true}) {
+    const std::string changed = std::string("refused ") + policies::ChangedMeanwhileText;
+    const struct
+    {
+        const char* first;
+        const char* second;
+        std::string said;     // the second's answer
+        const char* renewed;  // the new term's state and force, empty for none
+    } cases[] = {
+        // The new term is a copy of the term the other left: out of force when renewed from the
+        // cancelled term, in force when renewed before the cancellation.
+        {"cancel", "renew", "renewed", "2/1"},
+        {"renew", "cancel", "cancelled", "2/0"},
+        // The second finds the term cancelled since it was shown, and writes nothing.
+        {"cancel", "cancel", changed, ""},
+    };
+    for (const auto& c : cases) {
         for (int round = 1; round <= Rounds; ++round) {
-            SCOPED_TRACE(std::string(cancelFirst ? "cancellation first" : "renewal first") + ", round " +
-                         std::to_string(round));
+            SCOPED_TRACE(std::string(c.first) + " then " + c.second + ", round " + std::to_string(round));
             const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
             const std::string term = std::to_string(r.term);
-            Peer& canceller = cancelFirst ? a : b;
-            Peer& renewer = cancelFirst ? b : a;
-            ASSERT_EQ(Ask(canceller, "term " + term), "opened");
-            ASSERT_EQ(Ask(renewer, "open " + term), "opened");
-            const auto [first, second] = cancelFirst ? Turns("cancel", "renew") : Turns("renew", "cancel");
-            EXPECT_EQ(first, cancelFirst ? "cancelled" : "renewed");
-            EXPECT_EQ(second, cancelFirst ? "renewed" : "cancelled");
-            const std::string next = Successor(term);
-            ASSERT_FALSE(next.empty());
+            const auto opens = [&](const char* step) { return std::string(step) == "renew" ? "open " : "term "; };
+            ASSERT_EQ(Ask(a, opens(c.first) + term), "opened");
+            ASSERT_EQ(Ask(b, opens(c.second) + term), "opened");
+            const auto [first, second] = Turns(c.first, c.second);
+            EXPECT_EQ(first, std::string(c.first) == "renew" ? "renewed" : "cancelled");
+            EXPECT_EQ(second, c.said);
             EXPECT_EQ(Of(term, "tipo_id") + "/" + Of(term, "nvigor"), "3/1");
-            // The new term is a copy of the term the other left: in force when renewed before the
-            // cancellation, out of force when renewed from the cancelled term. Both carry the
-            // cancellation, written on every term of the contract or copied.
-            EXPECT_EQ(Of(next, "tipo_id") + "/" + Of(next, "nvigor"), cancelFirst ? "2/1" : "2/0");
+            const std::string next = Successor(term);
+            EXPECT_EQ(next.empty() ? "" : Of(next, "tipo_id") + "/" + Of(next, "nvigor"), c.renewed);
+            // Every term of the contract carries the cancellation, written on each or copied.
             EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE anulacao_motivo = 'Pedido do cliente' AND apolice_main_id = " +
                             term),
-                      2);
+                      next.empty() ? 1 : 2);
             dbschema::ExpectBalancedBooks(component.database.Connection());
         }
     }
