@@ -176,8 +176,7 @@ bool TermChangeDialog::ByCopy(frmApolice& owner, long Apolice_Main_ID, long hold
     HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
     bool still = false;
     {
-        db::Recordset rs(cn, "SELECT tipo_id, ramo_id FROM tbClientes_Rarireze WHERE apolice_id = " +
-                                 Id(Apolice_ID));
+        db::Recordset rs(cn, "SELECT tipo_id, ramo_id FROM tbClientes_Rarireze WHERE apolice_id = " + Id(Apolice_ID));
         const long tipo = rs.EOF() ? 0 : core::CLng(rs["tipo_id"].ValueOr(0L));
         still = !rs.EOF() && !rs["ramo_id"].Value().IsNull() && tipo != 3 && tipo != 6;
     }

@@ -586,8 +586,8 @@ void frmApolice::ShowRow(db::Recordset& rs)
         db::Connection& cn = Data.SqlServer();
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Fill");
         HoldUntilEnd(cn, ContractTermsLock(Apolice_ID));
-        cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id=" + Decimal(Apolice_ID) +
-                   " AND apolice_main_id IS NULL");
+        cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id=" +
+                   Decimal(Apolice_ID) + " AND apolice_main_id IS NULL");
         tx.Commit();
     }
     if (Present(v("anulacao_by"))) {

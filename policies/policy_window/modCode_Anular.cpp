@@ -9,8 +9,8 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/WriteLocks.h"
-#include "policies/policy_window/modCode_Window.h"
 #include "policies/policy_window/frmApolice.h"
+#include "policies/policy_window/modCode_Window.h"
 
 #include <optional>
 

@@ -29,8 +29,7 @@ protected:
     com::standins::testkit::ErrorCapture capture;
 
     // A copy of a term as its callers make it: in their unit, holding the contract's terms.
-    template <typename... Args>
-    bool Copy(long contract, Args&&... args)
+    template <typename... Args> bool Copy(long contract, Args&&... args)
     {
         db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "copy");
         HoldUntilEnd(Data.SqlServer(), ContractTermsLock(contract));

@@ -88,7 +88,8 @@ constexpr const char* TermsCounted = "SELECT Count(*) as num FROM tbClientes_Rar
 // under its lock.
 constexpr const char* LatestAskedAgain = "SELECT * FROM vwClientes_Rarireze_Historico_Simples";
 // The cancellation reads the term again under its lock, holding its row.
-constexpr const char* TermReadAgain = "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK)";
+constexpr const char* TermReadAgain =
+    "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK)";
 
 // Answers Yes to a question, as the user who meant the command does.
 class YesPrompts : public ui::UnattendedPrompts
@@ -220,9 +221,9 @@ int main(int argc, char** argv)
         } else if (step == "cancel" && window) {
             in >> option;
             if (option == "hold") NthHold::At(TermReadAgain, 1);
-            const bool cancelled = policies::modCode::AnularApolice(window->Apolice_ID, window->Apolice_Main_ID,
-                                                                    window->Contacto_ID, window.get(), false, false,
-                                                                    "Pedido do cliente", core::ZeroDate);
+            const bool cancelled =
+                policies::modCode::AnularApolice(window->Apolice_ID, window->Apolice_Main_ID, window->Contacto_ID,
+                                                 window.get(), false, false, "Pedido do cliente", core::ZeroDate);
             std::cout << (cancelled ? std::string("cancelled") : "refused " + Said(prompts, said)) << std::endl;
             window->AbortExit = true;
             ui::Unload(*window);
@@ -236,7 +237,8 @@ int main(int argc, char** argv)
             suspension->Show(ui::vbModeless);
             if (what == "correct") suspension->FXMotivo.SetText("Corrigido");
             if (option == "hold")
-                dbschema::HoldingSession::HoldAfter() = {"SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes"};
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes"};
             suspension->Command1_Click();
             const std::string text = Said(prompts, said);
             std::cout << (text.empty() ? "done" : "refused " + text) << std::endl;

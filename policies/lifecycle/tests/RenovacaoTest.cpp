@@ -4,8 +4,8 @@
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/ForwardingSession.h"
-#include "db/testing/TestEngine.h"
 #include "db/testing/StatementLog.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"

@@ -62,8 +62,9 @@ protected:
     // The term renewed from this one, as a text; empty when there is none.
     std::string Successor(const std::string& term)
     {
-        const core::Variant v = component.Scalar("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " +
-                                                 term + " AND apolice_id <> " + term);
+        const core::Variant v =
+            component.Scalar("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + term +
+                             " AND apolice_id <> " + term);
         return v.IsNull() ? std::string() : std::to_string(core::CLng(v));
     }
     // The first user is stopped after its read when the second acts: the second waits for the first
@@ -211,8 +212,7 @@ TEST_F(TermsTogether, AHoldersChangeInPlaceTakesTurnsWithARenewalOrADeleteOfTheT
             Peer& other = c.changeFirst ? b : a;
             ASSERT_EQ(Ask(changer, "term " + term), "opened");
             ASSERT_EQ(Ask(other, (std::string(c.other) == "renew" ? "open " : "term ") + term), "opened");
-            const auto [first, second] =
-                c.changeFirst ? Turns("inplace 2", c.other) : Turns(c.other, "inplace 2");
+            const auto [first, second] = c.changeFirst ? Turns("inplace 2", c.other) : Turns(c.other, "inplace 2");
             if (c.changeFirst) {
                 EXPECT_EQ(first, "changed");
                 EXPECT_EQ(second, "renewed");
@@ -238,8 +238,8 @@ TEST_F(TermsTogether, ACancellationTakesTurnsWithARenewalOrAnotherCancellation)
     {
         const char* first;
         const char* second;
-        std::string said;     // the second's answer
-        const char* renewed;  // the new term's state and force, empty for none
+        std::string said;    // the second's answer
+        const char* renewed; // the new term's state and force, empty for none
     } cases[] = {
         // The new term is a copy of the term the other left: out of force when renewed from the
         // cancelled term, in force when renewed before the cancellation.
@@ -263,9 +263,10 @@ TEST_F(TermsTogether, ACancellationTakesTurnsWithARenewalOrAnotherCancellation)
             const std::string next = Successor(term);
             EXPECT_EQ(next.empty() ? "" : Of(next, "tipo_id") + "/" + Of(next, "nvigor"), c.renewed);
             // Every term of the contract carries the cancellation, written on each or copied.
-            EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE anulacao_motivo = 'Pedido do cliente' AND apolice_main_id = " +
-                            term),
-                      next.empty() ? 1 : 2);
+            EXPECT_EQ(
+                Count("FROM tbClientes_Rarireze WHERE anulacao_motivo = 'Pedido do cliente' AND apolice_main_id = " +
+                      term),
+                next.empty() ? 1 : 2);
             dbschema::ExpectBalancedBooks(component.database.Connection());
         }
     }
@@ -287,8 +288,8 @@ TEST_F(TermsTogether, PuttingATermInForceAndRenewingItTakeTurns)
             ASSERT_EQ(Ask(renewer, "open " + term), "opened");
             const auto [first, second] = inForceFirst ? Turns("inforce", "renew") : Turns("renew", "inforce");
             EXPECT_EQ(first, inForceFirst ? "done" : "renewed");
-            EXPECT_EQ(second, inForceFirst ? std::string("renewed")
-                                           : std::string("refused ") + policies::ChangedMeanwhileText);
+            EXPECT_EQ(second,
+                      inForceFirst ? std::string("renewed") : std::string("refused ") + policies::ChangedMeanwhileText);
             // Only the latest term of the contract is ever in force: the new one when the renewal
             // copied the term put in force, none when the renewal came first.
             const std::string next = Successor(term);
