@@ -33,7 +33,6 @@
 //       "refused" and the last message.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
-#include "db/testing/WriteCheck.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
@@ -112,9 +111,8 @@ std::string Said(const YesPrompts& prompts, std::size_t before)
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;
