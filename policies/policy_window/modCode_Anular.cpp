@@ -63,9 +63,12 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
             Variant tipo = Variant::Null();
             long seguradora = 0;
         };
+        bool locked = false;
         const auto read = [&] {
             const bool held = cn.TransactionCount() > 0;
-            if (held) HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+            // Once, before the term's row: no lock is taken after a locking read.
+            if (held && !locked) HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+            locked = locked || held;
             Term t;
             db::Recordset rs(cn, std::string("SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze") +
                                      (held ? " WITH (UPDLOCK)" : "") + " WHERE apolice_id = " + id);

@@ -43,10 +43,10 @@ long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
                 if (!rs.EOF()) mainId = core::CLng(rs["apolice_main_id"].ValueOr(Apolice_ID));
             }
             // Nothing of a renewal is ever committed by halves: a caller without a transaction
-            // gets one here. The contract's terms are held to its end, as by every writer of them
-            // (the window and the import hold them already).
+            // gets one here, holding the contract's terms to its end; a caller's own (the window's,
+            // the import's) holds them already.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "RenovarAnuidade");
-            HoldUntilEnd(cn, ContractTermsLock(mainId));
+            if (tx.Owned()) HoldUntilEnd(cn, ContractTermsLock(mainId));
             const long newId = TermCopy::CopyTerm(Apolice_ID);
             if (newId == 0) return 0;
             step();
