@@ -171,6 +171,22 @@ bool TermChangeDialog::ByCopy(frmApolice& owner, long Apolice_Main_ID, long hold
     if (!Probe()) return false;
     // The copy, the change and the cancellation stand or fall together.
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, Name() + ".Command1_Click");
+    // The checks made again under the contract's lock: a term another user cancelled, suspended or
+    // deleted, or whose receipts now block the change, since the checks above is not copied.
+    HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+    bool still = false;
+    {
+        db::Recordset rs(cn, "SELECT tipo_id, ramo_id FROM tbClientes_Rarireze WHERE apolice_id = " + Id(Apolice_ID));
+        const long tipo = rs.EOF() ? 0 : core::CLng(rs["tipo_id"].ValueOr(0L));
+        still = !rs.EOF() && !rs["ramo_id"].Value().IsNull() && tipo != 3 && tipo != 6;
+    }
+    still = still && !Any(PendingReceiptsSQL() + Id(Apolice_ID)) &&
+            !Any("SELECT * FROM vwClientes_Recibos_ACobranca WHERE pcontas <> 0 AND apolice_id = " + Id(Apolice_ID));
+    if (!still) {
+        tx.Rollback();
+        ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+        return false;
+    }
     Progresso progress;
     const auto step = [&] { progress.Passo(); };
     const auto failed = [&] {

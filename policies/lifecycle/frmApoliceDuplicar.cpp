@@ -9,6 +9,7 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/lifecycle/Progresso.h"
 #include "policies/lifecycle/logic/TermCopy.h"
 #include "policies/policy_window/frmApolice.h"
@@ -70,6 +71,9 @@ void frmApoliceDuplicar::Command1_Click()
             const long source = owner->Apolice_ID;
             const long sourceMain = owner->Apolice_Main_ID;
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApoliceDuplicar.Command1_Click");
+            // The source is copied as it stands under its contract's lock: a renewal, a change or a
+            // deletion of its terms by another user waits for the copy, or the copy for it.
+            HoldUntilEnd(cn, ContractTermsLock(sourceMain));
             const auto failed = [&] {
                 tx.Rollback();
                 terminar();

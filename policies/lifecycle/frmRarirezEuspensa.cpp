@@ -33,6 +33,17 @@ bool Probe(ui::Window* w) { return modSQLConnection::SQLCheckConnection(Data, w)
 
 std::string Decimal(long v) { return modData::FormatSQLValue(Variant(v), 2); }
 
+// A stored suspension's dates and reason, to tell whether another user changed them.
+std::string AsRead(db::Recordset& rs)
+{
+    std::string text;
+    for (const char* column : {"data_inicio", "data_fim", "motivo"}) {
+        const Variant v = rs[column].Value();
+        text += (v.IsNull() ? std::string("null") : modData::FormatSQLValue(v, column[0] == 'd' ? 1 : 3)) + "|";
+    }
+    return text;
+}
+
 // The state a term gets back: the stored one, 1 when there is none.
 long StateOrOne(const Variant& tipo) { return tipo.IsNull() || tipo.IsEmpty() ? 1 : core::CLng(tipo); }
 
@@ -83,6 +94,7 @@ void frmRarirezEuspensa::Form_Load()
         db::Recordset rs(Data.SqlServer(),
                          "SELECT * FROM tbClientes_Rarireze_Suspensoes WHERE suspensao_id = " + Decimal(Suspensao_ID));
         if (rs.EOF()) return;
+        loaded_ = AsRead(rs);
         modControls::SetControlValue(FXData_Inicio, rs["data_inicio"].Value(), modControls::cftGeneral);
         const Variant fim = rs["data_fim"].Value();
         modControls::SetControlValue(FXData_Fim, fim, modControls::cftGeneral);
@@ -147,6 +159,24 @@ void frmRarirezEuspensa::Command1_Click()
             if (!Probe(this)) return;
             db::Transaction tx(Data.SqlServer(), db::Transaction::JoinOrBegin, "frmRarirezEuspensa.Command1_Click");
             db::Connection& cn = Data.SqlServer();
+            // Read again under the term's row lock, which a new suspension takes too: a suspension
+            // another user corrected or ended since this dialog read it is left as that user left it.
+            db::Recordset(cn, "SELECT apolice_id, tipo_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " +
+                                  Decimal(Apolice_ID));
+            bool same = false;
+            {
+                db::Recordset rs(cn, "SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes WHERE "
+                                     "suspensao_id = " +
+                                         Decimal(Suspensao_ID));
+                same = !rs.EOF() && AsRead(rs) == loaded_;
+            }
+            if (!same) {
+                tx.Rollback();
+                ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+                reload = OwnerForm.lock();
+                done = true;
+                return;
+            }
             cn.Execute("UPDATE tbClientes_Rarireze_Suspensoes SET data_inicio = " + inicio + ", data_fim = " + fim +
                        ", motivo = " + motivo + " WHERE suspensao_id = " + Decimal(Suspensao_ID));
             if (WantToFinalize) {

@@ -6,6 +6,8 @@
 #include "platform/ui/TextBox.h"
 #include "policies/lifecycle/LifecycleDialog.h"
 
+#include <string>
+
 namespace policies {
 
 class frmRarirezEuspensa : public LifecycleDialog
@@ -39,6 +41,8 @@ protected:
 private:
     // The recorded suspension was read when the dialog loaded.
     bool recordRead_ = false;
+    // The recorded suspension's dates and reason as read then.
+    std::string loaded_;
 };
 
 // Makes this dialog the suspend command's (every policy window does so when it is made).

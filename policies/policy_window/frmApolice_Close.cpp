@@ -20,6 +20,7 @@
 #include "policies/host/Data.h"
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 
 #include <cmath>
 
@@ -113,6 +114,9 @@ bool frmApolice::DeleteUnsavedTerm()
 {
     db::Connection& cn = Data.SqlServer();
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Form_Unload");
+    // Counted and removed under the contract's lock, as the delete of a term is: a receipt or a
+    // term another user adds to it meanwhile is seen.
+    HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
     const std::string term = modData::FormatSQLValue(Variant(Apolice_ID), 2);
     const std::string contract = modData::FormatSQLValue(Variant(Apolice_Main_ID), 2);
     // A term holding receipts is no longer unsaved work: its instalments, current-account movements

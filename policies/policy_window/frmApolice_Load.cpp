@@ -16,6 +16,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 #include "policies/policy_window/logic/PolicyWindowLogic.h"
@@ -266,6 +267,9 @@ bool frmApolice::NovaApolice()
     db::Connection& cn = Data.SqlServer();
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Fill");
     const auto probe = [&] { return Probe(this) && !watch.Lost(); };
+    // A sub-policy copies the newest term of its master, read under the master contract's lock; a
+    // new contract's rows are its own until the commit.
+    if (Apolice_Master_ID != 0) HoldUntilEnd(cn, ContractTermsLock(Apolice_Master_ID));
 
     // The counter holds the next number. It is moved on before it is read, inside this transaction,
     // so that two people creating terms at once never read the same number, and a term given up
@@ -577,9 +581,14 @@ void frmApolice::ShowRow(db::Recordset& rs)
     if (Present(v("apolice_main_id"))) {
         Apolice_Main_ID = core::CLng(v("apolice_main_id"));
     } else {
+        // A term without a contract becomes its own contract, under the lock of that contract.
         Apolice_Main_ID = Apolice_ID;
-        Data.SqlServer().Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id=" +
-                                 Decimal(Apolice_ID));
+        db::Connection& cn = Data.SqlServer();
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Fill");
+        HoldUntilEnd(cn, ContractTermsLock(Apolice_ID));
+        cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id=" +
+                   Decimal(Apolice_ID) + " AND apolice_main_id IS NULL");
+        tx.Commit();
     }
     if (Present(v("anulacao_by"))) {
         std::string note = "Apólice anulada por: " + core::CStr(v("anulacao_by"));

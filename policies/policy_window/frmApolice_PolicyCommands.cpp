@@ -247,14 +247,29 @@ void frmApolice::mnConverterVigor_Click()
             }
             const Variant mainClass = MainClass, callbackClass = CallbackClass;
             const std::string username = Username;
+            const long contract = Apolice_Main_ID;
             // The term is written only once the window has let go of it: a Cancel at a save
             // question leaves the database as it was.
             ui::Unload(*this);
             if (Working) return true;
-            long written = 0;
-            Data.SqlServer().Execute(pw::PutInForceStatement(apoliceId), &written);
-            if (written == 0)
-                ui::MsgBox(pw::PutInForceNothingWrittenMessage, ui::vbExclamation + ui::vbOKOnly, "Converter Apólices");
+            {
+                // Asked again under the contract's lock: a term another user renewed, cancelled or
+                // suspended since is left as it is, and the window shows it as it now stands.
+                db::Connection& cn = Data.SqlServer();
+                db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.mnConverterVigor_Click");
+                HoldUntilEnd(cn, ContractTermsLock(contract));
+                if (db::Recordset(cn, pw::LatestTermQuery(apoliceId)).EOF()) {
+                    tx.Rollback();
+                    ui::MsgBox(ChangedMeanwhileText, ui::vbInformation + ui::vbOKOnly, "Converter Apólices");
+                } else {
+                    long written = 0;
+                    cn.Execute(pw::PutInForceStatement(apoliceId), &written);
+                    tx.Commit();
+                    if (written == 0)
+                        ui::MsgBox(pw::PutInForceNothingWrittenMessage, ui::vbExclamation + ui::vbOKOnly,
+                                   "Converter Apólices");
+                }
+            }
             IsNew = false;
             OpenWithCliente = false;
             Username = username;

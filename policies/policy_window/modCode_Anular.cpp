@@ -8,8 +8,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
-#include "policies/policy_window/modCode_Window.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/policy_window/frmApolice.h"
+#include "policies/policy_window/modCode_Window.h"
 
 #include <optional>
 
@@ -53,17 +54,37 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
 
         db::Connection& cn = Data.SqlServer();
         const std::string id = FormatSQLValue(Apolice_ID, 2);
-        Variant tipo = Variant::Null();
-        long seguradora = 0;
+        // The term as it stands. Inside a transaction the contract's terms and the term's row are
+        // held, so that what is read stays what is written until the transaction ends (a suspension
+        // holds the row too).
+        struct Term
         {
-            db::Recordset rs(
-                cn, "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WHERE apolice_id = " + id);
-            // A term that is not there has nothing to cancel: its contract's other terms are left alone.
-            if (rs.EOF()) return false;
-            tipo = rs["tipo_id"].Value();
-            seguradora = core::CLng(rs["seguradora_id"].ValueOr(0));
+            bool found = false;
+            Variant tipo = Variant::Null();
+            long seguradora = 0;
+        };
+        bool locked = false;
+        const auto read = [&] {
+            const bool held = cn.TransactionCount() > 0;
+            // Once, before the term's row: no lock is taken after a locking read.
+            if (held && !locked) HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+            locked = locked || held;
+            Term t;
+            db::Recordset rs(cn, std::string("SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze") +
+                                     (held ? " WITH (UPDLOCK)" : "") + " WHERE apolice_id = " + id);
+            if (rs.EOF()) return t;
+            t.found = true;
+            t.tipo = rs["tipo_id"].Value();
+            t.seguradora = core::CLng(rs["seguradora_id"].ValueOr(0));
             apoliceNo = core::CStr(rs["apolice_no"].ValueOr(""));
-        }
+            return t;
+        };
+        const auto state = [](const Variant& tipo) { return tipo.IsNull() ? 0L : core::CLng(tipo); };
+        const Term shown = read();
+        // A term that is not there has nothing to cancel: its contract's other terms are left alone.
+        if (!shown.found) return false;
+        const Variant tipo = shown.tipo;
+        const long seguradora = shown.seguradora;
         const bool cancelled = !tipo.IsNull() && core::CLng(tipo) == 3;
         const bool suspended = !tipo.IsNull() && core::CLng(tipo) == 6;
         if (suspended) return false;
@@ -73,8 +94,17 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
         // Joins a caller's transaction, whose end is the caller's; with IgnoreTransactions the
         // caller holds one and nothing is begun here.
         std::optional<db::Transaction> tx;
+        // Begins (or joins) the unit and reads the term again under the contract's lock: false, with
+        // nothing written, when another user changed its state or insurer since it was shown.
         auto begin = [&] {
             if (!IgnoreTransactions) tx.emplace(cn, db::Transaction::JoinOrBegin, "AnularApolice");
+            const Term now = read();
+            const bool same = now.found && (state(now.tipo) == 3) == cancelled && state(now.tipo) != 6 &&
+                              now.seguradora == seguradora;
+            if (same) return true;
+            if (tx) tx->Rollback();
+            if (!Silent) ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, "Anulação de Apólices");
+            return false;
         };
         auto commit = [&] {
             if (tx) tx->Commit();
@@ -83,8 +113,7 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
         if (!cancelled) {
             const bool go = Silent || ui::MsgBox("Deseja processar a anulação desta apólice?",
                                                  ui::vbQuestion + ui::vbYesNo, "Anulação de Apólices") == ui::vbYes;
-            if (go && (!Frm || Frm->Gravar())) {
-                begin();
+            if (go && (!Frm || Frm->Gravar()) && begin()) {
                 long changed = 0;
                 cn.Execute("UPDATE tbClientes_Rarireze SET nvigor = 1, tipo_id = 3 WHERE apolice_id = " + id, &changed);
                 bool termFound = false;
@@ -107,8 +136,7 @@ bool AnularApolice(long Apolice_ID, long Apolice_Main_ID, long Contacto_ID, frmA
                 Silent || ui::MsgBox("Pretende revalidar esta apólice?\n\r\n\rDepois de recuperada a apólice "
                                      "voltará a ficar de novo em vigor.",
                                      ui::vbQuestion + ui::vbYesNo, "Anulação de Apólices") == ui::vbYes;
-            if (go && (!Frm || Frm->Gravar())) {
-                begin();
+            if (go && (!Frm || Frm->Gravar()) && begin()) {
                 long changed = 0;
                 cn.Execute("UPDATE tbClientes_Rarireze SET nvigor = 0, tipo_id = 2 WHERE apolice_id = " + id, &changed);
                 cn.Execute("UPDATE tbClientes_Rarireze SET anulacao_data = null, anulacao_motivo = null, anulacao_no = "

@@ -5,11 +5,14 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/testing/ConnectedComponent.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace policies;
 using namespace policies::modCode;
@@ -24,6 +27,19 @@ class SharedHelpers : public ::testing::Test
 protected:
     policies::testing::ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
+
+    // A copy of a term as its callers make it: in their unit, holding the contract's terms.
+    template <typename... Args> bool Copy(long contract, Args&&... args)
+    {
+        db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "copy");
+        HoldUntilEnd(Data.SqlServer(), ContractTermsLock(contract));
+        const bool copied = TransferirDados(std::forward<Args>(args)...);
+        if (copied)
+            tx.Commit();
+        else
+            tx.Rollback();
+        return copied;
+    }
 };
 
 TEST_F(SharedHelpers, InTransactionFollowsTheServersCount)
@@ -78,8 +94,8 @@ TEST_F(SharedHelpers, TransferirDadosCopiesATermWithItsContractAndANewId)
     component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id");
 
     long newId = 0;
-    ASSERT_TRUE(TransferirDados("SELECT * FROM tbClientes_Rarireze WHERE apolice_id=" + std::to_string(first),
-                                "tbClientes_Rarireze", false, 1, &newId));
+    ASSERT_TRUE(Copy(first, "SELECT * FROM tbClientes_Rarireze WHERE apolice_id=" + std::to_string(first),
+                     "tbClientes_Rarireze", false, 1, &newId));
     EXPECT_EQ(newId, first + 1);
     const std::string copy = " FROM tbClientes_Rarireze WHERE apolice_id = " + std::to_string(newId);
     const struct
@@ -111,9 +127,9 @@ TEST_F(SharedHelpers, TransferirDadosCopiesATermWithItsContractAndANewId)
 
 TEST_F(SharedHelpers, TransferirDadosFailsWithAReport)
 {
-    component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id) VALUES (1)");
+    const long term = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id) VALUES (1)");
     // With the identity column the insert is refused.
-    EXPECT_FALSE(TransferirDados("SELECT * FROM tbClientes_Rarireze", "tbClientes_Rarireze", false, 0));
+    EXPECT_FALSE(Copy(term, "SELECT * FROM tbClientes_Rarireze", "tbClientes_Rarireze", false, 0));
     // Asked for the new id, a copy that inserts nothing answers False rather than True with id 0.
     long newId = -1;
     EXPECT_FALSE(TransferirDados("SELECT * FROM tbClientes_Rarireze WHERE 1 = 0", "tbClientes_Rarireze", false, 1,

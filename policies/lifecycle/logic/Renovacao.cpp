@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/lifecycle/logic/TermCopy.h"
 
@@ -35,9 +36,17 @@ long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
         "frmRenovacao", "Command1_Click", 0L,
         [&]() -> long {
             db::Connection& cn = Data.SqlServer();
+            long mainId = Apolice_ID;
+            {
+                db::Recordset rs(cn, "SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                         Id(Apolice_ID));
+                if (!rs.EOF()) mainId = core::CLng(rs["apolice_main_id"].ValueOr(Apolice_ID));
+            }
             // Nothing of a renewal is ever committed by halves: a caller without a transaction
-            // gets one here.
+            // gets one here, holding the contract's terms to its end; a caller's own (the window's,
+            // the import's) holds them already.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "RenovarAnuidade");
+            if (tx.Owned()) HoldUntilEnd(cn, ContractTermsLock(mainId));
             const long newId = TermCopy::CopyTerm(Apolice_ID);
             if (newId == 0) return 0;
             step();

@@ -1,6 +1,7 @@
-// A desktop with the renewal dialog, the policy window's delete and the suspension dialog, for the
-// tests of two users acting on one term at once: it connects the policies component to the catalog
-// of the connection string on its command line, answers "ready", and runs each line it reads:
+// A desktop with the renewal dialog, the policy window's delete, cancellation and holder's change,
+// and the suspension dialog, for the tests of two users acting on one term at once: it connects the
+// policies component to the catalog of the connection string on its command line, answers "ready",
+// and runs each line it reads:
 //   "open <apolice_id>": the renewal dialog of the term, as the renew command opens it (without the
 //       policy window behind it); answers "opened";
 //   "renew [hold]": Renovar pressed; with hold, the renewal stops once it has counted the contract's
@@ -13,19 +14,34 @@
 //   "suspend <apolice_id> [hold]": a new suspension of the term confirmed; with hold, it stops once
 //       it has read the term's state. Answers "suspended" when nothing was said, else "refused" and
 //       the last message;
+//   "suspension <apolice_id> <suspensao_id> end|correct [hold]": the recorded suspension opened from
+//       the term's history, to end it (reactivation) or to correct its reason, and confirmed; with
+//       hold, it stops once it has read the suspension again under the term's lock. Answers "done"
+//       when nothing was said, else "refused" and the last message;
 //   "save <comercial_id> [hold]": the sales person chosen in the policy window and the term saved;
 //       with hold, the save stops once it has read the contract's agents under its lock. Answers
-//       "saved" or "refused" and the last message.
+//       "saved" or "refused" and the last message;
+//   "inplace <contacto_id> [hold]": the holder's change of the policy window's term, in place, to
+//       that contact; with hold, it stops once it has counted the term's receipts under its lock.
+//       Answers "changed" when the dialog closed, else "refused" and the last message;
+//   "inforce [hold]": "Converter para Apólice em Vigor" in the policy window, its question answered
+//       Yes; with hold, it stops once it has asked again under its lock whether the term is the
+//       contract's latest. Answers "done" when nothing was said after the question, else "refused"
+//       and the last message;
+//   "cancel [hold]": the cancellation of the policy window's term, its question answered Yes; with
+//       hold, it stops once it has read the term again under its lock. Answers "cancelled" or
+//       "refused" and the last message.
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
-#include "db/testing/WriteCheck.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "policies/lifecycle/frmAlterarTomador.h"
 #include "policies/lifecycle/frmRarirezEuspensa.h"
 #include "policies/lifecycle/frmRenovacao.h"
 #include "policies/policy_window/frmApolice.h"
+#include "policies/policy_window/modCode_Window.h"
 
 #include <cstdio>
 #include <iostream>
@@ -35,25 +51,44 @@
 
 namespace {
 
-// The delete counts the contract's terms after two checks that begin alike: it stops at the
-// statement's third time, the count it deletes by, under its lock.
-class TermCountHold : public dbschema::HoldingSession
+// Stops after the n-th statement holding a text: of reads that begin alike, the one a writer makes
+// under its lock.
+class NthHold : public dbschema::HoldingSession
 {
 public:
     using HoldingSession::HoldingSession;
+    static std::string& Text()
+    {
+        static std::string text;
+        return text;
+    }
     static int& Skip()
     {
         static int skip = 0;
         return skip;
     }
+    static void At(const std::string& text, int nth)
+    {
+        Text() = text;
+        Skip() = nth;
+    }
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
-        if (Skip() > 0 && text.find(Counted) != std::string_view::npos && --Skip() == 0) HoldAfter() = {Counted};
+        if (Skip() > 0 && text.find(Text()) != std::string_view::npos && --Skip() == 0) HoldAfter() = {Text()};
         return HoldingSession::Execute(text, parameters, onRows, forUpdate);
     }
-    static constexpr const char* Counted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
 };
+
+// The delete counts the contract's terms after two checks that begin alike: the third time is the
+// count it deletes by, under its lock.
+constexpr const char* TermsCounted = "SELECT Count(*) as num FROM tbClientes_Rarireze WHERE apolice_main_id";
+// Putting a term in force asks whether it is the contract's latest before its question and again
+// under its lock.
+constexpr const char* LatestAskedAgain = "SELECT * FROM vwClientes_Rarireze_Historico_Simples";
+// The cancellation reads the term again under its lock, holding its row.
+constexpr const char* TermReadAgain =
+    "SELECT tipo_id, seguradora_id, apolice_no FROM tbClientes_Rarireze WITH (UPDLOCK)";
 
 // Answers Yes to a question, as the user who meant the command does.
 class YesPrompts : public ui::UnattendedPrompts
@@ -76,16 +111,15 @@ std::string Said(const YesPrompts& prompts, std::size_t before)
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;
     }
     dbschema::BackendWrap wrap(
         dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
-            return std::unique_ptr<db::Session>(std::make_unique<TermCountHold>(engine.Open(settings)));
+            return std::unique_ptr<db::Session>(std::make_unique<NthHold>(engine.Open(settings)));
         });
     YesPrompts prompts;
     policies::testing::ResetComponent();
@@ -128,7 +162,7 @@ int main(int argc, char** argv)
             std::cout << "opened" << std::endl;
         } else if (step == "delete" && window) {
             in >> option;
-            if (option == "hold") TermCountHold::Skip() = 3;
+            if (option == "hold") NthHold::At(TermsCounted, 3);
             window->mnEliminarApolice_Click();
             if (!window->IsLoaded()) {
                 std::cout << "deleted" << std::endl;
@@ -154,6 +188,59 @@ int main(int argc, char** argv)
             window->AbortExit = true;
             ui::Unload(*window);
             window.reset();
+        } else if (step == "inplace" && window) {
+            auto change = std::make_shared<policies::frmAlterarTomador>();
+            change->OwnerForm = window;
+            change->Apolice_ID = window->Apolice_ID;
+            change->Show(ui::vbModeless);
+            long holder = 0;
+            in >> holder >> option;
+            change->FXNovoTomador.SetTag(std::to_string(holder));
+            change->FXNaoAnular.SetValue(1);
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {"SELECT COUNT(*) as no FROM tbClientes_Rarireze_Recibos"};
+            change->Command1_Click();
+            std::cout << (change->IsLoaded() ? "refused " + Said(prompts, said) : std::string("changed")) << std::endl;
+            if (change->IsLoaded()) ui::Unload(*change);
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "inforce" && window) {
+            in >> option;
+            if (option == "hold") NthHold::At(LatestAskedAgain, 2);
+            window->mnConverterVigor_Click();
+            // Its question is the last thing it says when it put the term in force.
+            const std::string text = Said(prompts, said);
+            const bool asked = text == "Deseja converter esta apólice para o estado em vigor?";
+            std::cout << (asked ? std::string("done") : "refused " + text) << std::endl;
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "cancel" && window) {
+            in >> option;
+            if (option == "hold") NthHold::At(TermReadAgain, 1);
+            const bool cancelled =
+                policies::modCode::AnularApolice(window->Apolice_ID, window->Apolice_Main_ID, window->Contacto_ID,
+                                                 window.get(), false, false, "Pedido do cliente", core::ZeroDate);
+            std::cout << (cancelled ? std::string("cancelled") : "refused " + Said(prompts, said)) << std::endl;
+            window->AbortExit = true;
+            ui::Unload(*window);
+            window.reset();
+        } else if (step == "suspension") {
+            auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
+            std::string what;
+            in >> suspension->Apolice_ID >> suspension->Suspensao_ID >> what >> option;
+            suspension->Contacto_ID = 1;
+            suspension->WantToFinalize = what == "end";
+            suspension->Show(ui::vbModeless);
+            if (what == "correct") suspension->FXMotivo.SetText("Corrigido");
+            if (option == "hold")
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes"};
+            suspension->Command1_Click();
+            const std::string text = Said(prompts, said);
+            std::cout << (text.empty() ? "done" : "refused " + text) << std::endl;
+            if (suspension->IsLoaded()) ui::Unload(*suspension);
         } else if (step == "suspend") {
             auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
             in >> suspension->Apolice_ID >> option;

@@ -4,8 +4,8 @@
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/ForwardingSession.h"
-#include "db/testing/TestEngine.h"
 #include "db/testing/StatementLog.h"
+#include "db/testing/TestEngine.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/testing/ScriptedPrompts.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,8 @@ TEST_F(RenewalFaults, AFaultAtAnyStatementLeavesTheCallersTransactionToItsOwner)
         {
             // The import's transaction, on the shared connection.
             db::Transaction importing(Data.SqlServer(), db::Transaction::Begin, "import");
+            // The import holds the contract's terms before it reads them.
+            HoldUntilEnd(Data.SqlServer(), ContractTermsLock(r.term));
             refused = fragment;
             EXPECT_EQ(RenovarAnuidade(r.term), 0) << fragment;
             refused.clear();
@@ -311,6 +314,8 @@ TEST_F(Renewal, InsideACallersTransactionNothingIsCommitted)
     const long terms = Terms();
     {
         db::Transaction importing(Data.SqlServer(), db::Transaction::Begin, "import");
+        // The import holds the contract's terms before it reads them.
+        HoldUntilEnd(Data.SqlServer(), ContractTermsLock(r.term));
         EXPECT_NE(RenovarAnuidade(r.term), 0);
         EXPECT_TRUE(modCode::InTransaction());
         importing.Rollback();

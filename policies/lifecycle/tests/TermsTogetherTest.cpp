@@ -1,7 +1,9 @@
 // Two users acting on one term at once, each in a process of its own (renewal_peer) on the same
 // catalog, one of them stopped after its read: a renewal and a delete of the term take turns, and
-// so do two suspensions, the one who comes second told why it did nothing; two saves of a contract's
-// terms add its automatic commission agent once.
+// so do two suspensions, an end and a correction of one suspension, a change of holder in place and
+// a renewal or a delete, a cancellation and a renewal or another cancellation, putting a term in
+// force and a renewal, the one who comes second acting on what the first left or told why it did
+// nothing; two saves of a contract's terms add its automatic commission agent once.
 #include "policies/lifecycle/tests/RenewalFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -51,6 +53,20 @@ protected:
         return p->ReadLine(ReplyWaitMs).value_or("no answer");
     }
     long Count(const std::string& sql) { return core::CLng(component.Scalar("SELECT COUNT(*) " + sql)); }
+    std::string Of(const std::string& term, const std::string& column)
+    {
+        const core::Variant v =
+            component.Scalar("SELECT CAST(" + column + " AS int) FROM tbClientes_Rarireze WHERE apolice_id = " + term);
+        return v.IsNull() ? "null" : std::to_string(core::CLng(v));
+    }
+    // The term renewed from this one, as a text; empty when there is none.
+    std::string Successor(const std::string& term)
+    {
+        const core::Variant v =
+            component.Scalar("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + term +
+                             " AND apolice_id <> " + term);
+        return v.IsNull() ? std::string() : std::to_string(core::CLng(v));
+    }
     // The first user is stopped after its read when the second acts: the second waits for the first
     // to end, and answers once the first went on.
     std::pair<std::string, std::string> Turns(const std::string& first, const std::string& second)
@@ -132,6 +148,156 @@ TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
         EXPECT_EQ(core::CLng(component.Scalar("SELECT tipo_id FROM tbClientes_Rarireze WHERE apolice_id = " + term)),
                   6);
         dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
+TEST_F(TermsTogether, AnEndAndACorrectionOfOneSuspensionTakeTurnsAndTheSecondIsTold)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+    } cases[] = {{"end", "correct"}, {"correct", "end"}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.first) + " first, round " + std::to_string(round));
+            const long id = component.Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, seguradora_id, "
+                                             "tipo_id, nvigor) VALUES ('SU-2', 1, 101, 6, 0)");
+            const std::string term = std::to_string(id);
+            component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + term);
+            component.GrantContract(id);
+            const std::string suspension = std::to_string(
+                component.Insert("INSERT INTO tbClientes_Rarireze_Suspensoes (apolice_id, data_inicio, motivo, "
+                                 "last_tipo_id, created_by) VALUES (" +
+                                 term + ", '2025-03-01', 'Viatura parada', 1, 'ana')"));
+            const std::string open = "suspension " + term + " " + suspension + " ";
+            const auto [first, second] = Turns(open + c.first, open + c.second);
+            EXPECT_EQ(first, "done");
+            EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
+            // What the first left: an ended suspension stays ended, a corrected one open.
+            const bool ended = std::string(c.first) == "end";
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Suspensoes WHERE data_fim IS NOT NULL AND suspensao_id = " +
+                            suspension),
+                      ended ? 1 : 0);
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Suspensoes WHERE motivo = 'Corrigido' AND suspensao_id = " +
+                            suspension),
+                      ended ? 0 : 1);
+            EXPECT_EQ(Of(term, "tipo_id"), ended ? "1" : "6");
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(TermsTogether, AHoldersChangeInPlaceTakesTurnsWithARenewalOrADeleteOfTheTerm)
+{
+    component.Execute("SET IDENTITY_INSERT tbContactos ON");
+    component.Execute("INSERT INTO tbContactos (contacto_id, nome_union) VALUES (2, 'Rui Costa')");
+    component.Execute("SET IDENTITY_INSERT tbContactos OFF");
+    const struct
+    {
+        const char* name;
+        const char* other; // what the second user does: "renew" or "delete"
+        bool changeFirst;
+    } cases[] = {{"change first, then a renewal", "renew", true}, {"delete first, then a change", "delete", false}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            // A new term of one branch with nothing that keeps it from being changed in place or deleted.
+            component.Execute("UPDATE tbClientes_Rarireze SET ramo_id = 1 WHERE apolice_id = " + term);
+            component.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " + term);
+            component.Execute("DELETE FROM tbClientes_Rarireze_Bem_Links WHERE apolice_id = " + term);
+            Peer& changer = c.changeFirst ? a : b;
+            Peer& other = c.changeFirst ? b : a;
+            ASSERT_EQ(Ask(changer, "term " + term), "opened");
+            ASSERT_EQ(Ask(other, (std::string(c.other) == "renew" ? "open " : "term ") + term), "opened");
+            const auto [first, second] = c.changeFirst ? Turns("inplace 2", c.other) : Turns(c.other, "inplace 2");
+            if (c.changeFirst) {
+                EXPECT_EQ(first, "changed");
+                EXPECT_EQ(second, "renewed");
+                // The renewal copied the term as the change left it.
+                const std::string next = Successor(term);
+                ASSERT_FALSE(next.empty());
+                EXPECT_EQ(Of(term, "contacto_id"), "2");
+                EXPECT_EQ(Of(next, "contacto_id"), "2");
+            } else {
+                EXPECT_EQ(first, "deleted");
+                EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
+                EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + term), 0);
+            }
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(TermsTogether, ACancellationTakesTurnsWithARenewalOrAnotherCancellation)
+{
+    const std::string changed = std::string("refused ") + policies::ChangedMeanwhileText;
+    const struct
+    {
+        const char* first;
+        const char* second;
+        std::string said;    // the second's answer
+        const char* renewed; // the new term's state and force, empty for none
+    } cases[] = {
+        // The new term is a copy of the term the other left: out of force when renewed from the
+        // cancelled term, in force when renewed before the cancellation.
+        {"cancel", "renew", "renewed", "2/1"},
+        {"renew", "cancel", "cancelled", "2/0"},
+        // The second finds the term cancelled since it was shown, and writes nothing.
+        {"cancel", "cancel", changed, ""},
+    };
+    for (const auto& c : cases) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.first) + " then " + c.second + ", round " + std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            const auto opens = [&](const char* step) { return std::string(step) == "renew" ? "open " : "term "; };
+            ASSERT_EQ(Ask(a, opens(c.first) + term), "opened");
+            ASSERT_EQ(Ask(b, opens(c.second) + term), "opened");
+            const auto [first, second] = Turns(c.first, c.second);
+            EXPECT_EQ(first, std::string(c.first) == "renew" ? "renewed" : "cancelled");
+            EXPECT_EQ(second, c.said);
+            EXPECT_EQ(Of(term, "tipo_id") + "/" + Of(term, "nvigor"), "3/1");
+            const std::string next = Successor(term);
+            EXPECT_EQ(next.empty() ? "" : Of(next, "tipo_id") + "/" + Of(next, "nvigor"), c.renewed);
+            // Every term of the contract carries the cancellation, written on each or copied.
+            EXPECT_EQ(
+                Count("FROM tbClientes_Rarireze WHERE anulacao_motivo = 'Pedido do cliente' AND apolice_main_id = " +
+                      term),
+                next.empty() ? 1 : 2);
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
+    }
+}
+
+TEST_F(TermsTogether, PuttingATermInForceAndRenewingItTakeTurns)
+{
+    for (const bool inForceFirst : {true, false}) {
+        for (int round = 1; round <= Rounds; ++round) {
+            SCOPED_TRACE(std::string(inForceFirst ? "in force first" : "renewal first") + ", round " +
+                         std::to_string(round));
+            const policies::testing::RenewalTerm r = policies::testing::MakeRenewalTerm(component);
+            const std::string term = std::to_string(r.term);
+            // The contract's only term, out of force.
+            component.Execute("UPDATE tbClientes_Rarireze SET nvigor = 1 WHERE apolice_id = " + term);
+            Peer& putter = inForceFirst ? a : b;
+            Peer& renewer = inForceFirst ? b : a;
+            ASSERT_EQ(Ask(putter, "term " + term), "opened");
+            ASSERT_EQ(Ask(renewer, "open " + term), "opened");
+            const auto [first, second] = inForceFirst ? Turns("inforce", "renew") : Turns("renew", "inforce");
+            EXPECT_EQ(first, inForceFirst ? "done" : "renewed");
+            EXPECT_EQ(second,
+                      inForceFirst ? std::string("renewed") : std::string("refused ") + policies::ChangedMeanwhileText);
+            // Only the latest term of the contract is ever in force: the new one when the renewal
+            // copied the term put in force, none when the renewal came first.
+            const std::string next = Successor(term);
+            ASSERT_FALSE(next.empty());
+            EXPECT_EQ(Of(term, "nvigor"), "1");
+            EXPECT_EQ(Of(next, "nvigor"), inForceFirst ? "0" : "1");
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+        }
     }
 }
 

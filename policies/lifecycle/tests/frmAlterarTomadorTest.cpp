@@ -335,6 +335,47 @@ TEST_F(Tomador, InPlaceAgainstAReceiptOrADeletionMeanwhileChangesNothing)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// The copy makes its checks again under the contract's lock: a term another user suspended, or a
+// receipt that blocks the change stored meanwhile, leaves no copy and the term as it was, and the
+// user is told.
+TEST_F(Tomador, ACopyOverATermSuspendedOrABlockingReceiptStoredMeanwhileWritesNothing)
+{
+    const std::string motor = std::to_string(motor101);
+    const struct
+    {
+        const char* name;
+        const char* meanwhile; // the other user's statement on the term
+    } cases[] = {
+        {"suspended meanwhile", "UPDATE tbClientes_Rarireze SET tipo_id = 6 WHERE apolice_id = "},
+        {"a receipt stored meanwhile",
+         "INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, p_directo) SELECT apolice_id, 1, 0 FROM "
+         "tbClientes_Rarireze WHERE apolice_id = "},
+    };
+    for (const auto& c : cases) {
+        const long id = Term(", ramo_id, tipo_id, apolice_no", ", " + motor + ", 2, 'AU-9'");
+        const std::string term = std::to_string(id);
+        frmAlterarTomador& d = Open(id);
+        auto keep = std::static_pointer_cast<frmAlterarTomador>(d.shared_from_this());
+        Pick(d, Variant("6"));
+        const long terms = Count("SELECT COUNT(*) FROM tbClientes_Rarireze");
+        meanwhileAt = "SELECT tipo_id, ramo_id FROM tbClientes_Rarireze WHERE apolice_id";
+        meanwhileSql = std::string(c.meanwhile) + term;
+        prompts.AnswerMsgBox(ui::vbOK, std::string(ChangedMeanwhileText));
+        tk::Click(d.Command1);
+        tk::ProcessEvents(20);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.name;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbClientes_Rarireze"), terms) << c.name;
+        // Nothing of the copy or the cancellation (the other statement, sent on this connection, went
+        // with the rollback).
+        EXPECT_EQ(Column(id, "tipo_id"), "2") << c.name;
+        EXPECT_EQ(Column(id, "contacto_id"), "1") << c.name;
+        EXPECT_TRUE(keep->IsLoaded()) << c.name;
+        EXPECT_EQ(window->Apolice_ID, id) << c.name;
+        if (keep->IsLoaded()) tk::Click(*keep->FindControl("Cancelar"));
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 // A fault at any statement of the copy leaves no new term and the old one as it was; the policy
 // window's own save stands, the dialog stays open and the window stays on the old term.
 TEST_F(Tomador, AFaultAtAnyStatementOfTheCopyLeavesNothingOfIt)

@@ -15,9 +15,10 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/DrawnProgressScript.h"
+#include "platform/ui/testing/Driver.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,8 @@ TEST_F(Renovacao, SilentlyInTheCallersTransactionWithoutRightSaveMessageOrProgre
     const auto before = State();
     {
         db::Transaction importing(Data.SqlServer(), db::Transaction::Begin, "import");
+        // The import holds the contract's terms before it reads them.
+        HoldUntilEnd(Data.SqlServer(), ContractTermsLock(r.term));
         auto silent = std::make_shared<frmRenovacao>();
         silent->Silent = true;
         silent->Apolice_ID = r.term;

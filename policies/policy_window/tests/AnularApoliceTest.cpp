@@ -1,6 +1,7 @@
 #include "policies/policy_window/modCode_Window.h"
 
 #include "db/testing/StatementLog.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -219,7 +220,11 @@ TEST_F(Cancellation, TheCallersTransactionIsLeftToTheCaller)
                                "nvigor, apolice_no) VALUES (1, 12, 3, 2, 0, 'AP-3')"),
               a1);
     Data.SqlServer().BeginTrans("frmAlterarTomador");
-    Data.SqlServer().Execute("UPDATE tbClientes_Rarireze SET contacto_id = 13");
+    {
+        // The caller's own write before it, as the holder's change makes one.
+        dbschema::FixtureWrites caller;
+        Data.SqlServer().Execute("UPDATE tbClientes_Rarireze SET contacto_id = 13");
+    }
     EXPECT_FALSE(Anular(a1, true, "x", core::ZeroDate, nullptr, true));
     EXPECT_EQ(Data.SqlServer().TransactionCount(), 1);
     EXPECT_EQ(Data.SqlServer().TransactionOwner(), "frmAlterarTomador");

@@ -2,6 +2,7 @@
 #include "policies/policy_window/frmApolice.h"
 
 #include "db/Migrations.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -688,6 +689,7 @@ protected:
             ASSERT_TRUE(in) << name;
             std::stringstream text;
             text << in.rdbuf();
+            dbschema::FixtureWrites fixture;
             for (const auto& batch : dbschema::SplitBatches(text.str()))
                 component.database.Connection().Execute(batch);
         }
@@ -759,6 +761,7 @@ protected:
             ASSERT_TRUE(in) << name;
             std::stringstream text;
             text << in.rdbuf();
+            dbschema::FixtureWrites fixture;
             for (const auto& batch : dbschema::SplitBatches(text.str()))
                 component.database.Connection().Execute(batch);
         }
