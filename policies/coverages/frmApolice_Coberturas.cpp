@@ -85,34 +85,6 @@ std::string SavedRowText(db::Recordset& rs)
     return text;
 }
 
-// The term's saved rows as each window loaded them into its tree, or as its last save left them:
-// its save writes over the term's rows only while they still hold them.
-struct LoadedCoverages
-{
-    std::weak_ptr<const core::Object> window;
-    bool owned = false;
-    long term = 0;
-    std::vector<std::string> rows;
-};
-
-std::map<const frmApolice*, LoadedCoverages>& LoadedOf()
-{
-    static std::map<const frmApolice*, LoadedCoverages> loaded;
-    return loaded;
-}
-
-void KeepLoaded(const frmApolice& window, long term, std::vector<std::string> rows)
-{
-    auto& loaded = LoadedOf();
-    std::erase_if(loaded, [](const auto& entry) { return entry.second.owned && entry.second.window.expired(); });
-    std::sort(rows.begin(), rows.end());
-    LoadedCoverages& kept = loaded[&window];
-    kept.window = window.weak_from_this();
-    kept.owned = !kept.window.expired();
-    kept.term = term;
-    kept.rows = std::move(rows);
-}
-
 std::vector<std::string> SavedRowsNow(db::Connection& cn, long term)
 {
     std::vector<std::string> rows;
@@ -124,6 +96,13 @@ std::vector<std::string> SavedRowsNow(db::Connection& cn, long term)
 }
 
 } // namespace
+
+void frmApolice::KeepLoadedCoverages(long term, std::vector<std::string> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    coverageRowsTerm_ = term;
+    coverageRowsLoaded_ = std::move(rows);
+}
 
 int frmApolice::WireCoberturas()
 {
@@ -256,7 +235,7 @@ bool frmApolice::Fill_Coberturas(long ID)
             } else {
                 Frame12.SetVisible(false);
             }
-            KeepLoaded(*this, Apolice_ID, std::move(loadedRows));
+            KeepLoadedCoverages(Apolice_ID, std::move(loadedRows));
             coberturasApolice_ID_ = Apolice_ID;
             return true;
         },
@@ -410,10 +389,8 @@ bool frmApolice::WriteCoberturas()
             {
                 db::Recordset term(cn, "SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " +
                                            std::to_string(Apolice_ID));
-                const auto loaded = LoadedOf().find(this);
                 changedMeanwhile = term.EOF() || core::CLng(term["apolice_main_id"].ValueOr(0L)) != Apolice_Main_ID ||
-                                   loaded == LoadedOf().end() || loaded->second.term != Apolice_ID ||
-                                   loaded->second.rows != SavedRowsNow(cn, Apolice_ID);
+                                   coverageRowsTerm_ != Apolice_ID || coverageRowsLoaded_ != SavedRowsNow(cn, Apolice_ID);
             }
             if (changedMeanwhile) {
                 tx.Rollback();
@@ -463,7 +440,7 @@ bool frmApolice::WriteCoberturas()
     }
     if (!saved) return false;
     // What this save left is what a later save of the same tree writes over.
-    KeepLoaded(*this, Apolice_ID, std::move(written));
+    KeepLoadedCoverages(Apolice_ID, std::move(written));
     cobertChanged_ = false;
     SetCobert_Changed(false);
     return true;

@@ -553,6 +553,10 @@ private:
     // ---- Saving (frmApolice_Save*) ----
     bool permitionChanged_ = false;
     bool cobertChanged_ = false;
+    // The term's saved coverage rows as the tab loaded them or its last save left them: the save
+    // writes over the term's rows only while they still hold them.
+    long coverageRowsTerm_ = 0;
+    std::vector<std::string> coverageRowsLoaded_;
     long obsApolice_ID_ = 0;
     int SaveDesign();
     int saveWired_ = SaveDesign();
@@ -1032,6 +1036,7 @@ private:
     void FXTexto_LostFocus();
     // The save chain's coverage writer.
     bool WriteCoberturas();
+    void KeepLoadedCoverages(long term, std::vector<std::string> rows);
     // The term whose model last loaded whole (0: none): a save never writes a partial model.
     long coberturasApolice_ID_ = 0;
     int WireCoberturas();

@@ -8,7 +8,6 @@
 //   "pay": OK pressed; answers "paid" when the window wrote and closed, else "refused" and the last
 //       message it showed.
 #include "common/modEncriptSerial.h"
-#include "db/testing/WriteCheck.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
@@ -21,9 +20,8 @@
 #include <sstream>
 #include <string>
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s <connection string> <user> <login> <password>\n", argv[0]);
         return 2;
