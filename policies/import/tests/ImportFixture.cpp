@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/ConvertNumber.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportConnection.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
@@ -178,8 +180,10 @@ long ReceiptBook::Receipt(const std::string& numero, long tipo, long apolice)
     std::string warnings;
     long flags = 0;
     modImport::ImportFrame frame("Importar", warnings);
-    const std::string result =
-        frame.Run([&](modImport::ImportFrame& f) { modImport::InserirRecibo(f, r, flags, {}); });
+    const std::string result = frame.Run([&](modImport::ImportFrame& f) {
+        f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
+        modImport::InserirRecibo(f, r, flags, {});
+    });
     if (!result.empty()) throw std::runtime_error("receipt not stored: " + result);
     return r.Recibo_ID;
 }

@@ -12,6 +12,8 @@
 #include "platform/core/Format.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/testing/Driver.h"
+#include "policies/host/ConvertNumber.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/payments/frmPlanoPag.h"
@@ -86,7 +88,11 @@ protected:
         std::string warnings;
         long flags = 0;
         ImportFrame frame("Importar", warnings);
-        EXPECT_EQ(frame.Run([&](ImportFrame& f) { InserirRecibo(f, r, flags, {}); }), "");
+        const std::string result = frame.Run([&](ImportFrame& f) {
+            f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
+            InserirRecibo(f, r, flags, {});
+        });
+        EXPECT_EQ(result, "");
         return r;
     }
     // The receipt's instalments summed: "Null" when it has none.
@@ -112,6 +118,9 @@ protected:
         options.AutoRenew = false; // renewals beyond the last term run whatever it says
         ImportFrame frame("Importar", o.warnings);
         o.result = frame.Run([&](ImportFrame& f) {
+            // As Importar calls it: the probe, then the receipt number's lock.
+            f.Probe();
+            f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
             ActualizarRecibo(f, r, options, o.flags, o.log, [&](long id) {
                 o.recomputed.push_back(id);
                 return recomputes;
