@@ -7,6 +7,7 @@
 #include "policies/import/tests/ImportFixture.h"
 
 #include "db/testing/BalancedBooks.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
@@ -544,6 +545,56 @@ TEST_F(Updating, AReceiptMovesToTheTermItsPeriodLiesIn)
     EXPECT_EQ(o.result, "A Data Fim do recibo é inválida: " + core::Format(Variant(far.Data_Fim), "dd-mm-yyyy") + ".");
     EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2023)), 4);
     EXPECT_EQ(Show(Stored("apolice_id", far.Recibo_ID)), S(term2024));
+}
+
+// Another user's move of a receipt to another term, landing right after the import's first read of
+// where the receipt lies (before its locks): sent on the import's own connection, as if committed.
+class MovingSession : public dbschema::ForwardingSession
+{
+public:
+    MovingSession(std::unique_ptr<db::Session> inner, std::string& move)
+        : ForwardingSession(std::move(inner)), move_(move)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
+    {
+        const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+        if (!move_.empty() &&
+            text.find("T.apolice_main_id FROM tbClientes_Rarireze_Recibos R") != std::string_view::npos) {
+            const std::string move = std::exchange(move_, {});
+            dbschema::FixtureWrites other;
+            ForwardingSession::Execute(move, {}, {}, false);
+        }
+        return n;
+    }
+
+private:
+    std::string& move_;
+};
+
+TEST_F(Updating, AReceiptMovedBeforeTheLocksIsRefusedAndNothingWritten)
+{
+    std::string move;
+    dbschema::BackendWrap moving("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<MovingSession>(engine.Open(s), move));
+    });
+    // A 2024 premium stored under the 2023 term, corrected while another user moves it to 2024.
+    ReciboData r = Store(Receipt());
+    Set(r.Recibo_ID, "apolice_id = " + S(term2023));
+    Cut(false); // the import's link is made again, through the wrapped server
+    const long legs = Count("FROM tbContactos_ContasCorrentes");
+    r.Motivo = "novo", r.Premio_total = Currency(120);
+    move =
+        "UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + S(term2024) + " WHERE recibo_id = " + S(r.Recibo_ID);
+    const Outcome o = Update(r);
+    EXPECT_TRUE(move.empty());
+    EXPECT_EQ(o.result, ChangedMeanwhileText);
+    EXPECT_TRUE(o.recomputed.empty());
+    EXPECT_EQ(Show(Stored("motivo", r.Recibo_ID)), "Null");
+    EXPECT_EQ(Show(Stored("premio_total", r.Recibo_ID)), "100");
+    EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs);
+    EXPECT_EQ(Balance(), "0");
 }
 
 TEST_F(Updating, ARefusedWriteLeavesTheReceiptTermsAndBooksAsTheyWere)
