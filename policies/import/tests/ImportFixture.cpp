@@ -1,5 +1,6 @@
 #include "policies/import/tests/ImportFixture.h"
 
+#include "db/testing/WriteCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/ConvertNumber.h"
@@ -16,8 +17,21 @@
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace policies::testing {
+
+long MeanwhileSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                               const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate)
+{
+    const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    if (!statement_.empty() && text.rfind("SELECT", 0) == 0 && text.find(after_) != std::string_view::npos) {
+        const std::string statement = std::exchange(statement_, {});
+        dbschema::FixtureWrites other;
+        ForwardingSession::Execute(statement, {}, {}, false);
+    }
+    return n;
+}
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "policies/import/tests/ImportFixture.h"
 
 #include "db/testing/BalancedBooks.h"
-#include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
@@ -547,37 +546,13 @@ TEST_F(Updating, AReceiptMovesToTheTermItsPeriodLiesIn)
     EXPECT_EQ(Show(Stored("apolice_id", far.Recibo_ID)), S(term2024));
 }
 
-// Another user's move of a receipt to another term, landing right after the import's first read of
-// where the receipt lies (before its locks): sent on the import's own connection, as if committed.
-class MovingSession : public dbschema::ForwardingSession
-{
-public:
-    MovingSession(std::unique_ptr<db::Session> inner, std::string& move)
-        : ForwardingSession(std::move(inner)), move_(move)
-    {
-    }
-    long Execute(std::string_view text, const std::vector<Variant>& parameters,
-                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
-    {
-        const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
-        if (!move_.empty() &&
-            text.find("T.apolice_main_id FROM tbClientes_Rarireze_Recibos R") != std::string_view::npos) {
-            const std::string move = std::exchange(move_, {});
-            dbschema::FixtureWrites other;
-            ForwardingSession::Execute(move, {}, {}, false);
-        }
-        return n;
-    }
-
-private:
-    std::string& move_;
-};
-
 TEST_F(Updating, AReceiptMovedBeforeTheLocksIsRefusedAndNothingWritten)
 {
     std::string move;
+    // Another user's move lands right after the import's first read of where the receipt lies.
     dbschema::BackendWrap moving("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
-        return std::unique_ptr<db::Session>(std::make_unique<MovingSession>(engine.Open(s), move));
+        return std::unique_ptr<db::Session>(std::make_unique<policies::testing::MeanwhileSession>(
+            engine.Open(s), "T.apolice_main_id FROM tbClientes_Rarireze_Recibos R", move));
     });
     // A 2024 premium stored under the 2023 term, corrected while another user moves it to 2024.
     ReciboData r = Store(Receipt());
