@@ -12,7 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -34,7 +37,9 @@ void Log(const dbschema::Breach& breach)
 class WriteCheckListener : public testing::EmptyTestEventListener
 {
 public:
-    explicit WriteCheckListener(dbschema::WriteCheck& check) : check_(check) {}
+    WriteCheckListener(dbschema::WriteCheck& check, std::string program, bool onPostgres)
+        : check_(check), program_(std::move(program)), onPostgres_(onPostgres)
+    {}
     void OnTestEnd(const testing::TestInfo&) override { Fail(); }
     void OnTestSuiteEnd(const testing::TestSuite&) override { Fail(); }
 
@@ -45,9 +50,31 @@ private:
             ADD_FAILURE() << b.Line() << "\n    " << b.statement;
             Log(b);
         }
+        // Two users writing money at once behave apart on each engine: a program whose code writes
+        // money runs on PostgreSQL in CI too.
+        if (!onPostgres_ && !told_ && check_.MoneyWritten()) {
+            told_ = true;
+            ADD_FAILURE() << program_ << " writes money tables but is not in scripts/pg-suites.txt: add it there, so "
+                          << "that its tests also run on PostgreSQL.";
+        }
     }
     dbschema::WriteCheck& check_;
+    std::string program_;
+    bool onPostgres_;
+    bool told_ = false;
 };
+
+// Whether program is one of the programs scripts/pg-suites.txt runs on PostgreSQL too.
+bool OnPostgresList(const std::string& program)
+{
+    std::ifstream in(LUMENO_PG_SUITES_FILE);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + LUMENO_PG_SUITES_FILE);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        if (line == program) return true;
+    }
+    return false;
+}
 
 bool AnyFailureOutsideTests(const testing::UnitTest& unit)
 {
@@ -65,15 +92,20 @@ int main(int argc, char** argv)
     std::vector<dbschema::Deviation> list;
     dbschema::Engine engine;
     std::unique_ptr<dbschema::WriteCheck> check;
+    std::string program = argc > 0 ? argv[0] : "";
+    program = program.substr(program.rfind('/') == std::string::npos ? 0 : program.rfind('/') + 1);
+    bool listed = false;
     try {
         engine = dbschema::TestEngine();
         list = dbschema::LoadDeviations();
         check = std::make_unique<dbschema::WriteCheck>(dbschema::LoadWriteExemptions());
+        listed = OnPostgresList(program);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    testing::UnitTest::GetInstance()->listeners().Append(new WriteCheckListener(*check));
+    testing::UnitTest::GetInstance()->listeners().Append(
+        new WriteCheckListener(*check, program, listed || engine == dbschema::Engine::Postgres));
     const int rc = RUN_ALL_TESTS();
     for (const auto& b : check->Take()) {
         std::printf("%s\n    %s\n", b.Line().c_str(), b.statement.c_str());

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -365,6 +366,7 @@ struct Shared
     std::vector<WriteExemption> exemptions;
     std::vector<Breach> pending;
     bool anyRecorded = false;
+    std::atomic<bool> moneyWritten{false};
     std::set<std::string> seen;
     std::vector<std::shared_ptr<CapturedBreaches::Store>> captures;
     std::string peerProgram; // set in a peer program
@@ -418,6 +420,7 @@ void Record(Breach breach)
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const auto& e : s.exemptions)
         if (e.Covers(breach)) return;
+    s.moneyWritten = true;
     if (!s.captures.empty()) {
         s.captures.back()->breaches.push_back(std::move(breach));
         return;
@@ -487,7 +490,22 @@ struct Unit
     std::vector<Guard> guards;
     bool moneySeen = false;
     bool guardedAtMoney = false;
+    int latestRank = 0;       // the latest place in the locks' order a guard of the unit took
+    std::string latestGuard;  // that guard, as a breach names it
 };
+
+// A guard's place in the one order of WriteLocks.h: the receipt number, the contract, the term, the
+// receipt's money, then any locking read of a row. 0: a name outside that list, not ordered.
+int LockRank(const std::string& lowerName)
+{
+    const auto starts = [&](const char* prefix) { return lowerName.rfind(prefix, 0) == 0; };
+    if (starts("recibo_id ")) return 4;
+    if (starts("apolice_main_id ")) return 2;
+    if (starts("apolice_id ")) return 3;
+    if (starts("recibo ")) return 1;
+    return 0;
+}
+constexpr int RowReadRank = 5;
 
 class CheckingSession : public ForwardingSession
 {
@@ -601,12 +619,17 @@ private:
                 if (unit_.active) StartUnit(unit_.owner);
                 continue;
             case Facts::Lock:
-                if (unit_.active) unit_.guards.push_back(LockGuard(LiteralText(literals, f.lockLiteral)));
+                if (unit_.active) {
+                    unit_.guards.push_back(LockGuard(LiteralText(literals, f.lockLiteral)));
+                    Ordered(LockRank(unit_.guards.back().lock), "'" + unit_.guards.back().lock + "'", f.shape,
+                            std::string(text));
+                }
                 continue;
             default: break;
             }
             if (unit_.active)
                 for (const auto& [table, keys] : f.lockedReads) {
+                    Ordered(RowReadRank, "the locking read of " + table, f.shape, std::string(text));
                     Guard g;
                     g.table = table;
                     for (const auto& k : keys) g.keys.push_back({k.column, LiteralText(literals, k.literal)});
@@ -646,6 +669,26 @@ private:
         return g;
     }
 
+    // Two units taking the same two locks in opposite orders wait for each other for ever: a guard
+    // earlier in the order than one the unit already holds is a breach.
+    void Ordered(int rank, const std::string& guard, const std::string& shape, const std::string& statement)
+    {
+        if (rank == 0) return;
+        if (rank >= unit_.latestRank) {
+            if (rank > unit_.latestRank) unit_.latestGuard = guard;
+            unit_.latestRank = rank;
+            return;
+        }
+        Breach b;
+        b.table = "-";
+        b.shape = shape;
+        b.statement = statement;
+        b.reason = guard + " taken after " + unit_.latestGuard + ", against the locks' order of WriteLocks.h";
+        b.owner = unit_.owner;
+        for (const auto& f : CallerFrames(3)) b.frames += (b.frames.empty() ? "" : " < ") + f;
+        Record(std::move(b));
+    }
+
     void SeeMoney()
     {
         if (!unit_.active || unit_.moneySeen) return;
@@ -680,7 +723,10 @@ private:
                 }
             }
         }
-        if (reason.empty()) return;
+        if (reason.empty()) {
+            TheShared().moneyWritten = true;
+            return;
+        }
         Breach b;
         b.table = table;
         b.shape = shape;
@@ -818,6 +864,8 @@ std::vector<Breach> WriteCheck::Take()
     }
     return out;
 }
+
+bool WriteCheck::MoneyWritten() const { return TheShared().moneyWritten; }
 
 bool WriteCheck::AnyRecorded() const
 {

@@ -66,6 +66,9 @@ public:
     std::vector<Breach> Take();
     // Whether any breach was ever recorded.
     bool AnyRecorded() const;
+    // Whether product code of this process wrote a money table under its lock or in a breach (an
+    // exempt write, as the loaders' of a new catalog, is not counted).
+    bool MoneyWritten() const;
 
 private:
     std::vector<std::unique_ptr<BackendWrap>> wraps_;

@@ -12,6 +12,7 @@
 #include "policies/agents/logic/Comissionistas.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/policy_window/frmApolice.h"
 
 namespace policies {
@@ -238,8 +239,16 @@ void frmComissionistas::mnRemover_Click()
             if (ui::MsgBox("Deseja mesmo remover o comissionista " + item->Text() + "?", ui::vbYesNo | ui::vbQuestion,
                            "Remover Comissionista") != ui::vbYes)
                 return false;
-            Data.SqlServer().Execute("DELETE FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = " +
-                                     std::to_string(core::CLng(core::Variant(item->Key().substr(1)))));
+            std::vector<std::string> shown{item->Text()};
+            for (int i = 1; i <= 7; ++i)
+                shown.push_back(item->SubItems(i));
+            const agents::Removal removal = agents::RemoveAgent(
+                Data.SqlServer(), Apolice_Main_ID, core::CLng(core::Variant(item->Key().substr(1))), shown);
+            if (removal == agents::Removal::ChangedMeanwhile) {
+                ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+                return false;
+            }
+            // A row another user removed meanwhile leaves the list as a removal here would.
             ListView1.ListItems().Remove(item->Index());
             return true;
         },

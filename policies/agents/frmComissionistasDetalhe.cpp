@@ -157,6 +157,7 @@ void frmComissionistasDetalhe::Form_Load()
             db::Recordset rs(Data.SqlServer(), "SElECT * FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = " +
                                                    std::to_string(Comissao_ID));
             if (!rs.EOF()) {
+                loadedTerms_ = agents::StoredTerms(rs);
                 modControls::SetControlValue(FXComissionista_ID, rs["comissionista_id"].Value(), cftGeneral);
                 modControls::SetControlValue(FXTipo_ID, rs["tipo_id"].Value(), cftGeneral);
                 modControls::SetControlValue(FXBase_ID, rs["base_id"].Value(), cftGeneral);
@@ -320,7 +321,7 @@ void frmComissionistasDetalhe::Command1_Click()
             ui::MsgBox(text, ui::vbInformation, Caption());
             if (r == agents::Refusal::ZeroRate)
                 FXComissao.SetFocus();
-            else
+            else if (r != agents::Refusal::ChangedMeanwhile)
                 FXComissionista_ID.SetFocus();
         };
         if (refusal != agents::Refusal::None) {
@@ -333,7 +334,7 @@ void frmComissionistasDetalhe::Command1_Click()
         agents::Terms terms = ReadTerms(ratesCode);
         terms.tipo = modControls::GetControlSQLValue(FXTipo_ID, cftGeneral);
         long id = Comissao_ID;
-        const agents::Refusal written = agents::SaveTerms(Data.SqlServer(), Apolice_Main_ID, id, terms);
+        const agents::Refusal written = agents::SaveTerms(Data.SqlServer(), Apolice_Main_ID, id, terms, loadedTerms_);
         if (written != agents::Refusal::None) {
             refuse(written);
             return false;

@@ -15,6 +15,8 @@
 #include "platform/ui/TextBox.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace policies {
 
@@ -81,6 +83,8 @@ private:
     void ShowLimit(ui::CheckBox& check, ui::TextBox& box, const core::Variant& value);
     // While a configuration is applied its boxes run no match of their own: one match follows.
     bool applying_ = false;
+    // The row's terms as loaded (StoredTerms): its save writes over them only while the row holds them.
+    std::optional<std::string> loadedTerms_;
     std::shared_ptr<core::Object> self_;
 };
 

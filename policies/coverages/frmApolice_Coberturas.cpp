@@ -4,10 +4,10 @@
 // its popup commands; and the save chain's writer of the chosen coverages.
 #include "policies/policy_window/frmApolice.h"
 
-#include "common/modHighlighted.h"
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modControls_Locale.h"
+#include "common/modHighlighted.h"
 #include "common/modSQLConnection.h"
 #include "common/modTreeView.h"
 #include "platform/core/Conversions.h"
@@ -17,15 +17,18 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
-#include "policies/coverages/logic/CoverageModel.h"
 #include "policies/coverages/frmCobertura.h"
+#include "policies/coverages/logic/CoverageModel.h"
 #include "policies/coverages/logic/CoveragePane.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/policy_window/frmApolice_Menus.h"
 #include "policies/receipts/logic/Commission.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace policies {
@@ -68,6 +71,56 @@ CoverageRow RowOf(db::Recordset& rs)
             rs["valor"].Value(),      rs["texto"].Value(),        rs["expand"].Value(),   rs["obrigatoria"].Value(),
             rs["propriedade"].Value(), rs["system"].Value(),      rs["taxa"].Value(),     rs["franquia"].Value(),
             rs["copagamento"].Value(), rs["premio_fixo"].Value()};
+}
+
+// One saved row of the term as a text, all eight columns the tree shows.
+std::string SavedRowText(db::Recordset& rs)
+{
+    std::string text;
+    for (const char* column :
+         {"cobertura_id", "valor", "texto", "taxa", "franquia", "copagamento", "premio_fixo", "obs"}) {
+        const Variant v = rs[column].Value();
+        text += (v.IsNull() ? std::string("~") : core::CStr(v)) + "|";
+    }
+    return text;
+}
+
+// The term's saved rows as each window loaded them into its tree, or as its last save left them:
+// its save writes over the term's rows only while they still hold them.
+struct LoadedCoverages
+{
+    std::weak_ptr<const core::Object> window;
+    bool owned = false;
+    long term = 0;
+    std::vector<std::string> rows;
+};
+
+std::map<const frmApolice*, LoadedCoverages>& LoadedOf()
+{
+    static std::map<const frmApolice*, LoadedCoverages> loaded;
+    return loaded;
+}
+
+void KeepLoaded(const frmApolice& window, long term, std::vector<std::string> rows)
+{
+    auto& loaded = LoadedOf();
+    std::erase_if(loaded, [](const auto& entry) { return entry.second.owned && entry.second.window.expired(); });
+    std::sort(rows.begin(), rows.end());
+    LoadedCoverages& kept = loaded[&window];
+    kept.window = window.weak_from_this();
+    kept.owned = !kept.window.expired();
+    kept.term = term;
+    kept.rows = std::move(rows);
+}
+
+std::vector<std::string> SavedRowsNow(db::Connection& cn, long term)
+{
+    std::vector<std::string> rows;
+    db::Recordset rs(cn, SavedCoveragesSQL(term));
+    for (; !rs.EOF(); rs.MoveNext())
+        rows.push_back(SavedRowText(rs));
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 } // namespace
@@ -159,9 +212,11 @@ bool frmApolice::Fill_Coberturas(long ID)
                 if (ui::Node* handle = modTreeView::GetNodeHandle(TreeView1, node))
                     modTreeView::HideNodeCheckBox(TreeView1, handle);
             }
+            std::vector<std::string> loadedRows;
             {
                 db::Recordset rs(cn, SavedCoveragesSQL(Apolice_ID));
                 for (; !rs.EOF(); rs.MoveNext()) {
+                    loadedRows.push_back(SavedRowText(rs));
                     const std::string key = "#" + core::CStr(rs["cobertura_id"].Value());
                     if (!nodes.Exists(key)) continue;
                     ui::Node& node = nodes(key);
@@ -201,6 +256,7 @@ bool frmApolice::Fill_Coberturas(long ID)
             } else {
                 Frame12.SetVisible(false);
             }
+            KeepLoaded(*this, Apolice_ID, std::move(loadedRows));
             coberturasApolice_ID_ = Apolice_ID;
             return true;
         },
@@ -340,11 +396,29 @@ bool frmApolice::WriteCoberturas()
     if (Apolice_ID == 0) return true;
     // Only a model loaded whole for this term is written: anything else would drop stored rows.
     if (coberturasApolice_ID_ != Apolice_ID) return true;
+    bool changedMeanwhile = false;
+    std::vector<std::string> written;
     const bool saved = Trap(
         "frmApolice", "Gravar_Coberturas", false,
         [&] {
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApolice.Gravar_Coberturas");
+            // Under the contract's lock, as the term's delete and renewal take it: another user's
+            // save of these coverages, the term's delete or its renewal waits for this save, or this
+            // save for it, and then finds what it left.
+            HoldUntilEnd(cn, ContractTermsLock(Apolice_Main_ID));
+            {
+                db::Recordset term(cn, "SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                           std::to_string(Apolice_ID));
+                const auto loaded = LoadedOf().find(this);
+                changedMeanwhile = term.EOF() || core::CLng(term["apolice_main_id"].ValueOr(0L)) != Apolice_Main_ID ||
+                                   loaded == LoadedOf().end() || loaded->second.term != Apolice_ID ||
+                                   loaded->second.rows != SavedRowsNow(cn, Apolice_ID);
+            }
+            if (changedMeanwhile) {
+                tx.Rollback();
+                return false;
+            }
             cn.Execute(DeleteSavedSQL(Apolice_ID));
             ui::NodeCollection& nodes = TreeView1.Nodes();
             ui::ListItemCollection& items = ListView2.ListItems();
@@ -375,6 +449,7 @@ bool frmApolice::WriteCoberturas()
             }
             for (long id : removed)
                 cn.Execute(DeleteUserSpecificSQL(id));
+            written = SavedRowsNow(cn, Apolice_ID);
             tx.Commit();
             return true;
         },
@@ -382,7 +457,13 @@ bool frmApolice::WriteCoberturas()
             const ui::Tab* tab = TabStrip2.SelectedItem();
             return SaveErrorText(ErrorText(), tab ? tab->Index() : 0);
         });
+    if (changedMeanwhile) {
+        ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+        return false;
+    }
     if (!saved) return false;
+    // What this save left is what a later save of the same tree writes over.
+    KeepLoaded(*this, Apolice_ID, std::move(written));
     cobertChanged_ = false;
     SetCobert_Changed(false);
     return true;

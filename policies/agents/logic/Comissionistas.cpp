@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "policies/host/WriteLocks.h"
 
 using core::Variant;
 
@@ -119,6 +120,8 @@ std::string RefusalMessage(Refusal refusal)
         return "Não tem permissões para modificar este registo" + tail;
     case Refusal::DuplicateAgent:
         return "Não pode adicionar este comissionista porque já existe neste contrato de apólice.";
+    case Refusal::ChangedMeanwhile:
+        return ChangedMeanwhileText;
     }
     return "";
 }
@@ -153,9 +156,36 @@ std::string DuplicateQuery(const std::string& agent, long apoliceMainId, long co
     return sql;
 }
 
-Refusal SaveTerms(db::Connection& cn, long apoliceMainId, long& comissaoId, const Terms& terms)
+std::string StoredTerms(db::Recordset& rs)
+{
+    std::string text;
+    for (const char* column : {"comissionista_id", "tipo_id", "base_id", "reducao_base_id", "comissao",
+                               "reducao_comissao", "franquia", "maximo", "minimo"}) {
+        const Variant v = rs[column].Value();
+        text += (v.IsNull() ? std::string("~") : core::CStr(v)) + "|";
+    }
+    return text;
+}
+
+std::optional<std::string> StoredTerms(db::Connection& cn, long comissaoId)
+{
+    db::Recordset rs(cn,
+                     "SELECT * FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = " + std::to_string(comissaoId));
+    if (rs.EOF()) return std::nullopt;
+    return StoredTerms(rs);
+}
+
+Refusal SaveTerms(db::Connection& cn, long apoliceMainId, long& comissaoId, const Terms& terms,
+                  const std::optional<std::string>& loaded)
 {
     db::Transaction tx(cn, db::Transaction::JoinOrBegin, "policies::agents::SaveTerms");
+    // Two users adding one agent, or changing or removing one row, take turns: the second finds what
+    // the first left (the duplicate test and the row are read again here, under the lock).
+    HoldUntilEnd(cn, ContractTermsLock(apoliceMainId));
+    if (comissaoId != 0 && (!loaded || StoredTerms(cn, comissaoId) != loaded)) {
+        tx.Rollback();
+        return Refusal::ChangedMeanwhile;
+    }
     {
         db::Recordset rs(cn, DuplicateQuery(terms.agent, apoliceMainId, comissaoId));
         if (!rs.EOF()) return Refusal::DuplicateAgent;
@@ -169,6 +199,30 @@ Refusal SaveTerms(db::Connection& cn, long apoliceMainId, long& comissaoId, cons
     }
     tx.Commit();
     return Refusal::None;
+}
+
+Removal RemoveAgent(db::Connection& cn, long apoliceMainId, long comissaoId, const std::vector<std::string>& shown)
+{
+    db::Transaction tx(cn, db::Transaction::JoinOrBegin, "policies::agents::RemoveAgent");
+    HoldUntilEnd(cn, ContractTermsLock(apoliceMainId));
+    {
+        db::Recordset rs(cn, std::string(AgentsQuery) +
+                                 "WHERE tbClientes_Rarireze_Comissoes.comissao_id =" + std::to_string(comissaoId));
+        if (rs.EOF()) {
+            tx.Rollback();
+            return Removal::Gone;
+        }
+        const AgentRow row{
+            rs["nome_union"].Value(),       rs["base"].Value(),     rs["comissao"].Value(), rs["reducao_base"].Value(),
+            rs["reducao_comissao"].Value(), rs["franquia"].Value(), rs["maximo"].Value(),   rs["minimo"].Value()};
+        if (RowTexts(row) != shown) {
+            tx.Rollback();
+            return Removal::ChangedMeanwhile;
+        }
+    }
+    cn.Execute("DELETE FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = " + std::to_string(comissaoId));
+    tx.Commit();
+    return Removal::Removed;
 }
 
 } // namespace policies::agents

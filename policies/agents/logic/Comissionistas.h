@@ -5,11 +5,13 @@
 // controls ("null" for an empty box or list).
 #include "platform/core/Variant.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace db {
 class Connection;
+class Recordset;
 }
 
 namespace policies::agents {
@@ -54,13 +56,14 @@ std::string MatchQuery(const Terms& terms);
 // Why a save stops, in the order the checks run.
 enum class Refusal {
     None,
-    ContractRight,  // the right to change the contract
-    NoAgent,        // "Tem de selecionar um dos comissionistas."
-    ZeroRate,       // "Não pode definir a comissão com o valor zero (0)."
-    OtherTerms,     // no configuration type shown and no "#0019"
-    CreateRight,    // a new row without "#0040"
-    ChangeRight,    // an existing row without "#0041"
-    DuplicateAgent, // the agent is on the contract already (found inside the write)
+    ContractRight,    // the right to change the contract
+    NoAgent,          // "Tem de selecionar um dos comissionistas."
+    ZeroRate,         // "Não pode definir a comissão com o valor zero (0)."
+    OtherTerms,       // no configuration type shown and no "#0019"
+    CreateRight,      // a new row without "#0040"
+    ChangeRight,      // an existing row without "#0041"
+    DuplicateAgent,   // the agent is on the contract already (found inside the write)
+    ChangedMeanwhile, // the row was changed or removed by another user since the window read it
 };
 struct SaveFacts
 {
@@ -85,8 +88,21 @@ std::string UpdateStatement(long comissaoId, const Terms& terms);
 // Another row of the contract for the agent (the row being changed excluded).
 std::string DuplicateQuery(const std::string& agent, long apoliceMainId, long comissaoId);
 
-// Writes the terms as one transaction (joined when the caller holds one): refuses a duplicate agent,
-// then inserts (comissaoId 0 takes the new id) or updates. DuplicateAgent or None.
-Refusal SaveTerms(db::Connection& cn, long apoliceMainId, long& comissaoId, const Terms& terms);
+// A stored row's terms as one text (the columns the write writes), to tell whether it changed.
+std::string StoredTerms(db::Recordset& rs);
+// The row's terms now; nothing when it is gone.
+std::optional<std::string> StoredTerms(db::Connection& cn, long comissaoId);
+
+// Writes the terms as one transaction (joined when the caller holds one) under the contract's lock:
+// an existing row must still hold the terms loaded (StoredTerms as the window read them), then a
+// duplicate agent is refused, then it inserts (comissaoId 0 takes the new id) or updates.
+// ChangedMeanwhile, DuplicateAgent or None.
+Refusal SaveTerms(db::Connection& cn, long apoliceMainId, long& comissaoId, const Terms& terms,
+                  const std::optional<std::string>& loaded);
+
+// Removes one agent of the contract under the contract's lock, when its row still shows what the
+// list shows (RowTexts); a row already gone is left so.
+enum class Removal { Removed, Gone, ChangedMeanwhile };
+Removal RemoveAgent(db::Connection& cn, long apoliceMainId, long comissaoId, const std::vector<std::string>& shown);
 
 } // namespace policies::agents

@@ -2,6 +2,7 @@
 #include "policies/agents/logic/Comissionistas.h"
 
 #include "db/testing/TestDatabase.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/db/Recordset.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using core::Variant;
 using namespace policies::agents;
@@ -129,25 +131,87 @@ TEST(AgentTerms, TheWriteRefusesAnAgentAlreadyOnTheContractOnBothPaths)
     t.base = "1";
     t.comissao = "0.1235";
     long first = 0;
-    EXPECT_EQ(SaveTerms(cn, 7, first, t), Refusal::None);
+    EXPECT_EQ(SaveTerms(cn, 7, first, t, std::nullopt), Refusal::None);
     EXPECT_GT(first, 0);
     long again = 0;
-    EXPECT_EQ(SaveTerms(cn, 7, again, t), Refusal::DuplicateAgent) << "a new row";
+    EXPECT_EQ(SaveTerms(cn, 7, again, t, std::nullopt), Refusal::DuplicateAgent) << "a new row";
     EXPECT_EQ(again, 0);
     t.agent = "202";
     long second = 0;
-    ASSERT_EQ(SaveTerms(cn, 7, second, t), Refusal::None);
+    ASSERT_EQ(SaveTerms(cn, 7, second, t, std::nullopt), Refusal::None);
     const std::string before = rows();
     EXPECT_EQ(before, std::to_string(first) + ":201:0,1235:Null " + std::to_string(second) + ":202:0,1235:Null ");
 
     t.agent = "201";
-    EXPECT_EQ(SaveTerms(cn, 7, second, t), Refusal::DuplicateAgent) << "an existing row changed to another's agent";
+    EXPECT_EQ(SaveTerms(cn, 7, second, t, StoredTerms(cn, second)), Refusal::DuplicateAgent)
+        << "an existing row changed to another's agent";
     EXPECT_EQ(rows(), before);
     t.agent = "202";
     t.franquia = "0";
-    EXPECT_EQ(SaveTerms(cn, 7, second, t), Refusal::None) << "the row itself is excluded";
+    EXPECT_EQ(SaveTerms(cn, 7, second, t, StoredTerms(cn, second)), Refusal::None) << "the row itself is excluded";
     EXPECT_EQ(rows(), std::to_string(first) + ":201:0,1235:Null " + std::to_string(second) + ":202:0,1235:0 ");
     EXPECT_EQ(cn.TransactionCount(), 0);
+}
+
+TEST(AgentTerms, AChangeOrRemovalOfARowAnotherUserChangedSinceItWasReadWritesNothing)
+{
+    dbschema::TestDatabase database;
+    db::Connection& cn = database.Connection();
+    Terms t;
+    t.agent = "201";
+    t.base = "1";
+    t.comissao = "0.1";
+    const auto stored = [&](long id) { return StoredTerms(cn, id).value_or("gone"); };
+    // What the agents list shows of the row.
+    const auto shown = [&](long id) {
+        db::Recordset rs(cn, std::string(AgentsQuery) +
+                                 "WHERE tbClientes_Rarireze_Comissoes.comissao_id =" + std::to_string(id));
+        return RowTexts({rs["nome_union"].Value(), rs["base"].Value(), rs["comissao"].Value(),
+                         rs["reducao_base"].Value(), rs["reducao_comissao"].Value(), rs["franquia"].Value(),
+                         rs["maximo"].Value(), rs["minimo"].Value()});
+    };
+    const struct
+    {
+        const char* meanwhile; // what another user did after the row was read ("" nothing)
+        Refusal change;
+        Removal removal;
+    } cases[] = {
+        {"", Refusal::None, Removal::Removed},
+        {"UPDATE tbClientes_Rarireze_Comissoes SET comissao = 0.2 WHERE comissao_id = ", Refusal::ChangedMeanwhile,
+         Removal::ChangedMeanwhile},
+        {"DELETE FROM tbClientes_Rarireze_Comissoes WHERE comissao_id = ", Refusal::ChangedMeanwhile, Removal::Gone},
+    };
+    long next = 301; // one agent per row: no row is refused as a duplicate
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        const auto fresh = [&] {
+            long id = 0;
+            t.agent = std::to_string(next++);
+            EXPECT_EQ(SaveTerms(cn, 7, id, t, std::nullopt), Refusal::None);
+            return id;
+        };
+        const auto otherUser = [&](long id) {
+            if (!*c.meanwhile) return;
+            dbschema::FixtureWrites other;
+            cn.Execute(c.meanwhile + std::to_string(id));
+        };
+        long id = fresh();
+        const std::optional<std::string> loaded = StoredTerms(cn, id);
+        otherUser(id);
+        std::string before = stored(id);
+        Terms changed = t;
+        changed.franquia = "5";
+        EXPECT_EQ(SaveTerms(cn, 7, id, changed, loaded), c.change);
+        EXPECT_EQ(stored(id) == before, c.change != Refusal::None) << stored(id);
+
+        id = fresh();
+        const std::vector<std::string> listed = shown(id);
+        otherUser(id);
+        before = stored(id);
+        EXPECT_EQ(RemoveAgent(cn, 7, id, listed), c.removal);
+        EXPECT_EQ(stored(id), c.removal == Removal::ChangedMeanwhile ? before : "gone");
+        EXPECT_EQ(cn.TransactionCount(), 0);
+    }
 }
 
 } // namespace

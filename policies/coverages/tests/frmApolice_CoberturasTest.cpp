@@ -1,8 +1,9 @@
 // The coverages of the policy window, headless: the tree built from a fixture catalogue, the term's
 // own entries and its saved rows; the reset; the save chain's writer, its refusals and failures.
+#include "db/testing/TestEngine.h"
 #include "db/testing/WriteCheck.h"
 #include "policies/coverages/tests/CoverageFixture.h"
-#include "db/testing/TestEngine.h"
+#include "policies/host/WriteLocks.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,48 @@ TEST_F(Coverages, AFailureAtAnyStatementOfTheSaveLeavesTheRowsAsTheyWere)
     EXPECT_EQ(Data.SqlServer().TransactionCount(), 1);
     Data.SqlServer().RollbackTrans();
     Reconnect();
+}
+
+TEST_F(Coverages, ASaveOverRowsAnotherUserChangedSinceTheTreeLoadedWritesNothingAndSaysSo)
+{
+    Saved("2, 5, NULL, NULL, NULL, NULL, NULL, NULL");
+    Load();
+    // The window's own saves do not count as another user's: it saves again without a reload.
+    for (const char* key : {"#6", "#7"}) {
+        Node(key).SetChecked(true);
+        window->SetCobert_Changed(true);
+        ASSERT_TRUE(window->Gravar_Coberturas()) << key;
+    }
+    ASSERT_NE(Rows().find("\n6,~,~,~,~,~,~,~,\n7,~,~,~,~,~,~,~,\n"), std::string::npos) << Rows();
+    const struct
+    {
+        const char* name;
+        const char* meanwhile; // what another user did after the tree loaded, term id appended
+    } cases[] = {
+        {"a coverage added", "INSERT INTO tbClientes_Rarireze_Coberturas (cobertura_id, apolice_id) VALUES (4, "},
+        {"a value changed",
+         "UPDATE tbClientes_Rarireze_Coberturas SET valor = 6 WHERE cobertura_id = 2 AND apolice_id = ("},
+        {"the term deleted", "DELETE FROM tbClientes_Rarireze WHERE apolice_id = ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        component.Execute("DELETE FROM tbClientes_Rarireze_Coberturas WHERE cobertura_id = 4");
+        component.Execute("UPDATE tbClientes_Rarireze_Coberturas SET valor = 5 WHERE cobertura_id = 2");
+        window->Fill_Coberturas(0);
+        component.Execute(c.meanwhile + std::to_string(term) + ")");
+        const std::string before = Rows();
+        Node("#7").SetChecked(false);
+        window->SetCobert_Changed(true);
+        const size_t shown = prompts.Shown().size();
+        prompts.AnswerMsgBox(ui::vbOK, "Este registo foi alterado por outro utilizador");
+        EXPECT_FALSE(window->Gravar_Coberturas());
+        ASSERT_EQ(prompts.Shown().size(), shown + 1);
+        EXPECT_EQ(prompts.Shown().back().text, policies::ChangedMeanwhileText);
+        EXPECT_TRUE(window->Cobert_Changed());
+        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(Data.SqlServer().TransactionCount(), 0);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Coverages, ALoadThatFailsLeavesNoModelForASave)
