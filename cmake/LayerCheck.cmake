@@ -154,3 +154,21 @@ function(lumeno_check_layers)
     endforeach()
   endforeach()
 endfunction()
+
+# Every program built in a tests folder runs under the tests' check of the money writers: a test
+# program through lumeno_test's main, a peer program a test starts through lumeno_peer's.
+function(lumeno_check_test_programs)
+  _lumeno_collect_targets(${PROJECT_SOURCE_DIR} all)
+  foreach(t ${all})
+    get_target_property(type ${t} TYPE)
+    get_target_property(dir ${t} SOURCE_DIR)
+    if(NOT type STREQUAL "EXECUTABLE" OR NOT dir MATCHES "/tests$")
+      continue()
+    endif()
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(NOT "lumeno_test_main" IN_LIST libs AND NOT "lumeno_peer_main" IN_LIST libs)
+      message(FATAL_ERROR "${t} is built in a tests folder but runs outside the check of the money writers: "
+                          "make it with lumeno_test or lumeno_peer")
+    endif()
+  endforeach()
+endfunction()

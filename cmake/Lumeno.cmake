@@ -27,6 +27,17 @@ function(lumeno_library name)
   lumeno_warnings(${name})
 endfunction()
 
+# lumeno_peer(name SOURCES ... DEPS ...): a program a test starts as a second user; it defines
+# PeerMain, and its main runs it under the tests' check of the money writers (db/testing/PeerMain.cpp).
+function(lumeno_peer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumeno_peer_main)
+  # Its functions named in the frames of a breach of the write check.
+  target_link_options(${name} PRIVATE -rdynamic)
+  lumeno_warnings(${name})
+endfunction()
+
 # lumeno_test(name SOURCES ... DEPS ...): one GoogleTest program, each test its own ctest entry,
 # labelled with the program's name; its main judges the run against the deviation list.
 function(lumeno_test name)

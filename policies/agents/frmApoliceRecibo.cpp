@@ -7,12 +7,14 @@
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
 #include "policies/agents/logic/ReceiptCommissions.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/policy_window/frmApolice.h"
 
 using core::Variant;
@@ -147,11 +149,16 @@ void frmApoliceRecibo::Command1_Click(int Index)
             return false;
         }
         if (!Probe(this)) return false;
+        // The split is checked against the receipt as it stands under its money lock, and written in
+        // the same unit: a correction of its commission by another user meanwhile is not split over.
+        db::Connection& cn = Data.SqlServer();
+        db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmApoliceRecibo::Command1_Click");
+        HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
         long tipo_id = 0, apolice_id = 0;
         double stored = 0;
         agents::BasePremiums premiums;
         {
-            db::Recordset rs(Data.SqlServer(), ReceiptQuery(Recibo_ID));
+            db::Recordset rs(cn, ReceiptQuery(Recibo_ID));
             if (!rs.EOF()) {
                 tipo_id = rs["tipo_id"].Value().IsNull() ? 0 : core::CLng(rs["tipo_id"].Value());
                 stored = Number(rs["comissao"].Value());
@@ -161,6 +168,7 @@ void frmApoliceRecibo::Command1_Click(int Index)
             }
         }
         if (agents::TotalChanged(stored, shownTotal)) {
+            tx.Rollback();
             ui::MsgBox("O recibo original foi modificado as comissões totais são agora diferentes. Feche esta janela e "
                        "volte a introduzir as comissões.",
                        ui::vbInformation);
@@ -169,14 +177,14 @@ void frmApoliceRecibo::Command1_Click(int Index)
         if (!Probe(this)) return false;
         commission::Base base;
         {
-            db::Recordset rs(Data.SqlServer(), commission::BaseQuery(apolice_id));
+            db::Recordset rs(cn, commission::BaseQuery(apolice_id));
             base = commission::BaseOf(!rs.EOF(), rs.EOF() ? Variant() : rs["base_id"].Value());
         }
         const agents::CommissionParts fractions = agents::Fractions(base, premiums, parts);
-        Data.SqlServer().Execute(agents::SplitUpdate(modControls::GetControlSQLValue(FXMediacao, cftAmount),
-                                                     modControls::GetControlSQLValue(FXCobranca, cftAmount),
-                                                     modControls::GetControlSQLValue(FXCorretagem, cftAmount),
-                                                     fractions, Recibo_ID));
+        cn.Execute(agents::SplitUpdate(modControls::GetControlSQLValue(FXMediacao, cftAmount),
+                                       modControls::GetControlSQLValue(FXCobranca, cftAmount),
+                                       modControls::GetControlSQLValue(FXCorretagem, cftAmount), fractions, Recibo_ID));
+        tx.Commit();
         RefreshPane(tipo_id, parts, fractions);
         ui::Unload(*this);
         return true;

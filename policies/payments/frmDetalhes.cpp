@@ -158,7 +158,14 @@ void frmDetalhes::Form_Load()
                 FXModo_Pagamento.SetItemData(FXModo_Pagamento.NewIndex(), core::CLng(rs["modo_pag_id"].Value()));
             }
         }
+        const auto loadKind = [&] {
+            db::Recordset rs(cn, "SELECT tipo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
+                                     FormatSQLValue(receipt_, 2));
+            kindLoaded_ = rs.EOF() ? Variant() : rs["tipo_id"].Value();
+        };
+        receipt_ = Recibo_ID;
         if (P_Pagamento_ID == 0) {
+            loadKind();
             receiptPaidLoaded_ = ReceiptPaid(cn);
             FXData.SetValue(modCode::GetServerDate());
             if (FXModo_Pagamento.ListCount() > 0) FXModo_Pagamento.SetListIndex(0);
@@ -172,6 +179,8 @@ void frmDetalhes::Form_Load()
         db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos where p_pagamento_id=" +
                                  FormatSQLValue(P_Pagamento_ID, 2));
         if (rs.EOF()) return true;
+        if (!Missing(rs["recibo_id"].Value())) receipt_ = core::CLng(rs["recibo_id"].Value());
+        loadKind();
         const Variant data = rs["data"].Value();
         FXData.SetValue(Missing(data) ? modCode::GetServerDate() : data);
         const Variant modo = rs["modo_pag_id"].Value();
@@ -212,6 +221,17 @@ Currency frmDetalhes::ReceiptPaid(db::Connection& cn) const
 }
 
 bool frmDetalhes::ReceiptPaidSinceLoaded(db::Connection& cn) const { return ReceiptPaid(cn) != receiptPaidLoaded_; }
+
+frmDetalhes::ReceiptNow frmDetalhes::LockReceipt(db::Connection& cn) const
+{
+    HoldUntilEnd(cn, ReceiptMoneyLock(receipt_));
+    db::Recordset rs(cn, "SELECT recibo_id, tipo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE recibo_id = " +
+                             FormatSQLValue(receipt_, 2));
+    if (rs.EOF()) return ReceiptNow::Gone;
+    const Variant kind = rs["tipo_id"].Value();
+    if (Missing(kind) != Missing(kindLoaded_)) return ReceiptNow::Changed;
+    return Missing(kind) || core::CLng(kind) == core::CLng(kindLoaded_) ? ReceiptNow::AsLoaded : ReceiptNow::Changed;
+}
 
 double frmDetalhes::Excess() const
 {
@@ -291,12 +311,17 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
     const Currency amount = paid - Rounded(vvPagoAnterior);
     const bool transfer = FXCaixa_ID.ListIndex() >= 0 && FXModo_Pagamento.ListIndex() >= 0;
     long id = P_Pagamento_ID;
-    bool concurrent = false;
+    bool concurrent = false, changedReceipt = false;
 
     tivane::PaymentTransfer t;
     const auto writes = [&]() -> bool {
         return Trap("frmDetalhes", "Command1_Click", false, [&] {
-            HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
+            // A receipt gone since loses its instalments too: the row's own check below says so.
+            const ReceiptNow now = LockReceipt(cn);
+            if (now == ReceiptNow::Changed || (now == ReceiptNow::Gone && id == 0)) {
+                (now == ReceiptNow::Changed ? changedReceipt : concurrent) = true;
+                return false;
+            }
             if (id == 0) {
                 // A new row pays the receipt again only if nobody paid it since the window opened (an
                 // import collection, for one, replaces the receipt's rows by its own paid row).
@@ -372,6 +397,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
     const bool ok = WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command1_Click", refused);
     if (refused) transferFailed_ = true;
     if (!ok) {
+        if (changedReceipt) ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
         if (concurrent) AnotherUserPaid();
         return false;
     }
@@ -386,6 +412,7 @@ bool frmDetalhes::SaveDetails()
     long id = P_Pagamento_ID;
     bool concurrent = false;
     db::Transaction tx(cn, db::Transaction::Begin, "frmDetalhes.Command1_Click");
+    HoldUntilEnd(cn, ReceiptMoneyLock(receipt_));
     if (id != 0) {
         db::Recordset rs(cn, "SELECT tbClientes_Rarireze_Recibos_Pagamentos.*, tbClientes_Rarireze_Recibos.recibo_no, "
                              "tbClientes_Rarireze.apolice_no, tbClientes_Rarireze.tipo_id FROM "
@@ -403,7 +430,6 @@ bool frmDetalhes::SaveDetails()
     } else {
         // A new row with nothing paid yet: created with its details in the same unit, unless the receipt
         // was paid since the window opened (the new row would ask the client for it again).
-        HoldUntilEnd(cn, ReceiptMoneyLock(Recibo_ID));
         if (ReceiptPaidSinceLoaded(cn)) {
             tx.Rollback();
             AnotherUserPaid();

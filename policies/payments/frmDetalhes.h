@@ -113,6 +113,12 @@ private:
     bool ReceiptPaidSinceLoaded(db::Connection& cn) const;
     core::Currency receiptPaidLoaded_;
     bool transferFailed_ = false;
+    // The receipt the row belongs to, and its kind when the window loaded it. Read again under the
+    // receipt's lock before a payment is written: a receipt returned or gone since is not paid.
+    enum class ReceiptNow { AsLoaded, Changed, Gone };
+    ReceiptNow LockReceipt(db::Connection& cn) const;
+    long receipt_ = 0;
+    core::Variant kindLoaded_;
 };
 
 } // namespace policies

@@ -393,12 +393,14 @@ bool frmPlanoPag::CloseWrites()
             bool insurerWrite = false, brokerageWrite = false, lockedM1 = false;
             if (insurer) {
                 {
-                    db::Recordset rs(cn, "SELECT p_directo_data, data_pre_liquidacao, tipo_id FROM "
+                    db::Recordset rs(cn, "SELECT p_directo_data, data_pre_liquidacao, tipo_id, p_directo_efectuado FROM "
                                          "tbClientes_Rarireze_Recibos WHERE recibo_id = " +
                                              id);
                     if (rs.EOF()) return true;
                     pre = payments::DecidePreSettlement(ticked, rs["data_pre_liquidacao"].Value());
                     shown.tipoId = rs["tipo_id"].Value();
+                    shown.directoDone = directoDoneShown_;
+                    shown.storedDone = rs["p_directo_efectuado"].Value();
                 }
                 if (!payments::StandsAsShown(shown)) {
                     tx.Rollback();
@@ -419,6 +421,12 @@ bool frmPlanoPag::CloseWrites()
                         facts.newDate = core::CDate(modControls::GetControlDate(FXData_Pag, modControls::cftDate));
                         facts.ticked = FXP_Directo_Efectuado.Value() == ui::vbChecked;
                         facts.lastClosing = modFechos::LastClosedDate(&cn);
+                        // Closings that could not be read refuse the write, saying why.
+                        if (facts.lastClosing == modFechos::FailedClosingDate()) {
+                            tx.Rollback();
+                            ui::MsgBox(modFechos::UnansweredText, ui::vbSystemModal | ui::vbCritical, Seguranca);
+                            return true;
+                        }
                     }
                 }
                 // Decided before anything is written: a refused date leaves the receipt as it was.

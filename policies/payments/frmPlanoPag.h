@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace policies::payments {
@@ -266,6 +267,12 @@ private:
     void FXData_Pag_GotFocus();
     void FXData_Pag_LostFocus();
     void FXData_Pag_Validate(bool& cancel);
+
+    // "Pagamento efectuado:" as the window last read it stored (Fill_Directo) or stored it itself;
+    // nothing until the insurer collection was shown. Its writes hold the receipt to it.
+    std::optional<bool> directoDoneShown_;
+    // The stored p_directo_efectuado differs from what the window shows.
+    bool DirectoDoneChanged(const core::Variant& stored) const;
 
     std::shared_ptr<frmPlanoPag> self_;
     std::shared_ptr<ui::Form> paymentWindow_;

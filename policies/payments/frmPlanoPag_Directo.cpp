@@ -16,8 +16,11 @@
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modFechos.h"
+#include "policies/payments/logic/CollectionClosing.h"
+#include "policies/payments/logic/PaymentUnit.h"
 #include "policies/payments/logic/PlanList.h"
 #include "policies/payments/logic/ReceiptLock.h"
 
@@ -162,7 +165,8 @@ bool frmPlanoPag::Fill_Directo()
             }
 
             // The stored state, shown without the handler's rule and writes.
-            const bool done = !Missing(efectuado) && core::IsNumeric(efectuado) && core::CDbl(efectuado) != 0;
+            const bool done = payments::DirectoDone(efectuado);
+            directoDoneShown_ = done;
             const bool was = FXP_Directo_Efectuado.Value() == ui::vbChecked;
             IgnoringClicks([&] { FXP_Directo_Efectuado.SetValue(done ? ui::vbChecked : ui::vbUnchecked); });
             if (done != was) done ? ShowDirectoDone() : ShowDirectoPending();
@@ -278,41 +282,58 @@ void frmPlanoPag::FXP_Directo_Efectuado_Click()
             SetMousePointer(ui::vbHourglass);
             db::Connection& cn = Data.SqlServer();
             const std::string id = FormatSQLValue(Recibo_ID, 2);
-            if (FXP_Directo_Efectuado.Value() == ui::vbChecked) {
+            const bool done = FXP_Directo_Efectuado.Value() == ui::vbChecked;
+            const bool closedRule = !done && Visible() && !vvLoading;
+            const auto putBack = [&] {
+                SetMousePointer(ui::vbDefault);
+                IgnoringClicks([&] { FXP_Directo_Efectuado.SetValue(done ? ui::vbUnchecked : ui::vbChecked); });
+            };
+            if (closedRule && !Probe(*this)) {
+                SetMousePointer(ui::vbDefault);
+                return true;
+            }
+            // Read again under the receipt's lock: the mark is written only while the receipt stands
+            // with the insurer and marked as this window shows it.
+            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.FXP_Directo_Efectuado_Click");
+            const Variant route = payments::LockReceiptRoute(cn, Recibo_ID);
+            Variant stored, date;
+            {
+                db::Recordset rs(cn, "SELECT p_directo_efectuado, p_directo_data FROM tbClientes_Rarireze_Recibos "
+                                     "WHERE recibo_id = " +
+                                         id);
+                if (!rs.EOF()) {
+                    stored = rs["p_directo_efectuado"].Value();
+                    date = rs["p_directo_data"].Value();
+                }
+            }
+            const bool withBrokerage = !route.IsNull() && (route.IsEmpty() || core::CLng(route) == 0);
+            if (withBrokerage || (directoDoneShown_ && payments::DirectoDone(stored) != *directoDoneShown_)) {
+                tx.Rollback();
+                putBack();
+                ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+                return true;
+            }
+            if (closedRule && !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024")) {
+                if (const auto refusal = payments::ClosedRefusal(modFechos::ClosedDateState(date, &cn))) {
+                    tx.Rollback();
+                    ui::MsgBox(*refusal, ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+                    putBack();
+                    return true;
+                }
+            }
+            if (done) {
                 ShowDirectoDone();
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo_efectuado = 1, data_pre_liquidacao = "
                            "GETDATE() WHERE recibo_id = " +
                            id);
-                SetMousePointer(ui::vbDefault);
-                return true;
+            } else {
+                ShowDirectoPending();
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo_efectuado = 0, data_pre_liquidacao = null "
+                           "WHERE recibo_id = " +
+                           id);
             }
-            if (Visible() && !vvLoading) {
-                if (!Probe(*this)) {
-                    SetMousePointer(ui::vbDefault);
-                    return true;
-                }
-                bool blocked = false;
-                {
-                    db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + id);
-                    blocked = !rs.EOF() &&
-                              !modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
-                              modFechos::IsClosedDate(rs["p_directo_data"].Value(), &cn);
-                }
-                if (blocked) {
-                    ui::MsgBox("Não é possivel realizar o comando! Este registo foi bloqueado." + core::vbLf +
-                                   core::vbCr + core::vbLf + core::vbCr +
-                                   "Não tem permissões para alterar registos dentro do periodo de fecho, contacte o "
-                                   "administrador do sistema para que este lhe estabeleça as permissões necessárias.",
-                               ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
-                    SetMousePointer(ui::vbDefault);
-                    IgnoringClicks([&] { FXP_Directo_Efectuado.SetValue(ui::vbChecked); });
-                    return true;
-                }
-            }
-            ShowDirectoPending();
-            cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET p_directo_efectuado = 0, data_pre_liquidacao = null "
-                       "WHERE recibo_id = " +
-                       id);
+            tx.Commit();
+            directoDoneShown_ = done;
             SetMousePointer(ui::vbDefault);
             return true;
         },

@@ -100,8 +100,9 @@ bool frmPlanoPag::Command2_Click()
             if (!n || *n < 1 || *n > 12) core::Raise(core::errTypeMismatch);
             // Joins the caller's unit (the move back from the insurer): the caller ends it.
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Command2_Click");
-            // Two people generating one plan take turns: the second replaces the first's rows.
-            payments::LockReceiptRoute(cn, Recibo_ID);
+            // Two people generating one plan take turns: the second replaces the first's rows. A
+            // caller's unit took the receipt's lock at its start, before its row.
+            if (tx.Owned()) payments::LockReceiptRoute(cn, Recibo_ID);
             // A row left means another user paid it since the check above: the plan stays as it is.
             if (!DeleteUnpaidRows()) {
                 tx.Rollback();

@@ -23,8 +23,12 @@
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/frmDetalhes.h"
 #include "policies/payments/logic/CollectionClosing.h"
+#include "policies/payments/logic/PaymentUnit.h"
 #include "policies/payments/logic/PlanList.h"
 #include "policies/payments/logic/ReceiptLock.h"
+
+#include <optional>
+#include <string>
 
 using core::Variant;
 using modData::FormatSQLValue;
@@ -411,13 +415,12 @@ bool frmPlanoPag::Fill_Plano()
                                     core::CDbl(ppValor) != 0;
             const auto orZero = [](const Variant& v) { return Missing(v) ? 0.0 : core::CDbl(v); };
             if (!storedPlan) {
-                if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
-                    modFechos::IsClosedDate(rs["p_directo_data"].Value(), &cn)) {
-                    ui::MsgBox("Não é possivel realizar o comando! Este registo foi bloqueado." + core::vbLf + core::vbCr +
-                                   core::vbLf + core::vbCr +
-                                   "Não tem permissões para alterar registos dentro do periodo de fecho, contacte o "
-                                   "administrador do sistema para que este lhe estabeleça as permissões necessárias.",
-                               ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
+                const std::optional<std::string> closed =
+                    modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024")
+                        ? std::nullopt
+                        : payments::ClosedRefusal(modFechos::ClosedDateState(rs["p_directo_data"].Value(), &cn));
+                if (closed) {
+                    ui::MsgBox(*closed, ui::vbSystemModal | ui::vbCritical, "Sistema de Segurança");
                     SetMousePointer(ui::vbDefault);
                     result = false;
                     PutBackOption(Option1);
@@ -522,7 +525,8 @@ bool frmPlanoPag::Limpar_Plano()
             const std::string id = FormatSQLValue(Recibo_ID, 2);
             {
                 db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag.Limpar_Plano");
-                payments::LockReceiptRoute(cn, Recibo_ID);
+                // A caller's unit took the receipt's lock at its start, before its row.
+                if (tx.Owned()) payments::LockReceiptRoute(cn, Recibo_ID);
                 if (!ClearUnpaidPlan()) {
                     tx.Rollback();
                     ui::MsgBox("Não é possível apagar o plano, porque já existem pagamentos registados.",

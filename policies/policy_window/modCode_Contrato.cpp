@@ -6,6 +6,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
@@ -50,14 +51,20 @@ bool ActualizarContrato(long Apolice_ID, bool Silent, frmApolice* Frm)
 
             db::Connection& cn = Data.SqlServer();
             const std::string id = FormatSQLValue(Apolice_ID, 2);
-            // The premiums follow every receipt of the term: a second recomputation of the term in a unit
-            // of its own waits for the first's to end, then reads the receipts that one added.
-            if (cn.TransactionCount() > 0) HoldUntilEnd(cn, TermPremiumsLock(Apolice_ID));
+            // The premiums follow every receipt of the term, in the caller's unit or one of its own. A
+            // unit of its own takes the term's lock; a caller's unit took it before its receipt's, as
+            // the locks' order has it. Either holds the term's row to the end of the unit: a second
+            // recomputation of the term waits for the first's unit to end, then reads the receipts
+            // that one added.
+            db::Transaction tx(cn, db::Transaction::JoinOrBegin, "ActualizarContrato");
+            if (tx.Owned()) HoldUntilEnd(cn, TermPremiumsLock(Apolice_ID));
 
             // Instalments a year of the term's payment form.
             long N = 1;
             {
-                db::Recordset rs(cn, "SELECT Forma_Pagamento_ID FROM tbClientes_Rarireze WHERE apolice_id=" + id);
+                db::Recordset rs(cn, "SELECT Forma_Pagamento_ID FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE "
+                                     "apolice_id=" +
+                                         id);
                 const Variant forma = rs.EOF() ? Variant::Null() : rs["Forma_Pagamento_ID"].Value();
                 if (!forma.IsNull() && core::CLng(forma) != 0) {
                     db::Recordset fr(cn, "SELECT fraccionamento FROM tbClientes_Rarireze_Formas_Pagamento WHERE "
@@ -150,6 +157,7 @@ bool ActualizarContrato(long Apolice_ID, bool Silent, frmApolice* Frm)
                 if (sums.value[k] > Currency())
                     cn.Execute("UPDATE tbClientes_Rarireze SET " + std::string(targets[k]) + " = " +
                                FormatSQLValue(sums.value[k], 2) + " WHERE apolice_id = " + id);
+            tx.Commit();
 
             if (Frm) {
                 // The window's own write: its loaded premiums are the new ones.

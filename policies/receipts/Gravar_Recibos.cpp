@@ -246,15 +246,17 @@ void DropUnsavedRow(ui::ListView& list, ui::Frame& pane, const std::function<voi
 
 void ChangeSigns(frmApolice& w) { Call(w.Recibos.ChangeSignsChanged); }
 
-// Someone else saved the stored receipt since the window loaded it: nothing was written. The user
-// is told so; the edits stay in the pane unless he asks for the receipt as it now is.
+// Someone else saved the stored receipt since the window loaded it, or stored the new one under its
+// number: nothing was written. The user is told so; the edits stay in the pane unless he asks for
+// the receipts as they now are.
 void ChangedByAnother(frmApolice& w, ReceiptKind kind, ui::ListView& list, const std::string& message,
-                      bool& changed, bool& devolucao)
+                      bool& changed, bool& devolucao, bool& isNew)
 {
     if (ui::MsgBox(message + "\n\n" + ReloadQuestion, ui::vbExclamation | ui::vbYesNo, w.Caption()) != ui::vbYes)
         return;
     changed = false;
     devolucao = false;
+    isNew = false;
     Refresh(w, kind, list, false, 0);
     ChangeSigns(w);
 }
@@ -339,7 +341,7 @@ bool Gravar_Premios(frmApolice& w)
         ErrorText(w));
     w.SetMousePointer(ui::vbDefault);
     if (!r.Saved) {
-        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Premio, w.ListView1, r.ChangedByAnother, w.RcChanged, p.Recibo_Changed_Devolucao);
+        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Premio, w.ListView1, r.ChangedByAnother, w.RcChanged, p.Recibo_Changed_Devolucao, w.RcNew);
         return false;
     }
     w.RcNew = false;
@@ -381,7 +383,7 @@ bool Gravar_Estornos(frmApolice& w)
         ErrorText(w));
     w.SetMousePointer(ui::vbDefault);
     if (!r.Saved) {
-        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Estorno, w.ListView3, r.ChangedByAnother, w.EsChanged, p.Estorno_Changed_Devolucao);
+        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Estorno, w.ListView3, r.ChangedByAnother, w.EsChanged, p.Estorno_Changed_Devolucao, w.EsNew);
         return false;
     }
     w.EsNew = false;
@@ -410,7 +412,7 @@ bool Gravar_Sinistros(frmApolice& w)
     const modRecibos::WriteResult r = modRecibos::Write(ReceiptKind::Sinistro, v, {}, w.Caption(), ErrorText(w));
     w.SetMousePointer(ui::vbDefault);
     if (!r.Saved) {
-        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Sinistro, w.ListView5, r.ChangedByAnother, p.SnChanged, p.Sinistro_Changed_Devolucao);
+        if (!r.ChangedByAnother.empty()) ChangedByAnother(w, ReceiptKind::Sinistro, w.ListView5, r.ChangedByAnother, p.SnChanged, p.Sinistro_Changed_Devolucao, w.SnNew);
         return false;
     }
     w.SnNew = false;

@@ -72,9 +72,10 @@ void frmPlanoPag_Creditos::Command2_Click()
         db::Connection& cn = Data.SqlServer();
         payments::CreditOutcome outcome = payments::CheckCredit(payments::RowPaid(cn, P_Pagamento_ID), *amount);
         if (outcome == payments::CreditOutcome::Written) {
+            const long recibo = payments::InstalmentReceipt(cn, P_Pagamento_ID);
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, "frmPlanoPag_Creditos.Command2_Click");
             outcome = payments::WriteCredit(
-                cn, {Contacto_ID, P_Pagamento_ID, FXOrigem_ID.ItemData(FXOrigem_ID.ListIndex()), *amount});
+                cn, {Contacto_ID, P_Pagamento_ID, FXOrigem_ID.ItemData(FXOrigem_ID.ListIndex()), *amount, recibo});
             if (outcome != payments::CreditOutcome::Written) {
                 tx.Rollback();
             } else {

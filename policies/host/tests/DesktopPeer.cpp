@@ -4,7 +4,6 @@
 //   "ok <value> <transaction count>", "failed <transaction count> <message>" (a writer that gave up)
 //   or "error <number> <native> <transaction count> <description>".
 #include "DesktopSteps.h"
-#include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
@@ -53,9 +52,8 @@ std::string Rest(std::istringstream& in)
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;

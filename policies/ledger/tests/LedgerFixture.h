@@ -5,6 +5,10 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
 #include "platform/ui/testing/ScriptedPrompts.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/ledger/modCode_Ledger.h"
 
@@ -59,5 +63,18 @@ protected:
                Text("SELECT debito" + where) + " " + Text("SELECT credito" + where);
     }
 };
+
+// One leg as a receipt's writer posts it: in its unit, under the receipt's money lock (here a unit
+// of its own, committed when the leg succeeds).
+inline bool Leg(long contacto, long tipo, long related, core::Currency debito, core::Currency credito,
+                const std::string& descrit)
+{
+    db::Connection& cn = policies::Data.SqlServer();
+    db::Transaction tx(cn, db::Transaction::JoinOrBegin, "receipt save");
+    policies::HoldUntilEnd(cn, policies::ReceiptMoneyLock(related));
+    const bool ok = policies::modCode::WriteInContasCorrentes(contacto, tipo, related, debito, credito, descrit);
+    if (ok) tx.Commit();
+    return ok;
+}
 
 } // namespace ledgertest

@@ -118,7 +118,7 @@ TEST_F(PostingSequences, BooksStayBalancedWhateverFails)
                 break;
             case 2: // legs written and then abandoned by their caller
                 for (std::size_t i = 0; i + 1 < m.Legs.size(); ++i)
-                    ASSERT_TRUE(WriteInContasCorrentes(m.Legs[i].Contacto_ID, tipo, -related, m.Legs[i].Debito,
+                    ASSERT_TRUE(Leg(m.Legs[i].Contacto_ID, tipo, -related, m.Legs[i].Debito,
                                                        m.Legs[i].Credito, "abandonado"));
                 break;
             default:

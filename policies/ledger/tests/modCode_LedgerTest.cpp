@@ -114,13 +114,13 @@ TEST_F(Postings, TwoLegMovementWritesItsRowsTotalsAndOneBalancedEntry)
 TEST_F(Postings, LegsAreCountedByTheirTypeAndTheLastOnePosts)
 {
     // A two-leg type: the first call waits, the second posts.
-    EXPECT_TRUE(WriteInContasCorrentes(client, 3, 5, Currency(), Cents(1000), "Recibo nº 5"));
+    EXPECT_TRUE(Leg(client, 3, 5, Currency(), Cents(1000), "Recibo nº 5"));
     EXPECT_TRUE(PendingPosting.InProgress);
     EXPECT_EQ(PendingPosting.LegsExpected, 2);
     EXPECT_EQ(PendingPosting.Valor1, Cents(1000)) << "a leg without debit counts by its credit";
     EXPECT_EQ(PendingPosting.Descrit, "'Recibo nº 5'");
     EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), 0);
-    EXPECT_TRUE(WriteInContasCorrentes(insurer, 3, 5, Cents(1000), Currency(), "Recibo nº 5"));
+    EXPECT_TRUE(Leg(insurer, 3, 5, Cents(1000), Currency(), "Recibo nº 5"));
     EXPECT_FALSE(PendingPosting.InProgress);
     EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), 1);
     EXPECT_EQ(Line(1), "2111 0000123 0 10") << "code 3: the client's line is a credit";
@@ -281,10 +281,10 @@ TEST_F(Postings, ConfigurationFaultsStopTheEventWithTheirMessage)
     EXPECT_TRUE(capture.Reports().empty());
 
     // The type row gone between the legs: the posting's own message.
-    ASSERT_TRUE(WriteInContasCorrentes(client, 1, 1, Cents(100), Currency(), "x"));
+    ASSERT_TRUE(Leg(client, 1, 1, Cents(100), Currency(), "x"));
     component.Execute("DELETE FROM tbContactos_ContasCorrentes_Tipos WHERE tipo_id = 1");
     prompts.AnswerMsgBox(ui::vbOK, "ERRO 004");
-    EXPECT_FALSE(WriteInContasCorrentes(insurer, 1, 1, Currency(), Cents(100), "x"));
+    EXPECT_FALSE(Leg(insurer, 1, 1, Currency(), Cents(100), "x"));
     EXPECT_EQ(prompts.Shown().back().text, "ERRO 004: não foi possível abrir o tipo do lançamento na conta POC.." + Tail);
 }
 
@@ -292,20 +292,20 @@ TEST_F(Postings, AFailedOrAbandonedLegNeverPairsWithTheNextMovement)
 {
     // A first leg whose type is missing leaves no movement in progress.
     prompts.AnswerMsgBox(ui::vbOK, "ERRO 001");
-    EXPECT_FALSE(WriteInContasCorrentes(client, 901, 1, Cents(100), Currency(), "x"));
+    EXPECT_FALSE(Leg(client, 901, 1, Cents(100), Currency(), "x"));
     EXPECT_FALSE(PendingPosting.InProgress);
 
     // A movement abandoned after its first leg: the next event starts afresh.
-    ASSERT_TRUE(WriteInContasCorrentes(client, 1, 2, Cents(300), Currency(), "abandonado"));
+    ASSERT_TRUE(Leg(client, 1, 2, Cents(300), Currency(), "abandonado"));
     ASSERT_TRUE(PostMovement(Premium(3, Cents(400))));
     EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), 1);
     EXPECT_EQ(Money("SELECT valor FROM tbPOC_Lancamentos"), Cents(400));
     EXPECT_EQ(Count("FROM tbPOC_Lancamentos_Details WHERE related_id = 3"), 2);
 
     // A database error on a leg (the totals table gone) fails the leg and drops the movement.
-    ASSERT_TRUE(WriteInContasCorrentes(client, 1, 4, Cents(300), Currency(), "x"));
+    ASSERT_TRUE(Leg(client, 1, 4, Cents(300), Currency(), "x"));
     component.Execute("DROP TABLE tbContactos_Totais_Acumulados");
-    EXPECT_FALSE(WriteInContasCorrentes(insurer, 1, 4, Currency(), Cents(300), "x"));
+    EXPECT_FALSE(Leg(insurer, 1, 4, Currency(), Cents(300), "x"));
     EXPECT_FALSE(PendingPosting.InProgress);
     ASSERT_EQ(capture.Reports().size(), 1u);
     EXPECT_EQ(capture.Reports()[0].object, "modCode");
@@ -319,6 +319,7 @@ TEST_F(Postings, AnEventInsideTheCallersTransactionLeavesItToTheCaller)
     db::Connection& cn = Data.SqlServer();
     {
         db::Transaction tx(cn, db::Transaction::Begin, "receipt save");
+        HoldUntilEnd(cn, ReceiptMoneyLock(1));
         ASSERT_TRUE(PostMovement(Premium(1, Cents(100))));
         EXPECT_EQ(cn.TransactionCount(), 1) << "still the caller's";
         prompts.AnswerMsgBox(ui::vbOK, "ERRO 001");
@@ -330,6 +331,7 @@ TEST_F(Postings, AnEventInsideTheCallersTransactionLeavesItToTheCaller)
     EXPECT_EQ(Count("FROM tbPOC_Lancamentos"), 0);
     {
         db::Transaction tx(cn, db::Transaction::Begin, "receipt save");
+        HoldUntilEnd(cn, ReceiptMoneyLock(1));
         ASSERT_TRUE(PostMovement(Premium(1, Cents(100))));
         tx.Commit();
     }
@@ -401,8 +403,8 @@ TEST_F(Postings, TwoPeoplePostingAtOnceKeepTheirLinesTotalsAndSubAccountsApart)
         other.Open(component.database.ConnectionString());
 
         BeginPostingEvent();
-        EXPECT_TRUE(WriteInContasCorrentes(client, 1, 1, Cents(100), Currency(), "Recibo nº R1")) << table << (started ? " (started)" : "");
-        EXPECT_TRUE(WriteInContasCorrentes(insurer, 1, 1, Currency(), Cents(100), "Recibo nº R1")) << table << (started ? " (started)" : "");
+        EXPECT_TRUE(Leg(client, 1, 1, Cents(100), Currency(), "Recibo nº R1")) << table << (started ? " (started)" : "");
+        EXPECT_TRUE(Leg(insurer, 1, 1, Currency(), Cents(100), "Recibo nº R1")) << table << (started ? " (started)" : "");
         interleaving.Finish();
 
         for (long contact : {client, insurer})
@@ -561,7 +563,9 @@ TEST_F(Postings, AChangedTotalIsOneEntryAtTheTermsInsurer)
     change.Anulacao_Tipo_ID = change.Emissao_Tipo_ID = 0;
     const long rows = Count("FROM tbContactos_ContasCorrentes");
     {
-        db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "test");
+        // A stored receipt's change is posted in its save's unit, under the receipt's money lock.
+        db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "receipt save");
+        HoldUntilEnd(Data.SqlServer(), ReceiptMoneyLock(701));
         EXPECT_THROW(PostReceiptChange(change), core::RuntimeError);
     }
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), rows);

@@ -34,13 +34,6 @@ Currency Scalar(db::Connection& cn, const std::string& sql, const char* column)
     return rs.EOF() ? Currency() : Amount(rs[column].Value());
 }
 
-Variant RowReceipt(db::Connection& cn, long pPagamentoId)
-{
-    db::Recordset rs(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
-                             Id(pPagamentoId));
-    return rs.EOF() ? Variant() : rs["recibo_id"].Value();
-}
-
 CreditUseBounds Bounds(Currency balance, Currency debt)
 {
     return {balance, debt, debt < balance ? debt : balance};
@@ -83,6 +76,13 @@ bool PostClientMovement(long tipo, long contactoId, const Variant& reciboId, Cur
 
 } // namespace
 
+long InstalmentReceipt(db::Connection& cn, long pPagamentoId)
+{
+    db::Recordset rs(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                             Id(pPagamentoId));
+    return rs.EOF() || Missing(rs["recibo_id"].Value()) ? 0 : core::CLng(rs["recibo_id"].Value());
+}
+
 Currency CreditBalance(db::Connection& cn, long contactoId)
 {
     return Scalar(cn, "SELECT SUM(credito) - SUM(debito) as saldo FROM tbClientes_Creditos_Caixa WHERE contacto_id = " +
@@ -108,18 +108,6 @@ Currency RowPaid(db::Connection& cn, long pPagamentoId)
     return Scalar(cn, "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + Id(pPagamentoId),
                   "pago");
 }
-
-namespace {
-
-Currency RowPaidLocked(db::Connection& cn, long pPagamentoId)
-{
-    return Scalar(cn,
-                  "SELECT p_pagamento_id, pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE "
-                  "p_pagamento_id = " + Id(pPagamentoId),
-                  "pago");
-}
-
-} // namespace
 
 Currency ProposedCredit(db::Connection& cn, long reciboId, long pPagamentoId)
 {
@@ -175,14 +163,18 @@ CreditOutcome CheckCredit(Currency paid, Currency amount)
 
 CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts)
 {
-    const Variant recibo = RowReceipt(cn, facts.pPagamentoId);
+    // The receipt's money, then the client's credit, as every writer of either takes them; what
+    // another user took off the row meanwhile is read again under them.
+    if (facts.reciboId != 0) HoldUntilEnd(cn, ReceiptMoneyLock(facts.reciboId));
+    LockClientCredit(cn, facts.contactoId);
+    if (InstalmentReceipt(cn, facts.pPagamentoId) != facts.reciboId) return CreditOutcome::NoRow;
+    const Variant recibo = facts.reciboId != 0 ? Variant(facts.reciboId) : Variant::Null();
+    const CreditOutcome checked = CheckCredit(RowPaid(cn, facts.pPagamentoId), facts.amount);
+    if (checked != CreditOutcome::Written) return checked;
     cn.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, "
                "credito, p_pagamento_id) VALUES (" +
                Id(facts.contactoId) + "," + FormatSQLValue(recibo, 2) + ", 1, " + Id(facts.origemId) +
                ", GETDATE(), 0, " + Money(facts.amount) + ", " + Id(facts.pPagamentoId) + ")");
-    // Read again under the row's lock: what another user took off the row meanwhile counts.
-    const CreditOutcome checked = CheckCredit(RowPaidLocked(cn, facts.pPagamentoId), facts.amount);
-    if (checked != CreditOutcome::Written) return checked;
     long changed = 0;
     cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) - " + Money(facts.amount) +
                    " WHERE p_pagamento_id = " + Id(facts.pPagamentoId),
@@ -248,6 +240,8 @@ Currency CreditHeldByRow(db::Connection& cn, long pPagamentoId, Currency pago)
 
 bool RestoreCredit(db::Connection& cn, long contactoId, long reciboId, long pPagamentoId, Currency amount)
 {
+    // The caller holds the receipt's money; the client's credit is the next lock of the order.
+    LockClientCredit(cn, contactoId);
     cn.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, "
                "credito, p_pagamento_id) VALUES (" +
                Id(contactoId) + "," + Id(reciboId) + ", 1, null, GETDATE(), 0, " + Money(amount) + ", " +

@@ -4,9 +4,9 @@
 // writes of both, and what of an instalment's payment came from the credit.
 //
 // A credit row (tipo_id 1) holds its amount in credito, a use (tipo_id 2) in debito; each carries the
-// instalment whose pago it changed. The writers join the caller's transaction and read what they
-// check again after their first write, so two users cannot credit more than was paid or spend the
-// same credit twice.
+// instalment whose pago it changed. The writers join the caller's transaction, take the receipt's
+// money lock and then the client's contact row, and read what they check under them, so two users
+// cannot credit more than was paid or spend the same credit twice.
 #include "platform/core/Currency.h"
 
 namespace db {
@@ -41,13 +41,18 @@ CreditUseBounds CreditUseLimit(db::Connection& cn, long contactoId, long reciboI
 // part, until the plan adds up to the receipt's total or nothing unpaid is left.
 void TrimPlan(db::Connection& cn, long reciboId);
 
-// Part of an instalment's payment moved to the client's credit, inside the caller's transaction.
+// The receipt an instalment belongs to; 0 when the instalment is gone or has none.
+long InstalmentReceipt(db::Connection& cn, long pPagamentoId);
+
+// Part of an instalment's payment moved to the client's credit, inside the caller's transaction and
+// before anything else there touches the money: its locks come first.
 struct CreditFacts
 {
     long contactoId = 0;
     long pPagamentoId = 0;
     long origemId = 0;
     core::Currency amount; // to the cent, above 0
+    long reciboId = 0;     // InstalmentReceipt, read before the transaction; another one now: NoRow
 };
 enum class CreditOutcome {
     Written,

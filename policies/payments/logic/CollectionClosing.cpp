@@ -26,7 +26,13 @@ bool StandsAsShown(const ShownCollection& s)
     const long kind = missing(s.tipoId) ? 0 : core::CLng(s.tipoId);
     const bool routed = IsPlanKind(s.tipoId) || kind == 3 || kind == 5 || kind == 7 || kind == 8;
     const bool withInsurer = missing(s.storedRoute) || core::CLng(s.storedRoute) != 0;
-    return !routed || withInsurer == s.insurer;
+    if (routed && withInsurer != s.insurer) return false;
+    return !s.insurer || !s.directoDone || DirectoDone(s.storedDone) == *s.directoDone;
+}
+
+bool DirectoDone(const core::Variant& efectuado)
+{
+    return !efectuado.IsNull() && !efectuado.IsEmpty() && core::IsNumeric(efectuado) && core::CDbl(efectuado) != 0;
 }
 
 InsurerClosing DecideInsurerClosing(const InsurerClosingFacts& f)

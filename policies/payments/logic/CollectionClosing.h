@@ -3,6 +3,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
+#include <optional>
+
 namespace policies::payments {
 
 // Premiums, advance, provisional and returned premiums, reimbursements and returned ones: the client
@@ -15,13 +17,20 @@ bool IsPlanKind(const core::Variant& tipoId);
 // of the plan kinds, refunds and indemnities as the options change, so a route that differs for
 // those was moved by another user (or an import) since; the route of any other kind the window
 // never moves, and it is not held to it.
+// With the insurer, the receipt's collection mark ("Pagamento efectuado:") is held to what the
+// window last read or stored too: the closing writes the box over it.
 struct ShownCollection
 {
-    bool insurer = false;      // the insurer option is selected
-    core::Variant tipoId;      // the receipt's kind, as stored
-    core::Variant storedRoute; // p_directo, as stored now
+    bool insurer = false;            // the insurer option is selected
+    core::Variant tipoId;            // the receipt's kind, as stored
+    core::Variant storedRoute;       // p_directo, as stored now
+    std::optional<bool> directoDone; // p_directo_efectuado as the window knows it; nothing: not held
+    core::Variant storedDone;        // p_directo_efectuado, as stored now
 };
 bool StandsAsShown(const ShownCollection& shown);
+
+// p_directo_efectuado says the insurer collected the receipt: a number other than 0.
+bool DirectoDone(const core::Variant& efectuado);
 
 // The insurer collection's write on closing, or why not.
 enum class InsurerClosing {

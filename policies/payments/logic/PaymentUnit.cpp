@@ -51,4 +51,14 @@ std::string ClosedPeriodText()
            "para que este lhe estabeleça as permissões necessárias.";
 }
 
+std::optional<std::string> ClosedRefusal(modFechos::ClosedState state)
+{
+    switch (state) {
+    case modFechos::ClosedState::Open: return std::nullopt;
+    case modFechos::ClosedState::Unanswered: return std::string(modFechos::UnansweredText);
+    case modFechos::ClosedState::Closed: break;
+    }
+    return ClosedPeriodText();
+}
+
 } // namespace policies::payments

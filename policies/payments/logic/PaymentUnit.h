@@ -2,8 +2,10 @@
 // A payment's local writes and its bank transfer as one unit, and the texts the collection windows
 // show around it. Shared by the payment window and the collection window's single payment.
 #include "policies/accounting/modSegurosTivaneAccess.h"
+#include "policies/ledger/modFechos.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace db {
@@ -33,5 +35,9 @@ inline constexpr const char* CashBoxLockedTitle = "Movimento de Caixa";
 
 // A change inside the closed period by a user without the right, titled "Sistema de Segurança".
 std::string ClosedPeriodText();
+
+// The refusal of a date the closed-period rule holds: the closed period, or closings that could not
+// be read because the connection failed, which refuse as well but say why. Nothing for an open date.
+std::optional<std::string> ClosedRefusal(modFechos::ClosedState state);
 
 } // namespace policies::payments

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -81,7 +82,11 @@ TEST_F(ClientCredit, TheTrimLowersOnlyUnpaidPartsUntilThePlanMeetsTheTotal)
     for (const auto& c : cases) {
         const long recibo = Receipt(c.total);
         for (const auto& [valor, pago] : c.rows) Row(recibo, valor, pago);
+        // As the credit calls it: in its unit, under the receipt's money lock.
+        db::Transaction tx(Cn(), db::Transaction::Begin, "test");
+        policies::HoldUntilEnd(Cn(), policies::ReceiptMoneyLock(recibo));
         policies::payments::TrimPlan(Cn(), recibo);
+        tx.Commit();
         EXPECT_EQ(Valores(recibo), c.after) << c.what;
     }
 }
@@ -149,7 +154,7 @@ TEST_F(ClientCredit, RandomCreditsAndUsesKeepTheBalanceAndThePaidAmountsSound)
         db::Transaction tx(Cn(), db::Transaction::Begin, "test");
         bool ok;
         if (random() % 2) {
-            ok = pay::WriteCredit(Cn(), {client, row, origem, amount}) == pay::CreditOutcome::Written;
+            ok = pay::WriteCredit(Cn(), {client, row, origem, amount, recibo}) == pay::CreditOutcome::Written;
         } else {
             pay::CreditUseBounds bounds;
             ok = pay::WriteCreditUse(Cn(), {client, recibo, row, amount}, bounds) == pay::CreditUseOutcome::Written;

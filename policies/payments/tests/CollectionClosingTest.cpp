@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using core::Variant;
 using policies::payments::InsurerClosing;
 using policies::payments::PreSettlement;
@@ -109,6 +111,36 @@ TEST(CollectionClosing, AReceiptMovedByAnotherUserNoLongerStandsAsShown)
         shown.insurer = c.insurer;
         shown.tipoId = c.tipo;
         shown.storedRoute = c.route;
+        EXPECT_EQ(policies::payments::StandsAsShown(shown), c.stands) << c.name;
+    }
+}
+
+// With the insurer, the collection mark as stored now against the one the window read or stored.
+TEST(CollectionClosing, AMarkChangedByAnotherUserNoLongerStandsAsShown)
+{
+    const Variant null = Variant::Null(), zero = Variant(0L), one = Variant(1L);
+    const struct
+    {
+        const char* name;
+        bool insurer;
+        std::optional<bool> shown;
+        Variant stored;
+        bool stands;
+    } cases[] = {
+        {"pending, as shown", true, false, zero, true},
+        {"collected by another user", true, false, one, false},
+        {"undone by another user", true, true, zero, false},
+        {"an empty mark counts as pending", true, false, null, true},
+        {"no mark read yet", true, std::nullopt, one, true},
+        {"the brokerage's closing writes no mark", false, false, one, true},
+    };
+    for (const auto& c : cases) {
+        policies::payments::ShownCollection shown;
+        shown.insurer = c.insurer;
+        shown.tipoId = Variant(1L);
+        shown.storedRoute = c.insurer ? one : zero;
+        shown.directoDone = c.shown;
+        shown.storedDone = c.stored;
         EXPECT_EQ(policies::payments::StandsAsShown(shown), c.stands) << c.name;
     }
 }

@@ -11,9 +11,23 @@
 //   payout <recibo> <contacto> <seguradora> <dd-mm-yyyy> <login> <password>
 //                                                     a refund paid to the client in one go (the login
 //                                                     and password the accounting link uses)
+//   mark <recibo> <contacto> <seguradora> hold|-        "Pagamento efectuado:" of the insurer's
+//                                                     collection clicked in the collection window, open
+//                                                     since "ready"; with hold it stops once it has read
+//                                                     the receipt under its lock
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
 //   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
+//   return <recibo> hold|-                               the policy window's "Devolver" of the premium,
+//                                                     every question answered Yes; with hold it stops
+//                                                     once it has read the receipt's paid instalments
+//   pay <recibo> <instalment> <contacto> <login> <password> hold|-
+//                                                     the payment window of the instalment, its debt
+//                                                     paid now and OK pressed; with hold it stops once
+//                                                     it has read the instalment under the receipt's lock
+// A stop answers "held" and goes on at the next line.
 #include "common/modEncriptSerial.h"
+#include "db/testing/HoldingSession.h"
+#include "db/testing/TestEngine.h"
 #include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
@@ -22,8 +36,13 @@
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
+#include "platform/db/Recordset.h"
+#include "policies/host/modCode.h"
+#include "policies/payments/frmDetalhes.h"
 #include "policies/payments/frmPlanoPag.h"
 #include "policies/payments/logic/ClientCredit.h"
+#include "policies/policy_window/modCode_Window.h"
+#include "policies/receipts/logic/ReceiptCommands.h"
 
 #include <cstdio>
 #include <functional>
@@ -34,15 +53,59 @@
 
 namespace pay = policies::payments;
 
-int main(int argc, char** argv)
+namespace {
+
+// The user answers Yes to every question and reads every message.
+class YesPrompts : public ui::UnattendedPrompts
 {
-    dbschema::CheckPeerWrites(argv[0]);
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override
+    {
+        UnattendedPrompts::MsgBox(prompt, buttons, title);
+        const int set = buttons & 7;
+        return set == ui::vbYesNo || set == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK;
+    }
+};
+
+// The policy window's command context on the premium's row, its term shown.
+policies::modRecibos::CommandContext ReceiptRow(long id)
+{
+    db::Recordset rs(policies::Data.SqlServer(),
+                     "SELECT r.apolice_id, r.contacto_id, r.recibo_no, t.apolice_main_id, t.seguradora_id, "
+                     "t.apolice_no FROM tbClientes_Rarireze_Recibos r JOIN tbClientes_Rarireze t ON t.apolice_id = "
+                     "r.apolice_id WHERE r.recibo_id = " +
+                         std::to_string(id));
+    const auto number = [&](const char* c) { return core::CLng(rs[c].ValueOr(core::Variant(0L))); };
+    const auto text = [&](const char* c) { return core::CStr(rs[c].ValueOr(core::Variant(std::string()))); };
+    policies::modRecibos::CommandContext c;
+    c.Apolice_ID = number("apolice_id");
+    c.Apolice_Main_ID = number("apolice_main_id");
+    c.Contacto_ID = number("contacto_id");
+    c.Seguradora_ID = number("seguradora_id");
+    c.Apolice_No = text("apolice_no");
+    c.Caption = "Apólice";
+    c.HasRows = true;
+    c.RowKey = "#" + std::to_string(id);
+    c.RowNumber = text("recibo_no");
+    c.RowTag = 1;
+    c.ContractUpdate = [](long apolice) { return policies::modCode::ActualizarContrato(apolice, true, nullptr); };
+    return c;
+}
+
+} // namespace
+
+int PeerMain(int argc, char** argv)
+{
     const std::vector<std::string> a(argv, argv + argc);
     if (a.size() < 4) {
         std::fprintf(stderr, "usage: %s <connection string> <user> <action> <arguments>...\n", argv[0]);
         return 2;
     }
-    ui::UnattendedPrompts prompts;
+    dbschema::BackendWrap wrap(
+        dbschema::TestProvider(), [](db::Backend& engine, const db::ConnectionSettings& settings) {
+            return std::unique_ptr<db::Session>(std::make_unique<dbschema::HoldingSession>(engine.Open(settings)));
+        });
+    YesPrompts prompts;
     policies::testing::ResetComponent();
     policies::testing::ConnectComponent(a[1], a[2]);
     const auto number = [&](std::size_t i) { return std::stol(a.at(i)); };
@@ -55,7 +118,9 @@ int main(int argc, char** argv)
         policies::Data.strSQLUser = a[8];
         policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[9], policies::Data.texts);
     }
-    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear" || a[3] == "close") && a.size() == 8) || payout) {
+    if (((a[3] == "plan" || a[3] == "route" || a[3] == "clear" || a[3] == "close" || a[3] == "mark") &&
+         a.size() == 8) ||
+        payout) {
         window = std::make_shared<policies::frmPlanoPag>();
         window->Recibo_ID = number(4);
         window->Contacto_ID = number(5);
@@ -79,6 +144,17 @@ int main(int argc, char** argv)
             const std::size_t said = prompts.Messages().size();
             ui::testkit::Click(window->FXEPag_Efectuado);
             return prompts.Messages().size() == said && window->FXEPag_Efectuado.Value() == ui::vbChecked;
+        };
+    } else if (a[3] == "mark" && a.size() == 8) {
+        const bool held = a[7] == "hold";
+        action = [&, held] {
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT p_directo_efectuado, p_directo_data FROM tbClientes_Rarireze_Recibos"};
+            const int before = window->FXP_Directo_Efectuado.Value();
+            const std::size_t said = prompts.Messages().size();
+            ui::testkit::Click(window->FXP_Directo_Efectuado);
+            return prompts.Messages().size() == said && window->FXP_Directo_Efectuado.Value() != before;
         };
     } else if (a[3] == "close" && a.size() == 8) {
         action = [&] {
@@ -112,12 +188,41 @@ int main(int argc, char** argv)
         };
     } else if (a[3] == "move" && a.size() == 8) {
         action = [&] {
+            const long recibo = pay::InstalmentReceipt(policies::Data.SqlServer(), number(5));
             db::Transaction tx(policies::Data.SqlServer(), "payments_peer");
-            if (pay::WriteCredit(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7)}) !=
+            if (pay::WriteCredit(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7), recibo}) !=
                 pay::CreditOutcome::Written)
                 return false;
             tx.Commit();
             return true;
+        };
+    } else if (a[3] == "return" && a.size() == 6) {
+        const long id = number(4);
+        const bool held = a[5] == "hold";
+        action = [id, held] {
+            if (held) dbschema::HoldingSession::HoldAfter() = {"FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago>0"};
+            return policies::modRecibos::Devolver(policies::modRecibos::ReceiptKind::Premio, ReceiptRow(id)).Done;
+        };
+    } else if (a[3] == "pay" && a.size() == 10) {
+        policies::Data.strSQLUser = a[7];
+        policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[8], policies::Data.texts);
+        auto payment = std::make_shared<policies::frmDetalhes>();
+        payment->Recibo_ID = number(4);
+        payment->P_Pagamento_ID = number(5);
+        payment->Contacto_ID = number(6);
+        payment->Show(ui::vbModeless);
+        const bool held = a[9] == "hold";
+        action = [payment, held] {
+            payment->vvPago = payment->vvValor;
+            payment->FXData.SetValue(policies::modCode::GetServerDate());
+            if (payment->FXModo_Pagamento.ListCount() > 0) payment->FXModo_Pagamento.SetListIndex(0);
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "tbClientes_Rarireze_Recibos.recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos LEFT JOIN"};
+            payment->Command1_Click();
+            const bool paid = !payment->IsLoaded();
+            if (payment->IsLoaded()) ui::Unload(*payment);
+            return paid;
         };
     } else {
         std::fprintf(stderr, "unknown action\n");

@@ -405,6 +405,53 @@ TEST_F(CollectionWindow, PreSettlementAndTheBrokerageRouteOnClosing)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+// The insurer's collection mark as the window read it is held when the window writes it: another
+// user's mark (or route) stored since is not written over by the box or by the closing.
+TEST_F(CollectionWindow, AMarkStoredByAnotherUserSinceTheWindowReadItIsNotWrittenOver)
+{
+    const struct
+    {
+        const char* what;
+        const char* stored;    // p_directo_efectuado, p_directo_data, p_directo_num as SQL
+        const char* meanwhile; // what the other user stores while the window is open
+        bool box;              // the user clicks "Pagamento efectuado:" before closing
+        const char* done;      // p_directo_efectuado afterwards
+        const char* num;       // p_directo_num afterwards
+        const char* pre;       // data_pre_liquidacao afterwards, dd-mm-yyyy or "Null"
+    } cases[] = {
+        {"collected meanwhile, then closed", "0, NULL, NULL",
+         "p_directo_efectuado = 1, p_directo_data = '2025-02-03', p_directo_num = 'X-1'", false, "1", "X-1", "Null"},
+        {"undone meanwhile, then closed", "1, '2025-01-10', 'A-1'",
+         "p_directo_efectuado = 0, p_directo_data = NULL, p_directo_num = NULL", false, "0", "Null", "Null"},
+        {"collected meanwhile, then ticked", "0, NULL, NULL",
+         "p_directo_efectuado = 1, p_directo_data = '2025-02-03', p_directo_num = 'X-1', data_pre_liquidacao = "
+         "'2025-02-03'",
+         true, "1", "X-1", "03-02-2025"},
+        {"moved to the brokerage meanwhile, then ticked", "0, NULL, NULL", "p_directo = 0", true, "0", "Null", "Null"},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt("1", "'E-1'", ", p_directo, p_directo_efectuado, p_directo_data, p_directo_num",
+                                std::string(", 1, ") + c.stored);
+        auto w = Open(id);
+        const int shown = w->FXP_Directo_Efectuado.Value();
+        component.Execute(std::string("UPDATE tbClientes_Rarireze_Recibos SET ") + c.meanwhile +
+                          " WHERE recibo_id = " + S(id));
+        if (c.box) {
+            prompts.AnswerMsgBox(ui::vbOK, policies::ChangedMeanwhileText);
+            tk::Click(w->FXP_Directo_Efectuado);
+            EXPECT_EQ(w->FXP_Directo_Efectuado.Value(), shown) << c.what << ": the box back as it was";
+        }
+        prompts.AnswerMsgBox(ui::vbOK, policies::ChangedMeanwhileText);
+        CloseForHost(*w);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_EQ(Column(id, "p_directo_efectuado"), c.done) << c.what;
+        EXPECT_EQ(Column(id, "p_directo_num"), c.num) << c.what;
+        const std::string pre = Column(id, "data_pre_liquidacao");
+        EXPECT_EQ(pre == "Null" ? pre : core::Format(core::CDate(pre), "dd-mm-yyyy"), c.pre) << c.what;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(CollectionWindow, AnswersByNameAsThePaymentWindowAndTheCreditDialogsCallIt)
 {
     auto w = Open(Receipt("1", "'N-1'", ", p_directo", ", 0"));

@@ -442,8 +442,10 @@ TEST_F(Credits, CancellingARowPaidFromTheCreditGivesTheCreditBack)
         tx.Commit();
     };
     const auto credit = [&](long row, const char* amount) {
+        const long recibo = pay::InstalmentReceipt(cn, row);
         db::Transaction tx(cn, "test");
-        ASSERT_EQ(pay::WriteCredit(cn, {client, row, origem, core::CCur(Variant(amount))}), pay::CreditOutcome::Written);
+        ASSERT_EQ(pay::WriteCredit(cn, {client, row, origem, core::CCur(Variant(amount)), recibo}),
+                  pay::CreditOutcome::Written);
         tx.Commit();
     };
     const auto cancel = [&](long recibo, long row) {

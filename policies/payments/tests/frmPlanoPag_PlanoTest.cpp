@@ -30,6 +30,7 @@
 #include "policies/host/modCode.h"
 #include "policies/host/testing/ConnectedComponent.h"
 #include "policies/ledger/modCode_Ledger.h"
+#include "policies/ledger/modFechos.h"
 #include "policies/payments/frmDetalhes.h"
 #include "policies/receipts/frmPlanoPag_Creditos.h"
 
@@ -1701,10 +1702,16 @@ TEST_F(Payments, AnInstalmentPaidInGoesIsUndoneBackToTheAccountEachGoReached)
         ASSERT_TRUE(policies::modCode::PostMovement(
             {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
         const long row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
-        // A transfer of another kind whose source has the instalment's key: not the instalment's.
-        ASSERT_EQ(tivane::TivaneTransferencia(outra, core::CCur(Variant(50L)), cheque, client, 1, 2,
-                                              core::CDate(policies::modCode::GetServerDate()), row, "", ""),
-                  "");
+        // A transfer of another kind whose source has the instalment's key: not the instalment's. Made
+        // as a receipt's payment makes it, in a unit holding that receipt's money.
+        {
+            db::Transaction unit(policies::Data.SqlServer(), db::Transaction::Begin, "test");
+            policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(row));
+            ASSERT_EQ(tivane::TivaneTransferencia(outra, core::CCur(Variant(50L)), cheque, client, 1, 2,
+                                                  core::CDate(policies::modCode::GetServerDate()), row, "", ""),
+                      "");
+            unit.Commit();
+        }
         const std::vector<std::string> before = balances();
         for (const Go& go : c.goes) {
             policies::Data.strCurrentUser = go.user;
@@ -1982,7 +1989,9 @@ TEST_F(Insurer, AFailedSwitchLeavesTheReceiptWithTheBrokerage)
     const long id = Receipt("1", ", p_directo", ", 0");
     auto w = Open(id);
     {
+        // A caller that writes the receipt holds its money lock from the start of its unit.
         db::Transaction caller(policies::Data.SqlServer(), db::Transaction::Begin, "test");
+        policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(id));
         tk::Click(w->Option1);
         EXPECT_TRUE(policies::modCode::InTransaction()) << "still the caller's";
         caller.Rollback();
@@ -1995,6 +2004,55 @@ TEST_F(Insurer, AFailedSwitchLeavesTheReceiptWithTheBrokerage)
     ui::Unload(*w);
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(Column(id, "p_directo"), "0");
+}
+
+// Closings that cannot be read (the connection lost) refuse as a closed period does, but say why:
+// clearing the insurer's mark, moving the receipt back to the brokerage, and closing on the insurer.
+TEST_F(Insurer, ClosingsThatCannotBeReadRefuseSayingTheConnectionFailed)
+{
+    const auto unanswered = [&](const char* what) {
+        EXPECT_EQ(prompts.Pending(), 0u) << what;
+        ASSERT_FALSE(prompts.Shown().empty()) << what;
+        EXPECT_EQ(prompts.Shown().back().text, policies::modFechos::UnansweredText) << what;
+        EXPECT_EQ(prompts.Shown().back().title, "Sistema de Segurança") << what;
+    };
+    component.Execute("INSERT INTO tbFechos (data, anulado) VALUES ('2020-12-31', 0)");
+    const long id = Receipt("1", ", p_directo, p_directo_efectuado, p_directo_data, p_directo_num",
+                            ", 1, 1, '2025-06-01', 'D-1'");
+    auto w = Open(id);
+    refuse = "FROM tbFechos";
+
+    prompts.AnswerMsgBox(ui::vbOK, policies::modFechos::UnansweredText);
+    tk::Click(w->FXP_Directo_Efectuado);
+    unanswered("the mark cleared");
+    EXPECT_EQ(w->FXP_Directo_Efectuado.Value(), ui::vbChecked);
+    EXPECT_EQ(Column(id, "p_directo_efectuado"), "1");
+
+    // Typed a new payment date: the closing compares it with the last closing it cannot read.
+    tk::FocusTo(w->FXData_Pag);
+    w->FXData_Pag.SetSelStart(0);
+    w->FXData_Pag.SetSelLength(10);
+    tk::Type(w->FXData_Pag, "02062025");
+    tk::FocusTo(w->FXRecibo_No);
+    prompts.AnswerMsgBox(ui::vbOK, policies::modFechos::UnansweredText);
+    CloseForHost(*w);
+    unanswered("the closing");
+    EXPECT_EQ(core::Format(core::CDate(Column(id, "p_directo_data")), "dd-mm-yyyy"), "01-06-2025");
+    EXPECT_EQ(Column(id, "p_directo_num"), "D-1");
+
+    // Back to the brokerage, no plan stored: the stored payment date is the one checked.
+    const long pending = Receipt("1", ", p_directo, p_directo_efectuado, p_directo_data", ", 1, 0, '2025-06-01'");
+    refuse.clear();
+    w = Open(pending);
+    refuse = "FROM tbFechos";
+    prompts.AnswerMsgBox(ui::vbOK, policies::modFechos::UnansweredText);
+    tk::Click(w->Option2);
+    unanswered("the brokerage chosen");
+    EXPECT_TRUE(w->Option1.Value());
+    EXPECT_EQ(Column(pending, "p_directo"), "1");
+    EXPECT_TRUE(Legs(pending).empty());
+    refuse.clear();
+    CloseForHost(*w);
 }
 
 TEST_F(Insurer, PaymentDoneIsStoredAtOnceAndAClosedPeriodKeepsIt)

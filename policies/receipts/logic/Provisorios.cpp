@@ -15,6 +15,8 @@
 #include "policies/receipts/logic/ReceiptRemoval.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
+#include <algorithm>
+
 namespace policies::modRecibos {
 
 using core::Currency;
@@ -121,7 +123,11 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                         ++paid;
                 }
             }
-            // Each read again under its lock: one paid since the list was read is kept.
+            // Each read again under its lock, all taken before any row is held: one paid since the list
+            // was read is kept.
+            std::sort(unpaid.begin(), unpaid.end());
+            for (long id : unpaid)
+                HoldUntilEnd(cn, ReceiptMoneyLock(id));
             for (long id : unpaid)
                 if (!RemoveReceipt(id)) ++paid;
             const std::string user = modData::FormatSQLValue(Variant(term.Username), 4);
@@ -149,6 +155,10 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                 }
                 if (id == 0) core::Raise(core::errNoCurrentRecord, "O recibo provisório não devolveu o seu número.");
                 if (term.p_directo == 0) {
+                    // Its instalment and plan under its row, as every writer of them names it.
+                    db::Recordset(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE "
+                                      "recibo_id = " +
+                                          Id(id));
                     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, "
                                "modo_pag_id, valor, pago) VALUES (" +
                                Id(id) + ", " + Id(term.Contacto_ID) + ", " + DateSql(r.Inicio) + ", 1, " +

@@ -20,6 +20,8 @@
 #include "policies/payments/logic/ReceiptLock.h"
 #include "policies/receipts/logic/ReceiptRemoval.h"
 
+#include <algorithm>
+
 namespace policies::modRecibos {
 
 using core::Currency;
@@ -292,6 +294,8 @@ CommandResult Devolver(ReceiptKind kind, const CommandContext& c)
             Info(text, title);
             return false;
         };
+        // The term's premiums are recomputed in the unit: its lock comes before the receipt's.
+        HoldUntilEnd(cn, TermPremiumsLock(c.Apolice_ID));
         payments::LockReceiptRoute(cn, id);
         if (kind == ReceiptKind::Premio && PaidInstalments(id) > 0) return info(paid, c.Caption);
         if (!Probe()) return false;
@@ -408,6 +412,7 @@ CommandResult Eliminar(ReceiptKind kind, const CommandContext& c)
             Refuse(text);
             return false;
         };
+        HoldUntilEnd(cn, TermPremiumsLock(c.Apolice_ID));
         payments::LockReceiptRoute(cn, id);
         if (kind == ReceiptKind::Premio) {
             if (!Probe()) return false;
@@ -490,9 +495,19 @@ CommandResult Converter(const CommandContext& c)
             return Info("Não é possível converter o recibo sem indicar o número do recibo.", title), false;
         if (!Probe()) return false;
 
-        // One unit of work: the stored total posted under the new number, and the row made normal.
+        // One unit of work: the stored total posted under the new number, and the row made normal,
+        // from the row read again under the receipt's money lock: another user's conversion, change
+        // or removal since the question was asked leaves this one nothing to do.
         db::Connection& cn = Data.SqlServer();
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, "mnConverter_Click");
+        payments::LockReceiptRoute(cn, id);
+        const StoredRow now = ReadRow(id);
+        if (!now.found || now.tipo_id != row.tipo_id || now.premio_total != row.premio_total ||
+            now.apolice_id != row.apolice_id || IsZero(now.p_directo) != IsZero(row.p_directo)) {
+            tx.Rollback();
+            Info(ChangedMeanwhileText, c.Caption);
+            return false;
+        }
         if (IsZero(row.p_directo)) {
             // First legs, not a reversal: against the insurer of the receipt's own term.
             const long insurer = TermInsurer(row.apolice_id);
@@ -548,6 +563,10 @@ CommandResult Transferir(ReceiptKind kind, const CommandContext& c, const std::s
             Info(text, title);
             return false;
         };
+        // Both terms' premiums are recomputed: their locks, the lower id first as every writer of two
+        // terms takes them, before the receipt's.
+        HoldUntilEnd(cn, TermPremiumsLock(std::min(c.Apolice_ID, target)));
+        HoldUntilEnd(cn, TermPremiumsLock(std::max(c.Apolice_ID, target)));
         payments::LockReceiptRoute(cn, id);
         const StoredRow row = ReadRow(id);
         if (!row.found || row.apolice_id != c.Apolice_ID) return info(ChangedMeanwhileText);
@@ -586,6 +605,10 @@ CommandResult AlternarAdicional(const CommandContext& c)
         if (!MayChangeContract(c)) return Refuse("Não tem permissões para alterar este registo" + Tail), false;
         db::Connection& cn = Data.SqlServer();
         db::Transaction tx(cn, db::Transaction::JoinOrBegin, "mnPremioAdicional_Click");
+        // The flag decides the term's premiums, recomputed in the unit: the term's lock, then the
+        // receipt's.
+        HoldUntilEnd(cn, TermPremiumsLock(c.Apolice_ID));
+        payments::LockReceiptRoute(cn, id);
         Variant stored;
         {
             db::Recordset rs(cn, "SELECT tipo_premio_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(id));

@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
-#include "policies/payments/logic/ReceiptLock.h"
 
 namespace policies::modRecibos {
 
@@ -15,8 +14,9 @@ bool RemoveReceipt(long Recibo_ID)
 {
     db::Connection& cn = Data.SqlServer();
     const std::string id = modData::FormatSQLValue(core::Variant(Recibo_ID), 2);
-    // A payment recorded since the caller looked waits for this unit or is seen here.
-    payments::LockReceiptRoute(cn, Recibo_ID);
+    // The caller's unit holds the receipt's money lock: a payment recorded since the caller looked
+    // waited for it, and is seen here. The row is held to the end of the unit.
+    db::Recordset(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE recibo_id = " + id);
     if (!db::Recordset(
              cn, "SELECT TOP 1 p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + id +
                      " AND ISNULL(pago, 0) <> 0")

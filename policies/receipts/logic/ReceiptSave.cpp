@@ -14,6 +14,7 @@
 #include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
 #include "policies/host/Trap.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/logic/ReceiptLock.h"
@@ -442,6 +443,20 @@ bool OwnKind(ReceiptKind kind, long tipo)
     return tipo == 5 || tipo == 8 || tipo == 9 || tipo == 10;
 }
 
+// Whether the term holds a receipt of the pane's kinds under this converted number that the window
+// did not list.
+bool CreatedMeanwhile(ReceiptKind kind, const ReceiptValues& v, const std::string& number)
+{
+    db::Recordset rs(Data.SqlServer(), "SELECT recibo_id, tipo_id FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " +
+                                           Id(v.Apolice_ID) + " AND recibo_no_converted = " +
+                                           modData::FormatSQLValue(Variant(number), 3));
+    for (; !rs.EOF(); rs.MoveNext())
+        if (OwnKind(kind, core::CLng(rs["tipo_id"].ValueOr(Variant(0L)))) &&
+            !v.Loaded->Holds(core::CLng(rs["recibo_id"].Value())))
+            return true;
+    return false;
+}
+
 // A stored receipt: reposting of a changed total, the plan, and the pane's columns. False after a
 // failed leg or a refused change (its message shown).
 bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, bool& contractDue,
@@ -467,6 +482,11 @@ bool WriteStored(ReceiptKind kind, const ReceiptValues& v, WriteResult& result, 
     const bool changed = total != stored;
     const long storedClient = core::CLng(row["contacto_id"].ValueOr(Variant(0L)));
     const long apolice = core::CLng(row["apolice_id"].ValueOr(Variant(0L)));
+    // Moved to another term since the window listed it under this one: not written from here.
+    if (v.Loaded && v.Loaded->Holds(v.Recibo_ID) && apolice != v.Apolice_ID) {
+        result.ChangedByAnother = ChangedMeanwhileText;
+        return false;
+    }
     // A changed total reverses what was posted for the receipt and posts the new total against the
     // insurer of the receipt's own term.
     const auto repost = [&](bool clientCredit) {
@@ -668,6 +688,12 @@ WriteResult Write(ReceiptKind kind, const ReceiptValues& v, const std::function<
             if (!Probe()) return false;
             db::Connection& cn = Data.SqlServer();
             db::Transaction tx(cn, db::Transaction::JoinOrBegin, Procedure(kind));
+            // The locks in their one order. A new receipt's number first, as the import looks for the
+            // receipt it may create: an import of the same receipt waits and then finds this one.
+            const std::string number = ConvertNumber(v.Recibo_No);
+            if (v.IsNew && !number.empty()) HoldUntilEnd(cn, ReceiptNumberLock(number, ""));
+            // The term whose premiums follow its premium receipts and refunds.
+            if (kind != ReceiptKind::Sinistro) HoldUntilEnd(cn, TermPremiumsLock(v.Apolice_ID));
             // A stored receipt is read and written under its money lock and its row, as the import's
             // correction and the payments take them: neither writes between this one's read and write.
             if (!v.IsNew && v.Recibo_ID != 0) payments::LockReceiptRoute(cn, v.Recibo_ID);
@@ -677,6 +703,12 @@ WriteResult Write(ReceiptKind kind, const ReceiptValues& v, const std::function<
                     result.ChangedByAnother = *changed;
                     return false;
                 }
+            }
+            // A receipt of this number that another user (the import) stored in the term since the
+            // window listed its receipts is the one the user is typing: it is not stored twice.
+            if (v.IsNew && v.Loaded && !number.empty() && CreatedMeanwhile(kind, v, number)) {
+                result.ChangedByAnother = ChangedMeanwhileText;
+                return false;
             }
             bool contractDue = false;
             if (!v.IsNew && v.Recibo_ID == 0)

@@ -3,10 +3,15 @@
 // dependents and the ledger as they were when any write fails.
 #include "ReceiptFixture.h"
 
+#include "db/testing/InterleavedWriter.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Transaction.h"
 #include "policies/host/modCode.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/receipts/logic/ReceiptCommands.h"
+
+#include <algorithm>
 
 using namespace receiptstest;
 using namespace policies::modRecibos;
@@ -428,6 +433,38 @@ TEST_F(ReceiptCommands, ConvertRefusesAnEmptyNumberAKindNotProvisionalOrAdvanceA
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 
+// Another user converts the receipt, or changes its total, while the user types the number: the
+// conversion reads the receipt again under its lock, posts nothing and says so.
+TEST_F(ReceiptCommands, AConversionFindsTheReceiptAsAnotherUserLeftItWhileTheNumberWasTyped)
+{
+    for (const std::string change : {"tipo_id = 1, recibo_no = 'C-9'", "premio_total = 150"}) {
+        SCOPED_TRACE(change);
+        const long id = Receipt(2);
+        db::Connection otherConnection;
+        dbschema::InterleavedWriter interleaving("SELECT * FROM tbClientes_Rarireze_Recibos WHERE", [&] {
+            dbschema::FixtureWrites theirs;
+            otherConnection.Execute("UPDATE tbClientes_Rarireze_Recibos SET " + change + " WHERE recibo_id = " + S(id));
+        });
+        otherConnection.Open(component.database.ConnectionString());
+        policies::Data.SqlServer().Close();
+        interleaving.WatchNextConnection();
+        policies::Data.SqlServer().Open(component.database.ConnectionString());
+        const std::string before = Legs(id);
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja converter");
+        prompts.AnswerInputBox("C-1");
+        prompts.AnswerMsgBox(ui::vbOK, "Este registo foi alterado por outro utilizador");
+        EXPECT_FALSE(Converter(Ctx(id)).Done);
+        interleaving.Finish();
+        EXPECT_TRUE(interleaving.Ran());
+        EXPECT_EQ(Legs(id), before);
+        EXPECT_NE(Col(id, "recibo_no"), "C-1");
+        EXPECT_EQ(prompts.Pending(), 0u);
+        policies::Data.SqlServer().Close();
+        policies::Data.SqlServer().Open(component.database.ConnectionString());
+    }
+    ExpectBalancedBooks();
+}
+
 // ---------------------------------------------------------------- move and flag
 
 TEST_F(ReceiptCommands, MoveChangesOnlyTheTermAndRecomputesBothTerms)
@@ -610,6 +647,9 @@ TEST_F(ReceiptCommands, AFailedWriteLeavesEverythingAsItWas)
         {
             // A run inside a transaction of its own counts the writes and leaves nothing.
             db::Transaction count(policies::Data.SqlServer(), db::Transaction::Begin, "count");
+            // The caller's unit holds the terms' locks, which come first in any unit the commands run.
+            for (const long t : {std::min(term, other), std::max(term, other)})
+                policies::HoldUntilEnd(policies::Data.SqlServer(), policies::TermPremiumsLock(t));
             faults.Arm(1000000);
             c.answer();
             ASSERT_TRUE(c.run(id).Done) << c.name;

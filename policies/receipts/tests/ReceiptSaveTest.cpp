@@ -638,6 +638,48 @@ TEST_F(ReceiptSave, AStoredReceiptChangedByAnotherUserSinceItWasLoadedIsNotWritt
     }
 }
 
+TEST_F(ReceiptSave, AReceiptAnotherUserStoredUnderTheNumberOrMovedSinceTheListWasLoadedIsNotWritten)
+{
+    const std::string changed =
+        "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
+    policies::LoadedRows loaded = policies::ReceiptColumns();
+    loaded.Load(policies::Data.SqlServer(), "apolice_id", term);
+    // Another user stores the receipt being typed, under the same number written otherwise.
+    const long theirs = StoredReceipt("tipo_id, recibo_no, recibo_no_converted, premio_total, p_directo",
+                                      "1, 'AB 12/3 X', 'AB123X', 100, 0");
+    ReceiptValues typed = NewPremium();
+    typed.Loaded = &loaded;
+    std::string before = Books();
+    WriteResult r = Save(ReceiptKind::Premio, typed);
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(r.ChangedByAnother, changed);
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_no_converted = 'AB123X'"), 1);
+    EXPECT_EQ(Books(), before);
+    // Listed, it is the user's choice to type another of that number.
+    loaded.Load(policies::Data.SqlServer(), "apolice_id", term);
+    EXPECT_TRUE(Save(ReceiptKind::Premio, typed).Saved);
+
+    // Another user moves the stored receipt to another term: it is not written from this one.
+    const long other = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, "
+                                        "data_inicio, data_termo, apolice_main_id) VALUES (" +
+                                        S(client) + ", " + S(insurer) + ", 'AU-1', '2026-01-01', '2026-12-31', " +
+                                        S(termMain) + ")");
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + S(other) + " WHERE recibo_id = " +
+                      S(theirs));
+    ReceiptValues v = Stored(NewPremium(), theirs, 1);
+    v.Recibo_No = "AB 12/3 X";
+    v.Premio_Total = Eur(17000);
+    v.Loaded = &loaded;
+    before = Books();
+    contractUpdates = 0;
+    r = Save(ReceiptKind::Premio, v);
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(r.ChangedByAnother, changed);
+    EXPECT_EQ(Books(), before);
+    EXPECT_EQ(contractUpdates, 0);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(ReceiptSave, TwoPeopleSavingOneReceiptAtOnceTheLaterIsToldAndNoEditIsLost)
 {
     // The other person saves in the gap the check that the receipt is as loaded leaves open, as a

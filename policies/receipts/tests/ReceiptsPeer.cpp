@@ -8,6 +8,10 @@
 //   "load <recibo_id>": the receipt's pane as the window loads it (answers "loaded");
 //   "save <recibo_id> <total> [hold]": that pane saved with the total changed; with hold, it stops once
 //       it has read the row it checks against what it loaded;
+//   "list <apolice_id>": the term's receipts as the window lists them (answers "listed");
+//   "new <apolice_id> <recibo_no> <total> [hold]": a new premium receipt of that number and total for
+//       March to May 2025 typed in the listed term's pane and saved; with hold, it stops once it has
+//       looked for the number among the term's receipts;
 //   "move <recibo_id> <from term> <to term>": "Transferir para outra Anuidade" from the term shown;
 //   "series <apolice_id> <contacto_id>": the term's provisional receipts replaced by one of 100 for
 //       2025, answering "done 1 <receipts kept because paid>";
@@ -121,7 +125,7 @@ modRecibos::CommandContext Context(long id, long shownTerm = 0)
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: %s <connection string> <user> [<login> <password>]\n", argv[0]);
@@ -167,6 +171,44 @@ int main(int argc, char** argv)
             hold({"motivo_devolucao", "WITH (UPDLOCK)"});
             modRecibos::ReceiptValues v = Pane(id);
             v.Premio_Total = core::Currency(total);
+            v.Loaded = &loaded;
+            const modRecibos::WriteResult r = modRecibos::Write(
+                ReceiptKind::Premio, v, [&] { modCode::ActualizarContrato(v.Apolice_ID, true, nullptr); });
+            written = r.Saved;
+            if (!r.ChangedByAnother.empty()) prompts.MsgBox(r.ChangedByAnother, ui::vbInformation, "");
+        } else if (step == "list") {
+            loaded.Load(Data.SqlServer(), "apolice_id", id);
+            std::cout << "listed" << std::endl;
+            continue;
+        } else if (step == "new") {
+            // id: the term; the pane of a new receipt filled as the user types it.
+            std::string number;
+            long total = 0;
+            in >> number >> total >> option;
+            hold({"SELECT recibo_id, tipo_id FROM", "recibo_no_converted ="});
+            modRecibos::ReceiptValues v;
+            {
+                db::Recordset rs(Data.SqlServer(), "SELECT * FROM tbClientes_Rarireze WHERE apolice_id = " +
+                                                       std::to_string(id));
+                v.Apolice_ID = id;
+                v.Apolice_Main_ID = Long(Column(rs, "apolice_main_id"));
+                v.Contacto_ID = Long(Column(rs, "contacto_id"));
+                v.Seguradora_ID = Long(Column(rs, "seguradora_id"));
+                v.Apolice_No = Text(Column(rs, "apolice_no"));
+                v.Termo_Inicio = Date(Column(rs, "data_inicio"));
+                v.Termo_Fim = Date(Column(rs, "data_termo"));
+            }
+            v.IsNew = true;
+            v.NewTipo = 1;
+            v.RowTag = 1;
+            v.Username = Data.strCurrentUser;
+            v.Recibo_No = number;
+            v.Premio_Comercial = core::Currency(90);
+            v.Premio_Total = core::Currency(total);
+            v.Data_Emissao = v.Data_Inicio = core::DateSerial(2025, 3, 1);
+            v.Data_Vencimento = core::DateSerial(2025, 3, 20);
+            v.Data_Resolucao = core::DateSerial(2025, 4, 20);
+            v.Data_Fim = core::DateSerial(2025, 5, 31);
             v.Loaded = &loaded;
             const modRecibos::WriteResult r = modRecibos::Write(
                 ReceiptKind::Premio, v, [&] { modCode::ActualizarContrato(v.Apolice_ID, true, nullptr); });

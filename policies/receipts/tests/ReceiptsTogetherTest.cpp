@@ -205,6 +205,41 @@ TEST_F(ReceiptsTogether, ASaveOfAStoredReceiptAndTheImportsCorrectionTakeTurns)
     }
 }
 
+TEST_F(ReceiptsTogether, ANewReceiptSavedWhileTheImportStoresItsNumberIsStoredOnce)
+{
+    Peer window = Start(LUMENO_RECEIPTS_PEER), import = Start(LUMENO_IMPORT_PEER);
+    for (const bool importFirst : {true, false}) {
+        const std::string prefix = importFirst ? "NI" : "NW";
+        SCOPED_TRACE(prefix);
+        const std::string number = prefix + "1";
+        EXPECT_EQ(Ask(window, "list " + S(term)), "listed");
+        // The import creates the receipt and reads the term's receipts for its premiums; or it
+        // corrects the one the window, stopped after looking for the number, is saving.
+        const std::string save = "new " + S(term) + " " + number + " 110";
+        const std::string imported =
+            "receipts " + prefix + " 1 1 AU-1 " + S(insurer) + " 2025-03-01 2025-05-31 update total 120 recompute";
+        const auto [first, second] = importFirst ? HeldThen(import, imported + " hold-premiums", window, save)
+                                                 : HeldThen(window, save + " hold", import, imported);
+        const std::string& byImport = importFirst ? first : second;
+        const std::string& saved = importFirst ? second : first;
+        EXPECT_EQ(byImport.rfind("done 1 0 0", 0), 0u) << byImport;
+        if (importFirst) {
+            EXPECT_EQ(saved.rfind("done 0", 0), 0u) << saved;
+            EXPECT_TRUE(Says(saved, ChangedByOther)) << saved;
+        } else {
+            EXPECT_EQ(saved.rfind("done 1", 0), 0u) << saved;
+        }
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_no_converted = '" + number + "'"), 1);
+        const long recibo = core::CLng(
+            Committed("SELECT MIN(recibo_id) FROM tbClientes_Rarireze_Recibos WHERE recibo_no_converted = '" + number +
+                      "'"));
+        // The import's total stands, posted once.
+        EXPECT_EQ(Show(Column("premio_total", recibo)), "120");
+        EXPECT_EQ(Net(client, recibo), "120");
+        ExpectBalanced();
+    }
+}
+
 TEST_F(ReceiptsTogether, AMoveToAnotherTermWhileTheImportMovesTheReceiptIsRefused)
 {
     const auto termOf = [&](const std::string& from, const std::string& to) {
