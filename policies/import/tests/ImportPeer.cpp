@@ -66,9 +66,8 @@ struct Tally
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <connection string> <user>\n", argv[0]);
         return 2;

@@ -41,9 +41,8 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
+int PeerMain(int argc, char** argv)
 {
-    dbschema::CheckPeerWrites(argv[0]);
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s <connection string> <user> <login> <password>\n", argv[0]);
         return 2;
