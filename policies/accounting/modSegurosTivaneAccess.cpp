@@ -429,11 +429,19 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
 {
     Outcome out;
     out.request = r;
-    if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024") &&
-        modFechos::IsClosedDate(Variant(r.DataMovimento), &Data.SqlServer())) {
-        out.message = "Não é possivel registar o pagamento deste documento no Tivane porque a data indicada (" +
-                      Ddmmyyyy(r.DataMovimento) + ") está dentro do periodo de fecho de contas.";
-        return out;
+    if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0024")) {
+        // A closing that could not be read refuses too, but says the connection failed.
+        switch (modFechos::ClosedDateState(Variant(r.DataMovimento), &Data.SqlServer())) {
+        case modFechos::ClosedState::Open:
+            break;
+        case modFechos::ClosedState::Closed:
+            out.message = "Não é possivel registar o pagamento deste documento no Tivane porque a data indicada (" +
+                          Ddmmyyyy(r.DataMovimento) + ") está dentro do periodo de fecho de contas.";
+            return out;
+        case modFechos::ClosedState::Unanswered:
+            out.message = modFechos::UnansweredText;
+            return out;
+        }
     }
     try {
         Kind(r.Tipo);

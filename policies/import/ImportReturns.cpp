@@ -26,11 +26,19 @@ void Return(ImportFrame& f, const std::string& Recibo_No, core::DateTime Data_De
 {
     f.Probe();
     FindReceipt(f, Recibo_No, Recibo_ID, Aux_ID, Seguradora_ID, false);
-    // Under the receipt's lock: a second return of it, or a payment of it, waits for this one's end.
+    // The term whose premiums follow the return is locked first, as the locks' order asks; then the
+    // receipt's lock: a second return of it, or a payment of it, waits for this one's end.
+    long term = 0;
+    if (contractUpdate) {
+        term = ReadReceiptRow(f, Recibo_ID).apolice_id;
+        if (term != 0) f.BeginAsWriter(TermPremiumsLock(term));
+    }
     f.BeginAsWriter(ReceiptMoneyLock(Recibo_ID));
     const std::string id = modData::FormatSQLValue(Variant(Recibo_ID), 2);
     const ReceiptRow row = ReadReceiptRow(f, Recibo_ID);
     if (!row.Found) f.Refuse(ReciboNaoExiste);
+    // Moved to another term meanwhile: that term's premiums are not under this unit's lock.
+    if (contractUpdate && row.apolice_id != term) f.Refuse(ChangedMeanwhileText);
     // A receipt goes back once; a kind never set is not one the books know how to reverse.
     if (row.tipo_null) f.Stop();
     if (row.tipo_id == 6 || row.tipo_id == 7 || row.tipo_id == 8 || row.tipo_id == 10) f.Done(DevolucaoJaRegistada);

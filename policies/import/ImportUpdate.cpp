@@ -18,6 +18,7 @@
 #include "policies/receipts/logic/ReceiptSave.h"
 
 #include <optional>
+#include <set>
 
 namespace policies::modImport {
 
@@ -94,10 +95,10 @@ bool Given(Currency c) { return c != Currency() && c != Currency(-1); }
 
 const char* Order = " ORDER BY data_inicio DESC, nvigor, tipo_id DESC, apolice_id";
 
-// Step 5: the term the receipt's period lies in, renewing beyond the last one; 0 when none.
-// NeedsRenewal instead of renewing unless the contract's terms are locked.
-constexpr long NeedsRenewal = -1;
-long TargetTerm(ImportFrame& f, ReciboData& r, long contacto, bool locked)
+// Step 5: the term the receipt's period lies in, renewing beyond the last one; 0 when none. Run under
+// the contract's lock: another receipt of the contract renewing it for this period at the same time
+// lands this one on its term.
+long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
 {
     const double DI = r.Data_Inicio.Serial(), DF = r.Data_Fim.Serial();
     const std::string same = " FROM tbClientes_Rarireze WHERE seguradora_id = " + Id(r.Seguradora_ID) +
@@ -124,7 +125,6 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto, bool locked)
         const Variant termo = rs["data_termo"].Value();
         end = termo.IsNull() ? 0 : core::CDate(termo).Serial();
     }
-    if (end < DF && !locked) return NeedsRenewal;
     if (end < DF) {
         // A mistyped year would otherwise renew the policy for decades.
         const Variant now = modCode::GetServerDate();
@@ -147,14 +147,54 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto, bool locked)
     return last;
 }
 
-long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+// What decides the receipt's term, as stored: its term, client and period, and its term's insurer
+// and contract.
+struct Placement
 {
-    const long target = TargetTerm(f, r, contacto, false);
-    if (target != NeedsRenewal) return target;
-    // A renewal is decided under the contract's lock, the term looked for again: another receipt of
-    // the contract renewing it for this period at the same time lands this one on its term.
-    f.BeginAsWriter(ContractTermsLock(r.Apolice_Main_ID));
-    return TargetTerm(f, r, contacto, true);
+    bool found = false;
+    long term = 0, contacto = 0, seguradora = 0, contrato = 0;
+    Variant inicio, fim;
+};
+
+// A date as stored, Null and the empty value told apart from every date.
+double Serial(const Variant& v) { return v.IsNull() || v.IsEmpty() ? -1e9 : core::CDate(v).Serial(); }
+
+bool Same(const Placement& a, const Placement& b)
+{
+    return a.found == b.found && a.term == b.term && a.contacto == b.contacto && a.seguradora == b.seguradora &&
+           a.contrato == b.contrato && Serial(a.inicio) == Serial(b.inicio) && Serial(a.fim) == Serial(b.fim);
+}
+
+Placement ReadPlacement(ImportFrame& f, long reciboId)
+{
+    Placement p;
+    db::Recordset rs = Lookup(f, "SELECT R.apolice_id, R.contacto_id, R.data_inicio, R.data_fim, T.seguradora_id, "
+                                 "T.apolice_main_id FROM tbClientes_Rarireze_Recibos R LEFT JOIN tbClientes_Rarireze T "
+                                 "ON T.apolice_id = R.apolice_id WHERE R.recibo_id = " +
+                                     Id(reciboId));
+    if (rs.EOF()) return p;
+    p.found = true;
+    p.term = LongOf(rs["apolice_id"].Value());
+    p.contacto = LongOf(rs["contacto_id"].Value());
+    p.seguradora = LongOf(rs["seguradora_id"].Value());
+    p.contrato = LongOf(rs["apolice_main_id"].Value());
+    p.inicio = rs["data_inicio"].Value();
+    p.fim = rs["data_fim"].Value();
+    return p;
+}
+
+// Step 4: the record completed from the stored term and row.
+void Complete(ReciboData& r, const Placement& p)
+{
+    if (r.Seguradora_ID == 0) r.Seguradora_ID = p.seguradora;
+    if (r.Apolice_Main_ID == 0) r.Apolice_Main_ID = p.contrato;
+    if (!Given(r.Data_Inicio) && !p.inicio.IsNull() && !p.inicio.IsEmpty()) r.Data_Inicio = core::CDate(p.inicio);
+    if (!Given(r.Data_Fim) && !p.fim.IsNull() && !p.fim.IsEmpty()) r.Data_Fim = core::CDate(p.fim);
+}
+
+bool MovesByPeriod(const ReciboData& r)
+{
+    return (r.Tipo == zbReciboPremio || r.Tipo == zbReciboEstorno) && Given(r.Data_Inicio) && Given(r.Data_Fim);
 }
 
 } // namespace
@@ -165,12 +205,31 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
     // 1.
     if (!o.AllowUpdate) f.Refuse(ReciboJaExiste);
 
-    // 2. The stored row, read once: the log shows its values, also after a column is rewritten. It is
-    // read under the receipt's money lock, so that no collection, payout or payment of the receipt
-    // lands between this read and the corrected total that depends on it.
+    // 2. The locks in their one order: the contract (the term the period lies in, renewed beyond its
+    // last), the terms whose premiums follow the receipt, then the receipt's money, so that no
+    // collection, payout or payment of the receipt lands between the read of its row and the corrected
+    // total that depends on it. What decides the term is read before the locks and again under them:
+    // a receipt moved or changed meanwhile is refused.
     f.Probe();
-    f.BeginAsWriter(ReceiptMoneyLock(r.Recibo_ID));
+    f.WriteGuard();
     Flags = 1;
+    const Placement before = ReadPlacement(f, r.Recibo_ID);
+    ReciboData placed = r;
+    Complete(placed, before);
+    const bool byPeriod = before.found && MovesByPeriod(placed);
+    long target = 0;
+    if (byPeriod && placed.Apolice_Main_ID != 0) {
+        f.BeginAsWriter(ContractTermsLock(placed.Apolice_Main_ID));
+        target = TargetTerm(f, placed, before.contacto);
+    }
+    std::set<long> terms{before.term, target, r.Apolice_ID};
+    terms.erase(0);
+    for (const long term : terms)
+        f.BeginAsWriter(TermPremiumsLock(term));
+    f.BeginAsWriter(ReceiptMoneyLock(r.Recibo_ID));
+    if (!Same(ReadPlacement(f, r.Recibo_ID), before)) f.Refuse(ChangedMeanwhileText);
+
+    // The stored row, read once: the log shows its values, also after a column is rewritten.
     db::Recordset row = Lookup(
         f, "SELECT recibo_id, contacto_id, apolice_id, aux_id, tipo_premio_id, data_emissao, data_vencimento, "
            "data_resolucao, data_inicio, data_fim, guia_no, motivo, premio_simples, modified_by, modified_date, "
@@ -210,31 +269,18 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
                          "Data Pagamento no Site"));
 
         // 4. The record completed from the stored term and row.
-        if (r.Seguradora_ID == 0 || r.Apolice_Main_ID == 0) {
-            db::Recordset rs = Lookup(f, "SELECT seguradora_id, apolice_main_id FROM tbClientes_Rarireze WHERE "
-                                         "apolice_id = " +
-                                             Id(storedTerm));
-            if (!rs.EOF()) {
-                if (r.Seguradora_ID == 0) r.Seguradora_ID = LongOf(rs["seguradora_id"].Value());
-                if (r.Apolice_Main_ID == 0) r.Apolice_Main_ID = LongOf(rs["apolice_main_id"].Value());
-            }
-        }
-        if (!Given(r.Data_Inicio) && !stored("data_inicio").IsNull()) r.Data_Inicio = core::CDate(stored("data_inicio"));
-        if (!Given(r.Data_Fim) && !stored("data_fim").IsNull()) r.Data_Fim = core::CDate(stored("data_fim"));
+        Complete(r, before);
 
-        // 5. The annual term the period lies in.
-        if ((r.Tipo == zbReciboPremio || r.Tipo == zbReciboEstorno) && Given(r.Data_Inicio) && Given(r.Data_Fim)) {
-            const long target = TargetTerm(f, r, contacto);
-            if (target != 0 && target != storedTerm) {
-                f.WriteGuard();
-                Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) +
-                                         " WHERE recibo_id = " + Id(r.Recibo_ID));
-                r.Apolice_ID = target;
-                ChangeLog += "\nAnuidade alterada: " + std::to_string(storedTerm) + " -> " + std::to_string(target);
-                if (contractUpdate) {
-                    must(contractUpdate(target));
-                    must(contractUpdate(storedTerm));
-                }
+        // 5. The annual term the period lies in, found above.
+        if (byPeriod && target != 0 && target != storedTerm) {
+            f.WriteGuard();
+            Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) +
+                                     " WHERE recibo_id = " + Id(r.Recibo_ID));
+            r.Apolice_ID = target;
+            ChangeLog += "\nAnuidade alterada: " + std::to_string(storedTerm) + " -> " + std::to_string(target);
+            if (contractUpdate) {
+                must(contractUpdate(target));
+                must(contractUpdate(storedTerm));
             }
         }
 

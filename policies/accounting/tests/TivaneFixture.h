@@ -15,11 +15,14 @@
 #include "platform/db/Backend.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/winreg/Registry.h"
 #include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/testing/ConnectedComponent.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -228,6 +231,63 @@ protected:
                date("data_debito_destino") + " " + Acc("SELECT obs" + w) + "|" + Acc("SELECT doc_no" + w);
     }
     long LastTransfer() { return AccLong("SELECT MAX(trf_id) FROM tbContas_Bancarias_Transferencias"); }
+
+    // A transfer as the collection windows make it: inside their unit on the shared connection, under
+    // the lock of the source row (Tipo, Related_ID; a client's credit under its contact row, Contacto_ID),
+    // rolled back when it answers a message.
+    std::string InUnit(long Tipo, long Related_ID, long Contacto_ID, const std::function<std::string()>& call)
+    {
+        db::Connection& cn = policies::Data.SqlServer();
+        const std::string id = S(Related_ID);
+        // An instalment's receipt, as the window knows it before its unit.
+        const core::Variant receipt =
+            Tipo == 1
+                ? Scalar(cn,
+                         "SELECT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + id)
+                : core::Variant();
+        db::Transaction tx(cn, db::Transaction::Begin, "payment");
+        switch (Tipo) {
+        case 1:
+            policies::HoldUntilEnd(
+                cn, policies::ReceiptMoneyLock(receipt.IsNull() || receipt.IsEmpty() ? 0 : long(core::CLng(receipt))));
+            break;
+        case 2:
+            policies::HoldUntilEnd(cn, policies::ReceiptMoneyLock(Related_ID));
+            break;
+        case 3:
+            cn.Execute("SELECT trf_id FROM tbSeguradoras_P_Contas WITH (UPDLOCK) WHERE p_contas_id = " + id);
+            break;
+        case 4:
+            cn.Execute("SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = " + S(Contacto_ID));
+            break;
+        default:
+            cn.Execute("SELECT trf_id FROM tbComissionistas_PContas WITH (UPDLOCK) WHERE pcontas_id = " + id);
+            break;
+        }
+        const std::string answer = call();
+        if (answer.empty())
+            tx.Commit();
+        else
+            tx.Rollback();
+        return answer;
+    }
+    std::string Transferencia(long Conta_ID, core::Currency Valor, long Modo_Pag_ID, long Contacto_ID, long Sentido,
+                              long Tipo, core::DateTime DataMovimento, long Related_ID, const std::string& Doc_No,
+                              const std::string& Descricao)
+    {
+        return InUnit(Tipo, Related_ID, Contacto_ID, [&] {
+            return policies::modSegurosTivaneAccess::TivaneTransferencia(
+                Conta_ID, Valor, Modo_Pag_ID, Contacto_ID, Sentido, Tipo, DataMovimento, Related_ID, Doc_No, Descricao);
+        });
+    }
+    std::string Anulacao(core::Currency Valor, long Contacto_ID, long Tipo, core::DateTime DataMovimento,
+                         long Related_ID)
+    {
+        return InUnit(Tipo, Related_ID, Contacto_ID, [&] {
+            return policies::modSegurosTivaneAccess::TivaneTransferenciaAnulacao(Valor, Contacto_ID, Tipo,
+                                                                                 DataMovimento, Related_ID);
+        });
+    }
 };
 
 } // namespace tivanetest

@@ -253,7 +253,7 @@ TEST_F(TivaneLink, ThePasswordReachesNoResultFileLogOrErrorText)
     policies::Data.strSQLUser = "contabilista";
     policies::Data.strSQLPassword = scrambled;
     texts.push_back(ValidarDataConta(Day(2024, 5, 1), 1));
-    texts.push_back(TivaneTransferencia(1, Cents(1000), 0, 0, 1, 2, Day(2024, 5, 1), 0, "", "Teste"));
+    texts.push_back(Transferencia(1, Cents(1000), 0, 0, 1, 2, Day(2024, 5, 1), 0, "", "Teste"));
     texts.push_back(::testing::internal::GetCapturedStderr());
     for (const auto& r : capture.Reports())
         texts.push_back(r.text);

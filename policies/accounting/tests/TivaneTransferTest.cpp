@@ -1,6 +1,8 @@
 // Bank transfers for payments, their reversal, and a payment recorded with its transfer as one unit.
 #include "TivaneFixture.h"
 
+#include "policies/ledger/modFechos.h"
+
 #include <map>
 
 namespace tivanetest {
@@ -92,8 +94,8 @@ TEST_F(Transfers, FormsForEveryKindAndSign)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(S(c.tipo) + " " + S(c.sentido) + " " + std::to_string(c.cents));
-        ASSERT_EQ(TivaneTransferencia(banco, Cents(c.cents), 0, client, c.sentido, c.tipo, Day(2024, 5, 1), Key(c.tipo),
-                                      "DOC-1", ""),
+        ASSERT_EQ(Transferencia(banco, Cents(c.cents), 0, client, c.sentido, c.tipo, Day(2024, 5, 1), Key(c.tipo),
+                                "DOC-1", ""),
                   "");
         std::string form = c.form;
         auto put = [&](const std::string& mark, const std::string& value) {
@@ -144,9 +146,9 @@ TEST_F(Transfers, LabelsOfContactsAndDocuments)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.obs);
-        ASSERT_EQ(TivaneTransferencia(banco, Cents(100), 0, c.contacto, 1, c.tipo, Day(2024, 5, 1), c.related, "",
-                                      c.descricao),
-                  "");
+        ASSERT_EQ(
+            Transferencia(banco, Cents(100), 0, c.contacto, 1, c.tipo, Day(2024, 5, 1), c.related, "", c.descricao),
+            "");
         const long trf = LastTransfer();
         const std::string w = " FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(trf);
         EXPECT_EQ(Acc("SELECT obs" + w), c.obs.empty() ? "Null" : c.obs);
@@ -168,7 +170,7 @@ TEST_F(Transfers, TheBrokeragesAccountIsCreatedOnceWithItsOpeningBalance)
     component.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES (" +
                       S(settledOpen) + ", 100, 40.25)");
     ASSERT_EQ(Brokerage(), 0);
-    ASSERT_EQ(TivaneTransferencia(banco, Cents(1000), 0, client, 1, 2, Day(2024, 5, 1), receipt, "", ""), "");
+    ASSERT_EQ(Transferencia(banco, Cents(1000), 0, client, 1, 2, Day(2024, 5, 1), receipt, "", ""), "");
     const long ombrix = Brokerage();
     ASSERT_NE(ombrix, 0);
     const std::string w = " FROM tbContas_Bancarias WHERE conta_id = " + S(ombrix);
@@ -178,7 +180,7 @@ TEST_F(Transfers, TheBrokeragesAccountIsCreatedOnceWithItsOpeningBalance)
               core::Format(core::Variant(core::Date()), "yyyy-mm-dd"));
     EXPECT_EQ(Acc("SELECT destino_id FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(LastTransfer())),
               S(ombrix));
-    ASSERT_EQ(TivaneTransferencia(banco, Cents(1000), 0, client, 1, 2, Day(2024, 5, 2), receipt, "", ""), "");
+    ASSERT_EQ(Transferencia(banco, Cents(1000), 0, client, 1, 2, Day(2024, 5, 2), receipt, "", ""), "");
     EXPECT_EQ(AccLong("SELECT COUNT(*) FROM tbContas_Bancarias WHERE descrit = 'Ombrix'"), 1);
 }
 
@@ -202,7 +204,7 @@ TEST_F(Transfers, PaymentModesMapByNameThenCodeOrDefault)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         if (c.noDefault) accounting.Execute("UPDATE tbModos_Pagamento SET predef = 0");
-        ASSERT_EQ(TivaneTransferencia(banco, Cents(100), c.mode, client, 1, 2, Day(2024, 5, 1), receipt, "", ""), "");
+        ASSERT_EQ(Transferencia(banco, Cents(100), c.mode, client, 1, 2, Day(2024, 5, 1), receipt, "", ""), "");
         EXPECT_EQ(AccLong("SELECT modo_pagamento_id FROM tbContas_Bancarias_Transferencias WHERE trf_id = " +
                           S(LastTransfer())),
                   c.expected);
@@ -212,16 +214,23 @@ TEST_F(Transfers, PaymentModesMapByNameThenCodeOrDefault)
 TEST_F(Transfers, AClosedPeriodRefusesUnlessTheUserHoldsTheRight)
 {
     component.Execute("INSERT INTO tbFechos (data, anulado) VALUES ('2024-03-31', 0)");
-    EXPECT_EQ(TivaneTransferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 3, 31, 18, 0, 0), receipt, "", ""),
+    EXPECT_EQ(Transferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 3, 31, 18, 0, 0), receipt, "", ""),
               "Não é possivel registar o pagamento deste documento no Tivane porque a data indicada (31-03-2024) está "
               "dentro do periodo de fecho de contas.");
     EXPECT_EQ(TransferCount(), 0);
     EXPECT_EQ(Tivane.cnTivane.State(), db::adStateClosed);
-    EXPECT_EQ(TivaneTransferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 4, 1), receipt, "", ""), "");
+    // Closings that cannot be read refuse too, saying the connection failed rather than the period closed.
+    wire.failCatalog = SharedCatalog();
+    wire.failFragment = "FROM tbFechos";
+    EXPECT_EQ(Transferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 4, 1), receipt, "", ""),
+              policies::modFechos::UnansweredText);
+    EXPECT_EQ(TransferCount(), 0);
+    EXPECT_EQ(TrfId(2), "Null");
+    EXPECT_EQ(Transferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 4, 1), receipt, "", ""), "");
     component.Execute("INSERT INTO tbSecurityPolicies (code, users_groups) VALUES ('#0024', '" +
                       std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
     policies::Data.namedRights.clear();
-    EXPECT_EQ(TivaneTransferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 3, 31), receipt, "", ""), "");
+    EXPECT_EQ(Transferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 3, 31), receipt, "", ""), "");
     EXPECT_EQ(TransferCount(), 2);
 }
 
@@ -229,18 +238,17 @@ TEST_F(Transfers, FailuresAreSaidNeverTakenForSuccess)
 {
     // An unreachable accounting database.
     component.Execute("UPDATE tbConfig SET valor = 'Desaparecido' WHERE variavel = 'FXiDatabase_db'");
-    const std::string unreachable =
-        TivaneTransferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 5, 1), receipt, "", "");
+    const std::string unreachable = Transferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 5, 1), receipt, "", "");
     EXPECT_NE(unreachable, "");
     EXPECT_EQ(unreachable, Tivane.strTivaneLastError);
     component.Execute("UPDATE tbConfig SET valor = '" + catalog + "' WHERE variavel = 'FXiDatabase_db'");
     // The brokerage's account cannot be created.
     wire.failCatalog = catalog;
     wire.failFragment = "INSERT INTO tbContas_Bancarias (";
-    EXPECT_EQ(TivaneTransferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 5, 1), receipt, "", ""),
+    EXPECT_EQ(Transferencia(banco, Cents(100), 0, client, 1, 2, Day(2024, 5, 1), receipt, "", ""),
               "Falha simulada na ligação.");
     // A kind that does not exist.
-    EXPECT_EQ(TivaneTransferencia(banco, Cents(100), 0, client, 1, 6, Day(2024, 5, 1), receipt, "", ""),
+    EXPECT_EQ(Transferencia(banco, Cents(100), 0, client, 1, 6, Day(2024, 5, 1), receipt, "", ""),
               "Invalid procedure call or argument");
     EXPECT_EQ(TransferCount(), 0);
     EXPECT_EQ(TrfId(2), "Null");
@@ -259,9 +267,9 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
     const long other = Account("Banco Regional");
     // A stored transfer of each kind, recorded on `banco`.
     for (long tipo : {1L, 2L, 3L, 5L})
-        ASSERT_EQ(TivaneTransferencia(banco, Cents(tipo == 3 ? -500 : 500), 0, client, 1, tipo, Day(2024, 5, 1),
-                                      Key(tipo), "", ""),
-                  "");
+        ASSERT_EQ(
+            Transferencia(banco, Cents(tipo == 3 ? -500 : 500), 0, client, 1, tipo, Day(2024, 5, 1), Key(tipo), "", ""),
+            "");
     const long ombrix = Brokerage();
     std::map<long, std::string> stored;
     for (long tipo : {1L, 2L, 3L, 5L})
@@ -321,7 +329,7 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
         }
         if (c.setup == "no accounts") accounting.Execute("DELETE FROM tbContas_Bancarias WHERE conta_id = " + S(banco));
         const long last = LastTransfer();
-        EXPECT_EQ(TivaneTransferenciaAnulacao(Cents(c.cents), client, c.tipo, Day(2024, 6, 1), Key(c.tipo)), c.message);
+        EXPECT_EQ(Anulacao(Cents(c.cents), client, c.tipo, Day(2024, 6, 1), Key(c.tipo)), c.message);
         if (c.account == 0) {
             EXPECT_EQ(LastTransfer(), last);
             EXPECT_EQ(TrfId(c.tipo), noTransfer && c.setup != "no default" ? "Null" : before);
@@ -344,9 +352,9 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
 
 TEST_F(Reversals, AReversalMovesTheSameAmountBack)
 {
-    ASSERT_EQ(TivaneTransferencia(banco, Cents(12345), 0, client, 1, 1, Day(2024, 5, 1), instalment, "D9", ""), "");
+    ASSERT_EQ(Transferencia(banco, Cents(12345), 0, client, 1, 1, Day(2024, 5, 1), instalment, "D9", ""), "");
     const long paid = LastTransfer();
-    ASSERT_EQ(TivaneTransferenciaAnulacao(Cents(12345), client, 1, Day(2024, 6, 1), instalment), "");
+    ASSERT_EQ(Anulacao(Cents(12345), client, 1, Day(2024, 6, 1), instalment), "");
     const long undone = LastTransfer();
     const std::string a = " FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(paid);
     const std::string b = " FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(undone);
@@ -359,9 +367,12 @@ TEST_F(Reversals, AReversalMovesTheSameAmountBack)
 class PaymentUnit : public Transfers
 {
 protected:
+    // The caller's own unit starts as the payment window's does: under the receipt's lock.
+    void Lock() { policies::HoldUntilEnd(policies::Data.SqlServer(), policies::ReceiptMoneyLock(receipt)); }
     // The caller's own write: the instalment is paid.
     bool PayInstalment()
     {
+        Lock();
         policies::Data.SqlServer().Execute(
             "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 120 WHERE p_pagamento_id = " + S(instalment));
         return true;
@@ -426,6 +437,7 @@ TEST_F(PaymentUnit, APaymentAndItsTransferLandTogether)
     undo.Anulacao = true;
     ASSERT_TRUE(RecordPayment(
         [&] {
+            Lock();
             policies::Data.SqlServer().Execute(
                 "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = NULL WHERE p_pagamento_id = " +
                 S(instalment));
@@ -506,6 +518,7 @@ TEST_F(PaymentUnit, AnUndoingThatFailsLeavesThePaymentAsItWas)
         if (c.commitFails) wire.failCommitCatalog = SharedCatalog();
         EXPECT_FALSE(RecordPayment(
             [&] {
+                Lock();
                 policies::Data.SqlServer().Execute(
                     "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = NULL WHERE p_pagamento_id = " +
                     S(instalment));

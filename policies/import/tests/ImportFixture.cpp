@@ -1,7 +1,10 @@
 #include "policies/import/tests/ImportFixture.h"
 
+#include "db/testing/WriteCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/ConvertNumber.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportConnection.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
@@ -14,8 +17,21 @@
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace policies::testing {
+
+long MeanwhileSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                               const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate)
+{
+    const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
+    if (!statement_.empty() && text.rfind("SELECT", 0) == 0 && text.find(after_) != std::string_view::npos) {
+        const std::string statement = std::exchange(statement_, {});
+        dbschema::FixtureWrites other;
+        ForwardingSession::Execute(statement, {}, {}, false);
+    }
+    return n;
+}
 
 namespace {
 
@@ -178,8 +194,10 @@ long ReceiptBook::Receipt(const std::string& numero, long tipo, long apolice)
     std::string warnings;
     long flags = 0;
     modImport::ImportFrame frame("Importar", warnings);
-    const std::string result =
-        frame.Run([&](modImport::ImportFrame& f) { modImport::InserirRecibo(f, r, flags, {}); });
+    const std::string result = frame.Run([&](modImport::ImportFrame& f) {
+        f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
+        modImport::InserirRecibo(f, r, flags, {});
+    });
     if (!result.empty()) throw std::runtime_error("receipt not stored: " + result);
     return r.Recibo_ID;
 }

@@ -13,6 +13,24 @@
 
 namespace policies::testing {
 
+// Another user's write landing right after the first SELECT that holds `after` (on that same
+// connection, as if committed by then): the statement runs once, as the test's own write, and is
+// emptied once it ran.
+class MeanwhileSession : public dbschema::ForwardingSession
+{
+public:
+    MeanwhileSession(std::unique_ptr<db::Session> inner, std::string after, std::string& statement)
+        : ForwardingSession(std::move(inner)), after_(std::move(after)), statement_(statement)
+    {
+    }
+    long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
+                 const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override;
+
+private:
+    const std::string after_;
+    std::string& statement_;
+};
+
 std::string S(long v);
 // A value as the tables compare it: dates as yyyy-mm-dd, numbers at their shortest.
 std::string Show(const core::Variant& v);

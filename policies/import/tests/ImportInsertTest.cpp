@@ -9,6 +9,8 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
+#include "policies/host/ConvertNumber.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 
@@ -89,7 +91,10 @@ protected:
     {
         Outcome out;
         ImportFrame frame("Importar", out.warnings);
-        out.result = frame.Run([&](ImportFrame& f) { InserirRecibo(f, r, out.flags, update); });
+        out.result = frame.Run([&](ImportFrame& f) {
+            f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
+            InserirRecibo(f, r, out.flags, update);
+        });
         out.r = r;
         return out;
     }

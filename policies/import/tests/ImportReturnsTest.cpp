@@ -10,6 +10,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/ledger/modCode_Ledger.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,32 @@ TEST_F(Returning, ARefusedWriteLeavesNothingOfTheReturn)
     EXPECT_EQ(Return("F-1").result, "");
     EXPECT_EQ(Show(Column("tipo_id", premium)) + " " + Show(Column("tipo_id", pending)), "6 6");
     EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs + 4);
+    EXPECT_EQ(Balance(), "0");
+}
+
+TEST_F(Returning, AReceiptMovedToAnotherTermBeforeTheLocksIsRefusedWithNothingWritten)
+{
+    const long premium = Receipt("M-1");
+    const long legs = Count("FROM tbContactos_ContasCorrentes");
+    std::string move;
+    // Another user's move lands right after the return's first read of the receipt.
+    dbschema::BackendWrap moving("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<policies::testing::MeanwhileSession>(
+            engine.Open(s), "tbClientes_Rarireze_Recibos.pp_valor FROM", move));
+    });
+    Cut(false);
+    move = "UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + S(otherTerm) + " WHERE recibo_id = " + S(premium);
+    const Outcome o = Return("M-1");
+    EXPECT_TRUE(move.empty());
+    EXPECT_EQ(o.result, "");
+    EXPECT_EQ(o.warning, ChangedMeanwhileText);
+    EXPECT_TRUE(recomputed.empty());
+    EXPECT_EQ(Show(Column("tipo_id", premium)), "1");
+    EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs);
+    // Read again from the start, under the lock of the term it moved to, it goes back.
+    EXPECT_EQ(Return("M-1").result, "");
+    EXPECT_EQ(Show(Column("tipo_id", premium)), "6");
+    EXPECT_EQ(recomputed, std::vector<long>{otherTerm});
     EXPECT_EQ(Balance(), "0");
 }
 

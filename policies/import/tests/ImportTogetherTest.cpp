@@ -6,9 +6,12 @@
 #include "policies/import/tests/ImportFixture.h"
 
 #include "db/Migrations.h"
+#include "db/ServerSetup.h"
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "policies/host/WriteLocks.h"
 #include "policies/import/ImportCollections.h"
 
@@ -220,6 +223,64 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
             EXPECT_EQ(Legs(empresa, recibo, 7), "100/0") << prefix;
             ExpectBalanced();
         }
+    }
+}
+
+// Two payment windows on one instalment, each paying it with its bank transfer: the one that reads
+// the instalment second, under the receipt's lock, waits for the first and writes nothing, so the
+// accounting product holds one transfer and the instalment points at it.
+TEST_F(ImportingTogether, TwoPaymentWindowsPayingOneInstalmentWithItsTransferPayAndTransferOnce)
+{
+    component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
+                      std::string(ConnectedComponent::GroupCode) + "1')");
+    component.Execute("INSERT INTO tbModos_Pagamento (descrit, codigo_saft, predef) VALUES ('Numerário', 'NU', 1)");
+    const std::string catalog = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + catalog +
+                      "')");
+    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+                      component.database.DataSource() + "')");
+    db::Connection accounting;
+    accounting.Open(dbschema::ConnectionStringFor(component.database.DataSource(), catalog, component.database.User(),
+                                                  component.database.Password()));
+    const auto transfers = [&](long row) {
+        db::Recordset rs = accounting.Execute(
+            "SELECT COUNT(*) AS n, MAX(trf_id) AS last FROM tbContas_Bancarias_Transferencias WHERE related_id = " +
+            S(row));
+        return std::make_pair(core::CLng(rs["n"].Value()), rs["last"].Value());
+    };
+    const std::vector<std::string> login{component.database.User(), component.database.Password()};
+    Peer first = Start(LUMENO_PAYMENT_PEER, login), second = Start(LUMENO_PAYMENT_PEER, login);
+    for (int round = 1; round <= 2; ++round) {
+        const std::string prefix = "T" + S(round) + "N";
+        const long recibo = Receipt(prefix + "1");
+        const std::string where = " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo);
+        const long row = core::CLng(Committed("SELECT MIN(p_pagamento_id)" + where));
+        for (Peer* window : {&first, &second}) {
+            ASSERT_TRUE((*window)->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client)));
+            ASSERT_EQ((*window)->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
+            ASSERT_TRUE((*window)->WriteLine("transfer"));
+            ASSERT_EQ((*window)->ReadLine(ReplyWaitMs).value_or("no answer"), "transfer 0");
+        }
+        // The first has read the instalment in its unit when the second user presses OK.
+        ASSERT_TRUE(first->WriteLine("pay hold"));
+        ASSERT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "held") << prefix;
+        ASSERT_TRUE(second->WriteLine("pay"));
+        std::optional<std::string> early = second->ReadLine(HeldWaitMs);
+        EXPECT_FALSE(early) << prefix << ": " << *early;
+        ASSERT_TRUE(first->WriteLine("go"));
+        EXPECT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "paid") << prefix;
+        const std::string told = early ? *early : second->ReadLine(ReplyWaitMs).value_or("no answer");
+        EXPECT_NE(told.find("outro utilizador realizou um pagamento"), std::string::npos) << prefix << ": " << told;
+        EXPECT_EQ(Count(where + " AND pago > 0"), 1) << prefix;
+        EXPECT_EQ(Legs(client, recibo, 7), "0/100") << prefix;
+        const auto [n, last] = transfers(row);
+        EXPECT_EQ(n, 1) << prefix << ": transfers of the instalment";
+        EXPECT_EQ(Show(Committed("SELECT trf_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                                 S(row))),
+                  Show(last))
+            << prefix;
+        EXPECT_EQ(Count("FROM tbTransferencias_Documentos WHERE tipo = 1 AND related_id = " + S(row)), 1) << prefix;
+        ExpectBalanced();
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/core/Format.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/testing/Driver.h"
+#include "policies/host/ConvertNumber.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/payments/frmPlanoPag.h"
@@ -86,7 +88,11 @@ protected:
         std::string warnings;
         long flags = 0;
         ImportFrame frame("Importar", warnings);
-        EXPECT_EQ(frame.Run([&](ImportFrame& f) { InserirRecibo(f, r, flags, {}); }), "");
+        const std::string result = frame.Run([&](ImportFrame& f) {
+            f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
+            InserirRecibo(f, r, flags, {});
+        });
+        EXPECT_EQ(result, "");
         return r;
     }
     // The receipt's instalments summed: "Null" when it has none.
@@ -112,6 +118,9 @@ protected:
         options.AutoRenew = false; // renewals beyond the last term run whatever it says
         ImportFrame frame("Importar", o.warnings);
         o.result = frame.Run([&](ImportFrame& f) {
+            // As Importar calls it: the probe, then the receipt number's lock.
+            f.Probe();
+            f.BeginAsWriter(ReceiptNumberLock(ConvertNumber(r.Recibo_No), r.Aux_ID));
             ActualizarRecibo(f, r, options, o.flags, o.log, [&](long id) {
                 o.recomputed.push_back(id);
                 return recomputes;
@@ -535,6 +544,32 @@ TEST_F(Updating, AReceiptMovesToTheTermItsPeriodLiesIn)
     EXPECT_EQ(o.result, "A Data Fim do recibo é inválida: " + core::Format(Variant(far.Data_Fim), "dd-mm-yyyy") + ".");
     EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2023)), 4);
     EXPECT_EQ(Show(Stored("apolice_id", far.Recibo_ID)), S(term2024));
+}
+
+TEST_F(Updating, AReceiptMovedBeforeTheLocksIsRefusedAndNothingWritten)
+{
+    std::string move;
+    // Another user's move lands right after the import's first read of where the receipt lies.
+    dbschema::BackendWrap moving("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& s) {
+        return std::unique_ptr<db::Session>(std::make_unique<policies::testing::MeanwhileSession>(
+            engine.Open(s), "T.apolice_main_id FROM tbClientes_Rarireze_Recibos R", move));
+    });
+    // A 2024 premium stored under the 2023 term, corrected while another user moves it to 2024.
+    ReciboData r = Store(Receipt());
+    Set(r.Recibo_ID, "apolice_id = " + S(term2023));
+    Cut(false); // the import's link is made again, through the wrapped server
+    const long legs = Count("FROM tbContactos_ContasCorrentes");
+    r.Motivo = "novo", r.Premio_total = Currency(120);
+    move =
+        "UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + S(term2024) + " WHERE recibo_id = " + S(r.Recibo_ID);
+    const Outcome o = Update(r);
+    EXPECT_TRUE(move.empty());
+    EXPECT_EQ(o.result, ChangedMeanwhileText);
+    EXPECT_TRUE(o.recomputed.empty());
+    EXPECT_EQ(Show(Stored("motivo", r.Recibo_ID)), "Null");
+    EXPECT_EQ(Show(Stored("premio_total", r.Recibo_ID)), "100");
+    EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes"), legs);
+    EXPECT_EQ(Balance(), "0");
 }
 
 TEST_F(Updating, ARefusedWriteLeavesTheReceiptTermsAndBooksAsTheyWere)

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ protected:
         std::string warnings;
         ImportFrame frame("Importar", warnings);
         out.result = frame.Run([&](ImportFrame& f) {
+            f.BeginAsWriter(ReceiptMoneyLock(recibo));
             db::Recordset row(Data.SqlServer(), "SELECT * FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo),
                               db::adOpenStatic);
             StoredReceipt s{f, row, recibo, out.log};
@@ -200,6 +202,7 @@ TEST_F(Updaters, AFailedProbeOrWriteGivesFalseWithoutAnEntry)
     std::string warnings;
     ImportFrame frame("Importar", warnings);
     frame.Run([&](ImportFrame& f) {
+        f.BeginAsWriter(ReceiptMoneyLock(id));
         db::Recordset row(Data.SqlServer(), "SELECT * FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(id),
                           db::adOpenStatic);
         StoredReceipt s{f, row, id, log};
