@@ -620,9 +620,12 @@ private:
                 continue;
             case Facts::Lock:
                 if (unit_.active) {
-                    unit_.guards.push_back(LockGuard(LiteralText(literals, f.lockLiteral)));
-                    Ordered(LockRank(unit_.guards.back().lock), "'" + unit_.guards.back().lock + "'", f.shape,
-                            std::string(text));
+                    Guard g = LockGuard(LiteralText(literals, f.lockLiteral));
+                    // A lock the unit holds already is granted again at once: it waits for no one.
+                    const bool held = std::any_of(unit_.guards.begin(), unit_.guards.end(),
+                                                  [&](const Guard& h) { return h.lock == g.lock; });
+                    if (!held) Ordered(LockRank(g.lock), "'" + g.lock + "'", f.shape, std::string(text));
+                    unit_.guards.push_back(std::move(g));
                 }
                 continue;
             default: break;

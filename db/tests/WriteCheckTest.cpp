@@ -96,6 +96,7 @@ TEST_F(WriteCheckTest, AUnitIsJudgedByTheLocksItTookBeforeItsFirstStatementOnMon
         {"the contract, the term, the receipt's money, then its row", {Lock("Recibo 77"), Lock("Apolice_Main_ID 2"), Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, nullptr},
         {"the term's lock after the receipt's money", {Lock("Recibo_ID " + S(receipt)), Lock("Apolice_ID 5"), pay}, "against the locks' order"},
         {"the receipt's money after a locking read", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, "against the locks' order"},
+        {"the receipt's money again after its row", {Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, nullptr},
         {"the order again after a savepoint of a new call", {Lock("Recibo_ID " + S(receipt)), "SAVE TRANSACTION ImportRecibo", Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), pay}, nullptr},
         {"a credit after another contact's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 8", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "another contacto_id"},
     };
