@@ -157,14 +157,14 @@ TEST(WriteExemptions, AnEntryCoversItsOwnersWriteOfItsShapeAndNeedsAReason)
         "\n"
         "Pagamento | tbClientes_Rarireze_Recibos_Pagamentos | UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ? * "
         "| carries its condition | Suite.Test\n"
-        "* | tbPOC_Contadores | UPDATE tbPOC_Contadores SET contador = contador + ? WHERE nome = ? | depends on no read\n");
+        "* | tbPOC_Contadores | UPDATE tbPOC_Contadores SET contador = ISNULL ( contador , ? ) + ? WHERE nome = ? | depends on no read\n");
     ASSERT_EQ(list.size(), 2u);
     Breach b{"Pagamento", "f", "tbclientes_rarireze_recibos_pagamentos",
              "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ? WHERE pago = ?", "", "", ""};
     EXPECT_TRUE(list[0].Covers(b));
     b.owner = "Outro";
     EXPECT_FALSE(list[0].Covers(b));
-    EXPECT_TRUE(list[1].Covers({"", "f < g", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = contador + ? WHERE nome = ?", "", "", ""}));
+    EXPECT_TRUE(list[1].Covers({"", "f < g", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = ISNULL ( contador , ? ) + ? WHERE nome = ?", "", "", ""}));
     EXPECT_FALSE(list[1].Covers({"", "f", "tbpoc_contadores", "UPDATE tbPOC_Contadores SET contador = ? WHERE nome = ?", "", "", ""}));
     const auto byFrame = ParseWriteExemptions("g | * | * | loads data\n");
     EXPECT_TRUE(byFrame[0].Covers({"", "f < g < h", "tbpoc_contadores", "x", "", "", ""}));

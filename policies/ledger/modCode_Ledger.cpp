@@ -175,11 +175,12 @@ bool ChangedOrTaken(const std::string& sql, bool insert)
 
 // The first of count consecutive line numbers of the ledger. "reg_no" holds the next one; it is
 // moved on before it is read, so the numbers are this writer's alone, and a rollback gives them back.
+// An empty counter numbers from 1, as a missing one does.
 long TakeLineNumbers(long count)
 {
     db::Connection& cn = Data.SqlServer();
-    const std::string increment =
-        Cat("UPDATE tbPOC_Contadores SET contador = contador + ", Number(Variant(count)), " WHERE nome = 'reg_no'");
+    const std::string increment = Cat("UPDATE tbPOC_Contadores SET contador = ISNULL(contador, 1) + ",
+                                      Number(Variant(count)), " WHERE nome = 'reg_no'");
     if (!ChangedOrTaken(increment, false)) {
         // The books' first entry numbers from 1; a writer that starts them at the same moment wins
         // the key and this one moves on from there.

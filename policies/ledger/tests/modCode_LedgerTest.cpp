@@ -342,13 +342,14 @@ TEST_F(Postings, CountersNumberTheLinesAndKeepTheAccountingYear)
 {
     const struct
     {
-        std::string regNo, ano; // counter rows before the posting; "" for none
+        std::string regNo, ano; // counter rows before the posting; "" for none, "NULL" for an empty one
         std::string lines, regNoAfter, anoAfter;
     } cases[] = {
         {"", "", "1,2", "3", Year()},
         {"500", "2019", "500,501", "502", "2019"},
         {"", "2019", "1,2", "3", "2019"},
         {"7", "", "7,8", "9", Year()},
+        {"NULL", "2019", "1,2", "3", "2019"}, // an empty counter numbers as a missing one
     };
     for (const auto& c : cases) {
         component.Execute("DELETE FROM tbPOC_Contadores");
