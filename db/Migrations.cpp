@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 
 #include "platform/core/Variant.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -61,6 +62,34 @@ int SchemaVersion(db::Connection& cn)
     EnsureVersionTable(cn);
     db::Recordset rs(cn, std::string("SELECT MAX(versao) AS versao FROM ") + kVersionTable);
     return rs.EOF() ? 0 : int(rs["versao"].ValueOr(0).NumberValue());
+}
+
+std::vector<int> MissingVersions(db::Connection& cn, const std::vector<Migration>& migrations)
+{
+    std::set<int> applied;
+    bool kept = false;
+    {
+        db::Recordset rs(cn, std::string("SELECT name FROM sysobjects WHERE name = '") + kVersionTable + "'");
+        kept = !rs.EOF();
+    }
+    if (kept)
+        for (db::Recordset rs(cn, std::string("SELECT versao FROM ") + kVersionTable); !rs.EOF(); rs.MoveNext())
+            applied.insert(int(rs["versao"].Value().NumberValue()));
+    std::vector<int> missing;
+    for (const auto& m : migrations)
+        if (!applied.contains(m.version)) missing.push_back(m.version);
+    return missing;
+}
+
+std::string OutdatedCatalogText(db::Connection& cn)
+{
+    if (MissingVersions(cn).empty()) return {};
+    const db::ConnectionString settings = db::ConnectionString::Parse(cn.ConnectionString());
+    std::string catalog = settings.Get("Initial Catalog");
+    if (catalog.empty()) catalog = cn.DefaultDatabase();
+    return "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador que execute: "
+           "lumeno-server migrate " +
+           settings.Get("Data Source") + " " + catalog + ".";
 }
 
 int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations)

@@ -33,4 +33,11 @@ int ApplyMigrations(db::Connection& connection, const std::vector<Migration>& mi
 // The highest version applied (0 for a catalog without any).
 int SchemaVersion(db::Connection& connection);
 
+// The versions of the list the catalog has not recorded, read without writing anything (a catalog
+// without tbSchema_Versoes lacks them all).
+std::vector<int> MissingVersions(db::Connection& connection, const std::vector<Migration>& migrations = SchemaMigrations());
+// What the user of a catalog that lacks a version of this program is told, naming the server and the
+// catalog of the connection; empty when the catalog has them all.
+std::string OutdatedCatalogText(db::Connection& connection);
+
 } // namespace dbschema

@@ -176,6 +176,9 @@ void Desktop::ConnectLater(bool prepareDemo, bool demoPrints, const std::string&
         // A login that fails is told when a command asks for the search, as before.
         if (session_.Settings()) session_.ConnectSearch();
         window_.SetCommandsEnabled(true);
+        // A catalog the program's upgrade has not reached is named once, as the desktop logs in.
+        if (const std::string outdated = session_.OutdatedCatalog(); !outdated.empty())
+            ui::MsgBox(outdated, ui::vbInformation);
         return false;
     });
     // A window manager maps the window some turns of the loop after it is shown: work started

@@ -2,6 +2,7 @@
 
 #include "common/modCheckPermissions.h"
 #include "common/modData.h"
+#include "db/Migrations.h"
 #include "host/HostCallback.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ClassRegistry.h"
@@ -420,6 +421,17 @@ bool HostSession::ConnectSearch()
         return !Instance(command, message).IsNothing();
     }
     return false;
+}
+
+std::string HostSession::OutdatedCatalog()
+{
+    if (!settings_) return {};
+    try {
+        return dbschema::OutdatedCatalogText(Connection());
+    } catch (const std::exception&) {
+        // Not reached: the commands say why when they are used.
+        return {};
+    }
 }
 
 void HostSession::ShutDown()

@@ -75,6 +75,9 @@ public:
     // user), so that windows that only log in before a search find it connected. False when the
     // component can't be had.
     bool ConnectSearch();
+    // What the user of a catalog that lacks a version of this program's schema is told (who can
+    // upgrade it, and how); empty when the catalog is up to date, or when it can't be read.
+    std::string OutdatedCatalog();
 
     // Whether the desktop's user holds the named right ("#0006"), read from the database on the
     // desktop's own connection. A right that cannot be read is not held, and a restriction is.

@@ -16,6 +16,7 @@
 #include "policies/host/Data.h"
 #include "policies/ledger/modFechos.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -576,44 +577,66 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
     return r;
 }
 
-// A transfer of a source row recorded one by one and not reversed yet.
+// A transfer of a source row recorded one by one and not reversed yet; trf 0 for money the upgrade
+// found paid before the goes were kept, whose transfer it could not name.
 struct Recorded
 {
     long key = 0, trf = 0;
     Currency valor;
 };
 
-std::vector<Recorded> RecordedTransfers(long Tipo, long Related_ID)
+// The newest go first, the money of unknown transfer last: what is taken off the goes or undone
+// leaves the latest money first, and the oldest is what is left.
+std::vector<Recorded> RecordedTransfers(db::Connection& cn, long Tipo, long Related_ID)
 {
     std::vector<Recorded> out;
-    db::Recordset rs(Data.SqlServer(), "SELECT transferencia_id, trf_id, valor FROM tbTransferencias_Documentos WHERE "
-                                       "tipo = " +
-                                           Number(Tipo) + " AND related_id = " + Number(Related_ID) +
-                                           " AND anulado = 0 ORDER BY transferencia_id");
+    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor FROM tbTransferencias_Documentos WHERE tipo = " +
+                             Number(Tipo) + " AND related_id = " + Number(Related_ID) +
+                             " AND anulado = 0 ORDER BY transferencia_id DESC");
     for (; !rs.EOF(); rs.MoveNext()) {
         const Variant valor = rs["valor"].Value();
         out.push_back({LongOr0(rs["transferencia_id"].Value()), LongOr0(rs["trf_id"].Value()),
                        valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor)});
     }
+    std::stable_partition(out.begin(), out.end(), [](const Recorded& r) { return r.trf != 0; });
     return out;
 }
 
+std::vector<Recorded> RecordedTransfers(long Tipo, long Related_ID)
+{
+    return RecordedTransfers(Data.SqlServer(), Tipo, Related_ID);
+}
+
+std::string AccountName(long conta)
+{
+    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
+    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
+}
+
 // The undo of a payment made in goes: each recorded transfer goes back to the account it reached,
-// oldest first, until Valor is returned (the part of the payment kept as the client's credit stays
-// where it was paid); every one of them is marked reversed. Runs in the caller's transaction, after
-// its writes. done receives each reversal written; the message says why one was not.
-std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& recorded, std::vector<Outcome>& done)
+// the newest first, until Valor is returned (the part of the payment kept as the client's credit stays
+// where it was paid); every one of them is marked reversed. Money paid before the goes were kept,
+// whose transfer is not known, goes back by the rule of a single transfer, from the account of the
+// row's transfer as it stood before this undo, and notice says so. Runs in the caller's transaction,
+// after its writes. done receives each reversal written; the message says why one was not.
+std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& recorded, std::vector<Outcome>& done,
+                        std::string& notice)
 {
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return LinkFailure();
     const long brokerage = OmbrixAccount();
     const long mode = ReversalMode();
+    long rowTransfer = 0;
+    if (const char* stored = Kind(t.Tipo).stored) {
+        db::Recordset rs(Data.SqlServer(), stored + Number(t.Related_ID));
+        if (!rs.EOF()) rowTransfer = LongOr0(rs["trf_id"].Value());
+    }
     Currency rest = t.Valor;
     for (const Recorded& r : recorded) {
         Data.SqlServer().Execute("UPDATE tbTransferencias_Documentos SET anulado = 1 WHERE transferencia_id = " +
                                  Number(r.key));
         const Currency amount = r.valor < rest ? r.valor : rest;
         if (!(amount > Currency())) continue;
-        long account = TransferAccount(r.trf, t.Tipo == 1, brokerage);
+        long account = TransferAccount(r.trf != 0 ? r.trf : rowTransfer, t.Tipo == 1, brokerage);
         if (account == 0) account = UserAccount();
         if (account == 0) account = AnyAccount();
         if (account == 0) return NoAccount;
@@ -621,6 +644,10 @@ std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& r
             {account, amount, mode, t.Contacto_ID, -1, t.Tipo, t.DataMovimento, t.Related_ID, "(Anulação)", {}}, true);
         if (!o.message.empty()) return o.message;
         if (o.trf_id != 0) done.push_back(std::move(o));
+        if (r.trf == 0)
+            notice = "Parte deste pagamento (" + core::Format(Variant(amount), "#,##0.00") +
+                     ") foi registada antes da actualização e foi devolvida da conta " + AccountName(account) +
+                     "; confirme no Tivane.";
         rest -= amount;
     }
     return {};
@@ -705,6 +732,19 @@ Currency TransfersToReverse(long Tipo, long Related_ID)
     return sum;
 }
 
+void TakeOffRecorded(db::Connection& cn, long Tipo, long Related_ID, Currency amount)
+{
+    Currency rest = amount;
+    for (const Recorded& r : RecordedTransfers(cn, Tipo, Related_ID)) {
+        if (!(rest > Currency())) break;
+        const Currency cut = r.valor < rest ? r.valor : rest;
+        if (!(cut > Currency())) continue;
+        cn.Execute("UPDATE tbTransferencias_Documentos SET valor = valor - " + Number(cut) +
+                   " WHERE transferencia_id = " + Number(r.key));
+        rest -= cut;
+    }
+}
+
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message)
 {
     Message.clear();
@@ -720,11 +760,11 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
     try {
         db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
         if (!LocalWrites()) return false;
-        std::string why;
+        std::string why, notice;
         std::vector<Recorded> recorded;
         if (Transfer.Anulacao && Transfer.Tipo == 1) recorded = RecordedTransfers(Transfer.Tipo, Transfer.Related_ID);
         if (!recorded.empty()) {
-            why = ReverseEach(Transfer, recorded, done);
+            why = ReverseEach(Transfer, recorded, done, notice);
         } else {
             Outcome one = Transfer.Anulacao ? Reverse(Transfer.Valor, Transfer.Contacto_ID, Transfer.Tipo,
                                                       Transfer.DataMovimento, Transfer.Related_ID, true)
@@ -749,6 +789,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         }
         tx.Commit();
         CloseIfOpen(Tivane.cnTivane);
+        Message = notice;
         return true;
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();

@@ -72,6 +72,10 @@ std::string TivaneTransferenciaAnulacao(core::Currency Valor, long Contacto_ID, 
 // and is not reversed yet; 0 for a row paid without a transfer or before they were kept.
 core::Currency TransfersToReverse(long Tipo, long Related_ID);
 
+// Money that leaves a paid source row for the client's credit leaves the transfers kept for it too,
+// the newest first, inside the caller's transaction: its undo then reverses only what each still holds.
+void TakeOffRecorded(db::Connection& cn, long Tipo, long Related_ID, core::Currency amount);
+
 // One payment's transfer, as RecordPayment writes it: a payment (TivaneTransferencia with Sentido 1)
 // or the undoing of one (TivaneTransferenciaAnulacao, which finds its own account and mode).
 struct PaymentTransfer
@@ -94,8 +98,10 @@ struct PaymentTransfer
 // writes no transfer (Message stays empty: the caller's writes say why), a failed transfer rolls the
 // writes back (Message says why), and a commit that fails after the transfer is followed by a
 // reversing transfer. The undo of an instalment paid in goes reverses each go's transfer not
-// reversed yet to its own account, up to Valor; one paid before the goes were kept reverses the one
-// transfer its trf_id names.
+// reversed yet to its own account, the newest first, up to Valor; one paid before the goes were kept
+// reverses the one transfer its trf_id names. Money the upgrade found paid without a go that names its
+// transfer is undone from the account of the row's transfer: the payment is kept and Message then
+// says so, for the user to check it in the accounting product.
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message);
 
 } // namespace policies::modSegurosTivaneAccess

@@ -7,6 +7,7 @@
 #include "common/modErrors.h"
 #include "common/modParentsForm.h"
 #include "common/modSQLConnection.h"
+#include "db/Migrations.h"
 #include "platform/com/CallByName.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -82,6 +83,16 @@ void TransferRefused(const std::string& why)
     ui::MsgBox(payments::TransferRefusedText(why), ui::vbCritical, payments::TransferRefusedTitle);
 }
 
+// A catalog that lacks a version of this program lacks what its payments write: nothing is written
+// and the user is told who can upgrade it.
+bool CatalogOutdated()
+{
+    const std::string outdated = dbschema::OutdatedCatalogText(Data.SqlServer());
+    if (outdated.empty()) return false;
+    ui::MsgBox(outdated, ui::vbInformation);
+    return true;
+}
+
 void AnotherUserPaid()
 {
     ui::MsgBox("Não é possivel continuar com a cobrança deste recibo." + Paragraph +
@@ -91,14 +102,15 @@ void AnotherUserPaid()
 }
 
 // A payment's or a cancellation's writes as one unit; a refused transfer is shown here and leaves
-// refused true.
+// refused true, and what the link asks the user to check of a kept one is shown too.
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes, const tivane::PaymentTransfer* transfer,
                 const char* owner, bool& refused)
 {
     std::string refusal;
     const bool kept = payments::WriteAsOne(cn, writes, transfer, owner, refusal);
-    refused = !refusal.empty();
+    refused = !kept && !refusal.empty();
     if (refused) TransferRefused(refusal);
+    if (kept && !refusal.empty()) ui::MsgBox(refusal, ui::vbInformation, payments::TransferRefusedTitle);
     return kept;
 }
 
@@ -244,6 +256,7 @@ void frmDetalhes::Command1_Click()
 {
     bool close = false;
     Trap("frmDetalhes", "Command1_Click", false, [&] {
+        if (CatalogOutdated()) return true;
         if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0015")) {
             ui::MsgBox("Não tem permissões para cobrar recibos a clientes, contacte o administrador do sistema para "
                        "que este lhe estabeleça as permissões necessárias.",
@@ -623,6 +636,7 @@ void frmDetalhes::Command4_Click()
 {
     bool close = false;
     Trap("frmDetalhes", "Command4_Click", false, [&] {
+        if (CatalogOutdated()) return true;
         if (!modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0008")) {
             ui::MsgBox("Não tem permissões para alterar o plano de pagamentos de recibos, contacte o administrador do "
                        "sistema para que este lhe estabeleça as permissões necessárias.",

@@ -3,6 +3,7 @@
 #include "common/modControlFill.h"
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
+#include "db/Migrations.h"
 #include "platform/com/CallByName.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
@@ -70,6 +71,11 @@ void frmPlanoPag_Creditos::Command2_Click()
         }
         if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return false;
         db::Connection& cn = Data.SqlServer();
+        // The move lowers the payment's goes, which an old catalog does not keep.
+        if (const std::string outdated = dbschema::OutdatedCatalogText(cn); !outdated.empty()) {
+            Refuse(outdated);
+            return true;
+        }
         payments::CreditOutcome outcome = payments::CheckCredit(payments::RowPaid(cn, P_Pagamento_ID), *amount);
         if (outcome == payments::CreditOutcome::Written) {
             const long recibo = payments::InstalmentReceipt(cn, P_Pagamento_ID);

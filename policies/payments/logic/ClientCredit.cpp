@@ -4,6 +4,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "policies/accounting/modSegurosTivaneAccess.h"
 #include "policies/host/WriteLocks.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/payments/logic/ReceiptLock.h"
@@ -169,8 +170,10 @@ CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts)
     LockClientCredit(cn, facts.contactoId);
     if (InstalmentReceipt(cn, facts.pPagamentoId) != facts.reciboId) return CreditOutcome::NoRow;
     const Variant recibo = facts.reciboId != 0 ? Variant(facts.reciboId) : Variant::Null();
-    const CreditOutcome checked = CheckCredit(RowPaid(cn, facts.pPagamentoId), facts.amount);
+    const Currency paid = RowPaid(cn, facts.pPagamentoId);
+    const CreditOutcome checked = CheckCredit(paid, facts.amount);
     if (checked != CreditOutcome::Written) return checked;
+    const Currency cashBefore = paid - CreditHeldByRow(cn, facts.pPagamentoId, paid);
     cn.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, "
                "credito, p_pagamento_id) VALUES (" +
                Id(facts.contactoId) + "," + FormatSQLValue(recibo, 2) + ", 1, " + Id(facts.origemId) +
@@ -180,6 +183,11 @@ CreditOutcome WriteCredit(db::Connection& cn, const CreditFacts& facts)
                    " WHERE p_pagamento_id = " + Id(facts.pPagamentoId),
                &changed);
     if (changed == 0) return CreditOutcome::NoRow;
+    // What of it was cash leaves the transfers of the goes it was paid in, so that an undo reverses
+    // only what each still holds; what came from the credit goes back to it without a transfer.
+    const Currency paidAfter = paid - facts.amount;
+    const Currency cash = cashBefore - (paidAfter - CreditHeldByRow(cn, facts.pPagamentoId, paidAfter));
+    if (cash > Currency()) modSegurosTivaneAccess::TakeOffRecorded(cn, 1, facts.pPagamentoId, cash);
     if (!PostClientMovement(119, facts.contactoId, recibo, facts.amount,
                             "Constituição de saldo credor a favor do cliente, por ajuste do recibo com o nº de série "))
         return CreditOutcome::Failed;
@@ -225,16 +233,18 @@ CreditUseOutcome WriteCreditUse(db::Connection& cn, const CreditUseFacts& facts,
 
 Currency CreditHeldByRow(db::Connection& cn, long pPagamentoId, Currency pago)
 {
-    const Currency used = Scalar(cn,
-                                 "SELECT SUM(debito) AS n FROM tbClientes_Creditos_Caixa WHERE tipo_id = 2 AND "
-                                 "p_pagamento_id = " + Id(pPagamentoId),
-                                 "n");
-    const Currency taken = Scalar(cn,
-                                  "SELECT SUM(credito) AS n FROM tbClientes_Creditos_Caixa WHERE tipo_id = 1 AND "
-                                  "p_pagamento_id = " + Id(pPagamentoId),
-                                  "n");
-    const Currency held = used - taken;
-    if (!(held > Currency())) return {};
+    // In the order they were written: a move to credit takes what came from the credit first, and
+    // never more than the row holds of it, so a use after it counts whole.
+    Currency held;
+    db::Recordset rs(cn, "SELECT tipo_id, debito, credito FROM tbClientes_Creditos_Caixa WHERE tipo_id IN (1, 2) AND "
+                         "p_pagamento_id = " + Id(pPagamentoId) + " ORDER BY caixa_id");
+    for (; !rs.EOF(); rs.MoveNext()) {
+        if (core::CLng(rs["tipo_id"].Value()) == 2)
+            held += Amount(rs["debito"].Value());
+        else
+            held -= Amount(rs["credito"].Value());
+        if (held < Currency()) held = Currency();
+    }
     return held > pago ? pago : held;
 }
 

@@ -90,7 +90,8 @@ CreditUseOutcome CheckCreditUse(const CreditUseBounds& bounds, core::Currency am
 CreditUseOutcome WriteCreditUse(db::Connection& cn, const CreditUseFacts& facts, CreditUseBounds& bounds);
 
 // What of an instalment's pago came from the client's credit and is still there: its uses less the
-// credits taken out of it (and restorations made), at least 0 and at most pago.
+// credits taken out of it (and restorations made), in the order written, never below 0 on the way,
+// and at most pago. The rest of pago is cash.
 core::Currency CreditHeldByRow(db::Connection& cn, long pPagamentoId, core::Currency pago);
 
 // Gives the credit part of a cancelled collection back to the client: a credit row without a reason

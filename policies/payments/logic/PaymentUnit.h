@@ -17,6 +17,8 @@ namespace policies::payments {
 // The local writes through RecordPayment when a transfer goes with them (the transfer last, a
 // reversing one when the commit fails), otherwise in a transaction of their own. False when nothing
 // was kept; refusal then holds the accounting link's answer when it was the transfer that failed.
+// True with a refusal: kept, and the link has something the user must check (an undo of money paid
+// before the transfers were kept one by one).
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes,
                 const modSegurosTivaneAccess::PaymentTransfer* transfer, const std::string& owner,
                 std::string& refusal);
