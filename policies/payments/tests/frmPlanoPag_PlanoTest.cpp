@@ -32,6 +32,8 @@
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/payments/frmDetalhes.h"
+#include "policies/payments/frmPlanoPag_Debitos.h"
+#include "policies/payments/logic/ClientCredit.h"
 #include "policies/receipts/frmPlanoPag_Creditos.h"
 
 #include <gtest/gtest.h>
@@ -1742,6 +1744,152 @@ TEST_F(Payments, AnInstalmentPaidInGoesIsUndoneBackToTheAccountEachGoReached)
     }
     policies::Data.strCurrentUser = ana;
     EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// Money moved to the client's credit leaves the go it was paid in: the undo then reverses what each
+// go still holds, and the credit's money stays in the account that received it.
+TEST_F(Payments, AnUndoAfterMovesToTheCreditReversesWhatEachGoStillHolds)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
+    const long banco = CashBox("Banco"), balcao = CashBox("Balcão");
+    const long origem =
+        component.Insert("INSERT INTO tbClientes_Creditos_Caixa_Origens (descrit) VALUES ('Pagamento em excesso')");
+    const auto balances = [&] {
+        std::vector<core::Currency> out;
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        for (const long conta : {balcao, banco}) {
+            db::Recordset rs =
+                tivane::Tivane.cnTivane.Execute("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
+                                                " THEN valor ELSE -valor END), 0) AS saldo "
+                                                "FROM tbContas_Bancarias_Transferencias WHERE destino_id = " +
+                                                S(conta) + " OR origem_id = " + S(conta));
+            out.push_back(core::CCur(rs["saldo"].Value()));
+        }
+        return out;
+    };
+    const auto credit = [&] { return policies::payments::CreditBalance(component.database.Connection(), client); };
+    // The credit dialog confirms what it was opened with, whichever window opened it.
+    const auto confirmCredit = [origem](ui::Form& f) {
+        auto& d = dynamic_cast<policies::frmPlanoPag_Creditos&>(f);
+        for (int i = 0; i < d.FXOrigem_ID.ListCount(); ++i)
+            if (d.FXOrigem_ID.ItemData(i) == origem) tk::ChooseItem(d.FXOrigem_ID, i);
+        tk::Click(d.Command2);
+        EXPECT_FALSE(d.IsLoaded());
+        if (d.IsLoaded()) ui::Unload(d);
+    };
+    long id = 0, row = 0;
+    // A go through the payment window into the account; more than the row owes opens the credit
+    // dialog on the excess.
+    const auto pay = [&](long conta, const char* amount) {
+        auto w = Show(row, id);
+        prompts.AnswerInputBox(amount);
+        tk::Click(w->Command3);
+        for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
+            if (w->FXCaixa_ID.ItemData(i) == conta) tk::ChooseItem(w->FXCaixa_ID, i);
+        ASSERT_EQ(w->FXCaixa_ID.ItemData(w->FXCaixa_ID.ListIndex()), conta);
+        if (w->FXCredito.Visible()) prompts.OnModal("frmPlanoPag_Creditos", confirmCredit);
+        tk::Click(w->Command1);
+        ASSERT_FALSE(w->IsLoaded());
+    };
+    // "Enviar valor para crédito do cliente" on the row.
+    const auto toCredit = [&](const char* amount) {
+        auto d = std::make_shared<policies::frmPlanoPag_Creditos>();
+        d->P_Pagamento_ID = row;
+        d->Contacto_ID = client;
+        modControls::SetControlValue(d->FXValor, Variant(core::CDbl(Variant(amount))), modControls::cftEuro);
+        d->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        confirmCredit(*d);
+    };
+    // "Liquidar com um crédito do cliente" on the row.
+    const auto useCredit = [&](const char* amount) {
+        auto d = std::make_shared<policies::frmPlanoPag_Debitos>();
+        d->P_Pagamento_ID = row;
+        d->Contacto_ID = client;
+        d->Recibo_ID = id;
+        modControls::SetControlValue(d->FXValor, Variant(core::CDbl(Variant(amount))), modControls::cftEuro);
+        d->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        tk::Click(d->Command2);
+        EXPECT_FALSE(d->IsLoaded());
+        if (d->IsLoaded()) ui::Unload(*d);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> steps; // on an instalment of 100
+        const char *balcao, *banco;  // what each account holds after the undo
+        const char* credit;          // what the client's credit gained
+        const char* owes;            // what the client owes on the receipt after the undo
+    } cases[] = {
+        {"30 into the cash box moved to the credit, then 100 into the bank",
+         [&] {
+             pay(balcao, "30");
+             toCredit("30");
+             pay(banco, "100");
+         },
+         "30", "0", "30", "70"},
+        {"100 into the cash box, 40 of it moved to the credit, then 40 into the bank",
+         [&] {
+             pay(balcao, "100");
+             toCredit("40");
+             pay(banco, "40");
+         },
+         "40", "0", "40", "60"},
+        {"an overpayment of 20 in one go", [&] { pay(balcao, "120"); }, "20", "0", "20", "80"},
+        {"an overpayment of 20 in the last of two goes",
+         [&] {
+             pay(balcao, "50");
+             pay(banco, "70");
+         },
+         "0", "20", "20", "80"},
+        {"20 of credit used between two goes",
+         [&] {
+             component.Execute("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, tipo_id, debito, credito) VALUES (" +
+                               S(client) + ", 1, 0, 20)");
+             pay(balcao, "50");
+             useCredit("20");
+             pay(banco, "30");
+         },
+         "0", "0", "20", "100"},
+        {"100 into the cash box, 40 of it moved to the credit and used again on the row",
+         [&] {
+             pay(balcao, "100");
+             toCredit("40");
+             useCredit("40");
+         },
+         "40", "0", "40", "60"},
+    };
+    for (const auto& c : cases) {
+        id = Receipt("1", ", p_directo", ", 0");
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 100 WHERE recibo_id = " + S(id));
+        const core::Currency total = core::CCur(Variant(100L));
+        ASSERT_TRUE(policies::modCode::PostMovement(
+            {1, id, "Recibo nº R'1", {{client, total, core::Currency()}, {insurer, core::Currency(), total}}}));
+        row = Row(id, "100", "0", ", modo_pag_id", ", " + S(cheque));
+        const std::vector<core::Currency> before = balances();
+        const core::Currency creditBefore = credit();
+        c.steps();
+        ASSERT_EQ(RowColumn(row, "pago"), "100") << c.what;
+
+        auto w = Show(row, id);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+        tk::Click(w->Command4);
+        EXPECT_FALSE(w->IsLoaded()) << c.what;
+        EXPECT_EQ(RowColumn(row, "pago"), "0") << c.what;
+        const std::vector<core::Currency> after = balances();
+        const auto text = [](core::Currency v) { return core::CStr(Variant(v)); };
+        EXPECT_EQ(text(after[0] - before[0]), c.balcao) << c.what << ": the cash box";
+        EXPECT_EQ(text(after[1] - before[1]), c.banco) << c.what << ": the bank";
+        EXPECT_EQ(text(credit() - creditBefore), c.credit) << c.what << ": the client's credit";
+        EXPECT_EQ(Text("SELECT SUM(debito) - SUM(credito) FROM tbContactos_ContasCorrentes WHERE related_id = " +
+                       S(id) + " AND contacto_id = " + S(client)),
+                  c.owes)
+            << c.what << ": what the client owes";
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 
