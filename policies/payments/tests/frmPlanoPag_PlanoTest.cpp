@@ -9,6 +9,7 @@
 #include "db/ServerSetup.h"
 #include "db/testing/BalancedBooks.h"
 #include "db/testing/ForwardingSession.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
@@ -1890,6 +1891,178 @@ TEST_F(Payments, AnUndoAfterMovesToTheCreditReversesWhatEachGoStillHolds)
         EXPECT_EQ(prompts.Pending(), 0u) << c.what;
         dbschema::ExpectBalancedBooks(component.database.Connection());
     }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A catalog from before the goes were kept one by one: what its program left is undone back to each
+// account once it is upgraded, and a payment window on it before the upgrade writes nothing.
+TEST_F(Payments, AnInstalmentPaidBeforeTheUpgradeIsUndoneBackToEachAccount)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
+    const long banco = CashBox("Banco"), balcao = CashBox("Balcão");
+    std::vector<dbschema::Migration> before0471, upTo0471;
+    for (const auto& m : dbschema::SchemaMigrations()) {
+        if (m.version < 471) before0471.push_back(m);
+        if (m.version <= 471) upTo0471.push_back(m);
+    }
+    dbschema::TestDatabase& database = component.database;
+    const std::string catalog = database.AddCatalog("Antigo", before0471);
+    const std::string cs =
+        dbschema::ConnectionStringFor(database.DataSource(), catalog, database.User(), database.Password());
+    db::Connection old;
+    old.Open(cs);
+    const auto insert = [&](const std::string& sql) {
+        dbschema::FixtureWrites fixture;
+        db::Recordset rs = old.Execute(sql + "\nSELECT @@Identity AS last");
+        return rs.State() == db::adStateOpen && !rs.EOF() ? core::CLng(rs["last"].Value()) : 0L;
+    };
+    const auto exec = [&](const std::string& sql) {
+        dbschema::FixtureWrites fixture;
+        old.Execute(sql);
+    };
+    const std::string group = policies::testing::ConnectedComponent::GroupCode;
+    const long user = insert("INSERT INTO tbUsers (descrit, code) VALUES ('ana', '$0007')");
+    const long groupId = insert("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '" + group + "')");
+    exec("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + S(user) + ", " + S(groupId) + ", 1)");
+    for (const char* code : {"#0015", "#0008"})
+        exec("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + std::string(code) + "', '', '" +
+             group + "1')");
+    const long person = insert("INSERT INTO tbContactos (nome_union) VALUES ('Maria Silva')");
+    exec("INSERT INTO tbClientes (contacto_id, cliente_id) VALUES (" + S(person) + ", 123)");
+    const long firm = insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
+    exec("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(firm) + ", 'Mediadora', 1)");
+    const long mode = insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Cheque')");
+    const long contract = insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, modo_pag_id) VALUES ('AP-9', " +
+                                 S(person) + ", " + S(mode) + ")");
+    const long recibo = insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, recibo_no, contacto_id, "
+                               "premio_total, p_directo) VALUES (" + S(contract) + ", 1, 'R1', " + S(person) +
+                               ", 206.8, 0)");
+    const auto instalment = [&] {
+        return insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, valor, pago, data, "
+                      "modo_pag_id) VALUES (" + S(recibo) + ", " + S(person) + ", 103.4, 0, '2026-03-01', " + S(mode) +
+                      ")");
+    };
+    const long one = instalment(), two = instalment();
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"FXiDatabase_db", tivane::Tivane.strTivaneDatabase},
+                                      {"FXiDatabase_host", tivane::Tivane.strTivaneHost}})
+        exec("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('" + name + "', 354, '" + value + "')");
+    // The component on the old catalog.
+    policies::Data.SqlServer().Close();
+    policies::testing::ConnectComponent(cs, "ana");
+    policies::Data.namedRights.clear();
+    tivane::Tivane.Reset();
+    ASSERT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
+    const long ombrix = core::CLng(tivane::Tivane.cnTivane
+                                       .Execute("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo) VALUES "
+                                                "('Ombrix', 1, 1, 0)\nSELECT @@Identity AS last")["last"]
+                                       .Value());
+    // A payment's transfer as the program of the old catalog wrote it.
+    const auto transfer = [&](long conta, const std::string& valor, long related) {
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        db::Recordset rs = tivane::Tivane.cnTivane.Execute(
+            "INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, obs, "
+            "data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no) VALUES (GETDATE(), "
+            "GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor + ", 'Maria Silva: Prémio nº R1', GETDATE(), "
+            "NULL, 1, " + S(related) + ", 0, NULL)\nSELECT @@Identity AS last");
+        return core::CLng(rs["last"].Value());
+    };
+    const auto balances = [&] {
+        std::vector<std::string> out;
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        for (const long conta : {balcao, banco}) {
+            db::Recordset rs =
+                tivane::Tivane.cnTivane.Execute("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
+                                                " THEN valor ELSE -valor END), 0) AS saldo "
+                                                "FROM tbContas_Bancarias_Transferencias WHERE destino_id = " +
+                                                S(conta) + " OR origem_id = " + S(conta));
+            out.push_back(core::CStr(rs["saldo"].Value()));
+        }
+        return out;
+    };
+    const auto paid = [&](long row) {
+        db::Recordset rs(old, "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row));
+        return core::CStr(rs["pago"].Value());
+    };
+    const auto show = [&](long row) {
+        auto w = std::make_shared<policies::frmDetalhes>();
+        w->P_Pagamento_ID = row;
+        w->Recibo_ID = recibo;
+        w->Contacto_ID = person;
+        windows.push_back(w);
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        return w;
+    };
+    const std::vector<std::string> start = balances();
+    ASSERT_EQ(start, (std::vector<std::string>{"0", "0"}));
+
+    // 30 into the cash box on each instalment before the upgrade.
+    for (const long row : {one, two})
+        exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 30, data_pag = GETDATE(), trf_id = " +
+             S(transfer(balcao, "30", row)) + " WHERE p_pagamento_id = " + S(row));
+    // The second upgrade brought the goes kept one by one; the second instalment was paid 73,40 into the
+    // bank then, and kept that go alone.
+    ASSERT_EQ(dbschema::ApplyMigrations(old, upTo0471), 1);
+    const long late = transfer(banco, "73.4", two);
+    exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 103.4, trf_id = " + S(late) +
+         " WHERE p_pagamento_id = " + S(two));
+    exec("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) VALUES (1, " + S(two) +
+         ", " + S(late) + ", 73.4, 0)");
+    ASSERT_EQ(balances(), (std::vector<std::string>{"60", "73,4"}));
+
+    // Not upgraded yet to this program's versions: a payment and an undo are refused, nothing written.
+    const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador "
+                                 "que execute: lumeno-server migrate " + database.DataSource() + " " + catalog + ".";
+    {
+        auto w = show(one);
+        prompts.AnswerInputBox("73,40");
+        tk::Click(w->Command3);
+        tk::ChooseItem(w->FXCaixa_ID, 0);
+        prompts.AnswerMsgBox(ui::vbOK, outdated);
+        tk::Click(w->Command1);
+        EXPECT_TRUE(w->IsLoaded());
+        ui::Unload(*w);
+        w = show(two);
+        prompts.AnswerMsgBox(ui::vbOK, outdated);
+        tk::Click(w->Command4);
+        EXPECT_TRUE(w->IsLoaded());
+        ui::Unload(*w);
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(paid(one), "30");
+        EXPECT_EQ(paid(two), "103,4");
+        EXPECT_EQ(balances(), (std::vector<std::string>{"60", "73,4"}));
+        db::Recordset legs(old, "SELECT COUNT(*) AS n FROM tbContactos_ContasCorrentes");
+        EXPECT_EQ(core::CLng(legs["n"].Value()), 0);
+    }
+
+    // Upgraded: the first instalment's second go into the bank, then its undo, puts both accounts back.
+    ASSERT_GT(dbschema::ApplyMigrations(old), 0);
+    auto w = show(one);
+    prompts.AnswerInputBox("73,40");
+    tk::Click(w->Command3);
+    for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
+        if (w->FXCaixa_ID.ItemData(i) == banco) tk::ChooseItem(w->FXCaixa_ID, i);
+    tk::Click(w->Command1);
+    ASSERT_FALSE(w->IsLoaded());
+    ASSERT_EQ(paid(one), "103,4");
+    w = show(one);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(paid(one), "0");
+    EXPECT_EQ(balances(), (std::vector<std::string>{"30", "73,4"})) << "the first instalment's money all back";
+
+    // The second instalment's first go is named by no record: its 30 come back by the rule of a single
+    // transfer, from the account of the row's transfer, and the user is told.
+    w = show(two);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    prompts.AnswerMsgBox(ui::vbOK, "Parte deste pagamento (30,00) foi registada antes da actualização e foi devolvida "
+                                   "da conta Banco; confirme no Tivane.");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(paid(two), "0");
+    EXPECT_EQ(balances(), (std::vector<std::string>{"30", "-30"}));
     EXPECT_TRUE(capture.Reports().empty());
 }
 
