@@ -1,4 +1,5 @@
 #include "db/testing/WriteCheck.h"
+#include "db/Migrations.h"
 #include "host/frmLumeno.h"
 #include "common/modEncriptSerial.h"
 #include "host/ConnectionSettings.h"
@@ -586,6 +587,39 @@ TEST_F(DesktopTest, TheDemoPolicyOpensInThePoliciesComponentWhoseWindowReportsIt
     ui::testkit::ProcessEvents(50);
     EXPECT_TRUE(EndsWith(form.StatusText(), "Janela fechada sem gravar.")) << form.StatusText();
     EXPECT_EQ(script.Pending(), 0u);
+}
+
+// A catalog that lacks a version of this program is named once as the desktop logs in to it; the demo
+// brings its own up to date and says nothing.
+TEST_F(DesktopTest, LoggingInToAnOldCatalogNamesItsUpgradeOnce)
+{
+    const std::optional<ConnectionSettings> settings = ConnectionSettings::Read();
+    ASSERT_TRUE(settings);
+    {
+        db::Connection cn;
+        cn.Open(settings->ConnectionString());
+        cn.Execute("DELETE FROM tbSchema_Versoes WHERE versao = " +
+                   std::to_string(dbschema::SchemaMigrations().back().version));
+    }
+    const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador "
+                                 "que execute: lumeno-server migrate " + settings->dataSource + " " +
+                                 settings->initialCatalog + ".";
+    for (const bool demo : {false, true}) {
+        PromptScript script;
+        if (!demo) script.AnswerMsgBox(ui::vbOK, outdated);
+        int exitCode = -1;
+        auto desktop = Desktop::Start(demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{}, exitCode);
+        ASSERT_TRUE(desktop) << demo;
+        ui::Menu& search = *desktop->Window().CommandMenu("mnPesquisar");
+        EXPECT_TRUE(ui::testkit::ProcessEventsUntil([&] { return search.Enabled() && script.Pending() == 0; }, 20000))
+            << demo;
+        ui::testkit::ProcessEvents(20);
+        ASSERT_EQ(script.Shown().size(), demo ? 0u : 1u) << demo;
+        if (!demo) {
+            EXPECT_EQ(script.Shown()[0].text, outdated);
+        }
+        desktop->Session().ShutDown();
+    }
 }
 
 TEST_F(DesktopTest, AnUnknownOptionEndsTheProgramWithItsUsage)
