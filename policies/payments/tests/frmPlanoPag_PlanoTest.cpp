@@ -1932,6 +1932,7 @@ TEST_F(Payments, AnInstalmentPaidBeforeTheUpgradeIsUndoneBackToEachAccount)
     const long firm = insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
     exec("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(firm) + ", 'Mediadora', 1)");
     const long mode = insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Cheque')");
+    exec("INSERT INTO tbClientes_Creditos_Caixa_Origens (descrit) VALUES ('Pagamento em excesso')");
     const long contract = insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, modo_pag_id) VALUES ('AP-9', " +
                                  S(person) + ", " + S(mode) + ")");
     const long recibo = insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, recibo_no, contacto_id, "
@@ -2027,7 +2028,21 @@ TEST_F(Payments, AnInstalmentPaidBeforeTheUpgradeIsUndoneBackToEachAccount)
         tk::Click(w->Command4);
         EXPECT_TRUE(w->IsLoaded());
         ui::Unload(*w);
+        // Nor is part of a payment moved to the client's credit.
+        auto d = std::make_shared<policies::frmPlanoPag_Creditos>();
+        d->P_Pagamento_ID = two;
+        d->Contacto_ID = person;
+        modControls::SetControlValue(d->FXValor, Variant(10L), modControls::cftEuro);
+        d->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        tk::ChooseItem(d->FXOrigem_ID, 0);
+        prompts.AnswerMsgBox(ui::vbOK, outdated);
+        tk::Click(d->Command2);
+        EXPECT_TRUE(d->IsLoaded());
+        ui::Unload(*d);
         EXPECT_EQ(prompts.Pending(), 0u);
+        db::Recordset credits(old, "SELECT COUNT(*) AS n FROM tbClientes_Creditos_Caixa");
+        EXPECT_EQ(core::CLng(credits["n"].Value()), 0);
         EXPECT_EQ(paid(one), "30");
         EXPECT_EQ(paid(two), "103,4");
         EXPECT_EQ(balances(), (std::vector<std::string>{"60", "73,4"}));
