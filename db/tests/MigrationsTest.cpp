@@ -81,6 +81,30 @@ TEST(Migrations, AppliesPendingFilesOnceInOrderAndRecordsTheVersion)
     EXPECT_EQ(rs["n"].Value().NumberValue(), 1);
 }
 
+// A catalog is up to date when it holds every version of the program's list; asking writes nothing,
+// not even the version table of a catalog that has none.
+TEST(Migrations, ACatalogLackingAVersionIsNamedWithoutAWrite)
+{
+    dbschema::TestDatabase t;
+    db::Connection& cn = t.Connection();
+    EXPECT_TRUE(dbschema::MissingVersions(cn).empty());
+    EXPECT_EQ(dbschema::OutdatedCatalogText(cn), "");
+    std::vector<Migration> more = dbschema::SchemaMigrations();
+    more.push_back({more.back().version + 1, "seguinte", "SELECT 1"});
+    EXPECT_EQ(dbschema::MissingVersions(cn, more), std::vector<int>{more.back().version});
+
+    const int first = dbschema::SchemaMigrations().front().version;
+    cn.Execute("DELETE FROM tbSchema_Versoes WHERE versao = " + std::to_string(first));
+    EXPECT_EQ(dbschema::MissingVersions(cn), std::vector<int>{first});
+    EXPECT_EQ(dbschema::OutdatedCatalogText(cn),
+              "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador que execute: "
+              "lumeno-server migrate " + t.DataSource() + " " + t.Catalog() + ".");
+    cn.Execute("DROP TABLE tbSchema_Versoes");
+    EXPECT_EQ(dbschema::MissingVersions(cn).size(), dbschema::SchemaMigrations().size());
+    db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM sysobjects WHERE name = 'tbSchema_Versoes'");
+    EXPECT_EQ(rs["n"].Value().NumberValue(), 0);
+}
+
 TEST(Migrations, FilesNumberedBelowTheCatalogsVersionRunOnceInNumberOrderOnAnExistingCatalog)
 {
     dbschema::TestDatabase t;
