@@ -16,7 +16,9 @@
 //                                                     since "ready"; with hold it stops once it has read
 //                                                     the receipt under its lock
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
-//   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
+//   move <contacto> <instalment> <origem> <amount> [hold] part of the instalment's payment to the credit;
+//                                                     with hold it stops once it has read the instalment
+//                                                     under the receipt's lock
 //   return <recibo> hold|-                               the policy window's "Devolver" of the premium,
 //                                                     every question answered Yes; with hold it stops
 //                                                     once it has read the receipt's paid instalments
@@ -24,6 +26,11 @@
 //                                                     the payment window of the instalment, its debt
 //                                                     paid now and OK pressed; with hold it stops once
 //                                                     it has read the instalment under the receipt's lock
+//   undo <recibo> <instalment> <contacto> <login> <password> hold|-
+//                                                     the payment window of the paid instalment, "Anular
+//                                                     Cobrança" pressed and answered Yes; with hold it
+//                                                     stops once it has reset the instalment, under the
+//                                                     receipt's lock
 // A stop answers "held" and goes on at the next line.
 #include "common/modEncriptSerial.h"
 #include "db/testing/HoldingSession.h"
@@ -186,8 +193,12 @@ int PeerMain(int argc, char** argv)
             tx.Commit();
             return true;
         };
-    } else if (a[3] == "move" && a.size() == 8) {
-        action = [&] {
+    } else if (a[3] == "move" && (a.size() == 8 || a.size() == 9)) {
+        const bool held = a.size() == 9 && a[8] == "hold";
+        action = [&, held] {
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id"};
             const long recibo = pay::InstalmentReceipt(policies::Data.SqlServer(), number(5));
             db::Transaction tx(policies::Data.SqlServer(), "payments_peer");
             if (pay::WriteCredit(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7), recibo}) !=
@@ -223,6 +234,24 @@ int PeerMain(int argc, char** argv)
             const bool paid = !payment->IsLoaded();
             if (payment->IsLoaded()) ui::Unload(*payment);
             return paid;
+        };
+    } else if (a[3] == "undo" && a.size() == 10) {
+        policies::Data.strSQLUser = a[7];
+        policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[8], policies::Data.texts);
+        auto payment = std::make_shared<policies::frmDetalhes>();
+        payment->Recibo_ID = number(4);
+        payment->P_Pagamento_ID = number(5);
+        payment->Contacto_ID = number(6);
+        payment->Show(ui::vbModeless);
+        const bool held = a[9] == "hold";
+        action = [payment, held] {
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT Count(*) as num FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id"};
+            payment->Command4_Click();
+            const bool undone = !payment->IsLoaded();
+            if (payment->IsLoaded()) ui::Unload(*payment);
+            return undone;
         };
     } else {
         std::fprintf(stderr, "unknown action\n");

@@ -238,6 +238,49 @@ TEST_F(Together, AReturnAndThePaymentOfItsInstalmentOneWinsAndTheOtherRefuses)
     }
 }
 
+TEST_F(Together, AnUndoneCollectionLostToAnotherUndoOrACreditMoveIsToldAsAChangeNotAPayment)
+{
+    // Changing plans (the cancellation) and collecting from clients.
+    for (const char* right : {"#0008", "#0015"})
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + std::string(right) +
+                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+    const std::vector<std::string> login{component.database.User(), component.database.Password()};
+    const struct
+    {
+        const char* what;
+        bool move;          // the first moves 60 of the payment to the credit; else it undoes it too
+        const char* paid;   // what the instalment holds after both
+        const char* credit; // what the client's credit holds from it
+    } cases[] = {
+        {"two undos of one row", false, "0", "Null"},
+        {"an undo against a credit move", true, "40", "60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long id = Premium("100");
+        const long row = Row(id, "100", "100", ", data_pag", ", '2026-03-01'");
+        const auto undo = [&](const char* held) {
+            std::vector<std::string> action{"undo", S(id), S(row), S(client)};
+            action.insert(action.end(), login.begin(), login.end());
+            action.push_back(held);
+            return Start(action);
+        };
+        // Both windows show the instalment paid when the first user acts.
+        Peer first = c.move ? Start({"move", S(client), S(row), S(origem), "60", "hold"}) : undo("hold");
+        Peer second = undo("-");
+        const auto [won, lost] = HeldThen(first, second);
+        EXPECT_EQ(won.rfind("done 1", 0), 0u) << won;
+        EXPECT_EQ(lost.rfind("done 0", 0), 0u) << lost;
+        EXPECT_NE(lost.find(policies::ChangedMeanwhileText), std::string::npos) << lost;
+        EXPECT_EQ(lost.find("realizou um pagamento"), std::string::npos) << lost;
+        EXPECT_EQ(Scalar("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)),
+                  c.paid);
+        EXPECT_EQ(Scalar("SELECT SUM(credito) FROM tbClientes_Creditos_Caixa WHERE p_pagamento_id = " + S(row)),
+                  c.credit);
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
 TEST_F(Together, TheInsurersMarkStoredWhileAnotherWindowClosesIsNotWrittenOver)
 {
     // Both windows show the premium with the insurer, not yet collected. One user ticks "Pagamento

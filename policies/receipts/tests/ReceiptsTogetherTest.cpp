@@ -144,7 +144,8 @@ TEST_F(ReceiptsTogether, AReturnOrDeleteWhileTheInstalmentIsPaidIsRefusedOrTheLa
         {"PR", true, "return", "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
         {"PD", true, "delete",
          "Não é possível apagar este registo porque o cliente já realizou pagamentos a este recibo."},
-        {"DP", false, "delete", "outro utilizador realizou um pagamento neste recibo"},
+        // The payment lost to a delete, not to a payment.
+        {"DP", false, "delete", ChangedByOther.c_str()},
     };
     Peer window = Start(LUMENO_RECEIPTS_PEER), payment = Start(LUMENO_RECEIPTS_PEER);
     for (const auto& c : cases) {
@@ -263,6 +264,37 @@ TEST_F(ReceiptsTogether, AMoveToAnotherTermWhileTheImportMovesTheReceiptIsRefuse
     EXPECT_TRUE(Says(moved, ChangedByOther)) << moved;
     EXPECT_EQ(core::CLng(Column("apolice_id", recibo)), later);
     EXPECT_EQ(Net(client, recibo), "100");
+    ExpectBalanced();
+}
+
+TEST_F(ReceiptsTogether, AWindowShowingTheTermTheImportMovedAReceiptFromWritesNothingToEitherTerm)
+{
+    Peer window = Start(LUMENO_RECEIPTS_PEER), import = Start(LUMENO_IMPORT_PEER);
+    const long kept = Receipt("MR1"), moved = Receipt("MR2");
+    // The insurer's correction puts MR2 in 2026: the policy is renewed, the receipt moved to the
+    // renewal and both terms' premiums recomputed, while a window still shows the 2025 term.
+    const std::string imported =
+        Ask(import, "receipts MR 2 2 AU-1 " + S(insurer) + " 2026-03-01 2026-05-31 update recompute");
+    EXPECT_EQ(imported.rfind("done 1 0 0", 0), 0u) << imported;
+    const long renewal = core::CLng(Column("apolice_id", moved));
+    ASSERT_NE(renewal, term);
+    EXPECT_EQ(core::CLng(Column("apolice_id", kept)), term);
+    const auto premiums = [&](long apolice) {
+        return Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(apolice)));
+    };
+    // Each term's premium counts its own receipt.
+    EXPECT_EQ(premiums(term), "100");
+    EXPECT_EQ(premiums(renewal), "100");
+    for (const char* command : {"return", "delete", "flag"}) {
+        const std::string reply = Ask(window, std::string(command) + " " + S(moved) + " from " + S(term));
+        EXPECT_EQ(reply, "done 0 " + ChangedByOther) << command;
+    }
+    // The receipt stands on the renewal as the import left it, unreturned, with its legs.
+    EXPECT_EQ(Show(Column("tipo_id", moved)), "1");
+    EXPECT_EQ(Show(Column("tipo_premio_id", moved)), Show(Column("tipo_premio_id", kept)));
+    EXPECT_EQ(Net(client, moved), "100");
+    EXPECT_EQ(premiums(term), "100");
+    EXPECT_EQ(premiums(renewal), "100");
     ExpectBalanced();
 }
 
