@@ -105,9 +105,9 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
     // ahead of the term's end takes no receipt of the term it follows.
     {
         const std::string F = Date(r.Data_Fim);
-        db::Recordset rs = Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE data_inicio <= " +
-                                         F + " AND data_termo >= " + F + " AND apolice_main_id = " +
-                                         Id(r.Apolice_Main_ID));
+        db::Recordset rs =
+            Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE data_inicio <= " + F +
+                          " AND data_termo >= " + F + " AND apolice_main_id = " + Id(r.Apolice_Main_ID));
         const long holding = rs.EOF() ? 0 : LongOf(rs["apolice_id"].Value());
         if (holding != 0) return holding;
     }

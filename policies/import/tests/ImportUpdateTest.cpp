@@ -61,8 +61,8 @@ protected:
         const long id = component.Insert(
             "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, tipo_id, "
             "nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
-            S(client) + ", " + S(insurer) + ", '" + numero + "', '" + ConvertNumber(numero) + "', 1, 0, '" +
-            inicio + "', '" + termo + "', 1, 3)");
+            S(client) + ", " + S(insurer) + ", '" + numero + "', '" + ConvertNumber(numero) + "', 1, 0, '" + inicio +
+            "', '" + termo + "', 1, 3)");
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + S(contrato ? contrato : id) +
                           " WHERE apolice_id = " + S(id));
         return id;
@@ -561,7 +561,7 @@ TEST_F(Updating, ACorrectedReceiptGoesToTheTermHoldingItsEndAsANewOneWould)
         std::vector<std::pair<std::string, std::string>> terms; // of one contract, the first its own
         int stored;                                             // the term the receipt is stored under
         std::string inicio, fim;                                // the corrected period
-        int target;        // the term it ends under; the number of terms when it is a new renewal
+        int target; // the term it ends under; the number of terms when it is a new renewal
     } cases[] = {
         {"of the current term, the renewal made ahead", {{"2026-01-01", "2026-12-31"}, {"2027-01-01", "2027-12-31"}},
          0, "2026-09-01", "2026-11-30", 0},
@@ -680,8 +680,8 @@ TEST_F(Updating, AFileImportedTwiceLeavesItsReceiptsOnOneTermAndChangesNothingTh
         core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2026)));
     ASSERT_NE(term2027, term2026);
     const auto termOf = [&](const std::string& numero) {
-        return core::CLng(Committed("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" +
-                                    numero + "'"));
+        return core::CLng(
+            Committed("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero + "'"));
     };
     EXPECT_EQ(termOf("FL-1"), term2027);
     // The corrected and the new receipt of one period on one term, the one it lies in.
@@ -689,8 +689,7 @@ TEST_F(Updating, AFileImportedTwiceLeavesItsReceiptsOnOneTermAndChangesNothingTh
     EXPECT_EQ(termOf("FL-3"), term2026);
     EXPECT_EQ(first.find("Anuidade"), std::string::npos) << first;
     EXPECT_EQ(Show(Stored("premio_total", stored.Recibo_ID)), "120");
-    EXPECT_EQ(Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(term2027))),
-              "100");
+    EXPECT_EQ(Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(term2027))), "100");
 
     const std::string before = state();
     const std::string second = import();

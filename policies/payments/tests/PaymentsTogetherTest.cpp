@@ -242,8 +242,8 @@ TEST_F(Together, AnUndoneCollectionLostToAnotherUndoOrACreditMoveIsToldAsAChange
 {
     // Changing plans (the cancellation) and collecting from clients.
     for (const char* right : {"#0008", "#0015"})
-        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + std::string(right) +
-                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" +
+                          std::string(right) + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
     const std::vector<std::string> login{component.database.User(), component.database.Password()};
     const struct
     {

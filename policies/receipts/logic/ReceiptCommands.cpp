@@ -616,8 +616,8 @@ CommandResult AlternarAdicional(const CommandContext& c)
         Variant stored;
         long apolice = 0;
         {
-            db::Recordset rs(cn, "SELECT tipo_premio_id, apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " +
-                                     Id(id));
+            db::Recordset rs(
+                cn, "SELECT tipo_premio_id, apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(id));
             if (rs.EOF()) return false;
             stored = rs["tipo_premio_id"].Value();
             apolice = core::CLng(rs["apolice_id"].ValueOr(Variant(0L)));

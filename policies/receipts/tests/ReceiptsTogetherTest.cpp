@@ -284,8 +284,8 @@ TEST_F(ReceiptsTogether, AWindowShowingTheTermTheImportMovedAReceiptFromWritesNo
             // The insurer's correction puts the receipt in 2026: the policy renewed once, the receipt
             // moved to the renewal and both terms' premiums recomputed, while a window still shows the
             // 2025 term; its command comes after the import, or waits for it.
-            const std::string correction =
-                "receipts MR " + number + " " + number + " AU-1 " + S(insurer) + " 2026-03-01 2026-05-31 update recompute";
+            const std::string correction = "receipts MR " + number + " " + number + " AU-1 " + S(insurer) +
+                                           " 2026-03-01 2026-05-31 update recompute";
             const std::string act = std::string(command) + " " + S(recibo) + " from " + S(term);
             std::string imported, told;
             if (race) {
