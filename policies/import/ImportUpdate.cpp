@@ -101,6 +101,16 @@ const char* Order = " ORDER BY data_inicio DESC, nvigor, tipo_id DESC, apolice_i
 long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
 {
     const double DI = r.Data_Inicio.Serial(), DF = r.Data_Fim.Serial();
+    // The term holding the period's end, as a new receipt of the same period gets: a renewal made
+    // ahead of the term's end takes no receipt of the term it follows.
+    {
+        const std::string F = Date(r.Data_Fim);
+        db::Recordset rs =
+            Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE data_inicio <= " + F +
+                          " AND data_termo >= " + F + " AND apolice_main_id = " + Id(r.Apolice_Main_ID));
+        const long holding = rs.EOF() ? 0 : LongOf(rs["apolice_id"].Value());
+        if (holding != 0) return holding;
+    }
     const std::string same = " FROM tbClientes_Rarireze WHERE seguradora_id = " + Id(r.Seguradora_ID) +
                              " AND contacto_id = " + Id(contacto) + " AND apolice_main_id = " + Id(r.Apolice_Main_ID);
     {

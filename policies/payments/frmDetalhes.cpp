@@ -193,6 +193,7 @@ void frmDetalhes::Form_Load()
         if (rs.EOF()) return true;
         if (!Missing(rs["recibo_id"].Value())) receipt_ = core::CLng(rs["recibo_id"].Value());
         loadKind();
+        receiptPaidLoaded_ = ReceiptPaid(cn);
         const Variant data = rs["data"].Value();
         FXData.SetValue(Missing(data) ? modCode::GetServerDate() : data);
         const Variant modo = rs["modo_pag_id"].Value();
@@ -227,12 +228,34 @@ Currency frmDetalhes::ReceiptPaid(db::Connection& cn) const
 {
     db::Recordset rs(cn, "SELECT SUM(ISNULL(pago, 0)) AS pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
                          "recibo_id = " +
-                             FormatSQLValue(Recibo_ID, 2));
+                             FormatSQLValue(receipt_, 2));
     const Variant pago = rs.EOF() ? Variant() : rs["pago"].Value();
     return Missing(pago) ? Currency() : payments::RoundCents(core::CCur(pago));
 }
 
 bool frmDetalhes::ReceiptPaidSinceLoaded(db::Connection& cn) const { return ReceiptPaid(cn) != receiptPaidLoaded_; }
+
+bool frmDetalhes::PaidMeanwhile(db::Connection& cn, long row, Currency shown) const
+{
+    if (row != 0) {
+        db::Recordset rs(cn, "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                                 FormatSQLValue(row, 2));
+        if (!rs.EOF()) {
+            const Variant pago = rs["pago"].Value();
+            return (Missing(pago) ? Currency() : payments::RoundCents(core::CCur(pago))) > shown;
+        }
+    }
+    // The import's collection replaces the receipt's rows by its own paid one.
+    return ReceiptPaid(cn) > receiptPaidLoaded_;
+}
+
+void frmDetalhes::TellLost(bool paid) const
+{
+    if (paid)
+        AnotherUserPaid();
+    else
+        ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
+}
 
 frmDetalhes::ReceiptNow frmDetalhes::LockReceipt(db::Connection& cn) const
 {
@@ -324,24 +347,28 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
     const Currency amount = paid - Rounded(vvPagoAnterior);
     const bool transfer = FXCaixa_ID.ListIndex() >= 0 && FXModo_Pagamento.ListIndex() >= 0;
     long id = P_Pagamento_ID;
-    bool concurrent = false, changedReceipt = false;
+    bool concurrent = false, changedReceipt = false, paidMeanwhile = false;
 
     tivane::PaymentTransfer t;
     const auto writes = [&]() -> bool {
         return Trap("frmDetalhes", "Command1_Click", false, [&] {
+            // Lost to another user: what is paid now, still under the receipt's lock, says to whom.
+            const auto lost = [&] {
+                concurrent = true;
+                paidMeanwhile = PaidMeanwhile(cn, id, Rounded(vvPagoAnterior));
+                return false;
+            };
             // A receipt gone since loses its instalments too: the row's own check below says so.
             const ReceiptNow now = LockReceipt(cn);
-            if (now == ReceiptNow::Changed || (now == ReceiptNow::Gone && id == 0)) {
-                (now == ReceiptNow::Changed ? changedReceipt : concurrent) = true;
+            if (now == ReceiptNow::Changed) {
+                changedReceipt = true;
                 return false;
             }
+            if (now == ReceiptNow::Gone && id == 0) return lost();
             if (id == 0) {
                 // A new row pays the receipt again only if nobody paid it since the window opened (an
                 // import collection, for one, replaces the receipt's rows by its own paid row).
-                if (ReceiptPaidSinceLoaded(cn)) {
-                    concurrent = true;
-                    return false;
-                }
+                if (ReceiptPaidSinceLoaded(cn)) return lost();
                 cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
                            FormatSQLValue(Recibo_ID, 2) + ", " + FormatSQLValue(Contacto_ID, 2) + ")");
                 db::Recordset last(cn, "SELECT @@Identity as last");
@@ -360,10 +387,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
                         "tbClientes_Rarireze_Recibos.apolice_id = tbClientes_Rarireze.apolice_id WHERE "
                         "tbClientes_Rarireze_Recibos_Pagamentos.p_pagamento_id=" +
                             FormatSQLValue(id, 2));
-                if (rs.EOF()) {
-                    concurrent = true;
-                    return false;
-                }
+                if (rs.EOF()) return lost();
                 tipo = rs["tipo_id"].Value();
                 reciboNo = rs["recibo_no"].Value();
                 apoliceNo = rs["apolice_no"].Value();
@@ -381,10 +405,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
                            (transfer ? "" : ", trf_id = NULL") + "  WHERE p_pagamento_id=" + FormatSQLValue(id, 2) +
                            " AND ISNULL(pago, 0) = " + FormatSQLValue(Variant(Rounded(vvPagoAnterior)), 2),
                        &changed);
-            if (changed == 0) {
-                concurrent = true;
-                return false;
-            }
+            if (changed == 0) return lost();
             if (const auto type = payments::PaymentMovementType(tipo)) {
                 modCode::Movement m;
                 m.Tipo_ID = *type;
@@ -411,7 +432,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
     if (refused) transferFailed_ = true;
     if (!ok) {
         if (changedReceipt) ui::MsgBox(ChangedMeanwhileText, ui::vbInformation, Caption());
-        if (concurrent) AnotherUserPaid();
+        if (concurrent) TellLost(paidMeanwhile);
         return false;
     }
     P_Pagamento_ID = id;
@@ -444,8 +465,9 @@ bool frmDetalhes::SaveDetails()
         // A new row with nothing paid yet: created with its details in the same unit, unless the receipt
         // was paid since the window opened (the new row would ask the client for it again).
         if (ReceiptPaidSinceLoaded(cn)) {
+            const bool paid = PaidMeanwhile(cn, 0, Currency());
             tx.Rollback();
-            AnotherUserPaid();
+            TellLost(paid);
             return false;
         }
         cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (Recibo_id, contacto_id) VALUES (" +
@@ -465,8 +487,9 @@ bool frmDetalhes::SaveDetails()
                &changed);
     if (changed == 0) concurrent = true;
     if (concurrent) {
+        const bool paid = PaidMeanwhile(cn, id, Rounded(vvPagoAnterior));
         tx.Rollback();
-        AnotherUserPaid();
+        TellLost(paid);
         return false;
     }
     tx.Commit();
@@ -709,7 +732,7 @@ void frmDetalhes::Command4_Click()
             }
         }
 
-        bool concurrent = false;
+        bool concurrent = false, paidMeanwhile = false;
         const auto writes = [&]() -> bool {
             return Trap("frmDetalhes", "Command4_Click", false, [&] {
                 HoldUntilEnd(cn, ReceiptMoneyLock(core::CLng(reciboId)));
@@ -725,6 +748,8 @@ void frmDetalhes::Command4_Click()
                            &changed);
                 if (changed == 0 || payments::CreditHeldByRow(cn, P_Pagamento_ID, reversal.amount) != credit) {
                     concurrent = true;
+                    paidMeanwhile = PaidMeanwhile(cn, P_Pagamento_ID,
+                                                  Missing(pago) ? Currency() : payments::RoundCents(core::CCur(pago)));
                     return false;
                 }
                 if (reversal.movementType && cash > Currency()) {
@@ -765,7 +790,7 @@ void frmDetalhes::Command4_Click()
         }
         bool refused = false;
         if (!WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command4_Click", refused)) {
-            if (concurrent) AnotherUserPaid();
+            if (concurrent) TellLost(paidMeanwhile);
             return true;
         }
         close = true;

@@ -107,11 +107,17 @@ private:
     void FillCashBoxes();
     // The excess of an overpayment kept apart from vvPago, so that a second OK never counts it twice.
     double Excess() const;
-    // A new row's receipt: what its instalments held paid when the window opened, and whether that
+    // The row's receipt: what its instalments held paid when the window opened, and whether that
     // still holds (read under the receipt's lock, inside the write's unit).
     core::Currency ReceiptPaid(db::Connection& cn) const;
     bool ReceiptPaidSinceLoaded(db::Connection& cn) const;
     core::Currency receiptPaidLoaded_;
+    // Whether a write lost to another user's lost to a payment, read again under the receipt's lock:
+    // the row holds more paid than `shown`; a row gone (or none yet), its receipt more than when the
+    // window opened.
+    bool PaidMeanwhile(db::Connection& cn, long row, core::Currency shown) const;
+    // What the user whose write was lost is told: another user's payment, or a change.
+    void TellLost(bool paid) const;
     bool transferFailed_ = false;
     // The receipt the row belongs to, and its kind when the window loaded it. Read again under the
     // receipt's lock before a payment is written: a receipt returned or gone since is not paid.

@@ -4,6 +4,7 @@
 #include "policies/import/ImportFrame.h"
 #include "policies/import/ImportInsert.h"
 #include "policies/import/ImportUpdate.h"
+#include "policies/import/Importar.h"
 #include "policies/import/tests/ImportFixture.h"
 
 #include "db/testing/BalancedBooks.h"
@@ -17,6 +18,7 @@
 #include "policies/host/modCode.h"
 #include "policies/ledger/modCode_Ledger.h"
 #include "policies/payments/frmPlanoPag.h"
+#include "policies/policy_window/modCode_Window.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ using namespace policies;
 using namespace policies::modImport;
 using core::Currency;
 using core::DateSerial;
+using core::DateTime;
 using core::Variant;
 
 namespace {
@@ -53,12 +56,13 @@ protected:
         term2024 = Term("2024-03-01", "2025-02-28", term2023);
     }
 
-    long Term(const std::string& inicio, const std::string& termo, long contrato)
+    long Term(const std::string& inicio, const std::string& termo, long contrato, const std::string& numero = "AU-1")
     {
         const long id = component.Insert(
             "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, tipo_id, "
             "nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id) VALUES (" +
-            S(client) + ", " + S(insurer) + ", 'AU-1', 'AU1', 1, 0, '" + inicio + "', '" + termo + "', 1, 3)");
+            S(client) + ", " + S(insurer) + ", '" + numero + "', '" + ConvertNumber(numero) + "', 1, 0, '" + inicio +
+            "', '" + termo + "', 1, 3)");
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + S(contrato ? contrato : id) +
                           " WHERE apolice_id = " + S(id));
         return id;
@@ -544,6 +548,154 @@ TEST_F(Updating, AReceiptMovesToTheTermItsPeriodLiesIn)
     EXPECT_EQ(o.result, "A Data Fim do recibo é inválida: " + core::Format(Variant(far.Data_Fim), "dd-mm-yyyy") + ".");
     EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2023)), 4);
     EXPECT_EQ(Show(Stored("apolice_id", far.Recibo_ID)), S(term2024));
+}
+
+TEST_F(Updating, ACorrectedReceiptGoesToTheTermHoldingItsEndAsANewOneWould)
+{
+    const auto day = [](const std::string& t) {
+        return DateSerial(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)));
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> terms; // of one contract, the first its own
+        int stored;                                             // the term the receipt is stored under
+        std::string inicio, fim;                                // the corrected period
+        int target; // the term it ends under; the number of terms when it is a new renewal
+    } cases[] = {
+        {"of the current term, the renewal made ahead", {{"2026-01-01", "2026-12-31"}, {"2027-01-01", "2027-12-31"}},
+         0, "2026-09-01", "2026-11-30", 0},
+        {"stored on the renewal, its period in the term before",
+         {{"2026-01-01", "2026-12-31"}, {"2027-01-01", "2027-12-31"}}, 1, "2026-09-01", "2026-11-30", 0},
+        {"a year stored under the term before", {{"2023-03-01", "2024-02-29"}, {"2024-03-01", "2025-02-28"}}, 0,
+         "2024-03-01", "2025-02-28", 1},
+        {"beginning inside the latest term and ending after it",
+         {{"2023-03-01", "2024-02-29"}, {"2024-03-01", "2025-02-28"}}, 0, "2025-01-01", "2025-03-31", 1},
+        {"beginning after the latest term", {{"2023-03-01", "2024-02-29"}, {"2024-03-01", "2025-02-28"}}, 1,
+         "2025-03-10", "2025-06-09", 2},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::vector<long> terms;
+        for (const auto& [inicio, termo] : c.terms)
+            terms.push_back(Term(inicio, termo, terms.empty() ? 0 : terms.front()));
+        const long contract = terms.front();
+        ReciboData r = Receipt();
+        r.Recibo_No = "TC-" + S(++n);
+        r.Apolice_ID = terms[c.stored];
+        r.Data_Inicio = day(c.inicio);
+        r.Data_Fim = day(c.fim);
+        r = Store(r);
+        EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(terms[c.stored])) << c.what;
+        r.Motivo = "corrigido";
+        const Outcome o = Update(r);
+        EXPECT_EQ(o.result, "") << c.what;
+        const long renewed = c.target == static_cast<int>(terms.size())
+                                 ? core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE "
+                                                        "apolice_main_id = " +
+                                                        S(contract)))
+                                 : 0;
+        const long target = renewed ? renewed : terms[c.target];
+        EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(target)) << c.what;
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(contract)),
+                  static_cast<long>(terms.size()) + (renewed ? 1 : 0))
+            << c.what;
+        const bool moves = target != terms[c.stored];
+        EXPECT_EQ(o.log.find("\nAnuidade alterada: " + S(terms[c.stored]) + " -> " + S(target)) != std::string::npos,
+                  moves)
+            << c.what << ": " << o.log;
+        // Corrected once more: where it is.
+        r.Motivo = "corrigido outra vez";
+        EXPECT_EQ(Update(r).log.find("Anuidade"), std::string::npos) << c.what;
+        EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(target)) << c.what;
+    }
+}
+
+TEST_F(Updating, AFileImportedTwiceLeavesItsReceiptsOnOneTermAndChangesNothingTheSecondTime)
+{
+    // A policy renewed for 2027 by a receipt of the file, a September receipt of 2026 stored before,
+    // corrected by the same file, and another one of that period new in it.
+    const long term2026 = Term("2026-01-01", "2026-12-31", 0, "FL-1");
+    const auto record = [&](const std::string& numero, DateTime inicio, DateTime fim, long total) {
+        ReciboData r;
+        r.Tipo = zbReciboPremio;
+        r.Seguradora_ID = insurer;
+        r.Apolice_No = "FL-1";
+        r.Recibo_No = numero;
+        r.Data_Emissao = inicio;
+        r.Data_Vencimento = DateTime(inicio.Serial() + 19);
+        r.Data_Inicio = inicio;
+        r.Data_Fim = fim;
+        r.Premio_comercial = Currency(90);
+        r.Premio_total = Currency(total);
+        return r;
+    };
+    ReciboData stored = record("FL-2", DateSerial(2026, 9, 1), DateSerial(2026, 11, 30), 100);
+    stored.Apolice_ID = term2026;
+    stored = Store(stored);
+    const std::vector<ReciboData> file = {
+        record("FL-1", DateSerial(2027, 1, 1), DateSerial(2027, 3, 31), 100),
+        record("FL-2", DateSerial(2026, 9, 1), DateSerial(2026, 11, 30), 120),
+        record("FL-3", DateSerial(2026, 9, 1), DateSerial(2026, 11, 30), 100),
+    };
+    const auto import = [&] {
+        std::string log;
+        for (ReciboData r : file) {
+            ImportOptions options;
+            options.AllowUpdate = true;
+            std::string warnings, changeLog;
+            long flags = 0;
+            EXPECT_EQ(Importar(r, options, warnings, flags, changeLog,
+                               [](long id) { return modCode::ActualizarContrato(id, true, nullptr); }),
+                      "")
+                << r.Recibo_No;
+            log += changeLog;
+        }
+        return log;
+    };
+    const auto state = [&] {
+        db::Connection cn;
+        cn.Open(component.database.ConnectionString());
+        std::string text;
+        for (const std::string& sql :
+             {std::string("SELECT recibo_no, apolice_id, tipo_id, premio_total FROM tbClientes_Rarireze_Recibos "
+                          "WHERE recibo_no LIKE 'FL-%' ORDER BY recibo_id"),
+              "SELECT apolice_id, data_inicio, data_termo, premio_total FROM tbClientes_Rarireze WHERE "
+              "apolice_main_id = " +
+                  S(term2026) + " ORDER BY apolice_id",
+              std::string("SELECT COUNT(*), SUM(debito), SUM(credito) FROM tbContactos_ContasCorrentes"),
+              std::string("SELECT COUNT(*), SUM(valor) FROM tbClientes_Rarireze_Recibos_Pagamentos")}) {
+            db::Recordset rs(cn, sql);
+            for (; !rs.EOF(); rs.MoveNext()) {
+                for (long i = 0; i < rs.Fields().Count(); ++i)
+                    text += Show(rs[i].Value()) + " ";
+                text += "\n";
+            }
+        }
+        return text;
+    };
+
+    const std::string first = import();
+    const long term2027 =
+        core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term2026)));
+    ASSERT_NE(term2027, term2026);
+    const auto termOf = [&](const std::string& numero) {
+        return core::CLng(
+            Committed("SELECT apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = '" + numero + "'"));
+    };
+    EXPECT_EQ(termOf("FL-1"), term2027);
+    // The corrected and the new receipt of one period on one term, the one it lies in.
+    EXPECT_EQ(termOf("FL-2"), term2026);
+    EXPECT_EQ(termOf("FL-3"), term2026);
+    EXPECT_EQ(first.find("Anuidade"), std::string::npos) << first;
+    EXPECT_EQ(Show(Stored("premio_total", stored.Recibo_ID)), "120");
+    EXPECT_EQ(Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(term2027))), "100");
+
+    const std::string before = state();
+    const std::string second = import();
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(Balance(), "0");
 }
 
 TEST_F(Updating, AReceiptMovedBeforeTheLocksIsRefusedAndNothingWritten)

@@ -16,9 +16,11 @@
 //                                                     since "ready"; with hold it stops once it has read
 //                                                     the receipt under its lock
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
-//   move <contacto> <instalment> <origem> <amount> hold|-  part of the instalment's payment to the credit;
+//   move <contacto> <instalment> <origem> <amount> [hold|hold-read|-]
+//                                                     part of the instalment's payment to the credit;
 //                                                     with hold it stops once it has read the payment's
-//                                                     goes under the receipt's lock
+//                                                     goes under the receipt's lock, with hold-read once
+//                                                     it has read the instalment under that lock
 //   return <recibo> hold|-                               the policy window's "Devolver" of the premium,
 //                                                     every question answered Yes; with hold it stops
 //                                                     once it has read the receipt's paid instalments
@@ -26,10 +28,12 @@
 //                                                     the payment window of the instalment, its debt
 //                                                     paid now and OK pressed; with hold it stops once
 //                                                     it has read the instalment under the receipt's lock
-//   undo <recibo> <instalment> <contacto> <login> <password> hold|-
-//                                                     the payment window's "Anular Cobrança" of the
-//                                                     instalment; with hold it stops once it has read the
-//                                                     instalment's transfer to reverse its goes
+//   undo <recibo> <instalment> <contacto> <login> <password> hold|hold-reset|-
+//                                                     the payment window of the paid instalment, "Anular
+//                                                     Cobrança" pressed and answered Yes; with hold it
+//                                                     stops once it has read the instalment's transfer to
+//                                                     reverse its goes, with hold-reset once it has reset
+//                                                     the instalment, under the receipt's lock
 // A stop answers "held" and goes on at the next line.
 #include "common/modEncriptSerial.h"
 #include "db/testing/HoldingSession.h"
@@ -37,13 +41,13 @@
 #include "db/testing/WriteCheck.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Currency.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/Data.h"
-#include "policies/host/testing/ConnectedComponent.h"
-#include "platform/db/Recordset.h"
 #include "policies/host/modCode.h"
+#include "policies/host/testing/ConnectedComponent.h"
 #include "policies/payments/frmDetalhes.h"
 #include "policies/payments/frmPlanoPag.h"
 #include "policies/payments/logic/ClientCredit.h"
@@ -193,9 +197,12 @@ int PeerMain(int argc, char** argv)
             return true;
         };
     } else if (a[3] == "move" && (a.size() == 8 || a.size() == 9)) {
-        const bool held = a.size() == 9 && a[8] == "hold";
+        const std::string held = a.size() == 9 ? a[8] : "-";
         action = [&, held] {
-            if (held) dbschema::HoldingSession::HoldAfter() = {"FROM tbTransferencias_Documentos"};
+            if (held == "hold") dbschema::HoldingSession::HoldAfter() = {"FROM tbTransferencias_Documentos"};
+            if (held == "hold-read")
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id"};
             const long recibo = pay::InstalmentReceipt(policies::Data.SqlServer(), number(5));
             db::Transaction tx(policies::Data.SqlServer(), "payments_peer");
             if (pay::WriteCredit(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7), recibo}) !=
@@ -208,7 +215,8 @@ int PeerMain(int argc, char** argv)
         const long id = number(4);
         const bool held = a[5] == "hold";
         action = [id, held] {
-            if (held) dbschema::HoldingSession::HoldAfter() = {"FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago>0"};
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {"FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago>0"};
             return policies::modRecibos::Devolver(policies::modRecibos::ReceiptKind::Premio, ReceiptRow(id)).Done;
         };
     } else if (a[3] == "pay" && a.size() == 10) {
@@ -240,9 +248,13 @@ int PeerMain(int argc, char** argv)
         payment->P_Pagamento_ID = number(5);
         payment->Contacto_ID = number(6);
         payment->Show(ui::vbModeless);
-        const bool held = a[9] == "hold";
+        const std::string held = a[9];
         action = [payment, held] {
-            if (held) dbschema::HoldingSession::HoldAfter() = {"SELECT tbClientes_Rarireze_Recibos_Pagamentos.trf_id"};
+            if (held == "hold")
+                dbschema::HoldingSession::HoldAfter() = {"SELECT tbClientes_Rarireze_Recibos_Pagamentos.trf_id"};
+            if (held == "hold-reset")
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT Count(*) as num FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id"};
             payment->Command4_Click();
             const bool undone = !payment->IsLoaded();
             if (payment->IsLoaded()) ui::Unload(*payment);

@@ -207,8 +207,8 @@ TEST_F(Together, AReturnAndThePaymentOfItsInstalmentOneWinsAndTheOtherRefuses)
 {
     // Returning receipts and collecting from clients.
     for (const char* right : {"#0015", "#0031"})
-        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + std::string(right) +
-                          "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" +
+                          std::string(right) + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
     component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + S(term));
     component.GrantContract(term);
     const struct
@@ -241,6 +241,49 @@ TEST_F(Together, AReturnAndThePaymentOfItsInstalmentOneWinsAndTheOtherRefuses)
     }
 }
 
+TEST_F(Together, AnUndoneCollectionLostToAnotherUndoOrACreditMoveIsToldAsAChangeNotAPayment)
+{
+    // Changing plans (the cancellation) and collecting from clients.
+    for (const char* right : {"#0008", "#0015"})
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" +
+                          std::string(right) + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+    const std::vector<std::string> login{component.database.User(), component.database.Password()};
+    const struct
+    {
+        const char* what;
+        bool move;          // the first moves 60 of the payment to the credit; else it undoes it too
+        const char* paid;   // what the instalment holds after both
+        const char* credit; // what the client's credit holds from it
+    } cases[] = {
+        {"two undos of one row", false, "0", "Null"},
+        {"an undo against a credit move", true, "40", "60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long id = Premium("100");
+        const long row = Row(id, "100", "100", ", data_pag", ", '2026-03-01'");
+        const auto undo = [&](const char* held) {
+            std::vector<std::string> action{"undo", S(id), S(row), S(client)};
+            action.insert(action.end(), login.begin(), login.end());
+            action.push_back(held);
+            return Start(action);
+        };
+        // Both windows show the instalment paid when the first user acts.
+        Peer first = c.move ? Start({"move", S(client), S(row), S(origem), "60", "hold-read"}) : undo("hold-reset");
+        Peer second = undo("-");
+        const auto [won, lost] = HeldThen(first, second);
+        EXPECT_EQ(won.rfind("done 1", 0), 0u) << won;
+        EXPECT_EQ(lost.rfind("done 0", 0), 0u) << lost;
+        EXPECT_NE(lost.find(policies::ChangedMeanwhileText), std::string::npos) << lost;
+        EXPECT_EQ(lost.find("realizou um pagamento"), std::string::npos) << lost;
+        EXPECT_EQ(Scalar("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)),
+                  c.paid);
+        EXPECT_EQ(Scalar("SELECT SUM(credito) FROM tbClientes_Creditos_Caixa WHERE p_pagamento_id = " + S(row)),
+                  c.credit);
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
 TEST_F(Together, TheInsurersMarkStoredWhileAnotherWindowClosesIsNotWrittenOver)
 {
     // Both windows show the premium with the insurer, not yet collected. One user ticks "Pagamento
@@ -269,9 +312,10 @@ TEST_F(Together, AMoveToTheCreditAndTheUndoOfItsPaymentOneWinsAndTheOtherRefuses
     const long balcao = CashBox("Balcão");
     const auto balance = [&] {
         tivane::TivaneEmpresaID(core::Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
-        db::Recordset rs = tivane::Tivane.cnTivane.Execute(
-            "SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(balcao) + " THEN valor ELSE -valor END), 0) AS saldo FROM "
-            "tbContas_Bancarias_Transferencias WHERE destino_id = " + S(balcao) + " OR origem_id = " + S(balcao));
+        db::Recordset rs = tivane::Tivane.cnTivane.Execute("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(balcao) +
+                                                           " THEN valor ELSE -valor END), 0) AS saldo FROM "
+                                                           "tbContas_Bancarias_Transferencias WHERE destino_id = " +
+                                                           S(balcao) + " OR origem_id = " + S(balcao));
         return core::CStr(rs["saldo"].Value());
     };
     const struct
@@ -305,7 +349,8 @@ TEST_F(Together, AMoveToTheCreditAndTheUndoOfItsPaymentOneWinsAndTheOtherRefuses
             [&] {
                 policies::HoldUntilEnd(cn, policies::ReceiptMoneyLock(id));
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 100, data_pag = GETDATE() WHERE "
-                           "p_pagamento_id = " + S(row));
+                           "p_pagamento_id = " +
+                           S(row));
                 return true;
             },
             paid, message))
@@ -318,7 +363,8 @@ TEST_F(Together, AMoveToTheCreditAndTheUndoOfItsPaymentOneWinsAndTheOtherRefuses
         EXPECT_EQ(second.rfind("done 0", 0), 0u) << second;
         EXPECT_EQ(Scalar("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)),
                   c.pago);
-        EXPECT_EQ(Scalar("SELECT SUM(credito) FROM tbClientes_Creditos_Caixa WHERE p_pagamento_id = " + S(row)), c.credit);
+        EXPECT_EQ(Scalar("SELECT SUM(credito) FROM tbClientes_Creditos_Caixa WHERE p_pagamento_id = " + S(row)),
+                  c.credit);
         EXPECT_EQ(core::CCur(core::Variant(balance())) - core::CCur(core::Variant(before)),
                   core::CCur(core::Variant(c.account)));
         const std::string go = "FROM tbTransferencias_Documentos WHERE tipo = 1 AND related_id = " + S(row);

@@ -1122,6 +1122,37 @@ TEST_F(Payments, ARowPaidMeanwhileOrNoCompanyWritesNothing)
     EXPECT_TRUE(capture.Reports().empty());
 }
 
+TEST_F(Payments, AWriteLostToAnotherUserNamesAPaymentOnlyWhenMoreWasPaid)
+{
+    const struct
+    {
+        const char* what;
+        double pago;       // what OK writes: more than the 10 loaded pays, 10 keeps the details
+        const char* other; // what another user leaves the row holding meanwhile
+        std::string told;
+    } cases[] = {
+        {"a payment, the row paid meanwhile", 40, "40", "Enquanto tinha este formulário aberto"},
+        {"a payment, the row's payment undone meanwhile", 40, "0", policies::ChangedMeanwhileText},
+        {"the details, the row paid meanwhile", 10, "30", "Enquanto tinha este formulário aberto"},
+        {"the details, the row's payment undone meanwhile", 10, "0", policies::ChangedMeanwhileText},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt("1", ", p_directo", ", 0");
+        const long row = Row(id, "40", "10");
+        auto w = Show(row, id);
+        Confirm(*w, c.pago);
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = " + std::string(c.other) +
+                          " WHERE p_pagamento_id = " + S(row));
+        prompts.AnswerMsgBox(ui::vbOK, c.told);
+        tk::Click(w->Command1);
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what;
+        EXPECT_TRUE(w->IsLoaded()) << c.what;
+        EXPECT_EQ(RowColumn(row, "pago"), c.other) << c.what;
+        EXPECT_TRUE(Legs(id).empty()) << c.what;
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
 TEST_F(Payments, ANewRowIsCreatedWithItsPaymentOrNotAtAll)
 {
     const long id = Receipt("1", ", p_directo", ", 0");

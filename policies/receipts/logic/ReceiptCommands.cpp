@@ -297,9 +297,11 @@ CommandResult Devolver(ReceiptKind kind, const CommandContext& c)
         // The term's premiums are recomputed in the unit: its lock comes before the receipt's.
         HoldUntilEnd(cn, TermPremiumsLock(c.Apolice_ID));
         payments::LockReceiptRoute(cn, id);
+        // Only from the term the window shows: a receipt moved since belongs to another term's premiums.
+        const StoredRow row = ReadRow(id);
+        if (row.found && row.apolice_id != c.Apolice_ID) return info(ChangedMeanwhileText, c.Caption);
         if (kind == ReceiptKind::Premio && PaidInstalments(id) > 0) return info(paid, c.Caption);
         if (!Probe()) return false;
-        const StoredRow row = ReadRow(id);
         if (row.found) {
             if (NonZero(row.pcontas))
                 return info("Não é possível devolver este recibo porque já foi incluído na prestação de contas com a "
@@ -414,6 +416,9 @@ CommandResult Eliminar(ReceiptKind kind, const CommandContext& c)
         };
         HoldUntilEnd(cn, TermPremiumsLock(c.Apolice_ID));
         payments::LockReceiptRoute(cn, id);
+        // Only from the term the window shows: a receipt moved since belongs to another term's premiums.
+        const StoredRow row = ReadRow(id);
+        if (row.found && row.apolice_id != c.Apolice_ID) return info(ChangedMeanwhileText, c.Caption);
         if (kind == ReceiptKind::Premio) {
             if (!Probe()) return false;
             if (PaidInstalments(id) > 0)
@@ -421,7 +426,6 @@ CommandResult Eliminar(ReceiptKind kind, const CommandContext& c)
                             c.Caption);
         }
         if (!Probe()) return false;
-        const StoredRow row = ReadRow(id);
         if (row.found) {
             if (NonZero(row.pcontas))
                 return info("Não é possível eliminar este registo porque já foi incluído na prestação de contas com a "
@@ -610,10 +614,19 @@ CommandResult AlternarAdicional(const CommandContext& c)
         HoldUntilEnd(cn, TermPremiumsLock(c.Apolice_ID));
         payments::LockReceiptRoute(cn, id);
         Variant stored;
+        long apolice = 0;
         {
-            db::Recordset rs(cn, "SELECT tipo_premio_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(id));
+            db::Recordset rs(
+                cn, "SELECT tipo_premio_id, apolice_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(id));
             if (rs.EOF()) return false;
             stored = rs["tipo_premio_id"].Value();
+            apolice = core::CLng(rs["apolice_id"].ValueOr(Variant(0L)));
+        }
+        // Only on the term the window shows: a receipt moved since counts in another term's premiums.
+        if (apolice != c.Apolice_ID) {
+            tx.Rollback();
+            Info(ChangedMeanwhileText, c.Caption);
+            return false;
         }
         // The flag flips from what the list showed the user: written only while the row still holds
         // it, so that two users flipping it at once flip it once.

@@ -3,8 +3,10 @@
 // the connection string on its command line (with the login the accounting link uses), answers
 // "ready", and runs each line it reads, answering "done <written> <last message>" (written: 1 when
 // the command stored its work; the message with its line breaks as blanks):
-//   "return <recibo_id> [hold]", "delete <recibo_id> [hold]": "Devolver" / "Eliminar", every question
-//       answered Yes; with hold, it stops once it has read the receipt's paid instalments;
+//   "return <recibo_id> [hold] [from <term>]", "delete <recibo_id> [hold] [from <term>]": "Devolver" /
+//       "Eliminar", every question answered Yes, from the window showing the receipt's term (or the term
+//       given); with hold, it stops once it has read the receipt's paid instalments;
+//   "flag <recibo_id> [from <term>]": "Prémio adicional" toggled, from the window as above;
 //   "load <recibo_id>": the receipt's pane as the window loads it (answers "loaded");
 //   "save <recibo_id> <total> [hold]": that pane saved with the total changed; with hold, it stops once
 //       it has read the row it checks against what it loaded;
@@ -154,12 +156,18 @@ int PeerMain(int argc, char** argv)
         auto hold = [&](std::vector<std::string> after) {
             if (option == "hold") dbschema::HoldingSession::HoldAfter() = std::move(after);
         };
-        if (step == "return" || step == "delete") {
-            in >> option;
+        if (step == "return" || step == "delete" || step == "flag") {
+            long shown = 0;
+            for (std::string word; in >> word;)
+                if (word == "from")
+                    in >> shown;
+                else
+                    option = word;
             hold({"FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago>0"});
-            const modRecibos::CommandContext c = Context(id);
-            written = (step == "return" ? modRecibos::Devolver(ReceiptKind::Premio, c)
-                                        : modRecibos::Eliminar(ReceiptKind::Premio, c))
+            const modRecibos::CommandContext c = Context(id, shown);
+            written = (step == "return"   ? modRecibos::Devolver(ReceiptKind::Premio, c)
+                       : step == "delete" ? modRecibos::Eliminar(ReceiptKind::Premio, c)
+                                          : modRecibos::AlternarAdicional(c))
                           .Done;
         } else if (step == "load") {
             loaded.Load(Data.SqlServer(), "recibo_id", id);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace policies::testing;
@@ -144,7 +145,8 @@ TEST_F(ReceiptsTogether, AReturnOrDeleteWhileTheInstalmentIsPaidIsRefusedOrTheLa
         {"PR", true, "return", "Não é possível devolver este recibo porque o cliente já realizou pagamentos."},
         {"PD", true, "delete",
          "Não é possível apagar este registo porque o cliente já realizou pagamentos a este recibo."},
-        {"DP", false, "delete", "outro utilizador realizou um pagamento neste recibo"},
+        // The payment lost to a delete, not to a payment.
+        {"DP", false, "delete", ChangedByOther.c_str()},
     };
     Peer window = Start(LUMENO_RECEIPTS_PEER), payment = Start(LUMENO_RECEIPTS_PEER);
     for (const auto& c : cases) {
@@ -263,6 +265,49 @@ TEST_F(ReceiptsTogether, AMoveToAnotherTermWhileTheImportMovesTheReceiptIsRefuse
     EXPECT_TRUE(Says(moved, ChangedByOther)) << moved;
     EXPECT_EQ(core::CLng(Column("apolice_id", recibo)), later);
     EXPECT_EQ(Net(client, recibo), "100");
+    ExpectBalanced();
+}
+
+TEST_F(ReceiptsTogether, AWindowShowingTheTermTheImportMovedAReceiptFromWritesNothingToEitherTerm)
+{
+    Peer window = Start(LUMENO_RECEIPTS_PEER), import = Start(LUMENO_IMPORT_PEER);
+    const long kept = Receipt("MR0");
+    const auto premiums = [&](long apolice) {
+        return Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(apolice)));
+    };
+    int n = 0;
+    for (const bool race : {false, true}) {
+        for (const char* command : {"return", "delete", "flag"}) {
+            SCOPED_TRACE(std::string(command) + (race ? ", waiting for the import" : ", after the import"));
+            const std::string number = S(++n);
+            const long recibo = Receipt("MR" + number);
+            // The insurer's correction puts the receipt in 2026: the policy renewed once, the receipt
+            // moved to the renewal and both terms' premiums recomputed, while a window still shows the
+            // 2025 term; its command comes after the import, or waits for it.
+            const std::string correction = "receipts MR " + number + " " + number + " AU-1 " + S(insurer) +
+                                           " 2026-03-01 2026-05-31 update recompute";
+            const std::string act = std::string(command) + " " + S(recibo) + " from " + S(term);
+            std::string imported, told;
+            if (race) {
+                std::tie(imported, told) = HeldThen(import, correction + " hold", window, act);
+            } else {
+                imported = Ask(import, correction);
+                told = Ask(window, act);
+            }
+            EXPECT_EQ(imported.rfind("done 1 0 0", 0), 0u) << imported;
+            EXPECT_EQ(told, "done 0 " + ChangedByOther);
+            const long renewal = core::CLng(Column("apolice_id", recibo));
+            EXPECT_NE(renewal, term);
+            // The receipt stands on the renewal as the import left it, unreturned, with its legs.
+            EXPECT_EQ(Show(Column("tipo_id", recibo)), "1");
+            EXPECT_EQ(Show(Column("tipo_premio_id", recibo)), Show(Column("tipo_premio_id", kept)));
+            EXPECT_EQ(Net(client, recibo), "100");
+            // Each term's premium counts its own receipts.
+            EXPECT_EQ(premiums(term), "100");
+            EXPECT_EQ(premiums(renewal), "100");
+        }
+    }
+    EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(term)), 2);
     ExpectBalanced();
 }
 
