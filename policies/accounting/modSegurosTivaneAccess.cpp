@@ -457,7 +457,8 @@ std::string Compensate(const Outcome& done)
         why = e.description;
     }
     if (key != 0) return {};
-    return Standing(done.trf_id, why);}
+    return Standing(done.trf_id, why);
+}
 
 // The recording. checkClosed and pointSource as the routine does them; keepOpen leaves cnTivane
 // open for a compensation that may follow.
@@ -749,8 +750,12 @@ std::string NewKey()
 {
     static std::mt19937_64 bits = [] {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(),
-                           unsigned(std::chrono::steady_clock::now().time_since_epoch().count()), unsigned(::getpid())};
+        std::seed_seq seed{device(),
+                           device(),
+                           device(),
+                           device(),
+                           unsigned(std::chrono::steady_clock::now().time_since_epoch().count()),
+                           unsigned(::getpid())};
         return std::mt19937_64(seed);
     }();
     char text[33];

@@ -89,7 +89,7 @@ struct PaymentTransfer
     core::DateTime DataMovimento;
     long Related_ID = 0;
     std::string Doc_No; // payment only
-    long Recibo_ID = 0;  // the receipt the payment window opens on; found from the source row when 0
+    long Recibo_ID = 0; // the receipt the payment window opens on; found from the source row when 0
 };
 
 // The caller's writes and the payment's transfer as one unit. A transaction is begun on the shared
@@ -98,9 +98,11 @@ struct PaymentTransfer
 // anything failed, and then nothing of the payment stays in either database: LocalWrites failing
 // writes no transfer (Message stays empty: the caller's writes say why), a failed transfer rolls the
 // writes back (Message says why), and a commit that fails after the transfer is followed by a
-// reversing transfer labelled "(Anulação sem efeito)". The undo of an instalment paid in goes reverses each go's transfer not
-// reversed yet to its own account, up to Valor; one paid before the goes were kept reverses the one
-// transfer its trf_id names.
+// reversing transfer labelled "(Anulação sem efeito)". Before the transaction a key is committed in
+// tbTransferencias_Pendentes; the transfers carry it and the transaction deletes it, so that a
+// process that dies before its commit leaves the key for RecoverPendingTransfers. The undo of an
+// instalment paid in goes reverses each go's transfer not reversed yet to its own account, up to
+// Valor; one paid before the goes were kept reverses the one transfer its trf_id names.
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message);
 
 // The payments of the receipt Recibo_ID (every receipt for 0) whose unit never committed: each
