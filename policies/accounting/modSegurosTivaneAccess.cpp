@@ -885,13 +885,13 @@ std::string RecoveredText(bool anulacao, long recibo, const std::vector<StoredTr
     const std::string number = ReceiptNumber(recibo);
     const std::string receipt = number.empty() ? "de um recibo" : "do recibo nº " + number;
     std::string text = anulacao ? "A anulação do pagamento " + receipt +
-                                      " não chegou a ser gravada: o pagamento mantém-se, e no Tivane foi anulado "
-                                      "o movimento dessa anulação (" +
-                                      WithoutEffect + "):"
+                                      " não chegou a ser gravada: o pagamento mantém-se. No Tivane, os movimentos "
+                                      "dessa anulação foram anulados " +
+                                      WithoutEffect + ":"
                                 : "O pagamento " + receipt +
-                                      " não chegou a ser gravado: no Tivane foi anulado o movimento que o "
-                                      "acompanhava (" +
-                                      WithoutEffect + "):";
+                                      " não chegou a ser gravado. No Tivane, os movimentos que o acompanhavam foram "
+                                      "anulados " +
+                                      WithoutEffect + ":";
     for (const StoredTransfer& t : undone)
         text += "\r\n" + core::Format(Variant(t.valor), "€ #,##0.00") + ", conta " + AccountName(t.row.conta);
     return text;

@@ -12,13 +12,17 @@
 //       the collection window of a receipt paid in one go, its payment from the account conta ticked
 //   <connection> <user> <login> <password> <stop> unpay <recibo> <contacto> <seguradora>
 //       the same window, the payment's tick cleared
+//   <connection> <user> <login> <password> -1 start <catalog> <data source>
+//       a desktop's first connection of the component (SQLConnect of a public class), under the login
 #include "common/modEncriptSerial.h"
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
+#include "platform/com/Args.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/testing/Driver.h"
+#include "policies/classes/HostClass.h"
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
 #include "policies/host/testing/ConnectedComponent.h"
@@ -74,7 +78,8 @@ int PeerMain(int argc, char** argv)
         });
     YesPrompts prompts;
     policies::testing::ResetComponent();
-    policies::testing::ConnectComponent(a[1], a[2]);
+    // A desktop starting connects the component itself.
+    if (a[6] != "start") policies::testing::ConnectComponent(a[1], a[2]);
     policies::Data.strSQLUser = a[3];
     policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[4], policies::Data.texts);
     const int stop = std::stoi(a[5]);
@@ -128,6 +133,16 @@ int PeerMain(int argc, char** argv)
             const std::size_t said = prompts.Messages().size();
             ui::testkit::Click(collection->FXEPag_Efectuado);
             return prompts.Messages().size() == said && (collection->FXEPag_Efectuado.Value() == ui::vbChecked) == tick;
+        };
+    } else if (action == "start" && a.size() == 9) {
+        act = [&a] {
+            core::Variant user = a[3], password = modEncriptSerial::EncriptSerial(a[4], policies::Data.texts);
+            core::Variant cnUser = user, cnPassword = password, catalog = a[7], source = a[8];
+            com::Args missing;
+            missing.AddMissing();
+            missing.AddMissing();
+            return policies::ClassSQLConnect("Rarireze", user, password, cnUser, cnPassword, catalog, source,
+                                             com::Optional(missing, 0), com::Optional(missing, 1));
         };
     } else {
         std::fprintf(stderr, "unknown action\n");

@@ -24,6 +24,8 @@ namespace tivane = policies::modSegurosTivaneAccess;
 
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 120000;
+// What a desktop that nothing holds takes to act: its answer within this while says it did not wait.
+constexpr int HeldWaitMs = 300;
 
 using Balances = std::map<long, core::Currency>;
 
@@ -202,24 +204,32 @@ TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
             ++stops;
             peer->Kill();
 
-            // The component's start, or the payment window's opening on the receipt, undoes the
-            // transfers the dead unit left, and tells the user once.
+            // A desktop's start (its first connection of the component), or the payment window's
+            // opening on the receipt, undoes the transfers the dead unit left, and tells the user.
             const std::size_t shown = prompts.Shown().size();
-            prompts.AnswerMsgBox(ui::vbOK, "não chegou a ser gravad");
-            if (stop % 2 == 0)
-                policies::payments::TellRecoveredTransfers(0);
-            else if (instalment)
-                OpenWindow(recibo, row);
-            else
-                CloseForHost(*Open(recibo));
-            EXPECT_EQ(prompts.Shown().size(), shown + 1) << "the user is told";
-            const std::string told = prompts.Shown().size() > shown ? prompts.Shown().back().text : std::string();
+            std::string told;
+            if (stop % 2 == 0) {
+                Peer start = Start(-1, {"start", component.database.Catalog(), component.database.DataSource()});
+                EXPECT_TRUE(start->WriteLine("go"));
+                told = start->ReadLine(ReplyWaitMs).value_or("no answer");
+                EXPECT_EQ(told.rfind("done 1 1 ", 0), 0u) << "connected, and told once: " << told;
+                start->Finish(ReplyWaitMs);
+            } else {
+                prompts.AnswerMsgBox(ui::vbOK, "não chegou a ser gravad");
+                if (instalment)
+                    OpenWindow(recibo, row);
+                else
+                    CloseForHost(*Open(recibo));
+                EXPECT_EQ(prompts.Shown().size(), shown + 1) << "the user is told";
+                if (prompts.Shown().size() > shown) told = prompts.Shown().back().text;
+            }
             EXPECT_NE(told.find("recibo nº R'1"), std::string::npos) << told;
             EXPECT_NE(told.find(c.told), std::string::npos) << told;
             EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
             EXPECT_EQ(Moved(before, AccountBalances()), Balances{}) << "the dead unit's transfers are undone";
+            const std::size_t said = prompts.Shown().size();
             policies::payments::TellRecoveredTransfers(0);
-            EXPECT_EQ(prompts.Shown().size(), shown + 1) << "told once";
+            EXPECT_EQ(prompts.Shown().size(), said) << "told once";
 
             ASSERT_TRUE(Done(action));
             const long ombrix = Ombrix();
@@ -251,6 +261,31 @@ TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
         // The insert, the statements after it, and the commit at least.
         EXPECT_GE(stops, 3) << c.what;
     }
+}
+
+TEST_F(Killed, ARecoveryWhileAPaymentIsBeingWrittenWaitsForItAndUndoesNothing)
+{
+    // A desktop connects while another is between its transfer and its commit: the key it finds is
+    // held, and once the payment commits there is nothing to undo.
+    const long recibo = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(recibo, "103.40", "0");
+    const Balances before = AccountBalances();
+    Peer paying = Start(1, {"pay", S(recibo), S(row), S(client), S(banco), "103.40"});
+    Peer recovering = Start(-1, {"start", component.database.Catalog(), component.database.DataSource()});
+    ASSERT_TRUE(paying->WriteLine("go"));
+    ASSERT_EQ(paying->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+    ASSERT_TRUE(recovering->WriteLine("go"));
+    const std::optional<std::string> early = recovering->ReadLine(HeldWaitMs);
+    EXPECT_FALSE(early) << "did not wait: " << *early;
+    ASSERT_TRUE(paying->WriteLine("go"));
+    const std::string paid = paying->ReadLine(ReplyWaitMs).value_or("no answer");
+    EXPECT_EQ(paid.rfind("done 1", 0), 0u) << paid;
+    const std::string recovered = early ? *early : recovering->ReadLine(ReplyWaitMs).value_or("no answer");
+    EXPECT_EQ(recovered, "done 1 0") << "nothing told";
+    EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("103,40")}, {Ombrix(), Euros("-103,40")}}));
+    EXPECT_EQ(RowColumn(row, "pago"), "103,4");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
 }
 
 } // namespace
