@@ -13,7 +13,7 @@
 //   <connection> <user> <login> <password> <stop> unpay <recibo> <contacto> <seguradora>
 //       the same window, the payment's tick cleared
 //   <connection> <user> <login> <password> -1 start <catalog> <data source>
-//       a desktop's first connection of the component (SQLConnect of a public class), under the login
+//       a desktop's first connection of the component (Login of a public class), under the login
 #include "common/modEncriptSerial.h"
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
@@ -22,6 +22,7 @@
 #include "platform/core/Format.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/winreg/Registry.h"
 #include "policies/classes/HostClass.h"
 #include "policies/host/Data.h"
 #include "policies/host/modCode.h"
@@ -136,13 +137,26 @@ int PeerMain(int argc, char** argv)
         };
     } else if (action == "start" && a.size() == 9) {
         act = [&a] {
-            core::Variant user = a[3], password = modEncriptSerial::EncriptSerial(a[4], policies::Data.texts);
-            core::Variant cnUser = user, cnPassword = password, catalog = a[7], source = a[8];
-            com::Args missing;
-            missing.AddMissing();
-            missing.AddMissing();
-            return policies::ClassSQLConnect("Rarireze", user, password, cnUser, cnPassword, catalog, source,
-                                             com::Optional(missing, 0), com::Optional(missing, 1));
+            // The settings a desktop logs the component in with: the login as its service account.
+            const std::string scrambled = modEncriptSerial::EncriptSerial(a[4], policies::Data.texts);
+            const std::pair<const char*, std::string> settings[] = {{"dtSecurityInfo", "False"},
+                                                                    {"dtUser", a[3]},
+                                                                    {"dtPassword", scrambled},
+                                                                    {"dtInitialCatalog", a[7]},
+                                                                    {"dtDataSource", a[8]}};
+            winreg::HKEY key = 0;
+            if (winreg::RegCreateKey(winreg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Zerband\\Lumeno", &key) !=
+                winreg::ERROR_SUCCESS)
+                return false;
+            for (const auto& [name, value] : settings) {
+                const auto bytes = winreg::StringData(value);
+                winreg::RegSetValueEx(key, name, 0, winreg::REG_SZ, bytes.data(), winreg::DWORD(bytes.size()));
+            }
+            winreg::RegCloseKey(key);
+            com::Args login;
+            login.AddValue(core::Variant(a[3]));
+            login.AddValue(core::Variant(scrambled));
+            return policies::ClassLogin("Rarireze", com::Optional(login, 0), com::Optional(login, 1));
         };
     } else {
         std::fprintf(stderr, "unknown action\n");
