@@ -17,10 +17,15 @@
 #include "policies/ledger/modFechos.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <optional>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace policies::modSegurosTivaneAccess {
 
@@ -185,6 +190,13 @@ std::string OpenLink(const Variant& Abrir, const std::string& User, const std::s
 // What the caller must be told when the link cannot be opened.
 std::string LinkFailure() { return Tivane.strTivaneLastError.empty() ? Unreachable : Tivane.strTivaneLastError; }
 
+// The label of a transfer that undoes one whose payment was never kept, apart from a user's undo.
+constexpr const char* WithoutEffect = "(Anulação sem efeito)";
+
+// The key of the payment whose unit is being written (RecordPayment); every transfer written
+// meanwhile carries it. Empty outside one.
+std::string CurrentKey;
+
 struct TransferRequest
 {
     long Conta_ID = 0;
@@ -334,6 +346,7 @@ struct TransferRow
     Currency valor;
     std::string obs, doc_no;
     core::DateTime data;
+    std::string pendente; // the key of the payment it is written for; empty for none
 };
 
 // What a recording did: its message ("" when recorded or when there was nothing to do), the key of
@@ -392,22 +405,47 @@ long WriteRow(const TransferRow& row)
                  ", " + Text(Variant(row.obs)) + ", " + date + ", " + date;
     }
     values += ", 1, " + Number(row.related) + ", " + Number(row.mode) + ", " + Text(Variant(row.doc_no));
+    // A payment's transfers carry its key, so that they can be found if the payment is never kept.
+    const bool keyed = !row.pendente.empty();
+    if (keyed) values += ", " + Text(Variant(row.pendente));
     db::Recordset rs = Tivane.cnTivane.Execute(
         "INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, obs, "
-        "data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no) VALUES (" +
-        values + ")\nSELECT @@Identity as last");
+        "data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no" +
+        std::string(keyed ? ", pendente" : "") + ") VALUES (" + values + ")\nSELECT @@Identity as last");
     return rs.State() == db::adStateOpen && !rs.EOF() ? LongOr0(rs["last"].Value()) : 0;
 }
 
-// The transfer that undoes one just written: the same accounts and amount the other way, written
-// from the row alone (the shared connection may be the one that failed). It points no source row
-// at itself: the row keeps what the caller's rollback left in it. Empty when it was written.
+// The transfer that undoes one whose payment was not kept: the same accounts and amount the other
+// way, under the same payment key, labelled apart from a user's undo.
+TransferRow Mirror(const TransferRow& row)
+{
+    TransferRow mirror = row;
+    mirror.in = !mirror.in;
+    mirror.doc_no = WithoutEffect;
+    // The description of what is undone, without the document it named.
+    const std::string suffix = " (Doc: " + row.doc_no + ")";
+    if (!row.doc_no.empty() && mirror.obs.size() >= suffix.size() &&
+        mirror.obs.compare(mirror.obs.size() - suffix.size(), suffix.size(), suffix) == 0)
+        mirror.obs.erase(mirror.obs.size() - suffix.size());
+    mirror.obs += " (Doc: " + std::string(WithoutEffect) + ")";
+    return mirror;
+}
+
+// What the user is told of a transfer of a payment not kept that could not be undone yet.
+std::string Standing(long trf_id, const std::string& why)
+{
+    return "A transferência nº " + std::to_string(trf_id) +
+           " ficou registada no Tivane sem o pagamento que a originou: será anulada quando o Tivane voltar a "
+           "responder e se abrir de novo o pagamento deste recibo." +
+           (why.empty() ? std::string() : " " + why);
+}
+
+// The transfer that undoes one just written, written from the row alone (the shared connection may
+// be the one that failed). It points no source row at itself: the row keeps what the caller's
+// rollback left in it. Empty when it was written.
 std::string Compensate(const Outcome& done)
 {
-    TransferRow mirror = done.row;
-    mirror.in = !mirror.in;
-    mirror.doc_no = "(Anulação)";
-    mirror.obs += " (Doc: (Anulação))";
+    const TransferRow mirror = Mirror(done.row);
     long key = 0;
     std::string why;
     try {
@@ -419,9 +457,7 @@ std::string Compensate(const Outcome& done)
         why = e.description;
     }
     if (key != 0) return {};
-    return "A transferência nº " + std::to_string(done.trf_id) +
-           " ficou registada no Tivane sem o pagamento que a originou: anule-a no Tivane." +
-           (why.empty() ? std::string() : " " + why);
+    return Standing(done.trf_id, why);
 }
 
 // The recording. checkClosed and pointSource as the routine does them; keepOpen leaves cnTivane
@@ -456,6 +492,7 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
             return out;
         }
         out.row = BuildRow(r, brokerage, AccountingMode(r.Modo_Pag_ID));
+        out.row.pendente = CurrentKey;
         out.trf_id = WriteRow(out.row);
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
@@ -745,49 +782,279 @@ void TakeOffRecorded(db::Connection& cn, long Tipo, long Related_ID, Currency am
     }
 }
 
+namespace {
+
+// A key no other payment has: 128 random bits as hex.
+std::string NewKey()
+{
+    static std::mt19937_64 bits = [] {
+        std::random_device device;
+        std::seed_seq seed{device(),
+                           device(),
+                           device(),
+                           device(),
+                           unsigned(std::chrono::steady_clock::now().time_since_epoch().count()),
+                           unsigned(::getpid())};
+        return std::mt19937_64(seed);
+    }();
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(bits()),
+                  static_cast<unsigned long long>(bits()));
+    return text;
+}
+
+// The receipt the payment window of the payment opens on.
+long PaymentReceipt(const PaymentTransfer& t)
+{
+    if (t.Recibo_ID != 0) return t.Recibo_ID;
+    if (t.Tipo == 2) return t.Related_ID;
+    if (t.Tipo != 1 || t.Related_ID == 0) return 0;
+    db::Recordset rs(Data.SqlServer(), "SELECT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                       "p_pagamento_id = " +
+                                           Number(t.Related_ID));
+    return rs.EOF() ? 0 : LongOr0(rs["recibo_id"].Value());
+}
+
+// The payment's key, committed before any of its transfers is written.
+std::string OpenPending(const PaymentTransfer& t)
+{
+    const std::string key = NewKey();
+    Data.SqlServer().Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, anulacao, "
+                             "utilizador, data) VALUES (" +
+                             Text(Variant(key)) + ", " + Number(t.Tipo) + ", " + Number(t.Related_ID) + ", " +
+                             Number(PaymentReceipt(t)) + ", " + (t.Anulacao ? "1" : "0") + ", " +
+                             Text(Variant(Data.strCurrentUser)) + ", GETDATE())");
+    return key;
+}
+
+// Forgets the key of a payment that left no transfer standing; a key that cannot be forgotten now is
+// found by the next recovery, which finds nothing to reverse.
+void ClosePending(const std::string& key)
+{
+    try {
+        Data.SqlServer().Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
+    } catch (...) {
+    }
+}
+
+// Sets the key the transfers written meanwhile carry.
+class KeyScope
+{
+public:
+    explicit KeyScope(const std::string& key) { CurrentKey = key; }
+    ~KeyScope() { CurrentKey.clear(); }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+};
+
+// A transfer as stored, with the key of its payment.
+struct StoredTransfer
+{
+    long trf = 0, origem = 0, destino = 0;
+    Currency valor;
+    TransferRow row; // as it would be written again
+};
+
+std::vector<StoredTransfer> KeyedTransfers(const std::string& key, long brokerage)
+{
+    std::vector<StoredTransfer> out;
+    db::Recordset rs(Tivane.cnTivane, "SELECT trf_id, data, origem_id, destino_id, valor, obs, related_id, "
+                                      "modo_pagamento_id, doc_no FROM tbContas_Bancarias_Transferencias WHERE "
+                                      "pendente = " +
+                                          Text(Variant(key)) + " ORDER BY trf_id");
+    for (; !rs.EOF(); rs.MoveNext()) {
+        StoredTransfer t;
+        t.trf = LongOr0(rs["trf_id"].Value());
+        t.origem = LongOr0(rs["origem_id"].Value());
+        t.destino = LongOr0(rs["destino_id"].Value());
+        const Variant valor = rs["valor"].Value();
+        t.valor = valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor);
+        t.row.in = t.origem == brokerage;
+        t.row.conta = t.row.in ? t.destino : t.origem;
+        t.row.brokerage = brokerage;
+        t.row.mode = LongOr0(rs["modo_pagamento_id"].Value());
+        t.row.related = LongOr0(rs["related_id"].Value());
+        t.row.valor = t.valor;
+        t.row.obs = TextOr(rs["obs"].Value());
+        t.row.doc_no = TextOr(rs["doc_no"].Value());
+        const Variant data = rs["data"].Value();
+        t.row.data = data.IsNull() || data.IsEmpty() ? core::DateTime() : core::CDate(data);
+        t.row.pendente = key;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// The transfers of the key that no transfer labelled WithoutEffect undoes yet, each undone by one
+// of the same amount between the same two accounts the other way.
+std::vector<StoredTransfer> NotUndone(std::vector<StoredTransfer> all)
+{
+    std::vector<StoredTransfer> undoing, left;
+    for (StoredTransfer& t : all)
+        (t.row.doc_no == WithoutEffect ? undoing : left).push_back(std::move(t));
+    std::vector<StoredTransfer> out;
+    for (StoredTransfer& t : left) {
+        auto match = std::find_if(undoing.begin(), undoing.end(), [&](const StoredTransfer& u) {
+            return u.origem == t.destino && u.destino == t.origem && u.valor == t.valor;
+        });
+        if (match != undoing.end())
+            undoing.erase(match);
+        else
+            out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string AccountName(long conta)
+{
+    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
+    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
+}
+
+std::string ReceiptNumber(long recibo)
+{
+    db::Recordset rs(Data.SqlServer(),
+                     "SELECT recibo_no FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Number(recibo));
+    return rs.EOF() ? std::string() : TextOr(rs["recibo_no"].Value());
+}
+
+// What the user is told of the transfers undone for a payment that was never kept.
+std::string RecoveredText(bool anulacao, long recibo, const std::vector<StoredTransfer>& undone)
+{
+    const std::string number = ReceiptNumber(recibo);
+    const std::string receipt = number.empty() ? "de um recibo" : "do recibo nº " + number;
+    std::string text = anulacao ? "A anulação do pagamento " + receipt +
+                                      " não chegou a ser gravada: o pagamento mantém-se. No Tivane, os movimentos "
+                                      "dessa anulação foram anulados " +
+                                      WithoutEffect + ":"
+                                : "O pagamento " + receipt +
+                                      " não chegou a ser gravado. No Tivane, os movimentos que o acompanhavam foram "
+                                      "anulados " +
+                                      WithoutEffect + ":";
+    for (const StoredTransfer& t : undone)
+        text += "\r\n" + core::Format(Variant(t.valor), "€ #,##0.00") + ", conta " + AccountName(t.row.conta);
+    return text;
+}
+
+// The recovery of one key, in a unit of its own that holds the key: a unit still writing its payment
+// holds it too, and this waits for it to end. The transfers of a key still there are undone (those
+// undone already are left), and the key is forgotten. Nothing when the key is gone: its payment was
+// kept, or recovered already.
+struct Recovered
+{
+    long recibo = 0;
+    bool anulacao = false;
+    std::vector<StoredTransfer> undone;
+};
+std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr)
+{
+    db::Connection& shared = Data.SqlServer();
+    db::Transaction tx(shared, db::Transaction::Begin, "modSegurosTivaneAccess::RecoverPendingTransfers");
+    Recovered out;
+    {
+        db::Recordset rs(shared, "SELECT recibo_id, anulacao FROM tbTransferencias_Pendentes WITH (UPDLOCK) WHERE "
+                                 "chave = " +
+                                     Text(Variant(key)));
+        if (rs.EOF()) return std::nullopt;
+        if (held) *held = true;
+        out.recibo = LongOr0(rs["recibo_id"].Value());
+        out.anulacao = LongOr0(rs["anulacao"].Value()) != 0;
+    }
+    if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
+    out.undone = NotUndone(KeyedTransfers(key, OmbrixAccount()));
+    for (const StoredTransfer& t : out.undone)
+        if (WriteRow(Mirror(t.row)) == 0) throw core::RuntimeError(5, Unreachable);
+    shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
+    tx.Commit();
+    return out;
+}
+
+} // namespace
+
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message)
 {
     Message.clear();
     std::vector<Outcome> done;
-    // The transfers written for a unit that is not kept are undone, the last first.
-    const auto compensate = [&] {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            const std::string undone = Compensate(*it);
-            if (!undone.empty()) Message += "\n\r\n\r" + undone;
+    std::string key, notice;
+    bool kept = false;
+    // The transfers written for a unit that was rolled back are undone under its key, as a recovery
+    // does, so that a recovery elsewhere does not undo them too; then the key is forgotten. Without
+    // the shared connection, those this call wrote are undone from the rows alone, the last first,
+    // and the key stays for the next recovery.
+    const auto undoWritten = [&] {
+        if (key.empty()) return;
+        bool held = false;
+        std::string why;
+        try {
+            RecoverKey(key, &held);
+            return;
+        } catch (...) {
+            why = modErrors::CurrentError().description;
         }
-        done.clear();
+        // The key is held and the accounting database failed: the next recovery undoes them.
+        if (held) {
+            for (const Outcome& o : done)
+                Message += "\n\r\n\r" + Standing(o.trf_id, why);
+            return;
+        }
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            const std::string why = Compensate(*it);
+            if (!why.empty()) Message += "\n\r\n\r" + why;
+        }
     };
     try {
-        db::Transaction tx(Data.SqlServer(), db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
-        if (!LocalWrites()) return false;
-        std::string why, notice;
-        std::vector<Recorded> recorded;
-        if (Transfer.Anulacao && Transfer.Tipo == 1) recorded = RecordedTransfers(Transfer.Tipo, Transfer.Related_ID);
-        if (!recorded.empty()) {
-            why = ReverseEach(Transfer, recorded, done, notice);
-        } else {
-            Outcome one = Transfer.Anulacao ? Reverse(Transfer.Valor, Transfer.Contacto_ID, Transfer.Tipo,
-                                                      Transfer.DataMovimento, Transfer.Related_ID, true)
-                                            : Record({Transfer.Conta_ID,
-                                                      Transfer.Valor,
-                                                      Transfer.Modo_Pag_ID,
-                                                      Transfer.Contacto_ID,
-                                                      1,
-                                                      Transfer.Tipo,
-                                                      Transfer.DataMovimento,
-                                                      Transfer.Related_ID,
-                                                      Transfer.Doc_No,
-                                                      {}},
-                                                     true);
-            why = one.message;
-            if (one.trf_id != 0) done.push_back(std::move(one));
+        db::Connection& shared = Data.SqlServer();
+        // Its commit would come after the transfer: a transaction of the caller's is refused here.
+        if (shared.TransactionCount() > 0) db::Transaction refused(shared, db::Transaction::Begin, "RecordPayment");
+        // The key is committed before any transfer is written and taken away in the payment's unit: a
+        // key still there once no unit holds it names transfers whose payment was never kept. A key
+        // taken meanwhile by a recovery (it found no transfer) is made again.
+        for (int attempt = 0; attempt < 3 && !kept; ++attempt) {
+            notice.clear();
+            key = OpenPending(Transfer);
+            const KeyScope scope(key);
+            db::Transaction tx(shared, db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
+            long taken = 0;
+            shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)), &taken);
+            if (taken != 1) continue;
+            if (!LocalWrites()) {
+                tx.Rollback();
+                ClosePending(key);
+                return false;
+            }
+            std::string why;
+            std::vector<Recorded> recorded;
+            if (Transfer.Anulacao && Transfer.Tipo == 1)
+                recorded = RecordedTransfers(Transfer.Tipo, Transfer.Related_ID);
+            if (!recorded.empty()) {
+                why = ReverseEach(Transfer, recorded, done, notice);
+            } else {
+                Outcome one = Transfer.Anulacao ? Reverse(Transfer.Valor, Transfer.Contacto_ID, Transfer.Tipo,
+                                                          Transfer.DataMovimento, Transfer.Related_ID, true)
+                                                : Record({Transfer.Conta_ID,
+                                                          Transfer.Valor,
+                                                          Transfer.Modo_Pag_ID,
+                                                          Transfer.Contacto_ID,
+                                                          1,
+                                                          Transfer.Tipo,
+                                                          Transfer.DataMovimento,
+                                                          Transfer.Related_ID,
+                                                          Transfer.Doc_No,
+                                                          {}},
+                                                         true);
+                why = one.message;
+                if (one.trf_id != 0) done.push_back(std::move(one));
+            }
+            if (!why.empty()) {
+                Message = why;
+                tx.Rollback();
+                undoWritten();
+                return false;
+            }
+            tx.Commit();
+            kept = true;
         }
-        if (!why.empty()) {
-            Message = why;
-            compensate();
-            return false;
-        }
-        tx.Commit();
+        if (!kept) throw core::RuntimeError(5, "Não foi possível reservar o registo do movimento no Tivane.");
         CloseIfOpen(Tivane.cnTivane);
         Message = notice;
         return true;
@@ -795,13 +1062,41 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         const modErrors::TrappedError e = modErrors::CurrentError();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecordPayment", e.number, e.description);
         Message = e.description.empty() ? Unreachable : e.description;
-        compensate();
+        undoWritten();
         try {
             CloseIfOpen(Tivane.cnTivane);
         } catch (...) {
         }
         return false;
     }
+}
+
+std::vector<std::string> RecoverPendingTransfers(long Recibo_ID)
+{
+    std::vector<std::string> told;
+    try {
+        db::Connection& shared = Data.SqlServer();
+        if (shared.TransactionCount() > 0) return told;
+        std::vector<std::string> keys;
+        {
+            db::Recordset rs(shared, "SELECT chave FROM tbTransferencias_Pendentes" +
+                                         (Recibo_ID != 0 ? " WHERE recibo_id = " + Number(Recibo_ID) : std::string()) +
+                                         " ORDER BY pendente_id");
+            for (; !rs.EOF(); rs.MoveNext())
+                keys.push_back(TextOr(rs["chave"].Value()));
+        }
+        if (keys.empty()) return told;
+        if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return told; // tried again later
+        for (const std::string& key : keys) {
+            const std::optional<Recovered> r = RecoverKey(key);
+            if (r && !r->undone.empty()) told.push_back(RecoveredText(r->anulacao, r->recibo, r->undone));
+        }
+        CloseIfOpen(Tivane.cnTivane);
+    } catch (...) {
+        const modErrors::TrappedError e = modErrors::CurrentError();
+        modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
+    }
+    return told;
 }
 
 } // namespace policies::modSegurosTivaneAccess

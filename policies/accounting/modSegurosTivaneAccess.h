@@ -5,8 +5,11 @@
 //
 // The accounting database is reached through a connection of its own, cnTivane, apart from the
 // shared connection: nothing written through it is part of the caller's transaction. RecordPayment
-// ties the two together: the caller's writes first, the transfer last, and a failure after the
-// transfer is made good by a reversing transfer, so that neither database holds half a payment.
+// ties the two together: a key committed first in the shared database, then the caller's writes and
+// the transfer (carrying the key) in one unit that takes the key away. A failure after the transfer is
+// made good at once by a reversing transfer; a process that dies before its unit commits leaves the
+// key, and RecoverPendingTransfers reverses the transfers it names. Neither database keeps half a
+// payment.
 //
 // The password of the link never leaves the connection: it is restored from its scrambled form only
 // to open cnTivane, and no result, error text or report holds it.
@@ -17,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace policies::modSegurosTivaneAccess {
 
@@ -89,6 +93,7 @@ struct PaymentTransfer
     core::DateTime DataMovimento;
     long Related_ID = 0;
     std::string Doc_No; // payment only
+    long Recibo_ID = 0; // the receipt the payment window opens on; found from the source row when 0
 };
 
 // The caller's writes and the payment's transfer as one unit. A transaction is begun on the shared
@@ -97,11 +102,21 @@ struct PaymentTransfer
 // anything failed, and then nothing of the payment stays in either database: LocalWrites failing
 // writes no transfer (Message stays empty: the caller's writes say why), a failed transfer rolls the
 // writes back (Message says why), and a commit that fails after the transfer is followed by a
-// reversing transfer. The undo of an instalment paid in goes reverses each go's transfer not
-// reversed yet to its own account, the newest first, up to Valor; one paid before the goes were kept
-// reverses the one transfer its trf_id names. Money the upgrade found paid without a go that names its
-// transfer is undone from the account of the row's transfer: the payment is kept and Message then
-// says so, for the user to check it in the accounting product.
+// reversing transfer labelled "(Anulação sem efeito)". Before the transaction a key is committed in
+// tbTransferencias_Pendentes; the transfers carry it and the transaction deletes it, so that a
+// process that dies before its commit leaves the key for RecoverPendingTransfers. The undo of an
+// instalment paid in goes reverses each go's transfer not reversed yet to its own account, the newest
+// first, up to Valor; one paid before the goes were kept reverses the one transfer its trf_id names.
+// Money the upgrade found paid without a go that names its transfer is undone from the account of
+// the row's transfer: the payment is kept and Message then says so, for the user to check it in the
+// accounting product.
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message);
+
+// The payments of the receipt Recibo_ID (every receipt for 0) whose unit never committed: each
+// transfer they left in the accounting database is reversed by one labelled "(Anulação sem efeito)",
+// and their keys are forgotten. A payment still being written elsewhere is waited for. The texts
+// that tell the user, one for each payment undone (its receipt, and each amount and account). A
+// link that cannot be reached leaves them for the next time.
+std::vector<std::string> RecoverPendingTransfers(long Recibo_ID);
 
 } // namespace policies::modSegurosTivaneAccess

@@ -13,6 +13,7 @@
 #include "policies/host/HostState.h"
 #include "policies/host/Trap.h"
 #include "policies/host/modHostConnection.h"
+#include "policies/payments/PaymentLink.h"
 
 using core::Variant;
 
@@ -77,16 +78,24 @@ bool ClassSQLConnect(const char* className, Variant& User, Variant& Password, Va
                      Variant& cnInitialCatalog, Variant& cnDataSource, const com::Optional& cnDataSourceSecondary,
                      const com::Optional& Flags)
 {
-    return Trap(className, "SQLConnect", false, [&] {
+    const bool wasConnected = Data.bSQLConnected;
+    const bool connected = Trap(className, "SQLConnect", false, [&] {
         return SQLConnect(core::CStr(User), core::CStr(Password), core::CStr(cnUser), core::CStr(cnPassword),
                           core::CStr(cnInitialCatalog), core::CStr(cnDataSource),
                           core::CStr(cnDataSourceSecondary.ValueOr("")), OptionalLong(Flags));
     });
+    if (connected && !wasConnected) payments::TellRecoveredTransfers(0);
+    return connected;
 }
 
 bool ClassLogin(const char* className, const com::Optional& User, const com::Optional& Password)
 {
-    return Login(className, core::CStr(User.ValueOr("")), core::CStr(Password.ValueOr("")));
+    const bool wasConnected = Data.bSQLConnected;
+    const bool connected = Login(className, core::CStr(User.ValueOr("")), core::CStr(Password.ValueOr("")));
+    // The desktop's first connection of the component: payments a process left half-written when it
+    // died are undone before anything else is done.
+    if (connected && !wasConnected) payments::TellRecoveredTransfers(0);
+    return connected;
 }
 
 void BroadcastRemoteKey(Variant& ID, com::Optional& flag)

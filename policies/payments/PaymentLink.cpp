@@ -26,4 +26,10 @@ LinkTest TestAccountingLink(ui::Form& form)
     return LinkTest::Unreachable;
 }
 
+void TellRecoveredTransfers(long Recibo_ID)
+{
+    for (const std::string& text : modSegurosTivaneAccess::RecoverPendingTransfers(Recibo_ID))
+        ui::MsgBox(text, ui::vbInformation, TransferRefusedTitle);
+}
+
 } // namespace policies::payments

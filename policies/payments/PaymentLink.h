@@ -15,4 +15,8 @@ enum class LinkTest {
 };
 LinkTest TestAccountingLink(ui::Form& form);
 
+// Reverses the transfers of the receipt's payments (every receipt's for 0) whose unit never
+// committed, and tells the user of each, titled "Tivane - Pagamentos".
+void TellRecoveredTransfers(long Recibo_ID);
+
 } // namespace policies::payments

@@ -106,6 +106,9 @@ void AnotherUserPaid()
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes, const tivane::PaymentTransfer* transfer,
                 const char* owner, bool& refused)
 {
+    // A payment of the receipt that never committed is undone first: its transfers would be counted
+    // with this one's.
+    if (transfer) payments::TellRecoveredTransfers(transfer->Recibo_ID);
     std::string refusal;
     const bool kept = payments::WriteAsOne(cn, writes, transfer, owner, refusal);
     refused = !kept && !refusal.empty();
@@ -222,6 +225,8 @@ void frmDetalhes::Form_Load()
         Command2.SetCaption("&Fechar");
         return true;
     });
+    // A payment of the receipt that never committed is undone as the window opens on it.
+    if (receipt_ != 0) payments::TellRecoveredTransfers(receipt_);
 }
 
 Currency frmDetalhes::ReceiptPaid(db::Connection& cn) const
@@ -426,6 +431,7 @@ bool frmDetalhes::RegisterPayment(double pago, double excess)
         t.Tipo = 1;
         t.DataMovimento = core::CDate(FXData.Value());
         t.Doc_No = FXDoc_No.Text();
+        t.Recibo_ID = receipt_;
     }
     bool refused = false;
     const bool ok = WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command1_Click", refused);
@@ -787,6 +793,7 @@ void frmDetalhes::Command4_Click()
             t.Tipo = 1;
             t.DataMovimento = core::CDate(modCode::GetServerDate());
             t.Related_ID = P_Pagamento_ID;
+            t.Recibo_ID = core::CLng(reciboId);
         }
         bool refused = false;
         if (!WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command4_Click", refused)) {

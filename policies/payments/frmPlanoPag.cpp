@@ -25,6 +25,7 @@
 #include "policies/host/WriteLocks.h"
 #include "policies/host/modCode.h"
 #include "policies/ledger/modFechos.h"
+#include "policies/payments/PaymentLink.h"
 #include "policies/payments/logic/CollectionClosing.h"
 #include "policies/payments/logic/PaymentUnit.h"
 #include "policies/payments/logic/ReceiptLock.h"
@@ -262,6 +263,8 @@ void frmPlanoPag::Form_Load()
             return true;
         },
         [&] { return ErrorTail(); });
+    // A payment of the receipt that never committed is undone as the window opens on it.
+    if (Recibo_ID != 0) payments::TellRecoveredTransfers(Recibo_ID);
 }
 
 bool frmPlanoPag::FillCaixas()

@@ -269,6 +269,8 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
             [&] { return ErrorTail(); });
     };
     std::string refusal;
+    // A payment of the receipt that never committed is undone before this one is written.
+    if (transfer) payments::TellRecoveredTransfers(Recibo_ID);
     if (!payments::WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmPlanoPag.FXEPag_Efectuado_Click", refusal)) {
         if (stale) {
             // Nothing was written: the receipt's stored state is shown, and the user told why.

@@ -483,7 +483,7 @@ TEST_F(PaymentUnit, AFailureAtEachStepLeavesBothDatabasesConsistent)
         EXPECT_EQ(TransferCount(), c.compensated ? 2 : 0);
         if (c.compensated) {
             EXPECT_EQ(Acc("SELECT doc_no FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(LastTransfer())),
-                      "(Anulação)");
+                      "(Anulação sem efeito)");
         }
         wire.Clear();
         // The next payment goes through.
@@ -541,7 +541,7 @@ TEST_F(PaymentUnit, ACompensationThatCannotBeWrittenIsSaidWithTheTransfersNumber
     bool result = RecordPayment(
         [&] {
             wire.failCatalog = catalog;
-            wire.failFragment = "(Doc: (Anulação))";
+            wire.failFragment = "(Doc: (Anulação sem efeito))";
             return PayInstalment();
         },
         Payment(), message);

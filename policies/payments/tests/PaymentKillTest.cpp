@@ -1,0 +1,291 @@
+// A desktop killed half-way through a payment or its undo (payment_kill_peer, a process of its own on
+// the same catalogs), at every statement from its transfer's insert in the accounting catalog to the
+// commit of its unit: the component's start or the payment window's opening reverses what the dead
+// unit left in the accounting catalog and tells the user, and the action done again leaves both
+// catalogs as one action does.
+#include "policies/payments/tests/BrokerageFixture.h"
+
+#include "db/testing/BalancedBooks.h"
+#include "platform/core/testing/PipedChild.h"
+#include "policies/payments/PaymentLink.h"
+#include "policies/payments/frmDetalhes.h"
+
+#include <map>
+#include <optional>
+
+namespace core {
+// An amount as the tests read it, not as bytes.
+inline void PrintTo(const Currency& c, std::ostream* os) { *os << CStr(Variant(c)); }
+} // namespace core
+
+namespace {
+
+namespace tivane = policies::modSegurosTivaneAccess;
+
+// Long enough for a loaded machine; a peer that takes longer has hung.
+constexpr int ReplyWaitMs = 120000;
+// What a desktop that nothing holds takes to act: its answer within this while says it did not wait.
+constexpr int HeldWaitMs = 300;
+
+using Balances = std::map<long, core::Currency>;
+
+class Killed : public Brokerage
+{
+protected:
+    long company = 0, caixa = 0, banco = 0;
+    std::vector<std::shared_ptr<policies::frmDetalhes>> windows;
+
+    void SetUp() override
+    {
+        Brokerage::SetUp();
+        company = component.Insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
+        component.Execute("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(company) +
+                          ", 'Mediadora', 1)");
+        // The rights to collect from clients and to change their plans.
+        for (const char* code : {"#0015", "#0008"})
+            component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" +
+                              std::string(code) + "', '', '" +
+                              std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+        caixa = CashBox("Caixa 13");
+        banco = CashBox("Banco 11");
+        tivane::Tivane.cnTivane.Close();
+    }
+    void TearDown() override
+    {
+        for (auto& w : windows)
+            if (w->IsLoaded()) ui::Unload(*w);
+        Brokerage::TearDown();
+    }
+    using Peer = std::unique_ptr<core::testkit::PipedChild>;
+    // The peer ready for its action; stop as the peer takes it (-1: none).
+    Peer Start(int stop, const std::vector<std::string>& action)
+    {
+        std::vector<std::string> args{
+            LUMENO_PAYMENT_KILL_PEER,  component.database.ConnectionString(), component.user,
+            component.database.User(), component.database.Password(),         std::to_string(stop)};
+        args.insert(args.end(), action.begin(), action.end());
+        auto peer = std::make_unique<core::testkit::PipedChild>(args);
+        EXPECT_EQ(peer->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
+        return peer;
+    }
+    // The action run to its end: true when it stored its work.
+    bool Done(const std::vector<std::string>& action)
+    {
+        Peer peer = Start(-1, action);
+        EXPECT_TRUE(peer->WriteLine("go"));
+        const std::string reply = peer->ReadLine(ReplyWaitMs).value_or("no answer");
+        EXPECT_EQ(reply.rfind("done 1", 0), 0u) << reply;
+        peer->Finish(ReplyWaitMs);
+        return reply.rfind("done 1", 0) == 0;
+    }
+    // What every account of the accounting catalog received less what it gave.
+    static Balances AccountBalances()
+    {
+        Balances out;
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        {
+            db::Recordset rs(tivane::Tivane.cnTivane,
+                             "SELECT origem_id, destino_id, valor FROM tbContas_Bancarias_Transferencias");
+            for (; !rs.EOF(); rs.MoveNext()) {
+                const core::Currency valor = core::CCur(rs["valor"].Value());
+                out[core::CLng(rs["destino_id"].Value())] += valor;
+                out[core::CLng(rs["origem_id"].Value())] -= valor;
+            }
+        }
+        tivane::Tivane.cnTivane.Close();
+        return out;
+    }
+    static long Ombrix()
+    {
+        tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+        long id = 0;
+        {
+            db::Recordset rs(tivane::Tivane.cnTivane,
+                             "SELECT conta_id FROM tbContas_Bancarias WHERE descrit = 'Ombrix'");
+            if (!rs.EOF()) id = core::CLng(rs["conta_id"].Value());
+        }
+        tivane::Tivane.cnTivane.Close();
+        return id;
+    }
+    // What moved since before, without the accounts that did not move.
+    static Balances Moved(const Balances& before, const Balances& after)
+    {
+        Balances out = after;
+        for (const auto& [conta, valor] : before)
+            out[conta] -= valor;
+        for (auto it = out.begin(); it != out.end();)
+            it = it->second == core::Currency() ? out.erase(it) : std::next(it);
+        return out;
+    }
+    static core::Currency Euros(const char* text) { return core::CCur(Variant(std::string(text))); }
+    std::string RowColumn(long row, const std::string& column)
+    {
+        return Text("SELECT " + column +
+                    " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row));
+    }
+    std::string Goes(long row)
+    {
+        return Text("SELECT COUNT(*) FROM tbTransferencias_Documentos WHERE tipo = 1 AND anulado = 0 AND "
+                    "related_id = " +
+                    S(row));
+    }
+    // The payment window opened on the row, as a user does, and closed again.
+    void OpenWindow(long recibo, long row)
+    {
+        auto w = std::make_shared<policies::frmDetalhes>();
+        w->P_Pagamento_ID = row;
+        w->Recibo_ID = recibo;
+        w->Contacto_ID = client;
+        w->Username = "ana";
+        windows.push_back(w);
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        ui::Unload(*w);
+    }
+};
+
+TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
+{
+    enum class Action { SecondGo, UndoGoes, Payout, Unpay };
+    const struct
+    {
+        const char* what;
+        Action action;
+        const char* told; // the amount and account the user is told of
+    } cases[] = {
+        {"an instalment's second go", Action::SecondGo, "€ 73,40, conta Banco 11"},
+        {"the undo of an instalment paid in two goes", Action::UndoGoes, "€ 30,00, conta Caixa 13"},
+        {"a receipt's single payment", Action::Payout, "€ 40,00, conta Banco 11"},
+        {"the undo of a receipt's single payment", Action::Unpay, "€ 40,00, conta Banco 11"},
+    };
+    for (const auto& c : cases) {
+        int stops = 0;
+        for (int stop = 0;; ++stop) {
+            SCOPED_TRACE(std::string(c.what) + ", killed at statement " + S(stop));
+            const bool instalment = c.action == Action::SecondGo || c.action == Action::UndoGoes;
+            long recibo = 0, row = 0;
+            std::vector<std::string> action;
+            if (instalment) {
+                recibo = Receipt("1", ", p_directo", ", 0");
+                row = Row(recibo, "103.40", "0");
+                const std::vector<std::string> pay{"pay", S(recibo), S(row), S(client)};
+                auto go = [&](long conta, const char* amount) {
+                    std::vector<std::string> a = pay;
+                    a.insert(a.end(), {S(conta), amount});
+                    return a;
+                };
+                ASSERT_TRUE(Done(go(caixa, "30")));
+                if (c.action == Action::SecondGo) {
+                    action = go(banco, "73.40");
+                } else {
+                    ASSERT_TRUE(Done(go(banco, "73.40")));
+                    action = {"undo", S(recibo), S(row), S(client)};
+                }
+            } else {
+                recibo = Receipt("3", ", p_directo, pp_valor", ", 0, 0");
+                const std::vector<std::string> payout{"payout", S(recibo), S(client), S(insurer), S(banco)};
+                if (c.action == Action::Payout) {
+                    action = payout;
+                } else {
+                    ASSERT_TRUE(Done(payout));
+                    action = {"unpay", S(recibo), S(client), S(insurer)};
+                }
+            }
+            const Balances before = AccountBalances();
+
+            Peer peer = Start(stop, action);
+            ASSERT_TRUE(peer->WriteLine("go"));
+            const std::string reply = peer->ReadLine(ReplyWaitMs).value_or("no answer");
+            if (reply != "held") {
+                // Past the commit: the action ran whole.
+                EXPECT_EQ(reply.rfind("done 1", 0), 0u) << reply;
+                break;
+            }
+            ++stops;
+            peer->Kill();
+
+            // A desktop's start (its first connection of the component), or the payment window's
+            // opening on the receipt, undoes the transfers the dead unit left, and tells the user.
+            const std::size_t shown = prompts.Shown().size();
+            std::string told;
+            if (stop % 2 == 0) {
+                Peer start = Start(-1, {"start", component.database.Catalog(), component.database.DataSource()});
+                EXPECT_TRUE(start->WriteLine("go"));
+                told = start->ReadLine(ReplyWaitMs).value_or("no answer");
+                EXPECT_EQ(told.rfind("done 1 1 ", 0), 0u) << "connected, and told once: " << told;
+                start->Finish(ReplyWaitMs);
+            } else {
+                prompts.AnswerMsgBox(ui::vbOK, "não chegou a ser gravad");
+                if (instalment)
+                    OpenWindow(recibo, row);
+                else
+                    CloseForHost(*Open(recibo));
+                EXPECT_EQ(prompts.Shown().size(), shown + 1) << "the user is told";
+                if (prompts.Shown().size() > shown) told = prompts.Shown().back().text;
+            }
+            EXPECT_NE(told.find("recibo nº R'1"), std::string::npos) << told;
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+            EXPECT_EQ(Moved(before, AccountBalances()), Balances{}) << "the dead unit's transfers are undone";
+            const std::size_t said = prompts.Shown().size();
+            policies::payments::TellRecoveredTransfers(0);
+            EXPECT_EQ(prompts.Shown().size(), said) << "told once";
+
+            ASSERT_TRUE(Done(action));
+            const long ombrix = Ombrix();
+            const Balances moved = Moved(before, AccountBalances());
+            switch (c.action) {
+            case Action::SecondGo:
+                EXPECT_EQ(moved, (Balances{{banco, Euros("73,40")}, {ombrix, Euros("-73,40")}}));
+                EXPECT_EQ(RowColumn(row, "pago"), "103,4");
+                EXPECT_EQ(Goes(row), "2");
+                break;
+            case Action::UndoGoes:
+                EXPECT_EQ(moved,
+                          (Balances{{caixa, Euros("-30")}, {banco, Euros("-73,40")}, {ombrix, Euros("103,40")}}));
+                EXPECT_EQ(RowColumn(row, "pago"), "0");
+                EXPECT_EQ(Goes(row), "0");
+                break;
+            case Action::Payout:
+                EXPECT_EQ(moved, (Balances{{banco, Euros("-40")}, {ombrix, Euros("40")}}));
+                EXPECT_EQ(Column(recibo, "pp_valor"), "1");
+                break;
+            case Action::Unpay:
+                EXPECT_EQ(moved, (Balances{{banco, Euros("40")}, {ombrix, Euros("-40")}}));
+                EXPECT_EQ(Column(recibo, "pp_valor"), "0");
+                break;
+            }
+            dbschema::ExpectBalancedBooks(component.database.Connection());
+            if (HasFatalFailure() || stop > 40) break;
+        }
+        // The insert, the statements after it, and the commit at least.
+        EXPECT_GE(stops, 3) << c.what;
+    }
+}
+
+TEST_F(Killed, ARecoveryWhileAPaymentIsBeingWrittenWaitsForItAndUndoesNothing)
+{
+    // A desktop connects while another is between its transfer and its commit: the key it finds is
+    // held, and once the payment commits there is nothing to undo.
+    const long recibo = Receipt("1", ", p_directo", ", 0");
+    const long row = Row(recibo, "103.40", "0");
+    const Balances before = AccountBalances();
+    Peer paying = Start(1, {"pay", S(recibo), S(row), S(client), S(banco), "103.40"});
+    Peer recovering = Start(-1, {"start", component.database.Catalog(), component.database.DataSource()});
+    ASSERT_TRUE(paying->WriteLine("go"));
+    ASSERT_EQ(paying->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+    ASSERT_TRUE(recovering->WriteLine("go"));
+    const std::optional<std::string> early = recovering->ReadLine(HeldWaitMs);
+    EXPECT_FALSE(early) << "did not wait: " << *early;
+    ASSERT_TRUE(paying->WriteLine("go"));
+    const std::string paid = paying->ReadLine(ReplyWaitMs).value_or("no answer");
+    EXPECT_EQ(paid.rfind("done 1", 0), 0u) << paid;
+    const std::string recovered = early ? *early : recovering->ReadLine(ReplyWaitMs).value_or("no answer");
+    EXPECT_EQ(recovered, "done 1 0") << "nothing told";
+    EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("103,40")}, {Ombrix(), Euros("-103,40")}}));
+    EXPECT_EQ(RowColumn(row, "pago"), "103,4");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+} // namespace
