@@ -905,11 +905,6 @@ std::vector<StoredTransfer> NotUndone(std::vector<StoredTransfer> all)
     return out;
 }
 
-std::string AccountName(long conta)
-{
-    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
-    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
-}
 
 std::string ReceiptNumber(long recibo)
 {
