@@ -102,6 +102,7 @@ std::vector<PlacedText> Texts(const Report& report);
 
 // ---- output
 
+// The pages as a PDF file, written whole through WritePrintFile (PrintFailed when it was not).
 void SavePdf(const Report& report, const std::string& path);
 void SavePagePng(const Report& report, int page, const std::string& path);
 

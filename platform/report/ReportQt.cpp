@@ -199,7 +199,10 @@ private:
     void SaveAs()
     {
         const QString path = QFileDialog::getSaveFileName(this, tr("Guardar PDF"), QString(), "PDF (*.pdf)");
-        if (!path.isEmpty()) SavePdf(*report_, path.toStdString());
+        if (path.isEmpty()) return;
+        // A file the disk did not take whole is told; a saved one is where the user just chose.
+        const std::string file = path.toStdString();
+        PrintAndTell([&] { SavePdf(*report_, file); return file; }, false);
     }
 
     std::shared_ptr<const Report> report_;
