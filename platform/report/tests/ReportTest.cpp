@@ -311,14 +311,20 @@ TEST(PrintAndTell, APrintOntoAFullDiskLeavesNothingAndSaysItFailed)
     const std::string scratch =
         (std::filesystem::temp_directory_path() / ("report_full_" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(scratch);
-    FolderPrints prints(scratch);
-    testkit::SmallFullFolder disk(scratch + "/disco", 4096);
-    if (!disk.Mounted()) GTEST_SKIP() << "this machine does not let the test mount a small filesystem";
-    for (const auto& print : prints.All()) {
-        SCOPED_TRACE(print.what);
-        EXPECT_EQ(prints.Told(print, disk.Folder()), PrintFailedText(disk.Folder() + "/print-0001.pdf"));
-        EXPECT_EQ(testkit::Entries(disk.Folder()), std::vector<std::string>{});
+    bool mounted = false;
+    {
+        FolderPrints prints(scratch);
+        testkit::SmallFullFolder disk(scratch + "/disco", 4096);
+        mounted = disk.Mounted();
+        for (const auto& print : prints.All()) {
+            if (!mounted) break;
+            SCOPED_TRACE(print.what);
+            EXPECT_EQ(prints.Told(print, disk.Folder()), PrintFailedText(disk.Folder() + "/print-0001.pdf"));
+            EXPECT_EQ(testkit::Entries(disk.Folder()), std::vector<std::string>{});
+        }
     }
+    std::filesystem::remove_all(scratch);
+    if (!mounted) GTEST_SKIP() << "this machine does not let the test mount a small filesystem";
 }
 
 // What the print hands back decides: a file that is missing or empty is a failed print, the
