@@ -15,9 +15,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -69,19 +71,30 @@ void KeepAmountsWhole(QTextDocument& document)
         at.insertText(QString(QChar(0x20AC)) + QChar(0x00A0));
 }
 
+// Printed into the next numbered file of the print folder, at the resolution a printer prints.
+std::string PrintIntoFolder(const QTextDocument& document, const std::string& title, const std::string& folder)
+{
+    const std::string file = NextPrintFile(folder);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(A4());
+        writer.setResolution(1200);
+        writer.setTitle(Q(title));
+        document.print(&writer);
+    }
+    WritePrintFile(file, buffer.data().toStdString());
+    return file;
+}
+
 // The file it printed into, "" for a printer's print.
 std::string PrintDocument(QTextDocument& document, const std::string& title)
 {
-    const std::string folder = PrintToFolder();
+    if (const std::string folder = PrintToFolder(); !folder.empty()) return PrintIntoFolder(document, title, folder);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(A4());
     printer.setDocName(Q(title));
-    if (!folder.empty()) {
-        const std::string file = detail::SetNextPrintFile(printer, folder);
-        document.print(&printer);
-        detail::CheckOpened(printer);
-        return file;
-    }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() == QDialog::Accepted) {
         document.print(&printer);
@@ -167,22 +180,16 @@ std::string PrintFile(const std::string& path)
         document.setHtml(Q(bytes));
     else
         document.setPlainText(Q(bytes));
-    const std::string folder = PrintToFolder();
-    std::unique_ptr<QPrinter> printer;
-    std::string file;
-    if (!folder.empty()) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        file = detail::SetNextPrintFile(*printer, folder);
-    } else {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) core::Raise(482, "Erro de impressora.");
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
-    printer->setPageLayout(A4());
-    printer->setDocName(Q(std::filesystem::path(path).filename().string()));
-    document.print(printer.get());
-    detail::CheckOpened(*printer);
-    return file;
+    const std::string title = std::filesystem::path(path).filename().string();
+    if (const std::string folder = PrintToFolder(); !folder.empty()) return PrintIntoFolder(document, title, folder);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) core::Raise(482, "Erro de impressora.");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageLayout(A4());
+    printer.setDocName(Q(title));
+    document.print(&printer);
+    detail::CheckOpened(printer);
+    return {};
 }
 
 namespace {

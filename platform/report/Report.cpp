@@ -6,6 +6,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Prompts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +156,27 @@ std::string PrintToFolder()
 PrintFailed::PrintFailed(std::string where)
     : core::RuntimeError(75, "Erro de acesso ao caminho/ficheiro: " + where), where_(std::move(where))
 {
+}
+
+namespace {
+PrintOutputs outputs;
+// The writer hands its bytes on in blocks of this size.
+constexpr std::size_t PrintBlock = 16384;
+} // namespace
+
+PrintOutputService::PrintOutputService(PrintOutputs replacement) : previous_(std::move(outputs))
+{
+    outputs = std::move(replacement);
+}
+PrintOutputService::~PrintOutputService() { outputs = std::move(previous_); }
+
+void WritePrintFile(const std::string& path, const std::string& bytes)
+{
+    std::unique_ptr<PrintOutput> out = outputs ? outputs(path) : OpenDiskPrintOutput(path);
+    if (!out) throw PrintFailed(path);
+    for (std::size_t at = 0; at < bytes.size(); at += PrintBlock)
+        if (!out->Write(bytes.data() + at, std::min(PrintBlock, bytes.size() - at))) throw PrintFailed(path);
+    if (!out->Commit()) throw PrintFailed(path);
 }
 
 std::string PrintedToText(const std::string& file) { return "A impressão foi guardada no ficheiro PDF:\r\n" + file; }

@@ -102,6 +102,7 @@ std::vector<PlacedText> Texts(const Report& report);
 
 // ---- output
 
+// The pages as a PDF file, written whole through WritePrintFile (PrintFailed when it was not).
 void SavePdf(const Report& report, const std::string& path);
 void SavePagePng(const Report& report, int page, const std::string& path);
 
@@ -115,6 +116,45 @@ std::string PrintAll(const Report& report);
 // instead, whose path it returns ("" for the printer). Error 53 for a file that cannot be read, 482
 // when there is neither a printer nor a folder; PrintFailed when the file could not be written.
 std::string PrintFile(const std::string& path);
+
+// ---- the one writer of prints to files
+
+// Writes a print's bytes as the file at path, whole or not at all: under a temporary name in its
+// folder, which takes the file's name only once every byte was written and the file closed.
+// Otherwise nothing is left, neither the file nor the temporary one, and PrintFailed names the file.
+// The folder must exist.
+void WritePrintFile(const std::string& path, const std::string& bytes);
+
+// Where the writer's bytes go on their way to the file.
+class PrintOutput
+{
+public:
+    virtual ~PrintOutput() = default;
+    // Takes the next bytes; false when not all of them went.
+    virtual bool Write(const char* data, std::size_t size) = 0;
+    // Closes the output and gives the file its name; false when that failed. An output dropped
+    // without this, or after it failed, leaves nothing.
+    virtual bool Commit() = 0;
+};
+
+// The disk's output for the file at path: a temporary file beside it (nullptr when it cannot be made).
+std::unique_ptr<PrintOutput> OpenDiskPrintOutput(const std::string& path);
+
+// Opens the output for a file; the writer's seam.
+using PrintOutputs = std::function<std::unique_ptr<PrintOutput>(const std::string& path)>;
+
+// Installs outputs in place of the disk's for its lifetime.
+class PrintOutputService
+{
+public:
+    explicit PrintOutputService(PrintOutputs outputs);
+    ~PrintOutputService();
+    PrintOutputService(const PrintOutputService&) = delete;
+    PrintOutputService& operator=(const PrintOutputService&) = delete;
+
+private:
+    PrintOutputs previous_;
+};
 
 // ---- telling the user where a print went
 
@@ -132,7 +172,7 @@ private:
 
 // Every print goes through here. Runs the print, which returns the file it wrote ("" for a
 // printer's print), and tells the user where it went: that it was saved in its file only when that
-// file exists with content; otherwise, that the print failed and where it tried to write, also for a
+// file exists with content (a file print writes it whole through WritePrintFile or not at all); otherwise, that the print failed and where it tried to write, also for a
 // PrintFailed it raised. Other errors pass on to the caller. With sayWhereSaved false a saved file
 // is not told (the caller goes on to show it). Returns whether the print was made.
 bool PrintAndTell(const std::function<std::string()>& print, bool sayWhereSaved = true);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QBuffer>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -97,15 +99,42 @@ void PaintOnPrinter(QPrinter& printer, const Report& r)
     PaintAll(p, r, [&] { printer.newPage(); }, printer.resolution() / 1440.0);
 }
 
-// The next numbered file of the print folder.
+// The pages as a PDF document, drawn at that many dots to the inch.
+std::string PdfOf(const Report& r, int resolution)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(A4());
+        writer.setResolution(resolution);
+        writer.setTitle(Q(r.caption));
+        QPainter p(&writer);
+        PaintAll(p, r, [&] { writer.newPage(); }, resolution / 1440.0);
+    }
+    return buffer.data().toStdString();
+}
+
+// The next numbered file of the print folder, at the resolution a printer prints.
 std::string PrintIntoFolder(const Report& r, const std::string& folder)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    const std::string file = detail::SetNextPrintFile(printer, folder);
-    printer.setDocName(Q(r.caption));
-    PaintOnPrinter(printer, r);
+    const std::string file = NextPrintFile(folder);
+    WritePrintFile(file, PdfOf(r, 1200));
     return file;
 }
+
+class DiskPrintOutput : public PrintOutput
+{
+public:
+    explicit DiskPrintOutput(const std::string& path) : file_(Q(path)) {}
+    // Unbuffered: a write the disk cuts short is seen at that write, not lost in a late flush.
+    bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool Write(const char* data, std::size_t size) override { return file_.write(data, qint64(size)) == qint64(size); }
+    bool Commit() override { return file_.error() == QFileDevice::NoError && file_.commit(); }
+
+private:
+    QSaveFile file_;
+};
 
 class Preview : public QDialog
 {
@@ -170,7 +199,10 @@ private:
     void SaveAs()
     {
         const QString path = QFileDialog::getSaveFileName(this, tr("Guardar PDF"), QString(), "PDF (*.pdf)");
-        if (!path.isEmpty()) SavePdf(*report_, path.toStdString());
+        if (path.isEmpty()) return;
+        // A file the disk did not take whole is told; a saved one is where the user just chose.
+        const std::string file = path.toStdString();
+        PrintAndTell([&] { SavePdf(*report_, file); return file; }, false);
     }
 
     std::shared_ptr<const Report> report_;
@@ -190,13 +222,14 @@ Preview* At(int index)
 void SavePdf(const Report& report, const std::string& path)
 {
     ui::detail::EnsureApplication();
-    QPdfWriter writer(Q(path));
-    writer.setPageLayout(A4());
-    writer.setResolution(1440);
-    writer.setTitle(Q(report.caption));
-    QPainter p;
-    if (!p.begin(&writer)) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
-    PaintAll(p, report, [&] { writer.newPage(); }, 1.0);
+    WritePrintFile(path, PdfOf(report, 1440));
+}
+
+std::unique_ptr<PrintOutput> OpenDiskPrintOutput(const std::string& path)
+{
+    auto out = std::make_unique<DiskPrintOutput>(path);
+    if (!out->Open()) return nullptr;
+    return out;
 }
 
 void SavePagePng(const Report& report, int page, const std::string& path)
@@ -254,14 +287,6 @@ void GrabPreview(int index, const std::string& path)
 void PrintPreview(int index) { At(index)->Print(); }
 
 namespace detail {
-
-std::string SetNextPrintFile(QPrinter& printer, const std::string& folder)
-{
-    const std::string file = NextPrintFile(folder);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(Q(file));
-    return file;
-}
 
 void CheckOpened(const QPrinter& printer)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/PlainText.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -85,7 +86,7 @@ void Control::Attach(QWidget* widget)
     ApplyFont();
     ApplyColors();
     ApplyEnabled();
-    if (!toolTipText_.empty()) widget->setToolTip(detail::Q(toolTipText_));
+    if (!toolTipText_.empty()) widget->setToolTip(detail::PlainToolTip(toolTipText_));
     SetMousePointer(mousePointer_);
     Bridge::SilentScope quiet;
     widget->setVisible(visible_);
@@ -185,7 +186,7 @@ void Control::ApplyVisible()
 void Control::SetToolTipText(std::string text)
 {
     toolTipText_ = std::move(text);
-    if (widget_) widget_->setToolTip(detail::Q(toolTipText_));
+    if (widget_) widget_->setToolTip(detail::PlainToolTip(toolTipText_));
 }
 
 void Control::SetFont(const ui::Font& font)

@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/detail/Bridge.h"
 #include "platform/ui/detail/MenuBuilder.h"
+#include "platform/ui/detail/PlainText.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -101,7 +102,7 @@ void FillQMenu(QMenu* target, Menu& menu, const std::function<void(Menu*)>& onCh
         QAction* action = target->addAction(Q(entry->Caption()));
         action->setEnabled(entry->Enabled());
         if (!entry->ToolTipText().empty()) {
-            action->setToolTip(Q(entry->ToolTipText()));
+            action->setToolTip(detail::PlainToolTip(entry->ToolTipText()));
             target->setToolTipsVisible(true);
         }
         if (entry->Checked()) {

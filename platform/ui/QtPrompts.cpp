@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QCursor>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +51,8 @@ std::string RunInputBox(const std::string& prompt, const std::string& title, con
     if (masked) dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setWindowTitle(Q(title));
     dialog.setLabelText(Q(prompt));
+    // The prompt as written, never read as markup.
+    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(Q(defaultText));
     dialog.setOkButtonText(QString::fromUtf8(InputBoxOk));
     dialog.setCancelButtonText(QString::fromUtf8(InputBoxCancel));
@@ -94,6 +97,8 @@ int RunMessageBox(const std::string& prompt, int buttons, const std::string& tit
 {
     QMessageBox box;
     box.setWindowTitle(Q(title));
+    // The text as written, never read as markup: it may hold what a user typed or a file brought.
+    box.setTextFormat(Qt::PlainText);
     box.setText(Q(prompt));
     switch (buttons & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

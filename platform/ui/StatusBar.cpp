@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/PlainText.h"
 
 #include <QLabel>
 
@@ -57,6 +58,7 @@ StatusBar::StatusBar(Place place, std::string name, const Rect& rect)
 {
     bar_ = new QWidget;
     simple_ = new QLabel(bar_);
+    simple_->setTextFormat(Qt::PlainText);
     simple_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Attach(bar_);
     Relayout();
@@ -78,6 +80,7 @@ Panel& StatusBar::AddPanel(int index, const std::string& key, const std::string&
     panel->key_ = key;
     panel->text_ = text;
     panel->label_ = new QLabel(bar_);
+    panel->label_->setTextFormat(Qt::PlainText);
     panel->label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Watch(panel->label_);
     Panel* raw = panel.get();
@@ -164,7 +167,9 @@ void StatusBar::Relayout()
                                   ? l->fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 0))
                                   : whole;
         l->setText(shown);
-        l->setToolTip(!p->toolTipText_.empty() ? Q(p->toolTipText_) : shown != whole ? whole : QString());
+        l->setToolTip(!p->toolTipText_.empty() ? detail::PlainToolTip(p->toolTipText_)
+                      : shown != whole ? detail::PlainToolTip(p->text_)
+                                       : QString());
         l->setAlignment(detail::ToQtAlignment(p->alignment_));
         x += w;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/PlainText.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -203,7 +204,7 @@ void Toolbar::SyncButton(ToolbarButton& b)
     QToolButton* q = b.button_;
     if (!q) return;
     q->setText(Q(b.caption_));
-    q->setToolTip(Q(b.toolTipText_));
+    q->setToolTip(detail::PlainToolTip(b.toolTipText_));
     q->setEnabled(b.enabled_ && Enabled());
     q->setAutoRaise(style_ == tbrFlat);
     const QIcon icon = images_ ? detail::ToIcon(images_->PictureAt(b.image_)) : QIcon();

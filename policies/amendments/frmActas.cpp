@@ -517,11 +517,11 @@ std::string frmActas::DoReport(std::string& fileName)
                     ? std::filesystem::path(report::PrintToFolder())
                     : std::filesystem::path(modDirectorios::GetSpecialFolderPath(modDirectorios::CSIDL_DESKTOP)) /
                           "Reports";
-            // A folder that cannot be made is told with the printout that could not be written.
-            std::error_code ignored;
-            std::filesystem::create_directories(folder, ignored);
             fileName = (folder / "Acta.doc").string();
         }
+        // A folder that cannot be made is told with the printout that could not be written.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ignored);
         if (!Probe(this)) return false;
         db::Connection& cn = Data.SqlServer();
         const auto userName = amendments::ReadUserName(cn, Data.strCurrentUser);
@@ -536,13 +536,10 @@ std::string frmActas::DoReport(std::string& fileName)
                        ui::vbSystemModal | ui::vbInformation, "Impressões");
             return false;
         }
+        // Opened only when whole: the writer leaves nothing when the disk cuts it short.
         const bool printed = report::PrintAndTell(
             [&] {
-                try {
-                    amendments::WriteDocument(fileName, text);
-                } catch (const std::exception&) {
-                    throw report::PrintFailed(fileName);
-                }
+                report::WritePrintFile(fileName, amendments::DocumentBytes(text));
                 return fileName;
             },
             false);

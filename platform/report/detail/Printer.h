@@ -1,15 +1,11 @@
 #pragma once
-// What the report layer's Qt prints share: the print folder's next file set on a printer, and the
-// one check that the printer opened what it was to write.
+// What the report layer's Qt prints share: the one check that the printer opened what it was to
+// write. Prints into the print folder go through WritePrintFile instead.
 #include <string>
 
 class QPrinter;
 
 namespace report::detail {
-
-// Sets the printer to write the next numbered PDF file of the folder; returns that file.
-// PrintFailed naming the folder when it cannot be made.
-std::string SetNextPrintFile(QPrinter& printer, const std::string& folder);
 
 // After a print: PrintFailed naming its file when a PDF printer could not open it, error 482 when a
 // printer could not start the job.

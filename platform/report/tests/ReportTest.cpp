@@ -1,6 +1,7 @@
 // The banded report: its pages laid out, printed through the print-to-file folder and previewed.
 #include "platform/report/Report.h"
 #include "platform/report/HtmlPreview.h"
+#include "platform/report/testing/FailingPrints.h"
 #include "platform/report/testing/PdfText.h"
 #include "platform/report/testing/PrintFolders.h"
 
@@ -220,6 +221,110 @@ TEST(PrintAndTell, EachPrintSaysSavedOnlyOfAWrittenFileAndOtherwiseWhereItFailed
             }
         }
     std::filesystem::remove_all(scratch);
+}
+
+// The prints of this layer into the print folder, as the windows make them: Ctrl+P's listing, the
+// listing preview's and the HTML preview's Imprimir, and a letter's file.
+struct FolderPrints
+{
+    explicit FolderPrints(const std::string& scratch) : letter(scratch + "/carta.html")
+    {
+        std::filesystem::create_directories(scratch);
+        std::ofstream(letter) << "<html><body><p>Exmos Senhores,</p><p>Junto enviamos a apólice.</p></body></html>";
+        ui::Load(owner);
+    }
+    struct Print
+    {
+        const char* what;
+        std::function<void()> print;
+    };
+    std::vector<Print> All()
+    {
+        return {
+            {"Ctrl+P's listing", [this] { PrintAndTell([this] { return PrintAll(*report); }); }},
+            {"the listing preview's Imprimir",
+             [this] {
+                 ShowPreview(report);
+                 PrintPreview(0);
+                 ClosePreviews();
+             }},
+            {"the HTML preview's Imprimir",
+             [this] {
+                 ui::testkit::Later later;
+                 ui::Load(later);
+                 later.After(20, [] {
+                     PrintHtmlPreview();
+                     CloseHtmlPreview();
+                 });
+                 ShowHtmlPreview(letter, owner);
+             }},
+            {"a letter to the printer", [this] { PrintAndTell([this] { return PrintFile(letter); }); }},
+        };
+    }
+    // Prints into the folder and answers what the user was told.
+    std::string Told(const Print& print, const std::string& folder)
+    {
+        setenv("LUMENO_PRINT_TO", folder.c_str(), 1);
+        ui::testkit::PromptScript prompts;
+        prompts.AnswerMsgBox(ui::vbOK);
+        print.print();
+        unsetenv("LUMENO_PRINT_TO");
+        EXPECT_EQ(prompts.Shown().size(), 1u);
+        return prompts.Shown().empty() ? std::string() : prompts.Shown().front().text;
+    }
+
+    std::string letter;
+    std::shared_ptr<Report> report = std::make_shared<Report>(Fixture(40));
+    ui::Form owner{"frmDono", "Dono", ui::Rect{0, 0, 6000, 4000}};
+};
+
+// A print is said saved only of a whole PDF; one the disk cuts short or refuses at its close leaves
+// nothing behind, neither the file nor its temporary one.
+TEST(PrintAndTell, APrintIsSavedWholeOrNotAtAll)
+{
+    const std::string scratch =
+        (std::filesystem::temp_directory_path() / ("report_whole_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(scratch);
+    FolderPrints prints(scratch);
+    const std::string folder = scratch + "/impressoes", file = folder + "/print-0001.pdf";
+    for (const auto& print : prints.All()) {
+        SCOPED_TRACE(print.what);
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(prints.Told(print, folder), "A impressão foi guardada no ficheiro PDF:\r\n" + file);
+        const std::string whole = testkit::Bytes(file);
+        EXPECT_TRUE(testkit::EndsWithTrailer(whole)) << whole.substr(whole.size() > 80 ? whole.size() - 80 : 0);
+        EXPECT_EQ(testkit::Entries(folder), std::vector<std::string>{"print-0001.pdf"});
+        for (const auto& failure : testkit::FailingWrites(whole.size())) {
+            SCOPED_TRACE(failure.what);
+            std::filesystem::remove_all(folder);
+            testkit::FailingOutputs outputs(failure);
+            EXPECT_EQ(prints.Told(print, folder), PrintFailedText(file));
+            EXPECT_EQ(testkit::Entries(folder), std::vector<std::string>{});
+        }
+    }
+    std::filesystem::remove_all(scratch);
+}
+
+// The same on a disk that fills during the print: a few KB were free, the PDF needs more.
+TEST(PrintAndTell, APrintOntoAFullDiskLeavesNothingAndSaysItFailed)
+{
+    const std::string scratch =
+        (std::filesystem::temp_directory_path() / ("report_full_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(scratch);
+    bool mounted = false;
+    {
+        FolderPrints prints(scratch);
+        testkit::SmallFullFolder disk(scratch + "/disco", 4096);
+        mounted = disk.Mounted();
+        for (const auto& print : prints.All()) {
+            if (!mounted) break;
+            SCOPED_TRACE(print.what);
+            EXPECT_EQ(prints.Told(print, disk.Folder()), PrintFailedText(disk.Folder() + "/print-0001.pdf"));
+            EXPECT_EQ(testkit::Entries(disk.Folder()), std::vector<std::string>{});
+        }
+    }
+    std::filesystem::remove_all(scratch);
+    if (!mounted) GTEST_SKIP() << "this machine does not let the test mount a small filesystem";
 }
 
 // What the print hands back decides: a file that is missing or empty is a failed print, the

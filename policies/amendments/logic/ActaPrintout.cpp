@@ -10,8 +10,6 @@
 #include "platform/winreg/FileLock.h"
 
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 using core::Variant;
@@ -104,13 +102,6 @@ bool DocumentInUse(const std::string& path)
     return winreg::LockedElsewhere(path);
 }
 
-void WriteDocument(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << core::Utf8ToCp1252(text) << "\r\n";
-    out.close();
-    if (!out) throw std::runtime_error("Não foi possível escrever " + path);
-}
+std::string DocumentBytes(const std::string& text) { return core::Utf8ToCp1252(text) + "\r\n"; }
 
 } // namespace policies::amendments

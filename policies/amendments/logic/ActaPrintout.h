@@ -1,7 +1,7 @@
 #pragma once
 // The amendment printout on values: the placeholders of the "Acta.doc" template filled from the
-// amendment, the printing user and the insurer, and the document written where the word processor
-// opens it. No window; the window hands in its fields and its RTF escaping.
+// amendment, the printing user and the insurer, and the bytes of the document the word processor
+// opens. No window; the window hands in its fields and its RTF escaping.
 #include "platform/core/Variant.h"
 
 #include <functional>
@@ -42,7 +42,7 @@ std::string MergeActa(std::string text, const std::optional<core::Variant>& user
 // True when the document cannot be written: it is locked, or a word processor holds it open (its
 // lock file lies beside it).
 bool DocumentInUse(const std::string& path);
-// Writes the text in Windows-1252 followed by one line break, replacing the file; creates its folder.
-void WriteDocument(const std::string& path, const std::string& text);
+// The document's bytes: the text in Windows-1252 followed by one line break.
+std::string DocumentBytes(const std::string& text);
 
 } // namespace policies::amendments

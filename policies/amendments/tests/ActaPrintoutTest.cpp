@@ -109,18 +109,10 @@ TEST_F(Printout, EachPlaceholderTakesItsValue)
     EXPECT_NE(merged.find("|[03 junho 2025]| |[41]|"), std::string::npos) << merged;
 }
 
-TEST(PrintoutDocument, IsWrittenInWindows1252WithOneLineBreakAndReplaced)
+TEST(PrintoutDocument, IsWindows1252WithOneLineBreak)
 {
-    winreg::TempHome home;
-    const std::string path = home.Path() + "/Desktop/Reports/Acta.doc";
-    WriteDocument(path, "ação € {x}");
-    const auto bytes = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_EQ(bytes(), "a\xe7\xe3o \x80 {x}\r\n") << "the folder is created";
-    WriteDocument(path, "segunda");
-    EXPECT_EQ(bytes(), "segunda\r\n");
+    EXPECT_EQ(DocumentBytes("ação € {x}"), "a\xe7\xe3o \x80 {x}\r\n");
+    EXPECT_EQ(DocumentBytes(""), "\r\n");
 }
 
 TEST(PrintoutDocument, IsInUseWhenLockedOrHeldByAWordProcessor)

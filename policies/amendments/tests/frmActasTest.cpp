@@ -17,6 +17,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetObject.h"
+#include "platform/report/Report.h"
+#include "platform/report/testing/FailingPrints.h"
 #include "platform/report/testing/PrintFolders.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
@@ -971,6 +973,50 @@ TEST_F(Printing, IntoThePrintFolderOrToldWhereItFailed)
         }
     }
     EXPECT_FALSE(std::filesystem::exists(Report()));
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The printout is opened only when written whole: one the disk cuts short or refuses at its close
+// is told as a failed print, leaves nothing behind (neither Acta.doc nor a temporary file) and
+// opens nothing.
+TEST_F(Printing, TheDocumentIsWrittenWholeOrNothingIsLeftOrOpened)
+{
+    std::string text = "<<tipo>>";
+    while (text.size() < 20000) text += "\\par Texto corrido da acta com o campo <<tipo>>.";
+    Template(text);
+    const long acta = Acta(", data, data_envio, tipo, estado_id", ", '2025-04-02', '2025-04-15', 'Primeira', 1");
+    Open(acta);
+    const std::string folder = home.Path() + "/prints", file = folder + "/Acta.doc";
+    const auto print = [&](const std::string& into, bool fails) {
+        const std::size_t before = Opened().size();
+        ::setenv("LUMENO_PRINT_TO", into.c_str(), 1);
+        if (fails) prompts.AnswerMsgBox(ui::vbOK, report::PrintFailedText(into + "/Acta.doc"));
+        tk::Click(window->Command4);
+        ::unsetenv("LUMENO_PRINT_TO");
+        EXPECT_EQ(prompts.Pending(), 0u);
+        if (fails) EXPECT_EQ(Opened().size(), before) << "nothing opened";
+        else EXPECT_EQ(Opened(before + 1).back(), into + "/Acta.doc");
+    };
+
+    print(folder, false);
+    const std::string whole = Bytes(file);
+    ASSERT_GT(whole.size(), 20000u);
+    EXPECT_TRUE(whole.starts_with("Primeira\\par Texto corrido")) << whole.substr(0, 40);
+    EXPECT_TRUE(whole.ends_with("campo Primeira.\r\n")) << whole.substr(whole.size() - 40);
+    for (const auto& failure : report::testkit::FailingWrites(whole.size())) {
+        SCOPED_TRACE(failure.what);
+        std::filesystem::remove_all(folder);
+        report::testkit::FailingOutputs outputs(failure);
+        print(folder, true);
+        EXPECT_EQ(report::testkit::Entries(folder), std::vector<std::string>{});
+    }
+
+    report::testkit::SmallFullFolder disk(home.Path() + "/disco", 4096);
+    if (disk.Mounted()) {
+        SCOPED_TRACE("a disk with 4 KB free");
+        print(disk.Folder(), true);
+        EXPECT_EQ(report::testkit::Entries(disk.Folder()), std::vector<std::string>{});
+    }
     EXPECT_TRUE(capture.Reports().empty());
 }
 
