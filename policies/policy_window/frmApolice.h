@@ -791,6 +791,9 @@ private:
 
 public:
     const std::optional<std::string>& ShownReceipt(int which) const { return shownReceipt_[which]; }
+    // Whether the receipt list `which` (0 premiums, 1 refunds, 2 claims) highlights the row its pane
+    // shows; otherwise the user is told which two differ and the pane's or receipt's command stops.
+    bool ShownReceiptIsHighlighted(int which);
 
 private:
     // The hints of an empty receipt list, where its pane stands otherwise.
