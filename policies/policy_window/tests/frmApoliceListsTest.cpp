@@ -565,14 +565,17 @@ TEST_F(PolicyLists, ASlideOrAMiddleClickLeavesThePaneOnTheHighlightedReceiptAndT
 // The receipt-number box's leaving check shows its note, in the window system's own box, while the
 // press on another row is held: after OK the list still highlights the pane's receipt. Should the
 // list come to highlight another row than the pane's, every command of the pane and of its receipt
-// (save, both verification boxes, return, delete) is refused, naming both, and writes nothing.
+// (save, both verification boxes, return, delete, the collection link and the receipt menu's other
+// commands) is refused, naming both, and writes nothing.
 TEST_F(PolicyLists, ANoteShownDuringAPressKeepsThePanesRowAndEveryCommandRefusesAnotherRow)
 {
     auto& w = *window;
     const long insurer = SavingReceipts();
-    // The commercial boxes answer only a user who holds the commercial right.
-    component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0100', '', '") +
-                      policies::testing::ConnectedComponent::GroupCode + "1')");
+    // The commercial boxes answer only a user who holds the commercial right; the collection links
+    // theirs.
+    for (const char* right : {"#0100", "#0008", "#0014"})
+        component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") +
+                          right + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
     Data.namedRights.clear();
     const struct
     {
@@ -585,13 +588,25 @@ TEST_F(PolicyLists, ANoteShownDuringAPressKeepsThePanesRowAndEveryCommandRefuses
         ui::CheckBox& commercial;
         void (frmApolice::*devolver)();
         void (frmApolice::*eliminar)();
+        ui::Label& collection;
+        void (frmApolice::*move)(short);
+        void (frmApolice::*replaceScan)();
+        // The pane's other menu commands on its receipt.
+        std::vector<std::pair<const char*, void (frmApolice::*)()>> more;
     } panes[] = {
         {"premium", "tabPremios", "1", w.ListView1, w.RcRecibo_No, w.RcRecibo_Verified, w.RcRecibo_Comercial_Verified,
-         &frmApolice::mnDevolverRecibo_Click, &frmApolice::mnEliminarRegisto_Click},
+         &frmApolice::mnDevolverRecibo_Click, &frmApolice::mnEliminarRegisto_Click, w.Label98,
+         &frmApolice::mnPremioAnuidade_Click, &frmApolice::mnImportarReciboSubstituir,
+         {{"Duplicar", &frmApolice::mnDuplicarPremio_Click},
+          {"Converter", &frmApolice::mnConverter_Click},
+          {"Prémio adicional", &frmApolice::mnPremioAdicional_Click}}},
         {"refund", "tabEstornos", "3", w.ListView3, w.EsRecibo_No, w.EsRecibo_Verified, w.EsRecibo_Comercial_Verified,
-         &frmApolice::mnDevolverEstorno_Click, &frmApolice::mnEliminarEstorno_Click},
+         &frmApolice::mnDevolverEstorno_Click, &frmApolice::mnEliminarEstorno_Click, w.Label6,
+         &frmApolice::mnEstornoAnuidade_Click, &frmApolice::mnImportarEstornoSubstituir,
+         {{"Duplicar", &frmApolice::mnDuplicarEstorno_Click}}},
         {"claim", "tabSinistros", "9", w.ListView5, w.SnRecibo_No, w.SnRecibo_Verified, w.SnRecibo_Comercial_Verified,
-         &frmApolice::mnDevolverSinistro_Click, &frmApolice::mnEliminarSinistro_Click},
+         &frmApolice::mnDevolverSinistro_Click, &frmApolice::mnEliminarSinistro_Click, w.Label1,
+         &frmApolice::mnSinistroAnuidade_Click, &frmApolice::mnImportarSinistroSubstituir, {}},
     };
     const std::string note =
         "Atenção: o número deste recibo já existe na base de dados. Deve alterar o número deste recibo.";
@@ -606,12 +621,12 @@ TEST_F(PolicyLists, ANoteShownDuringAPressKeepsThePanesRowAndEveryCommandRefuses
         const auto stored = [&] {
             std::string all;
             db::Recordset rs(component.database.Connection(),
-                             "SELECT recibo_id, recibo_no, tipo_id, guia_no, recibo_verified, "
+                             "SELECT recibo_id, recibo_no, tipo_id, tipo_premio_id, guia_no, doc_id, recibo_verified, "
                              "recibo_comercial_verified FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " +
                                  std::to_string(term) + " ORDER BY recibo_id");
             for (; !rs.EOF(); rs.MoveNext())
-                for (const char* c : {"recibo_id", "recibo_no", "tipo_id", "guia_no", "recibo_verified",
-                                      "recibo_comercial_verified"})
+                for (const char* c : {"recibo_id", "recibo_no", "tipo_id", "tipo_premio_id", "guia_no", "doc_id",
+                                      "recibo_verified", "recibo_comercial_verified"})
                     all += (rs[c].Value().IsNull() ? std::string("NULL") : core::CStr(rs[c].Value())) + "|";
             for (const char* table : {"tbGuias_Details", "tbContactos_ContasCorrentes"})
                 all += core::CStr(component.Scalar(std::string("SELECT COUNT(*) FROM ") + table)) + "|";
@@ -619,7 +634,8 @@ TEST_F(PolicyLists, ANoteShownDuringAPressKeepsThePanesRowAndEveryCommandRefuses
         };
         ASSERT_TRUE(Open(term)) << p.pane;
         w.Show();
-        w.TabStrip2.Tabs()(p.tab).SetSelected(true);
+        ui::testkit::ProcessEvents(10);
+        ui::testkit::ClickTab(w.TabStrip2, w.TabStrip2.Tabs()(p.tab).Index());
         ui::testkit::ProcessEvents(10);
         ASSERT_EQ(p.list.ListItems().Count(), 3) << p.pane;
         ui::ListItem& row1 = p.list.ListItems()(1);
@@ -643,13 +659,19 @@ TEST_F(PolicyLists, ANoteShownDuringAPressKeepsThePanesRowAndEveryCommandRefuses
 
         // Set apart from code: each command is refused by the guard.
         p.list.SetSelectedItem(&row3);
-        const std::pair<const char*, std::function<void()>> commands[] = {
+        std::vector<std::pair<const char*, std::function<void()>>> commands = {
             {"Gravar", [&] { w.Gravar(); }},
             {"system verification", [&] { ui::testkit::Click(p.system); }},
             {"commercial verification", [&] { ui::testkit::Click(p.commercial); }},
             {"Devolver", [&] { (w.*p.devolver)(); }},
             {"Eliminar", [&] { (w.*p.eliminar)(); }},
+            {"the collection link", [&] { p.collection.Click(); }},
+            {"a move to another term", [&] { (w.*p.move)(0); }},
+            {"replacing the scan", [&] { (w.*p.replaceScan)(); }},
+            {"the postings", [&] { w.ShowPOCMovimentos(); }},
         };
+        for (const auto& [what, command] : p.more)
+            commands.emplace_back(what, [&w, command] { (w.*command)(); });
         for (const auto& [what, run] : commands) {
             const std::size_t shown = boxes.Texts().size();
             run();
