@@ -786,7 +786,8 @@ private:
     // A click on a row of a receipt list (a press of either button or a key that moved the
     // highlight): the pane's unsaved edit is asked about first, then the row is shown.
     void ReceiptListClick(int which, ui::ListItem& item);
-    // The key of the row each pane shows ("" for a receipt being typed); none before the first.
+    // The key of the row each pane shows ("" for a receipt being typed); none before the first, once
+    // the term is loaded again, or once the list no longer holds it.
     std::optional<std::string> shownReceipt_[3];
 
 public:

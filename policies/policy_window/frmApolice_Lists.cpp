@@ -134,6 +134,13 @@ void frmApolice::FillReceiptList(int which, ui::ListView& list, const std::strin
     };
     for (; !rs.EOF(); rs.MoveNext())
         AddListRow(list, policy_window::ReceiptRow(ListOf(which), record));
+    // A receipt no longer listed (deleted, or of the term shown before) is shown by no pane.
+    if (std::optional<std::string>& shown = shownReceipt_[which]) {
+        bool listed = false;
+        for (int i = 1; i <= list.ListItems().Count() && !listed; ++i)
+            listed = list.ListItems()(i).Key() == *shown;
+        if (!listed) shown.reset();
+    }
     LoadedReceipts[std::size_t(which)].Load(Data.SqlServer(), "apolice_id", Apolice_ID);
     ShowListHints(which, list.ListItems().Count() == 0);
 }
