@@ -702,13 +702,17 @@ ListItem* ListView::ItemOf(QTreeWidgetItem* q) const
     return nullptr;
 }
 
-// A press of either button on a row is that row's click, raised before the release.
+// A press of either button on a row is that row's click, raised before the release. A press whose
+// button was let go meanwhile (a message box took it) clicks nothing: the view keeps its highlight.
 static bool RowButtonDown() { return QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton); }
 
 void ListView::OnItemPressed(QTreeWidgetItem* q)
 {
     if (!RowButtonDown()) return;
-    if (ListItem* item = ItemOf(q)) ItemClick(*item);
+    ListItem* item = ItemOf(q);
+    if (!item) return;
+    tree_->ClickRaised();
+    ItemClick(*item);
 }
 
 void ListView::OnKeyMoved()
@@ -1370,6 +1374,7 @@ void ListView::OnRowPressed(int row)
 {
     if (!RowButtonDown()) return;
     if (!ownerData_ || row < 1 || row > items_.Count()) return;
+    ownerView_->ClickRaised();
     ItemClick(items_.Made(row));
 }
 

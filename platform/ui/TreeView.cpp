@@ -260,7 +260,10 @@ TreeView::TreeView(Place place, std::string name, const Rect& rect)
     // A press of either button on a node is that node's click, raised before the release.
     QObject::connect(tree_, &QTreeWidget::itemPressed, [this](QTreeWidgetItem* item, int) {
         if (!(QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton))) return;
-        if (Node* n = NodeOf(item)) NodeClick(*n);
+        Node* n = NodeOf(item);
+        if (!n) return;
+        static_cast<detail::TreeViewWidget*>(tree_)->ClickRaised();
+        NodeClick(*n);
     });
     QObject::connect(tree_, &QTreeWidget::itemChanged, [this](QTreeWidgetItem* item, int) {
         if (Programmatic() || !checkboxes_) return;

@@ -786,11 +786,15 @@ private:
     // A click on a row of a receipt list (a press of either button or a key that moved the
     // highlight): the pane's unsaved edit is asked about first, then the row is shown.
     void ReceiptListClick(int which, ui::ListItem& item);
-    // The key of the row each pane shows ("" for a receipt being typed); none before the first.
+    // The key of the row each pane shows ("" for a receipt being typed); none before the first, once
+    // the term is loaded again, or once the list no longer holds it.
     std::optional<std::string> shownReceipt_[3];
 
 public:
     const std::optional<std::string>& ShownReceipt(int which) const { return shownReceipt_[which]; }
+    // Whether the receipt list `which` (0 premiums, 1 refunds, 2 claims) highlights the row its pane
+    // shows; otherwise the user is told which two differ and the pane's or receipt's command stops.
+    bool ShownReceiptIsHighlighted(int which);
 
 private:
     // The hints of an empty receipt list, where its pane stands otherwise.

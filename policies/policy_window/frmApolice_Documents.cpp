@@ -146,6 +146,8 @@ void frmApolice::ReplaceScan(const Replacement& r)
             long reciboId = 0;
             if (receipt) {
                 if (r.list->ListItems().Count() == 0) return true;
+                // The receipt filed is the one the pane shows, described by the pane's number.
+                if (!ShownReceiptIsHighlighted(r.list == &ListView1 ? 0 : r.list == &ListView3 ? 1 : 2)) return true;
                 const ui::ListItem* row = r.list->SelectedItem();
                 if (!row) core::Raise(core::errObjectVariableNotSet);
                 reciboId = IdOf(row->Key(), true);

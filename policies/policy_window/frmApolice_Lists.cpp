@@ -5,6 +5,7 @@
 
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
+#include "common/modHighlighted.h"
 #include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Format.h"
@@ -133,6 +134,13 @@ void frmApolice::FillReceiptList(int which, ui::ListView& list, const std::strin
     };
     for (; !rs.EOF(); rs.MoveNext())
         AddListRow(list, policy_window::ReceiptRow(ListOf(which), record));
+    // A receipt no longer listed (deleted, or of the term shown before) is shown by no pane.
+    if (std::optional<std::string>& shown = shownReceipt_[which]) {
+        bool listed = false;
+        for (int i = 1; i <= list.ListItems().Count() && !listed; ++i)
+            listed = list.ListItems()(i).Key() == *shown;
+        if (!listed) shown.reset();
+    }
     LoadedReceipts[std::size_t(which)].Load(Data.SqlServer(), "apolice_id", Apolice_ID);
     ShowListHints(which, list.ListItems().Count() == 0);
 }
@@ -305,6 +313,20 @@ void frmApolice::ReceiptListClick(int which, ui::ListItem& item)
             return true;
         },
         [&] { return ErrorText(); });
+}
+
+bool frmApolice::ShownReceiptIsHighlighted(int which)
+{
+    const std::optional<std::string>& shown = shownReceipt_[which];
+    if (!shown) return true;
+    ui::ListView& list = which == 0 ? ListView1 : which == 1 ? ListView3 : ListView5;
+    const auto name = [](const ui::ListItem& row) {
+        return row.Key().empty() ? std::string("recibo novo") : "recibo " + row.SubItems(1);
+    };
+    std::string held = "recibo novo";
+    for (int i = 1; i <= list.ListItems().Count(); ++i)
+        if (list.ListItems()(i).Key() == *shown) held = name(list.ListItems()(i));
+    return modHighlighted::IsHighlighted(list, *shown, held, name, Caption());
 }
 
 void frmApolice::ShowListPane(int which, long Index)

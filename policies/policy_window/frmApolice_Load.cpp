@@ -412,6 +412,9 @@ bool frmApolice::CarregarApolice()
     Frame2.SetVisible(false);
     Frame10.SetVisible(false);
     Frame3.SetVisible(false);
+    // The hidden panes show no receipt until one of their rows is shown.
+    for (std::optional<std::string>& shown : shownReceipt_)
+        shown.reset();
     Frame1.SetVisible(true);
     if (!Probe(this)) return false;
     modControlFill::ControlFill(Data, FXBalcao_ID,

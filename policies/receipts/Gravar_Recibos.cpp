@@ -2,7 +2,6 @@
 
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
-#include "common/modHighlighted.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Recordset.h"
@@ -296,21 +295,6 @@ void ClosingCheck(frmApolice& w, const modRecibos::WriteResult& r)
     if (r.PlanWindowPending) Cobranca(w);
 }
 
-// The receipt a pane shows is the one its list highlights: otherwise the save is refused, naming
-// both, so that one receipt's pane is never written into another.
-bool PaneIsHighlighted(frmApolice& w, int which, ui::ListView& list)
-{
-    const std::optional<std::string>& shown = w.ShownReceipt(which);
-    if (!shown) return true;
-    const auto name = [](const ui::ListItem& row) {
-        return row.Key().empty() ? std::string("recibo novo") : "recibo " + row.SubItems(1);
-    };
-    std::string held = "recibo novo";
-    for (int i = 1; i <= list.ListItems().Count(); ++i)
-        if (list.ListItems()(i).Key() == *shown) held = name(list.ListItems()(i));
-    return modHighlighted::IsHighlighted(list, *shown, held, name, w.Caption());
-}
-
 } // namespace
 
 bool Gravar_Premios(frmApolice& w)
@@ -319,7 +303,8 @@ bool Gravar_Premios(frmApolice& w)
     const bool changed = w.RcChanged, devolucao = p.Recibo_Changed_Devolucao;
     if (!changed && !devolucao) return true;
     MoveFocus(w.RcRecibo_No);
-    if (!PaneIsHighlighted(w, 0, w.ListView1)) return false;
+    // One receipt's pane is never written into another.
+    if (!w.ShownReceiptIsHighlighted(0)) return false;
     ReceiptValues v = PremioValues(w);
     v.Loaded = &w.LoadedReceipts[0];
     const Verdict verdict = modRecibos::Preflight(ReceiptKind::Premio, v, changed, devolucao, w.Caption());
@@ -362,7 +347,8 @@ bool Gravar_Estornos(frmApolice& w)
     const bool changed = w.EsChanged, devolucao = p.Estorno_Changed_Devolucao;
     if (!changed && !devolucao) return true;
     MoveFocus(w.EsRecibo_No);
-    if (!PaneIsHighlighted(w, 1, w.ListView3)) return false;
+    // One receipt's pane is never written into another.
+    if (!w.ShownReceiptIsHighlighted(1)) return false;
     ReceiptValues v = EstornoValues(w);
     v.Loaded = &w.LoadedReceipts[1];
     const Verdict verdict = modRecibos::Preflight(ReceiptKind::Estorno, v, changed, devolucao, w.Caption());
@@ -401,7 +387,8 @@ bool Gravar_Sinistros(frmApolice& w)
     const bool changed = p.SnChanged, devolucao = p.Sinistro_Changed_Devolucao;
     if (!changed && !devolucao) return true;
     MoveFocus(w.SnData_Emissao.Enabled() ? static_cast<ui::Control&>(w.SnData_Emissao) : w.SnRecibo_No);
-    if (!PaneIsHighlighted(w, 2, w.ListView5)) return false;
+    // One receipt's pane is never written into another.
+    if (!w.ShownReceiptIsHighlighted(2)) return false;
     ReceiptValues v = SinistroValues(w);
     v.Loaded = &w.LoadedReceipts[2];
     if (modRecibos::Preflight(ReceiptKind::Sinistro, v, changed, devolucao, w.Caption()) != Verdict::Save) {
@@ -425,6 +412,8 @@ bool Gravar_Sinistros(frmApolice& w)
 }
 
 namespace {
+
+int PaneIndex(ReceiptKind kind) { return kind == ReceiptKind::Premio ? 0 : kind == ReceiptKind::Estorno ? 1 : 2; }
 
 // What each pane's collection link checks before it opens the plan, and the list it opens it from.
 struct CollectionPane
@@ -452,7 +441,7 @@ const CollectionPane& CollectionPaneOf(ReceiptKind kind)
         {"Label6_Click", "#0014", refusal0014, unsaved0014, &frmApolice::Estorno_Changed, &frmApolice::ListView3},
         {"Label1_Click", "#0014", refusal0014, unsaved0014, &frmApolice::Sinistro_Changed, &frmApolice::ListView5},
     };
-    return panes[kind == ReceiptKind::Premio ? 0 : kind == ReceiptKind::Estorno ? 1 : 2];
+    return panes[PaneIndex(kind)];
 }
 
 } // namespace
@@ -468,6 +457,7 @@ void CollectionLink(frmApolice& w, ReceiptKind kind)
                 ui::MsgBox(link.refusal, ui::vbCritical | ui::vbSystemModal, "Sistema de Segurança");
                 return false;
             }
+            if (!w.ShownReceiptIsHighlighted(PaneIndex(kind))) return false;
             w.SetMousePointer(ui::vbHourglass);
             if ((w.*link.changed)()) {
                 ui::MsgBox(link.unsaved, ui::vbInformation, w.Caption());

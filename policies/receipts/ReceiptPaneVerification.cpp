@@ -61,6 +61,8 @@ struct VerificationPane
     bool clearingProbeFirst;
     // The commercial box: a probe at entry, and before the guide lookup.
     bool commercialProbeAtEntry, commercialProbeBeforeLookup;
+    // The pane's receipt list (0 premiums, 1 refunds, 2 claims).
+    int which;
 };
 
 VerificationPane PremiumVerification(frmApolice& w)
@@ -77,7 +79,8 @@ VerificationPane PremiumVerification(frmApolice& w)
             true,
             false,
             true,
-            true};
+            true,
+            0};
 }
 
 VerificationPane RefundVerification(frmApolice& w)
@@ -94,7 +97,8 @@ VerificationPane RefundVerification(frmApolice& w)
             false,
             true,
             false,
-            true};
+            true,
+            1};
 }
 
 VerificationPane ClaimVerification(frmApolice& w)
@@ -111,7 +115,8 @@ VerificationPane ClaimVerification(frmApolice& w)
             true,
             false,
             true,
-            false};
+            false,
+            2};
 }
 
 void SetBox(frmApolice& w, ui::CheckBox& box, int value)
@@ -324,6 +329,8 @@ void SystemVerifiedClick(frmApolice& w, const VerificationPane& v)
     const int clicked = v.system.Value();
     // Puts the box back to its state before the click.
     const auto restore = [&] { SetBox(w, v.system, clicked != 0 ? 0 : 1); };
+    // The pane's receipt is the one verified, with the pane's number and dates: never another row's.
+    if (!w.ShownReceiptIsHighlighted(v.which)) return restore();
     bool done = false;
     Wrote() = false;
     Trap(
@@ -415,6 +422,7 @@ void CommercialVerifiedClick(frmApolice& w, const VerificationPane& v)
     if (w.Recibos.SettingCheckBox || w.Recibos.ShowInProgress) return;
     const int clicked = v.commercial.Value();
     const auto restore = [&] { SetBox(w, v.commercial, clicked != 0 ? 0 : 1); };
+    if (!w.ShownReceiptIsHighlighted(v.which)) return restore();
     bool done = false;
     Wrote() = false;
     const auto right = [] { return modCheckPermissions::CheckSecurityPolicy(Data, Data.strCurrentUser, "#0100"); };

@@ -132,6 +132,7 @@ void frmApolice::ShowPOCMovimentos()
             ui::ListView* list = Frame_Estornos.Visible()    ? &ListView3
                                  : Frame_Sinistros.Visible() ? &ListView5
                                                              : &ListView1;
+            if (!ShownReceiptIsHighlighted(list == &ListView1 ? 0 : list == &ListView3 ? 1 : 2)) return false;
             const long id = KeyId(list->SelectedItem());
             if (id == 0) return false;
             frmPOCMovimentos::Open(Variant(weak_from_this().lock()), this, id);

@@ -1,6 +1,7 @@
 // The commands on a saved receipt: duplicate, return, delete, convert, move, additional premium.
 // The window reads its list and header, the commands of modRecibos check and write, and the window
-// shows the outcome.
+// shows the outcome. Each acts on the receipt its pane shows, and only while its list highlights it:
+// a command never takes one receipt from the list and leaves another's edit in the pane.
 #include "common/modCheckPermissions.h"
 #include "common/modControls.h"
 #include "common/modSQLConnection.h"
@@ -280,6 +281,7 @@ bool SettlePending(frmApolice& w)
 
 void frmApolice::mnDuplicarPremio_Click()
 {
+    if (!ShownReceiptIsHighlighted(0)) return;
     Trap(
         "frmApolice", "mnDuplicarPremio_Click", false,
         [&] {
@@ -308,6 +310,7 @@ void frmApolice::mnDuplicarPremio_Click()
 
 void frmApolice::mnDuplicarEstorno_Click()
 {
+    if (!ShownReceiptIsHighlighted(1)) return;
     Trap(
         "frmApolice", "mnDuplicarEstorno_Click", false,
         [&] {
@@ -329,6 +332,7 @@ void frmApolice::mnDuplicarEstorno_Click()
 
 void frmApolice::mnDevolverRecibo_Click()
 {
+    if (!ShownReceiptIsHighlighted(0)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView1, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Devolver(ReceiptKind::Premio, c);
     if (!r.Done) return;
@@ -345,6 +349,7 @@ void frmApolice::mnDevolverRecibo_Click()
 
 void frmApolice::mnDevolverEstorno_Click()
 {
+    if (!ShownReceiptIsHighlighted(1)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView3, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Devolver(ReceiptKind::Estorno, c);
     if (!r.Done) return;
@@ -361,6 +366,7 @@ void frmApolice::mnDevolverEstorno_Click()
 
 void frmApolice::mnDevolverSinistro_Click()
 {
+    if (!ShownReceiptIsHighlighted(2)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView5, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Devolver(ReceiptKind::Sinistro, c);
     if (!r.Done) return;
@@ -376,6 +382,7 @@ void frmApolice::mnDevolverSinistro_Click()
 
 void frmApolice::mnEliminarRegisto_Click()
 {
+    if (!ShownReceiptIsHighlighted(0)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView1, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Eliminar(ReceiptKind::Premio, c);
     SetMousePointer(ui::vbDefault);
@@ -393,6 +400,7 @@ void frmApolice::mnEliminarRegisto_Click()
 
 void frmApolice::mnEliminarEstorno_Click()
 {
+    if (!ShownReceiptIsHighlighted(1)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView3, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Eliminar(ReceiptKind::Estorno, c);
     SetMousePointer(ui::vbDefault);
@@ -410,6 +418,7 @@ void frmApolice::mnEliminarEstorno_Click()
 
 void frmApolice::mnEliminarSinistro_Click()
 {
+    if (!ShownReceiptIsHighlighted(2)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView5, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Eliminar(ReceiptKind::Sinistro, c);
     SetMousePointer(ui::vbDefault);
@@ -427,6 +436,7 @@ void frmApolice::mnEliminarSinistro_Click()
 
 void frmApolice::mnConverter_Click()
 {
+    if (!ShownReceiptIsHighlighted(0)) return;
     const CommandContext c = rcmd::ContextOf(*this, ListView1, [this] { return ErrorText(); });
     const modRecibos::CommandResult r = modRecibos::Converter(c);
     if (!r.Done) return;
@@ -447,6 +457,7 @@ namespace rcmd {
 void MoveToTerm(frmApolice& w, ReceiptKind kind, ui::ListView& list, ui::ControlArray<ui::Menu>* entries, short Index,
           std::function<std::string()> errorText)
 {
+    if (!w.ShownReceiptIsHighlighted(kind == ReceiptKind::Premio ? 0 : kind == ReceiptKind::Estorno ? 1 : 2)) return;
     const CommandContext c = ContextOf(w, list, std::move(errorText));
     std::string tag, caption;
     if (entries && entries->Exists(Index)) {
@@ -493,6 +504,7 @@ void frmApolice::mnSinistroAnuidade_Click(short Index)
 
 void frmApolice::mnPremioAdicional_Click()
 {
+    if (!ShownReceiptIsHighlighted(0)) return;
     CommandContext c = rcmd::ContextOf(*this, ListView1, [this] { return ErrorText(); });
     // What the list shows of the flag: the user flips that, not what someone else stored since.
     if (const ui::ListItem* row = c.HasRows ? ListView1.SelectedItem() : nullptr) {

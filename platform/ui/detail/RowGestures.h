@@ -2,15 +2,25 @@
 // The mouse gestures a list or a tree answers, so that the row it highlights is always the row
 // whose click it raised last: only a press of the left or the right button on a row chooses that
 // row (and raises its click). A slide with a button held, a release on another row than the one
-// pressed, any other button, or a press beside the rows moves no highlight.
+// pressed, any other button, or a press beside the rows moves no highlight. A press whose click
+// is not raised (the button was let go while a message box shown by the focus leaving another
+// control held the press) leaves the highlight where it was, and a single-selection list never
+// loses its highlighted row to Ctrl.
 #include <QAbstractItemView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 namespace ui::detail {
 
 template <class View> class RowGestureView : public View
 {
+public:
+    // The owner raised the click of the row pressed: what the press highlighted stands.
+    void ClickRaised() { clickRaised_ = true; }
+
 protected:
     // A list that takes several rows at once lets a slide or a press beside the rows change its choice.
     virtual bool TakesSeveralRows() const { return false; }
@@ -19,7 +29,13 @@ protected:
     {
         if (Ignored(*event)) return;
         pressed_ = RowAt(*event);
+        // Taken after the press went through the focus change, and whatever that showed.
+        const Highlight before = Highlighted();
+        clickRaised_ = false;
+        QPointer<QAbstractItemView> alive(this);
         View::mousePressEvent(event);
+        if (!alive) return;
+        if (!clickRaised_ && pressed_.isValid() && Highlighted() != before) Restore(before);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -40,8 +56,39 @@ protected:
         if (event->buttons() != Qt::NoButton && !TakesSeveralRows()) return;
         View::mouseMoveEvent(event);
     }
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override
+    {
+        const QItemSelectionModel::SelectionFlags flags = View::selectionCommand(index, event);
+        // Ctrl on the highlighted row of a single-selection list would take its highlight away.
+        if (TakesSeveralRows() || !(flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+            return flags;
+        return (flags & ~(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) |
+               QItemSelectionModel::ClearAndSelect;
+    }
 
 private:
+    struct Highlight
+    {
+        QPersistentModelIndex current;
+        QItemSelection selection;
+        bool operator==(const Highlight& other) const
+        {
+            return current == other.current && selection == other.selection;
+        }
+    };
+    Highlight Highlighted() const
+    {
+        const QItemSelectionModel* model = this->selectionModel();
+        return model ? Highlight{model->currentIndex(), model->selection()} : Highlight{};
+    }
+    void Restore(const Highlight& before)
+    {
+        QItemSelectionModel* model = this->selectionModel();
+        if (!model) return;
+        model->setCurrentIndex(before.current, QItemSelectionModel::NoUpdate);
+        model->select(before.selection, QItemSelectionModel::ClearAndSelect);
+    }
     static bool ChoosesRow(const QMouseEvent& event)
     {
         return event.button() == Qt::LeftButton || event.button() == Qt::RightButton;
@@ -58,6 +105,7 @@ private:
         return ignored_;
     }
     bool ignored_ = false;
+    bool clickRaised_ = false;
     QPersistentModelIndex pressed_;
 };
 

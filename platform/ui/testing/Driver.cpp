@@ -95,16 +95,21 @@ void Type(Control& control, const std::string& text)
     }
 }
 
+static Qt::KeyboardModifiers Modifiers(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & vbShiftMask) m |= Qt::ShiftModifier;
+    if (shift & vbCtrlMask) m |= Qt::ControlModifier;
+    if (shift & vbAltMask) m |= Qt::AltModifier;
+    return m;
+}
+
 void PressKey(Control& control, int keyCode, int shift)
 {
     QWidget* w = Bridge::FocusWidgetOf(control);
     if (!w) w = WidgetFor(control);
     Activate(w);
-    Qt::KeyboardModifiers m;
-    if (shift & vbShiftMask) m |= Qt::ShiftModifier;
-    if (shift & vbCtrlMask) m |= Qt::ControlModifier;
-    if (shift & vbAltMask) m |= Qt::AltModifier;
-    QTest::keyClick(w, Qt::Key(detail::QtKey(keyCode)), m);
+    QTest::keyClick(w, Qt::Key(detail::QtKey(keyCode)), Modifiers(shift));
 }
 
 void ChooseItem(ComboBox& combo, int index)
@@ -116,7 +121,7 @@ void ChooseItem(ComboBox& combo, int index)
     Q_EMIT box->activated(index);
 }
 
-void ClickItem(ListView& list, ListItem& item, int button)
+void ClickItem(ListView& list, ListItem& item, int button, int shift)
 {
     // The list's view holds its own items or draws the rows of a source (owner-data): a row is its index either way.
     auto* tree = static_cast<QAbstractItemView*>(WidgetFor(list));
@@ -127,7 +132,7 @@ void ClickItem(ListView& list, ListItem& item, int button)
     const Qt::MouseButton b = button == vbRightButton    ? Qt::RightButton
                               : button == vbMiddleButton ? Qt::MiddleButton
                                                          : Qt::LeftButton;
-    QTest::mouseClick(tree->viewport(), b, Qt::NoModifier, QPoint(r.left() + 4, r.center().y()));
+    QTest::mouseClick(tree->viewport(), b, Modifiers(shift), QPoint(r.left() + 4, r.center().y()));
 }
 
 namespace {

@@ -33,8 +33,9 @@ void Type(Control& control, const std::string& text);
 void PressKey(Control& control, int keyCode, int shift = 0);
 // Chooses an entry of a combo box from its list.
 void ChooseItem(ComboBox& combo, int index);
-// Clicks a row of a list view with a mouse button (vbLeftButton, vbRightButton).
-void ClickItem(ListView& list, ListItem& item, int button = 1);
+// Clicks a row of a list view with a mouse button (vbLeftButton, vbRightButton) and a shift state
+// (vbCtrlMask...).
+void ClickItem(ListView& list, ListItem& item, int button = 1, int shift = 0);
 // Double-clicks a row of a list view.
 void DoubleClickItem(ListView& list, ListItem& item);
 // Presses on a row of a list view, drags it in a few pointer moves and releases it over the middle

@@ -48,7 +48,7 @@ QTreeWidgetItem* Reveal(TreeView& tree, Node& node, QTreeWidget*& view)
 
 } // namespace
 
-void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox)
+void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox, bool withCtrl)
 {
     QTreeWidget* view = nullptr;
     QTreeWidgetItem* item = Reveal(tree, node, view);
@@ -68,7 +68,7 @@ void ClickNode(TreeView& tree, Node& node, int button, bool onCheckBox)
         at = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
     }
     const Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
-    QTest::mouseClick(view->viewport(), b, Qt::NoModifier, at);
+    QTest::mouseClick(view->viewport(), b, withCtrl ? Qt::ControlModifier : Qt::NoModifier, at);
 }
 
 void DoubleClickNode(TreeView& tree, Node& node)

@@ -18,6 +18,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/MessageBoxes.h"
 #include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/ui/testing/TreeDriver.h"
@@ -320,6 +321,58 @@ TEST(TreeView, TheNodeHighlightedAfterAnyGestureIsTheNodeLastClicked)
         ASSERT_TRUE(tree.SelectedItem()) << g.gesture;
         EXPECT_EQ(tree.SelectedItem()->Key(), last) << g.gesture;
     }
+}
+
+// As in the list: a press whose button a message box took (shown as the focus left a box) leaves
+// the highlight on the node last clicked, and Ctrl on the highlighted node keeps it highlighted.
+TEST(TreeView, APressAMessageBoxTookAndACtrlClickLeaveTheHighlightOnTheNodeLastClicked)
+{
+    frmTeste form;
+    TextBox text{form, "Text1", Rect{120, 120, 2000, 315}, ""};
+    TreeView tree{form, "TreeView1", Rect{120, 600, 4000, 5000}};
+    for (int i = 1; i <= 6; ++i)
+        tree.Nodes().Add("N" + std::to_string(i), "Cobertura " + std::to_string(i));
+    text.LostFocus = [&] {
+        if (text.Text() == "aviso") MsgBox("Atenção: este número já existe.", vbInformation);
+    };
+    form.Show();
+    testkit::MessageBoxes boxes;
+    std::vector<std::string> clicks;
+    tree.NodeClick = [&](Node& node) { clicks.push_back(node.Key()); };
+    const auto node = [&](int i) -> Node& { return tree.Nodes()("N" + std::to_string(i)); };
+    const auto leaving = [&](const std::string& value) {
+        testkit::FocusTo(text);
+        text.SetText(value);
+    };
+    const struct
+    {
+        const char* gesture;
+        std::function<void()> act;
+        std::vector<std::string> clicked;
+        std::string highlighted;
+    } gestures[] = {
+        {"a click on node 2", [&] { testkit::ClickNode(tree, node(2)); }, {"N2"}, "N2"},
+        {"a click on node 5 as a note shows on leaving the box",
+         [&] {
+             leaving("aviso");
+             testkit::ClickNode(tree, node(5));
+         },
+         {},
+         "N2"},
+        {"a Ctrl+click on the highlighted node 2",
+         [&] { testkit::ClickNode(tree, node(2), vbLeftButton, false, true); }, {"N2"}, "N2"},
+        {"a Ctrl+click on node 4", [&] { testkit::ClickNode(tree, node(4), vbLeftButton, false, true); }, {"N4"},
+         "N4"},
+    };
+    for (const auto& g : gestures) {
+        clicks.clear();
+        g.act();
+        DoEvents();
+        EXPECT_EQ(clicks, g.clicked) << g.gesture;
+        ASSERT_TRUE(tree.SelectedItem()) << g.gesture;
+        EXPECT_EQ(tree.SelectedItem()->Key(), g.highlighted) << g.gesture;
+    }
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Atenção: este número já existe."});
 }
 
 TEST(ListBox, ListIndexRaisesClickAndCheckStyleKeepsSelections)

@@ -4,7 +4,9 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/MessageBoxes.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/ui/testing/Pointer.h"
 
@@ -536,6 +538,88 @@ TEST(ListView, TheRowHighlightedAfterAnyGestureIsTheRowLastClicked)
             EXPECT_EQ(clicks, g.clicked) << mode << ": " << g.gesture;
             ASSERT_TRUE(list.SelectedItem()) << mode << ": " << g.gesture;
             EXPECT_EQ(list.SelectedItem()->Key(), last) << mode << ": " << g.gesture;
+        }
+        list.ItemClick = nullptr;
+    }
+}
+
+namespace {
+// A list beside a box whose leaving is checked: a note shown as the focus leaves it, or a refusal.
+struct frmListaCaixa : frmLista
+{
+    frmListaCaixa()
+    {
+        ListView1.Move(120, 600, 8000, 4000);
+        Text1.LostFocus = [this] {
+            if (Text1.Text() == "aviso") MsgBox("Atenção: este número já existe.", vbInformation);
+        };
+        Text1.Validate = [this](bool& cancel) {
+            if (Text1.Text() != "recusa") return;
+            MsgBox("O valor não é válido.", vbExclamation);
+            cancel = true;
+        };
+    }
+    TextBox Text1{*this, "Text1", Rect{120, 120, 2000, 315}, ""};
+};
+} // namespace
+
+// A press whose click is not raised (its button let go on a message box that the focus leaving
+// another control showed, or a refusal to let that control go) leaves the highlight on the row
+// last clicked; Ctrl on the highlighted row keeps it highlighted. The boxes are the window
+// system's own, answered with the mouse.
+TEST(ListView, APressAMessageBoxTookAndACtrlClickLeaveTheHighlightOnTheRowLastClicked)
+{
+    for (const bool ownerData : {false, true}) {
+        const std::string mode = ownerData ? "owner data" : "own items";
+        frmListaCaixa form;
+        auto& list = form.ListView1;
+        NumberedRows rows(8);
+        if (ownerData)
+            list.SetRowSource(&rows);
+        else
+            for (int i = 1; i <= 8; ++i)
+                list.ListItems().Add(-1, std::to_string(i) + "#", "R" + std::to_string(i));
+        Load(form);
+        form.Show();
+        DoEvents();
+        testkit::MessageBoxes boxes;
+        std::vector<std::string> clicks;
+        list.ItemClick = [&](ListItem& item) { clicks.push_back(item.Key()); };
+        const auto row = [&](int i) -> ListItem& { return list.ListItems()(i); };
+        const auto leaving = [&](const std::string& text) {
+            testkit::FocusTo(form.Text1);
+            form.Text1.SetText(text);
+        };
+        const struct
+        {
+            const char* gesture;
+            std::function<void()> act;
+            std::vector<std::string> clicked;
+            std::string highlighted;
+            std::size_t boxes;
+        } gestures[] = {
+            {"a click on row 2", [&] { testkit::ClickItem(list, row(2)); }, {"2#"}, "2#", 0},
+            {"a click on row 5 as a note shows on leaving the box",
+             [&] { leaving("aviso"); testkit::ClickItem(list, row(5)); }, {}, "2#", 1},
+            {"a right click on row 6 as a note shows on leaving the box",
+             [&] { leaving("aviso"); testkit::ClickItem(list, row(6), vbRightButton); }, {}, "2#", 2},
+            {"a click on row 7 refused by the box", [&] { leaving("recusa"); testkit::ClickItem(list, row(7)); }, {},
+             "2#", 3},
+            {"a Ctrl+click on the highlighted row 2",
+             [&] { leaving(""); testkit::ClickItem(list, row(2), vbLeftButton, vbCtrlMask); }, {"2#"}, "2#", 3},
+            {"a Ctrl+click on row 4", [&] { testkit::ClickItem(list, row(4), vbLeftButton, vbCtrlMask); }, {"4#"},
+             "4#", 3},
+            {"a Ctrl+right click on the highlighted row 4",
+             [&] { testkit::ClickItem(list, row(4), vbRightButton, vbCtrlMask); }, {"4#"}, "4#", 3},
+        };
+        for (const auto& g : gestures) {
+            clicks.clear();
+            g.act();
+            DoEvents();
+            EXPECT_EQ(clicks, g.clicked) << mode << ": " << g.gesture;
+            EXPECT_EQ(boxes.Texts().size(), g.boxes) << mode << ": " << g.gesture;
+            ASSERT_TRUE(list.SelectedItem()) << mode << ": " << g.gesture;
+            EXPECT_EQ(list.SelectedItem()->Key(), g.highlighted) << mode << ": " << g.gesture;
         }
         list.ItemClick = nullptr;
     }

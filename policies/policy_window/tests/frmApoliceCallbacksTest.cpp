@@ -538,8 +538,9 @@ TEST_F(Callbacks, ACollectionNeedsItsRightASavedReceiptAndNoUnsavedChangesInItsP
             InnerTab(p.tab);
             ui::ListView& list = (*window).*p.list;
             ((*window).*p.fill)();
+            // A receipt being typed is the one its pane shows.
             if (c.key)
-                list.ListItems().Add(-1, c.key, "novo").SetSelected(true);
+                tk::ClickItem(list, list.ListItems().Add(-1, c.key, "novo"));
             else
                 list.ListItems()(1).SetSelected(true);
             if (c.changed) ((*window).*p.setChanged)(true);
@@ -673,8 +674,8 @@ TEST_F(Callbacks, ThePostingsOpenForTheReceiptSelectedInThePaneShown)
         EXPECT_EQ(postings->Owner(), window.get()) << c.tab;
         ui::Unload(*postings);
 
-        // A receipt typed but not saved has no postings.
-        c.list->ListItems().Add(-1, "", "novo").SetSelected(true);
+        // A receipt typed but not saved, shown in its pane, has no postings.
+        tk::ClickItem(*c.list, c.list->ListItems().Add(-1, "", "novo"));
         window->ShowPOCMovimentos();
         EXPECT_FALSE(Opened("frmPOCMovimentos")) << c.tab;
     }

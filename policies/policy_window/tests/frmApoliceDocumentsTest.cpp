@@ -443,18 +443,20 @@ TEST_F(ScanButtons, TheReceiptReplaceCommandsAsOneTable)
     EXPECT_EQ(Scalar("SELECT doc_id FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(premium2)), "999");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbArquivo_Documental WHERE filename LIKE 'O''Neil%'"), "3");
 
-    // An unsaved receipt, then rows but none selected, then an empty list.
+    // An unsaved receipt shown in its pane, then rows but none highlighted, then an empty list.
     w.TabStrip2.Tabs()("tabPremios").SetSelected(true);
     ui::ListItem& fresh = w.ListView1.ListItems().Add(-1, "", "novo");
     w.ListView1.SetSelectedItem(&fresh);
+    w.ShowRecibo(fresh.Index());
     prompts.AnswerMsgBox(ui::vbOK, "Tem de gravar a registo primeiro.");
     w.mnImportarReciboSubstituir();
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(prompts.Shown().back().title, w.Caption());
     w.ListView1.SetSelectedItem(nullptr);
+    prompts.AnswerMsgBox(ui::vbOK, "(recibo novo) não é o que está seleccionado na lista (nenhum)");
     w.mnImportarReciboSubstituir();
-    ASSERT_EQ(capture.Reports().size(), 1u);
-    EXPECT_EQ(capture.Reports()[0].procedure, "mnImportarReciboSubstituir");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(capture.Reports().empty());
     w.ListView1.ListItems().Clear();
     const size_t shown = prompts.Shown().size();
     w.mnImportarReciboSubstituir();

@@ -1,6 +1,7 @@
 // The policy window's receipt, refund, claim and amendment lists, its tab counters and tab jumps.
 #include "policies/policy_window/frmApolice.h"
 
+#include "common/modHighlighted.h"
 #include "db/Migrations.h"
 #include "db/testing/WriteCheck.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
+#include "platform/ui/testing/MessageBoxes.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
@@ -557,6 +559,139 @@ TEST_F(PolicyLists, ASlideOrAMiddleClickLeavesThePaneOnTheHighlightedReceiptAndT
             w.AbortExit = true;
             ui::Unload(w);
         }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// The receipt-number box's leaving check shows its note, in the window system's own box, while the
+// press on another row is held: after OK the list still highlights the pane's receipt. Should the
+// list come to highlight another row than the pane's, every command of the pane and of its receipt
+// (save, both verification boxes, return, delete, the collection link and the receipt menu's other
+// commands) is refused, naming both, and writes nothing.
+TEST_F(PolicyLists, ANoteShownDuringAPressKeepsThePanesRowAndEveryCommandRefusesAnotherRow)
+{
+    auto& w = *window;
+    const long insurer = SavingReceipts();
+    // The commercial boxes answer only a user who holds the commercial right; the collection links
+    // theirs.
+    for (const char* right : {"#0100", "#0008", "#0014"})
+        component.Execute(std::string("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('") +
+                          right + "', '', '" + policies::testing::ConnectedComponent::GroupCode + "1')");
+    Data.namedRights.clear();
+    const struct
+    {
+        const char* pane;
+        const char* tab;
+        const char* kind;
+        ui::ListView& list;
+        ui::TextBox& number;
+        ui::CheckBox& system;
+        ui::CheckBox& commercial;
+        void (frmApolice::*devolver)();
+        void (frmApolice::*eliminar)();
+        ui::Label& collection;
+        void (frmApolice::*move)(short);
+        void (frmApolice::*replaceScan)();
+        // The pane's other menu commands on its receipt.
+        std::vector<std::pair<const char*, void (frmApolice::*)()>> more;
+    } panes[] = {
+        {"premium", "tabPremios", "1", w.ListView1, w.RcRecibo_No, w.RcRecibo_Verified, w.RcRecibo_Comercial_Verified,
+         &frmApolice::mnDevolverRecibo_Click, &frmApolice::mnEliminarRegisto_Click, w.Label98,
+         &frmApolice::mnPremioAnuidade_Click, &frmApolice::mnImportarReciboSubstituir,
+         {{"Duplicar", &frmApolice::mnDuplicarPremio_Click},
+          {"Converter", &frmApolice::mnConverter_Click},
+          {"Prémio adicional", &frmApolice::mnPremioAdicional_Click}}},
+        {"refund", "tabEstornos", "3", w.ListView3, w.EsRecibo_No, w.EsRecibo_Verified, w.EsRecibo_Comercial_Verified,
+         &frmApolice::mnDevolverEstorno_Click, &frmApolice::mnEliminarEstorno_Click, w.Label6,
+         &frmApolice::mnEstornoAnuidade_Click, &frmApolice::mnImportarEstornoSubstituir,
+         {{"Duplicar", &frmApolice::mnDuplicarEstorno_Click}}},
+        {"claim", "tabSinistros", "9", w.ListView5, w.SnRecibo_No, w.SnRecibo_Verified, w.SnRecibo_Comercial_Verified,
+         &frmApolice::mnDevolverSinistro_Click, &frmApolice::mnEliminarSinistro_Click, w.Label1,
+         &frmApolice::mnSinistroAnuidade_Click, &frmApolice::mnImportarSinistroSubstituir, {}},
+    };
+    const std::string note =
+        "Atenção: o número deste recibo já existe na base de dados. Deve alterar o número deste recibo.";
+    const std::string refusal = modHighlighted::NotHighlightedMessage("recibo N-1", "recibo N-3");
+    int n = 0;
+    for (const auto& p : panes) {
+        const long term = SavableTerm(insurer, "AN-" + std::to_string(++n));
+        const long first = SavableReceipt(term, p.kind, "N-1", "01");
+        SavableReceipt(term, p.kind, "N-2", "02");
+        SavableReceipt(term, p.kind, "N-3", "03");
+        // What the commands could write: the receipts, their verification, links and movements.
+        const auto stored = [&] {
+            std::string all;
+            db::Recordset rs(component.database.Connection(),
+                             "SELECT recibo_id, recibo_no, tipo_id, tipo_premio_id, guia_no, doc_id, recibo_verified, "
+                             "recibo_comercial_verified FROM tbClientes_Rarireze_Recibos WHERE apolice_id = " +
+                                 std::to_string(term) + " ORDER BY recibo_id");
+            for (; !rs.EOF(); rs.MoveNext())
+                for (const char* c : {"recibo_id", "recibo_no", "tipo_id", "tipo_premio_id", "guia_no", "doc_id",
+                                      "recibo_verified", "recibo_comercial_verified"})
+                    all += (rs[c].Value().IsNull() ? std::string("NULL") : core::CStr(rs[c].Value())) + "|";
+            for (const char* table : {"tbGuias_Details", "tbContactos_ContasCorrentes"})
+                all += core::CStr(component.Scalar(std::string("SELECT COUNT(*) FROM ") + table)) + "|";
+            return all;
+        };
+        ASSERT_TRUE(Open(term)) << p.pane;
+        w.Show();
+        ui::testkit::ProcessEvents(10);
+        ui::testkit::ClickTab(w.TabStrip2, w.TabStrip2.Tabs()(p.tab).Index());
+        ui::testkit::ProcessEvents(10);
+        ASSERT_EQ(p.list.ListItems().Count(), 3) << p.pane;
+        ui::ListItem& row1 = p.list.ListItems()(1);
+        ui::ListItem& row3 = p.list.ListItems()(3);
+        ui::testkit::ClickItem(p.list, row1);
+        ASSERT_EQ(w.CurrentRecibo_ID, first) << p.pane;
+        const std::string before = stored();
+
+        ui::testkit::MessageBoxes boxes;
+        ui::testkit::FocusTo(p.number);
+        p.number.SetText("");
+        ui::testkit::Type(p.number, "N-2");
+        ui::testkit::ClickItem(p.list, row3);
+        ui::testkit::ProcessEvents(10);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{note}) << p.pane;
+        EXPECT_EQ(p.list.SelectedItem(), &row1) << p.pane << ": the highlight stays on the pane's row";
+        EXPECT_EQ(w.CurrentRecibo_ID, first) << p.pane;
+        EXPECT_EQ(p.number.Text(), "N-2") << p.pane;
+        ui::testkit::ClickItem(p.list, row1, ui::vbLeftButton, ui::vbCtrlMask);
+        EXPECT_EQ(p.list.SelectedItem(), &row1) << p.pane << ": a Ctrl+click keeps the highlighted row";
+
+        // Set apart from code: each command is refused by the guard.
+        p.list.SetSelectedItem(&row3);
+        std::vector<std::pair<const char*, std::function<void()>>> commands = {
+            {"Gravar", [&] { w.Gravar(); }},
+            {"system verification", [&] { ui::testkit::Click(p.system); }},
+            {"commercial verification", [&] { ui::testkit::Click(p.commercial); }},
+            {"Devolver", [&] { (w.*p.devolver)(); }},
+            {"Eliminar", [&] { (w.*p.eliminar)(); }},
+            {"the collection link", [&] { p.collection.Click(); }},
+            {"a move to another term", [&] { (w.*p.move)(0); }},
+            {"replacing the scan", [&] { (w.*p.replaceScan)(); }},
+            {"the postings", [&] { w.ShowPOCMovimentos(); }},
+        };
+        for (const auto& [what, command] : p.more)
+            commands.emplace_back(what, [&w, command] { (w.*command)(); });
+        for (const auto& [what, run] : commands) {
+            const std::size_t shown = boxes.Texts().size();
+            run();
+            ui::testkit::ProcessEvents(10);
+            const std::string where = std::string(p.pane) + ", " + what;
+            // A click that takes the focus from the number box shows its note first.
+            std::vector<std::string> told(boxes.Texts().begin() + static_cast<std::ptrdiff_t>(shown),
+                                          boxes.Texts().end());
+            if (told.size() == 2 && told.front() == note) told.erase(told.begin());
+            EXPECT_EQ(told, std::vector<std::string>{refusal}) << where;
+            EXPECT_EQ(stored(), before) << where;
+            EXPECT_EQ(p.list.ListItems().Count(), 3) << where;
+        }
+        EXPECT_EQ(p.system.Value(), 0) << p.pane << ": the box goes back";
+        EXPECT_EQ(p.commercial.Value(), 0) << p.pane << ": the box goes back";
+        EXPECT_EQ(p.number.Text(), "N-2") << p.pane << ": the pane keeps its edit";
+        w.AbortExit = true;
+        ui::Unload(w);
+    }
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_TRUE(capture.Reports().empty());
 }
 
