@@ -16,7 +16,12 @@
 //                                                     since "ready"; with hold it stops once it has read
 //                                                     the receipt under its lock
 //   use <contacto> <recibo> <instalment> <amount>        the instalment paid from the client's credit
-//   move <contacto> <instalment> <origem> <amount>       part of the instalment's payment to the credit
+//   move <contacto> <instalment> <origem> <amount> [hold]  part of the instalment's payment to the
+//                                                     credit; with hold it stops once it has read the
+//                                                     instalment's paid amount under its locks
+//   undo <recibo> <instalment> <contacto> hold|-        the payment window's "anular a cobrança" of the
+//                                                     instalment, answered Yes; with hold it stops once
+//                                                     it has reset the instalment, before it commits
 //   return <recibo> hold|-                               the policy window's "Devolver" of the premium,
 //                                                     every question answered Yes; with hold it stops
 //                                                     once it has read the receipt's paid instalments
@@ -186,8 +191,12 @@ int PeerMain(int argc, char** argv)
             tx.Commit();
             return true;
         };
-    } else if (a[3] == "move" && a.size() == 8) {
-        action = [&] {
+    } else if (a[3] == "move" && (a.size() == 8 || a.size() == 9)) {
+        const bool held = a.size() == 9 && a[8] == "hold";
+        action = [&, held] {
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id"};
             const long recibo = pay::InstalmentReceipt(policies::Data.SqlServer(), number(5));
             db::Transaction tx(policies::Data.SqlServer(), "payments_peer");
             if (pay::WriteCredit(policies::Data.SqlServer(), {number(4), number(5), number(6), money(7), recibo}) !=
@@ -202,6 +211,22 @@ int PeerMain(int argc, char** argv)
         action = [id, held] {
             if (held) dbschema::HoldingSession::HoldAfter() = {"FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago>0"};
             return policies::modRecibos::Devolver(policies::modRecibos::ReceiptKind::Premio, ReceiptRow(id)).Done;
+        };
+    } else if (a[3] == "undo" && a.size() == 8) {
+        auto undo = std::make_shared<policies::frmDetalhes>();
+        undo->Recibo_ID = number(4);
+        undo->P_Pagamento_ID = number(5);
+        undo->Contacto_ID = number(6);
+        undo->Show(ui::vbModeless);
+        const bool held = a[7] == "hold";
+        action = [undo, held] {
+            if (held)
+                dbschema::HoldingSession::HoldAfter() = {
+                    "SELECT Count(*) as num FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id"};
+            undo->Command4_Click();
+            const bool undone = !undo->IsLoaded();
+            if (undo->IsLoaded()) ui::Unload(*undo);
+            return undone;
         };
     } else if (a[3] == "pay" && a.size() == 10) {
         policies::Data.strSQLUser = a[7];
