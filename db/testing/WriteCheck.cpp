@@ -1085,7 +1085,8 @@ private:
         }
         if (!contractLock) return false;
         std::vector<std::string> contract;
-        Column("SELECT apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + id, 0, contract);
+        // A term that names no contract is its own.
+        Column("SELECT ISNULL(apolice_main_id, apolice_id) FROM tbClientes_Rarireze WHERE apolice_id = " + id, 0, contract);
         for (const auto& m : contract)
             if (std::any_of(unit_.guards.begin(), unit_.guards.end(),
                             [&](const Guard& g) { return g.lock == "apolice_main_id " + m; }))
