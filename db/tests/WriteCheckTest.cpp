@@ -1,5 +1,6 @@
 // The check of the money writers, on a fixture catalog: what it records and what it lets by. Its
 // breaches are captured here, so that only a wrong answer of the check fails these tests.
+#include "db/testing/StatementLog.h"
 #include "db/testing/TestDatabase.h"
 #include "db/testing/WriteCheck.h"
 #include "platform/core/Currency.h"
@@ -174,6 +175,24 @@ TEST_F(WriteCheckTest, EachWrittenRowNeedsTheGuardOfItsOwnReceiptTermContractOrC
         {"a contract's agents under its term's lock", {Lock("Apolice_ID " + S(term)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, "contract " + S(contract) + " written without"},
         {"a contract's agents under its lock", {Lock("Apolice_Main_ID " + S(contract)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, ""},
     });
+}
+
+TEST_F(WriteCheckTest, TheChecksOwnReadsGoBelowEveryOtherWrapper)
+{
+    // A statement log wraps the connection opened after it, above the check.
+    StatementLog log;
+    db::Connection cn;
+    cn.Open(database.ConnectionString());
+    CapturedBreaches captured;
+    cn.BeginTrans("Teste");
+    cn.Execute(Lock("Recibo_ID " + S(other)));
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 1 WHERE p_pagamento_id = " + S(instalment));
+    cn.RollbackTrans();
+    // The check read the instalment's receipt, and the log saw only what was sent.
+    ASSERT_EQ(captured.Breaches().size(), 1u);
+    EXPECT_NE(captured.Breaches()[0].reason.find("receipt " + S(receipt)), std::string::npos);
+    EXPECT_EQ(log.Matching("tbClientes_Rarireze_Recibos_Pagamentos").size(), 1u);
+    EXPECT_TRUE(log.Matching("DISTINCT").empty());
 }
 
 TEST_F(WriteCheckTest, AnUpdatableRecordsetsWriteIsJudgedByTheRowsItsKeysName)
