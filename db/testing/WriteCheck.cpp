@@ -137,7 +137,6 @@ const std::vector<Cover>& Covers()
     return covers;
 }
 
-constexpr const char* ReceiptTable = "tbclientes_rarireze_recibos";
 constexpr const char* TermTable = "tbclientes_rarireze";
 constexpr const char* ContactTable = "tbcontactos";
 
@@ -1056,10 +1055,10 @@ private:
         unit_.guardedAtMoney = !unit_.guards.empty();
     }
 
-    // Whether the unit holds the guard that covers the item: for a receipt its lock (or, for the
-    // receipt's own row, that row's locking read); for a term its lock, its contract's or its row's
-    // locking read; for a contract its lock; for a client's contact row its locking read.
-    bool Holds(Item item, const std::string& id, const std::string& table)
+    // Whether the unit holds the guard that covers the item: for a receipt its lock (a locking read
+    // of its row keeps out no writer that takes only the lock); for a term its lock, its contract's
+    // or its row's locking read; for a contract its lock; for a client's contact row its locking read.
+    bool Holds(Item item, const std::string& id)
     {
         const auto names = [&](const Guard& g, const char* column) {
             return std::any_of(g.keys.begin(), g.keys.end(), [&](const auto& k) { return k.first == column && k.second == id; });
@@ -1068,8 +1067,7 @@ private:
         for (const Guard& g : unit_.guards) {
             switch (item) {
             case Item::Receipt:
-                if (g.lock == "recibo_id " + id || (table == ReceiptTable && g.table == ReceiptTable && names(g, "recibo_id")))
-                    return true;
+                if (g.lock == "recibo_id " + id) return true;
                 break;
             case Item::Term:
                 if (g.lock == "apolice_id " + id || (g.table == TermTable && names(g, "apolice_id"))) return true;
@@ -1099,7 +1097,7 @@ private:
         return std::any_of(unit_.guards.begin(), unit_.guards.end(), [&](const Guard& g) {
             const auto starts = [&](const char* prefix) { return g.lock.rfind(prefix, 0) == 0; };
             switch (item) {
-            case Item::Receipt: return starts("recibo_id ") || g.table == ReceiptTable;
+            case Item::Receipt: return starts("recibo_id ");
             case Item::Term: return starts("apolice_id ") || starts("apolice_main_id ") || g.table == TermTable;
             case Item::Contract: return starts("apolice_main_id ");
             case Item::Contact: return g.table == ContactTable;
@@ -1143,7 +1141,7 @@ private:
                     break;
                 }
                 for (const auto& id : t.ids)
-                    if (!Holds(t.item, id, table)) {
+                    if (!Holds(t.item, id)) {
                         reason = ItemName(t.item) + " " + id + " written without " + GuardName(t.item, id);
                         break;
                     }

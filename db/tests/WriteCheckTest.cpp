@@ -152,7 +152,7 @@ TEST_F(WriteCheckTest, EachWrittenRowNeedsTheGuardOfItsOwnReceiptTermContractOrC
     Judge({
         {"the term's lock, then the receipt's money", {Lock("Apolice_ID " + S(term)), amount}, missed},
         {"the term's and the receipt's locks, then its money", {Lock("Apolice_ID " + S(term)), Lock("Recibo_ID " + R), amount}, ""},
-        {"the receipt's row's locking read, then its money", {"SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE recibo_id = " + R, amount}, ""},
+        {"the receipt's row's locking read, then its money", {"SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE recibo_id = " + R, amount}, missed},
         {"receipt R+1's lock, then R's instalment by its id", {Lock("Recibo_ID " + S(other)), pay}, missed},
         {"an unrelated locking read, then an instalment", {contact, pay}, missed},
         {"the credit move without the receipt's lock", credit, missed},
