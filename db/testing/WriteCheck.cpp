@@ -114,7 +114,8 @@ const std::vector<Cover>& Covers()
 {
     static const std::vector<Cover> covers = {
         // The receipt's lock: its money columns, its instalments, the bank transfers of an
-        // instalment's payment (kind 1), its collection rows in the insurer's and agents' settlements.
+        // instalment's payment (kind 1; the policies catalog's record of them, which an undo reverses
+        // from), its collection rows in the insurer's and agents' settlements.
         {"tbclientes_rarireze_recibos", Item::Receipt, "recibo_id"},
         {"tbclientes_rarireze_recibos_pagamentos", Item::Receipt, "recibo_id"},
         {"tbtransferencias_documentos", Item::Receipt, "related_id", "tbClientes_Rarireze_Recibos_Pagamentos",
