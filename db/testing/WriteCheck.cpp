@@ -41,8 +41,6 @@ struct MoneyTable
 {
     const char* name;
     std::vector<const char*> columns; // empty: every column
-    // The columns that say which row is written, as a lock or a locking read names it.
-    std::vector<const char*> keys = {};
 };
 
 const std::vector<MoneyTable>& MoneyTables()
@@ -65,12 +63,12 @@ const std::vector<MoneyTable>& MoneyTables()
           // transfer
           "trf_id",
           // return
-          "data_devolucao", "motivo_devolucao", "devolucao_by", "tipo_pag_devolucao"},
-         {"recibo_id"}},
-        {"tbclientes_rarireze_recibos_pagamentos", {}, {"recibo_id", "p_pagamento_id"}},
+          "data_devolucao", "motivo_devolucao", "devolucao_by", "tipo_pag_devolucao"}},
+        {"tbclientes_rarireze_recibos_pagamentos", {}},
+        {"tbtransferencias_documentos", {}},
         {"tbcontactos_contascorrentes", {}},
         {"tbcontactos_totais_acumulados", {}},
-        {"tbclientes_creditos_caixa", {}, {"contacto_id"}},
+        {"tbclientes_creditos_caixa", {}},
         {"tbpoc_lancamentos", {}},
         {"tbpoc_lancamentos_details", {}},
         {"tbpoc_contadores", {}},
@@ -82,17 +80,65 @@ const std::vector<MoneyTable>& MoneyTables()
          {// kind, premium, dates, in force
           "tipo_id", "premio_simples", "premio", "premio_total", "data_inicio", "data_termo", "nvigor",
           // insurer, holder, client, contract
-          "seguradora_id", "tomador_id", "contacto_id", "apolice_main_id"},
-         {"apolice_id", "apolice_main_id"}},
-        {"tbclientes_rarireze_comissoes", {}, {"apolice_id"}},
-        {"tbclientes_rarireze_coberturas", {}, {"apolice_id"}},
-        {"tbclientes_rarireze_suspensoes", {}, {"apolice_id"}},
+          "seguradora_id", "tomador_id", "contacto_id", "apolice_main_id"}},
+        {"tbclientes_rarireze_comissoes", {}},
+        {"tbclientes_rarireze_coberturas", {}},
+        {"tbclientes_rarireze_suspensoes", {}},
     };
     return tables;
 }
 
-// A client's credit is kept apart by the locking read of the client's contact row.
-constexpr const char* CreditTable = "tbclientes_creditos_caixa";
+// What a guard of WriteLocks.h keeps apart: a receipt's money (ReceiptMoneyLock), a term
+// (TermPremiumsLock), a contract's terms (ContractTermsLock), a client's credit (the locking read of
+// the client's contact row, which has no named lock).
+enum class Item { Receipt, Term, Contract, Contact };
+
+// Which guard covers a written row of a money table: the row names its item in `column`, or names
+// there a row of `via` (by its `viaKey`) whose `viaColumn` names it. Rows outside `onlyColumn =
+// onlyValue` name no such item. Each entry of a table must be covered; a money table with no entry
+// (the ledger's postings and counters, the insurer's and agents' settlements, none of which names an
+// item) needs a lock or a locking read before the unit's first statement on money.
+struct Cover
+{
+    const char* table;
+    Item item;
+    const char* column;
+    const char* via = nullptr;
+    const char* viaKey = nullptr;
+    const char* viaColumn = nullptr;
+    const char* onlyColumn = nullptr;
+    int onlyValue = 0;
+};
+
+const std::vector<Cover>& Covers()
+{
+    static const std::vector<Cover> covers = {
+        // The receipt's lock: its money columns, its instalments, the bank transfers of an
+        // instalment's payment (kind 1; the policies catalog's record of them, which an undo reverses
+        // from), its collection rows in the insurer's and agents' settlements.
+        {"tbclientes_rarireze_recibos", Item::Receipt, "recibo_id"},
+        {"tbclientes_rarireze_recibos_pagamentos", Item::Receipt, "recibo_id"},
+        {"tbtransferencias_documentos", Item::Receipt, "related_id", "tbClientes_Rarireze_Recibos_Pagamentos",
+         "p_pagamento_id", "recibo_id", "tipo", 1},
+        {"tbseguradoras_p_contas_details", Item::Receipt, "recibo_id"},
+        {"tbcomissionistas_pcontas_details", Item::Receipt, "recibo_id"},
+        // A client's credit: the contact row's locking read, and the lock of the receipt of the
+        // instalment it names.
+        {"tbclientes_creditos_caixa", Item::Contact, "contacto_id"},
+        {"tbclientes_creditos_caixa", Item::Receipt, "p_pagamento_id", "tbClientes_Rarireze_Recibos_Pagamentos",
+         "p_pagamento_id", "recibo_id"},
+        // The term's lock (or its contract's, or its row's locking read): its premiums, kind, dates and
+        // parties, its coverages and suspensions.
+        {"tbclientes_rarireze", Item::Term, "apolice_id"},
+        {"tbclientes_rarireze_coberturas", Item::Term, "apolice_id"},
+        {"tbclientes_rarireze_suspensoes", Item::Term, "apolice_id"},
+        // The contract's lock: its commission agents.
+        {"tbclientes_rarireze_comissoes", Item::Contract, "apolice_main_id"},
+    };
+    return covers;
+}
+
+constexpr const char* TermTable = "tbclientes_rarireze";
 constexpr const char* ContactTable = "tbcontactos";
 
 // The columns a write lock or a locking read names a row by (WriteLocks.h: "Recibo_ID 123").
@@ -136,12 +182,35 @@ struct KeyRef
     int literal = -1;
 };
 
+// A read the check runs in the writer's unit: its text, whose values are the statement's own
+// literals where literal >= 0, and the column of its rows that holds the values sought.
+struct Piece
+{
+    std::string text;
+    int literal = -1;
+};
+struct Read
+{
+    std::vector<Piece> sql;
+    std::size_t column = 0;
+};
+
+// How the written rows' values of a cover's column are learned: from the statement's literals, else
+// by reading the rows it names; unknown when neither can tell.
+struct Learn
+{
+    const Cover* cover = nullptr;
+    std::vector<int> literals;
+    std::vector<Read> reads;
+    bool unknown = false;
+};
+
 struct Facts
 {
     enum Kind { Other, Write, Lock, BeginTran, CommitTran, RollbackTran, SaveTran } kind = Other;
     bool money = false;            // names a money table
     std::string moneyWrite;        // the money table it writes (empty: none)
-    std::vector<KeyRef> keys;      // the written rows' key literals
+    std::vector<Learn> learns;     // for each cover of that table, how its rows' items are learned
     int lockLiteral = -1;          // the lock's name, when a literal
     bool savepointRollback = false; // ROLLBACK TRAN name
     // Locking reads: the table and the keys its WHERE names.
@@ -201,6 +270,8 @@ public:
     }
 
 private:
+    using Token = db::tsql::Token;
+
     std::string Shape(const Stmt& s) const
     {
         std::string shape;
@@ -214,6 +285,39 @@ private:
                 shape += t.text;
         }
         return shape;
+    }
+
+    // The statement's tokens.
+    std::vector<const Token*> Tokens(const Stmt& s) const
+    {
+        std::vector<const Token*> out;
+        for (const auto& t : tokens_.tokens) {
+            if (t.kind == db::tsql::TokKind::End || t.pos < s.pos) continue;
+            if (t.pos >= s.end && s.end > s.pos) break;
+            out.push_back(&t);
+        }
+        return out;
+    }
+    // The first word at the top level (outside parentheses) in [from, to); to when none.
+    static std::size_t TopWord(const std::vector<const Token*>& t, std::size_t from, std::size_t to, const char* word)
+    {
+        int depth = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (t[i]->IsSymbol("(")) ++depth;
+            if (t[i]->IsSymbol(")")) --depth;
+            if (depth == 0 && t[i]->Is(word)) return i;
+        }
+        return to;
+    }
+    // Tokens [from, to) as pieces of a read; false when they hold a value only the statement's own
+    // batch knows (a variable, a parameter).
+    static bool Append(std::vector<Piece>& out, const std::vector<const Token*>& t, std::size_t from, std::size_t to)
+    {
+        for (std::size_t i = from; i < to; ++i) {
+            if (t[i]->kind == db::tsql::TokKind::Variable || t[i]->kind == db::tsql::TokKind::Param) return false;
+            out.push_back({std::string(t[i]->text), t[i]->literal});
+        }
+        return true;
     }
 
     // The table a statement's target names: an alias of its FROM resolves to its table.
@@ -240,24 +344,163 @@ private:
             if (!MoneyColumns(*money, columns)) return;
         }
         f.moneyWrite = money->name;
-        std::vector<KeyRef> keys;
-        if (s.where) Keys(*s.where, keys);
-        if (s.kind == SK::Insert)
-            for (const auto& row : s.values)
-                for (std::size_t i = 0; i < row.size() && i < s.columns.size(); ++i)
-                    if (row[i] && row[i]->kind == EK::Literal && IsKeyColumn(Lower(s.columns[i])))
-                        keys.push_back({Lower(s.columns[i]), row[i]->literal});
-        for (auto& k : keys)
-            for (const char* rowKey : money->keys)
-                if (k.column == rowKey) f.keys.push_back(std::move(k));
+        const auto tokens = Tokens(s);
+        for (const auto& cover : Covers())
+            if (table == cover.table) f.learns.push_back(LearnRows(s, tokens, cover));
     }
 
-    // The key = literal terms of a WHERE's top-level AND.
-    static void Keys(const Expr& e, std::vector<KeyRef>& keys)
+    Learn LearnRows(const Stmt& s, const std::vector<const Token*>& t, const Cover& cover) const
+    {
+        Learn l;
+        l.cover = &cover;
+        if (s.kind == SK::Insert) {
+            LearnInserted(s, t, l);
+            return l;
+        }
+        if (s.kind == SK::Truncate) {
+            l.unknown = true;
+            return l;
+        }
+        // A row moved to another item is that item's too.
+        for (const auto& a : s.assignments)
+            if (!a.column.empty() && Lower(a.column.back()) == cover.column && a.value && a.value->kind == EK::Literal)
+                l.literals.push_back(a.value->literal);
+        // The rows the WHERE names by the column itself, else the rows it names, read.
+        std::vector<KeyRef> keys;
+        if (s.where) Keys(*s.where, keys, true);
+        bool named = false;
+        for (const auto& k : keys)
+            if (k.column == cover.column) {
+                l.literals.push_back(k.literal);
+                named = true;
+            }
+        if (named) return l;
+        Read read;
+        if (!RowsRead(s, t, cover, read.sql))
+            l.unknown = true;
+        else
+            l.reads.push_back(std::move(read));
+        return l;
+    }
+
+    // SELECT DISTINCT column FROM the statement's rows WHERE its condition.
+    bool RowsRead(const Stmt& s, const std::vector<const Token*>& t, const Cover& cover, std::vector<Piece>& sql) const
+    {
+        const std::size_t end = t.size();
+        std::size_t targetFrom = 1, targetTo = end, from = end, where = end;
+        if (s.kind == SK::Update) {
+            targetTo = TopWord(t, 1, end, "SET");
+            from = TopWord(t, targetTo, end, "FROM");
+            where = TopWord(t, targetTo, end, "WHERE");
+        } else {
+            if (targetFrom < end && t[targetFrom]->Is("FROM")) ++targetFrom;
+            where = TopWord(t, targetFrom, end, "WHERE");
+            from = TopWord(t, targetFrom, where, "FROM");
+            targetTo = from;
+            if (from == where) from = end;
+        }
+        if (targetFrom >= targetTo || targetTo > end || s.target.empty()) return false;
+        if (TopWord(t, targetFrom, targetTo, "TOP") != targetTo) return false;
+        sql.push_back({"SELECT DISTINCT"});
+        if (from < end) {
+            sql.push_back({std::string(s.target.back()) + "." + cover.column});
+            sql.push_back({"FROM"});
+            if (!Append(sql, t, from + 1, std::min(where, end))) return false;
+        } else {
+            sql.push_back({cover.column});
+            sql.push_back({"FROM"});
+            if (!Append(sql, t, targetFrom, targetTo)) return false;
+        }
+        if (where < end) {
+            sql.push_back({"WHERE ("});
+            if (!Append(sql, t, where + 1, end)) return false;
+            sql.push_back({")"});
+        }
+        if (cover.onlyColumn)
+            sql.push_back({std::string(where < end ? "AND " : "WHERE ") + cover.onlyColumn + " = " +
+                           std::to_string(cover.onlyValue)});
+        return true;
+    }
+
+    // An INSERT's values of the column: its literals, else each value read on its own, or the
+    // inserting query read.
+    void LearnInserted(const Stmt& s, const std::vector<const Token*>& t, Learn& l) const
+    {
+        if (s.defaultValues) return;
+        std::size_t column = s.columns.size();
+        for (std::size_t i = 0; i < s.columns.size(); ++i)
+            if (Lower(s.columns[i]) == l.cover->column) column = i;
+        if (s.columns.empty()) {
+            l.unknown = true;
+            return;
+        }
+        if (column == s.columns.size()) return; // not written: null
+        const std::size_t end = t.size();
+        std::size_t at = 1;
+        while (at < end && !t[at]->IsSymbol("(")) ++at;
+        for (int depth = 0; at < end; ++at) {
+            if (t[at]->IsSymbol("(")) ++depth;
+            if (t[at]->IsSymbol(")") && --depth == 0) break;
+        }
+        const std::size_t values = TopWord(t, std::min(at + 1, end), end, "VALUES");
+        if (values == end) {
+            Read read;
+            read.column = column;
+            if (!Append(read.sql, t, std::min(at + 1, end), end) || read.sql.empty())
+                l.unknown = true;
+            else
+                l.reads.push_back(std::move(read));
+            return;
+        }
+        // Each row's values, split at the commas of its parentheses.
+        int depth = 0;
+        std::size_t index = 0, first = 0;
+        for (std::size_t i = values + 1; i < end; ++i) {
+            const Token& k = *t[i];
+            if (k.IsSymbol("(") && depth++ == 0) {
+                index = 0;
+                first = i + 1;
+                continue;
+            }
+            const bool close = k.IsSymbol(")") && depth == 1;
+            if (k.IsSymbol(")")) --depth;
+            if ((depth == 1 && k.IsSymbol(",")) || close) {
+                if (index == column) Value(t, first, i, l);
+                ++index;
+                first = i + 1;
+            }
+        }
+    }
+    static void Value(const std::vector<const Token*>& t, std::size_t from, std::size_t to, Learn& l)
+    {
+        if (to == from + 1 && t[from]->literal >= 0) {
+            l.literals.push_back(t[from]->literal);
+            return;
+        }
+        if (to == from + 1 && t[from]->Is("NULL")) return;
+        Read read;
+        read.sql.push_back({"SELECT"});
+        if (to <= from || !Append(read.sql, t, from, to))
+            l.unknown = true;
+        else
+            l.reads.push_back(std::move(read));
+    }
+
+    // The key = literal (and key IN (literals)) terms of a WHERE's top-level AND.
+    static void Keys(const Expr& e, std::vector<KeyRef>& keys, bool lists = false)
     {
         if (e.kind == EK::Binary && EqualsOp(e.op, "AND")) {
             for (const auto& a : e.args)
-                if (a) Keys(*a, keys);
+                if (a) Keys(*a, keys, lists);
+            return;
+        }
+        if (lists && e.kind == EK::In && !e.negated && !e.query && e.args.size() > 1 && e.args[0]->kind == EK::Column &&
+            !e.args[0]->names.empty()) {
+            const std::string name = Lower(e.args[0]->names.back());
+            if (!IsKeyColumn(name)) return;
+            for (std::size_t i = 1; i < e.args.size(); ++i)
+                if (!e.args[i] || e.args[i]->kind != EK::Literal) return;
+            for (std::size_t i = 1; i < e.args.size(); ++i) keys.push_back({name, e.args[i]->literal});
             return;
         }
         if (e.kind != EK::Binary || e.op != "=" || e.args.size() != 2) return;
@@ -553,7 +796,7 @@ public:
     }
     db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
     {
-        if (!temp) RowWrite(table, {}, true, "INSERT INTO " + table + " (updatable recordset)");
+        if (!temp) RowWrite(table, temp, {}, true, "INSERT INTO " + table + " (updatable recordset)", values, nullptr);
         return ForwardingSession::InsertRow(table, temp, values);
     }
     bool UpdateRow(const std::string& table, bool temp, db::RowKey& key, const db::ColumnValues& values,
@@ -566,13 +809,13 @@ public:
                 shape += (columns.empty() ? " " : " , ") + column + " = ?";
                 columns.push_back(column);
             }
-            RowWrite(table, columns, false, shape + " (updatable recordset)");
+            RowWrite(table, temp, columns, false, shape + " (updatable recordset)", values, &key);
         }
         return ForwardingSession::UpdateRow(table, temp, key, values, originals);
     }
     bool DeleteRow(const std::string& table, bool temp, const db::RowKey& key) override
     {
-        if (!temp) RowWrite(table, {}, true, "DELETE FROM " + table + " (updatable recordset)");
+        if (!temp) RowWrite(table, temp, {}, true, "DELETE FROM " + table + " (updatable recordset)", {}, &key);
         return ForwardingSession::DeleteRow(table, temp, key);
     }
 
@@ -640,23 +883,137 @@ private:
                 }
             if (f.money) SeeMoney();
             if (f.moneyWrite.empty()) continue;
-            std::vector<std::pair<std::string, std::string>> keys;
-            for (const auto& k : f.keys) keys.push_back({k.column, LiteralText(literals, k.literal)});
-            Judge(f.moneyWrite, keys, f.shape, std::string(text));
+            std::vector<Touched> touched;
+            if (unit_.active && unit_.guardedAtMoney)
+                for (const Learn& l : f.learns) touched.push_back(Learned(l, literals, text));
+            Judge(f.moneyWrite, touched, f.shape, std::string(text));
         }
     }
 
-    void RowWrite(const std::string& table, const std::vector<std::string>& columns, bool whole,
-                  const std::string& shape)
+    // The items a write touches: the ids learned, and whether some rows could not be told.
+    struct Touched
+    {
+        Item item;
+        std::set<std::string> ids;
+        bool unknown = false;
+    };
+
+    Touched Learned(const Learn& l, const db::tsql::TokenList& literals, std::string_view text)
+    {
+        std::vector<std::string> values;
+        bool unknown = l.unknown;
+        for (int literal : l.literals) values.push_back(LiteralText(literals, literal));
+        for (const Read& read : l.reads) {
+            std::string sql;
+            for (const Piece& p : read.sql) {
+                if (!sql.empty()) sql += ' ';
+                if (p.literal >= 0 && std::size_t(p.literal) < literals.literals.size()) {
+                    const auto& lit = literals.literals[std::size_t(p.literal)];
+                    sql += text.substr(lit.from, lit.to - lit.from);
+                } else {
+                    sql += p.text;
+                }
+            }
+            if (!Column(sql, read.column, values)) unknown = true;
+        }
+        return Resolve(*l.cover, values, unknown);
+    }
+
+    // The cover's items named by these values of its column (null values name none).
+    Touched Resolve(const Cover& cover, const std::vector<std::string>& values, bool unknown)
+    {
+        Touched t{cover.item, {}, unknown};
+        std::string list;
+        for (const auto& v : values) {
+            if (v.empty()) continue;
+            if (v.find_first_not_of("0123456789") != std::string::npos) {
+                t.unknown = true;
+                continue;
+            }
+            if (!cover.via)
+                t.ids.insert(v);
+            else
+                list += (list.empty() ? "" : ", ") + v;
+        }
+        if (cover.via && !list.empty()) {
+            std::vector<std::string> ids;
+            if (!Column(std::string("SELECT DISTINCT ") + cover.viaColumn + " FROM " + cover.via + " WHERE " +
+                            cover.viaKey + " IN (" + list + ")",
+                        0, ids))
+                t.unknown = true;
+            for (auto& id : ids)
+                if (!id.empty()) t.ids.insert(std::move(id));
+        }
+        return t;
+    }
+
+    // The check's own read, in the writer's unit on the engine's session: no wrapper above the check
+    // (a statement log, a held session) sees it. False when the engine refused it.
+    bool Column(const std::string& sql, std::size_t column, std::vector<std::string>& out)
+    {
+        try {
+            Inner().Execute(
+                sql, {},
+                [&](std::unique_ptr<db::RowSet> rs) {
+                    if (!rs || column >= rs->fields.size()) return;
+                    for (std::size_t r = 0; r < rs->rows; ++r) Cell(*rs, rs->At(r, column), out);
+                },
+                false);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+    static void Cell(const db::RowSet& rs, const db::Cell& c, std::vector<std::string>& out)
+    {
+        if (c.kind == db::Cell::Integer)
+            out.push_back(std::to_string(c.i));
+        else if (c.kind == db::Cell::Real)
+            out.push_back(std::to_string(static_cast<long long>(c.d)));
+        else if (c.kind == db::Cell::Text)
+            out.emplace_back(rs.TextOf(c));
+    }
+
+    // An updatable recordset's write: its rows' items from the values it writes and, for a row that
+    // exists, from the row read by its key before the write.
+    void RowWrite(const std::string& table, bool temp, const std::vector<std::string>& columns, bool whole,
+                  const std::string& shape, const db::ColumnValues& values, const db::RowKey* key)
     {
         if (fixtureDepth > 0) return;
-        const MoneyTable* money = FindMoneyTable(Lower(table));
+        const std::string lower = Lower(table);
+        const MoneyTable* money = FindMoneyTable(lower);
         if (!money) return;
         std::lock_guard<std::mutex> lock(mutex_);
         Sync();
         SeeMoney();
         if (!whole && !MoneyColumns(*money, columns)) return;
-        Judge(money->name, {}, shape, shape);
+        std::vector<Touched> touched;
+        if (unit_.active && unit_.guardedAtMoney)
+            for (const Cover& cover : Covers()) {
+                if (lower != cover.table) continue;
+                std::vector<std::string> found;
+                bool unknown = false;
+                for (const auto& [column, value] : values)
+                    if (Lower(column) == cover.column && !value.IsNull() && !value.IsEmpty()) {
+                        try {
+                            found.push_back(value.IsString() ? value.StringRef()
+                                                             : std::to_string(static_cast<long long>(value.NumberValue())));
+                        } catch (...) {
+                            unknown = true;
+                        }
+                    }
+                if (key) {
+                    try {
+                        const auto rs = Inner().ReadRow(table, temp, {cover.column}, *key);
+                        for (std::size_t r = 0; rs && !rs->fields.empty() && r < rs->rows; ++r)
+                            Cell(*rs, rs->At(r, 0), found);
+                    } catch (...) {
+                        unknown = true;
+                    }
+                }
+                touched.push_back(Resolve(cover, found, unknown));
+            }
+        Judge(money->name, touched, shape, shape);
     }
 
     static Guard LockGuard(const std::string& name)
@@ -699,31 +1056,97 @@ private:
         unit_.guardedAtMoney = !unit_.guards.empty();
     }
 
-    void Judge(const std::string& table, const std::vector<std::pair<std::string, std::string>>& keys,
-               const std::string& shape, const std::string& statement)
+    // Whether the unit holds the guard that covers the item: for a receipt its lock (a locking read
+    // of its row keeps out no writer that takes only the lock); for a term its lock, its contract's
+    // or its row's locking read; for a contract its lock; for a client's contact row its locking read.
+    bool Holds(Item item, const std::string& id)
+    {
+        const auto names = [&](const Guard& g, const char* column) {
+            return std::any_of(g.keys.begin(), g.keys.end(), [&](const auto& k) { return k.first == column && k.second == id; });
+        };
+        bool contractLock = false;
+        for (const Guard& g : unit_.guards) {
+            switch (item) {
+            case Item::Receipt:
+                if (g.lock == "recibo_id " + id) return true;
+                break;
+            case Item::Term:
+                if (g.lock == "apolice_id " + id || (g.table == TermTable && names(g, "apolice_id"))) return true;
+                contractLock = contractLock || g.lock.rfind("apolice_main_id ", 0) == 0;
+                break;
+            case Item::Contract:
+                if (g.lock == "apolice_main_id " + id) return true;
+                break;
+            case Item::Contact:
+                if (g.table == ContactTable && names(g, "contacto_id")) return true;
+                break;
+            }
+        }
+        if (!contractLock) return false;
+        std::vector<std::string> contract;
+        // A term that names no contract is its own.
+        Column("SELECT ISNULL(apolice_main_id, apolice_id) FROM tbClientes_Rarireze WHERE apolice_id = " + id, 0, contract);
+        for (const auto& m : contract)
+            if (std::any_of(unit_.guards.begin(), unit_.guards.end(),
+                            [&](const Guard& g) { return g.lock == "apolice_main_id " + m; }))
+                return true;
+        return false;
+    }
+    // Whether the unit holds any guard of the item's kind (for rows the check cannot tell).
+    bool HoldsAny(Item item) const
+    {
+        return std::any_of(unit_.guards.begin(), unit_.guards.end(), [&](const Guard& g) {
+            const auto starts = [&](const char* prefix) { return g.lock.rfind(prefix, 0) == 0; };
+            switch (item) {
+            case Item::Receipt: return starts("recibo_id ");
+            case Item::Term: return starts("apolice_id ") || starts("apolice_main_id ") || g.table == TermTable;
+            case Item::Contract: return starts("apolice_main_id ");
+            case Item::Contact: return g.table == ContactTable;
+            }
+            return false;
+        });
+    }
+    static std::string ItemName(Item item)
+    {
+        switch (item) {
+        case Item::Receipt: return "receipt";
+        case Item::Term: return "term";
+        case Item::Contract: return "contract";
+        case Item::Contact: return "client's contact";
+        }
+        return {};
+    }
+    static std::string GuardName(Item item, const std::string& id)
+    {
+        switch (item) {
+        case Item::Receipt: return "its lock 'Recibo_ID " + id + "'";
+        case Item::Term: return "its lock 'Apolice_ID " + id + "', its contract's or its row's locking read";
+        case Item::Contract: return "its lock 'Apolice_Main_ID " + id + "'";
+        case Item::Contact: return "the locking read of its contact row";
+        }
+        return {};
+    }
+
+    void Judge(const std::string& table, const std::vector<Touched>& touched, const std::string& shape,
+               const std::string& statement)
     {
         std::string reason;
         if (!unit_.active) {
             reason = "a money table written outside a transaction";
         } else if (!unit_.guardedAtMoney) {
             reason = "no write lock or locking read before the unit's first statement on a money table";
-        } else if (table == CreditTable &&
-                   std::none_of(unit_.guards.begin(), unit_.guards.end(),
-                                [](const Guard& g) { return g.table == ContactTable; })) {
-            reason = "a client's credit written without the locking read of the client's contact row";
         } else {
-            for (const auto& [column, id] : keys) {
-                bool kind = false, named = false;
-                for (const auto& g : unit_.guards)
-                    for (const auto& [c, v] : g.keys)
-                        if (c == column) {
-                            kind = true;
-                            named = named || v == id;
-                        }
-                if (kind && !named) {
-                    reason = "the unit's locks name another " + column + " than the written " + id;
+            for (const auto& t : touched) {
+                if (t.unknown && !HoldsAny(t.item)) {
+                    reason = "the written rows' " + ItemName(t.item) + " cannot be told and the unit holds no guard of one";
                     break;
                 }
+                for (const auto& id : t.ids)
+                    if (!Holds(t.item, id)) {
+                        reason = ItemName(t.item) + " " + id + " written without " + GuardName(t.item, id);
+                        break;
+                    }
+                if (!reason.empty()) break;
             }
         }
         if (reason.empty()) {

@@ -2,8 +2,10 @@
 // The tests' check of the money writers. Every session of the process is watched: a statement that
 // writes a money table (MoneyTables in WriteCheck.cpp) must run inside a transaction (a unit) that
 // took a named write lock (sp_getapplock) or a locking read (WITH (UPDLOCK)) before the unit's first
-// statement on a money table; where the write names a receipt, term, contract, instalment or contact
-// by a literal id and the unit holds locks of that kind, one of them must name that id. Each SAVE
+// statement on a money table, and that holds the guard of every row it writes: the lock of its
+// receipt, term or contract, or the locking read of its client's contact row (Covers in
+// WriteCheck.cpp), learned from the statement's literal ids or by reading in the unit the rows it
+// names. The check's own reads go to the engine's session, below every other wrapper. Each SAVE
 // TRANSACTION starts a new unit, as each call of an import batch is a writer of its own. A write that
 // fails this is a breach: it is recorded with the statement and the unit's owner (or, outside a
 // unit, the caller's frames) and fails the running test, never the product code.

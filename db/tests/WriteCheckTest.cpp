@@ -1,5 +1,6 @@
 // The check of the money writers, on a fixture catalog: what it records and what it lets by. Its
 // breaches are captured here, so that only a wrong answer of the check fails these tests.
+#include "db/testing/StatementLog.h"
 #include "db/testing/TestDatabase.h"
 #include "db/testing/WriteCheck.h"
 #include "platform/core/Currency.h"
@@ -30,6 +31,12 @@ protected:
         other = Insert("INSERT INTO tbClientes_Rarireze_Recibos (recibo_no, premio_total) VALUES ('R2', 50)");
         instalment = Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) VALUES (" +
                             S(receipt) + ", 100, 0)");
+        transfer = Insert("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor) VALUES (1, " +
+                          S(instalment) + ", 9, 100)");
+        term = Insert("INSERT INTO tbClientes_Rarireze (premio_total) VALUES (100)");
+        contract = term + 1000;
+        database.Connection().Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = " + S(contract) +
+                                      " WHERE apolice_id = " + S(term));
     }
     long Insert(const std::string& sql)
     {
@@ -50,8 +57,27 @@ protected:
         return captured.Breaches();
     }
 
+    struct Case
+    {
+        std::string what;
+        std::vector<std::string> statements;
+        std::string reason; // a part of the first breach's reason; empty: no breach
+    };
+    void Judge(const std::vector<Case>& cases)
+    {
+        for (const auto& c : cases) {
+            const auto breaches = Run(c.statements, "Teste");
+            if (c.reason.empty()) {
+                EXPECT_TRUE(breaches.empty()) << c.what << ": " << (breaches.empty() ? "" : breaches[0].Line());
+                continue;
+            }
+            ASSERT_FALSE(breaches.empty()) << c.what;
+            EXPECT_NE(breaches[0].reason.find(c.reason), std::string::npos) << c.what << ": " << breaches[0].reason;
+        }
+    }
+
     TestDatabase database;
-    long receipt = 0, other = 0, instalment = 0;
+    long receipt = 0, other = 0, instalment = 0, transfer = 0, term = 0, contract = 0;
 };
 
 TEST_F(WriteCheckTest, AUnitWritingAnInstalmentWithoutItsLockIsRecordedWithItsOwnerAndStatement)
@@ -74,41 +100,129 @@ TEST_F(WriteCheckTest, AUnitIsJudgedByTheLocksItTookBeforeItsFirstStatementOnMon
         "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 100 WHERE p_pagamento_id = " + S(instalment);
     const std::string payByReceipt = "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 100 WHERE recibo_id = ";
     const std::string read = "SELECT SUM(pago) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(receipt);
-    struct Case
-    {
-        const char* what;
-        std::vector<std::string> statements;
-        const char* reason; // a part of the breach's reason; nullptr: no breach
-    };
     const std::vector<Case> cases = {
-        {"the receipt's lock, then its read and write", {Lock("Recibo_ID " + S(receipt)), read, pay}, nullptr},
-        {"a locking read of the row", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, nullptr},
+        {"the receipt's lock, then its read and write", {Lock("Recibo_ID " + S(receipt)), read, pay}, ""},
+        {"a locking read of the instalment's row, no lock of its receipt", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, "receipt " + S(receipt) + " written without"},
         {"the read made before the lock", {read, Lock("Recibo_ID " + S(receipt)), pay}, "no write lock"},
-        {"another receipt's lock", {Lock("Recibo_ID " + S(other)), payByReceipt + S(receipt)}, "another recibo_id"},
-        {"both receipts' locks", {Lock("Recibo_ID " + S(other)), Lock("Recibo_ID " + S(receipt)), payByReceipt + S(receipt)}, nullptr},
+        {"another receipt's lock", {Lock("Recibo_ID " + S(other)), payByReceipt + S(receipt)}, "written without its lock 'Recibo_ID"},
+        {"both receipts' locks", {Lock("Recibo_ID " + S(other)), Lock("Recibo_ID " + S(receipt)), payByReceipt + S(receipt)}, ""},
         {"a lock, then a savepoint of a new call", {Lock("Recibo_ID " + S(receipt)), "SAVE TRANSACTION ImportRecibo", pay}, "no write lock"},
-        {"a savepoint, then the call's lock", {"SAVE TRANSACTION ImportRecibo", Lock("Recibo_ID " + S(receipt)), pay}, nullptr},
-        {"a receipt's note, no lock", {"UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x' WHERE recibo_id = " + S(receipt)}, nullptr},
+        {"a savepoint, then the call's lock", {"SAVE TRANSACTION ImportRecibo", Lock("Recibo_ID " + S(receipt)), pay}, ""},
+        {"a receipt's note, no lock", {"UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x' WHERE recibo_id = " + S(receipt)}, ""},
         {"a receipt's amount, no lock", {"UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x', premio_total = 1 WHERE recibo_id = " + S(receipt)}, "no write lock"},
         {"a receipt deleted, no lock", {"DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(other)}, "no write lock"},
         {"a credit under the receipt's lock only", {Lock("Recibo_ID " + S(receipt)), "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
-        {"a credit after the contact row's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, nullptr},
-        {"the contract, the term, the receipt's money, then its row", {Lock("Recibo 77"), Lock("Apolice_Main_ID 2"), Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, nullptr},
+        {"a credit after the contact row's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, ""},
+        {"the contract, the term, the receipt's money, then its row", {Lock("Recibo 77"), Lock("Apolice_Main_ID 2"), Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, ""},
         {"the term's lock after the receipt's money", {Lock("Recibo_ID " + S(receipt)), Lock("Apolice_ID 5"), pay}, "against the locks' order"},
         {"the receipt's money after a locking read", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, "against the locks' order"},
-        {"the receipt's money again after its row", {Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, nullptr},
-        {"the order again after a savepoint of a new call", {Lock("Recibo_ID " + S(receipt)), "SAVE TRANSACTION ImportRecibo", Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), pay}, nullptr},
-        {"a credit after another contact's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 8", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "another contacto_id"},
+        {"the receipt's money again after its row", {Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, ""},
+        {"the order again after a savepoint of a new call", {Lock("Recibo_ID " + S(receipt)), "SAVE TRANSACTION ImportRecibo", Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), pay}, ""},
+        {"a credit after another contact's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 8", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
     };
-    for (const auto& c : cases) {
-        const auto breaches = Run(c.statements, "Teste");
-        if (!c.reason) {
-            EXPECT_TRUE(breaches.empty()) << c.what << ": " << (breaches.empty() ? "" : breaches[0].Line());
-            continue;
+    Judge(cases);
+}
+
+// A write is judged by the guard of each row it writes, learned from its literals or from the rows
+// its WHERE names: another item's lock, or a guard of another kind, never covers it.
+TEST_F(WriteCheckTest, EachWrittenRowNeedsTheGuardOfItsOwnReceiptTermContractOrContact)
+{
+    const std::string R = S(receipt), I = S(instalment);
+    const std::string pay = "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 100 WHERE p_pagamento_id = " + I;
+    const std::string amount = "UPDATE tbClientes_Rarireze_Recibos SET premio_total = 1 WHERE recibo_id = " + R;
+    const std::string contact = "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7";
+    // The credit move: the client credited with what it paid too much on the instalment.
+    const std::vector<std::string> credit = {
+        contact, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + I,
+        "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, credito, "
+        "p_pagamento_id) VALUES (7, " + R + ", 1, 1, GETDATE(), 0, 60, " + I + ")",
+        "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) - 60 WHERE p_pagamento_id = " + I};
+    const auto with = [](std::vector<std::string> first, const std::vector<std::string>& rest) {
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    };
+    const std::string premium = "UPDATE tbClientes_Rarireze SET premio_total = 1 WHERE apolice_id = " + S(term);
+    const std::string reverse = "UPDATE tbTransferencias_Documentos SET anulado = 1 WHERE transferencia_id = " + S(transfer);
+    const std::string addByQuery = "INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, valor, pago) SELECT "
+                                   "recibo_id, 10, 0 FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'R1'";
+    const std::string dropUnpaid = "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 0 AND valor = 100";
+    const std::string both = "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 WHERE recibo_id IN (" + R +
+                             ", " + S(other) + ")";
+    const std::string missed = "receipt " + R + " written without its lock";
+    Judge({
+        {"the term's lock, then the receipt's money", {Lock("Apolice_ID " + S(term)), amount}, missed},
+        {"the term's and the receipt's locks, then its money", {Lock("Apolice_ID " + S(term)), Lock("Recibo_ID " + R), amount}, ""},
+        {"the receipt's row's locking read, then its money", {"SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE recibo_id = " + R, amount}, missed},
+        {"receipt R+1's lock, then R's instalment by its id", {Lock("Recibo_ID " + S(other)), pay}, missed},
+        {"an unrelated locking read, then an instalment", {contact, pay}, missed},
+        {"the credit move without the receipt's lock", credit, missed},
+        {"the credit move under receipt R+1's lock", with({Lock("Recibo_ID " + S(other))}, credit), missed},
+        {"the credit move under the receipt's lock", with({Lock("Recibo_ID " + R)}, credit), ""},
+        {"the credit move's credit without the contact row", {Lock("Recibo_ID " + R), credit[2]}, "contact row"},
+        {"an instalment's transfer reversed under another receipt's lock", {Lock("Recibo_ID " + S(other)), reverse}, missed},
+        {"an instalment's transfer reversed under its receipt's lock", {Lock("Recibo_ID " + R), reverse}, ""},
+        {"instalments added by a query under another receipt's lock", {Lock("Recibo_ID " + S(other)), addByQuery}, missed},
+        {"instalments added by a query under their receipt's lock", {Lock("Recibo_ID " + R), addByQuery}, ""},
+        {"instalments deleted by their amounts under another receipt's lock", {Lock("Recibo_ID " + S(other)), dropUnpaid}, missed},
+        {"instalments deleted by their amounts under their receipt's lock", {Lock("Recibo_ID " + R), dropUnpaid}, ""},
+        {"two receipts' instalments under one's lock", {Lock("Recibo_ID " + R), both}, "receipt " + S(other) + " written without"},
+        {"two receipts' instalments under both locks", {Lock("Recibo_ID " + R), Lock("Recibo_ID " + S(other)), both}, ""},
+        {"a term's premium under another term's lock", {Lock("Apolice_ID " + S(term + 1)), premium}, "term " + S(term) + " written without"},
+        {"a term's premium under another contract's lock", {Lock("Apolice_Main_ID " + S(contract + 1)), premium}, "term " + S(term) + " written without"},
+        {"a term's premium under its lock", {Lock("Apolice_ID " + S(term)), premium}, ""},
+        {"a term's premium under its contract's lock", {Lock("Apolice_Main_ID " + S(contract)), premium}, ""},
+        {"a term's premium after its row's locking read", {"SELECT apolice_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " + S(term), premium}, ""},
+        {"a contract's agents under its term's lock", {Lock("Apolice_ID " + S(term)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, "contract " + S(contract) + " written without"},
+        {"a contract's agents under its lock", {Lock("Apolice_Main_ID " + S(contract)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, ""},
+    });
+}
+
+TEST_F(WriteCheckTest, TheChecksOwnReadsGoBelowEveryOtherWrapper)
+{
+    // A statement log wraps the connection opened after it, above the check.
+    StatementLog log;
+    db::Connection cn;
+    cn.Open(database.ConnectionString());
+    CapturedBreaches captured;
+    cn.BeginTrans("Teste");
+    cn.Execute(Lock("Recibo_ID " + S(other)));
+    cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 1 WHERE p_pagamento_id = " + S(instalment));
+    cn.RollbackTrans();
+    // The check read the instalment's receipt, and the log saw only what was sent.
+    ASSERT_EQ(captured.Breaches().size(), 1u);
+    EXPECT_NE(captured.Breaches()[0].reason.find("receipt " + S(receipt)), std::string::npos);
+    EXPECT_EQ(log.Matching("tbClientes_Rarireze_Recibos_Pagamentos").size(), 1u);
+    EXPECT_TRUE(log.Matching("DISTINCT").empty());
+}
+
+TEST_F(WriteCheckTest, AnUpdatableRecordsetsWriteIsJudgedByTheRowsItsKeysName)
+{
+    db::Connection& cn = database.Connection();
+    // The instalment paid, then a new one added, through a recordset under a receipt's lock.
+    const auto write = [&](long locked) {
+        CapturedBreaches captured;
+        cn.BeginTrans("Janela");
+        cn.Execute(Lock("Recibo_ID " + S(locked)));
+        {
+            db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                                     S(instalment),
+                             db::adOpenKeyset, db::adLockOptimistic);
+            rs["pago"].SetValue(core::Currency(100));
+            rs.Update();
+            rs.AddNew();
+            rs["recibo_id"].SetValue(core::Variant(receipt));
+            rs["valor"].SetValue(core::Currency(10));
+            rs.Update();
         }
-        ASSERT_EQ(breaches.size(), 1u) << c.what;
-        EXPECT_NE(breaches[0].reason.find(c.reason), std::string::npos) << c.what << ": " << breaches[0].reason;
-    }
+        cn.RollbackTrans();
+        return captured.Breaches();
+    };
+    const auto breaches = write(other);
+    ASSERT_EQ(breaches.size(), 2u);
+    EXPECT_EQ(breaches[0].shape, "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ? (updatable recordset)");
+    EXPECT_NE(breaches[0].reason.find("receipt " + S(receipt) + " written without"), std::string::npos) << breaches[0].reason;
+    EXPECT_EQ(breaches[1].shape, "INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (updatable recordset)");
+    EXPECT_TRUE(write(receipt).empty());
 }
 
 TEST_F(WriteCheckTest, AMoneyWriteOutsideAUnitNamesItsCallersAndAFixturesWriteIsNotJudged)

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "policies/host/ConvertNumber.h"
 #include "policies/host/Data.h"
+#include "policies/host/WriteLocks.h"
 #include "policies/import/ImportChecks.h"
 #include "policies/import/ImportFrame.h"
 #include "policies/ledger/modCode_Ledger.h"
@@ -151,6 +152,8 @@ void InserirRecibo(ImportFrame& f, ReciboData& r, long& Flags, const ContractUpd
         if (rs.State() != db::adStateOpen || rs.EOF() || rs["last"].Value().IsNull()) f.Fail();
         r.Recibo_ID = core::CLng(rs["last"].Value());
     }
+    // Its route, plan and instalment are written under its money lock, as every writer of them names it.
+    HoldUntilEnd(cn, ReceiptMoneyLock(r.Recibo_ID));
 
     // 8. The contract's premiums.
     if (contractUpdate && !contractUpdate(r.Apolice_ID)) f.Fail();

@@ -96,7 +96,8 @@ void frmApoliceDuplicar::Command1_Click()
                 }
             }
             // A new contract in force: no numbers, and nothing of the source's cancellation, rejection
-            // or verification.
+            // or verification. Its terms are written under its own lock from here.
+            HoldUntilEnd(cn, ContractTermsLock(copy));
             cn.Execute("UPDATE tbClientes_Rarireze SET tipo_id = 1, apolice_main_id = " + Id(copy) +
                        ", nvigor = 0, proposta_no = null, apolice_no = null, anulacao_data = null, anulacao_motivo = "
                        "null, anulacao_no = null, anulacao_by = null, anulacao_date = null, data_reprovacao = null, "

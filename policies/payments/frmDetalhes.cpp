@@ -742,6 +742,9 @@ void frmDetalhes::Command4_Click()
         const auto writes = [&]() -> bool {
             return Trap("frmDetalhes", "Command4_Click", false, [&] {
                 HoldUntilEnd(cn, ReceiptMoneyLock(core::CLng(reciboId)));
+                // A row another user moved to another receipt since is written under that one's lock too.
+                const long now = payments::InstalmentReceipt(cn, P_Pagamento_ID);
+                if (now != 0 && now != core::CLng(reciboId)) HoldUntilEnd(cn, ReceiptMoneyLock(now));
                 long changed = 0;
                 // The amount read is the row's condition: the reset removes exactly what is reversed.
                 cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET data = " +

@@ -343,6 +343,8 @@ bool frmApolice::NovaApolice()
     if (newId == 0) return false;
     Apolice_ID = newId;
     Apolice_Main_ID = newId;
+    // The new contract's terms, written under its own lock as every writer of them names it.
+    HoldUntilEnd(cn, ContractTermsLock(newId));
     cn.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id =" + Decimal(Apolice_ID));
     cn.Execute("INSERT INTO tbClientes_Rarireze_Permitions (apolice_main_id, group_code, user_code) VALUES (" +
                Decimal(Apolice_ID) + "," + modData::FormatSQLValue(Variant(groupCode), 4) + "," +

@@ -82,8 +82,21 @@ long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
             cn.Execute("UPDATE tbClientes_Rarireze_Actas SET apolice_id=" + Id(newId) + " WHERE apolice_id = " +
                        Id(Apolice_ID));
             step();
-            cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(newId) +
-                       " WHERE tipo_id = 2 AND apolice_id=" + Id(Apolice_ID));
+            // The receipts the save kept enter the new term, each under its money lock.
+            std::vector<long> kept;
+            {
+                db::Recordset rs(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 2 AND "
+                                     "apolice_id = " + Id(Apolice_ID) + " ORDER BY recibo_id");
+                for (; !rs.EOF(); rs.MoveNext()) kept.push_back(core::CLng(rs["recibo_id"].Value()));
+            }
+            std::string ids;
+            for (long id : kept) {
+                HoldUntilEnd(cn, ReceiptMoneyLock(id));
+                ids += (ids.empty() ? "" : ", ") + Id(id);
+            }
+            if (!ids.empty())
+                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(newId) +
+                           " WHERE tipo_id = 2 AND apolice_id=" + Id(Apolice_ID) + " AND recibo_id IN (" + ids + ")");
             step();
             if (!probe()) return 0;
             TermCopy::CopyNotes(Apolice_ID, newId);

@@ -69,6 +69,9 @@ TEST_F(Renewal, DatesFollowTheOldTermForTwelveMonths)
         const long old = component.Insert("INSERT INTO tbClientes_Rarireze (contacto_id, tipo_id, nvigor, data_inicio, "
                                           "data_termo) VALUES (1, 1, 0, '" +
                                           std::string(c.inicio) + "', '" + c.termo + "')");
+        // Its own contract, as every term is once a window opened it.
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                          std::to_string(old));
         const long renewed = RenovarAnuidade(old);
         ASSERT_NE(renewed, 0) << c.termo;
         EXPECT_NE(renewed, old);
@@ -90,6 +93,8 @@ TEST_F(Renewal, AnyStateGivesAContinuedTermKeepingTheOldInForceFlag)
         const long old = component.Insert(
             "INSERT INTO tbClientes_Rarireze (contacto_id, tipo_id, nvigor, data_inicio, data_termo) VALUES (1, " +
             std::to_string(tipo) + ", " + std::to_string(nvigor) + ", '2024-01-01', '2024-12-31')");
+        component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                          std::to_string(old));
         const long renewed = RenovarAnuidade(old);
         ASSERT_NE(renewed, 0) << tipo;
         EXPECT_EQ(Of(renewed, "tipo_id"), "2") << tipo;

@@ -128,8 +128,6 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
             std::sort(unpaid.begin(), unpaid.end());
             for (long id : unpaid)
                 HoldUntilEnd(cn, ReceiptMoneyLock(id));
-            for (long id : unpaid)
-                if (!RemoveReceipt(id)) ++paid;
             const std::string user = modData::FormatSQLValue(Variant(term.Username), 4);
             for (const ProvisionalReceipt& r : series) {
                 auto money = [](Currency c) { return Number(Variant(c)); };
@@ -155,10 +153,8 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                 }
                 if (id == 0) core::Raise(core::errNoCurrentRecord, "O recibo provisório não devolveu o seu número.");
                 if (term.p_directo == 0) {
-                    // Its instalment and plan under its row, as every writer of them names it.
-                    db::Recordset(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE "
-                                      "recibo_id = " +
-                                          Id(id));
+                    // Its instalment and plan under its money lock, as every writer of them names it.
+                    HoldUntilEnd(cn, ReceiptMoneyLock(id));
                     cn.Execute("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, data, "
                                "modo_pag_id, valor, pago) VALUES (" +
                                Id(id) + ", " + Id(term.Contacto_ID) + ", " + DateSql(r.Inicio) + ", 1, " +
@@ -166,6 +162,10 @@ std::optional<long> WriteProvisionalSeries(const ProvisionalTerm& term, const st
                     WriteSinglePlan(id, r.Premio_Total, r.Inicio, 1);
                 }
             }
+            // The former series goes once the new one is written: the removal holds each removed
+            // receipt's row, the last of the locks' order.
+            for (long id : unpaid)
+                if (!RemoveReceipt(id)) ++paid;
             tx.Commit();
             kept = paid;
             return true;

@@ -257,7 +257,10 @@ long Identity(db::Connection& cn, const std::string& insert)
     db::Recordset rs = cn.Execute(insert + "SELECT @@Identity as last");
     if (rs.State() != db::adStateOpen || rs.EOF() || rs["last"].Value().IsNull())
         core::Raise(core::errNoCurrentRecord, "O novo recibo não devolveu o seu número.");
-    return core::CLng(rs["last"].Value());
+    // Its instalment and plan are written under its money lock, as every writer of them names it.
+    const long id = core::CLng(rs["last"].Value());
+    HoldUntilEnd(cn, ReceiptMoneyLock(id));
+    return id;
 }
 
 std::string PremiumInsert(const ReceiptValues& v, long p_directo)
