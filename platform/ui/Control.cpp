@@ -456,6 +456,7 @@ bool Control::HandleMouse(QWidget* from, QEvent* event)
                 return true;
             }
         }
+        detail::LastPressOnScreen() = mouse->globalPosition().toPoint();
         MouseDown(detail::VbButton(mouse->button()), shift, x, y);
         return false;
     }

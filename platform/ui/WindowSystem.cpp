@@ -153,7 +153,7 @@ bool DraggedFromPress()
     {
     public:
         QEventLoop loop;
-        QPoint start = QCursor::pos();
+        QPoint start = detail::LastPressOnScreen();
         bool dragged = false;
 
     protected:
@@ -196,7 +196,7 @@ public:
         if (hitTest == HTCAPTION) {
             // The move starts once the pointer is dragged: a click or a double click on the title
             // bar stays the window's own.
-            const QPoint pressed = QCursor::pos();
+            const QPoint pressed = detail::LastPressOnScreen();
             if (real && !DraggedFromPress()) return;
             // The window takes the way the pointer went before the move is handed over, and the
             // window manager has placed it there before it takes over.

@@ -627,9 +627,9 @@ struct Recorded
 std::vector<Recorded> RecordedTransfers(db::Connection& cn, long Tipo, long Related_ID)
 {
     std::vector<Recorded> out;
-    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor FROM tbTransferencias_Documentos WHERE tipo = " +
-                             Number(Tipo) + " AND related_id = " + Number(Related_ID) +
-                             " AND anulado = 0 ORDER BY transferencia_id DESC");
+    db::Recordset rs(
+        cn, "SELECT transferencia_id, trf_id, valor FROM tbTransferencias_Documentos WHERE tipo = " + Number(Tipo) +
+                " AND related_id = " + Number(Related_ID) + " AND anulado = 0 ORDER BY transferencia_id DESC");
     for (; !rs.EOF(); rs.MoveNext()) {
         const Variant valor = rs["valor"].Value();
         out.push_back({LongOr0(rs["transferencia_id"].Value()), LongOr0(rs["trf_id"].Value()),
@@ -905,7 +905,6 @@ std::vector<StoredTransfer> NotUndone(std::vector<StoredTransfer> all)
     return out;
 }
 
-
 std::string ReceiptNumber(long recibo)
 {
     db::Recordset rs(Data.SqlServer(),
@@ -1072,6 +1071,12 @@ std::vector<std::string> RecoverPendingTransfers(long Recibo_ID)
     try {
         db::Connection& shared = Data.SqlServer();
         if (shared.TransactionCount() > 0) return told;
+        {
+            // A catalog older than the keys holds no payment that could have died half-way; the
+            // desktop names its upgrade.
+            db::Recordset rs(shared, "SELECT name FROM sysobjects WHERE name = 'tbTransferencias_Pendentes'");
+            if (rs.EOF()) return told;
+        }
         std::vector<std::string> keys;
         {
             db::Recordset rs(shared, "SELECT chave FROM tbTransferencias_Pendentes" +

@@ -234,6 +234,12 @@ Control* Bridge::ControlOf(const QObject* object)
 void Bridge::InstallFilter(QObject* object) { object->installEventFilter(&Filter()); }
 
 bool Bridge::Silent() { return silent > 0; }
+
+QPoint& LastPressOnScreen()
+{
+    static QPoint at;
+    return at;
+}
 Bridge::SilentScope::SilentScope() { ++silent; }
 Bridge::SilentScope::~SilentScope() { --silent; }
 

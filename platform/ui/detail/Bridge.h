@@ -63,6 +63,10 @@ int QtKey(int vbKeyCode);
 
 long NextHandle();
 
+// Where on the screen the latest press of a control was made. A busy program handles a press after
+// the pointer has gone on: what the press started (a window's move) is measured from here.
+QPoint& LastPressOnScreen();
+
 // The top-level window of a form.
 class FormWidget : public QWidget
 {

@@ -154,7 +154,8 @@ TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
         const char* told; // the amount and account the user is told of
     } cases[] = {
         {"an instalment's second go", Action::SecondGo, "€ 73,40, conta Banco 11"},
-        {"the undo of an instalment paid in two goes", Action::UndoGoes, "€ 30,00, conta Caixa 13"},
+        // The newest go is undone first.
+        {"the undo of an instalment paid in two goes", Action::UndoGoes, "€ 73,40, conta Banco 11"},
         {"a receipt's single payment", Action::Payout, "€ 40,00, conta Banco 11"},
         {"the undo of a receipt's single payment", Action::Unpay, "€ 40,00, conta Banco 11"},
     };

@@ -218,8 +218,9 @@ TEST_F(Together, ACreditMovedWhileTheInstalmentsPaymentIsUndoneIsNeverTakenFromT
         const auto [first, second] = moveFirst ? HeldThen(moving, undoing) : HeldThen(undoing, moving);
         EXPECT_EQ(first.rfind("done 1", 0), 0u) << first;
         EXPECT_EQ(second.rfind("done 0", 0), 0u) << second;
+        // The undo that lost is told of a change, not of a payment.
         if (moveFirst) {
-            EXPECT_NE(second.find("outro utilizador realizou um pagamento"), std::string::npos) << second;
+            EXPECT_NE(second.find(policies::ChangedMeanwhileText), std::string::npos) << second;
         }
         // Moved and the undo refused, or undone and the move finding nothing paid: never a credit
         // from a payment that was undone.
