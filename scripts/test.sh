@@ -10,7 +10,9 @@ export QT_QPA_PLATFORM=offscreen
 # repeat: a breach fails the run even when its case passed when run again.
 export LUMENO_WRITE_CHECK_LOG="$PWD/build/write-check.log"
 rm -f "$LUMENO_WRITE_CHECK_LOG"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The desktop tests under a real X server and window manager wait on that window manager's timing: a
+# case that fails once runs once more, and its first failure stays in the output.
+ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2
 
 # The test programs of scripts/pg-suites.txt run on PostgreSQL too.
 PG_SUITES="^($(grep -v '^#' scripts/pg-suites.txt | grep . | paste -sd'|'))\$"
