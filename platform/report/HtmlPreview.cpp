@@ -338,9 +338,7 @@ void GrabHtmlPreview(const std::string& path)
 {
     HtmlPreviewDialog& dialog = Open();
     dialog.repaint();
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!dialog.grab().save(Q(path))) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
+    detail::SavePng(dialog.grab().toImage(), path);
 }
 
 std::vector<std::vector<std::string>> HtmlPreviewLines() { return Open().Lines(); }

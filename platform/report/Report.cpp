@@ -5,6 +5,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Prompts.h"
+#include "platform/winreg/WholeFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -158,25 +159,9 @@ PrintFailed::PrintFailed(std::string where)
 {
 }
 
-namespace {
-PrintOutputs outputs;
-// The writer hands its bytes on in blocks of this size.
-constexpr std::size_t PrintBlock = 16384;
-} // namespace
-
-PrintOutputService::PrintOutputService(PrintOutputs replacement) : previous_(std::move(outputs))
-{
-    outputs = std::move(replacement);
-}
-PrintOutputService::~PrintOutputService() { outputs = std::move(previous_); }
-
 void WritePrintFile(const std::string& path, const std::string& bytes)
 {
-    std::unique_ptr<PrintOutput> out = outputs ? outputs(path) : OpenDiskPrintOutput(path);
-    if (!out) throw PrintFailed(path);
-    for (std::size_t at = 0; at < bytes.size(); at += PrintBlock)
-        if (!out->Write(bytes.data() + at, std::min(PrintBlock, bytes.size() - at))) throw PrintFailed(path);
-    if (!out->Commit()) throw PrintFailed(path);
+    if (winreg::WriteWholeFile(path, bytes) != 0) throw PrintFailed(path);
 }
 
 std::string PrintedToText(const std::string& file) { return "A impressão foi guardada no ficheiro PDF:\r\n" + file; }

@@ -119,42 +119,10 @@ std::string PrintFile(const std::string& path);
 
 // ---- the one writer of prints to files
 
-// Writes a print's bytes as the file at path, whole or not at all: under a temporary name in its
-// folder, which takes the file's name only once every byte was written and the file closed.
-// Otherwise nothing is left, neither the file nor the temporary one, and PrintFailed names the file.
-// The folder must exist.
+// Writes a print's bytes as the file at path, whole or not at all, through the writer of the
+// user's files (winreg::WriteWholeFile): otherwise nothing is left, neither the file nor a
+// temporary one, and PrintFailed names the file. The folder must exist.
 void WritePrintFile(const std::string& path, const std::string& bytes);
-
-// Where the writer's bytes go on their way to the file.
-class PrintOutput
-{
-public:
-    virtual ~PrintOutput() = default;
-    // Takes the next bytes; false when not all of them went.
-    virtual bool Write(const char* data, std::size_t size) = 0;
-    // Closes the output and gives the file its name; false when that failed. An output dropped
-    // without this, or after it failed, leaves nothing.
-    virtual bool Commit() = 0;
-};
-
-// The disk's output for the file at path: a temporary file beside it (nullptr when it cannot be made).
-std::unique_ptr<PrintOutput> OpenDiskPrintOutput(const std::string& path);
-
-// Opens the output for a file; the writer's seam.
-using PrintOutputs = std::function<std::unique_ptr<PrintOutput>(const std::string& path)>;
-
-// Installs outputs in place of the disk's for its lifetime.
-class PrintOutputService
-{
-public:
-    explicit PrintOutputService(PrintOutputs outputs);
-    ~PrintOutputService();
-    PrintOutputService(const PrintOutputService&) = delete;
-    PrintOutputService& operator=(const PrintOutputService&) = delete;
-
-private:
-    PrintOutputs previous_;
-};
 
 // ---- telling the user where a print went
 

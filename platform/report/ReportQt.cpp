@@ -5,6 +5,7 @@
 #include "platform/core/Errors.h"
 #include "platform/report/detail/Printer.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/winreg/WholeFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,7 +25,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -123,19 +124,6 @@ std::string PrintIntoFolder(const Report& r, const std::string& folder)
     return file;
 }
 
-class DiskPrintOutput : public PrintOutput
-{
-public:
-    explicit DiskPrintOutput(const std::string& path) : file_(Q(path)) {}
-    // Unbuffered: a write the disk cuts short is seen at that write, not lost in a late flush.
-    bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    bool Write(const char* data, std::size_t size) override { return file_.write(data, qint64(size)) == qint64(size); }
-    bool Commit() override { return file_.error() == QFileDevice::NoError && file_.commit(); }
-
-private:
-    QSaveFile file_;
-};
-
 class Preview : public QDialog
 {
 public:
@@ -225,13 +213,6 @@ void SavePdf(const Report& report, const std::string& path)
     WritePrintFile(path, PdfOf(report, 1440));
 }
 
-std::unique_ptr<PrintOutput> OpenDiskPrintOutput(const std::string& path)
-{
-    auto out = std::make_unique<DiskPrintOutput>(path);
-    if (!out->Open()) return nullptr;
-    return out;
-}
-
 void SavePagePng(const Report& report, int page, const std::string& path)
 {
     ui::detail::EnsureApplication();
@@ -246,9 +227,7 @@ void SavePagePng(const Report& report, int page, const std::string& path)
     p.scale(dpi / 1440, dpi / 1440);
     PaintPage(p, report, pages[std::size_t(page - 1)]);
     p.end();
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!image.save(Q(path))) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
+    detail::SavePng(image, path);
 }
 
 std::string PrintAll(const Report& report)
@@ -279,9 +258,7 @@ void GrabPreview(int index, const std::string& path)
 {
     Preview* preview = At(index);
     preview->repaint();
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!preview->grab().save(Q(path))) core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
+    detail::SavePng(preview->grab().toImage(), path);
 }
 
 void PrintPreview(int index) { At(index)->Print(); }
@@ -293,6 +270,16 @@ void CheckOpened(const QPrinter& printer)
     if (printer.printerState() != QPrinter::Error) return;
     if (printer.outputFormat() == QPrinter::PdfFormat) throw PrintFailed(printer.outputFileName().toStdString());
     core::Raise(482, "Erro de impressora.");
+}
+
+void SavePng(const QImage& image, const std::string& path)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    if (!QImageWriter(&buffer, "PNG").write(image) || winreg::WriteWholeFile(path, buffer.data().toStdString()) != 0)
+        core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
 }
 
 } // namespace detail

@@ -149,7 +149,8 @@ void Build(Chart& c)
     font.setBold(c.captionBold);
     c.qchart->setTitleFont(font);
     c.qchart->setTitleBrush(Argb(c.captionColor));
-    c.qchart->setTitle(QString::fromStdString(c.caption));
+    // The chart reads its title and labels as markup: they go escaped, shown as written.
+    c.qchart->setTitle(QString::fromStdString(c.caption).toHtmlEscaped());
     c.series = new QLineSeries();
     for (size_t i = 0; i < c.values.size(); ++i) c.series->append(static_cast<double>(i), c.values[i]);
     QPen pen(Argb(c.seriesColor));
@@ -172,7 +173,7 @@ void Build(Chart& c)
     const double last = std::max<double>(0, static_cast<double>(c.values.size()) - 1);
     x->setRange(-0.25, last + 0.25);
     for (size_t i = 0; i < c.labels.size() && i < c.values.size(); ++i)
-        x->append(QString::fromStdString(c.labels[i]), static_cast<double>(i));
+        x->append(QString::fromStdString(c.labels[i]).toHtmlEscaped(), static_cast<double>(i));
     x->setLabelsFont(axisFont);
     x->setLabelsBrush(Argb(c.labelText));
     x->setLinePenColor(Argb(c.labelLine));

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
 #include "platform/ui/detail/ListViewOwnerData.h"
+#include "platform/ui/detail/PlainText.h"
 #include "platform/ui/detail/RowGestures.h"
 
 #include <QApplication>
@@ -684,7 +685,8 @@ QVariant ListView::CellData(const ListItem* item, int row, int c, int role, deta
         return QVariant::fromValue(detail::ToQtAlignment(alignment));
     }
     case Qt::ToolTipRole:
-        if (item && !item->toolTipText_.empty()) return Q(item->toolTipText_);
+        // A row's tip shows its text as typed, whoever set it: the view reads markup in a tip.
+        if (item && !item->toolTipText_.empty()) return detail::PlainToolTip(item->toolTipText_);
         return {};
     default:
         return {};

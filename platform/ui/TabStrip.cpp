@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/detail/Bridge.h"
+#include "platform/ui/detail/PlainText.h"
 
 #include <QFrame>
 #include <QResizeEvent>
@@ -156,7 +157,7 @@ void TabStrip::SyncTabs()
     for (int i = 0; i < tabs_.Count(); ++i) {
         const Tab& t = tabs_(i + 1);
         bar->setTabText(i, Q(t.caption_));
-        bar->setTabToolTip(i, Q(t.toolTipText_));
+        bar->setTabToolTip(i, detail::PlainToolTip(t.toolTipText_));
         bar->setTabIcon(i, images_ ? detail::ToIcon(images_->PictureAt(t.image_)) : QIcon());
     }
     bar->setCurrentIndex(selected_ ? selected_->index_ - 1 : -1);
