@@ -9,11 +9,11 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
 #include "platform/winreg/LumenoHome.h"
+#include "platform/winreg/WholeFile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 namespace host {
@@ -143,10 +143,12 @@ void frmEmailTeste::cmdEnviar_Click()
 
     // The body is a file, as the component takes it; it goes once the send has ended.
     const std::string body = winreg::LumenoHome() + "/email_teste.htm";
-    {
-        std::ofstream out(body, std::ios::trunc);
-        out << "<html><head><meta charset=\"UTF-8\"></head><body><p>Este é um email de teste enviado pelo Lumeno "
-               "com as definições de email da base de dados.</p></body></html>";
+    if (const int error = winreg::WriteWholeFile(
+            body, "<html><head><meta charset=\"UTF-8\"></head><body><p>Este é um email de teste enviado pelo Lumeno "
+                  "com as definições de email da base de dados.</p></body></html>");
+        error != 0) {
+        ui::MsgBox(winreg::WriteFailedText("A gravação do ficheiro", body, error), ui::vbExclamation, title);
+        return;
     }
     cmdEnviar.SetEnabled(false);
     ui::Screen.SetMousePointer(ui::vbHourglass);

@@ -8,14 +8,16 @@
 // --folder: also keeps each message there as a file (mensagem-0001.eml, ...) that a mail program
 //           opens.
 #include "platform/net/testing/LocalSmtpServer.h"
+#include "platform/winreg/Files.h"
+#include "platform/winreg/WholeFile.h"
 
+#include <cerrno>
 #include <csignal>
 #include <pthread.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -45,7 +47,14 @@ void Keep(const std::string& folder, const std::string& data)
         std::snprintf(name, sizeof name, "mensagem-%04d.eml", n);
         const std::filesystem::path path = std::filesystem::path(folder) / name;
         if (std::filesystem::exists(path, ec)) continue;
-        std::ofstream(path, std::ios::binary) << data;
+        // Whole or not at all, and never over a message another sink kept meanwhile.
+        const int error = winreg::WriteWholeFile(path.string(), data, winreg::WriteMode::NeverReplace);
+        if (error == EEXIST) continue;
+        if (error != 0) {
+            std::cout << "Não foi possível guardar a mensagem em " << path.string() << ": "
+                      << winreg::FileErrorText(error) << std::endl;
+            return;
+        }
         std::cout << "Guardada em " << path.string() << std::endl;
         return;
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/FailingFiles.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,38 @@ TEST_F(EmailTesteTest, AFailedSendShowsWhyAndNeverThePassword)
     const std::string logs = AllLogs(home);
     EXPECT_NE(logs.find("| Password | ****"), std::string::npos);
     EXPECT_EQ(logs.find(password), std::string::npos);
+    EXPECT_TRUE(reports.Reports().empty());
+    ui::testkit::Click(window->cmdFechar);
+    ui::testkit::ProcessEvents(50);
+}
+
+// The message's body file the disk does not take whole: nothing is left and nothing is sent; the
+// user is told why.
+TEST_F(EmailTesteTest, ABodyTheDiskDoesNotTakeWholeIsNeitherLeftNorSent)
+{
+    int exitCode = -1;
+    auto desktop = Desktop::Start({"--demo"}, exitCode);
+    ASSERT_TRUE(desktop);
+    SetMailSetting(*desktop, "FXTCPPort", std::to_string(net::testing::ClosedPort()));
+    com::standins::testkit::ErrorCapture reports;
+    ui::testkit::PromptScript script;
+    frmEmailTeste* window = OpenWindow(*desktop);
+    ASSERT_TRUE(window);
+    ui::testkit::Type(window->FXDestino, "administrador@lumeno-demo.pt");
+    const std::string body = home.Path() + "/email_teste.htm";
+    for (const auto& failure : winreg::testkit::FailingWrites(200)) {
+        SCOPED_TRACE(failure.what);
+        winreg::testkit::FailingOutputs outputs(failure);
+        script.AnswerMsgBox(ui::vbOK, "A gravação do ficheiro falhou: nada foi escrito em\r\n" + body +
+                                          "\r\n\r\nO disco está cheio.");
+        ui::testkit::Click(window->cmdEnviar);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.Shown().back().buttons & ui::vbExclamation, ui::vbExclamation);
+        EXPECT_FALSE(std::filesystem::exists(body));
+        EXPECT_TRUE(window->cmdEnviar.Enabled());
+    }
+    // A send tried would have said, at the closed port, that the mail was not sent: one message each.
+    EXPECT_EQ(script.Shown().size(), 4u);
     EXPECT_TRUE(reports.Reports().empty());
     ui::testkit::Click(window->cmdFechar);
     ui::testkit::ProcessEvents(50);

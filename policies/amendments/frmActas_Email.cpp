@@ -14,7 +14,9 @@
 #include "platform/ui/Centre.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Prompts.h"
+#include "platform/winreg/Files.h"
 #include "platform/winreg/Shell.h"
+#include "platform/winreg/WholeFile.h"
 #include "policies/amendments/frmActas.h"
 #include "policies/amendments/logic/ActaReport.h"
 #include "policies/documents/logic/ArchiveFiling.h"
@@ -24,7 +26,6 @@
 #include "policies/policy_window/modCode_Window.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 using core::Variant;
@@ -286,6 +287,7 @@ std::string frmActas_Email::Pt(const Variant& text)
 
 std::string frmActas_Email::DoReport()
 {
+    reportNotWritten_.clear();
     return Trap(FormName, "DoReport", std::string(), [&]() -> std::string {
         const std::string folder = Reports();
         std::error_code ec;
@@ -322,10 +324,11 @@ std::string frmActas_Email::DoReport()
             v.obs_descrit = main->FXObs.Text();
         }
         const std::string merged = amendments::MergeActaReport(text, v);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << core::Utf8ToCp1252(merged);
-        out.close();
-        if (!out) core::Raise(75, "Não foi possível escrever o ficheiro " + path + ".");
+        // The report is whole or not there: a mail never carries a cut-off body.
+        if (const int error = winreg::WriteWholeFile(path, core::Utf8ToCp1252(merged)); error != 0) {
+            reportNotWritten_ = winreg::WriteFailedText("A gravação do ficheiro", path, error);
+            core::Raise(75, winreg::SystemErrorText(error) + ": " + path);
+        }
         return path;
     });
 }
@@ -334,7 +337,10 @@ void frmActas_Email::Command1_Click()
 {
     Trap(FormName, "Command1_Click", [&] {
         const std::string path = DoReport();
-        if (!path.empty()) common::OpenDocument(path, "Pré-visualizar");
+        if (!path.empty())
+            common::OpenDocument(path, "Pré-visualizar");
+        else if (!reportNotWritten_.empty())
+            ui::MsgBox(reportNotWritten_, ui::vbExclamation, Caption());
     });
 }
 

@@ -95,6 +95,8 @@ private:
     long Seguradora_ID = 0;
     bool Sending = false;
     bool placed_ = false;
+    // What the user is told of the last report whose file could not be written ("" when it was).
+    std::string reportNotWritten_;
     std::shared_ptr<frmActas_Email> self_;
 };
 

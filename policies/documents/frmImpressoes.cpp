@@ -18,7 +18,9 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowSystem.h"
+#include "platform/winreg/Files.h"
 #include "platform/winreg/Shell.h"
+#include "platform/winreg/WholeFile.h"
 #include "policies/documents/logic/ArchiveFiling.h"
 #include "policies/documents/logic/modTemplates.h"
 #include "policies/documents/modGetDocID.h"
@@ -26,7 +28,8 @@
 #include "policies/host/Trap.h"
 #include "policies/policy_window/frmApolice.h"
 
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 
 namespace policies {
 
@@ -194,10 +197,20 @@ void frmImpressoes::Imprimir_Mailings(long Button)
         case 4:
             EnviarEmail(path);
             break;
-        case 5:
-            std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing);
+        case 5: {
+            // The copy is there whole or not at all, and a failed one is told, not only reported.
+            int error = 0;
+            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> letter(winreg::OpenRegularFile(path, error),
+                                                                         &std::fclose);
+            if (letter) error = winreg::CopyWholeFile(letter.get(), target);
+            if (error != 0) {
+                ui::MsgBox(winreg::WriteFailedText("A gravação do ficheiro", target, error), ui::vbExclamation,
+                           Caption());
+                core::Raise(75, winreg::SystemErrorText(error) + ": " + target);
+            }
             common::OpenDocument("open", path, folder + "/", Caption());
             break;
+        }
         case 6: {
             if (!Probe(this)) return false;
             if (!main) core::Raise(core::errObjectVariableNotSet);

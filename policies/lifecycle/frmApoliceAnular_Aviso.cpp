@@ -12,6 +12,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/winreg/Files.h"
+#include "platform/winreg/WholeFile.h"
 #include "policies/documents/logic/modGetDocID.h"
 #include "policies/documents/logic/modTemplates.h"
 #include "policies/host/Data.h"
@@ -22,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 
@@ -153,10 +154,10 @@ void frmApoliceAnular::Avisar()
         PublishValue(body, "apolice_http",
                      Variant(aviso::ApoliceHttp(modGetDocID::GetHTTPFilePath(Apolice_ID, 1, docId), component)), {},
                      true);
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << core::Utf8ToCp1252(body);
-            if (!out) core::Raise(75, "Não foi possível escrever o ficheiro " + path + ".");
+        // The mail's body is whole or not there, and a file that could not be written is told.
+        if (const int error = winreg::WriteWholeFile(path, core::Utf8ToCp1252(body)); error != 0) {
+            ui::MsgBox(winreg::WriteFailedText("A gravação do ficheiro", path, error), ui::vbExclamation);
+            core::Raise(75, winreg::SystemErrorText(error) + ": " + path);
         }
         output = path;
 

@@ -10,6 +10,7 @@
 #include "platform/report/HtmlPreview.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Prompts.h"
+#include "platform/winreg/WholeFile.h"
 #include "search/component/Data.h"
 #include "search/component/Trap.h"
 #include "search/engine/PrintPage.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -49,59 +49,34 @@ std::string InFolder(std::string folder, const std::string& name)
     core::Raise(75, "Erro de acesso ao caminho/ficheiro: " + path);
 }
 
+// A page that could not be written is told, and raised for the error report.
+[[noreturn]] void NotWritten(const std::string& path, int error)
+{
+    ui::MsgBox(winreg::WriteFailedText("A impressão", path, error), ui::vbExclamation, "Imprimir");
+    PathError(path);
+}
+
 // The temporary folder is shared by every user of the machine: the page goes to a folder of this
 // user's own below it, never through a link someone else has put there.
 std::string PrivateFolder()
 {
     const std::string folder = InFolder(modDirectorios::GetTempFolder(), "lumeno-" + std::to_string(getuid()));
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) PathError(folder);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) NotWritten(folder, errno);
     struct stat st{};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) PathError(folder);
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) NotWritten(folder, EACCES);
     return folder;
 }
 
-// The page's file: Windows-1252 bytes, CR LF line ends, written through a buffer and closed (what
-// was written kept) on every path.
-class PageFile
+// The page's text: Windows-1252 bytes, CR LF line ends.
+class PageText
 {
 public:
-    PageFile(const std::string& path, bool followLinks) : path_(path)
-    {
-        fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), 0600);
-        if (fd_ < 0) PathError(path);
-    }
-    ~PageFile()
-    {
-        try {
-            Flush();
-        } catch (...) {
-            // Closing after a failure keeps what could be written.
-        }
-        close(fd_);
-    }
-    PageFile(const PageFile&) = delete;
-    PageFile& operator=(const PageFile&) = delete;
-
     void WriteLine(const std::string& line)
     {
         AppendCp1252(line);
         buffer_ += "\r\n";
-        if (buffer_.size() > 1 << 16) Flush();
     }
-
-    void Flush()
-    {
-        for (std::size_t done = 0; done < buffer_.size();) {
-            const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                buffer_.clear();
-                core::Raise(61, "Disco cheio ou erro de escrita: " + path_);
-            }
-            done += std::size_t(n);
-        }
-        buffer_.clear();
-    }
+    const std::string& Bytes() const { return buffer_; }
 
 private:
     // A character the code page cannot hold goes out as a numeric reference, not as "?".
@@ -126,10 +101,24 @@ private:
         }
     }
 
-    std::string path_;
     std::string buffer_;
-    int fd_ = -1;
 };
+
+// The page written whole or not at all. In the private folder a link planted at its name is
+// refused; a page the caller names goes where its links lead.
+void WritePageFile(const std::string& path, const std::string& bytes, bool privateFolder)
+{
+    std::string target = path;
+    int error = 0;
+    std::error_code ec;
+    if (privateFolder) {
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) error = ELOOP;
+    } else if (const auto resolved = std::filesystem::weakly_canonical(path, ec); !ec) {
+        target = resolved.string();
+    }
+    if (error == 0) error = winreg::WriteWholeFile(target, bytes);
+    if (error != 0) NotWritten(path, error);
+}
 
 std::vector<std::string> ReadTemplate(const std::string& path)
 {
@@ -284,11 +273,11 @@ void PrintPreview(ui::ListView& List, std::string& Title, std::string& Subtitle,
             Progress progress;
             {
                 const std::vector<std::string> lines = ReadTemplate(TemplateFile);
-                PageFile file(OutputFile, !defaultOutput);
+                PageText text;
                 WritePage(lines, ReadList(List, Total1, Total2, Total3), page,
-                          [&](const std::string& line) { file.WriteLine(line); },
+                          [&](const std::string& line) { text.WriteLine(line); },
                           {[&](long steps) { progress.Start(steps); }, [&] { progress.Step(); }});
-                file.Flush();
+                WritePageFile(OutputFile, text.Bytes(), defaultOutput);
             }
             progress.Close();
         }

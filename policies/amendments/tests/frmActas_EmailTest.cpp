@@ -24,6 +24,7 @@
 #include "platform/net/testing/LocalSmtpServer.h"
 #include "platform/ui/Timer.h"
 #include "platform/winreg/LumenoHome.h"
+#include "platform/winreg/testing/FailingFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 using core::Variant;
 using policies::Data;
@@ -804,6 +806,75 @@ TEST_F(ActaSend, AFailedSendSaysWhyWritesNothingAndCloses)
     EXPECT_TRUE(Filed().empty());
     EXPECT_EQ(SmtpLog().find(Password), std::string::npos);
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A report the disk does not take whole, or a desktop where no file can be made: no report is
+// left, the preview says why its file failed and opens nothing, and the send says the Part's own
+// message and sends nothing.
+TEST_F(ActaSend, AReportTheDiskDoesNotTakeWholeIsNeitherLeftNorSent)
+{
+    Serve();
+    const long acta = Acta(1);
+    const std::string desktop = home.Path() + "/Desktop", reports = desktop + "/Reports";
+    const std::string report = reports + "/Acta_" + S(acta) + ".htm";
+    std::size_t whole = 0;
+    {
+        frmActas_Email& m = Open(acta);
+        ASSERT_EQ(m.DoReport(), report);
+        whole = fs::file_size(report);
+        ui::Unload(m);
+        ui::Unload(*main);
+    }
+    const std::string opened = home.Path() + "/opened.txt", opener = home.Path() + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    ::setenv("LUMENO_SHELL_OPEN", opener.c_str(), 1);
+
+    struct Case
+    {
+        std::string what;
+        std::optional<winreg::testkit::FailingWrite> failure;
+        std::string desktop;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& failure : winreg::testkit::FailingWrites(whole))
+        cases.push_back({failure.what, failure, desktop, "O disco está cheio."});
+    // A desktop that exists but where no folder can be made (the tests run as root, whom a
+    // read-only folder does not stop).
+    cases.push_back({"a desktop that takes no folder", std::nullopt, "/proc", "O ficheiro ou a pasta não existe."});
+    for (const Case& c : cases)
+        for (const bool send : {false, true}) {
+            SCOPED_TRACE(c.what + (send ? ", sent" : ", previewed"));
+            fs::remove_all(reports);
+            ::setenv("LUMENO_DESKTOP", c.desktop.c_str(), 1);
+            const std::string path = c.desktop + "/Reports/Acta_" + S(acta) + ".htm";
+            const std::size_t reported = capture.Reports().size();
+            frmActas_Email& m = Open(acta);
+            std::optional<winreg::testkit::FailingOutputs> outputs;
+            if (c.failure) outputs.emplace(*c.failure);
+            if (send) {
+                prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel gerar a mensagem da ACTA em HTML a partir do template.");
+                tk::Click(m.Command3);
+                ExpectUnlocked(m, c.what);
+            } else {
+                prompts.AnswerMsgBox(ui::vbOK, "A gravação do ficheiro falhou: nada foi escrito em\r\n" + path +
+                                                   "\r\n\r\n" + c.reason);
+                tk::Click(m.Command1);
+            }
+            outputs.reset();
+            EXPECT_EQ(prompts.Pending(), 0u);
+            EXPECT_EQ(winreg::testkit::Entries(reports), std::vector<std::string>{});
+            EXPECT_FALSE(fs::exists(opened)) << "nothing opened";
+            EXPECT_TRUE(server->Commands().empty()) << "nothing sent";
+            EXPECT_EQ(Counters(acta), "null|null");
+            ASSERT_EQ(capture.Reports().size(), reported + 1);
+            EXPECT_EQ(capture.Reports().back().procedure, "DoReport");
+            ui::Unload(m);
+            ui::Unload(*main);
+        }
+    ::setenv("LUMENO_DESKTOP", desktop.c_str(), 1);
+    ::unsetenv("LUMENO_SHELL_OPEN");
 }
 
 TEST_F(ActaSend, WhileWaitingTheWindowIsLockedCannotCloseAndAStalledServerTimesOut)

@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/winreg/Files.h"
+#include "platform/winreg/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -136,36 +137,23 @@ Filed File(db::Connection& cn, const Filing& filing)
     int error = 0;
     File_ in(name.empty() ? nullptr : winreg::OpenRegularFile(filing.source, error));
     if (!in) return fail(Filed::CopyFailed, name.empty() ? EINVAL : error, filing.source);
-    // The stored name is created exclusively: a name another import took since the listing gives
-    // way to the next candidate, and no file is ever replaced.
+    // The stored name is taken only while it is free, whole or not at all: a name another import
+    // took since the listing gives way to the next candidate, and no file is ever replaced.
     std::unordered_set<std::string> taken = Entries(folder);
-    File_ target;
     fs::path stored;
-    for (long i = 0; !target; ++i) {
+    for (long i = 0;; ++i) {
         const std::string candidate = Candidate(name, filing.rule, i);
         if (taken.count(core::LCase(candidate))) continue;
         stored = folder / candidate;
-        target.reset(std::fopen(stored.c_str(), "wbx"));
-        if (!target && errno != EEXIST) return fail(Filed::CopyFailed, errno, stored.string());
+        const int copyError = winreg::CopyWholeFile(in.get(), stored.string(), winreg::WriteMode::NeverReplace);
+        if (copyError == 0) break;
+        if (copyError != EEXIST || std::fseek(in.get(), 0, SEEK_SET) != 0)
+            return fail(Filed::CopyFailed, copyError, stored.string());
     }
     const auto discard = [&] {
-        target.reset();
         std::error_code ignored;
         fs::remove(stored, ignored);
     };
-    char buffer[65536];
-    std::size_t n = 0;
-    bool failed = false;
-    errno = 0;
-    while (!failed && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-        failed = std::fwrite(buffer, 1, n, target.get()) != n;
-    failed = failed || std::ferror(in.get()) || std::fflush(target.get()) != 0;
-    if (failed) {
-        const int copyError = errno ? errno : EIO;
-        discard();
-        return fail(Filed::CopyFailed, copyError, stored.string());
-    }
-    target.reset();
     in.reset();
     out.storedName = stored.filename().string();
     if (filing.beforeRecord) {

@@ -3,6 +3,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
+#include "platform/winreg/testing/FailingFiles.h"
 #include "platform/winreg/testing/TempHome.h"
 #include "policies/host/Data.h"
 #include "policies/host/testing/ConnectedComponent.h"
@@ -119,6 +120,26 @@ TEST_F(Filing_, TwoImportsOfOneNameAtOnceKeepBothFilesWhole)
     EXPECT_EQ(Read(root + "/7/" + filed[0].storedName), first);
     EXPECT_EQ(Read(root + "/7/" + filed[1].storedName), second);
     EXPECT_EQ(Count(), "2");
+}
+
+// A copy the disk does not take whole, at any point: nothing stays in the contact's folder, nothing
+// is recorded, the source stays, and the failure is the copy's, told in Portuguese.
+TEST_F(Filing_, ACopyTheDiskDoesNotTakeWholeLeavesNothingAndFailsAsTheCopy)
+{
+    const std::string scan(100000, 's');
+    for (const auto& failure : winreg::testkit::FailingWrites(scan.size())) {
+        SCOPED_TRACE(failure.what);
+        fs::remove_all(root + "/7");
+        Filing f = Request(Source("scan.pdf", scan));
+        f.mode = FilingMode::Copy;
+        winreg::testkit::FailingOutputs outputs(failure);
+        const Filed filed = File(policies::Data.SqlServer(), f);
+        EXPECT_EQ(filed.outcome, Filed::CopyFailed);
+        EXPECT_EQ(filed.description, "O disco está cheio.");
+        EXPECT_EQ(winreg::testkit::Entries(root + "/7"), std::vector<std::string>{});
+        EXPECT_EQ(Count(), "0");
+        EXPECT_EQ(Read(f.source), scan);
+    }
 }
 
 TEST_F(Filing_, ASourceThatCannotBeRemovedKeepsRowAndLinkAndIsReported)

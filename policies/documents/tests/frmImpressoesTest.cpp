@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/winreg/LumenoHome.h"
+#include "platform/winreg/testing/FailingFiles.h"
 #include "policies/host/Data.h"
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 using namespace policies;
@@ -337,6 +339,65 @@ TEST_F(Impressoes, ThePrintThatWritesNoFileSaysItFailedAndWhere)
             EXPECT_EQ(shown.text.find("guardada"), std::string::npos) << shown.text;
     }
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+// "Ficheiro" onto a disk that fills, or into a folder that takes no file: the letter saved is
+// whole or not there (an earlier copy under that name stays as it was), no temporary file is left,
+// the user is told why, and the letter is not opened as if it had been saved.
+TEST_F(Impressoes, ALetterSavedThatTheDiskDoesNotTakeLeavesNothingAndSaysWhy)
+{
+    const std::string saved = home + "/saved";
+    fs::create_directories(saved);
+    auto w = Open();
+    prompts.AnswerSaveFile(saved + "/inteira.doc");
+    tk::ClickButton(w->Toolbar2, "btFicheiro");
+    const std::string letter = Read(LastLetter());
+    ASSERT_EQ(Read(saved + "/inteira.doc"), letter);
+    std::size_t opened = Lines(openedLog, 1).size();
+
+    struct Case
+    {
+        std::string what;
+        std::string target;
+        std::optional<winreg::testkit::FailingWrite> failure;
+        bool earlier = false; // a copy saved before under that name
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& failure : winreg::testkit::FailingWrites(letter.size())) {
+        cases.push_back({failure.what, saved + "/carta.doc", failure, false, "O disco está cheio."});
+        cases.push_back({std::string(failure.what) + ", over an earlier copy", saved + "/carta.doc", failure, true,
+                         "O disco está cheio."});
+    }
+    for (const auto& folder : report::testkit::UnwritablePrintFolders(home + "/scratch"))
+        cases.push_back({folder.what, folder.folder + "/carta.doc", std::nullopt, false, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(saved);
+        fs::create_directories(saved);
+        if (c.earlier) std::ofstream(c.target) << "cópia anterior";
+        const std::size_t reports = capture.Reports().size();
+        std::optional<winreg::testkit::FailingOutputs> outputs;
+        if (c.failure) outputs.emplace(*c.failure);
+        auto letters = Open();
+        prompts.AnswerSaveFile(c.target);
+        prompts.AnswerMsgBox(ui::vbOK, "A gravação do ficheiro falhou: nada foi escrito em\r\n" + c.target +
+                                           "\r\n\r\n" + c.reason);
+        tk::ClickButton(letters->Toolbar2, "btFicheiro");
+        outputs.reset();
+        EXPECT_FALSE(letters->IsLoaded());
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(prompts.Shown().back().buttons, ui::vbExclamation);
+        EXPECT_EQ(winreg::testkit::Entries(saved),
+                  c.earlier ? std::vector<std::string>{"carta.doc"} : std::vector<std::string>{});
+        if (c.earlier) {
+            EXPECT_EQ(Read(c.target), "cópia anterior");
+        } else {
+            EXPECT_FALSE(fs::exists(c.target));
+        }
+        EXPECT_EQ(Lines(openedLog, opened).size(), opened) << "a letter not saved is not opened";
+        EXPECT_EQ(capture.Reports().size(), reports + 1);
+    }
 }
 
 TEST_F(Impressoes, TheEmailCommandHandsTheContractToItsOwnComposer)

@@ -11,6 +11,7 @@
 #include "platform/core/Strings.h"
 #include "platform/net/testing/LocalHttpServer.h"
 #include "platform/net/testing/LocalSmtpServer.h"
+#include "platform/winreg/testing/FailingFiles.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/Driver.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace policies;
@@ -331,6 +333,63 @@ TEST_F(Aviso, AFailedNoticeLeavesTheDialogOpenAndTheNextPressOnlySendsIt)
     EXPECT_EQ(server->Messages()[0].recipients, std::vector<std::string>{"ana@corretora.pt"});
     EXPECT_FALSE(d.IsLoaded());
     EXPECT_EQ(State(dialog->Apolice_ID), "3");
+}
+
+// A notice whose mail body the disk does not take whole, or a desktop where no file can be made:
+// no body is left and none is sent, the user is told why, and the term stays cancelled with the
+// dialog open.
+TEST_F(Aviso, ANoticeTheDiskDoesNotTakeWholeIsNotSentAndSaysWhy)
+{
+    Serve();
+    const std::string body = desktop + "/Reports/Anulacao.htm";
+    std::size_t whole = 0;
+    {
+        winreg::testkit::CountingOutputs counted;
+        Cancel(Open(CancellableTerm()), "Venda");
+        ASSERT_TRUE(server->WaitForMessages(1, std::chrono::seconds(10)));
+        whole = counted.Taken(body);
+        ASSERT_GT(whole, 0u);
+        NextWindow();
+    }
+    struct Case
+    {
+        std::string what;
+        std::optional<winreg::testkit::FailingWrite> failure;
+        std::string desktop;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& failure : winreg::testkit::FailingWrites(whole))
+        cases.push_back({failure.what, failure, desktop, "O disco está cheio."});
+    // A desktop that exists but where no folder can be made (the tests run as root, whom a
+    // read-only folder does not stop).
+    cases.push_back({"a desktop that takes no folder", std::nullopt, "/proc", "O ficheiro ou a pasta não existe."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(desktop + "/Reports");
+        ::setenv("LUMENO_DESKTOP", c.desktop.c_str(), 1);
+        const std::size_t reported = capture.Reports().size();
+        frmApoliceAnular& d = Open(CancellableTerm());
+        std::optional<winreg::testkit::FailingOutputs> outputs;
+        if (c.failure) outputs.emplace(*c.failure);
+        d.FXMotivo.SetText("Venda");
+        prompts.AnswerMsgBox(ui::vbYes, "Deseja processar a anulação desta apólice?");
+        prompts.AnswerMsgBox(ui::vbOK, "A gravação do ficheiro falhou: nada foi escrito em\r\n" + c.desktop +
+                                           "/Reports/Anulacao.htm\r\n\r\n" + c.reason);
+        tk::Click(d.Command1);
+        outputs.reset();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_TRUE(d.IsLoaded());
+        EXPECT_TRUE(d.Command1.Enabled());
+        EXPECT_EQ(State(dialog->Apolice_ID), "3");
+        EXPECT_EQ(winreg::testkit::Entries(desktop + "/Reports"), std::vector<std::string>{});
+        ASSERT_EQ(capture.Reports().size(), reported + 1);
+        EXPECT_EQ(capture.Reports().back().procedure, "Command1_Click");
+        ui::Unload(d);
+        NextWindow();
+    }
+    ::setenv("LUMENO_DESKTOP", desktop.c_str(), 1);
+    EXPECT_EQ(server->Messages().size(), 1u) << "only the first notice was sent";
 }
 
 TEST_F(Aviso, TheLinkToTheParticularConditionsOnlyWhenItsAddressAnswers)

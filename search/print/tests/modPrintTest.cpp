@@ -15,6 +15,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/Later.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/testing/FailingFiles.h"
 #include "search/component/Data.h"
 #include "search/engine/ListingTotals.h"
 #include "search/window/frmPesquisar.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -281,21 +283,17 @@ TEST_F(Print, AFailureWhileWritingClosesWhatIsOpenAndShowsNoPreview)
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), "Fechar");
     EXPECT_EQ(std::count(progress.begin(), progress.end(), "Passo|1"), 50);
-    // What was written stays: the header row and fifty rows.
-    const std::string written = ReadFile(out);
-    std::size_t dataRows = 0;
-    for (std::size_t at = written.find("<tr height='20' bgColor="); at != std::string::npos;
-         at = written.find("<tr height='20' bgColor=", at + 1))
-        ++dataRows;
-    EXPECT_EQ(dataRows, 50u);
-    EXPECT_NE(written.find("r50c1"), std::string::npos);
+    // A page is whole or not there: nothing of the fifty rows made is left.
+    EXPECT_FALSE(fs::exists(out));
     broken.List.SetRowSource(nullptr);
 
-    // A folder where the page should go.
+    // A folder where the page should go: told, and reported.
     ListForm form;
     Fill(form.List, 2, 2);
     fs::create_directories(home + "/pasta.html");
+    prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + home + "/pasta.html\r\n\r\n");
     Preview(form.List, home + "/pasta.html");
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(Procedures(), (std::vector<std::string>{"PrintPreview", "PrintPreview"}));
     EXPECT_TRUE(previews.empty());
 }
@@ -315,16 +313,75 @@ TEST_F(Print, TheDefaultPageGoesToAPrivateFolderNeverThroughALink)
     std::ofstream(victim) << "intacto";
     fs::remove(out);
     fs::create_symlink(victim, out);
+    prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + out + "\r\n\r\n");
     Preview(form.List);
     EXPECT_EQ(ReadFile(victim), "intacto");
+    EXPECT_TRUE(fs::is_symlink(out));
     // So is a link standing for the folder itself.
     fs::remove_all(folder);
     fs::create_directories(home + "/outra");
     fs::create_directory_symlink(home + "/outra", folder);
+    prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + folder + "\r\n\r\n");
     Preview(form.List);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_FALSE(fs::exists(home + "/outra/Print.html"));
     EXPECT_EQ(Procedures(), (std::vector<std::string>{"PrintPreview", "PrintPreview"}));
     EXPECT_EQ(previews.size(), 1u);
+}
+
+// A page the disk does not take whole, at the output the caller names or into a folder that takes
+// no file: no page is left (an earlier one stays as it was) and none is previewed, the user is
+// told why, and the failure is reported.
+TEST_F(Print, APageTheDiskDoesNotTakeWholeLeavesNothingAndSaysWhy)
+{
+    ListForm form;
+    Fill(form.List, 3, 40);
+    const std::string folder = home + "/paginas", out = folder + "/pagina.html";
+    fs::create_directories(folder);
+    std::size_t whole = 0;
+    {
+        winreg::testkit::CountingOutputs counted;
+        Preview(form.List, out);
+        whole = counted.Taken(out);
+    }
+    ASSERT_GT(whole, 0u);
+    ASSERT_EQ(previews.size(), 1u);
+    struct Case
+    {
+        std::string what;
+        std::string output;
+        std::optional<winreg::testkit::FailingWrite> failure;
+        bool earlier = false;
+    };
+    std::vector<Case> cases;
+    for (const auto& failure : winreg::testkit::FailingWrites(whole)) {
+        cases.push_back({failure.what, out, failure});
+        cases.push_back({std::string(failure.what) + ", over an earlier page", out, failure, true});
+    }
+    for (const auto& unwritable : report::testkit::UnwritablePrintFolders(home + "/scratch"))
+        cases.push_back({unwritable.what, unwritable.folder + "/pagina.html", std::nullopt});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (c.earlier) std::ofstream(out) << "anterior";
+        const std::size_t reported = capture.Reports().size();
+        std::optional<winreg::testkit::FailingOutputs> outputs;
+        if (c.failure) outputs.emplace(*c.failure);
+        prompts.AnswerMsgBox(ui::vbOK, "A impressão falhou: nada foi escrito em\r\n" + c.output + "\r\n\r\n" +
+                                           (c.failure ? "O disco está cheio." : ""));
+        Preview(form.List, c.output);
+        outputs.reset();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(prompts.Shown().back().title, "Imprimir");
+        EXPECT_EQ(previews.size(), 1u);
+        EXPECT_EQ(winreg::testkit::Entries(folder),
+                  c.earlier ? std::vector<std::string>{"pagina.html"} : std::vector<std::string>{});
+        if (c.earlier) {
+            EXPECT_EQ(ReadFile(out), "anterior");
+        }
+        EXPECT_EQ(capture.Reports().size(), reported + 1);
+    }
 }
 
 namespace {
