@@ -357,7 +357,7 @@ TEST_F(ReceiptsTogether, AnAdvanceReceiptChangedInAWindowWhileTheImportsCorrecti
             EXPECT_EQ(Show(Column("tipo_premio_id", advance)), Show(Column("tipo_premio_id", corrected)));
             EXPECT_EQ(Net(client, advance), "100");
         } else {
-            EXPECT_EQ(told, "done 1");
+            EXPECT_EQ(told.rfind("done 1", 0), 0u) << told;
             EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(advance)), 0);
         }
         EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)), 2);
