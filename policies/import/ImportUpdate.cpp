@@ -152,7 +152,8 @@ Target TargetTerm(ImportFrame& f, ReciboData& r, long contacto, const std::set<l
         if (!rs.EOF() && !endsBefore) {
             for (; !rs.EOF(); rs.MoveNext()) {
                 const Variant inicio = rs["data_inicio"].Value();
-                if (!inicio.IsNull() && core::CDate(inicio).Serial() <= DI + 363) return {LongOf(rs["apolice_id"].Value())};
+                if (!inicio.IsNull() && core::CDate(inicio).Serial() <= DI + 363)
+                    return {LongOf(rs["apolice_id"].Value())};
             }
             return {};
         }
@@ -253,10 +254,11 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
     if (!o.AllowUpdate) f.Refuse(ReciboJaExiste);
 
     // 2. The locks in their one order: the contract (the term the period lies in, renewed beyond its
-    // last), the terms whose premiums follow the receipt, then the receipt's money, so that no
-    // collection, payout or payment of the receipt lands between the read of its row and the corrected
-    // total that depends on it. What decides the term is read before the locks and again under them:
-    // a receipt moved or changed meanwhile is refused.
+    // last), the terms whose premiums follow the receipt (a renewal's as soon as it exists), then the
+    // receipt's money with the advance receipts' a renewal moves, so that no collection, payout or
+    // payment of the receipt lands between the read of its row and the corrected total that depends
+    // on it. What decides the term is read before the locks and again under them: a receipt moved or
+    // changed meanwhile is refused.
     f.Probe();
     f.WriteGuard();
     Flags = 1;

@@ -747,11 +747,12 @@ TEST_F(Updating, AfterAChangeByCopyTheOldInsurersCorrectionStaysOnTheOldTermWith
         const long renewal = core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze"));
         EXPECT_GT(renewal, copy);
         EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(renewal));
-        EXPECT_EQ(Show(Committed("SELECT " + S(insurer) + " - seguradora_id + " + S(client) + " - contacto_id + " + S(old) +
-                                 " - apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " + S(renewal))),
-                  "0");
-        // A continued term, not in force as the cancelled one it follows.
-        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE tipo_id = 2 AND nvigor = 1 AND apolice_id = " + S(renewal)), 1);
+        // A continued term of the contract, of the insurer and client, not in force as the cancelled
+        // term it follows.
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE seguradora_id = " + S(insurer) + " AND contacto_id = " +
+                        S(client) + " AND apolice_main_id = " + S(old) +
+                        " AND tipo_id = 2 AND nvigor = 1 AND apolice_id = " + S(renewal)),
+                  1);
         EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old)), 3);
         EXPECT_EQ(Show(Committed("SELECT data_termo FROM tbClientes_Rarireze WHERE apolice_id = " + S(copy))),
                   "2025-02-28");
@@ -791,8 +792,8 @@ TEST_F(Updating, ACorrectionThatRenewsATermHoldingAnAdvanceReceiptTakesItsLocksI
         const Outcome o = Update(r);
         EXPECT_EQ(o.result, "");
         EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)), 1 + c.renewals);
-        const long newest =
-            core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)));
+        const long newest = core::CLng(
+            Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)));
         // The advance receipt follows the renewal to the newest term, and the corrected one moves there.
         EXPECT_EQ(Show(Stored("apolice_id", kept.Recibo_ID)), S(newest));
         EXPECT_EQ(Show(Stored("tipo_id", kept.Recibo_ID)), "2");

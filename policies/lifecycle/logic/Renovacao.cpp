@@ -116,8 +116,8 @@ void MoverAdiantados(db::Connection& cn, long de, long para, const std::vector<l
         list += (list.empty() ? "" : ", ") + Id(id);
     // Only the receipts the caller locked: one that became an advance receipt since its read stays.
     if (!list.empty())
-        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(para) + " WHERE tipo_id = 2 AND apolice_id=" +
-                   Id(de) + " AND recibo_id IN (" + list + ")");
+        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(para) +
+                   " WHERE tipo_id = 2 AND apolice_id=" + Id(de) + " AND recibo_id IN (" + list + ")");
 }
 
 } // namespace policies
