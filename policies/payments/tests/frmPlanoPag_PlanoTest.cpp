@@ -2331,6 +2331,9 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
         rows.push_back(Instalment());
         c.before(rows.back());
     }
+    const long unread = Instalment();
+    OldGo(unread, balcao, "30");
+    OldGo(unread, banco, "40");
     ASSERT_GT(dbschema::ApplyMigrations(old), 0);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -2353,6 +2356,34 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
         if (w->IsLoaded()) ui::Unload(*w);
     }
     EXPECT_TRUE(capture.Reports().empty());
+
+    // The accounting catalog cannot be read at the undo: refused with the link's message, and nothing
+    // written in either catalog.
+    const std::string kept = "SELECT trf_id, valor, anulado FROM tbTransferencias_Documentos WHERE related_id = " +
+                             S(unread) + " ORDER BY transferencia_id";
+    const auto records = [&] {
+        std::string out;
+        db::Recordset rs(old, kept);
+        for (; !rs.EOF(); rs.MoveNext())
+            out += core::CStr(rs["trf_id"].Value()) + ":" + core::CStr(rs["valor"].Value()) + ":" +
+                   core::CStr(rs["anulado"].Value()) + " ";
+        return out;
+    };
+    const std::string before = records();
+    auto w = ShowOld(unread);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf +
+                                       core::vbCrLf + "Informe por favor o Administrador do Sistema.");
+    refuse = "FROM tbContas_Bancarias_Transferencias WHERE related_id";
+    tk::Click(w->Command4);
+    refuse.clear();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_EQ(OldText("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(unread)),
+              "70");
+    EXPECT_EQ(Held(unread), "30 40 0");
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(OldText("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
 }
 
 TEST_F(Payments, AReceiptLeftWithoutRowsHasItsPlanCleared)
