@@ -2318,6 +2318,21 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
              OldGo(row, banco, "40");
          },
          [&](long row) { ToCredit(row, "20"); }, "0 20 0", "20", ""},
+        // The move lowers the upgrade's record whole; the undo places what is left of it, the newest first.
+        {"two goes, and 20 moved to the credit while the accounting catalog cannot be reached",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [&](long row) {
+             Exec("DELETE FROM tbConfig WHERE variavel = 'FXiDatabase_db'");
+             policies::modSegurosTivaneAccess::Tivane.Reset();
+             ToCredit(row, "20");
+             Exec("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + accounting +
+                  "')");
+             policies::modSegurosTivaneAccess::Tivane.Reset();
+         },
+         "20 0 0", "20", ""},
         {"two goes, the first one's transfer no longer in the accounting catalog",
          [&](long row) {
              OldGo(row, balcao, "30");
