@@ -362,8 +362,8 @@ TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
     const std::string row = S(instalment), label = "'MONEIL: Prémio nº 2024000006";
     const auto transfer = [&](long from, long to, const char* valor, const std::string& obs) {
         return AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (data, origem_id, destino_id, valor, obs, "
-                         "system, related_id, modo_pagamento_id) VALUES ('2024-05-01', " + S(from) + ", " + S(to) +
-                         ", " + valor + ", " + obs + ", 1, " + row + ", 0)");
+                         "system, related_id, modo_pagamento_id) VALUES ('2024-05-01', " +
+                         S(from) + ", " + S(to) + ", " + valor + ", " + obs + ", 1, " + row + ", 0)");
     };
     // The row's history in the accounting catalog, oldest first.
     transfer(ombrix, caixa, "50", label + "'");
@@ -397,13 +397,14 @@ TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
          {{last, "40", false}, {0, "50", false}},
          S(go) + ":30 0:20<" + S(last)},
     };
-    ASSERT_FALSE(TivaneEmpresaID(core::Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
+    ASSERT_FALSE(
+        TivaneEmpresaID(core::Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
     for (const auto& c : cases) {
         component.Execute("DELETE FROM tbTransferencias_Documentos");
         for (const Kept& k : c.records)
             component.Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) "
-                              "VALUES (1, " + row + ", " + S(k.trf) + ", " + k.valor + ", " + (k.anulado ? "1" : "0") +
-                              ")");
+                              "VALUES (1, " +
+                              row + ", " + S(k.trf) + ", " + k.valor + ", " + (k.anulado ? "1" : "0") + ")");
         std::string goes;
         for (const Replacement& r : LumpedRecords(policies::Data.SqlServer(), 1, instalment, ombrix))
             for (const KeptGo& g : r.goes)
