@@ -10,15 +10,22 @@ export QT_QPA_PLATFORM=offscreen
 # repeat: a breach fails the run even when its case passed when run again.
 export LUMENO_WRITE_CHECK_LOG="$PWD/build/write-check.log"
 rm -f "$LUMENO_WRITE_CHECK_LOG"
-# The desktop tests under a real X server and window manager wait on that window manager's timing: a
-# case that fails once runs once more, and its first failure stays in the output.
-ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2
 
+# One pass (extra arguments choose its programs): every case runs once, and a first failure fails
+# the run. Only the desktop tests under a real X server (ctest label window_manager) wait on that
+# window manager's timing: one of them that fails runs once more, its first failure kept in the output.
+pass() {
+  local failed=0
+  ctest --test-dir build --output-on-failure -j"$(nproc)" -LE '^window_manager$' "$@" || failed=1
+  ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2 -L '^window_manager$' "$@" ||
+    failed=1
+  return "$failed"
+}
+
+pass
 # The test programs of scripts/pg-suites.txt run on PostgreSQL too.
 PG_SUITES="^($(grep -v '^#' scripts/pg-suites.txt | grep . | paste -sd'|'))\$"
-# The programs share one cluster, and its logins are the whole cluster's: a case that fails once
-# there runs once more, and its first failure stays in the output.
-LUMENO_TEST_ENGINE=postgres ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2 -L "$PG_SUITES"
+LUMENO_TEST_ENGINE=postgres pass -L "$PG_SUITES"
 if [ -s "$LUMENO_WRITE_CHECK_LOG" ]; then
   echo "Money written without its lock:"
   sort -u "$LUMENO_WRITE_CHECK_LOG"

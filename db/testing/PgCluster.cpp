@@ -112,6 +112,14 @@ std::string QuoteIdentifier(const std::string& name)
     return q + "\"";
 }
 
+// A database's name part: the server folds an unquoted name to lower case, and psql is given them so.
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 std::string Tail(const std::string& text, std::size_t n = 2000)
 {
     return text.size() <= n ? text : text.substr(text.size() - n);
@@ -440,12 +448,21 @@ void PgCluster::Admin(const std::string& sql)
 
 std::string PgCluster::CreateDatabase(const std::string& templateDb)
 {
-    // Unique also among the programs sharing the cluster. A file copy of the template costs a
-    // checkpoint, far less than the default copy through the write-ahead log.
-    const std::string name = "test_" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
-    Admin("CREATE DATABASE " + QuoteIdentifier(name) + " TEMPLATE " + QuoteIdentifier(templateDb) +
-          " STRATEGY = FILE_COPY");
-    return name;
+    // Unique also among the programs sharing the cluster: process ids come round again within a run,
+    // and a program that was killed left its databases behind, so the name carries a random part,
+    // and a name taken all the same is never this program's to drop: another is drawn. A file copy
+    // of the template costs a checkpoint, far less than the default copy through the write-ahead log.
+    for (int attempt = 1;; ++attempt) {
+        const std::string name = "test_" + std::to_string(::getpid()) + "_" + std::to_string(++databases_) + "_" +
+                                 Lower(RandomText(8));
+        try {
+            Admin("CREATE DATABASE " + QuoteIdentifier(name) + " TEMPLATE " + QuoteIdentifier(templateDb) +
+                  " STRATEGY = FILE_COPY");
+            return name;
+        } catch (const std::runtime_error& e) {
+            if (attempt == 5 || std::string(e.what()).find("already exists") == std::string::npos) throw;
+        }
+    }
 }
 
 void PgCluster::DropDatabase(const std::string& name)
@@ -566,7 +583,7 @@ const std::string& PgCluster::Template(const std::string& name, const std::funct
     }
     try {
         if (Psql("postgres", "SELECT count(*) FROM pg_database WHERE datname = '" + name + "'") == "0") {
-            const std::string building = name + "_building_" + std::to_string(::getpid());
+            const std::string building = name + "_building_" + std::to_string(::getpid()) + "_" + Lower(RandomText(8));
             Psql("postgres", "CREATE DATABASE " + QuoteIdentifier(building) + " TEMPLATE " + QuoteIdentifier(from));
             try {
                 {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -196,13 +197,23 @@ struct Read
 };
 
 // How the written rows' values of a cover's column are learned: from the statement's literals, else
-// by reading the rows it names; unknown when neither can tell.
+// by reading the rows it names; unknown (and why) when neither can tell.
 struct Learn
 {
     const Cover* cover = nullptr;
     std::vector<int> literals;
     std::vector<Read> reads;
     bool unknown = false;
+    std::string why;
+    // A later statement of its batch: the check reads before the batch runs, so what an earlier
+    // statement changed is not seen; a read of it tells nothing.
+    bool afterWrite = false;
+
+    void Unknown(const char* reason)
+    {
+        if (!unknown) why = reason;
+        unknown = true;
+    }
 };
 
 struct Facts
@@ -231,8 +242,13 @@ public:
     void Statement(const Stmt& s, std::vector<Facts>& out)
     {
         if (s.kind == SK::If || s.kind == SK::Block) {
+            // Either branch follows what came before the IF, not the other branch.
+            const bool before = written_;
             for (const auto& b : s.thenBody) Statement(*b, out);
+            const bool afterThen = written_;
+            written_ = before;
             for (const auto& b : s.elseBody) Statement(*b, out);
+            written_ = written_ || afterThen;
             return;
         }
         Facts f;
@@ -253,7 +269,10 @@ public:
         case SK::Insert:
         case SK::Update:
         case SK::Delete:
-        case SK::Truncate: Write(s, f); break;
+        case SK::Truncate:
+            Write(s, f);
+            written_ = true;
+            break;
         default: break;
         }
         if (s.query) QueryTables(*s.query, &f);
@@ -353,18 +372,29 @@ private:
     {
         Learn l;
         l.cover = &cover;
+        l.afterWrite = written_;
         if (s.kind == SK::Insert) {
             LearnInserted(s, t, l);
-            return l;
+            return Settled(l);
         }
         if (s.kind == SK::Truncate) {
-            l.unknown = true;
+            l.Unknown("a whole table emptied");
             return l;
         }
-        // A row moved to another item is that item's too.
-        for (const auto& a : s.assignments)
-            if (!a.column.empty() && Lower(a.column.back()) == cover.column && a.value && a.value->kind == EK::Literal)
+        // The engine joins a target its FROM does not name to it: the rows are not the FROM's.
+        if (!s.from.empty() && !InFrom(s)) {
+            l.Unknown("its target is not in its FROM");
+            return l;
+        }
+        // A row moved to another item is that item's too: known only when it is moved to a literal.
+        for (const auto& a : s.assignments) {
+            if (a.column.empty() || Lower(a.column.back()) != cover.column || !a.value) continue;
+            if (a.value->kind == EK::Literal)
                 l.literals.push_back(a.value->literal);
+            else if (a.value->kind != EK::Null)
+                l.Unknown("a row moved by an expression or a subquery");
+        }
+        if (l.unknown) return l;
         // The rows the WHERE names by the column itself, else the rows it names, read.
         std::vector<KeyRef> keys;
         if (s.where) Keys(*s.where, keys, true);
@@ -374,13 +404,38 @@ private:
                 l.literals.push_back(k.literal);
                 named = true;
             }
-        if (named) return l;
+        if (named) return Settled(l);
         Read read;
         if (!RowsRead(s, t, cover, read.sql))
-            l.unknown = true;
+            l.Unknown("its rows cannot be read back (a variable, a parameter or TOP)");
         else
             l.reads.push_back(std::move(read));
+        return Settled(l);
+    }
+
+    // A later statement of a batch whose rows are learned by a read (of its rows, or of the row its
+    // cover goes through) cannot be told.
+    static Learn Settled(Learn l)
+    {
+        if (!l.unknown && l.afterWrite && (!l.reads.empty() || (l.cover->via && !l.literals.empty())))
+            l.Unknown("a later statement of a batch, judged by the rows as they stood before it");
         return l;
+    }
+
+    // Whether the statement's target is one of its FROM's tables, by name or alias.
+    static bool InFrom(const Stmt& s)
+    {
+        if (s.target.empty()) return false;
+        const std::string target = Lower(s.target.back());
+        std::function<bool(const TableSource&)> names = [&](const TableSource& src) {
+            switch (src.kind) {
+            case TableSource::Named: return Lower(src.alias) == target || (src.alias.empty() && Lower(src.Name()) == target);
+            case TableSource::Join: return (src.left && names(*src.left)) || (src.right && names(*src.right));
+            case TableSource::Derived: return Lower(src.alias) == target;
+            }
+            return false;
+        };
+        return std::any_of(s.from.begin(), s.from.end(), [&](const auto& src) { return src && names(*src); });
     }
 
     // SELECT DISTINCT column FROM the statement's rows WHERE its condition.
@@ -431,7 +486,7 @@ private:
         for (std::size_t i = 0; i < s.columns.size(); ++i)
             if (Lower(s.columns[i]) == l.cover->column) column = i;
         if (s.columns.empty()) {
-            l.unknown = true;
+            l.Unknown("an INSERT without a column list");
             return;
         }
         if (column == s.columns.size()) return; // not written: null
@@ -447,7 +502,7 @@ private:
             Read read;
             read.column = column;
             if (!Append(read.sql, t, std::min(at + 1, end), end) || read.sql.empty())
-                l.unknown = true;
+                l.Unknown("its rows cannot be read back (a variable, a parameter or TOP)");
             else
                 l.reads.push_back(std::move(read));
             return;
@@ -481,7 +536,7 @@ private:
         Read read;
         read.sql.push_back({"SELECT"});
         if (to <= from || !Append(read.sql, t, from, to))
-            l.unknown = true;
+            l.Unknown("its rows cannot be read back (a variable, a parameter or TOP)");
         else
             l.reads.push_back(std::move(read));
     }
@@ -567,6 +622,7 @@ private:
 
     const db::tsql::TokenList& tokens_;
     std::set<std::string> tables_;
+    bool written_ = false; // an earlier statement of the batch writes
 };
 
 std::shared_ptr<const Analysis> Analyse(const std::string& shape, std::string_view text)
@@ -890,18 +946,24 @@ private:
         }
     }
 
-    // The items a write touches: the ids learned, and whether some rows could not be told.
+    // The items a write touches: the ids learned, and whether (and why) some rows could not be told.
     struct Touched
     {
         Item item;
         std::set<std::string> ids;
         bool unknown = false;
+        std::string why;
+        bool afterWrite = false; // a later statement of its batch: no read of the check tells its rows
     };
 
     Touched Learned(const Learn& l, const db::tsql::TokenList& literals, std::string_view text)
     {
         std::vector<std::string> values;
-        bool unknown = l.unknown;
+        bool unknown = false;
+        if (l.unknown) {
+            Touched t{l.cover->item, {}, true, l.why};
+            return t;
+        }
         for (int literal : l.literals) values.push_back(LiteralText(literals, literal));
         for (const Read& read : l.reads) {
             std::string sql;
@@ -916,17 +978,21 @@ private:
             }
             if (!Column(sql, read.column, values)) unknown = true;
         }
-        return Resolve(*l.cover, values, unknown);
+        Touched t = Resolve(*l.cover, values, unknown);
+        t.afterWrite = l.afterWrite;
+        return t;
     }
 
     // The cover's items named by these values of its column (null values name none).
     Touched Resolve(const Cover& cover, const std::vector<std::string>& values, bool unknown)
     {
-        Touched t{cover.item, {}, unknown};
+        Touched t{cover.item, {}, unknown, unknown ? "the check's read of them was refused" : ""};
         std::string list;
         for (const auto& v : values) {
             if (v.empty()) continue;
-            if (v.find_first_not_of("0123456789") != std::string::npos) {
+            // 2.0 or '02' may name the row the lock "… 2" names, or not: the check does not guess.
+            if (v.find_first_not_of("0123456789") != std::string::npos || (v.size() > 1 && v[0] == '0')) {
+                if (!t.unknown) t.why = "an id written '" + v + "', not as a whole number";
                 t.unknown = true;
                 continue;
             }
@@ -939,8 +1005,10 @@ private:
             std::vector<std::string> ids;
             if (!Column(std::string("SELECT DISTINCT ") + cover.viaColumn + " FROM " + cover.via + " WHERE " +
                             cover.viaKey + " IN (" + list + ")",
-                        0, ids))
+                        0, ids)) {
+                if (!t.unknown) t.why = "the check's read of them was refused";
                 t.unknown = true;
+            }
             for (auto& id : ids)
                 if (!id.empty()) t.ids.insert(std::move(id));
         }
@@ -1059,7 +1127,9 @@ private:
     // Whether the unit holds the guard that covers the item: for a receipt its lock (a locking read
     // of its row keeps out no writer that takes only the lock); for a term its lock, its contract's
     // or its row's locking read; for a contract its lock; for a client's contact row its locking read.
-    bool Holds(Item item, const std::string& id)
+    // readable: whether the check may read the term's contract (not for a later statement of a
+    // batch, whose term may have changed contract before it); *unread tells that it would have to.
+    bool Holds(Item item, const std::string& id, bool readable, bool* unread)
     {
         const auto names = [&](const Guard& g, const char* column) {
             return std::any_of(g.keys.begin(), g.keys.end(), [&](const auto& k) { return k.first == column && k.second == id; });
@@ -1083,6 +1153,10 @@ private:
             }
         }
         if (!contractLock) return false;
+        if (!readable) {
+            *unread = true;
+            return false;
+        }
         std::vector<std::string> contract;
         // A term that names no contract is its own.
         Column("SELECT ISNULL(apolice_main_id, apolice_id) FROM tbClientes_Rarireze WHERE apolice_id = " + id, 0, contract);
@@ -1091,20 +1165,6 @@ private:
                             [&](const Guard& g) { return g.lock == "apolice_main_id " + m; }))
                 return true;
         return false;
-    }
-    // Whether the unit holds any guard of the item's kind (for rows the check cannot tell).
-    bool HoldsAny(Item item) const
-    {
-        return std::any_of(unit_.guards.begin(), unit_.guards.end(), [&](const Guard& g) {
-            const auto starts = [&](const char* prefix) { return g.lock.rfind(prefix, 0) == 0; };
-            switch (item) {
-            case Item::Receipt: return starts("recibo_id ");
-            case Item::Term: return starts("apolice_id ") || starts("apolice_main_id ") || g.table == TermTable;
-            case Item::Contract: return starts("apolice_main_id ");
-            case Item::Contact: return g.table == ContactTable;
-            }
-            return false;
-        });
     }
     static std::string ItemName(Item item)
     {
@@ -1136,16 +1196,24 @@ private:
         } else if (!unit_.guardedAtMoney) {
             reason = "no write lock or locking read before the unit's first statement on a money table";
         } else {
+            // Rows the check cannot tell are a breach whatever the unit holds: only an entry of
+            // write-exemptions.txt, with its reason, lets such a write by.
+            const auto untold = [&](const Touched& t, const std::string& why) {
+                return "the written rows' " + ItemName(t.item) + " cannot be told (" + why +
+                       "): write it so that they can, or name it in write-exemptions.txt with its reason";
+            };
             for (const auto& t : touched) {
-                if (t.unknown && !HoldsAny(t.item)) {
-                    reason = "the written rows' " + ItemName(t.item) + " cannot be told and the unit holds no guard of one";
+                if (t.unknown) {
+                    reason = untold(t, t.why);
                     break;
                 }
-                for (const auto& id : t.ids)
-                    if (!Holds(t.item, id)) {
-                        reason = ItemName(t.item) + " " + id + " written without " + GuardName(t.item, id);
-                        break;
-                    }
+                for (const auto& id : t.ids) {
+                    bool unread = false;
+                    if (Holds(t.item, id, !t.afterWrite, &unread)) continue;
+                    reason = unread ? untold(t, "a later statement of a batch, whose term's contract may have changed before it")
+                                    : ItemName(t.item) + " " + id + " written without " + GuardName(t.item, id);
+                    break;
+                }
                 if (!reason.empty()) break;
             }
         }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,6 +35,25 @@ const char* const kChildReport = "LUMENO_PG_CLUSTER_CHILD_REPORT";
     if (!pg) ::_exit(3);
     std::ofstream(report) << pg->Folder() << "\n";
     for (;;) ::pause();
+}();
+
+// Started again with this variable set, the program attaches to the cluster $LUMENO_TEST_PG_CLUSTER
+// describes, takes a database there, writes its process id and the database's name to the named file
+// and ends without dropping it, as a program killed in its test does.
+const char* const kDatabaseChildReport = "LUMENO_PG_DATABASE_CHILD_REPORT";
+
+[[maybe_unused]] const bool databaseChildRole = [] {
+    const char* report = std::getenv(kDatabaseChildReport);
+    if (!report) return false;
+    try {
+        PgCluster* pg = PgCluster::Instance();
+        if (!pg || !pg->Attached()) ::_exit(3);
+        const std::string name = pg->CreateDatabase();
+        std::ofstream(report) << ::getpid() << "\n" << name << "\n";
+    } catch (const std::exception& e) {
+        std::ofstream(report) << "failed\n" << e.what() << "\n";
+    }
+    ::_exit(0);
 }();
 
 bool Exists(const std::string& path)
@@ -161,4 +182,51 @@ TEST(PgCluster, KilledProgramLeavesNothingBehind)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(Within(30, [&] { return !Exists(folder) && !Running(postmaster); }))
         << folder << " or the server " << postmaster << " is still there";
+}
+
+// Process ids come round again within a run, and a killed program leaves its databases behind: two
+// programs of the same process id (each the first of its own process namespace) sharing the cluster
+// get databases of their own, and the second leaves the first's alone.
+TEST(PgCluster, TwoProgramsOfTheSameProcessIdGetDifferentDatabases)
+{
+    PgCluster* pg = PgCluster::Instance();
+    if (!pg) GTEST_SKIP() << PgCluster::MissingReason();
+    // A process namespace of its own, where the program is process 1.
+    std::string unshare;
+    for (const char* u : {"unshare --pid --fork", "unshare --user --map-root-user --pid --fork"})
+        if (unshare.empty() && std::system((std::string(u) + " true >/dev/null 2>&1").c_str()) == 0) unshare = u;
+    if (unshare.empty()) GTEST_SKIP() << "no process namespace can be made here (unshare)";
+
+    char described[] = "/tmp/lumeno-pg-cluster-XXXXXX";
+    const int fd = ::mkstemp(described);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::ofstream(described) << pg->Folder() << "\n" << pg->Port() << "\n" << pg->User() << "\n" << pg->Password() << "\n";
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = 0;
+
+    std::vector<std::pair<std::string, std::string>> taken; // process id, database
+    for (int program = 1; program <= 2; ++program) {
+        const std::string report = std::string(described) + "-" + std::to_string(program);
+        const std::string command = "LUMENO_TEST_PG_CLUSTER='" + std::string(described) + "' " + kDatabaseChildReport +
+                                    "='" + report + "' " + unshare + " '" + self + "' --gtest_filter=-* >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::istringstream lines(ReadAll(report));
+        ::unlink(report.c_str());
+        std::string pid, name;
+        std::getline(lines, pid);
+        std::getline(lines, name);
+        ASSERT_NE(pid, "failed") << "program " << program << ": " << name;
+        ASSERT_FALSE(name.empty()) << "program " << program << " took no database";
+        taken.emplace_back(pid, name);
+    }
+    ::unlink(described);
+    EXPECT_EQ(taken[0].first, taken[1].first) << "the two programs were not given the same process id";
+    EXPECT_NE(taken[0].second, taken[1].second);
+    for (const auto& [pid, name] : taken) {
+        EXPECT_EQ(pg->Psql("postgres", "SELECT count(*) FROM pg_database WHERE datname = '" + name + "'"), "1") << name;
+        pg->DropDatabase(name);
+    }
 }

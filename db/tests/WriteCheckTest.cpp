@@ -71,7 +71,8 @@ protected:
                 EXPECT_TRUE(breaches.empty()) << c.what << ": " << (breaches.empty() ? "" : breaches[0].Line());
                 continue;
             }
-            ASSERT_FALSE(breaches.empty()) << c.what;
+            EXPECT_FALSE(breaches.empty()) << c.what;
+            if (breaches.empty()) continue;
             EXPECT_NE(breaches[0].reason.find(c.reason), std::string::npos) << c.what << ": " << breaches[0].reason;
         }
     }
@@ -174,6 +175,68 @@ TEST_F(WriteCheckTest, EachWrittenRowNeedsTheGuardOfItsOwnReceiptTermContractOrC
         {"a term's premium after its row's locking read", {"SELECT apolice_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " + S(term), premium}, ""},
         {"a contract's agents under its term's lock", {Lock("Apolice_ID " + S(term)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, "contract " + S(contract) + " written without"},
         {"a contract's agents under its lock", {Lock("Apolice_Main_ID " + S(contract)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, ""},
+    });
+}
+
+// Rows the check cannot work out are a breach whatever locks the unit holds, even those of every
+// row the statement really writes: only write-exemptions.txt lets such a write by.
+TEST_F(WriteCheckTest, AWriteWhoseRowsTheCheckCannotTellIsABreachUnderAnyLock)
+{
+    const std::string R = S(receipt), O = S(other), I = S(instalment);
+    const std::vector<std::string> both = {Lock("Recibo_ID " + R), Lock("Recibo_ID " + O)};
+    const auto with = [&](const std::string& statement) {
+        std::vector<std::string> all = both;
+        all.push_back(statement);
+        return all;
+    };
+    const std::string untold = "cannot be told";
+    Judge({
+        {"an UPDATE ... FROM whose target is not in its FROM",
+         with("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 FROM tbClientes_Rarireze_Recibos r WHERE "
+              "r.recibo_id = tbClientes_Rarireze_Recibos_Pagamentos.recibo_id AND r.recibo_no = 'R1'"),
+         "its target is not in its FROM"},
+        {"an UPDATE ... FROM whose target is its FROM's alias",
+         with("UPDATE p SET pago = 0 FROM tbClientes_Rarireze_Recibos_Pagamentos p JOIN tbClientes_Rarireze_Recibos r "
+              "ON r.recibo_id = p.recibo_id WHERE r.recibo_no = 'R1'"),
+         ""},
+        {"an id written 2.0", with("UPDATE tbClientes_Rarireze_Recibos SET premio_total = 1 WHERE recibo_id = " + R + ".0"),
+         "not as a whole number"},
+        {"an instalment moved to O + 0",
+         with("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET recibo_id = " + O + " + 0 WHERE p_pagamento_id = " + I),
+         "moved by an expression"},
+        {"an instalment moved by a subquery",
+         with("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET recibo_id = (SELECT recibo_id FROM "
+              "tbClientes_Rarireze_Recibos WHERE recibo_no = 'R2') WHERE p_pagamento_id = " + I),
+         "moved by an expression"},
+        {"an instalment moved to O", with("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET recibo_id = " + O +
+                                          " WHERE p_pagamento_id = " + I),
+         ""},
+        // The first statement marks the rows the second deletes: read before the batch, they are none.
+        {"a two-statement batch",
+         with("UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x' WHERE recibo_id = " + O +
+              "\nDELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id IN (SELECT recibo_id FROM "
+              "tbClientes_Rarireze_Recibos WHERE motivo = 'x')"),
+         "a later statement of a batch"},
+        {"a two-statement batch naming its rows by their ids",
+         with("UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x' WHERE recibo_id = " + R +
+              "\nUPDATE tbClientes_Rarireze_Recibos SET premio_total = 1 WHERE recibo_id = " + R),
+         ""},
+        {"either branch of an IF after no write",
+         with("IF EXISTS (SELECT 1 FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + R +
+              ") UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 1 WHERE p_pagamento_id = " + I +
+              " ELSE DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + I),
+         ""},
+        {"a credit naming an instalment after a write of its batch",
+         {Lock("Recibo_ID " + R), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7",
+          "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 WHERE recibo_id = " + R +
+              "\nINSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito, p_pagamento_id) "
+              "VALUES (7, " + R + ", 2, 1, 0, " + I + ")"},
+         untold},
+        {"a term's premium under its contract's lock after a write of its batch",
+         {Lock("Apolice_Main_ID " + S(contract)),
+          "UPDATE tbClientes_Rarireze SET motivo_reprovacao = 'x' WHERE apolice_id = " + S(term) +
+              "\nUPDATE tbClientes_Rarireze SET premio_total = 1 WHERE apolice_id = " + S(term)},
+         untold},
     });
 }
 

@@ -342,43 +342,55 @@ struct KeyAnswer
     bool done = false;
 };
 
-// Watches for the message (found() is true once it shows, active() once it has the focus), then
-// presses Return as the user does; a message that stays, or is never seen, is given the focus (when
-// seen) and Return again, so that the test goes on.
-void AnswerWithReturn(Soon& soon, std::function<bool()> found, std::function<bool()> active,
-                      std::function<void()> giveFocus, KeyAnswer& answer)
+// The message the program shows modal now, by its own window, once the window manager manages it;
+// empty before (or when the modal window is `other`).
+std::string ModalOnScreen(const std::string& other = {})
+{
+    const std::string id = tk::ModalWindowId();
+    if (id.empty() || id == other) return {};
+    const auto managed = Stacking();
+    return std::find(managed.begin(), managed.end(), id) != managed.end() ? id : std::string();
+}
+
+// Watches for the message (found() gives its window once it shows), then presses Return as the user
+// does; nothing is pressed before it is found. A message that stays is given the focus and Return
+// again, so that the test goes on; one never seen ends the watch.
+void AnswerWithReturn(Soon& soon, std::function<std::string()> found, KeyAnswer& answer)
 {
     int ticks = 0;
     bool pressed = false;
+    std::string box;
     soon.Until(50, [=, &answer]() mutable {
         ++ticks;
         if (!answer.shown) {
-            if (found()) {
-                answer.shown = true;
-                ticks = 0;
-            } else {
-                if (ticks % 100 == 0) Xdo("key Return");
-                return ticks > 400 && (answer.done = true);
-            }
+            box = found();
+            if (box.empty()) return ticks > 240 && (answer.done = true);
+            answer.shown = true;
+            ticks = 0;
         }
+        const bool active = [&] {
+            std::string id;
+            RunX("xdotool getactivewindow", &id);
+            return id.substr(0, id.find('\n')) == box;
+        }();
         if (!pressed) {
             // The window manager has a moment to map it and give it the focus.
-            if (!active() && ticks < 30) return false;
-            answer.activeWhenShown = active();
+            if (!active && ticks < 30) return false;
+            answer.activeWhenShown = active;
             Xdo("key Return");
             pressed = true;
             ticks = 0;
             return false;
         }
-        if (!found()) {
+        if (found() != box) {
             answer.closedByReturn = ticks < 30;
             return answer.done = true;
         }
         if (ticks % 30 == 0) {
-            giveFocus();
+            Xdo("windowactivate --sync " + box);
             Xdo("key Return");
         }
-        return ticks > 400 && (answer.done = true);
+        return ticks > 90 && (answer.done = true);
     });
 }
 
@@ -404,29 +416,17 @@ protected:
 TEST_F(DemoRestrictedWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeTheFocusAndAnswerReturn)
 {
     {
-        const std::string title = "Sistema de Segurança";
-        // The box's X window, by the start of its title.
-        const auto box = [] {
-            std::string ids;
-            RunX("xdotool search --onlyvisible --name '^Sistema de Seguran'", &ids);
-            return ids.substr(0, ids.find('\n'));
-        };
-        KeyAnswer answer;
-        Soon soon;
-        AnswerWithReturn(
-            soon, [&] { return !box().empty(); },
-            [&] {
-                const std::string id = box();
-                return !id.empty() && id == Active();
-            },
-            [&] { Xdo("windowactivate --sync " + box()); }, answer);
         // The desktop's commands answer once it is connected; the user chooses it from the keyboard.
         ui::Menu* import = demo->Window().CommandMenu("mnImportarRecibos");
         ASSERT_TRUE(tk::ProcessEventsUntil([&] { return import->Enabled(); }, 15000));
         std::string desktopId;
         ASSERT_TRUE(Shown("frmLumeno", desktopId));
+        KeyAnswer answer;
+        Soon soon;
+        AnswerWithReturn(soon, [] { return ModalOnScreen(); }, answer);
         EXPECT_TRUE(Act([&] { return Xdo("windowactivate --sync " + desktopId) && Xdo("key --delay 300 alt+a i"); }));
         EXPECT_TRUE(tk::ProcessEventsUntil([&] { return answer.done; }, 30000));
+        const std::string title = "Sistema de Segurança";
         EXPECT_TRUE(answer.shown) << title;
         EXPECT_TRUE(answer.activeWhenShown) << title;
         EXPECT_TRUE(answer.closedByReturn) << title;
@@ -448,25 +448,10 @@ TEST_F(DemoRestrictedWindowManager, TheRefusalAndTheLetterPreviewsMessageTakeThe
     std::string lettersId;
     ui::Form* letters = Shown("frmImpressoes", lettersId);
     ASSERT_TRUE(letters);
-    // The message carries the letters window's title: it is the other shown window of that title.
-    const std::string title = letters->Caption();
-    const auto message = [&] {
-        std::string ids;
-        RunX("xdotool search --onlyvisible --name '^" + title + "$'", &ids);
-        std::istringstream lines(ids);
-        for (std::string id; std::getline(lines, id);)
-            if (!id.empty() && id != lettersId) return id;
-        return std::string();
-    };
+    // The message is the modal window shown once the letters window goes.
     KeyAnswer answer;
     Soon soon;
-    AnswerWithReturn(
-        soon, [&] { return !message().empty(); },
-        [&] {
-            const std::string id = message();
-            return !id.empty() && id == Active();
-        },
-        [&] { Xdo("windowactivate --sync " + message()); }, answer);
+    AnswerWithReturn(soon, [&] { return ModalOnScreen(lettersId); }, answer);
     // "Visualizar" clicked as the user does.
     auto& bar = Control<ui::Toolbar>(*letters, "Toolbar2");
     const ui::ToolbarButton& preview = bar.Buttons()("btVisualizar");

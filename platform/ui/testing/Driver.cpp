@@ -304,4 +304,11 @@ bool SaveScreenScreenshot(const std::string& path)
     return !shot.isNull() && shot.save(info.absoluteFilePath(), "PNG");
 }
 
+std::string ModalWindowId()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return {};
+    return std::to_string(modal->winId());
+}
+
 } // namespace ui::testkit

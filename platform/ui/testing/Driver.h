@@ -71,5 +71,8 @@ bool SaveScreenshot(Form& form, const std::string& path);
 // Takes the whole screen as the window system shows it (frames and other windows included) to a
 // PNG file; false when it could not be taken or written.
 bool SaveScreenScreenshot(const std::string& path);
+// The window system's id (in decimal, as the X tools print it) of the shown window that is modal
+// now, the innermost: a message box or a form shown modal; empty when none is.
+std::string ModalWindowId();
 
 } // namespace ui::testkit
