@@ -606,6 +606,7 @@ TEST(Migrations, TheRecoverysReversalsOfAKeyNameTheTransferEachUndoes)
     const long typed = transfer(1, 2, "20", label, "'k2'");
     const long firstUndo = transfer(2, 1, "73.4", label, "'k1'");
     const long cashUndo = transfer(3, 1, "30", label, "'k1'");
+    const long secondUndo = transfer(2, 1, "73.4", label, "'k1'");
     const long otherKey = transfer(2, 1, "20", label, "'k3'");
     const long unkeyed = transfer(2, 1, "73.4", label, "NULL");
     ASSERT_EQ(dbschema::ApplyMigrations(cn, the), int(the.size()));
@@ -620,6 +621,7 @@ TEST(Migrations, TheRecoverysReversalsOfAKeyNameTheTransferEachUndoes)
                                                   {typed, "Null"},
                                                   {firstUndo, names(bank)},
                                                   {cashUndo, names(cash)},
+                                                  {secondUndo, names(bankAgain)},
                                                   {otherKey, "Null"},
                                                   {unkeyed, "Null"}}));
 }

@@ -399,8 +399,8 @@ TEST_F(Killed, AKilledPaymentIsUndoneWhateverItsClientsNameOrItsDocumentsNumber)
             tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
             db::Recordset rs(tivane::Tivane.cnTivane, "SELECT obs FROM tbContas_Bancarias_Transferencias WHERE "
                                                       "anula_trf_id IS NOT NULL ORDER BY trf_id DESC");
-            ASSERT_FALSE(rs.EOF());
-            const std::string obs = core::CStr(rs["obs"].Value());
+            EXPECT_FALSE(rs.EOF()) << "a reversal written";
+            const std::string obs = rs.EOF() ? std::string() : core::CStr(rs["obs"].Value());
             const std::string ending = ": Recibo de prémio nº R'1 (Doc: (Anulação sem efeito))";
             EXPECT_EQ(obs.substr(obs.size() - std::min(obs.size(), ending.size())), ending) << obs;
             const auto chars = std::count_if(obs.begin(), obs.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
