@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "policies/accounting/LumpedGoes.h"
 #include "policies/host/Data.h"
 #include "policies/ledger/modFechos.h"
 
@@ -680,26 +681,31 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
     return r;
 }
 
-// A transfer of a source row recorded one by one and not reversed yet; trf 0 for money the upgrade
-// found paid before the goes were kept, whose transfer it could not name.
+// A transfer of a source row recorded one by one and not reversed yet; trf 0 for money whose transfer
+// is not known (found by an upgrade, or by the goes of one record placed on its transfers), which goes
+// back from the account of the transfer anterior.
 struct Recorded
 {
     long key = 0, trf = 0;
     Currency valor;
+    long anterior = 0;
 };
 
 // The newest go first, the money of unknown transfer last: what is taken off the goes or undone
-// leaves the latest money first, and the oldest is what is left.
+// leaves the latest money first, and the oldest is what is left. The transfers' own order: the goes
+// put in place of an upgrade's record are kept after the goes paid since.
 std::vector<Recorded> RecordedTransfers(db::Connection& cn, long Tipo, long Related_ID)
 {
     std::vector<Recorded> out;
-    db::Recordset rs(
-        cn, "SELECT transferencia_id, trf_id, valor FROM tbTransferencias_Documentos WHERE tipo = " + Number(Tipo) +
-                " AND related_id = " + Number(Related_ID) + " AND anulado = 0 ORDER BY transferencia_id DESC");
+    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor, trf_id_anterior FROM tbTransferencias_Documentos "
+                         "WHERE tipo = " +
+                             Number(Tipo) + " AND related_id = " + Number(Related_ID) +
+                             " AND anulado = 0 ORDER BY trf_id DESC, transferencia_id DESC");
     for (; !rs.EOF(); rs.MoveNext()) {
         const Variant valor = rs["valor"].Value();
         out.push_back({LongOr0(rs["transferencia_id"].Value()), LongOr0(rs["trf_id"].Value()),
-                       valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor)});
+                       valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor),
+                       LongOr0(rs["trf_id_anterior"].Value())});
     }
     std::stable_partition(out.begin(), out.end(), [](const Recorded& r) { return r.trf != 0; });
     return out;
@@ -718,15 +724,22 @@ std::string AccountName(long conta)
 
 // The undo of a payment made in goes: each recorded transfer goes back to the account it reached,
 // the newest first, until Valor is returned (the part of the payment kept as the client's credit stays
-// where it was paid); every one of them is marked reversed. Money paid before the goes were kept,
-// whose transfer is not known, goes back by the rule of a single transfer, from the account of the
-// row's transfer as it stood before this undo, and notice says so. Runs in the caller's transaction,
-// after its writes. done receives each reversal written; the message says why one was not.
-std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& recorded, std::vector<Outcome>& done,
+// where it was paid); every one of them is marked reversed. A record of the upgrade that stands for
+// several goes is first replaced by them (LumpedRecords). Money whose transfer is not known goes back
+// by the rule of a single transfer, from the account of the transfer the row named when that money
+// was kept (else the row's transfer as it stood before this undo), and notice says so. Runs in the
+// caller's transaction, after its writes. done receives each reversal written; the message says why
+// one was not.
+std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded, std::vector<Outcome>& done,
                         std::string& notice)
 {
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return LinkFailure();
     const long brokerage = OmbrixAccount();
+    if (const std::vector<Replacement> lumped = LumpedRecords(Data.SqlServer(), t.Tipo, t.Related_ID, brokerage);
+        !lumped.empty()) {
+        ReplaceLumped(Data.SqlServer(), t.Tipo, t.Related_ID, lumped);
+        recorded = RecordedTransfers(t.Tipo, t.Related_ID);
+    }
     const long mode = ReversalMode();
     long rowTransfer = 0;
     if (const char* stored = Kind(t.Tipo).stored) {
@@ -739,7 +752,8 @@ std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& r
                                  Number(r.key));
         const Currency amount = r.valor < rest ? r.valor : rest;
         if (!(amount > Currency())) continue;
-        long account = TransferAccount(r.trf != 0 ? r.trf : rowTransfer, t.Tipo == 1, brokerage);
+        const long named = r.trf != 0 ? r.trf : r.anterior;
+        long account = TransferAccount(named != 0 ? named : rowTransfer, t.Tipo == 1, brokerage);
         if (account == 0) account = UserAccount();
         if (account == 0) account = AnyAccount();
         if (account == 0) return NoAccount;
@@ -748,9 +762,10 @@ std::string ReverseEach(const PaymentTransfer& t, const std::vector<Recorded>& r
         if (!o.message.empty()) return o.message;
         if (o.trf_id != 0) done.push_back(std::move(o));
         if (r.trf == 0)
-            notice = "Parte deste pagamento (" + core::Format(Variant(amount), "#,##0.00") +
-                     ") foi registada antes da actualização e foi devolvida da conta " + AccountName(account) +
-                     "; confirme no Tivane.";
+            notice += std::string(notice.empty() ? "" : "\n\r\n\r") + "Parte deste pagamento (" +
+                      core::Format(Variant(amount), "#,##0.00") +
+                      ") foi registada antes da actualização e foi devolvida da conta " + AccountName(account) +
+                      "; confirme no Tivane.";
         rest -= amount;
     }
     return {};
@@ -837,6 +852,27 @@ Currency TransfersToReverse(long Tipo, long Related_ID)
 
 void TakeOffRecorded(db::Connection& cn, long Tipo, long Related_ID, Currency amount)
 {
+    // A record of the upgrade that stands for several goes is replaced by them first, so that the
+    // money leaves the go it was paid in; without the accounting database it is lowered whole, and
+    // the undo places what is left of it.
+    std::vector<Replacement> lumped;
+    const std::vector<Recorded> recorded = RecordedTransfers(cn, Tipo, Related_ID);
+    if (std::any_of(recorded.begin(), recorded.end(), [](const Recorded& r) { return r.trf != 0; })) {
+        const bool open = Tivane.cnTivane.State() == db::adStateOpen;
+        try {
+            if (!OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty())
+                lumped = LumpedRecords(cn, Tipo, Related_ID, OmbrixAccount());
+        } catch (...) {
+            lumped.clear();
+        }
+        if (!open) {
+            try {
+                CloseIfOpen(Tivane.cnTivane);
+            } catch (...) {
+            }
+        }
+        ReplaceLumped(cn, Tipo, Related_ID, lumped);
+    }
     Currency rest = amount;
     for (const Recorded& r : RecordedTransfers(cn, Tipo, Related_ID)) {
         if (!(rest > Currency())) break;

@@ -78,6 +78,8 @@ core::Currency TransfersToReverse(long Tipo, long Related_ID);
 
 // Money that leaves a paid source row for the client's credit leaves the transfers kept for it too,
 // the newest first, inside the caller's transaction: its undo then reverses only what each still holds.
+// A record of the upgrade that stands for several goes is first replaced by them when the accounting
+// database answers; otherwise it is lowered whole, and the undo replaces what is left of it.
 void TakeOffRecorded(db::Connection& cn, long Tipo, long Related_ID, core::Currency amount);
 
 // One payment's transfer, as RecordPayment writes it: a payment (TivaneTransferencia with Sentido 1)

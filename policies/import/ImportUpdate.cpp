@@ -95,24 +95,55 @@ bool Given(Currency c) { return c != Currency() && c != Currency(-1); }
 
 const char* Order = " ORDER BY data_inicio DESC, nvigor, tipo_id DESC, apolice_id";
 
-// Step 5: the term the receipt's period lies in, renewing beyond the last one; 0 when none. Run under
-// the contract's lock: another receipt of the contract renewing it for this period at the same time
-// lands this one on its term.
-long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
+// The terms whose premiums follow the receipt, each locked once, in id order: a renewal's new term
+// has a higher id than every term before it, so that locking it as soon as it exists keeps the order.
+class TermLocks
+{
+public:
+    explicit TermLocks(ImportFrame& f) : f_(f) {}
+    void Take(std::set<long> terms)
+    {
+        terms.erase(0);
+        for (const long term : terms)
+            if (held_.insert(term).second) f_.BeginAsWriter(TermPremiumsLock(term));
+    }
+    // Inside a renewal, in the import's open transaction.
+    void TakeNew(long term)
+    {
+        if (held_.insert(term).second) HoldUntilEnd(Data.SqlServer(), TermPremiumsLock(term));
+    }
+
+private:
+    ImportFrame& f_;
+    std::set<long> held_;
+};
+
+// Where step 5 puts the receipt; after a renewal, the term renewed first, whose advance receipts
+// are left for the import to move once their locks can be taken.
+struct Target
+{
+    long term = 0, renewedFrom = 0;
+};
+
+// Step 5: the term of the receipt's insurer and client its period lies in, renewing beyond the last
+// one; 0 when none. Run under the contract's lock: another receipt of the contract renewing it for
+// this period at the same time lands this one on its term. Before a renewal, the terms already
+// written (with the one renewed) are locked; each new term as soon as its row exists.
+Target TargetTerm(ImportFrame& f, ReciboData& r, long contacto, const std::set<long>& written, TermLocks& locks)
 {
     const double DI = r.Data_Inicio.Serial(), DF = r.Data_Fim.Serial();
-    // The term holding the period's end, as a new receipt of the same period gets: a renewal made
-    // ahead of the term's end takes no receipt of the term it follows.
-    {
-        const std::string F = Date(r.Data_Fim);
-        db::Recordset rs =
-            Lookup(f, "SELECT max(apolice_id) as apolice_id FROM tbClientes_Rarireze WHERE data_inicio <= " + F +
-                          " AND data_termo >= " + F + " AND apolice_main_id = " + Id(r.Apolice_Main_ID));
-        const long holding = rs.EOF() ? 0 : LongOf(rs["apolice_id"].Value());
-        if (holding != 0) return holding;
-    }
     const std::string same = " FROM tbClientes_Rarireze WHERE seguradora_id = " + Id(r.Seguradora_ID) +
                              " AND contacto_id = " + Id(contacto) + " AND apolice_main_id = " + Id(r.Apolice_Main_ID);
+    // The term holding the period's end, as a new receipt of the same period gets: a renewal made
+    // ahead of the term's end takes no receipt of the term it follows. Only the insurer's and the
+    // client's: a copy made by a change of insurer or holder holds the same period.
+    {
+        const std::string F = Date(r.Data_Fim);
+        db::Recordset rs = Lookup(f, "SELECT max(apolice_id) as apolice_id" + same + " AND data_inicio <= " + F +
+                                         " AND data_termo >= " + F);
+        const long holding = rs.EOF() ? 0 : LongOf(rs["apolice_id"].Value());
+        if (holding != 0) return {holding};
+    }
     {
         db::Recordset rs = Lookup(f, "SELECT apolice_id, data_inicio, data_termo" + same + " AND data_inicio >= " +
                                          Date(DateTime(DI - 367)) + Order);
@@ -121,40 +152,47 @@ long TargetTerm(ImportFrame& f, ReciboData& r, long contacto)
         if (!rs.EOF() && !endsBefore) {
             for (; !rs.EOF(); rs.MoveNext()) {
                 const Variant inicio = rs["data_inicio"].Value();
-                if (!inicio.IsNull() && core::CDate(inicio).Serial() <= DI + 363) return LongOf(rs["apolice_id"].Value());
+                if (!inicio.IsNull() && core::CDate(inicio).Serial() <= DI + 363)
+                    return {LongOf(rs["apolice_id"].Value())};
             }
-            return 0;
+            return {};
         }
     }
     long last = 0;
     double end = 0;
     {
         db::Recordset rs = Lookup(f, "SELECT TOP 1 apolice_id, data_inicio, data_termo" + same + Order);
-        if (rs.EOF()) return 0;
+        if (rs.EOF()) return {};
         last = LongOf(rs["apolice_id"].Value());
         const Variant termo = rs["data_termo"].Value();
         end = termo.IsNull() ? 0 : core::CDate(termo).Serial();
     }
-    if (end < DF) {
-        // A mistyped year would otherwise renew the policy for decades.
-        const Variant now = modCode::GetServerDate();
-        if (!now.IsDate()) f.Fail();
-        if (DF > now.DateValue().Serial() + 1440)
-            f.Refuse("A Data Fim do recibo é inválida: " + core::Format(Variant(r.Data_Fim), "dd-mm-yyyy") + ".");
-    }
+    if (end >= DF) return {last};
+    // A mistyped year would otherwise renew the policy for decades.
+    const Variant now = modCode::GetServerDate();
+    if (!now.IsDate()) f.Fail();
+    if (DF > now.DateValue().Serial() + 1440)
+        f.Refuse("A Data Fim do recibo é inválida: " + core::Format(Variant(r.Data_Fim), "dd-mm-yyyy") + ".");
+    std::set<long> before = written;
+    before.insert(last);
+    locks.Take(before);
+    RenovacaoPassos passos;
+    passos.NovoTermo = [&](long novo) { locks.TakeNew(novo); };
+    passos.AdiantadosFicam = true;
+    const long first = last;
     const std::string failed = "Não foi possível renovar a apólice nº " + r.Apolice_No + ".";
     while (end < DF) {
         f.WriteGuard();
-        const long renewed = RenovarAnuidade(last);
-        if (renewed == 0) f.Fail(failed);
+        const long novo = RenovarAnuidade(last, passos);
+        if (novo == 0) f.Fail(failed);
         db::Recordset rs =
-            Lookup(f, "SELECT apolice_id, data_termo FROM tbClientes_Rarireze WHERE apolice_ID = " + Id(renewed));
+            Lookup(f, "SELECT apolice_id, data_termo FROM tbClientes_Rarireze WHERE apolice_ID = " + Id(novo));
         // A renewal that leaves no term to read would renew the same term again without end.
         if (rs.EOF() || rs["data_termo"].Value().IsNull()) f.Fail(failed);
         last = LongOf(rs["apolice_id"].Value());
         end = core::CDate(rs["data_termo"].Value()).Serial();
     }
-    return last;
+    return {last, first};
 }
 
 // What decides the receipt's term, as stored: its term, client and period, and its term's insurer
@@ -216,10 +254,11 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
     if (!o.AllowUpdate) f.Refuse(ReciboJaExiste);
 
     // 2. The locks in their one order: the contract (the term the period lies in, renewed beyond its
-    // last), the terms whose premiums follow the receipt, then the receipt's money, so that no
-    // collection, payout or payment of the receipt lands between the read of its row and the corrected
-    // total that depends on it. What decides the term is read before the locks and again under them:
-    // a receipt moved or changed meanwhile is refused.
+    // last), the terms whose premiums follow the receipt (a renewal's as soon as it exists), then the
+    // receipt's money with the advance receipts' a renewal moves, so that no collection, payout or
+    // payment of the receipt lands between the read of its row and the corrected total that depends
+    // on it. What decides the term is read before the locks and again under them: a receipt moved or
+    // changed meanwhile is refused.
     f.Probe();
     f.WriteGuard();
     Flags = 1;
@@ -227,16 +266,24 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
     ReciboData placed = r;
     Complete(placed, before);
     const bool byPeriod = before.found && MovesByPeriod(placed);
-    long target = 0;
+    const std::set<long> written{before.term, r.Apolice_ID};
+    TermLocks termLocks(f);
+    Target target;
     if (byPeriod && placed.Apolice_Main_ID != 0) {
         f.BeginAsWriter(ContractTermsLock(placed.Apolice_Main_ID));
-        target = TargetTerm(f, placed, before.contacto);
+        target = TargetTerm(f, placed, before.contacto, written, termLocks);
     }
-    std::set<long> terms{before.term, target, r.Apolice_ID};
-    terms.erase(0);
-    for (const long term : terms)
-        f.BeginAsWriter(TermPremiumsLock(term));
-    f.BeginAsWriter(ReceiptMoneyLock(r.Recibo_ID));
+    std::set<long> terms = written;
+    terms.insert(target.term);
+    termLocks.Take(terms);
+    // The receipts' locks after every term's, in id order: this one's, and the advance receipts the
+    // renewal left on the term it renewed.
+    const std::vector<long> adiantados =
+        target.renewedFrom != 0 ? Adiantados(Data.SqlServer(), target.renewedFrom) : std::vector<long>{};
+    std::set<long> receipts(adiantados.begin(), adiantados.end());
+    receipts.insert(r.Recibo_ID);
+    for (const long recibo : receipts)
+        f.BeginAsWriter(ReceiptMoneyLock(recibo));
     if (!Same(ReadPlacement(f, r.Recibo_ID), before)) f.Refuse(ChangedMeanwhileText);
 
     // The stored row, read once: the log shows its values, also after a column is rewritten.
@@ -248,6 +295,9 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
            "comissao_cr_perc, comissao, comissao_perc, premio_total, p_directo, tipo_id, data_liquidacao FROM "
            "tbClientes_Rarireze_Recibos WHERE recibo_id = " +
                Id(r.Recibo_ID));
+    // The renewal's advance receipts follow it now that they are locked; a corrected one among
+    // them was read where it stood.
+    if (target.renewedFrom != 0) MoverAdiantados(Data.SqlServer(), target.renewedFrom, target.term, adiantados);
     if (!row.EOF()) {
         StoredReceipt s{f, row, r.Recibo_ID, ChangeLog};
         const auto stored = [&](const char* column) { return row[column].Value(); };
@@ -282,14 +332,14 @@ void ActualizarRecibo(ImportFrame& f, ReciboData& r, const ImportOptions& o, lon
         Complete(r, before);
 
         // 5. The annual term the period lies in, found above.
-        if (byPeriod && target != 0 && target != storedTerm) {
+        if (byPeriod && target.term != 0 && target.term != storedTerm) {
             f.WriteGuard();
-            Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target) +
+            Data.SqlServer().Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(target.term) +
                                      " WHERE recibo_id = " + Id(r.Recibo_ID));
-            r.Apolice_ID = target;
-            ChangeLog += "\nAnuidade alterada: " + std::to_string(storedTerm) + " -> " + std::to_string(target);
+            r.Apolice_ID = target.term;
+            ChangeLog += "\nAnuidade alterada: " + std::to_string(storedTerm) + " -> " + std::to_string(target.term);
             if (contractUpdate) {
-                must(contractUpdate(target));
+                must(contractUpdate(target.term));
                 must(contractUpdate(storedTerm));
             }
         }

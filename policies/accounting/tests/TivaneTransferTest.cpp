@@ -1,6 +1,7 @@
 // Bank transfers for payments, their reversal, and a payment recorded with its transfer as one unit.
 #include "TivaneFixture.h"
 
+#include "policies/accounting/LumpedGoes.h"
 #include "policies/ledger/modFechos.h"
 
 #include <map>
@@ -347,6 +348,69 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
         EXPECT_EQ(AccLong("SELECT modo_pagamento_id" + w),
                   AccLong("SELECT modo_pagamento_id FROM tbModos_Pagamento WHERE descrit = 'Numerário'"));
         (void)other;
+    }
+}
+
+// Which of an instalment's transfers a record of the upgrade stands for: the goes the link wrote for
+// it, the newest first, up to the record's amount, no later than its own transfer (money of unknown
+// transfer: older than the first go kept); nothing older than a reversal of the row.
+TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
+{
+    const long outra = Account("Outra");
+    const long ombrix = AccInsert("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo) VALUES ('Ombrix', "
+                                  "1, 1, 0)");
+    const std::string row = S(instalment), label = "'MONEIL: Prémio nº 2024000006";
+    const auto transfer = [&](long from, long to, const char* valor, const std::string& obs) {
+        return AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (data, origem_id, destino_id, valor, obs, "
+                         "system, related_id, modo_pagamento_id) VALUES ('2024-05-01', " +
+                         S(from) + ", " + S(to) + ", " + valor + ", " + obs + ", 1, " + row + ", 0)");
+    };
+    // The row's history in the accounting catalog, oldest first.
+    transfer(ombrix, caixa, "50", label + "'");
+    transfer(caixa, ombrix, "50", label + " (Doc: (Anulação))'");
+    const long go = transfer(ombrix, caixa, "30", label + "'");
+    transfer(ombrix, banco, "25", "'Atlântida Seguros: Liquidação nº " + row + "'");
+    transfer(ombrix, banco, "15", label + " (Doc: (Anulação))'");
+    transfer(banco, ombrix, "99", label + "'");
+    const long last = transfer(ombrix, banco, "40", label + "'");
+    transfer(ombrix, outra, "60", label + "'");
+
+    struct Kept
+    {
+        long trf;
+        const char* valor;
+        bool anulado;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Kept> records;
+        std::string goes; // what replaces each record, "trf:valor", money of unknown transfer "0:valor<trf"
+    } cases[] = {
+        {"more than its transfer moved", {{last, "100", false}}, S(last) + ":40 " + S(go) + ":30 0:30<" + S(last)},
+        {"as much as its goes", {{last, "70", false}}, S(last) + ":40 " + S(go) + ":30"},
+        {"no more than its transfer moved", {{last, "40", false}}, ""},
+        {"an older go another record names", {{go, "30", true}, {last, "100", false}}, S(last) + ":40 0:60<" + S(last)},
+        {"its transfer no longer held", {{last + 100, "20", false}}, S(last + 1) + ":20"},
+        {"money paid before the first go kept", {{last, "40", false}, {0, "30", false}}, S(go) + ":30"},
+        {"more of it than the goes since the reversal",
+         {{last, "40", false}, {0, "50", false}},
+         S(go) + ":30 0:20<" + S(last)},
+    };
+    ASSERT_FALSE(
+        TivaneEmpresaID(core::Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
+    for (const auto& c : cases) {
+        component.Execute("DELETE FROM tbTransferencias_Documentos");
+        for (const Kept& k : c.records)
+            component.Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) "
+                              "VALUES (1, " +
+                              row + ", " + S(k.trf) + ", " + k.valor + ", " + (k.anulado ? "1" : "0") + ")");
+        std::string goes;
+        for (const Replacement& r : LumpedRecords(policies::Data.SqlServer(), 1, instalment, ombrix))
+            for (const KeptGo& g : r.goes)
+                goes += (goes.empty() ? "" : " ") + S(g.trf) + ":" + core::CStr(core::Variant(g.valor)) +
+                        (g.anterior ? "<" + S(g.anterior) : std::string());
+        EXPECT_EQ(goes, c.goes) << c.what;
     }
 }
 

@@ -3,11 +3,12 @@
 // runs each line it reads, as a host feeds a file, answering "done <done> <done before> <other>"
 // and, when some other result came, the first of them:
 //   "receipts <prefix> <first> <last> <apolice_no> <seguradora_id> <inicio> <fim> [update] [refund]
-//       [total <n>] [recompute] [hold | hold-premiums]": premium receipts (refunds with refund)
-//       <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), of a total of 100
-//       unless given, through Importar, stored ones updated with update, the term's premiums recomputed
-//       with recompute; with hold, the first stops once it has read the stored receipt (hold-premiums:
-//       the term's receipts for its premiums), answers "held" and goes on at the next line;
+//       [total <n>] [recompute] [hold | hold-premiums | hold-renewal]": premium receipts (refunds with
+//       refund) <prefix><first> to <prefix><last> of the policy for the period (yyyy-mm-dd), of a total
+//       of 100 unless given, through Importar, stored ones updated with update, the term's premiums
+//       recomputed with recompute; with hold, the first stops once it has read the stored receipt
+//       (hold-premiums: the term's receipts for its premiums; hold-renewal: the term a renewal made),
+//       answers "held" and goes on at the next line;
 //   "collections <prefix> <first> <last> <valor> [hold | hold-row]": those receipts collected at the
 //       brokerage, each committed by its own call; with hold, the first collection stops once it has
 //       read the receipt's payments (hold-row: the receipt row, for a refund that reads no payments),
@@ -101,6 +102,10 @@ int PeerMain(int argc, char** argv)
                 // The term's receipts read for its premiums, before they are written.
                 if (option == "hold-premiums")
                     dbschema::HoldingSession::HoldAfter() = {"premio_simples", "data_fim", "tipo_premio_id"};
+                // The new term a renewal made, read back.
+                if (option == "hold-renewal")
+                    dbschema::HoldingSession::HoldAfter() = {
+                        "SELECT apolice_id, data_termo FROM tbClientes_Rarireze WHERE apolice_ID"};
                 if (option == "recompute")
                     recompute = [](long id) { return policies::modCode::ActualizarContrato(id, true, nullptr); };
             }

@@ -698,6 +698,115 @@ TEST_F(Updating, AFileImportedTwiceLeavesItsReceiptsOnOneTermAndChangesNothingTh
     EXPECT_EQ(Balance(), "0");
 }
 
+TEST_F(Updating, AfterAChangeByCopyTheOldInsurersCorrectionStaysOnTheOldTermWithItsPostings)
+{
+    const long holder = Contact("tbClientes", "cliente_id", 124, "'Rui Lopes'");
+    const struct
+    {
+        const char* what;
+        long seguradora, contacto; // of the copy
+    } changes[] = {{"a change of insurer", other, client}, {"a change of holder", insurer, holder}};
+    int n = 0;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::string numero = "CP-" + S(++n);
+        const long old = Term("2024-03-01", "2025-02-28", 0, numero);
+        ReciboData r = Receipt();
+        r.Apolice_ID = old, r.Apolice_No = numero, r.Recibo_No = numero;
+        r = Store(r);
+        // As a change by copy leaves the contract: the copy, of the same contract and period, with the
+        // other insurer or holder and a higher id; the old term cancelled.
+        const long copy = component.Insert(
+            "INSERT INTO tbClientes_Rarireze (contacto_id, seguradora_id, apolice_no, apolice_no_converted, tipo_id, "
+            "nvigor, data_inicio, data_termo, local_pagamento_id, modo_pag_id, apolice_main_id) SELECT " +
+            S(c.contacto) + ", " + S(c.seguradora) +
+            ", apolice_no, apolice_no_converted, tipo_id, nvigor, data_inicio, data_termo, local_pagamento_id, "
+            "modo_pag_id, apolice_main_id FROM tbClientes_Rarireze WHERE apolice_id = " +
+            S(old));
+        component.Execute("UPDATE tbClientes_Rarireze SET tipo_id = 3, nvigor = 1 WHERE apolice_id = " + S(old));
+        ASSERT_GT(copy, old);
+        // The old insurer's corrections: the second names no insurer, so its term's is taken.
+        for (const long total : {120L, 150L}) {
+            r.Premio_total = Currency(total);
+            r.Seguradora_ID = total == 120 ? insurer : 0;
+            const Outcome o = Update(r);
+            EXPECT_EQ(o.result, "") << total;
+            EXPECT_EQ(o.log, "\nPrémio Total: " + S(total == 120 ? 100 : 120) + " -> " + S(total));
+            EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(old)) << total;
+            EXPECT_EQ(Net(insurer, r.Recibo_ID), "-" + S(total));
+            EXPECT_EQ(Net(other, r.Recibo_ID), "Null");
+            EXPECT_EQ(Net(client, r.Recibo_ID), S(total));
+            EXPECT_EQ(Net(holder, r.Recibo_ID), "Null");
+        }
+
+        // A period that no term of the insurer and client holds: the latest of theirs, the cancelled
+        // term, is renewed for it; the copy is left as it is.
+        r.Data_Inicio = DateSerial(2025, 3, 10), r.Data_Fim = DateSerial(2025, 6, 9);
+        const Outcome o = Update(r);
+        EXPECT_EQ(o.result, "");
+        const long renewal = core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze"));
+        EXPECT_GT(renewal, copy);
+        EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(renewal));
+        // A continued term of the contract, of the insurer and client, not in force as the cancelled
+        // term it follows.
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE seguradora_id = " + S(insurer) + " AND contacto_id = " +
+                        S(client) + " AND apolice_main_id = " + S(old) +
+                        " AND tipo_id = 2 AND nvigor = 1 AND apolice_id = " + S(renewal)),
+                  1);
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(old)), 3);
+        EXPECT_EQ(Show(Committed("SELECT data_termo FROM tbClientes_Rarireze WHERE apolice_id = " + S(copy))),
+                  "2025-02-28");
+    }
+    EXPECT_EQ(Balance(), "0");
+}
+
+TEST_F(Updating, ACorrectionThatRenewsATermHoldingAnAdvanceReceiptTakesItsLocksInOrder)
+{
+    // Under the tests' write check: a lock taken against the order of WriteLocks.h fails the test.
+    const struct
+    {
+        const char* what;
+        DateTime inicio, fim;
+        int renewals;
+        bool advance; // the corrected receipt is itself the advance one
+    } cases[] = {
+        {"one renewal", DateSerial(2025, 3, 10), DateSerial(2025, 6, 9), 1, false},
+        {"two renewals", DateSerial(2026, 3, 10), DateSerial(2026, 6, 9), 2, false},
+        {"the advance receipt corrected", DateSerial(2025, 3, 10), DateSerial(2025, 6, 9), 1, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string numero = "AD-" + S(++n);
+        const long first = Term("2024-03-01", "2025-02-28", 0, numero);
+        ReciboData kept = Receipt();
+        kept.Apolice_ID = first, kept.Apolice_No = numero, kept.Recibo_No = numero + "/A";
+        kept = Store(kept);
+        Set(kept.Recibo_ID, "tipo_id = 2");
+        ReciboData r = kept;
+        if (!c.advance) {
+            r.Recibo_No = numero + "/C";
+            r = Store(r);
+        }
+        r.Data_Inicio = c.inicio, r.Data_Fim = c.fim, r.Premio_total = Currency(120);
+        const Outcome o = Update(r);
+        EXPECT_EQ(o.result, "");
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)), 1 + c.renewals);
+        const long newest = core::CLng(
+            Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)));
+        // The advance receipt follows the renewal to the newest term, and the corrected one moves there.
+        EXPECT_EQ(Show(Stored("apolice_id", kept.Recibo_ID)), S(newest));
+        EXPECT_EQ(Show(Stored("tipo_id", kept.Recibo_ID)), "2");
+        EXPECT_EQ(Show(Stored("apolice_id", r.Recibo_ID)), S(newest));
+        EXPECT_NE(o.log.find("\nAnuidade alterada: " + S(first) + " -> " + S(newest) + "\nPrémio Total: 100 -> 120"),
+                  std::string::npos)
+            << o.log;
+        EXPECT_EQ(o.recomputed, (std::vector<long>{newest, first, newest}));
+        EXPECT_EQ(Show(Stored("premio_total", r.Recibo_ID)), "120");
+    }
+    EXPECT_EQ(Balance(), "0");
+}
+
 TEST_F(Updating, AReceiptMovedBeforeTheLocksIsRefusedAndNothingWritten)
 {
     std::string move;

@@ -49,6 +49,7 @@ long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
             if (tx.Owned()) HoldUntilEnd(cn, ContractTermsLock(mainId));
             const long newId = TermCopy::CopyTerm(Apolice_ID);
             if (newId == 0) return 0;
+            if (passos.NovoTermo) passos.NovoTermo(newId);
             step();
             step();
             if (!probe()) return 0;
@@ -83,20 +84,12 @@ long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
                        Id(Apolice_ID));
             step();
             // The receipts the save kept enter the new term, each under its money lock.
-            std::vector<long> kept;
-            {
-                db::Recordset rs(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 2 AND "
-                                     "apolice_id = " + Id(Apolice_ID) + " ORDER BY recibo_id");
-                for (; !rs.EOF(); rs.MoveNext()) kept.push_back(core::CLng(rs["recibo_id"].Value()));
+            if (!passos.AdiantadosFicam) {
+                const std::vector<long> kept = Adiantados(cn, Apolice_ID);
+                for (long id : kept)
+                    HoldUntilEnd(cn, ReceiptMoneyLock(id));
+                MoverAdiantados(cn, Apolice_ID, newId, kept);
             }
-            std::string ids;
-            for (long id : kept) {
-                HoldUntilEnd(cn, ReceiptMoneyLock(id));
-                ids += (ids.empty() ? "" : ", ") + Id(id);
-            }
-            if (!ids.empty())
-                cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(newId) +
-                           " WHERE tipo_id = 2 AND apolice_id=" + Id(Apolice_ID) + " AND recibo_id IN (" + ids + ")");
             step();
             if (!probe()) return 0;
             TermCopy::CopyNotes(Apolice_ID, newId);
@@ -105,6 +98,26 @@ long RenovarAnuidade(long Apolice_ID, const RenovacaoPassos& passos)
             return newId;
         },
         [&] { return "| apolice_id = " + std::to_string(Apolice_ID); });
+}
+
+std::vector<long> Adiantados(db::Connection& cn, long Apolice_ID)
+{
+    std::vector<long> ids;
+    db::Recordset rs(cn, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE tipo_id = 2 AND apolice_id = " +
+                             Id(Apolice_ID) + " ORDER BY recibo_id");
+    for (; !rs.EOF(); rs.MoveNext()) ids.push_back(core::CLng(rs["recibo_id"].Value()));
+    return ids;
+}
+
+void MoverAdiantados(db::Connection& cn, long de, long para, const std::vector<long>& ids)
+{
+    std::string list;
+    for (long id : ids)
+        list += (list.empty() ? "" : ", ") + Id(id);
+    // Only the receipts the caller locked: one that became an advance receipt since its read stays.
+    if (!list.empty())
+        cn.Execute("UPDATE tbClientes_Rarireze_Recibos SET apolice_id = " + Id(para) +
+                   " WHERE tipo_id = 2 AND apolice_id=" + Id(de) + " AND recibo_id IN (" + list + ")");
 }
 
 } // namespace policies

@@ -2101,18 +2101,307 @@ TEST_F(Payments, AnInstalmentPaidBeforeTheUpgradeIsUndoneBackToEachAccount)
     EXPECT_EQ(paid(one), "0");
     EXPECT_EQ(balances(), (std::vector<std::string>{"30", "73,4"})) << "the first instalment's money all back";
 
-    // The second instalment's first go is named by no record: its 30 come back by the rule of a single
-    // transfer, from the account of the row's transfer, and the user is told.
+    // The second instalment's first go is named by no record: the accounting catalog says its 30 went
+    // into the cash box, and they come back from there.
     w = show(two);
     prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
-    prompts.AnswerMsgBox(ui::vbOK, "Parte deste pagamento (30,00) foi registada antes da actualização e foi devolvida "
-                                   "da conta Banco; confirme no Tivane.");
     tk::Click(w->Command4);
     EXPECT_FALSE(w->IsLoaded());
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(paid(two), "0");
-    EXPECT_EQ(balances(), (std::vector<std::string>{"30", "-30"}));
+    EXPECT_EQ(balances(), (std::vector<std::string>{"0", "0"}));
     EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A catalog from before the goes were kept one by one, written as its program wrote it: the component
+// on it, its client, receipt kind and link to the accounting catalog, and the accounting catalog's
+// cash boxes.
+class BeforeTheGoes : public Payments
+{
+protected:
+    db::Connection old;
+    long person = 0, contract = 0, mode = 0, origem = 0, ombrix = 0;
+    long balcao = 0, banco = 0, outra = 0;
+
+    // The catalog made by the migrations older than `cut`, with the component connected to it.
+    void Build(int cut)
+    {
+        namespace tivane = policies::modSegurosTivaneAccess;
+        balcao = CashBox("Balcão");
+        banco = CashBox("Banco");
+        outra = CashBox("Outra");
+        std::vector<dbschema::Migration> older;
+        for (const auto& m : dbschema::SchemaMigrations())
+            if (m.version < cut) older.push_back(m);
+        dbschema::TestDatabase& database = component.database;
+        const std::string catalog = database.AddCatalog("Antigo", older);
+        const std::string cs =
+            dbschema::ConnectionStringFor(database.DataSource(), catalog, database.User(), database.Password());
+        old.Open(cs);
+        const std::string group = policies::testing::ConnectedComponent::GroupCode;
+        const long user = Insert("INSERT INTO tbUsers (descrit, code) VALUES ('ana', '$0007')");
+        const long groupId = Insert("INSERT INTO tbGroups (descrit, code) VALUES ('Mediadores', '" + group + "')");
+        Exec("INSERT INTO tbGroups_Users_Links (user_id, group_id, predef) VALUES (" + S(user) + ", " + S(groupId) +
+             ", 1)");
+        for (const char* code : {"#0015", "#0008"})
+            Exec("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + std::string(code) +
+                 "', '', '" + group + "1')");
+        person = Insert("INSERT INTO tbContactos (nome_union) VALUES ('Maria Silva')");
+        Exec("INSERT INTO tbClientes (contacto_id, cliente_id) VALUES (" + S(person) + ", 123)");
+        const long firm = Insert("INSERT INTO tbContactos (nome_union) VALUES ('Mediadora')");
+        Exec("INSERT INTO tbEmpresas (contacto_id, descrit, empresa_id) VALUES (" + S(firm) + ", 'Mediadora', 1)");
+        mode = Insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Cheque')");
+        origem = Insert("INSERT INTO tbClientes_Creditos_Caixa_Origens (descrit) VALUES ('Pagamento em excesso')");
+        contract = Insert("INSERT INTO tbClientes_Rarireze (apolice_no, contacto_id, modo_pag_id) VALUES ('AP-9', " +
+                          S(person) + ", " + S(mode) + ")");
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"FXiDatabase_db", tivane::Tivane.strTivaneDatabase},
+              {"FXiDatabase_host", tivane::Tivane.strTivaneHost}})
+            Exec("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('" + name + "', 354, '" + value + "')");
+        policies::Data.SqlServer().Close();
+        policies::testing::ConnectComponent(cs, "ana");
+        policies::Data.namedRights.clear();
+        tivane::Tivane.Reset();
+        ombrix = core::CLng(Accounting("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo) VALUES "
+                                       "('Ombrix', 1, 1, 0)\nSELECT @@Identity AS last")["last"]
+                                .Value());
+    }
+    long Insert(const std::string& sql)
+    {
+        dbschema::FixtureWrites fixture;
+        db::Recordset rs = old.Execute(sql + "\nSELECT @@Identity AS last");
+        return rs.State() == db::adStateOpen && !rs.EOF() ? core::CLng(rs["last"].Value()) : 0L;
+    }
+    void Exec(const std::string& sql)
+    {
+        dbschema::FixtureWrites fixture;
+        old.Execute(sql);
+    }
+    static db::Recordset Accounting(const std::string& sql)
+    {
+        namespace tivane = policies::modSegurosTivaneAccess;
+        EXPECT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
+        return tivane::Tivane.cnTivane.Execute(sql);
+    }
+    // An instalment of 100 on a receipt of its own.
+    long Instalment()
+    {
+        const long recibo = Insert("INSERT INTO tbClientes_Rarireze_Recibos (apolice_id, tipo_id, recibo_no, "
+                                   "contacto_id, premio_total, p_directo) VALUES (" +
+                                   S(contract) + ", 1, 'R1', " + S(person) + ", 100, 0)");
+        return Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, valor, pago, data, "
+                      "modo_pag_id) VALUES (" + S(recibo) + ", " + S(person) + ", 100, 0, '2026-03-01', " + S(mode) +
+                      ")");
+    }
+    long ReceiptOf(long row)
+    {
+        db::Recordset rs(old, "SELECT recibo_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
+                                  S(row));
+        return core::CLng(rs["recibo_id"].Value());
+    }
+    // A go as the old program recorded it: its transfer, and the row's paid amount and trf_id.
+    void OldGo(long row, long conta, const std::string& valor)
+    {
+        const long trf = core::CLng(
+            Accounting("INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, "
+                       "obs, data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no) VALUES "
+                       "(GETDATE(), GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor +
+                       ", 'Maria Silva: Prémio nº R1', GETDATE(), NULL, 1, " + S(row) +
+                       ", 0, NULL)\nSELECT @@Identity AS last")["last"]
+                .Value());
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago + " + valor +
+             ", data_pag = GETDATE(), trf_id = " + S(trf) + " WHERE p_pagamento_id = " + S(row));
+    }
+    // A move to the client's credit as the old program recorded it.
+    void OldCredit(long row, const std::string& valor)
+    {
+        Exec("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, credito, "
+             "p_pagamento_id) VALUES (" + S(person) + ", " + S(ReceiptOf(row)) + ", 1, " + S(origem) +
+             ", GETDATE(), 0, " + valor + ", " + S(row) + ")");
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago - " + valor + " WHERE p_pagamento_id = " +
+             S(row));
+    }
+    // What the cash boxes hold of the row's money, as "Balcão Banco Outra".
+    std::string Held(long row)
+    {
+        std::string out;
+        for (const long conta : {balcao, banco, outra}) {
+            db::Recordset rs = Accounting("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
+                                          " THEN valor ELSE -valor END), 0) AS saldo FROM "
+                                          "tbContas_Bancarias_Transferencias WHERE related_id = " + S(row) +
+                                          " AND (destino_id = " + S(conta) + " OR origem_id = " + S(conta) + ")");
+            out += (out.empty() ? "" : " ") + core::CStr(rs["saldo"].Value());
+        }
+        return out;
+    }
+    std::string OldText(const std::string& sql)
+    {
+        db::Recordset rs(old, sql);
+        return rs.EOF() ? "(none)" : core::CStr(rs.Fields(0).ValueOr(0L));
+    }
+    std::shared_ptr<policies::frmDetalhes> ShowOld(long row)
+    {
+        auto w = std::make_shared<policies::frmDetalhes>();
+        w->P_Pagamento_ID = row;
+        w->Recibo_ID = ReceiptOf(row);
+        w->Contacto_ID = person;
+        windows.push_back(w);
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        return w;
+    }
+    // A go through the payment window into the account.
+    void Pay(long row, long conta, const char* amount)
+    {
+        auto w = ShowOld(row);
+        prompts.AnswerInputBox(amount);
+        tk::Click(w->Command3);
+        for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
+            if (w->FXCaixa_ID.ItemData(i) == conta) tk::ChooseItem(w->FXCaixa_ID, i);
+        ASSERT_EQ(w->FXCaixa_ID.ItemData(w->FXCaixa_ID.ListIndex()), conta);
+        tk::Click(w->Command1);
+        ASSERT_FALSE(w->IsLoaded());
+    }
+    // "Enviar valor para crédito do cliente" on the row.
+    void ToCredit(long row, const char* amount)
+    {
+        auto d = std::make_shared<policies::frmPlanoPag_Creditos>();
+        d->P_Pagamento_ID = row;
+        d->Contacto_ID = person;
+        modControls::SetControlValue(d->FXValor, Variant(core::CDbl(Variant(amount))), modControls::cftEuro);
+        d->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        for (int i = 0; i < d->FXOrigem_ID.ListCount(); ++i)
+            if (d->FXOrigem_ID.ItemData(i) == origem) tk::ChooseItem(d->FXOrigem_ID, i);
+        tk::Click(d->Command2);
+        EXPECT_FALSE(d->IsLoaded());
+        if (d->IsLoaded()) ui::Unload(*d);
+    }
+};
+
+// The upgrade kept each instalment paid before it as one go of all it was paid, on its last transfer:
+// its undo returns each go the accounting catalog holds to its own account, and only what no transfer
+// places comes back by the rule of a single transfer, with the notice.
+TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGosAccount)
+{
+    Build(471);
+    const std::string notice = "Parte deste pagamento (30,00) foi registada antes da actualização e foi devolvida da "
+                               "conta Banco; confirme no Tivane.";
+    const struct
+    {
+        const char* what;
+        std::function<void(long)> before, after; // before the upgrade, after it
+        const char* held;                        // what Balcão, Banco and Outra hold of the row after the undo
+        const char* credit;                      // the client's credit from the row
+        std::string notice;
+    } cases[] = {
+        {"one go", [&](long row) { OldGo(row, balcao, "70"); }, [](long) {}, "0 0 0", "0", ""},
+        {"two goes from two accounts",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "0 0 0", "0", ""},
+        {"two goes, and a third after the upgrade",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [&](long row) { Pay(row, outra, "30"); }, "0 0 0", "0", ""},
+        {"100 into the cash box, 40 of it moved to the credit, then 40 into the bank",
+         [&](long row) {
+             OldGo(row, balcao, "100");
+             OldCredit(row, "40");
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "40 0 0", "40", ""},
+        {"two goes, and 20 moved to the credit after the upgrade",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [&](long row) { ToCredit(row, "20"); }, "0 20 0", "20", ""},
+        // The move lowers the upgrade's record whole; the undo places what is left of it, the newest first.
+        {"two goes, and 20 moved to the credit while the accounting catalog cannot be reached",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [&](long row) {
+             Exec("DELETE FROM tbConfig WHERE variavel = 'FXiDatabase_db'");
+             policies::modSegurosTivaneAccess::Tivane.Reset();
+             ToCredit(row, "20");
+             Exec("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + accounting +
+                  "')");
+             policies::modSegurosTivaneAccess::Tivane.Reset();
+         },
+         "20 0 0", "20", ""},
+        {"two goes, the first one's transfer no longer in the accounting catalog",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Accounting("DELETE FROM tbContas_Bancarias_Transferencias WHERE related_id = " + S(row));
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "0 -30 0", "0", notice},
+    };
+    std::vector<long> rows;
+    for (const auto& c : cases) {
+        rows.push_back(Instalment());
+        c.before(rows.back());
+    }
+    const long unread = Instalment();
+    OldGo(unread, balcao, "30");
+    OldGo(unread, banco, "40");
+    ASSERT_GT(dbschema::ApplyMigrations(old), 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const long row = rows[i];
+        c.after(row);
+        auto w = ShowOld(row);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+        if (!c.notice.empty()) prompts.AnswerMsgBox(ui::vbOK, c.notice);
+        tk::Click(w->Command4);
+        EXPECT_FALSE(w->IsLoaded()) << c.what;
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what << ": the notice shown exactly where the old rule returned money";
+        EXPECT_EQ(OldText("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)),
+                  "0")
+            << c.what;
+        EXPECT_EQ(Held(row), c.held) << c.what << ": each go undone to its own account";
+        EXPECT_EQ(OldText("SELECT ISNULL(SUM(credito), 0) - ISNULL(SUM(debito), 0) FROM tbClientes_Creditos_Caixa "
+                          "WHERE p_pagamento_id = " + S(row)),
+                  c.credit)
+            << c.what << ": what the client is owed";
+        if (w->IsLoaded()) ui::Unload(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+
+    // The accounting catalog cannot be read at the undo: refused with the link's message, and nothing
+    // written in either catalog.
+    const std::string kept = "SELECT trf_id, valor, anulado FROM tbTransferencias_Documentos WHERE related_id = " +
+                             S(unread) + " ORDER BY transferencia_id";
+    const auto records = [&] {
+        std::string out;
+        db::Recordset rs(old, kept);
+        for (; !rs.EOF(); rs.MoveNext())
+            out += core::CStr(rs["trf_id"].Value()) + ":" + core::CStr(rs["valor"].Value()) + ":" +
+                   core::CStr(rs["anulado"].Value()) + " ";
+        return out;
+    };
+    const std::string before = records();
+    auto w = ShowOld(unread);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel registar o movimento de conta no Tivane." + core::vbCrLf +
+                                       core::vbCrLf + "Informe por favor o Administrador do Sistema.");
+    refuse = "FROM tbContas_Bancarias_Transferencias WHERE related_id";
+    tk::Click(w->Command4);
+    refuse.clear();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_EQ(OldText("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(unread)),
+              "70");
+    EXPECT_EQ(Held(unread), "30 40 0");
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(OldText("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
 }
 
 TEST_F(Payments, AReceiptLeftWithoutRowsHasItsPlanCleared)

@@ -311,6 +311,60 @@ TEST_F(ReceiptsTogether, AWindowShowingTheTermTheImportMovedAReceiptFromWritesNo
     ExpectBalanced();
 }
 
+TEST_F(ReceiptsTogether, AnAdvanceReceiptChangedInAWindowWhileTheImportsCorrectionRenewsItsTermIsKeptWhole)
+{
+    Peer window = Start(LUMENO_RECEIPTS_PEER), import = Start(LUMENO_IMPORT_PEER);
+    // The window's commands on an advance receipt: no return ("Os recibos antecipados não podem ser
+    // devolvidos ao Segurador."), a delete, or the additional-premium flag.
+    const struct
+    {
+        bool importFirst;
+        const char* command;
+    } cases[] = {{true, "delete"}, {true, "flag"}, {false, "delete"}};
+    int n = 0;
+    for (const auto& [importFirst, command] : cases) {
+        SCOPED_TRACE(std::string(command) + (importFirst ? ", the import first" : ", the window first"));
+        const std::string numero = "AV" + S(++n);
+        const long first = Term(insurer, numero);
+        component.GrantContract(first);
+        const std::string prefix = "CA" + S(n) + "N";
+        const long corrected = Receipt(prefix + "1", 1, first);
+        // Kept by a save for the next term: the renewal moves it there.
+        const long advance = Receipt(prefix + "9", 1, first);
+        Set(advance, "tipo_id = 2");
+        // The insurer's correction puts its receipt in 2026: the term is renewed, its advance
+        // receipt follows; the import stops once the new term exists, or the window once it has
+        // read the advance receipt.
+        const std::string correction = "receipts " + prefix + " 1 1 " + numero + " " + S(insurer) +
+                                       " 2026-03-01 2026-05-31 update total 120 recompute";
+        const std::string act = std::string(command) + " " + S(advance) + " from " + S(first);
+        const auto [held, waited] = importFirst ? HeldThen(import, correction + " hold-renewal", window, act)
+                                                : HeldThen(window, act + " hold", import, correction);
+        const std::string& imported = importFirst ? held : waited;
+        const std::string& told = importFirst ? waited : held;
+        EXPECT_EQ(imported.rfind("done 1 0 0", 0), 0u) << imported;
+        const long renewal =
+            core::CLng(Committed("SELECT MAX(apolice_id) FROM tbClientes_Rarireze WHERE apolice_main_id = " +
+                                 S(first)));
+        EXPECT_NE(renewal, first);
+        EXPECT_EQ(Show(Column("apolice_id", corrected)), S(renewal));
+        EXPECT_EQ(Show(Column("premio_total", corrected)), "120");
+        EXPECT_EQ(Net(client, corrected), "120");
+        if (importFirst) {
+            // The window showed the term the advance receipt has left: told, nothing written.
+            EXPECT_EQ(told, "done 0 " + ChangedByOther);
+            EXPECT_EQ(Show(Column("apolice_id", advance)), S(renewal));
+            EXPECT_EQ(Show(Column("tipo_premio_id", advance)), Show(Column("tipo_premio_id", corrected)));
+            EXPECT_EQ(Net(client, advance), "100");
+        } else {
+            EXPECT_EQ(told.rfind("done 1", 0), 0u) << told;
+            EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(advance)), 0);
+        }
+        EXPECT_EQ(Count("FROM tbClientes_Rarireze WHERE apolice_main_id = " + S(first)), 2);
+        ExpectBalanced();
+    }
+}
+
 TEST_F(ReceiptsTogether, AProvisionalReceiptPaidWhileTheSeriesIsReplacedIsKeptWithItsPayment)
 {
     const long provisorio =
