@@ -1333,7 +1333,10 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
             CloseIfOpen(Tivane.cnTivane);
         } catch (...) {
         }
-        return sharedFailed(e.description, victim, !done.empty(), standing);
+        if (victim) return sharedFailed(e.description, true, !done.empty(), standing);
+        // Either database may have failed here: the link's form, as the callers have always shown it.
+        Message = (e.description.empty() ? Unreachable : e.description) + standing;
+        return ended(PaymentEnd::Refused);
     }
 }
 
