@@ -1,5 +1,7 @@
 #include "db/testing/HoldingSession.h"
 
+#include "platform/db/Constants.h"
+
 #include <iostream>
 
 namespace dbschema {
@@ -20,6 +22,12 @@ int& HoldingSession::HoldAt()
 {
     static int at = -1;
     return at;
+}
+
+bool& HoldingSession::LoseCommitReply()
+{
+    static bool lose = false;
+    return lose;
 }
 
 namespace {
@@ -53,15 +61,40 @@ bool CountedHold(std::string_view text, bool commit)
 
 } // namespace
 
+void HoldingSession::RaiseIfLost() const
+{
+    if (lost_) throw db::DbError(db::errProviderFailure, "A ligação ao servidor de dados foi interrompida.");
+}
+
+void HoldingSession::BeginTrans()
+{
+    RaiseIfLost();
+    ForwardingSession::BeginTrans();
+}
+
+void HoldingSession::RollbackTrans()
+{
+    RaiseIfLost();
+    ForwardingSession::RollbackTrans();
+}
+
 void HoldingSession::CommitTrans()
 {
+    RaiseIfLost();
+    // The first commit since the count began: the unit the test stops or loses the answer of.
+    const bool counting = !HoldFrom().empty() && HoldAt() >= 0 && counted >= 0 && !committed;
     if (CountedHold({}, true)) Hold();
     ForwardingSession::CommitTrans();
+    if (counting && LoseCommitReply()) {
+        lost_ = true;
+        RaiseIfLost();
+    }
 }
 
 long HoldingSession::Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                              const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate)
 {
+    RaiseIfLost();
     const long n = ForwardingSession::Execute(text, parameters, onRows, forUpdate);
     if (CountedHold(text, false)) Hold();
     auto& holdAfter = HoldAfter();

@@ -4,7 +4,9 @@
 // next line of standard input, so that another desktop acts between this one's read and its write.
 // It also stops at a statement counted on every connection of the process, so that a test can kill
 // it there: HoldFrom() names the first (numbered 0), HoldAt() the one to stop after; the first
-// commit after it is counted too, stopped before, and ends the count.
+// commit after it is counted too, stopped before, and ends the count. With LoseCommitReply() that
+// commit goes through and its answer is lost: the session reports its connection lost then and at
+// every later call, as when the network drops after the server committed.
 #include "db/testing/ForwardingSession.h"
 
 #include <string>
@@ -22,9 +24,16 @@ public:
     // (none while negative).
     static std::string& HoldFrom();
     static int& HoldAt();
+    static bool& LoseCommitReply();
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override;
+    void BeginTrans() override;
     void CommitTrans() override;
+    void RollbackTrans() override;
+
+private:
+    bool lost_ = false;
+    void RaiseIfLost() const;
 };
 
 } // namespace dbschema

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 using dbschema::Migration;
@@ -573,4 +574,54 @@ TEST(Migrations, StoredConvertedNumbersLoseTheInvisibleCharactersOnce)
             rs.MoveNext();
         }
     }
+}
+
+// A key left over the upgrade keeps the reversals its recovery wrote before: each is paired, as the
+// recovery paired them by their label, with the transfer of its key it undoes, and the next recovery
+// does not undo that one again. A user's document number that reads like the label pairs with nothing.
+TEST(Migrations, TheRecoverysReversalsOfAKeyNameTheTransferEachUndoes)
+{
+    dbschema::FixtureWrites fixture;
+    dbschema::TestDatabase t;
+    std::vector<Migration> before, the;
+    for (const auto& m : dbschema::AccountingMigrations())
+        (m.version < 474 ? before : the).push_back(m);
+    ASSERT_FALSE(the.empty());
+    const std::string catalog = t.AddCatalog("Contas", before);
+    db::Connection cn;
+    cn.Open(dbschema::ConnectionStringFor(t.DataSource(), catalog, t.User(), t.Password()));
+    // Ombrix 1, bank 2, cash 3.
+    const auto transfer = [&](int from, int to, const char* valor, const char* doc, const char* key) {
+        db::Recordset rs = cn.Execute(
+            std::string("INSERT INTO tbContas_Bancarias_Transferencias (origem_id, destino_id, valor, doc_no, "
+                        "pendente) VALUES (") +
+            std::to_string(from) + ", " + std::to_string(to) + ", " + valor + ", " + doc + ", " + key +
+            ")\nSELECT @@Identity AS last");
+        return core::CLng(rs["last"].Value());
+    };
+    const char* label = "'(Anulação sem efeito)'";
+    const long bank = transfer(1, 2, "73.4", "NULL", "'k1'");
+    const long bankAgain = transfer(1, 2, "73.4", "'CHQ 1'", "'k1'");
+    const long cash = transfer(1, 3, "30", "NULL", "'k1'");
+    const long typed = transfer(1, 2, "20", label, "'k2'");
+    const long firstUndo = transfer(2, 1, "73.4", label, "'k1'");
+    const long cashUndo = transfer(3, 1, "30", label, "'k1'");
+    const long secondUndo = transfer(2, 1, "73.4", label, "'k1'");
+    const long otherKey = transfer(2, 1, "20", label, "'k3'");
+    const long unkeyed = transfer(2, 1, "73.4", label, "NULL");
+    ASSERT_EQ(dbschema::ApplyMigrations(cn, the), int(the.size()));
+    std::map<long, std::string> pairs;
+    for (db::Recordset rs(cn, "SELECT trf_id, anula_trf_id FROM tbContas_Bancarias_Transferencias"); !rs.EOF();
+         rs.MoveNext())
+        pairs[core::CLng(rs["trf_id"].Value())] = rs["anula_trf_id"].Value().ToDebugString();
+    const auto names = [](long trf) { return "Long(" + std::to_string(trf) + ")"; };
+    EXPECT_EQ(pairs, (std::map<long, std::string>{{bank, "Null"},
+                                                  {bankAgain, "Null"},
+                                                  {cash, "Null"},
+                                                  {typed, "Null"},
+                                                  {firstUndo, names(bank)},
+                                                  {cashUndo, names(cash)},
+                                                  {secondUndo, names(bankAgain)},
+                                                  {otherKey, "Null"},
+                                                  {unkeyed, "Null"}}));
 }

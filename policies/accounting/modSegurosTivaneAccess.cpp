@@ -5,6 +5,7 @@
 #include "common/modEncriptSerial.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
+#include "db/Migrations.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
@@ -18,10 +19,12 @@
 #include "policies/ledger/modFechos.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -348,6 +351,7 @@ struct TransferRow
     std::string obs, doc_no;
     core::DateTime data;
     std::string pendente; // the key of the payment it is written for; empty for none
+    long anula = 0;       // the transfer it undoes, for a reversal of one whose payment was not kept
 };
 
 // What a recording did: its message ("" when recorded or when there was nothing to do), the key of
@@ -360,13 +364,43 @@ struct Outcome
     TransferRow row;
 };
 
+// The width of a transfer's description in the accounting catalog, in characters.
+constexpr std::size_t ObsWidth = 255;
+
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t Chars(const std::string& s)
+{
+    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(c); }));
+}
+
+// The byte where the character numbered n begins (the text's size when it has no more).
+std::size_t CharStart(const std::string& s, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i < s.size(); ++i)
+        if (!Continuation(s[i]) && n-- == 0) break;
+    return i;
+}
+
+// A description that fits its column: the contact's text in front (head) is cut at its end, so that
+// the document's label and the " (Doc: ...)" ending (tail) stay whole; a tail too long for the
+// column alone keeps its end.
+std::string FitObs(const std::string& head, const std::string& tail)
+{
+    const std::size_t room = Chars(tail);
+    if (room >= ObsWidth) return tail.substr(CharStart(tail, room - ObsWidth));
+    if (Chars(head) + room <= ObsWidth) return head + tail;
+    return head.substr(0, CharStart(head, ObsWidth - room)) + tail;
+}
+
 TransferRow BuildRow(const TransferRequest& r, long brokerage, long mode)
 {
     const SourceKind& kind = Kind(r.Tipo);
     const std::string contact = ContactLabel(r.Contacto_ID);
     const std::string document = DocumentLabel(kind, r.Related_ID, r.Descricao);
     const bool settlement = r.Tipo == 3 || r.Tipo == 5;
-    const std::string prefix = settlement && contact.empty() ? std::string() : contact + ": ";
+    const std::string separator = settlement && contact.empty() ? std::string() : ": ";
     const std::string suffix = r.Doc_No.empty() ? std::string() : " (Doc: " + r.Doc_No + ")";
     const bool movement = r.Sentido > 0;
     TransferRow row;
@@ -387,7 +421,7 @@ TransferRow BuildRow(const TransferRequest& r, long brokerage, long mode)
     row.brokerage = brokerage;
     row.mode = mode;
     row.related = r.Related_ID;
-    row.obs = prefix + document + (movement ? std::string() : suffix);
+    row.obs = FitObs(contact, separator + document + (movement ? std::string() : suffix));
     row.doc_no = r.Doc_No;
     row.data = r.DataMovimento;
     return row;
@@ -409,26 +443,36 @@ long WriteRow(const TransferRow& row)
     // A payment's transfers carry its key, so that they can be found if the payment is never kept.
     const bool keyed = !row.pendente.empty();
     if (keyed) values += ", " + Text(Variant(row.pendente));
+    // A reversal of a transfer whose payment was not kept names it: the recovery knows its own
+    // reversals by that, never by a text a user may type.
+    if (row.anula != 0) values += ", " + Number(row.anula);
     db::Recordset rs = Tivane.cnTivane.Execute(
         "INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, obs, "
         "data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no" +
-        std::string(keyed ? ", pendente" : "") + ") VALUES (" + values + ")\nSELECT @@Identity as last");
+        std::string(keyed ? ", pendente" : "") + std::string(row.anula != 0 ? ", anula_trf_id" : "") + ") VALUES (" +
+        values + ")\nSELECT @@Identity as last");
     return rs.State() == db::adStateOpen && !rs.EOF() ? LongOr0(rs["last"].Value()) : 0;
 }
 
-// The transfer that undoes one whose payment was not kept: the same accounts and amount the other
-// way, under the same payment key, labelled apart from a user's undo.
-TransferRow Mirror(const TransferRow& row)
+// The transfer that undoes trf, one whose payment was not kept: the same accounts and amount the
+// other way, under the same payment key, labelled apart from a user's undo, naming trf.
+TransferRow Mirror(const TransferRow& row, long trf)
 {
     TransferRow mirror = row;
     mirror.in = !mirror.in;
     mirror.doc_no = WithoutEffect;
+    mirror.anula = trf;
     // The description of what is undone, without the document it named.
+    std::string text = row.obs;
     const std::string suffix = " (Doc: " + row.doc_no + ")";
-    if (!row.doc_no.empty() && mirror.obs.size() >= suffix.size() &&
-        mirror.obs.compare(mirror.obs.size() - suffix.size(), suffix.size(), suffix) == 0)
-        mirror.obs.erase(mirror.obs.size() - suffix.size());
-    mirror.obs += " (Doc: " + std::string(WithoutEffect) + ")";
+    if (!row.doc_no.empty() && text.size() >= suffix.size() &&
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+        text.erase(text.size() - suffix.size());
+    // The contact's text ends at the first ": "; it is what is cut to make room for the new ending.
+    const std::size_t contact = text.find(": ");
+    const std::string ending = " (Doc: " + std::string(WithoutEffect) + ")";
+    mirror.obs = contact == std::string::npos ? FitObs({}, text + ending)
+                                              : FitObs(text.substr(0, contact), text.substr(contact) + ending);
     return mirror;
 }
 
@@ -446,7 +490,7 @@ std::string Standing(long trf_id, const std::string& why)
 // rollback left in it. Empty when it was written.
 std::string Compensate(const Outcome& done)
 {
-    const TransferRow mirror = Mirror(done.row);
+    const TransferRow mirror = Mirror(done.row, done.trf_id);
     long key = 0;
     std::string why;
     try {
@@ -459,6 +503,27 @@ std::string Compensate(const Outcome& done)
     }
     if (key != 0) return {};
     return Standing(done.trf_id, why);
+}
+
+// Set when the shared catalog refused a statement of a recording after its transfer was written (the
+// transfer is then undone): a payment's unit tells the user its own side failed, not the link.
+struct SharedSideFailure
+{
+    bool failed = false;
+    bool victim = false; // chosen as a deadlock's victim
+};
+SharedSideFailure LocalFailure;
+
+// Inside a catch: whether the error is the server choosing this unit as a deadlock's victim.
+bool VictimOf()
+{
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        return e.NativeError() == 1205;
+    } catch (...) {
+        return false;
+    }
 }
 
 // The recording. checkClosed and pointSource as the routine does them; keepOpen leaves cnTivane
@@ -517,6 +582,7 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
             const modErrors::TrappedError e = modErrors::CurrentError();
             modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "TivaneTransferencia", e.number, e.description);
             out.message = e.description.empty() ? Unreachable : e.description;
+            LocalFailure = {true, VictimOf()};
             const std::string undone = Compensate(out);
             if (!undone.empty()) out.message += "\n\r\n\r" + undone;
             out.trf_id = 0;
@@ -887,6 +953,7 @@ public:
 struct StoredTransfer
 {
     long trf = 0, origem = 0, destino = 0;
+    long anula = 0; // the transfer it undoes, for a recovery's own reversal
     Currency valor;
     TransferRow row; // as it would be written again
 };
@@ -895,14 +962,15 @@ std::vector<StoredTransfer> KeyedTransfers(const std::string& key, long brokerag
 {
     std::vector<StoredTransfer> out;
     db::Recordset rs(Tivane.cnTivane, "SELECT trf_id, data, origem_id, destino_id, valor, obs, related_id, "
-                                      "modo_pagamento_id, doc_no FROM tbContas_Bancarias_Transferencias WHERE "
-                                      "pendente = " +
+                                      "modo_pagamento_id, doc_no, anula_trf_id FROM tbContas_Bancarias_Transferencias "
+                                      "WHERE pendente = " +
                                           Text(Variant(key)) + " ORDER BY trf_id");
     for (; !rs.EOF(); rs.MoveNext()) {
         StoredTransfer t;
         t.trf = LongOr0(rs["trf_id"].Value());
         t.origem = LongOr0(rs["origem_id"].Value());
         t.destino = LongOr0(rs["destino_id"].Value());
+        t.anula = LongOr0(rs["anula_trf_id"].Value());
         const Variant valor = rs["valor"].Value();
         t.valor = valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor);
         t.row.in = t.origem == brokerage;
@@ -921,26 +989,6 @@ std::vector<StoredTransfer> KeyedTransfers(const std::string& key, long brokerag
     return out;
 }
 
-// The transfers of the key that no transfer labelled WithoutEffect undoes yet, each undone by one
-// of the same amount between the same two accounts the other way.
-std::vector<StoredTransfer> NotUndone(std::vector<StoredTransfer> all)
-{
-    std::vector<StoredTransfer> undoing, left;
-    for (StoredTransfer& t : all)
-        (t.row.doc_no == WithoutEffect ? undoing : left).push_back(std::move(t));
-    std::vector<StoredTransfer> out;
-    for (StoredTransfer& t : left) {
-        auto match = std::find_if(undoing.begin(), undoing.end(), [&](const StoredTransfer& u) {
-            return u.origem == t.destino && u.destino == t.origem && u.valor == t.valor;
-        });
-        if (match != undoing.end())
-            undoing.erase(match);
-        else
-            out.push_back(std::move(t));
-    }
-    return out;
-}
-
 std::string ReceiptNumber(long recibo)
 {
     db::Recordset rs(Data.SqlServer(),
@@ -948,11 +996,21 @@ std::string ReceiptNumber(long recibo)
     return rs.EOF() ? std::string() : TextOr(rs["recibo_no"].Value());
 }
 
+// "do recibo nº R1", or "de um recibo" when its number cannot be read.
+std::string OfReceipt(long recibo)
+{
+    std::string number;
+    try {
+        if (recibo != 0) number = ReceiptNumber(recibo);
+    } catch (...) {
+    }
+    return number.empty() ? "de um recibo" : "do recibo nº " + number;
+}
+
 // What the user is told of the transfers undone for a payment that was never kept.
 std::string RecoveredText(bool anulacao, long recibo, const std::vector<StoredTransfer>& undone)
 {
-    const std::string number = ReceiptNumber(recibo);
-    const std::string receipt = number.empty() ? "de um recibo" : "do recibo nº " + number;
+    const std::string receipt = OfReceipt(recibo);
     std::string text = anulacao ? "A anulação do pagamento " + receipt +
                                       " não chegou a ser gravada: o pagamento mantém-se. No Tivane, os movimentos "
                                       "dessa anulação foram anulados " +
@@ -966,15 +1024,24 @@ std::string RecoveredText(bool anulacao, long recibo, const std::vector<StoredTr
     return text;
 }
 
+// What the user is told, once, of a payment never kept whose transfers could not be undone yet.
+std::string UnrecoveredText(bool anulacao, long recibo, const std::string& why)
+{
+    return std::string(anulacao ? "A anulação do pagamento " : "O pagamento ") + OfReceipt(recibo) +
+           (anulacao ? " não chegou a ser gravada" : " não chegou a ser gravado") +
+           ", mas os movimentos que deixou no Tivane ainda não puderam ser anulados: " + why +
+           "\r\n\r\nSerão anulados na próxima tentativa (ao abrir este recibo ou ao iniciar o programa).";
+}
+
 // The recovery of one key, in a unit of its own that holds the key: a unit still writing its payment
-// holds it too, and this waits for it to end. The transfers of a key still there are undone (those
-// undone already are left), and the key is forgotten. Nothing when the key is gone: its payment was
-// kept, or recovered already.
+// holds it too, and this waits for it to end. The transfers of a key still there are undone (those a
+// reversal names already are left), and the key is forgotten. Nothing when the key is gone: its
+// payment was kept, or recovered already.
 struct Recovered
 {
     long recibo = 0;
     bool anulacao = false;
-    std::vector<StoredTransfer> undone;
+    std::vector<StoredTransfer> undone; // every transfer of the key, whichever run wrote its reversal
 };
 std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr)
 {
@@ -991,56 +1058,191 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
         out.anulacao = LongOr0(rs["anulacao"].Value()) != 0;
     }
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
-    out.undone = NotUndone(KeyedTransfers(key, OmbrixAccount()));
-    for (const StoredTransfer& t : out.undone)
-        if (WriteRow(Mirror(t.row)) == 0) throw core::RuntimeError(5, Unreachable);
+    std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
+    std::set<long> reversed;
+    for (const StoredTransfer& t : all)
+        if (t.anula != 0) reversed.insert(t.anula);
+    for (StoredTransfer& t : all) {
+        if (t.anula != 0) continue;
+        if (!reversed.contains(t.trf) && WriteRow(Mirror(t.row, t.trf)) == 0) throw core::RuntimeError(5, Unreachable);
+        out.undone.push_back(std::move(t));
+    }
     shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
     tx.Commit();
     return out;
 }
 
+// Keys whose failed recovery the user was told of in this process: each is told once.
+std::set<std::string> ToldUnrecovered;
+
+// The recovery of the keys of the receipt Recibo_ID (every receipt's for 0), each on its own, so
+// that a key that fails stops no other. told receives what the user is to be told: each payment
+// undone, and once each key that stays. With stayed, a key of the receipt that stays is not told but
+// its reason put there, for the refusal of a payment of that receipt (so is the reason the keys
+// could not be read).
+void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* stayed)
+{
+    struct Pending
+    {
+        std::string key;
+        long recibo = 0;
+        bool anulacao = false;
+    };
+    std::vector<Pending> keys;
+    try {
+        db::Connection& shared = Data.SqlServer();
+        if (shared.TransactionCount() > 0) return;
+        {
+            // A catalog older than the keys holds no payment that could have died half-way; the
+            // desktop names its upgrade.
+            db::Recordset rs(shared, "SELECT name FROM sysobjects WHERE name = 'tbTransferencias_Pendentes'");
+            if (rs.EOF()) return;
+        }
+        db::Recordset rs(shared, "SELECT chave, recibo_id, anulacao FROM tbTransferencias_Pendentes" +
+                                     (Recibo_ID != 0 ? " WHERE recibo_id = " + Number(Recibo_ID) : std::string()) +
+                                     " ORDER BY pendente_id");
+        for (; !rs.EOF(); rs.MoveNext())
+            keys.push_back({TextOr(rs["chave"].Value()), LongOr0(rs["recibo_id"].Value()),
+                            LongOr0(rs["anulacao"].Value()) != 0});
+    } catch (...) {
+        const modErrors::TrappedError e = modErrors::CurrentError();
+        modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
+        if (stayed) *stayed = e.description.empty() ? Unreachable : e.description;
+        return;
+    }
+    for (const Pending& p : keys) {
+        try {
+            const std::optional<Recovered> r = RecoverKey(p.key);
+            ToldUnrecovered.erase(p.key);
+            if (r && !r->undone.empty()) told.push_back(RecoveredText(r->anulacao, r->recibo, r->undone));
+        } catch (...) {
+            // It stays for the next try; the keys after it are still recovered.
+            const modErrors::TrappedError e = modErrors::CurrentError();
+            modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
+            const std::string why = e.description.empty() ? Unreachable : e.description;
+            const bool first = ToldUnrecovered.insert(p.key).second;
+            if (stayed) {
+                if (stayed->empty()) *stayed = why;
+            } else if (first) {
+                told.push_back(UnrecoveredText(p.anulacao, p.recibo, why));
+            }
+        }
+    }
+    try {
+        CloseIfOpen(Tivane.cnTivane);
+    } catch (...) {
+    }
+}
+
+// "o pagamento do recibo nº R1" or "a anulação do pagamento do recibo nº R1", and the ending of a
+// word that agrees with it.
+struct Subject
+{
+    std::string text;
+    const char* o; // "o" or "a"
+};
+Subject PaymentSubject(const PaymentTransfer& t, const std::string& receipt)
+{
+    return t.Anulacao ? Subject{"a anulação do pagamento " + receipt, "a"} : Subject{"o pagamento " + receipt, "o"};
+}
+
+std::string Capital(std::string text)
+{
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 } // namespace
 
-bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message)
+bool EndedAsVictim(db::Connection& cn)
+{
+    if (cn.State() != db::adStateOpen || cn.TransactionCount() > 0) return false;
+    const std::vector<db::ErrorInfo>& errors = cn.Errors();
+    return !errors.empty() && errors.back().nativeError == 1205;
+}
+
+bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message,
+                   PaymentEnd* End, std::vector<std::string>* RecoveredTexts)
 {
     Message.clear();
     std::vector<Outcome> done;
     std::string key, notice;
-    bool kept = false;
+    Subject subject = PaymentSubject(Transfer, "de um recibo");
+    const auto ended = [&](PaymentEnd end) {
+        if (End) *End = end;
+        return end == PaymentEnd::Kept;
+    };
     // The transfers written for a unit that was rolled back are undone under its key, as a recovery
     // does, so that a recovery elsewhere does not undo them too; then the key is forgotten. Without
     // the shared connection, those this call wrote are undone from the rows alone, the last first,
-    // and the key stays for the next recovery.
-    const auto undoWritten = [&] {
-        if (key.empty()) return;
+    // and the key stays for the next recovery. What could not be undone is said.
+    const auto undoWritten = [&]() -> std::string {
+        if (key.empty()) return {};
         bool held = false;
-        std::string why;
+        std::string why, standing;
         try {
             RecoverKey(key, &held);
-            return;
+            return {};
         } catch (...) {
             why = modErrors::CurrentError().description;
         }
         // The key is held and the accounting database failed: the next recovery undoes them.
         if (held) {
             for (const Outcome& o : done)
-                Message += "\n\r\n\r" + Standing(o.trf_id, why);
-            return;
+                standing += "\n\r\n\r" + Standing(o.trf_id, why);
+            return standing;
         }
         for (auto it = done.rbegin(); it != done.rend(); ++it) {
             const std::string why = Compensate(*it);
-            if (!why.empty()) Message += "\n\r\n\r" + why;
+            if (!why.empty()) standing += "\n\r\n\r" + why;
         }
+        return standing;
+    };
+    // Nothing of the payment was kept: the shared catalog failed (or chose it as a deadlock's victim)
+    // and what the link had written for it was undone, or will be.
+    const auto sharedFailed = [&](const std::string& why, bool victim, bool written, const std::string& standing) {
+        if (victim) {
+            Message = VictimText;
+        } else {
+            Message = Capital(subject.text) + " não foi gravad" + subject.o + ": " + (why.empty() ? Unreachable : why);
+            if (written && standing.empty()) Message += "\n\r\n\rO movimento registado no Tivane foi anulado.";
+        }
+        Message += standing;
+        return ended(PaymentEnd::Told);
     };
     try {
         db::Connection& shared = Data.SqlServer();
         // Its commit would come after the transfer: a transaction of the caller's is refused here.
         if (shared.TransactionCount() > 0) db::Transaction refused(shared, db::Transaction::Begin, "RecordPayment");
+        // Every payment that writes a key passes here: a catalog that lacks a version of this program
+        // may lack what it writes.
+        if (std::string outdated = dbschema::OutdatedCatalogText(shared); !outdated.empty()) {
+            Message = std::move(outdated);
+            return ended(PaymentEnd::Told);
+        }
+        const long recibo = PaymentReceipt(Transfer);
+        subject = PaymentSubject(Transfer, OfReceipt(recibo));
+        // A payment of the receipt that never committed is undone first: its transfers would be
+        // counted with this one's. One that cannot be undone yet refuses this one.
+        if (recibo != 0) {
+            std::vector<std::string> told;
+            std::string stayed;
+            RecoverKeys(recibo, told, &stayed);
+            if (RecoveredTexts) RecoveredTexts->insert(RecoveredTexts->end(), told.begin(), told.end());
+            if (!stayed.empty()) {
+                Message = "Não é possível registar " + subject.text +
+                          ": um pagamento anterior deste recibo não chegou a ser gravado e os movimentos que deixou no "
+                          "Tivane ainda não puderam ser anulados (" +
+                          stayed + "). Nada foi gravado; tente de novo mais tarde.";
+                return ended(PaymentEnd::Told);
+            }
+        }
         // The key is committed before any transfer is written and taken away in the payment's unit: a
         // key still there once no unit holds it names transfers whose payment was never kept. A key
         // taken meanwhile by a recovery (it found no transfer) is made again.
-        for (int attempt = 0; attempt < 3 && !kept; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             notice.clear();
+            LocalFailure = {};
             key = OpenPending(Transfer);
             const KeyScope scope(key);
             db::Transaction tx(shared, db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
@@ -1048,9 +1250,14 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
             shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)), &taken);
             if (taken != 1) continue;
             if (!LocalWrites()) {
+                const bool victim = EndedAsVictim(shared);
                 tx.Rollback();
                 ClosePending(key);
-                return false;
+                if (victim) {
+                    Message = VictimText;
+                    return ended(PaymentEnd::Told);
+                }
+                return ended(PaymentEnd::NotWritten);
             }
             std::string why;
             std::vector<Recorded> recorded;
@@ -1076,62 +1283,67 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
                 if (one.trf_id != 0) done.push_back(std::move(one));
             }
             if (!why.empty()) {
-                Message = why;
+                const SharedSideFailure failure = LocalFailure;
                 tx.Rollback();
-                undoWritten();
-                return false;
+                const std::string standing = undoWritten();
+                if (failure.failed) return sharedFailed(why, failure.victim, true, standing);
+                Message = why + standing;
+                return ended(PaymentEnd::Refused);
             }
-            tx.Commit();
-            kept = true;
+            try {
+                tx.Commit();
+            } catch (...) {
+                // The answer to the commit was lost: only the key can say whether the unit was kept.
+                const modErrors::TrappedError e = modErrors::CurrentError();
+                modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecordPayment", e.number, e.description);
+                bool held = false, undone = false;
+                std::string standing;
+                try {
+                    // Still there, the unit was not kept, and its transfers are undone now; gone, it was
+                    // kept or another recovery undid it. Without a connection, the next recovery decides.
+                    undone = RecoverKey(key, &held).has_value();
+                } catch (...) {
+                    const std::string why = modErrors::CurrentError().description;
+                    for (const Outcome& o : done)
+                        standing += "\n\r\n\r" + Standing(o.trf_id, why);
+                }
+                try {
+                    CloseIfOpen(Tivane.cnTivane);
+                } catch (...) {
+                }
+                if (undone || held) return sharedFailed(e.description, false, !done.empty(), standing);
+                Message = "Não foi possível confirmar se " + subject.text + " ficou gravad" + subject.o +
+                          ": a ligação à base de dados falhou ao gravar (" + e.description +
+                          ").\n\r\n\rSerá verificado logo que a ligação volte (ao abrir de novo este recibo ou ao "
+                          "iniciar o programa): se não ficou gravad" +
+                          subject.o + ", os movimentos registados no Tivane serão anulados e será avisado.";
+                return ended(PaymentEnd::Unconfirmed);
+            }
+            CloseIfOpen(Tivane.cnTivane);
+            Message = notice;
+            return ended(PaymentEnd::Kept);
         }
-        if (!kept) throw core::RuntimeError(5, "Não foi possível reservar o registo do movimento no Tivane.");
-        CloseIfOpen(Tivane.cnTivane);
-        Message = notice;
-        return true;
+        throw core::RuntimeError(5, "Não foi possível reservar o registo do movimento no Tivane.");
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
+        const bool victim = VictimOf();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecordPayment", e.number, e.description);
-        Message = e.description.empty() ? Unreachable : e.description;
-        undoWritten();
+        const std::string standing = undoWritten();
         try {
             CloseIfOpen(Tivane.cnTivane);
         } catch (...) {
         }
-        return false;
+        if (victim) return sharedFailed(e.description, true, !done.empty(), standing);
+        // Either database may have failed here: the link's form, as the callers have always shown it.
+        Message = (e.description.empty() ? Unreachable : e.description) + standing;
+        return ended(PaymentEnd::Refused);
     }
 }
 
 std::vector<std::string> RecoverPendingTransfers(long Recibo_ID)
 {
     std::vector<std::string> told;
-    try {
-        db::Connection& shared = Data.SqlServer();
-        if (shared.TransactionCount() > 0) return told;
-        {
-            // A catalog older than the keys holds no payment that could have died half-way; the
-            // desktop names its upgrade.
-            db::Recordset rs(shared, "SELECT name FROM sysobjects WHERE name = 'tbTransferencias_Pendentes'");
-            if (rs.EOF()) return told;
-        }
-        std::vector<std::string> keys;
-        {
-            db::Recordset rs(shared, "SELECT chave FROM tbTransferencias_Pendentes" +
-                                         (Recibo_ID != 0 ? " WHERE recibo_id = " + Number(Recibo_ID) : std::string()) +
-                                         " ORDER BY pendente_id");
-            for (; !rs.EOF(); rs.MoveNext())
-                keys.push_back(TextOr(rs["chave"].Value()));
-        }
-        if (keys.empty()) return told;
-        if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return told; // tried again later
-        for (const std::string& key : keys) {
-            const std::optional<Recovered> r = RecoverKey(key);
-            if (r && !r->undone.empty()) told.push_back(RecoveredText(r->anulacao, r->recibo, r->undone));
-        }
-        CloseIfOpen(Tivane.cnTivane);
-    } catch (...) {
-        const modErrors::TrappedError e = modErrors::CurrentError();
-        modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
-    }
+    RecoverKeys(Recibo_ID, told, nullptr);
     return told;
 }
 

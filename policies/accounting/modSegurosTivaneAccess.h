@@ -98,27 +98,49 @@ struct PaymentTransfer
     long Recibo_ID = 0; // the receipt the payment window opens on; found from the source row when 0
 };
 
+// How a payment's unit ended, for what its caller tells the user.
+enum class PaymentEnd {
+    Kept,        // both databases hold it; a Message asks the user to check something in the link
+    NotWritten,  // the caller's writes refused; Message is empty (they said why)
+    Refused,     // the accounting link refused the transfer; Message is its reason
+    Told,        // nothing kept; Message is the whole text for the user
+    Unconfirmed, // the answer to its commit was lost; Message says that it will be checked
+};
+
+// What the user is told of a money write the server chose as a deadlock's victim.
+inline constexpr const char* VictimText =
+    "Outro utilizador estava a alterar o mesmo registo ao mesmo tempo: nada foi gravado. Tente de novo.";
+
+// True when the transaction begun on cn was ended by the server, which chose it as a deadlock's victim.
+bool EndedAsVictim(db::Connection& cn);
+
 // The caller's writes and the payment's transfer as one unit. A transaction is begun on the shared
 // connection (one the caller holds already is refused: its commit would come after the transfer);
 // LocalWrites runs in it, then the transfer is written, then the transaction is committed. False when
-// anything failed, and then nothing of the payment stays in either database: LocalWrites failing
-// writes no transfer (Message stays empty: the caller's writes say why), a failed transfer rolls the
-// writes back (Message says why), and a commit that fails after the transfer is followed by a
-// reversing transfer labelled "(Anulação sem efeito)". Before the transaction a key is committed in
+// nothing of the payment was kept, or when that could not be known: End says which (see PaymentEnd).
+// Every payment that writes a key passes a gate first: a catalog lacking a version of this program is
+// refused with the text that names its upgrade, and the payments of the same receipt whose unit
+// never committed are recovered (their texts go to RecoveredTexts); one that cannot be recovered yet
+// refuses this one, naming the receipt and why. Before the transaction a key is committed in
 // tbTransferencias_Pendentes; the transfers carry it and the transaction deletes it, so that a
-// process that dies before its commit leaves the key for RecoverPendingTransfers. The undo of an
-// instalment paid in goes reverses each go's transfer not reversed yet to its own account, the newest
-// first, up to Valor; one paid before the goes were kept reverses the one transfer its trf_id names.
-// Money the upgrade found paid without a go that names its transfer is undone from the account of
-// the row's transfer: the payment is kept and Message then says so, for the user to check it in the
-// accounting product.
-bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message);
+// process that dies before its commit leaves the key for RecoverPendingTransfers. A failure before
+// the commit is made good at once under the key by reversing transfers labelled "(Anulação sem
+// efeito)"; a commit whose answer is lost is never guessed: the key decides, now when the connection
+// still answers, otherwise at the next recovery. The undo of an instalment paid in goes reverses
+// each go's transfer not reversed yet to its own account, the newest first, up to Valor; one paid
+// before the goes were kept reverses the one transfer its trf_id names. Money the upgrade found paid
+// without a go that names its transfer is undone from the account of the row's transfer: the payment
+// is kept and Message then says so, for the user to check it in the accounting product.
+bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message,
+                   PaymentEnd* End = nullptr, std::vector<std::string>* RecoveredTexts = nullptr);
 
 // The payments of the receipt Recibo_ID (every receipt for 0) whose unit never committed: each
-// transfer they left in the accounting database is reversed by one labelled "(Anulação sem efeito)",
-// and their keys are forgotten. A payment still being written elsewhere is waited for. The texts
-// that tell the user, one for each payment undone (its receipt, and each amount and account). A
-// link that cannot be reached leaves them for the next time.
+// transfer they left in the accounting database that no reversal names yet is reversed by one
+// labelled "(Anulação sem efeito)" that names it, and their keys are forgotten; each key on its own.
+// A payment still being written elsewhere is waited for. The texts that tell the user: one for each
+// payment undone (its receipt, and each amount and account its reversals undid, whichever recovery
+// wrote them), and once in the process each payment that could not be recovered yet, with why; those
+// stay for the next time.
 std::vector<std::string> RecoverPendingTransfers(long Recibo_ID);
 
 } // namespace policies::modSegurosTivaneAccess

@@ -26,9 +26,11 @@ LinkTest TestAccountingLink(ui::Form& form)
     return LinkTest::Unreachable;
 }
 
-void TellRecoveredTransfers(long Recibo_ID)
+void TellRecoveredTransfers(long Recibo_ID) { TellRecovered(modSegurosTivaneAccess::RecoverPendingTransfers(Recibo_ID)); }
+
+void TellRecovered(const std::vector<std::string>& texts)
 {
-    for (const std::string& text : modSegurosTivaneAccess::RecoverPendingTransfers(Recibo_ID))
+    for (const std::string& text : texts)
         ui::MsgBox(text, ui::vbInformation, TransferRefusedTitle);
 }
 

@@ -78,11 +78,6 @@ void LinkUnreachable()
     ui::MsgBox(payments::LinkUnreachableText(tivane::Tivane.strTivaneLastError), ui::vbInformation);
 }
 
-void TransferRefused(const std::string& why)
-{
-    ui::MsgBox(payments::TransferRefusedText(why), ui::vbCritical, payments::TransferRefusedTitle);
-}
-
 // A catalog that lacks a version of this program lacks what its payments write: nothing is written
 // and the user is told who can upgrade it.
 bool CatalogOutdated()
@@ -101,18 +96,18 @@ void AnotherUserPaid()
                ui::vbInformation, "Cobranças");
 }
 
-// A payment's or a cancellation's writes as one unit; a refused transfer is shown here and leaves
-// refused true, and what the link asks the user to check of a kept one is shown too.
+// A payment's or a cancellation's writes as one unit; a refusal is shown here and leaves refused
+// true, and so are the payments of the receipt undone before it and what the link asks the user to
+// check of a kept one.
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes, const tivane::PaymentTransfer* transfer,
                 const char* owner, bool& refused)
 {
-    // A payment of the receipt that never committed is undone first: its transfers would be counted
-    // with this one's.
-    if (transfer) payments::TellRecoveredTransfers(transfer->Recibo_ID);
     std::string refusal;
-    const bool kept = payments::WriteAsOne(cn, writes, transfer, owner, refusal);
+    std::vector<std::string> recovered;
+    const bool kept = payments::WriteAsOne(cn, writes, transfer, owner, refusal, &recovered);
+    payments::TellRecovered(recovered);
     refused = !kept && !refusal.empty();
-    if (refused) TransferRefused(refusal);
+    if (refused) ui::MsgBox(refusal, ui::vbCritical, payments::TransferRefusedTitle);
     if (kept && !refusal.empty()) ui::MsgBox(refusal, ui::vbInformation, payments::TransferRefusedTitle);
     return kept;
 }

@@ -269,9 +269,12 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
             [&] { return ErrorTail(); });
     };
     std::string refusal;
-    // A payment of the receipt that never committed is undone before this one is written.
-    if (transfer) payments::TellRecoveredTransfers(Recibo_ID);
-    if (!payments::WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmPlanoPag.FXEPag_Efectuado_Click", refusal)) {
+    std::vector<std::string> recovered;
+    const bool kept =
+        payments::WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmPlanoPag.FXEPag_Efectuado_Click", refusal, &recovered);
+    // Payments of the receipt that never committed, undone before this one was written.
+    payments::TellRecovered(recovered);
+    if (!kept) {
         if (stale) {
             // Nothing was written: the receipt's stored state is shown, and the user told why.
             ShowPagamentoStored();
@@ -284,7 +287,7 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
         }
         if (!refusal.empty()) {
             IgnoringClicks([&] { FXEPag_Efectuado.SetValue(registar ? ui::vbUnchecked : ui::vbChecked); });
-            ui::MsgBox(payments::TransferRefusedText(refusal), ui::vbCritical, payments::TransferRefusedTitle);
+            ui::MsgBox(refusal, ui::vbCritical, payments::TransferRefusedTitle);
         }
         return false;
     }

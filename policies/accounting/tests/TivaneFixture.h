@@ -49,8 +49,10 @@ struct Wire
     std::vector<Sent> sent;
     std::vector<std::string> logins;    // "login@catalog" of every open
     std::vector<std::string> passwords; // the passwords every open was given
-    // The statement on the catalog that holds failFragment fails (with failNumber) once.
+    // The statement on the catalog that holds failFragment fails once; with failVictim as a deadlock's
+    // victim does (its transaction rolled back, the server's number 1205).
     std::string failCatalog, failFragment;
+    bool failVictim = false;
     // A commit on the catalog fails (the transaction is rolled back, as a lost connection leaves it).
     std::string failCommitCatalog;
 
@@ -63,6 +65,7 @@ struct Wire
         failCatalog.clear();
         failFragment.clear();
         failCommitCatalog.clear();
+        failVictim = false;
     }
     int Count(const std::string& catalog, const std::string& fragment)
     {
@@ -90,6 +93,13 @@ public:
             if (!wire_->failFragment.empty() && wire_->failCatalog == catalog_ &&
                 text.find(wire_->failFragment) != std::string_view::npos) {
                 wire_->failFragment.clear();
+                if (wire_->failVictim) {
+                    if (Inner().TransactionCount() > 0) Inner().RollbackTrans();
+                    throw db::DbError(db::errServerRefused,
+                                      "Transaction (Process ID 1) was deadlocked on lock resources with another "
+                                      "process and has been chosen as the deadlock victim. Rerun the transaction.",
+                                      1205);
+                }
                 throw db::DbError(db::errProviderFailure, "Falha simulada na ligação.");
             }
         }

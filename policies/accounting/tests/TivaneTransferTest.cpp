@@ -617,6 +617,47 @@ TEST_F(PaymentUnit, ACompensationThatCannotBeWrittenIsSaidWithTheTransfersNumber
         << message;
 }
 
+TEST_F(PaymentUnit, AUnitChosenAsADeadlocksVictimKeepsNothingAndSaysAnotherUserWasWriting)
+{
+    const struct
+    {
+        std::string step, fragment;
+        bool trapped;  // the caller's writes report their own error and answer false, as the windows' do
+        long transfers; // the transfer and its reversal once it was written
+    } cases[] = {
+        {"the caller's writes, trapped", "SET pago = 120", true, 0},
+        {"the caller's writes, raised", "SET pago = 120", false, 0},
+        {"storing trf_id", "SET trf_id", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = NULL, trf_id = NULL");
+        accounting.Execute("DELETE FROM tbContas_Bancarias_Transferencias");
+        Tivane.Reset();
+        wire.failCatalog = SharedCatalog();
+        wire.failFragment = c.fragment;
+        wire.failVictim = true;
+        std::string message;
+        PaymentEnd end = PaymentEnd::Kept;
+        EXPECT_FALSE(RecordPayment(
+            [&] {
+                try {
+                    return PayInstalment();
+                } catch (...) {
+                    if (!c.trapped) throw;
+                    return false;
+                }
+            },
+            Payment(), message, &end));
+        EXPECT_EQ(end, PaymentEnd::Told);
+        EXPECT_EQ(message, VictimText);
+        ExpectConsistent(false);
+        EXPECT_EQ(TransferCount(), c.transfers);
+        EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        wire.Clear();
+    }
+}
+
 TEST_F(PaymentUnit, ATransactionTheCallerHoldsIsRefused)
 {
     policies::Data.SqlServer().BeginTrans("caller");

@@ -14,12 +14,19 @@ const std::string LfCr2 = core::vbLf + core::vbCr + core::vbLf + core::vbCr;
 
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes,
                 const modSegurosTivaneAccess::PaymentTransfer* transfer, const std::string& owner,
-                std::string& refusal)
+                std::string& refusal, std::vector<std::string>* recovered)
 {
+    namespace tivane = modSegurosTivaneAccess;
     refusal.clear();
-    if (transfer) return modSegurosTivaneAccess::RecordPayment(writes, *transfer, refusal);
+    if (transfer) {
+        tivane::PaymentEnd end = tivane::PaymentEnd::NotWritten;
+        const bool kept = tivane::RecordPayment(writes, *transfer, refusal, &end, recovered);
+        if (end == tivane::PaymentEnd::Refused) refusal = TransferRefusedText(refusal);
+        return kept;
+    }
     db::Transaction tx(cn, db::Transaction::Begin, owner);
     if (!writes()) {
+        if (tivane::EndedAsVictim(cn)) refusal = tivane::VictimText;
         tx.Rollback();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -14,14 +15,16 @@ class Connection;
 
 namespace policies::payments {
 
-// The local writes through RecordPayment when a transfer goes with them (the transfer last, a
-// reversing one when the commit fails), otherwise in a transaction of their own. False when nothing
-// was kept; refusal then holds the accounting link's answer when it was the transfer that failed.
-// True with a refusal: kept, and the link has something the user must check (an undo of money paid
-// before the transfers were kept one by one).
+// The local writes through RecordPayment when a transfer goes with them (the transfer last; see
+// RecordPayment for a failure and a lost commit), otherwise in a transaction of their own. False when
+// nothing was kept, or when that could not be confirmed; refusal then holds the whole text for the
+// user, if any (the caller's writes say their own), titled TransferRefusedTitle. True with a refusal:
+// kept, and the link has something the user must check (an undo of money paid before the transfers
+// were kept one by one). recovered receives what the user is told of earlier payments of the receipt
+// that never committed, undone before this one.
 bool WriteAsOne(db::Connection& cn, const std::function<bool()>& writes,
                 const modSegurosTivaneAccess::PaymentTransfer* transfer, const std::string& owner,
-                std::string& refusal);
+                std::string& refusal, std::vector<std::string>* recovered = nullptr);
 
 // The accounting link's refusal of a transfer, titled "Tivane - Pagamentos".
 std::string TransferRefusedText(const std::string& why);

@@ -2,10 +2,12 @@
 // the connection string on its command line, with the accounting link's login and password, prepares
 // its action, answers "ready", and on the line "go" does it. With a stop of 0 or more it stops at that
 // statement counted on all its connections from the transfer's insert in the accounting catalog (0:
-// right after it; a commit is stopped before) and answers "held": the test kills it there. Run to the
-// end it answers "done <written> <messages>".
-//   <connection> <user> <login> <password> <stop> pay <recibo> <instalment> <contacto> <conta> <amount>
-//       the payment window of the instalment, amount more collected into the account conta, OK pressed
+// right after it; a commit is stopped before) and answers "held": the test kills it there. A stop of
+// "lost" lets the first commit after that insert through and loses its answer: the connection reads
+// as lost from then on. Run to the end it answers "done <written> <messages>".
+//   <connection> <user> <login> <password> <stop> pay <recibo> <instalment> <contacto> <conta> <amount> [<doc>]
+//       the payment window of the instalment, amount more collected into the account conta with the
+//       document number doc, OK pressed
 //   <connection> <user> <login> <password> <stop> undo <recibo> <instalment> <contacto>
 //       the payment window of the instalment, "Anular Cobrança" pressed and confirmed
 //   <connection> <user> <login> <password> <stop> payout <recibo> <contacto> <seguradora> <conta>
@@ -83,14 +85,15 @@ int PeerMain(int argc, char** argv)
     if (a[6] != "start") policies::testing::ConnectComponent(a[1], a[2]);
     policies::Data.strSQLUser = a[3];
     policies::Data.strSQLPassword = modEncriptSerial::EncriptSerial(a[4], policies::Data.texts);
-    const int stop = std::stoi(a[5]);
+    const bool loseCommit = a[5] == "lost";
+    const int stop = loseCommit ? 1000 : std::stoi(a[5]);
     const std::string& action = a[6];
     const auto number = [&](std::size_t i) { return std::stol(a.at(i)); };
 
     std::function<bool()> act;
     std::shared_ptr<policies::frmDetalhes> payment;
     std::shared_ptr<policies::frmPlanoPag> collection;
-    if ((action == "pay" && a.size() == 12) || (action == "undo" && a.size() == 10)) {
+    if ((action == "pay" && (a.size() == 12 || a.size() == 13)) || (action == "undo" && a.size() == 10)) {
         payment = std::make_shared<policies::frmDetalhes>();
         payment->Recibo_ID = number(7);
         payment->P_Pagamento_ID = number(8);
@@ -100,9 +103,11 @@ int PeerMain(int argc, char** argv)
         if (action == "pay") {
             const long conta = number(10);
             prompts.amount = a[11];
-            act = [&payment, conta] {
+            const std::string doc = a.size() == 13 ? a[12] : std::string();
+            act = [&payment, conta, doc] {
                 // "Pagar >>", the amount typed, then the account chosen and OK.
                 payment->Command3_Click();
+                if (!doc.empty()) payment->FXDoc_No.SetText(doc);
                 if (payment->FXModo_Pagamento.ListCount() > 0) ui::testkit::ChooseItem(payment->FXModo_Pagamento, 0);
                 ChooseData(payment->FXCaixa_ID, conta);
                 payment->Command1_Click();
@@ -168,6 +173,7 @@ int PeerMain(int argc, char** argv)
     if (stop >= 0) {
         dbschema::HoldingSession::HoldFrom() = "INSERT INTO tbContas_Bancarias_Transferencias";
         dbschema::HoldingSession::HoldAt() = stop;
+        dbschema::HoldingSession::LoseCommitReply() = loseCommit;
     }
     bool written = false;
     try {

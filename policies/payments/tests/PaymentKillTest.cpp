@@ -10,6 +10,7 @@
 #include "policies/payments/PaymentLink.h"
 #include "policies/payments/frmDetalhes.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -57,12 +58,13 @@ protected:
         Brokerage::TearDown();
     }
     using Peer = std::unique_ptr<core::testkit::PipedChild>;
-    // The peer ready for its action; stop as the peer takes it (-1: none).
-    Peer Start(int stop, const std::vector<std::string>& action)
+    // The peer ready for its action; stop as the peer takes it (-1: none; "lost": the commit's answer).
+    Peer Start(int stop, const std::vector<std::string>& action) { return Start(std::to_string(stop), action); }
+    Peer Start(const std::string& stop, const std::vector<std::string>& action)
     {
         std::vector<std::string> args{
             LUMENO_PAYMENT_KILL_PEER,  component.database.ConnectionString(), component.user,
-            component.database.User(), component.database.Password(),         std::to_string(stop)};
+            component.database.User(), component.database.Password(),         stop};
         args.insert(args.end(), action.begin(), action.end());
         auto peer = std::make_unique<core::testkit::PipedChild>(args);
         EXPECT_EQ(peer->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
@@ -129,6 +131,11 @@ protected:
                     "related_id = " +
                     S(row));
     }
+    static void ChooseAccount(policies::frmDetalhes& w, long conta)
+    {
+        for (int i = 0; i < w.FXCaixa_ID.ListCount(); ++i)
+            if (w.FXCaixa_ID.ItemData(i) == conta) return tk::ChooseItem(w.FXCaixa_ID, i);
+    }
     // The payment window opened on the row, as a user does, and closed again.
     void OpenWindow(long recibo, long row)
     {
@@ -142,11 +149,99 @@ protected:
         tk::ProcessEvents(5);
         ui::Unload(*w);
     }
+    enum class Action { SecondGo, UndoGoes, Payout, Unpay };
+    static bool OnInstalment(Action a) { return a == Action::SecondGo || a == Action::UndoGoes; }
+    // A receipt (and its instalment) made for the action, what comes before the action done whole, and
+    // what the peer is given to do the action; doc is the second go's document number.
+    std::vector<std::string> Prepare(Action a, long& recibo, long& row, const std::string& doc = {})
+    {
+        std::vector<std::string> action;
+        if (OnInstalment(a)) {
+            recibo = Receipt("1", ", p_directo", ", 0");
+            row = Row(recibo, "103.40", "0");
+            const std::vector<std::string> pay{"pay", S(recibo), S(row), S(client)};
+            auto go = [&](long conta, const char* amount) {
+                std::vector<std::string> args = pay;
+                args.insert(args.end(), {S(conta), amount});
+                return args;
+            };
+            EXPECT_TRUE(Done(go(caixa, "30")));
+            if (a == Action::SecondGo) {
+                action = go(banco, "73.40");
+                if (!doc.empty()) action.push_back(doc);
+            } else {
+                EXPECT_TRUE(Done(go(banco, "73.40")));
+                action = {"undo", S(recibo), S(row), S(client)};
+            }
+        } else {
+            recibo = Receipt("3", ", p_directo, pp_valor", ", 0, 0");
+            const std::vector<std::string> payout{"payout", S(recibo), S(client), S(insurer), S(banco)};
+            if (a == Action::Payout) {
+                action = payout;
+            } else {
+                EXPECT_TRUE(Done(payout));
+                action = {"unpay", S(recibo), S(client), S(insurer)};
+            }
+        }
+        return action;
+    }
+    // Every account and the policies rows as the action done once leaves them; moved is what the
+    // accounts moved since before the action.
+    void ExpectDoneOnce(Action a, const Balances& moved, long recibo, long row)
+    {
+        const long ombrix = Ombrix();
+        switch (a) {
+        case Action::SecondGo:
+            EXPECT_EQ(moved, (Balances{{banco, Euros("73,40")}, {ombrix, Euros("-73,40")}}));
+            EXPECT_EQ(RowColumn(row, "pago"), "103,4");
+            EXPECT_EQ(Goes(row), "2");
+            break;
+        case Action::UndoGoes:
+            EXPECT_EQ(moved, (Balances{{caixa, Euros("-30")}, {banco, Euros("-73,40")}, {ombrix, Euros("103,40")}}));
+            EXPECT_EQ(RowColumn(row, "pago"), "0");
+            EXPECT_EQ(Goes(row), "0");
+            break;
+        case Action::Payout:
+            EXPECT_EQ(moved, (Balances{{banco, Euros("-40")}, {ombrix, Euros("40")}}));
+            EXPECT_EQ(Column(recibo, "pp_valor"), "1");
+            break;
+        case Action::Unpay:
+            EXPECT_EQ(moved, (Balances{{banco, Euros("40")}, {ombrix, Euros("-40")}}));
+            EXPECT_EQ(Column(recibo, "pp_valor"), "0");
+            break;
+        }
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+    // A desktop starting in a process of its own (stopped as Start says): its answer.
+    std::string StartDesktop(int stop = -1)
+    {
+        Peer start = Start(stop, {"start", component.database.Catalog(), component.database.DataSource()});
+        EXPECT_TRUE(start->WriteLine("go"));
+        std::string reply = start->ReadLine(ReplyWaitMs).value_or("no answer");
+        if (reply == "held")
+            start->Kill();
+        else
+            start->Finish(ReplyWaitMs);
+        return reply;
+    }
+    // The action killed at the statement stop: true when it was held there (false: it ran whole).
+    bool KilledAt(int stop, const std::vector<std::string>& action)
+    {
+        Peer peer = Start(stop, action);
+        EXPECT_TRUE(peer->WriteLine("go"));
+        const std::string reply = peer->ReadLine(ReplyWaitMs).value_or("no answer");
+        if (reply != "held") {
+            EXPECT_EQ(reply.rfind("done 1", 0), 0u) << reply;
+            return false;
+        }
+        peer->Kill();
+        return true;
+    }
 };
 
 TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
 {
-    enum class Action { SecondGo, UndoGoes, Payout, Unpay };
     const struct
     {
         const char* what;
@@ -163,35 +258,10 @@ TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
         int stops = 0;
         for (int stop = 0;; ++stop) {
             SCOPED_TRACE(std::string(c.what) + ", killed at statement " + S(stop));
-            const bool instalment = c.action == Action::SecondGo || c.action == Action::UndoGoes;
+            const bool instalment = OnInstalment(c.action);
             long recibo = 0, row = 0;
-            std::vector<std::string> action;
-            if (instalment) {
-                recibo = Receipt("1", ", p_directo", ", 0");
-                row = Row(recibo, "103.40", "0");
-                const std::vector<std::string> pay{"pay", S(recibo), S(row), S(client)};
-                auto go = [&](long conta, const char* amount) {
-                    std::vector<std::string> a = pay;
-                    a.insert(a.end(), {S(conta), amount});
-                    return a;
-                };
-                ASSERT_TRUE(Done(go(caixa, "30")));
-                if (c.action == Action::SecondGo) {
-                    action = go(banco, "73.40");
-                } else {
-                    ASSERT_TRUE(Done(go(banco, "73.40")));
-                    action = {"undo", S(recibo), S(row), S(client)};
-                }
-            } else {
-                recibo = Receipt("3", ", p_directo, pp_valor", ", 0, 0");
-                const std::vector<std::string> payout{"payout", S(recibo), S(client), S(insurer), S(banco)};
-                if (c.action == Action::Payout) {
-                    action = payout;
-                } else {
-                    ASSERT_TRUE(Done(payout));
-                    action = {"unpay", S(recibo), S(client), S(insurer)};
-                }
-            }
+            const std::vector<std::string> action = Prepare(c.action, recibo, row);
+            if (HasFatalFailure()) return;
             const Balances before = AccountBalances();
 
             Peer peer = Start(stop, action);
@@ -233,30 +303,7 @@ TEST_F(Killed, APaymentOrUndoKilledBeforeItsCommitIsReversedThenDoneOnce)
             EXPECT_EQ(prompts.Shown().size(), said) << "told once";
 
             ASSERT_TRUE(Done(action));
-            const long ombrix = Ombrix();
-            const Balances moved = Moved(before, AccountBalances());
-            switch (c.action) {
-            case Action::SecondGo:
-                EXPECT_EQ(moved, (Balances{{banco, Euros("73,40")}, {ombrix, Euros("-73,40")}}));
-                EXPECT_EQ(RowColumn(row, "pago"), "103,4");
-                EXPECT_EQ(Goes(row), "2");
-                break;
-            case Action::UndoGoes:
-                EXPECT_EQ(moved,
-                          (Balances{{caixa, Euros("-30")}, {banco, Euros("-73,40")}, {ombrix, Euros("103,40")}}));
-                EXPECT_EQ(RowColumn(row, "pago"), "0");
-                EXPECT_EQ(Goes(row), "0");
-                break;
-            case Action::Payout:
-                EXPECT_EQ(moved, (Balances{{banco, Euros("-40")}, {ombrix, Euros("40")}}));
-                EXPECT_EQ(Column(recibo, "pp_valor"), "1");
-                break;
-            case Action::Unpay:
-                EXPECT_EQ(moved, (Balances{{banco, Euros("40")}, {ombrix, Euros("-40")}}));
-                EXPECT_EQ(Column(recibo, "pp_valor"), "0");
-                break;
-            }
-            dbschema::ExpectBalancedBooks(component.database.Connection());
+            ExpectDoneOnce(c.action, Moved(before, AccountBalances()), recibo, row);
             if (HasFatalFailure() || stop > 40) break;
         }
         // The insert, the statements after it, and the commit at least.
@@ -287,6 +334,181 @@ TEST_F(Killed, ARecoveryWhileAPaymentIsBeingWrittenWaitsForItAndUndoesNothing)
     EXPECT_EQ(RowColumn(row, "pago"), "103,4");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
     dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Killed, ACommitWhoseAnswerIsLostIsLeftToItsKeyAndNeverToldAsFailed)
+{
+    // The network drops after the server committed the unit: nothing is undone on a guess, and the
+    // next start finds the key gone and undoes nothing.
+    const struct
+    {
+        const char* what;
+        Action action;
+    } cases[] = {
+        {"an instalment's second go", Action::SecondGo},
+        {"the undo of an instalment paid in two goes", Action::UndoGoes},
+        {"a receipt's single payment", Action::Payout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        long recibo = 0, row = 0;
+        const std::vector<std::string> action = Prepare(c.action, recibo, row);
+        const Balances before = AccountBalances();
+        Peer peer = Start("lost", action);
+        ASSERT_TRUE(peer->WriteLine("go"));
+        const std::string reply = peer->ReadLine(ReplyWaitMs).value_or("no answer");
+        peer->Finish(ReplyWaitMs);
+        // The undo's question, then what it was told.
+        EXPECT_EQ(reply.rfind(c.action == Action::UndoGoes ? "done 0 2 " : "done 0 1 ", 0), 0u) << reply;
+        EXPECT_NE(reply.find("| Não foi possível confirmar se "), std::string::npos) << reply;
+        EXPECT_NE(reply.find("recibo nº R'1"), std::string::npos) << reply;
+        for (const char* failed : {"Não foi possivel registar", "não foi gravad", "Anulação sem efeito"})
+            EXPECT_EQ(reply.find(failed), std::string::npos) << reply;
+
+        EXPECT_EQ(StartDesktop(), "done 1 0") << "nothing undone, nothing told";
+        ExpectDoneOnce(c.action, Moved(before, AccountBalances()), recibo, row);
+    }
+}
+
+TEST_F(Killed, AKilledPaymentIsUndoneWhateverItsClientsNameOrItsDocumentsNumber)
+{
+    // A description too long for its reversal's ending, and a number typed as the recovery's label.
+    const std::string longName(210, 'M');
+    const struct
+    {
+        const char* what;
+        std::string name, doc;
+    } cases[] = {
+        {"a client named in 210 characters", longName, ""},
+        {"a document number typed as the recovery's label", "Maria Silva", "(Anulação sem efeito)"},
+        {"a document number of its own", "Maria Silva", "CHQ 4471"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        component.Execute("UPDATE tbContactos SET nome_union = '" + c.name + "' WHERE contacto_id = " + S(client));
+        long recibo = 0, row = 0;
+        const std::vector<std::string> action = Prepare(Action::SecondGo, recibo, row, c.doc);
+        const Balances before = AccountBalances();
+        ASSERT_TRUE(KilledAt(0, action));
+        const std::string told = StartDesktop();
+        EXPECT_EQ(told.rfind("done 1 1 ", 0), 0u) << told;
+        EXPECT_NE(told.find("€ 73,40, conta Banco 11"), std::string::npos) << told;
+        EXPECT_EQ(Moved(before, AccountBalances()), Balances{}) << "the dead unit's transfer is undone";
+        {
+            // The reversal keeps the document's label and its own ending whole, inside the column.
+            tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+            db::Recordset rs(tivane::Tivane.cnTivane, "SELECT obs FROM tbContas_Bancarias_Transferencias WHERE "
+                                                      "anula_trf_id IS NOT NULL ORDER BY trf_id DESC");
+            EXPECT_FALSE(rs.EOF()) << "a reversal written";
+            const std::string obs = rs.EOF() ? std::string() : core::CStr(rs["obs"].Value());
+            const std::string ending = ": Recibo de prémio nº R'1 (Doc: (Anulação sem efeito))";
+            EXPECT_EQ(obs.substr(obs.size() - std::min(obs.size(), ending.size())), ending) << obs;
+            const auto chars = std::count_if(obs.begin(), obs.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+            EXPECT_LE(chars, 255) << obs;
+            rs.Close();
+            tivane::Tivane.cnTivane.Close();
+        }
+        ASSERT_TRUE(Done(action));
+        ExpectDoneOnce(Action::SecondGo, Moved(before, AccountBalances()), recibo, row);
+    }
+}
+
+TEST_F(Killed, AKeyThatCannotBeUndoneIsToldOnceStopsNoOtherAndRefusesItsReceiptsPayments)
+{
+    // Two payments killed after their transfers; the first one's recovery fails in this desktop.
+    long first = 0, firstRow = 0, second = 0, secondRow = 0;
+    const std::vector<std::string> firstAction = Prepare(Action::SecondGo, first, firstRow);
+    const std::vector<std::string> secondAction = Prepare(Action::SecondGo, second, secondRow);
+    component.Execute("UPDATE tbClientes_Rarireze_Recibos SET recibo_no = 'R2' WHERE recibo_id = " + S(second));
+    const Balances before = AccountBalances();
+    ASSERT_TRUE(KilledAt(0, firstAction));
+    ASSERT_TRUE(KilledAt(0, secondAction));
+    const std::string key =
+        Text("SELECT chave FROM tbTransferencias_Pendentes WHERE recibo_id = " + S(first));
+    ASSERT_EQ(key.size(), 32u) << key;
+    refuse = key;
+
+    prompts.AnswerMsgBox(ui::vbOK, "ainda não puderam ser anulados");
+    prompts.AnswerMsgBox(ui::vbOK, "recibo nº R2 não chegou a ser gravado");
+    policies::payments::TellRecoveredTransfers(0);
+    EXPECT_EQ(prompts.Pending(), 0u) << "the first told as it stays, the second as undone";
+    EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("73,40")}, {Ombrix(), Euros("-73,40")}}))
+        << "the second key's transfer is undone, the first one's stays";
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "1");
+    const std::size_t shown = prompts.Shown().size();
+    policies::payments::TellRecoveredTransfers(0);
+    EXPECT_EQ(prompts.Shown().size(), shown) << "told once";
+
+    // Another go on the first receipt in this desktop: refused, naming it, nothing written.
+    auto w = std::make_shared<policies::frmDetalhes>();
+    w->P_Pagamento_ID = firstRow;
+    w->Recibo_ID = first;
+    w->Contacto_ID = client;
+    w->Username = "ana";
+    windows.push_back(w);
+    w->Show(ui::vbModeless);
+    tk::ProcessEvents(5);
+    prompts.AnswerInputBox("73,40");
+    tk::Click(w->Command3);
+    ChooseAccount(*w, banco);
+    prompts.AnswerMsgBox(ui::vbOK, "Não é possível registar o pagamento do recibo nº R'1: ");
+    tk::Click(w->Command1);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("73,40")}, {Ombrix(), Euros("-73,40")}}));
+    EXPECT_EQ(RowColumn(firstRow, "pago"), "30");
+    ui::Unload(*w);
+
+    // Once it can be undone, it is, and told.
+    refuse.clear();
+    prompts.AnswerMsgBox(ui::vbOK, "recibo nº R'1 não chegou a ser gravado");
+    policies::payments::TellRecoveredTransfers(0);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
+TEST_F(Killed, ARecoveryKilledAfterItsReversalsIsFinishedByTheNextStartNamingThemAll)
+{
+    // The undo of two goes killed after both its transfers, then its recovery killed after one
+    // reversal, or after both: the next start names both, once.
+    for (const int recoveryStop : {0, 1}) {
+        SCOPED_TRACE("the recovery killed after reversal " + S(recoveryStop + 1));
+        long recibo = 0, row = 0;
+        const std::vector<std::string> action = Prepare(Action::UndoGoes, recibo, row);
+        const Balances before = AccountBalances();
+        // The transfers the killed undo's key names.
+        const auto keyed = [&] {
+            const std::string key = Text("SELECT chave FROM tbTransferencias_Pendentes");
+            tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword);
+            long n = 0;
+            {
+                db::Recordset rs(tivane::Tivane.cnTivane, "SELECT COUNT(*) AS n FROM tbContas_Bancarias_Transferencias "
+                                                          "WHERE pendente = '" + key + "'");
+                n = core::CLng(rs["n"].Value());
+            }
+            tivane::Tivane.cnTivane.Close();
+            return n;
+        };
+        // The first stop that leaves both of the undo's transfers written.
+        bool both = false;
+        for (int stop = 1; stop < 40 && !both; ++stop) {
+            if (!KilledAt(stop, action)) break;
+            both = keyed() == 2;
+            if (!both) {
+                EXPECT_EQ(StartDesktop().rfind("done 1 ", 0), 0u);
+            }
+        }
+        ASSERT_TRUE(both);
+        ASSERT_EQ(StartDesktop(recoveryStop), "held");
+        const std::string told = StartDesktop();
+        EXPECT_EQ(told.rfind("done 1 1 ", 0), 0u) << told;
+        EXPECT_NE(told.find("€ 73,40, conta Banco 11"), std::string::npos) << told;
+        EXPECT_NE(told.find("€ 30,00, conta Caixa 13"), std::string::npos) << told;
+        EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        EXPECT_EQ(StartDesktop(), "done 1 0") << "told once";
+    }
 }
 
 } // namespace

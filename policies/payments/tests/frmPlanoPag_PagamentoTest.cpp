@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/ui/testing/Driver.h"
 #include "policies/host/modCode.h"
+#include "policies/payments/frmDetalhes.h"
 #include "policies/ledger/modFechos.h"
 #include "policies/receipts/logic/ReceiptSave.h"
 
@@ -72,6 +73,10 @@ protected:
                Column(recibo, "pp_modo_pag");
     }
     long Entries() { return Count("FROM tbPOC_Lancamentos"); }
+    std::string RowColumn(long row, const std::string& column)
+    {
+        return Text("SELECT " + column + " FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row));
+    }
     // The accounting catalog found again after a test made it unreachable.
     void RestoreLink()
     {
@@ -526,6 +531,101 @@ TEST_F(SinglePayment, AFaultAnywhereLeavesNothingOfTheClickAndTheBoxAsStored)
     dbschema::ExpectBalancedBooks(component.database.Connection());
     ASSERT_FALSE(capture.Reports().empty());
     EXPECT_EQ(capture.Reports().front().procedure, "FXEPag_Efectuado_Click");
+}
+
+TEST_F(SinglePayment, EveryPaymentWithATransferRefusesACatalogOneUpgradeBehind)
+{
+    for (const char* code : {"#0015", "#0008"})
+        component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('" + std::string(code) +
+                          "', '', '" + std::string(policies::testing::ConnectedComponent::GroupCode) + "1')");
+    policies::Data.namedRights.clear();
+    const auto instalmentWindow = [&](long recibo, long row) {
+        auto w = std::make_shared<policies::frmDetalhes>();
+        w->P_Pagamento_ID = row;
+        w->Recibo_ID = recibo;
+        w->Contacto_ID = client;
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        return w;
+    };
+    // "Pagar >>", 40 into the cash box, OK; answered is what OK is to be answered with.
+    const auto pay = [&](policies::frmDetalhes& w, const std::string& answered) {
+        prompts.AnswerInputBox("40");
+        tk::Click(w.Command3);
+        ChooseText(w.FXModo_Pagamento, "Cheque");
+        ChooseText(w.FXCaixa_ID, "Caixa Central");
+        if (!answered.empty()) prompts.AnswerMsgBox(ui::vbOK, answered);
+        tk::Click(w.Command1);
+    };
+    // Paid while the catalog was up to date: a receipt in one go, an instalment, both with transfers.
+    const long paidOnce = Open("3"), unpaidOnce = Open("3");
+    auto single = Fill(paidOnce);
+    tk::Click(single->FXEPag_Efectuado);
+    ASSERT_TRUE(Ticked(*single));
+    CloseForHost(*single);
+    const long plan = Receipt("1", ", p_directo", ", 0");
+    const long unpaidRow = Row(plan, "100", "0"), paidRow = Row(plan, "100", "0");
+    {
+        auto w = instalmentWindow(plan, paidRow);
+        pay(*w, {});
+        ASSERT_FALSE(w->IsLoaded());
+    }
+    ASSERT_EQ(RowColumn(paidRow, "pago"), "40");
+
+    // One upgrade behind: without the pending payments' keys, and its versions say so.
+    component.Execute("DROP TABLE tbTransferencias_Pendentes");
+    component.Execute("DELETE FROM tbSchema_Versoes WHERE versao >= 472");
+    const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador "
+                                 "que execute: lumeno-server migrate " +
+                                 component.database.DataSource() + " " + component.database.Catalog() + ".";
+    const auto state = [&] {
+        return Transfers(caixa) + " | " + Stored(paidOnce) + " | " + Stored(unpaidOnce) + " | " +
+               RowColumn(unpaidRow, "pago") + " " + RowColumn(paidRow, "pago") + " | " + S(Entries()) + " " +
+               S(Count("FROM tbContactos_ContasCorrentes")) + " " + S(Count("FROM tbTransferencias_Documentos"));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } paths[] = {
+        {"an instalment's payment",
+         [&] {
+             auto w = instalmentWindow(plan, unpaidRow);
+             pay(*w, outdated);
+             ui::Unload(*w);
+         }},
+        {"an instalment's undo",
+         [&] {
+             auto w = instalmentWindow(plan, paidRow);
+             prompts.AnswerMsgBox(ui::vbOK, outdated);
+             tk::Click(w->Command4);
+             if (w->IsLoaded()) ui::Unload(*w);
+         }},
+        {"a receipt's single payment",
+         [&] {
+             auto w = Fill(unpaidOnce);
+             prompts.AnswerMsgBox(ui::vbOK, outdated);
+             tk::Click(w->FXEPag_Efectuado);
+             EXPECT_FALSE(Ticked(*w));
+             CloseForHost(*w);
+         }},
+        {"the undo of a receipt's single payment",
+         [&] {
+             auto w = Brokerage::Open(paidOnce);
+             prompts.AnswerMsgBox(ui::vbOK, outdated);
+             tk::Click(w->FXEPag_Efectuado);
+             EXPECT_TRUE(Ticked(*w));
+             CloseForHost(*w);
+         }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.what);
+        const std::string before = state();
+        path.act();
+        EXPECT_EQ(prompts.Pending(), 0u) << "refused with the text that names the upgrade";
+        EXPECT_EQ(state(), before) << "nothing written in either catalog";
+        EXPECT_FALSE(policies::modCode::InTransaction());
+    }
 }
 
 TEST_F(SinglePayment, TheDateBoxRefusesWhatIsNoDate)

@@ -1293,10 +1293,13 @@ TEST_F(Payments, WithACashBoxThePaymentMakesItsTransferOrNothingAtAll)
     EXPECT_EQ(transfers(), "0 0");
     ui::Unload(*w);
 
-    // The local commit fails after the transfer was recorded: a reversing transfer undoes it.
+    // The local commit fails after the transfer was recorded and the connection still answers: the
+    // payment's key is still there, so a reversing transfer undoes it, and the user is told that
+    // nothing was kept.
     w = open();
     failCommit = component.database.Catalog();
-    prompts.AnswerMsgBox(ui::vbOK, "Não foi possivel registar o movimento de conta no Tivane.");
+    prompts.AnswerMsgBox(ui::vbOK, "O pagamento do recibo nº R'1 não foi gravado: Falha simulada ao confirmar a "
+                                   "transacção.\n\r\n\rO movimento registado no Tivane foi anulado.");
     tk::Click(w->Command1);
     failCommit.clear();
     EXPECT_EQ(prompts.Pending(), 0u);
