@@ -2209,7 +2209,7 @@ protected:
                        ", 'Maria Silva: Prémio nº R1', GETDATE(), NULL, 1, " + S(row) +
                        ", 0, NULL)\nSELECT @@Identity AS last")["last"]
                 .Value());
-        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago + " + valor +
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) + " + valor +
              ", data_pag = GETDATE(), trf_id = " + S(trf) + " WHERE p_pagamento_id = " + S(row));
     }
     // A move to the client's credit as the old program recorded it.
@@ -2218,7 +2218,7 @@ protected:
         Exec("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, credito, "
              "p_pagamento_id) VALUES (" + S(person) + ", " + S(ReceiptOf(row)) + ", 1, " + S(origem) +
              ", GETDATE(), 0, " + valor + ", " + S(row) + ")");
-        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago - " + valor + " WHERE p_pagamento_id = " +
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) - " + valor + " WHERE p_pagamento_id = " +
              S(row));
     }
     // What the cash boxes hold of the row's money, as "Balcão Banco Outra".
