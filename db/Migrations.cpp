@@ -1,12 +1,18 @@
 #include "db/Migrations.h"
 
+#include "platform/core/Conversions.h"
 #include "platform/core/Variant.h"
+#include "platform/db/Constants.h"
+#include "platform/db/DbError.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -57,24 +63,32 @@ std::vector<std::string> SplitBatches(const std::string& script)
     return out;
 }
 
+namespace {
+bool HasVersionTable(db::Connection& cn)
+{
+    db::Recordset rs(cn, std::string("SELECT name FROM sysobjects WHERE name = '") + kVersionTable + "'");
+    return !rs.EOF();
+}
+
+std::set<int> RecordedVersions(db::Connection& cn)
+{
+    std::set<int> applied;
+    if (HasVersionTable(cn))
+        for (db::Recordset rs(cn, std::string("SELECT versao FROM ") + kVersionTable); !rs.EOF(); rs.MoveNext())
+            applied.insert(int(rs["versao"].Value().NumberValue()));
+    return applied;
+}
+} // namespace
+
 int SchemaVersion(db::Connection& cn)
 {
-    EnsureVersionTable(cn);
-    db::Recordset rs(cn, std::string("SELECT MAX(versao) AS versao FROM ") + kVersionTable);
-    return rs.EOF() ? 0 : int(rs["versao"].ValueOr(0).NumberValue());
+    const std::set<int> applied = RecordedVersions(cn);
+    return applied.empty() ? 0 : *applied.rbegin();
 }
 
 std::vector<int> MissingVersions(db::Connection& cn, const std::vector<Migration>& migrations)
 {
-    std::set<int> applied;
-    bool kept = false;
-    {
-        db::Recordset rs(cn, std::string("SELECT name FROM sysobjects WHERE name = '") + kVersionTable + "'");
-        kept = !rs.EOF();
-    }
-    if (kept)
-        for (db::Recordset rs(cn, std::string("SELECT versao FROM ") + kVersionTable); !rs.EOF(); rs.MoveNext())
-            applied.insert(int(rs["versao"].Value().NumberValue()));
+    const std::set<int> applied = RecordedVersions(cn);
     std::vector<int> missing;
     for (const auto& m : migrations)
         if (!applied.contains(m.version)) missing.push_back(m.version);
@@ -92,7 +106,20 @@ std::string OutdatedCatalogText(db::Connection& cn)
            settings.Get("Data Source") + " " + catalog + ".";
 }
 
+std::string OutdatedAccountingText(const std::string& server, const std::string& catalog)
+{
+    return "A base de dados da contabilidade (" + catalog + " em " + server +
+           ") ainda não foi preparada para esta versão do programa: nada foi gravado. Peça ao administrador que "
+           "execute: lumeno-server migrate " +
+           server + " " + catalog + ".";
+}
+
 int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations)
+{
+    return ApplyMigrations(cn, migrations, {});
+}
+
+int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations, const std::vector<int>& recordOnly)
 {
     // Every version not yet recorded runs, whatever was applied before it: files land in any order.
     EnsureVersionTable(cn);
@@ -103,18 +130,216 @@ int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations
     for (const auto& m : migrations)
         if (!applied.contains(m.version)) pending.push_back(&m);
     std::sort(pending.begin(), pending.end(), [](auto* a, auto* b) { return a->version < b->version; });
+    int run = 0;
     for (const Migration* m : pending) {
+        const bool recorded = std::find(recordOnly.begin(), recordOnly.end(), m->version) != recordOnly.end();
         db::Transaction tx(cn, "dbschema::ApplyMigrations");
         try {
-            for (const auto& batch : SplitBatches(m->sql)) cn.Execute(batch);
+            if (!recorded)
+                for (const auto& batch : SplitBatches(m->sql)) cn.Execute(batch);
             cn.Execute(std::string("INSERT INTO ") + kVersionTable + " (versao, nome, data_aplicacao) VALUES (" +
                        std::to_string(m->version) + ", " + Quoted(m->name) + ", GETDATE())");
         } catch (const db::DbError& e) {
             throw db::DbError(e.Number(), "Migração " + m->name + ": " + e.Description(), e.NativeError(), e.Statement());
         }
         tx.Commit();
+        if (!recorded) ++run;
     }
-    return int(pending.size());
+    return run;
+}
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const auto& i : items) out += (out.empty() ? "" : ", ") + i;
+    return out;
+}
+
+std::string Joined(const std::set<int>& items)
+{
+    std::vector<std::string> texts;
+    for (int i : items) texts.push_back(std::to_string(i));
+    return Joined(texts);
+}
+
+// What a migration leaves that can be seen: the tables it creates and the columns it adds, as
+// "table" and "table.column", spelled as it spells them.
+std::vector<std::string> Marks(const Migration& m)
+{
+    std::vector<std::string> out;
+    static const std::regex created(R"(CREATE\s+TABLE\s+\[?(\w+)\]?\s*\()", std::regex::icase);
+    static const std::regex added(R"(ALTER\s+TABLE\s+\[?(\w+)\]?\s+ADD\s+\[?(\w+)\]?)", std::regex::icase);
+    for (std::sregex_iterator it(m.sql.begin(), m.sql.end(), created), end; it != end; ++it)
+        out.push_back((*it)[1]);
+    for (std::sregex_iterator it(m.sql.begin(), m.sql.end(), added), end; it != end; ++it)
+        out.push_back(std::string((*it)[1]) + "." + std::string((*it)[2]));
+    return out;
+}
+
+// The catalog's user tables (original spelling by lower-cased name) and, for those asked, columns.
+struct Seen
+{
+    std::map<std::string, std::string> tables;
+    std::map<std::string, std::set<std::string>> columns;
+
+    bool Has(const std::string& spelled) const
+    {
+        const std::string mark = Lower(spelled);
+        const auto dot = mark.find('.');
+        if (dot == std::string::npos) return tables.contains(mark);
+        const auto t = columns.find(mark.substr(0, dot));
+        return t != columns.end() && t->second.contains(mark.substr(dot + 1));
+    }
+};
+
+Seen Look(db::Connection& cn, const std::vector<Migration>& migrations)
+{
+    Seen seen;
+    for (db::Recordset rs(cn, "SELECT name FROM sysobjects WHERE xtype = 'U'"); !rs.EOF(); rs.MoveNext()) {
+        const std::string name = rs["name"].Value().IsNull() ? std::string() : core::CStr(rs["name"].Value());
+        seen.tables[Lower(name)] = name;
+    }
+    std::set<std::string> altered;
+    for (const auto& m : migrations)
+        for (const auto& mark : Marks(m))
+            if (const auto dot = mark.find('.'); dot != std::string::npos) altered.insert(Lower(mark.substr(0, dot)));
+    for (const auto& table : altered) {
+        const auto found = seen.tables.find(table);
+        if (found == seen.tables.end()) continue;
+        db::Recordset rs(cn, "SELECT * FROM " + found->second + " WHERE 1 = 0");
+        auto& columns = seen.columns[table];
+        for (long i = 0; i < rs.Fields().Count(); ++i) columns.insert(Lower(rs[i].Name()));
+    }
+    return seen;
+}
+
+[[noreturn]] void Refuse(const std::string& why)
+{
+    throw db::DbError(db::adErrInvalidArgument, why + " Nada foi alterado.");
+}
+
+std::string Spelled(const Seen& seen, const std::string& mark)
+{
+    const auto dot = mark.find('.');
+    const std::string table = mark.substr(0, dot);
+    const auto found = seen.tables.find(Lower(table));
+    const std::string name = found != seen.tables.end() ? found->second : table;
+    return dot == std::string::npos ? name : name + "." + mark.substr(dot + 1);
+}
+
+} // namespace
+
+CatalogDecision DecideCatalog(db::Connection& cn)
+{
+    const std::vector<Migration>& shared = SchemaMigrations();
+    const std::vector<Migration>& accounting = AccountingMigrations();
+    const Seen seen = Look(cn, accounting);
+    const std::set<int> recorded = RecordedVersions(cn);
+    std::set<int> sharedVersions, accountingVersions;
+    for (const auto& m : shared) sharedVersions.insert(m.version);
+    for (const auto& m : accounting) accountingVersions.insert(m.version);
+    std::set<int> unknown, sharedOnly;
+    for (int v : recorded) {
+        if (!sharedVersions.contains(v) && !accountingVersions.contains(v)) unknown.insert(v);
+        else if (!accountingVersions.contains(v)) sharedOnly.insert(v);
+    }
+    if (!unknown.empty())
+        Refuse("A base de dados regista versões que este programa não conhece (" + Joined(unknown) +
+               "): foi preparada por outra versão do programa.");
+
+    CatalogDecision out;
+    // No shared migration makes the accounting product's transfers: a catalog that holds them is its.
+    const std::vector<std::string> base = Marks(accounting.front());
+    const bool transfers = seen.tables.contains(Lower("tbContas_Bancarias_Transferencias"));
+    if (!transfers) {
+        const bool onlyVersions = seen.tables.size() == 1 && seen.tables.contains(Lower(kVersionTable));
+        if (recorded.empty() && (seen.tables.empty() || onlyVersions)) return out;
+        if (recorded.empty()) {
+            std::vector<std::string> names;
+            for (const auto& [lower, name] : seen.tables) names.push_back(name);
+            if (names.size() > 8) names.resize(8), names.push_back("…");
+            Refuse("A base de dados tem " + std::to_string(seen.tables.size()) + " tabela(s) (" + Joined(names) +
+                   ") e nenhuma versão deste programa: não é a base de dados partilhada nem a da contabilidade.");
+        }
+        out.kind = CatalogKind::Shared;
+        return out;
+    }
+
+    // Versions 1 and 2 of the shared set are what an upgrade with the wrong set could write here before
+    // it failed; any later one makes the catalog both.
+    std::set<int> beyond;
+    for (int v : sharedOnly)
+        if (v > 2) beyond.insert(v);
+    if (!beyond.empty())
+        Refuse("A base de dados tem as transferências da contabilidade (tbContas_Bancarias_Transferencias) e "
+               "também versões da base de dados partilhada (" +
+               Joined(beyond) + "): não é possível saber qual das duas é.");
+    std::vector<std::string> lacking;
+    for (const auto& mark : base)
+        if (!seen.Has(mark)) lacking.push_back(Spelled(seen, mark));
+    if (!lacking.empty())
+        Refuse("A base de dados tem as transferências da contabilidade mas não tem " + Joined(lacking) +
+               ": não é uma base de dados da contabilidade que este programa saiba actualizar.");
+    out.kind = CatalogKind::Accounting;
+    // Each version is what its rows and its columns both say; a catalog where they disagree is left as it is.
+    for (const auto& m : accounting) {
+        const std::vector<std::string> marks = Marks(m);
+        std::vector<std::string> present, absent;
+        for (const auto& mark : marks) (seen.Has(mark) ? present : absent).push_back(Spelled(seen, mark));
+        const bool row = recorded.contains(m.version);
+        if (&m == &accounting.front()) {
+            if (!row) out.recordOnly.push_back(m.version);
+            continue;
+        }
+        if (row && !absent.empty())
+            Refuse("A base de dados da contabilidade regista a versão " + std::to_string(m.version) + " (" + m.name +
+                   ") mas não tem " + Joined(absent) + ".");
+        if (!row && !present.empty())
+            Refuse("A base de dados da contabilidade tem " + Joined(present) + " mas não regista a versão " +
+                   std::to_string(m.version) + " (" + m.name + ") que o cria: não é possível saber o que já foi feito.");
+    }
+    for (const auto& m : shared) {
+        if (!sharedOnly.contains(m.version)) continue;
+        for (const auto& mark : Marks(m))
+            if (mark.find('.') == std::string::npos && seen.Has(mark))
+                out.strayTables.push_back(Spelled(seen, mark));
+    }
+    return out;
+}
+
+MigrationReport MigrateCatalog(db::Connection& cn)
+{
+    MigrationReport report;
+    report.decision = DecideCatalog(cn);
+    const bool accounting = report.decision.kind == CatalogKind::Accounting;
+    report.applied = ApplyMigrations(cn, accounting ? AccountingMigrations() : SchemaMigrations(),
+                                     report.decision.recordOnly);
+    report.version = SchemaVersion(cn);
+    return report;
+}
+
+std::string MigrationReportText(const std::string& catalog, const MigrationReport& report)
+{
+    const CatalogDecision& d = report.decision;
+    std::string out = catalog + ": " + (d.kind == CatalogKind::Accounting ? "base de dados da contabilidade; " : "") +
+                      std::to_string(report.applied) + " migração(ões) aplicada(s); versão " +
+                      std::to_string(report.version) + ".\n";
+    for (int v : d.recordOnly)
+        out += catalog + ": as tabelas da contabilidade já lá estavam: a versão " + std::to_string(v) +
+               " ficou registada sem correr.\n";
+    if (!d.strayTables.empty())
+        out += catalog + ": " + std::to_string(d.strayTables.size()) +
+               " tabela(s) que uma migração anterior da base de dados partilhada lá deixou ficam como estão: " +
+               Joined(d.strayTables) + ".\n";
+    return out;
 }
 
 } // namespace dbschema

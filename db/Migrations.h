@@ -30,8 +30,41 @@ std::vector<std::string> SplitBatches(const std::string& script);
 // has not recorded (a file numbered below one already applied still runs); returns
 // how many were applied. A failing migration is rolled back and raises db::DbError naming it.
 int ApplyMigrations(db::Connection& connection, const std::vector<Migration>& migrations = SchemaMigrations());
-// The highest version applied (0 for a catalog without any).
+// Applies them as above, but only records, without running it, each version of recordOnly not
+// recorded yet: what the catalog's own data proves was done by another program.
+int ApplyMigrations(db::Connection& connection, const std::vector<Migration>& migrations,
+                    const std::vector<int>& recordOnly);
+// The highest version applied (0 for a catalog without any); reads without writing.
 int SchemaVersion(db::Connection& connection);
+
+// What a catalog is, decided from its tables, columns and version rows without writing anything.
+enum class CatalogKind {
+    New,        // no tables: a new shared catalog
+    Shared,     // the shared catalog, at some version of this program
+    Accounting, // the accounting product's own catalog, whether or not this program upgraded it
+};
+struct CatalogDecision
+{
+    CatalogKind kind = CatalogKind::New;
+    std::vector<int> recordOnly;         // versions the catalog holds without their rows (its base)
+    std::vector<std::string> strayTables; // tables an earlier upgrade with the other set left in it
+};
+// Decides the catalog's kind and base; throws db::DbError, in Portuguese and naming what it found,
+// for a catalog of neither kind, of both, or whose rows and columns disagree.
+CatalogDecision DecideCatalog(db::Connection& connection);
+
+// What `lumeno-server migrate` did to a catalog.
+struct MigrationReport
+{
+    CatalogDecision decision;
+    int applied = 0;
+    int version = 0;
+};
+// Decides the catalog's kind (DecideCatalog: nothing is written before) and applies the set that is
+// its own. Running it again applies nothing.
+MigrationReport MigrateCatalog(db::Connection& connection);
+// The lines that tell the administrator what MigrateCatalog did to the catalog named.
+std::string MigrationReportText(const std::string& catalog, const MigrationReport& report);
 
 // The versions of the list the catalog has not recorded, read without writing anything (a catalog
 // without tbSchema_Versoes lacks them all).
@@ -39,5 +72,7 @@ std::vector<int> MissingVersions(db::Connection& connection, const std::vector<M
 // What the user of a catalog that lacks a version of this program is told, naming the server and the
 // catalog of the connection; empty when the catalog has them all.
 std::string OutdatedCatalogText(db::Connection& connection);
+// The same for the accounting catalog of the link, named by its server and catalog.
+std::string OutdatedAccountingText(const std::string& server, const std::string& catalog);
 
 } // namespace dbschema

@@ -54,6 +54,8 @@ void Usage()
                  "(«Tivane») quando falta.\n"
                  "A palavra-passe do administrador vem primeiro (LUMENO_ADMIN_PASSWORD ou a primeira linha);\n"
                  "a do utilizador de set-login é a linha seguinte.\n"
+                 "migrate reconhece a base de dados partilhada e a da contabilidade («Tivane») e aplica a cada uma\n"
+                 "as suas migrações; corre-se para cada uma das duas.\n"
                  "use liga o Lumeno deste $LUMENO_HOME à base de dados, com o utilizador e a palavra-passe\n"
                  "(uma linha) indicados, num servidor local ou PostgreSQL.\n";
 }
@@ -111,9 +113,8 @@ int OnPostgres(const std::string& command, const std::string& server, const std:
     const auto migrate = [&](const std::string& catalog) {
         db::Connection cn;
         cn.Open(dbschema::ConnectionStringFor(server, catalog, admin, settings.password, "PostgreSQL"));
-        const int n = dbschema::ApplyMigrations(cn);
-        std::cout << catalog << ": " << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn)
-                  << ".\n";
+        // The set that is the catalog's own: the shared one, or the accounting product's.
+        std::cout << dbschema::MigrationReportText(catalog, dbschema::MigrateCatalog(cn));
         if (demo) {
             std::cout << catalog << ": " << host::ApplyDemoData(cn) << " ficheiro(s) de dados de demonstração.\n";
             // The demo's accounting link names the embedded demo's server: here it is this one.
@@ -232,8 +233,7 @@ int main(int argc, char** argv)
         } else if (command == "migrate" && rest.size() == 1) {
             db::Connection cn;
             cn.Open(dbschema::ConnectionStringFor(server, rest[0], admin, ReadPassword()));
-            const int n = dbschema::ApplyMigrations(cn);
-            std::cout << n << " migração(ões) aplicada(s); versão " << dbschema::SchemaVersion(cn) << ".\n";
+            std::cout << dbschema::MigrationReportText(rest[0], dbschema::MigrateCatalog(cn));
         } else if (command == "set-login" && rest.size() == 1) {
             // A local login opens every catalog of its server: a list of catalogs would promise less.
             if (!catalogs.empty())

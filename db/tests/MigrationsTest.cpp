@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 using dbschema::Migration;
@@ -624,4 +625,159 @@ TEST(Migrations, TheRecoverysReversalsOfAKeyNameTheTransferEachUndoes)
                                                   {secondUndo, names(bankAgain)},
                                                   {otherKey, "Null"},
                                                   {unkeyed, "Null"}}));
+}
+
+namespace {
+
+// An accounting catalog as an earlier version of the program, or the accounting product, left it.
+enum class Earlier { BeforeTheKey, BeforeTheReversalsColumn, ProductsOwn, WrongUpgrade };
+
+std::vector<Migration> AccountingUpTo(int version)
+{
+    std::vector<Migration> out;
+    for (const auto& m : dbschema::AccountingMigrations())
+        if (m.version <= version) out.push_back(m);
+    return out;
+}
+
+std::set<std::string> Tables(db::Connection& cn)
+{
+    std::set<std::string> out;
+    for (db::Recordset rs(cn, "SELECT name FROM sysobjects WHERE xtype = 'U'"); !rs.EOF(); rs.MoveNext())
+        out.insert(core::CStr(rs["name"].Value()));
+    return out;
+}
+
+std::string Count(db::Connection& cn, const std::string& sql)
+{
+    return core::CStr(db::Recordset(cn, sql)[0L].Value());
+}
+
+} // namespace
+
+// migrate tells the accounting catalog from the shared one by what it holds, before it writes: each
+// earlier accounting catalog gets the accounting set (the product's own tables recorded as its base,
+// not made again) and none of the shared catalog's tables; a second run changes nothing.
+TEST(Migrations, AnEarlierAccountingCatalogGetsItsOwnSetOnce)
+{
+    dbschema::FixtureWrites fixture;
+    dbschema::TestDatabase t;
+    const auto& shared = dbschema::SchemaMigrations();
+    const struct
+    {
+        const char* what;
+        Earlier state;
+        int applied;
+        std::vector<int> recordOnly;
+        std::size_t stray;
+    } cases[] = {
+        {"before the payment's key", Earlier::BeforeTheKey, 2, {}, 0},
+        {"before the reversal's column", Earlier::BeforeTheReversalsColumn, 1, {}, 0},
+        {"made by the accounting product", Earlier::ProductsOwn, 2, {40}, 0},
+        {"filled by an upgrade with the shared set", Earlier::WrongUpgrade, 1, {}, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string catalog =
+            t.AddCatalog("Contas" + std::to_string(++n),
+                         AccountingUpTo(c.state == Earlier::BeforeTheReversalsColumn || c.state == Earlier::WrongUpgrade
+                                            ? 472
+                                            : 40));
+        db::Connection cn;
+        cn.Open(dbschema::ConnectionStringFor(t.DataSource(), catalog, t.User(), t.Password()));
+        if (c.state == Earlier::ProductsOwn) cn.Execute("DROP TABLE tbSchema_Versoes");
+        if (c.state == Earlier::WrongUpgrade) dbschema::ApplyMigrations(cn, {shared[0], shared[1]});
+        const std::set<std::string> before = Tables(cn);
+        const std::string modes = Count(cn, "SELECT COUNT(*) FROM tbModos_Pagamento");
+
+        const dbschema::MigrationReport report = dbschema::MigrateCatalog(cn);
+        EXPECT_EQ(report.decision.kind, dbschema::CatalogKind::Accounting);
+        EXPECT_EQ(report.applied, c.applied);
+        EXPECT_EQ(report.decision.recordOnly, c.recordOnly);
+        EXPECT_EQ(report.decision.strayTables.empty(), c.stray == 0);
+        EXPECT_TRUE(dbschema::MissingVersions(cn, dbschema::AccountingMigrations()).empty());
+        std::set<std::string> after = Tables(cn);
+        after.erase("tbSchema_Versoes");
+        std::set<std::string> kept = before;
+        kept.erase("tbSchema_Versoes");
+        EXPECT_EQ(after, kept) << "no table made or dropped";
+        EXPECT_EQ(Count(cn, "SELECT COUNT(*) FROM tbModos_Pagamento"), modes) << "the product's rows not made again";
+        // The columns the payments write are there.
+        EXPECT_NO_THROW(db::Recordset(cn, "SELECT pendente, anula_trf_id FROM tbContas_Bancarias_Transferencias"));
+        if (c.state == Earlier::WrongUpgrade) {
+            const auto& stray = report.decision.strayTables;
+            EXPECT_NE(std::find(stray.begin(), stray.end(), "tbUsers"), stray.end());
+            const std::string text = dbschema::MigrationReportText(catalog, report);
+            EXPECT_NE(text.find("ficam como estão"), std::string::npos) << text;
+        }
+
+        const std::string versions = Count(cn, "SELECT COUNT(*) FROM tbSchema_Versoes");
+        const dbschema::MigrationReport again = dbschema::MigrateCatalog(cn);
+        EXPECT_EQ(again.applied, 0);
+        EXPECT_TRUE(again.decision.recordOnly.empty());
+        EXPECT_EQ(Count(cn, "SELECT COUNT(*) FROM tbSchema_Versoes"), versions);
+    }
+}
+
+// A catalog that is neither kind, or both, or whose rows and columns disagree, is refused in
+// Portuguese, naming what was found, before anything is written; an empty one is a new shared one.
+TEST(Migrations, ACatalogOfNeitherKindOrOfBothIsRefusedWithNothingWritten)
+{
+    dbschema::FixtureWrites fixture;
+    dbschema::TestDatabase t;
+    const struct
+    {
+        const char* what;
+        std::vector<Migration> made;
+        const char* then;
+        const char* said;
+    } cases[] = {
+        {"another program's tables", {}, "DROP TABLE tbSchema_Versoes\nGO\nCREATE TABLE tbOutra (id int)", "tbOutra"},
+        {"the accounting transfers and a shared version beyond the first two", AccountingUpTo(474),
+         "INSERT INTO tbSchema_Versoes (versao, nome, data_aplicacao) VALUES (3, '0003_apolices', GETDATE())",
+         "também versões da base de dados partilhada (3)"},
+        {"a version this program does not know", AccountingUpTo(474),
+         "INSERT INTO tbSchema_Versoes (versao, nome, data_aplicacao) VALUES (99999, 'outra', GETDATE())", "99999"},
+        {"a version recorded without its column", AccountingUpTo(40),
+         "INSERT INTO tbSchema_Versoes (versao, nome, data_aplicacao) VALUES (472, '0472_transferencias_pendentes', "
+         "GETDATE())",
+         "pendente"},
+        {"the transfers without the accounts", {},
+         "CREATE TABLE tbContas_Bancarias_Transferencias (trf_id int, valor money)", "tbContas_Bancarias"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string catalog = t.AddCatalog("Outra" + std::to_string(++n), c.made);
+        db::Connection cn;
+        cn.Open(dbschema::ConnectionStringFor(t.DataSource(), catalog, t.User(), t.Password()));
+        for (const auto& batch : dbschema::SplitBatches(c.then)) cn.Execute(batch);
+        const std::set<std::string> before = Tables(cn);
+        const std::string versions = before.contains("tbSchema_Versoes")
+                                         ? Count(cn, "SELECT COUNT(*) FROM tbSchema_Versoes")
+                                         : std::string("none");
+        try {
+            dbschema::MigrateCatalog(cn);
+            ADD_FAILURE() << "not refused";
+        } catch (const db::DbError& e) {
+            EXPECT_NE(e.Description().find(c.said), std::string::npos) << e.Description();
+            EXPECT_NE(e.Description().find("Nada foi alterado."), std::string::npos) << e.Description();
+        }
+        EXPECT_EQ(Tables(cn), before);
+        EXPECT_EQ(before.contains("tbSchema_Versoes") ? Count(cn, "SELECT COUNT(*) FROM tbSchema_Versoes")
+                                                      : std::string("none"),
+                  versions);
+    }
+
+    // An empty catalog (as add-catalog makes it on a server) is a new shared one.
+    const std::string empty = t.AddCatalog("Vazia", {});
+    db::Connection cn;
+    cn.Open(dbschema::ConnectionStringFor(t.DataSource(), empty, t.User(), t.Password()));
+    const dbschema::MigrationReport report = dbschema::MigrateCatalog(cn);
+    EXPECT_EQ(report.decision.kind, dbschema::CatalogKind::New);
+    EXPECT_EQ(report.applied, int(dbschema::SchemaMigrations().size()));
+    EXPECT_TRUE(dbschema::MissingVersions(cn).empty());
+    EXPECT_EQ(dbschema::DecideCatalog(cn).kind, dbschema::CatalogKind::Shared);
+    EXPECT_EQ(dbschema::MigrateCatalog(cn).applied, 0);
 }

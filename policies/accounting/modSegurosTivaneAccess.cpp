@@ -48,6 +48,8 @@ void TivaneLinkData::Reset()
     strTivaneDatabase.clear();
     strTivaneHost.clear();
     strTivaneLastError.clear();
+    currentCatalogs.clear();
+    toldOutdated.clear();
 }
 
 namespace {
@@ -193,6 +195,38 @@ std::string OpenLink(const Variant& Abrir, const std::string& User, const std::s
 
 // What the caller must be told when the link cannot be opened.
 std::string LinkFailure() { return Tivane.strTivaneLastError.empty() ? Unreachable : Tivane.strTivaneLastError; }
+
+// Empty when the catalog the link has open holds every version of this program's accounting
+// migrations (its transfers carry the payment's key, its reversals name what they undo); otherwise
+// the text that names the upgrade. Reads without writing; a catalog found current is not read again.
+std::string OutdatedLink()
+{
+    TivaneLinkData& t = Tivane;
+    const std::pair<std::string, std::string> place{t.strTivaneHost, t.strTivaneDatabase};
+    if (t.currentCatalogs.contains(place)) return {};
+    if (dbschema::MissingVersions(t.cnTivane, dbschema::AccountingMigrations()).empty()) {
+        t.currentCatalogs.insert(place);
+        return {};
+    }
+    return dbschema::OutdatedAccountingText(t.strTivaneHost, t.strTivaneDatabase);
+}
+
+// The link opened and checked before anything of a payment is written, and closed again, as each
+// operation leaves it: empty when it is current, not in use, or cannot be reached (each writer tells
+// that as before); otherwise the text for the user.
+std::string OutdatedLinkBeforeWriting()
+{
+    if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return {};
+    std::string outdated;
+    try {
+        outdated = OutdatedLink();
+    } catch (...) {
+        CloseIfOpen(Tivane.cnTivane);
+        throw;
+    }
+    CloseIfOpen(Tivane.cnTivane);
+    return outdated;
+}
 
 // The label of a transfer that undoes one whose payment was never kept, apart from a user's undo.
 constexpr const char* WithoutEffect = "(Anulação sem efeito)";
@@ -1058,6 +1092,7 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
         out.anulacao = LongOr0(rs["anulacao"].Value()) != 0;
     }
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
+    if (std::string outdated = OutdatedLink(); !outdated.empty()) throw core::RuntimeError(5, outdated);
     std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
     std::set<long> reversed;
     for (const StoredTransfer& t : all)
@@ -1220,6 +1255,10 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
             Message = std::move(outdated);
             return ended(PaymentEnd::Told);
         }
+        if (std::string outdated = OutdatedLinkBeforeWriting(); !outdated.empty()) {
+            Message = std::move(outdated);
+            return ended(PaymentEnd::Told);
+        }
         const long recibo = PaymentReceipt(Transfer);
         subject = PaymentSubject(Transfer, OfReceipt(recibo));
         // A payment of the receipt that never committed is undone first: its transfers would be
@@ -1343,6 +1382,22 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
 std::vector<std::string> RecoverPendingTransfers(long Recibo_ID)
 {
     std::vector<std::string> told;
+    if (Recibo_ID == 0) {
+        // The component's first connection: an accounting catalog this program has not upgraded is
+        // named once, and its keys wait for it (each would fail for the same reason).
+        std::string outdated;
+        try {
+            outdated = OutdatedLinkBeforeWriting();
+        } catch (...) {
+            const modErrors::TrappedError e = modErrors::CurrentError();
+            modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
+        }
+        if (!outdated.empty()) {
+            if (Tivane.toldOutdated.insert({Tivane.strTivaneHost, Tivane.strTivaneDatabase}).second)
+                told.push_back(outdated);
+            return told;
+        }
+    }
     RecoverKeys(Recibo_ID, told, nullptr);
     return told;
 }

@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TivaneLinkData
     std::string strTivaneHost;     // server found; empty while none has been found
     // Why the last TivaneEmpresaID answered an empty text; empty after a successful call.
     std::string strTivaneLastError;
+    // Accounting catalogs (server, catalog) found holding every version of this program, not read
+    // again in the process; and those whose lack a login told already.
+    std::set<std::pair<std::string, std::string>> currentCatalogs, toldOutdated;
 
     // Closes the connection and forgets the location.
     void Reset();
@@ -118,8 +122,9 @@ bool EndedAsVictim(db::Connection& cn);
 // connection (one the caller holds already is refused: its commit would come after the transfer);
 // LocalWrites runs in it, then the transfer is written, then the transaction is committed. False when
 // nothing of the payment was kept, or when that could not be known: End says which (see PaymentEnd).
-// Every payment that writes a key passes a gate first: a catalog lacking a version of this program is
-// refused with the text that names its upgrade, and the payments of the same receipt whose unit
+// Every payment that writes a key passes a gate first: a catalog lacking a version of this program
+// (the shared one, or the accounting one when the link is in use) is refused with the text that names
+// its upgrade, with nothing written, and the payments of the same receipt whose unit
 // never committed are recovered (their texts go to RecoveredTexts); one that cannot be recovered yet
 // refuses this one, naming the receipt and why. Before the transaction a key is committed in
 // tbTransferencias_Pendentes; the transfers carry it and the transaction deletes it, so that a
@@ -134,7 +139,9 @@ bool EndedAsVictim(db::Connection& cn);
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message,
                    PaymentEnd* End = nullptr, std::vector<std::string>* RecoveredTexts = nullptr);
 
-// The payments of the receipt Recibo_ID (every receipt for 0) whose unit never committed: each
+// The payments of the receipt Recibo_ID (every receipt for 0, the component's first connection,
+// which first checks the accounting catalog: one lacking a version of this program is named once,
+// with the command that upgrades it, and nothing is recovered) whose unit never committed: each
 // transfer they left in the accounting database that no reversal names yet is reversed by one
 // labelled "(Anulação sem efeito)" that names it, and their keys are forgotten; each key on its own.
 // A payment still being written elsewhere is waited for. The texts that tell the user: one for each

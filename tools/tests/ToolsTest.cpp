@@ -201,6 +201,26 @@ TEST_F(Tools, ServerToolChecksBeforeItMakesAnything)
     EXPECT_FALSE(std::ifstream(servers + "/Demonstracao/master.db").good());
 }
 
+// migrate names the catalog's kind and what it did; a catalog it cannot tell is refused untouched.
+TEST_F(Tools, MigrateTellsWhatItDidAndRefusesACatalogItCannotTell)
+{
+    Result shared = Shell(home.Path(), server + " migrate Escritorio Lumeno", "s3gredo-de-teste\n");
+    ASSERT_EQ(shared.exit, 0) << shared.err;
+    EXPECT_EQ(shared.out.rfind("Lumeno: 0 migração(ões) aplicada(s); versão ", 0), 0u) << shared.out;
+
+    ASSERT_EQ(Shell(home.Path(), server + " add-catalog Escritorio Outra", "s3gredo-de-teste\n").exit, 0);
+    ASSERT_EQ(Shell(home.Path(), sql + " -S Escritorio -d Outra -U sa -P s3gredo-de-teste -Q "
+                                       "\"DROP TABLE tbSchema_Versoes\"")
+                  .exit,
+              0);
+    Result other = Shell(home.Path(), server + " migrate Escritorio Outra", "s3gredo-de-teste\n");
+    EXPECT_EQ(other.exit, 1);
+    EXPECT_NE(other.err.find("nenhuma versão deste programa"), std::string::npos) << other.err;
+    Result versions = Shell(home.Path(), sql + " -S Escritorio -d Outra -U sa -P s3gredo-de-teste -Q \"SELECT "
+                                                "COUNT(*) AS n FROM sysobjects WHERE name = 'tbSchema_Versoes'\"");
+    EXPECT_EQ(versions.out, "n\n0\n") << "nothing written";
+}
+
 TEST_F(Tools, ShellInputMistakesAreReported)
 {
     // A password with blanks at either end works.
@@ -487,6 +507,17 @@ TEST(ToolsOnPostgres, ServerToolCreatesACatalogWithTheSchemaAndTheShellRunsAScri
                          pg->Password() + "\n");
     EXPECT_EQ(again.exit, 1);
     EXPECT_NE(again.err.find("já existe"), std::string::npos) << again.err;
+    // A catalog added later gets the shared schema too.
+    const std::string added = catalog + "_b";
+    Result add = Shell(home.Path(), server + " add-catalog" + onServer + added + " --admin " + pg->User(),
+                       pg->Password() + "\n");
+    ASSERT_EQ(add.exit, 0) << add.err;
+    EXPECT_NE(add.out.find(added + ": "), std::string::npos) << add.out;
+    Result migrated = Shell(home.Path(), server + " migrate" + onServer + added + " --admin " + pg->User(),
+                            pg->Password() + "\n");
+    EXPECT_EQ(migrated.exit, 0) << migrated.err;
+    EXPECT_EQ(migrated.out.rfind(added + ": 0 migração(ões)", 0), 0u) << migrated.out;
+    pg->DropDatabase(added);
 
     std::ofstream(home.Path() + "/script.sql")
         << "CREATE TABLE tbPremios (id int IDENTITY(1,1) PRIMARY KEY, premio money, taxa decimal(6,3))\n"

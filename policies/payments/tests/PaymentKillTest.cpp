@@ -5,12 +5,16 @@
 // catalogs as one action does.
 #include "policies/payments/tests/BrokerageFixture.h"
 
+#include "db/ServerSetup.h"
 #include "db/testing/BalancedBooks.h"
+#include "db/testing/WriteCheck.h"
 #include "platform/core/testing/PipedChild.h"
 #include "policies/payments/PaymentLink.h"
 #include "policies/payments/frmDetalhes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -367,6 +371,90 @@ TEST_F(Killed, ACommitWhoseAnswerIsLostIsLeftToItsKeyAndNeverToldAsFailed)
 
         EXPECT_EQ(StartDesktop(), "done 1 0") << "nothing undone, nothing told";
         ExpectDoneOnce(c.action, Moved(before, AccountBalances()), recibo, row);
+    }
+}
+
+// An accounting catalog as an earlier version of the program, or the accounting product, left it: a
+// desktop's start and a payment name the command that upgrades it, and write nothing in either
+// catalog; once that command ran, a payment killed between the two catalogs is undone once at the
+// next start, and told once.
+TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymentIsUndoneOnce)
+{
+    const auto upTo = [](int version) {
+        std::vector<dbschema::Migration> out;
+        for (const auto& m : dbschema::AccountingMigrations())
+            if (m.version <= version) out.push_back(m);
+        return out;
+    };
+    const auto& shared = dbschema::SchemaMigrations();
+    const struct
+    {
+        const char* what;
+        int version;
+        bool productsOwn, wrongUpgrade;
+    } cases[] = {
+        {"before the payment's key", 40, false, false},
+        {"before the reversal's column", 472, false, false},
+        {"made by the accounting product", 40, true, false},
+        {"filled by an upgrade with the shared set", 472, false, true},
+    };
+    const dbschema::TestDatabase& base = component.database;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string catalog = component.database.AddCatalog("Antiga" + S(++n), upTo(c.version));
+        {
+            dbschema::FixtureWrites fixture;
+            db::Connection cn;
+            cn.Open(dbschema::ConnectionStringFor(base.DataSource(), catalog, base.User(), base.Password()));
+            if (c.productsOwn) cn.Execute("DROP TABLE tbSchema_Versoes");
+            if (c.wrongUpgrade) dbschema::ApplyMigrations(cn, {shared[0], shared[1]});
+        }
+        component.Execute("UPDATE tbConfig SET valor = '" + catalog +
+                          "' WHERE variavel = 'FXiDatabase_db' AND module_id = 354");
+        tivane::Tivane.Reset();
+        caixa = CashBox("Caixa 13");
+        banco = CashBox("Banco 11");
+        tivane::Tivane.cnTivane.Close();
+        const std::string upgrade = "lumeno-server migrate " + base.DataSource() + " " + catalog + ".";
+
+        const std::string started = StartDesktop();
+        EXPECT_EQ(started.rfind("done 1 1 ", 0), 0u) << started;
+        EXPECT_NE(started.find(upgrade), std::string::npos) << started;
+        long recibo = Receipt("1", ", p_directo", ", 0"), row = Row(recibo, "103.40", "0");
+        Balances before = AccountBalances();
+        Peer paying = Start(-1, {"pay", S(recibo), S(row), S(client), S(banco), "30"});
+        ASSERT_TRUE(paying->WriteLine("go"));
+        const std::string paid = paying->ReadLine(ReplyWaitMs).value_or("no answer");
+        paying->Finish(ReplyWaitMs);
+        EXPECT_EQ(paid.rfind("done 0 ", 0), 0u) << paid;
+        EXPECT_NE(paid.find(upgrade), std::string::npos) << paid;
+        EXPECT_EQ(paid.find("Invalid column"), std::string::npos) << paid;
+        EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
+        EXPECT_EQ(RowColumn(row, "pago"), "0");
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+
+        // The upgrade the message names, run as the administrator runs it.
+        const std::string output = base.Home() + "/migrate.txt";
+        const std::string command = "LUMENO_ADMIN_PASSWORD='" + base.Password() + "' '" LUMENO_SERVER_BINARY
+                                    "' migrate '" + base.DataSource() + "' '" + catalog + "' --admin '" + base.User() +
+                                    "' >'" + output + "' 2>&1 </dev/null";
+        const int status = std::system(command.c_str());
+        std::string said((std::istreambuf_iterator<char>(std::ifstream(output).rdbuf())), {});
+        ASSERT_EQ(status, 0) << said;
+        EXPECT_NE(said.find(catalog + ": base de dados da contabilidade;"), std::string::npos) << said;
+        EXPECT_EQ(said.find("ficam como estão") != std::string::npos, c.wrongUpgrade) << said;
+
+        const std::vector<std::string> action = Prepare(Action::SecondGo, recibo, row);
+        before = AccountBalances();
+        ASSERT_TRUE(KilledAt(0, action));
+        const std::string told = StartDesktop();
+        EXPECT_EQ(told.rfind("done 1 1 ", 0), 0u) << told;
+        EXPECT_NE(told.find("€ 73,40, conta Banco 11"), std::string::npos) << told;
+        EXPECT_EQ(Moved(before, AccountBalances()), Balances{}) << "the dead unit's transfer is undone";
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        EXPECT_EQ(StartDesktop(), "done 1 0") << "undone once, told once";
+        if (HasFatalFailure()) return;
     }
 }
 
