@@ -1,17 +1,22 @@
 #pragma once
-// Instalments paid before their goes were kept one by one: the upgrade kept each as one go of all it
-// was paid, on the row's last transfer. The accounting database still holds every transfer the link
-// wrote for the row, each with its own account and amount; these read them back and put one record
-// per go in that record's place, so that an undo returns each part to where it went.
+// Instalments paid before their goes were kept one by one: the upgrade kept each as one record of all
+// it was paid, on the row's last transfer (or, beside goes kept already, one of the money older than
+// them, on transfer 0). The accounting database still holds every transfer the link wrote for the
+// row; these put the goes that record stands for in its place, once, where both catalogs prove them,
+// so that an undo returns each part to where it went.
 #include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 
+#include <string>
 #include <vector>
 
 namespace policies::modSegurosTivaneAccess {
 
 // One record of tbTransferencias_Documentos as it is to be written. trf 0 is money no transfer
 // places: it goes back by the rule of a single transfer, from the account of the transfer anterior.
+// Every record written here names its anterior, the row's transfer when the upgrade kept the record:
+// a row with such a record has been read back, and is never read back again.
 struct KeptGo
 {
     long trf = 0;
@@ -26,20 +31,49 @@ struct Replacement
     std::vector<KeptGo> goes;
 };
 
-// The records of the source row that stand for goes paid before they were kept one by one, each
-// with the goes it stands for. A record holding more than its own transfer moved (read by trf_id; one
-// the accounting database no longer holds moved nothing) stands for goes no later than that transfer;
-// money an upgrade found paid without a go (trf_id 0, not read back yet) for goes older than the
-// row's first go kept. Its goes are the row's transfers the link wrote for a payment's go (from the
-// brokerage's account, no reversal's " (Doc: …)" ending, not a settlement's) that no other record
-// names, the newest first, up to the record's amount; a go older than a reversal of the row may have
-// been undone, and the walk stops there. What is not placed is left on transfer 0, to go back from the
-// account of the row's transfer when the record was made. Reads tbTransferencias_Documentos on cn and
-// the transfers on cnTivane, which must be open (brokerage is the brokerage's account there); writes
-// nothing, and throws when either cannot be read.
-std::vector<Replacement> LumpedRecords(db::Connection& cn, long Tipo, long Related_ID, long brokerage);
+// The upgrade's record of the source row, read back at the first read of the row's goes (none once
+// a record of the row names its anterior; none for a record whose transfer carries a payment's key,
+// written since the upgrade). The rule:
+// 1. Its goes are the transfers the link wrote for the row's payments: system 1, from the brokerage's
+//    account to another, described by the row's own document label after whatever contact text,
+//    after the row's last reversal and no later than the record's transfer (for money of transfer 0,
+//    older than the row's first go kept, and named by no record). A reversal is proven alike: system 1,
+//    into the brokerage's account, the label with the undo's document. Nothing else is the row's.
+// 2. The row's credit rows written since that reversal replay what it was paid: a use adds to it, a
+//    move takes it off, what came from the credit first, its cash off the goes, as the credit dialog
+//    works it out; a credit row without a reason is an undo's, and only gives credit back. Rows written
+//    after the upgrade (tbSchema_Versoes, 473) count only where they lowered this record whole, the
+//    row having no other record.
+// 3. The goes plus the uses less the moves must come to the record, less what later moves took off
+//    it, to the cent. Otherwise nothing is placed: the record becomes money of transfer 0, which an
+//    undo returns from the account of the record's transfer and tells the user of, listing the goes.
+// 4. A move written at or after the last go (data_pag, while it dates a go before the upgrade) comes
+//    off the newest go first, as TakeOffRecorded takes it; 5. one written before it, off the one go
+//    before the last. More goes before the last, or no date for it, prove nothing: rule 3.
+// lastGo is data_pag as it stood before the write in progress; moving says that the row's newest
+// credit row is a move being written, whose cash is not off the records yet. Reads
+// tbTransferencias_Documentos and the credit rows on cn and the transfers on cnTivane, which must be
+// open (brokerage is the brokerage's account there); writes nothing, and throws when either cannot
+// be read.
+std::vector<Replacement> LumpedRecords(db::Connection& cn, long Tipo, long Related_ID, long brokerage,
+                                       const core::Variant& lastGo = core::Variant::Null(), bool moving = false);
 
 // Writes the replacements in the caller's unit on cn.
 void ReplaceLumped(db::Connection& cn, long Tipo, long Related_ID, const std::vector<Replacement>& replacements);
+
+// A go the accounting database proves for the row (rule 1): its transfer, account and amount.
+struct FoundGo
+{
+    long trf = 0, conta = 0;
+    core::Currency valor;
+};
+
+// The goes proven for the row no later than the transfer bound, since its last reversal before it,
+// but those a record of the row names, the oldest first: what the user is asked to check when money of
+// the row goes back by the rule of a single transfer.
+std::vector<FoundGo> ProvenGoes(db::Connection& cn, long Tipo, long Related_ID, long brokerage, long bound);
+
+// The source row's document label as the link writes it in its transfers' descriptions, read on cn.
+std::string TransferLabel(db::Connection& cn, long Tipo, long Related_ID);
 
 } // namespace policies::modSegurosTivaneAccess

@@ -360,11 +360,12 @@ std::string ContactLabel(long Contacto_ID)
     return TextOr(rs["nome_union"].Value());
 }
 
-std::string DocumentLabel(const SourceKind& kind, long Related_ID, const std::string& Descricao)
+std::string DocumentLabel(const SourceKind& kind, long Related_ID, const std::string& Descricao,
+                          db::Connection& cn = Data.SqlServer())
 {
     std::string label;
     {
-        db::Recordset rs(Data.SqlServer(), kind.label + Number(Related_ID));
+        db::Recordset rs(cn, kind.label + Number(Related_ID));
         if (!rs.EOF()) {
             label = TextOr(rs["tipo"].Value());
             const Variant number = rs["recibo_no"].Value();
@@ -756,20 +757,34 @@ std::string AccountName(long conta)
     return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
 }
 
+// The goes the accounting database holds for money returned by the rule of a single transfer, for the
+// user to check there.
+std::string FoundGoesText(const std::vector<FoundGo>& goes)
+{
+    if (goes.empty())
+        return "Não foi encontrada no Tivane nenhuma transferência deste pagamento anterior à actualização.";
+    std::string text = "Transferências deste pagamento encontradas no Tivane até à actualização: ";
+    for (std::size_t i = 0; i < goes.size(); ++i)
+        text += std::string(i == 0 ? "" : "; ") + core::Format(Variant(goes[i].valor), "#,##0.00") + " para a conta " +
+                AccountName(goes[i].conta);
+    return text + ".";
+}
+
 // The undo of a payment made in goes: each recorded transfer goes back to the account it reached,
 // the newest first, until Valor is returned (the part of the payment kept as the client's credit stays
 // where it was paid); every one of them is marked reversed. A record of the upgrade that stands for
 // several goes is first replaced by them (LumpedRecords). Money whose transfer is not known goes back
 // by the rule of a single transfer, from the account of the transfer the row named when that money
-// was kept (else the row's transfer as it stood before this undo), and notice says so. Runs in the
-// caller's transaction, after its writes. done receives each reversal written; the message says why
-// one was not.
+// was kept (else the row's transfer as it stood before this undo), and notice says so, with the goes
+// the accounting database holds for it. Runs in the caller's transaction, after its writes. done
+// receives each reversal written; the message says why one was not.
 std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded, std::vector<Outcome>& done,
                         std::string& notice)
 {
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return LinkFailure();
     const long brokerage = OmbrixAccount();
-    if (const std::vector<Replacement> lumped = LumpedRecords(Data.SqlServer(), t.Tipo, t.Related_ID, brokerage);
+    if (const std::vector<Replacement> lumped =
+            LumpedRecords(Data.SqlServer(), t.Tipo, t.Related_ID, brokerage, t.Data_Pag);
         !lumped.empty()) {
         ReplaceLumped(Data.SqlServer(), t.Tipo, t.Related_ID, lumped);
         recorded = RecordedTransfers(t.Tipo, t.Related_ID);
@@ -799,7 +814,9 @@ std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded
             notice += std::string(notice.empty() ? "" : "\n\r\n\r") + "Parte deste pagamento (" +
                       core::Format(Variant(amount), "#,##0.00") +
                       ") foi registada antes da actualização e foi devolvida da conta " + AccountName(account) +
-                      "; confirme no Tivane.";
+                      "; confirme no Tivane. " +
+                      FoundGoesText(ProvenGoes(Data.SqlServer(), t.Tipo, t.Related_ID, brokerage,
+                                               named != 0 ? named : rowTransfer));
         rest -= amount;
     }
     return {};
@@ -884,18 +901,31 @@ Currency TransfersToReverse(long Tipo, long Related_ID)
     return sum;
 }
 
+std::string TransferLabel(db::Connection& cn, long Tipo, long Related_ID)
+{
+    return DocumentLabel(Kind(Tipo), Related_ID, {}, cn);
+}
+
 void TakeOffRecorded(db::Connection& cn, long Tipo, long Related_ID, Currency amount)
 {
     // A record of the upgrade that stands for several goes is replaced by them first, so that the
     // money leaves the go it was paid in; without the accounting database it is lowered whole, and
-    // the undo places what is left of it.
+    // the undo places what is left of it, this move off the newest go first.
     std::vector<Replacement> lumped;
     const std::vector<Recorded> recorded = RecordedTransfers(cn, Tipo, Related_ID);
     if (std::any_of(recorded.begin(), recorded.end(), [](const Recorded& r) { return r.trf != 0; })) {
         const bool open = Tivane.cnTivane.State() == db::adStateOpen;
         try {
-            if (!OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty())
-                lumped = LumpedRecords(cn, Tipo, Related_ID, OmbrixAccount());
+            if (!OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) {
+                // The move being written is the row's newest credit row; its cash leaves the goes below.
+                Variant lastGo;
+                db::Recordset rs(cn, "SELECT data_pag FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                     "p_pagamento_id = " +
+                                         Number(Related_ID));
+                if (!rs.EOF()) lastGo = rs["data_pag"].Value();
+                rs.Close();
+                lumped = LumpedRecords(cn, Tipo, Related_ID, OmbrixAccount(), lastGo, true);
+            }
         } catch (...) {
             lumped.clear();
         }

@@ -100,6 +100,7 @@ struct PaymentTransfer
     long Related_ID = 0;
     std::string Doc_No; // payment only
     long Recibo_ID = 0; // the receipt the payment window opens on; found from the source row when 0
+    core::Variant Data_Pag; // an instalment's undo: its data_pag before the undo's writes cleared it
 };
 
 // How a payment's unit ended, for what its caller tells the user.

@@ -669,7 +669,7 @@ void frmDetalhes::Command4_Click()
         }
         if (!modSQLConnection::SQLCheckConnection(Data, this).empty()) return true;
         db::Connection& cn = Data.SqlServer();
-        Variant reciboId = 0L, reciboNo, tipo, trfId;
+        Variant reciboId = 0L, reciboNo, tipo, trfId, dataPag;
         {
             db::Recordset rs(cn, "SELECT tbClientes_Rarireze_Recibos_Pagamentos.*, tbClientes_Rarireze_Recibos.recibo_no, "
                                  "tbClientes_Rarireze_Recibos.tipo_id FROM tbClientes_Rarireze_Recibos_Pagamentos LEFT "
@@ -681,6 +681,7 @@ void frmDetalhes::Command4_Click()
                 if (!Missing(rs["recibo_id"].Value())) reciboId = rs["recibo_id"].Value();
                 reciboNo = rs["recibo_no"].Value();
                 trfId = rs["trf_id"].Value();
+                dataPag = rs["data_pag"].Value();
                 tipo = rs["tipo_id"].Value();
                 if (Missing(tipo)) {
                     ui::MsgBox("Erro: não foi possível determinar o tipo do recibo.");
@@ -792,6 +793,7 @@ void frmDetalhes::Command4_Click()
             t.DataMovimento = core::CDate(modCode::GetServerDate());
             t.Related_ID = P_Pagamento_ID;
             t.Recibo_ID = core::CLng(reciboId);
+            t.Data_Pag = dataPag;
         }
         bool refused = false;
         if (!WriteAsOne(cn, writes, transfer ? &t : nullptr, "frmDetalhes.Command4_Click", refused)) {

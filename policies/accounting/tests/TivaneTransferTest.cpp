@@ -351,65 +351,82 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
     }
 }
 
-// Which of an instalment's transfers a record of the upgrade stands for: the goes the link wrote for
-// it, the newest first, up to the record's amount, no later than its own transfer (money of unknown
-// transfer: older than the first go kept); nothing older than a reversal of the row.
+// Which of an instalment's transfers a record of the upgrade stands for: only the goes the link wrote
+// for the row (its mark, from the brokerage's account, the row's label) since the row's last reversal
+// and no later than the record's transfer. When they do not come to the record, nothing is placed:
+// the record becomes money of unknown transfer, returned from its transfer's account. A row read back
+// once, or a record written since the upgrade, is left as it is.
 TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
 {
     const long outra = Account("Outra");
     const long ombrix = AccInsert("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo) VALUES ('Ombrix', "
                                   "1, 1, 0)");
-    const std::string row = S(instalment), label = "'MONEIL: Prémio nº 2024000006";
-    const auto transfer = [&](long from, long to, const char* valor, const std::string& obs) {
+    const std::string row = S(instalment), label = "'MONEIL: Recibo de prémio nº 2024000006";
+    const auto transfer = [&](long from, long to, const char* valor, const std::string& obs, int system = 1,
+                              const char* doc = "NULL", const char* key = "NULL") {
         return AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (data, origem_id, destino_id, valor, obs, "
-                         "system, related_id, modo_pagamento_id) VALUES ('2024-05-01', " +
-                         S(from) + ", " + S(to) + ", " + valor + ", " + obs + ", 1, " + row + ", 0)");
+                         "system, related_id, modo_pagamento_id, doc_no, pendente) VALUES ('2024-05-01', " +
+                         S(from) + ", " + S(to) + ", " + valor + ", " + obs + ", " + S(system) + ", " + row + ", 0, " +
+                         doc + ", " + key + ")");
     };
     // The row's history in the accounting catalog, oldest first.
     transfer(ombrix, caixa, "50", label + "'");
-    transfer(caixa, ombrix, "50", label + " (Doc: (Anulação))'");
-    const long go = transfer(ombrix, caixa, "30", label + "'");
-    transfer(ombrix, banco, "25", "'Atlântida Seguros: Liquidação nº " + row + "'");
-    transfer(ombrix, banco, "15", label + " (Doc: (Anulação))'");
+    transfer(caixa, ombrix, "50", label + " (Doc: (Anulação))'", 1, "'(Anulação)'");
+    const long go = transfer(ombrix, caixa, "30", "'Maria O''Neil: Recibo de prémio nº 2024000006'");
+    transfer(ombrix, banco, "25", "NULL");                                           // a settlement's, its row gone
+    transfer(ombrix, banco, "20", label + "'", 0);                                   // the accounting product's own
+    transfer(ombrix, outra, "10", "'MONEIL: Recibo de prémio nº 2024000007'");       // another receipt's
+    transfer(ombrix, banco, "15", label + " (Doc: (Anulação))'", 1, "'(Anulação)'"); // the wrong way round
     transfer(banco, ombrix, "99", label + "'");
     const long last = transfer(ombrix, banco, "40", label + "'");
-    transfer(ombrix, outra, "60", label + "'");
+    const long later = transfer(ombrix, outra, "60", label + "'");
+    const long keyed = transfer(ombrix, outra, "60", label + "'", 1, "NULL", "'a1b2'");
 
     struct Kept
     {
         long trf;
         const char* valor;
         bool anulado;
+        long anterior;
     };
     const struct
     {
         const char* what;
         std::vector<Kept> records;
-        std::string goes; // what replaces each record, "trf:valor", money of unknown transfer "0:valor<trf"
+        std::string goes; // what replaces the record, "trf:valor<anterior"
     } cases[] = {
-        {"more than its transfer moved", {{last, "100", false}}, S(last) + ":40 " + S(go) + ":30 0:30<" + S(last)},
-        {"as much as its goes", {{last, "70", false}}, S(last) + ":40 " + S(go) + ":30"},
-        {"no more than its transfer moved", {{last, "40", false}}, ""},
-        {"an older go another record names", {{go, "30", true}, {last, "100", false}}, S(last) + ":40 0:60<" + S(last)},
-        {"its transfer no longer held", {{last + 100, "20", false}}, S(last + 1) + ":20"},
-        {"money paid before the first go kept", {{last, "40", false}, {0, "30", false}}, S(go) + ":30"},
+        {"as much as its goes", {{last, "70", false, 0}}, S(last) + ":40<" + S(last) + " " + S(go) + ":30<" + S(last)},
+        {"more than its goes", {{last, "100", false, 0}}, "0:100<" + S(last)},
+        {"less than its goes", {{last, "40", false, 0}}, "0:40<" + S(last)},
+        {"its transfer no longer held", {{last + 100, "130", false, 0}}, "0:130<" + S(last + 100)},
+        {"money paid before the first go kept",
+         {{last, "40", false, 0}, {0, "30", false, 0}},
+         S(go) + ":30<" + S(last)},
         {"more of it than the goes since the reversal",
-         {{last, "40", false}, {0, "50", false}},
-         S(go) + ":30 0:20<" + S(last)},
+         {{last, "40", false, 0}, {0, "50", false, 0}},
+         "0:50<" + S(last)},
+        {"read back already", {{last, "70", false, last}}, ""},
+        {"goes put beside it already", {{last, "40", false, 0}, {go, "30", false, 0}}, ""},
+        {"undone since", {{last, "70", true, 0}}, ""},
+        {"a go written since the upgrade", {{keyed, "60", false, 0}}, ""},
+        {"a go since the upgrade beside it",
+         {{last, "70", false, 0}, {later, "60", false, 0}},
+         S(last) + ":40<" + S(last) + " " + S(go) + ":30<" + S(last)},
     };
     ASSERT_FALSE(
         TivaneEmpresaID(core::Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword).empty());
     for (const auto& c : cases) {
         component.Execute("DELETE FROM tbTransferencias_Documentos");
         for (const Kept& k : c.records)
-            component.Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) "
-                              "VALUES (1, " +
-                              row + ", " + S(k.trf) + ", " + k.valor + ", " + (k.anulado ? "1" : "0") + ")");
+            component.Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado, "
+                              "trf_id_anterior) VALUES (1, " +
+                              row + ", " + S(k.trf) + ", " + k.valor + ", " + (k.anulado ? "1" : "0") + ", " +
+                              (k.anterior ? S(k.anterior) : std::string("NULL")) + ")");
         std::string goes;
         for (const Replacement& r : LumpedRecords(policies::Data.SqlServer(), 1, instalment, ombrix))
             for (const KeptGo& g : r.goes)
-                goes += (goes.empty() ? "" : " ") + S(g.trf) + ":" + core::CStr(core::Variant(g.valor)) +
-                        (g.anterior ? "<" + S(g.anterior) : std::string());
+                goes += (goes.empty() ? "" : " ") + S(g.trf) + ":" + core::CStr(core::Variant(g.valor)) + "<" +
+                        S(g.anterior);
         EXPECT_EQ(goes, c.goes) << c.what;
     }
 }

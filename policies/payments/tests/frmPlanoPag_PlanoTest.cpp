@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1997,8 +1998,9 @@ TEST_F(Payments, AnInstalmentPaidBeforeTheUpgradeIsUndoneBackToEachAccount)
         db::Recordset rs = tivane::Tivane.cnTivane.Execute(
             "INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, obs, "
             "data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no) VALUES (GETDATE(), "
-            "GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor + ", 'Maria Silva: Prémio nº R1', GETDATE(), "
-            "NULL, 1, " + S(related) + ", 0, NULL)\nSELECT @@Identity AS last");
+            "GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor +
+            ", 'Maria Silva: Recibo de prémio nº R1', GETDATE(), NULL, 1, " + S(related) +
+            ", 0, NULL)\nSELECT @@Identity AS last");
         return core::CLng(rs["last"].Value());
     };
     const auto balances = [&] {
@@ -2199,27 +2201,53 @@ protected:
                                   S(row));
         return core::CLng(rs["recibo_id"].Value());
     }
-    // A go as the old program recorded it: its transfer, and the row's paid amount and trf_id.
-    void OldGo(long row, long conta, const std::string& valor)
+    // The old program's clock: a minute later at every write, all of it well before the upgrade.
+    int minutes = 0;
+    std::string moment = "'2026-01-05 08:00:00'";
+    const std::string& Tick()
     {
-        const long trf = core::CLng(
+        ++minutes;
+        char text[32];
+        std::snprintf(text, sizeof text, "'2026-01-05 %02d:%02d:00'", 8 + minutes / 60, minutes % 60);
+        return moment = text;
+    }
+    // A transfer into the account with the row's related_id, as whatever wrote it left it.
+    long Transfer(long row, long conta, const std::string& valor,
+                  const std::string& obs = "'Maria Silva: Recibo de prémio nº R1'", int system = 1)
+    {
+        return core::CLng(
             Accounting("INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, "
                        "obs, data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no) VALUES "
-                       "(GETDATE(), GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor +
-                       ", 'Maria Silva: Prémio nº R1', GETDATE(), NULL, 1, " + S(row) +
+                       "(GETDATE(), GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor + ", " + obs +
+                       ", GETDATE(), NULL, " + S(system) + ", " + S(row) +
                        ", 0, NULL)\nSELECT @@Identity AS last")["last"]
                 .Value());
-        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) + " + valor +
-             ", data_pag = GETDATE(), trf_id = " + S(trf) + " WHERE p_pagamento_id = " + S(row));
     }
-    // A move to the client's credit as the old program recorded it.
-    void OldCredit(long row, const std::string& valor)
+    // A go as the old program recorded it: its transfer, and the row's paid amount, date and trf_id.
+    void OldGo(long row, long conta, const std::string& valor)
+    {
+        const long trf = Transfer(row, conta, valor);
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) + " + valor +
+             ", data_pag = " + Tick() + ", trf_id = " + S(trf) + " WHERE p_pagamento_id = " + S(row));
+    }
+    // A move to the client's credit as the old program recorded it, a minute after what came before or
+    // in the same moment as the go before it.
+    void OldCredit(long row, const std::string& valor, bool atOnce = false)
     {
         Exec("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, credito, "
-             "p_pagamento_id) VALUES (" + S(person) + ", " + S(ReceiptOf(row)) + ", 1, " + S(origem) +
-             ", GETDATE(), 0, " + valor + ", " + S(row) + ")");
+             "p_pagamento_id) VALUES (" + S(person) + ", " + S(ReceiptOf(row)) + ", 1, " + S(origem) + ", " +
+             (atOnce ? moment : Tick()) + ", 0, " + valor + ", " + S(row) + ")");
         Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) - " + valor + " WHERE p_pagamento_id = " +
              S(row));
+    }
+    // Part of the row paid with the client's credit, as the old program recorded it.
+    void OldUse(long row, const std::string& valor)
+    {
+        Exec("INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, origem_id, data, debito, credito, "
+             "p_pagamento_id) VALUES (" + S(person) + ", " + S(ReceiptOf(row)) + ", 2, NULL, " + Tick() + ", " +
+             valor + ", 0, " + S(row) + ")");
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = ISNULL(pago, 0) + " + valor +
+             " WHERE p_pagamento_id = " + S(row));
     }
     // What the cash boxes hold of the row's money, as "Balcão Banco Outra".
     std::string Held(long row)
@@ -2280,13 +2308,17 @@ protected:
 };
 
 // The upgrade kept each instalment paid before it as one go of all it was paid, on its last transfer:
-// its undo returns each go the accounting catalog holds to its own account, and only what no transfer
-// places comes back by the rule of a single transfer, with the notice.
+// its undo returns each go the link wrote for the row to its own account, what moved to the client's
+// credit off the go the credit rows' dates prove, and returns the record by the rule of a single
+// transfer, with a notice listing the goes found, wherever the catalogs prove less.
 TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGosAccount)
 {
     Build(471);
-    const std::string notice = "Parte deste pagamento (30,00) foi registada antes da actualização e foi devolvida da "
-                               "conta Banco; confirme no Tivane.";
+    const auto notice = [](const char* valor, const char* conta, const std::string& goes) {
+        return "Parte deste pagamento (" + std::string(valor) + ") foi registada antes da actualização e foi "
+               "devolvida da conta " + conta + "; confirme no Tivane. Transferências deste pagamento encontradas no "
+               "Tivane até à actualização: " + goes + ".";
+    };
     const struct
     {
         const char* what;
@@ -2315,13 +2347,69 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
              OldGo(row, banco, "40");
          },
          [](long) {}, "40 0 0", "40", ""},
+        {"overpaid: 30 into the cash box, 90 into the bank, and the 20 over moved to the credit at once",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "90");
+             OldCredit(row, "20", true);
+         },
+         [](long) {}, "0 20 0", "20", ""},
+        {"30 into the cash box, 50 into the bank, and 10 moved to the credit later",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "50");
+             OldCredit(row, "10");
+         },
+         [](long) {}, "0 10 0", "10", ""},
+        {"a record equal to its own transfer: 30 into the cash box, 100 into the bank, 30 moved to the credit",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "100");
+             OldCredit(row, "30", true);
+         },
+         [](long) {}, "0 30 0", "30", ""},
+        {"goes with cents, and a move with cents at once",
+         [&](long row) {
+             OldGo(row, balcao, "12.35");
+             OldGo(row, banco, "88.4");
+             OldCredit(row, "0.75", true);
+         },
+         [](long) {}, "0 0,75 0", "0,75", ""},
+        {"part paid with the client's credit between two goes",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldUse(row, "20");
+             OldGo(row, banco, "50");
+         },
+         [](long) {}, "0 0 0", "0", ""},
+        {"part paid with the client's credit, then a move that takes that part first",
+         [&](long row) {
+             OldGo(row, balcao, "50");
+             OldUse(row, "20");
+             OldCredit(row, "30");
+         },
+         [](long) {}, "10 0 0", "10", ""},
+        {"a settlement's transfer on the row's key, its settlement row gone",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Transfer(row, outra, "25", "NULL");
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "0 0 25", "0", ""},
+        {"a transfer the accounting product wrote itself",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Transfer(row, outra, "25", "'Maria Silva: Recibo de prémio nº R1'", 0);
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "0 0 25", "0", ""},
         {"two goes, and 20 moved to the credit after the upgrade",
          [&](long row) {
              OldGo(row, balcao, "30");
              OldGo(row, banco, "40");
          },
          [&](long row) { ToCredit(row, "20"); }, "0 20 0", "20", ""},
-        // The move lowers the upgrade's record whole; the undo places what is left of it, the newest first.
+        // The move lowers the upgrade's record whole; the undo places it off the newest go first.
         {"two goes, and 20 moved to the credit while the accounting catalog cannot be reached",
          [&](long row) {
              OldGo(row, balcao, "30");
@@ -2335,14 +2423,30 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
                   "')");
              policies::modSegurosTivaneAccess::Tivane.Reset();
          },
-         "20 0 0", "20", ""},
+         "0 20 0", "20", ""},
+        // What the catalogs do not prove goes back by the rule of a single transfer, and is told.
         {"two goes, the first one's transfer no longer in the accounting catalog",
          [&](long row) {
              OldGo(row, balcao, "30");
              Accounting("DELETE FROM tbContas_Bancarias_Transferencias WHERE related_id = " + S(row));
              OldGo(row, banco, "40");
          },
-         [](long) {}, "0 -30 0", "0", notice},
+         [](long) {}, "0 -30 0", "0", notice("70,00", "Banco", "40,00 para a conta Banco")},
+        {"a go left by a payment that was rolled back",
+         [&](long row) {
+             Transfer(row, balcao, "30");
+             OldGo(row, banco, "70");
+         },
+         [](long) {}, "30 0 0", "0", notice("70,00", "Banco", "30,00 para a conta Balcão; 70,00 para a conta Banco")},
+        {"a move before the last go, with two goes before it",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, outra, "30");
+             OldCredit(row, "10");
+             OldGo(row, banco, "50");
+         },
+         [](long) {}, "30 -50 30", "10",
+         notice("100,00", "Banco", "30,00 para a conta Balcão; 30,00 para a conta Outra; 50,00 para a conta Banco")},
     };
     std::vector<long> rows;
     for (const auto& c : cases) {
