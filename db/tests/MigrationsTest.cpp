@@ -781,3 +781,41 @@ TEST(Migrations, ACatalogOfNeitherKindOrOfBothIsRefusedWithNothingWritten)
     EXPECT_EQ(dbschema::DecideCatalog(cn).kind, dbschema::CatalogKind::Shared);
     EXPECT_EQ(dbschema::MigrateCatalog(cn).applied, 0);
 }
+
+// Keys left waiting over the upgrade take their receipt's number, so that their recovery names the
+// receipt once it is deleted; a key of a receipt already gone, or of none, keeps none. The file runs
+// again harmlessly.
+TEST(Migrations, WaitingKeysTakeTheirReceiptsNumber)
+{
+    dbschema::FixtureWrites fixture;
+    dbschema::TestDatabase t;
+    std::vector<Migration> before, the;
+    for (const auto& m : dbschema::SchemaMigrations())
+        (m.version < 490 ? before : the).push_back(m);
+    ASSERT_FALSE(the.empty());
+    ASSERT_EQ(the.front().version, 490);
+    const std::string catalog = t.AddCatalog("Antigo", before);
+    db::Connection cn;
+    cn.Open(dbschema::ConnectionStringFor(t.DataSource(), catalog, t.User(), t.Password()));
+    const auto receipt = [&](const char* number) {
+        db::Recordset rs = cn.Execute(std::string("INSERT INTO tbClientes_Rarireze_Recibos (tipo_id, recibo_no) "
+                                                  "VALUES (1, ") +
+                                      number + ")\nSELECT @@Identity AS last");
+        return std::to_string(core::CLng(rs["last"].Value()));
+    };
+    const std::string kept = receipt("'R''1'"), other = receipt("'R2'"), gone = receipt("'R3'");
+    cn.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + gone);
+    for (const auto& [key, recibo] :
+         {std::pair{"k1", kept}, std::pair{"k2", other}, std::pair{"k3", gone}, std::pair{"k4", std::string("NULL")}})
+        cn.Execute(std::string("INSERT INTO tbTransferencias_Pendentes (chave, tipo, recibo_id) VALUES ('") + key +
+                   "', 1, " + recibo + ")");
+    ASSERT_EQ(dbschema::ApplyMigrations(cn, the), int(the.size()));
+    for (const auto& batch : dbschema::SplitBatches(the.front().sql))
+        cn.Execute(batch);
+    std::map<std::string, std::string> numbers;
+    for (db::Recordset rs(cn, "SELECT chave, recibo_no FROM tbTransferencias_Pendentes"); !rs.EOF(); rs.MoveNext()) {
+        const core::Variant number = rs["recibo_no"].Value();
+        numbers[core::CStr(rs["chave"].Value())] = number.IsNull() ? "-" : core::CStr(number);
+    }
+    EXPECT_EQ(numbers, (std::map<std::string, std::string>{{"k1", "R'1"}, {"k2", "R2"}, {"k3", "-"}, {"k4", "-"}}));
+}

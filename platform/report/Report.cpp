@@ -154,20 +154,22 @@ std::string PrintToFolder()
     return folder ? std::string(folder) : std::string();
 }
 
-PrintFailed::PrintFailed(std::string where)
-    : core::RuntimeError(75, "Erro de acesso ao caminho/ficheiro: " + where), where_(std::move(where))
+PrintFailed::PrintFailed(std::string where, int error)
+    : core::RuntimeError(75, "Erro de acesso ao caminho/ficheiro: " + where), where_(std::move(where)), error_(error)
 {
 }
 
 void WritePrintFile(const std::string& path, const std::string& bytes)
 {
-    if (winreg::WriteWholeFile(path, bytes) != 0) throw PrintFailed(path);
+    if (const int error = winreg::WriteWholeFile(path, bytes); error != 0) throw PrintFailed(path, error);
 }
 
 std::string PrintedToText(const std::string& file) { return "A impressão foi guardada no ficheiro PDF:\r\n" + file; }
 
-std::string PrintFailedText(const std::string& where)
+std::string PrintFailedText(const std::string& where, int error)
 {
+    if (std::string reason; winreg::IsGuardRefusal(error, &reason))
+        return "A impressão falhou: nada foi escrito em\r\n" + where + "\r\n\r\n" + reason;
     return "A impressão falhou: nada foi escrito em\r\n" + where +
            "\r\n\r\nVerifique se a pasta existe e aceita ficheiros novos e se o disco tem espaço livre.";
 }
@@ -178,7 +180,7 @@ bool PrintAndTell(const std::function<std::string()>& print, bool sayWhereSaved)
     try {
         file = print();
     } catch (const PrintFailed& failed) {
-        ui::MsgBox(PrintFailedText(failed.Where()), ui::vbExclamation, "Imprimir");
+        ui::MsgBox(PrintFailedText(failed.Where(), failed.Error()), ui::vbExclamation, "Imprimir");
         return false;
     }
     if (file.empty()) return true;

@@ -127,15 +127,17 @@ void WritePrintFile(const std::string& path, const std::string& bytes);
 // ---- telling the user where a print went
 
 // A print meant for a file that wrote nothing there (error 75): where it tried to write, the file,
-// or the folder when that could not be made.
+// or the folder when that could not be made; and the writer's error code when it had one (0 else).
 class PrintFailed : public core::RuntimeError
 {
 public:
-    explicit PrintFailed(std::string where);
+    explicit PrintFailed(std::string where, int error = 0);
     const std::string& Where() const { return where_; }
+    int Error() const { return error_; }
 
 private:
     std::string where_;
+    int error_;
 };
 
 // Every print goes through here. Runs the print, which returns the file it wrote ("" for a
@@ -145,7 +147,9 @@ private:
 // is not told (the caller goes on to show it). Returns whether the print was made.
 bool PrintAndTell(const std::function<std::string()>& print, bool sayWhereSaved = true);
 std::string PrintedToText(const std::string& file);
-std::string PrintFailedText(const std::string& where);
+// A file the writer's guard refused says why (winreg::ReplaceGuard); any other failure says what
+// to check.
+std::string PrintFailedText(const std::string& where, int error = 0);
 
 // The preview: modeless, owned by no window, with page navigation, zoom, print and PDF export.
 void ShowPreview(std::shared_ptr<const Report> report);

@@ -1,5 +1,7 @@
 #include "platform/winreg/Files.h"
 
+#include "platform/winreg/WholeFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -125,6 +127,7 @@ bool WriteAndRemove(const std::string& path, const std::string& text)
 
 std::string FileErrorText(int error)
 {
+    if (std::string reason; IsGuardRefusal(error, &reason)) return reason;
     switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -145,7 +148,11 @@ std::string FileErrorText(int error)
     }
 }
 
-std::string SystemErrorText(int error) { return std::strerror(error); }
+std::string SystemErrorText(int error)
+{
+    if (IsGuardRefusal(error)) return "Refused: the file is kept from being replaced";
+    return std::strerror(error);
+}
 
 bool IsPlainFileName(const std::string& name)
 {

@@ -25,8 +25,9 @@ bool CreateFileIfMissing(const std::string& path, unsigned mode = 0600);
 bool WriteAndRemove(const std::string& path, const std::string& text);
 
 // What a failed file operation tells the user, by the system's error code: the file or folder is
-// missing, exists already, may not be used, the disk is full, or anything else. The system's own
-// text, in English, is for the error log.
+// missing, exists already, may not be used, the disk is full, or anything else; for a guard's
+// refusal (ReplaceGuard), the guard's reason. The system's own text, in English, is for the error
+// log.
 std::string FileErrorText(int error);
 // The system's own description of the error code.
 std::string SystemErrorText(int error);

@@ -7,9 +7,11 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace winreg {
 
@@ -202,9 +204,47 @@ private:
     int error_ = EIO;
 };
 
+// The guards in force. Never destroyed: a component's guard may go as the process ends, after this
+// library's own objects.
+struct Guard
+{
+    int error;
+    std::function<bool(const std::string&)> refuses;
+    std::string reason;
+};
+// The guards' error codes lie past every system error code.
+constexpr int FirstGuardError = 0x10000;
+struct Guards
+{
+    std::mutex mutex;
+    std::vector<Guard> list;
+    int next = FirstGuardError;
+};
+Guards& AllGuards()
+{
+    static Guards* guards = new Guards;
+    return *guards;
+}
+
+// The code of the guard that refuses the write, 0 when none does.
+int Refused(const std::string& path, WriteMode mode)
+{
+    if (mode != WriteMode::Replace) return 0;
+    std::vector<Guard> list;
+    {
+        Guards& g = AllGuards();
+        const std::lock_guard<std::mutex> lock(g.mutex);
+        list = g.list;
+    }
+    for (const Guard& guard : list)
+        if (guard.refuses(path)) return guard.error;
+    return 0;
+}
+
 std::unique_ptr<FileOutput> OpenOutput(const std::string& path, WriteMode mode, int& error)
 {
-    error = 0;
+    error = Refused(path, mode);
+    if (error != 0) return nullptr;
     std::unique_ptr<FileOutput> out = outputs ? outputs(path, mode, error) : OpenDiskOutput(path, mode, error);
     if (!out && error == 0) error = EIO;
     return out;
@@ -220,6 +260,36 @@ std::unique_ptr<FileOutput> OpenDiskOutput(const std::string& path, WriteMode mo
     return out;
 }
 
+ReplaceGuard::ReplaceGuard(std::function<bool(const std::string& path)> refuses, std::string reason)
+{
+    Guards& g = AllGuards();
+    const std::lock_guard<std::mutex> lock(g.mutex);
+    error_ = g.next++;
+    g.list.push_back({error_, std::move(refuses), std::move(reason)});
+}
+
+ReplaceGuard::~ReplaceGuard()
+{
+    Guards& g = AllGuards();
+    const std::lock_guard<std::mutex> lock(g.mutex);
+    std::erase_if(g.list, [this](const Guard& guard) { return guard.error == error_; });
+}
+
+bool IsGuardRefusal(int error, std::string* reason)
+{
+    if (error < FirstGuardError) return false;
+    Guards& g = AllGuards();
+    const std::lock_guard<std::mutex> lock(g.mutex);
+    if (error >= g.next) return false;
+    if (reason) {
+        const auto it =
+            std::find_if(g.list.begin(), g.list.end(), [&](const Guard& guard) { return guard.error == error; });
+        // A guard gone since its refusal: the refusal is still told, in general terms.
+        *reason = it != g.list.end() ? it->reason : "O ficheiro está protegido e não pode ser substituído.";
+    }
+    return true;
+}
+
 FileOutputService::FileOutputService(FileOutputs replacement) : previous_(std::move(outputs))
 {
     outputs = std::move(replacement);
@@ -233,6 +303,8 @@ int WriteWholeFile(const std::string& path, const std::string& bytes, WriteMode 
     if (!out) return error;
     for (std::size_t at = 0; at < bytes.size(); at += Block)
         if (!out->Write(bytes.data() + at, std::min(Block, bytes.size() - at))) return out->Error();
+    // A guarded file may have come under that name while the bytes were written.
+    if (const int refused = Refused(path, mode); refused != 0) return refused;
     return out->Commit() ? 0 : out->Error();
 }
 
@@ -245,6 +317,7 @@ int CopyWholeFile(std::FILE* source, const std::string& path, WriteMode mode)
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, source)) > 0;)
         if (!out->Write(buffer, n)) return out->Error();
     if (std::ferror(source)) return EIO;
+    if (const int refused = Refused(path, mode); refused != 0) return refused;
     return out->Commit() ? 0 : out->Error();
 }
 

@@ -54,9 +54,31 @@ private:
     FileOutputs previous_;
 };
 
+// Keeps writes that may replace a file (WriteMode::Replace) off the files a layer above keeps
+// whole, such as the document archive's, which this layer cannot know: refuses says whether the
+// write to a path would replace one. A refused write leaves nothing and gives the guard's own
+// error code, whose FileErrorText is reason. Asked with the path the write was given, before it
+// starts and again before the file takes its name. In force while the object lives.
+class ReplaceGuard
+{
+public:
+    ReplaceGuard(std::function<bool(const std::string& path)> refuses, std::string reason);
+    ~ReplaceGuard();
+    ReplaceGuard(const ReplaceGuard&) = delete;
+    ReplaceGuard& operator=(const ReplaceGuard&) = delete;
+    // The error code of the writes it refuses.
+    int Error() const { return error_; }
+
+private:
+    int error_;
+};
+
+// Whether an error code is a guard's refusal; reason receives what the user is told.
+bool IsGuardRefusal(int error, std::string* reason = nullptr);
+
 // Writes the bytes as the file at path, whole or not at all. 0 when the file is there, else the
-// system's error code (ENOSPC, EACCES, ...; EEXIST when NeverReplace found the name taken). The
-// folder must exist.
+// system's error code (ENOSPC, EACCES, ...; EEXIST when NeverReplace found the name taken; a
+// guard's code when a ReplaceGuard refused it). The folder must exist.
 int WriteWholeFile(const std::string& path, const std::string& bytes, WriteMode mode = WriteMode::Replace);
 
 // The same with the bytes read from an open file, from where it stands to its end (a read error

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -981,14 +982,19 @@ long PaymentReceipt(const PaymentTransfer& t)
     return rs.EOF() ? 0 : LongOr0(rs["recibo_id"].Value());
 }
 
-// The payment's key, committed before any of its transfers is written.
+std::string ReceiptNumber(long recibo);
+
+// The payment's key, committed before any of its transfers is written. The receipt's number goes
+// with it, so that its recovery names the receipt even once the receipt is gone.
 std::string OpenPending(const PaymentTransfer& t)
 {
     const std::string key = NewKey();
-    Data.SqlServer().Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, anulacao, "
-                             "utilizador, data) VALUES (" +
+    const long recibo = PaymentReceipt(t);
+    const std::string number = recibo != 0 ? ReceiptNumber(recibo) : std::string();
+    Data.SqlServer().Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, recibo_no, "
+                             "anulacao, utilizador, data) VALUES (" +
                              Text(Variant(key)) + ", " + Number(t.Tipo) + ", " + Number(t.Related_ID) + ", " +
-                             Number(PaymentReceipt(t)) + ", " + (t.Anulacao ? "1" : "0") + ", " +
+                             Number(recibo) + ", " + Text(Variant(number)) + ", " + (t.Anulacao ? "1" : "0") + ", " +
                              Text(Variant(Data.strCurrentUser)) + ", GETDATE())");
     return key;
 }
@@ -1060,41 +1066,71 @@ std::string ReceiptNumber(long recibo)
     return rs.EOF() ? std::string() : TextOr(rs["recibo_no"].Value());
 }
 
-// "do recibo nº R1", or "de um recibo" when its number cannot be read.
-std::string OfReceipt(long recibo)
+// "do recibo nº R1", or "de um recibo" when its number cannot be read. kept is the number its
+// payment's key holds, which stays when the receipt is deleted or the catalog cannot be read.
+std::string OfReceipt(long recibo, const std::string& kept = {})
 {
-    std::string number;
+    std::string number = kept;
     try {
-        if (recibo != 0) number = ReceiptNumber(recibo);
+        if (number.empty() && recibo != 0) number = ReceiptNumber(recibo);
     } catch (...) {
     }
     return number.empty() ? "de um recibo" : "do recibo nº " + number;
 }
 
-// What the user is told of the transfers undone for a payment that was never kept.
-std::string RecoveredText(bool anulacao, long recibo, const std::vector<StoredTransfer>& undone)
+// The number a key's row keeps of its receipt; empty for a key made before it was kept.
+std::string KeptNumber(db::Recordset& rs)
 {
-    const std::string receipt = OfReceipt(recibo);
-    std::string text = anulacao ? "A anulação do pagamento " + receipt +
-                                      " não chegou a ser gravada: o pagamento mantém-se. No Tivane, os movimentos "
-                                      "dessa anulação foram anulados " +
-                                      WithoutEffect + ":"
-                                : "O pagamento " + receipt +
-                                      " não chegou a ser gravado. No Tivane, os movimentos que o acompanhavam foram "
-                                      "anulados " +
-                                      WithoutEffect + ":";
-    for (const StoredTransfer& t : undone)
-        text += "\r\n" + core::Format(Variant(t.valor), "€ #,##0.00") + ", conta " + AccountName(t.row.conta);
+    db::Field* number = rs.Fields().Find("recibo_no");
+    return number ? TextOr(number->Value()) : std::string();
+}
+
+// What the user is told of the transfers undone for a payment that was never kept: the payment, and
+// what was done; done is followed by ":" and the transfers, or by why it is not confirmed yet.
+std::string RecoveredLead(bool anulacao, const std::string& receipt)
+{
+    return anulacao ? "A anulação do pagamento " + receipt +
+                          " não chegou a ser gravada: o pagamento mantém-se. No Tivane, os movimentos dessa anulação "
+                          "foram anulados " +
+                          WithoutEffect
+                    : "O pagamento " + receipt +
+                          " não chegou a ser gravado. No Tivane, os movimentos que o acompanhavam foram anulados " +
+                          WithoutEffect;
+}
+
+std::string RecoveredText(bool anulacao, long recibo, const std::string& kept,
+                          const std::vector<StoredTransfer>& undone)
+{
+    std::string text = RecoveredLead(anulacao, OfReceipt(recibo, kept)) + ":";
+    for (const StoredTransfer& t : undone) {
+        std::string account;
+        try {
+            account = AccountName(t.row.conta);
+        } catch (...) {
+            account = std::to_string(t.row.conta);
+        }
+        text += "\r\n" + core::Format(Variant(t.valor), "€ #,##0.00") + ", conta " + account;
+    }
     return text;
 }
 
 // What the user is told, once, of a payment never kept whose transfers could not be undone yet.
-std::string UnrecoveredText(bool anulacao, long recibo, const std::string& why)
+std::string UnrecoveredText(bool anulacao, long recibo, const std::string& kept, const std::string& why)
 {
-    return std::string(anulacao ? "A anulação do pagamento " : "O pagamento ") + OfReceipt(recibo) +
+    return std::string(anulacao ? "A anulação do pagamento " : "O pagamento ") + OfReceipt(recibo, kept) +
            (anulacao ? " não chegou a ser gravada" : " não chegou a ser gravado") +
            ", mas os movimentos que deixou no Tivane ainda não puderam ser anulados: " + why +
            "\r\n\r\nSerão anulados na próxima tentativa (ao abrir este recibo ou ao iniciar o programa).";
+}
+
+// What the user is told, once, of a recovery whose commit went unanswered: its reversals are written,
+// and whether it was kept is not known yet.
+std::string UnconfirmedText(bool anulacao, long recibo, const std::string& kept, const std::string& why)
+{
+    return RecoveredLead(anulacao, OfReceipt(recibo, kept)) +
+           ", mas a ligação à base de dados falhou ao concluir esta anulação (" + why +
+           ") e ainda não foi possível confirmar que ficou concluída.\r\n\r\nSerá confirmado logo que a ligação "
+           "volte, e será avisado.";
 }
 
 // The recovery of one key, in a unit of its own that holds the key: a unit still writing its payment
@@ -1104,8 +1140,20 @@ std::string UnrecoveredText(bool anulacao, long recibo, const std::string& why)
 struct Recovered
 {
     long recibo = 0;
+    std::string kept; // the receipt's number as the key keeps it
     bool anulacao = false;
     std::vector<StoredTransfer> undone; // every transfer of the key, whichever run wrote its reversal
+};
+// A recovery whose commit was sent and not answered: it may have been kept, which only its key can
+// tell. done is what it undid.
+class RecoveryUnanswered : public core::RuntimeError
+{
+public:
+    RecoveryUnanswered(const modErrors::TrappedError& e, Recovered undone)
+        : core::RuntimeError(e.number, e.description), done(std::move(undone))
+    {
+    }
+    Recovered done;
 };
 std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr)
 {
@@ -1113,12 +1161,12 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
     db::Transaction tx(shared, db::Transaction::Begin, "modSegurosTivaneAccess::RecoverPendingTransfers");
     Recovered out;
     {
-        db::Recordset rs(shared, "SELECT recibo_id, anulacao FROM tbTransferencias_Pendentes WITH (UPDLOCK) WHERE "
-                                 "chave = " +
-                                     Text(Variant(key)));
+        db::Recordset rs(shared,
+                         "SELECT * FROM tbTransferencias_Pendentes WITH (UPDLOCK) WHERE chave = " + Text(Variant(key)));
         if (rs.EOF()) return std::nullopt;
         if (held) *held = true;
         out.recibo = LongOr0(rs["recibo_id"].Value());
+        out.kept = KeptNumber(rs);
         out.anulacao = LongOr0(rs["anulacao"].Value()) != 0;
     }
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
@@ -1133,12 +1181,68 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
         out.undone.push_back(std::move(t));
     }
     shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
-    tx.Commit();
+    try {
+        tx.Commit();
+    } catch (...) {
+        throw RecoveryUnanswered(modErrors::CurrentError(), std::move(out));
+    }
     return out;
 }
 
 // Keys whose failed recovery the user was told of in this process: each is told once.
 std::set<std::string> ToldUnrecovered;
+
+// Keys whose recovery's commit went unanswered in this process, with what the user is to be told
+// once the key says it was kept.
+std::map<std::string, std::string> Unconfirmed;
+
+// A recovery whose commit went unanswered is decided by its key, as a payment's is: at once when the
+// shared connection answers (a key still there is recovered again, and finds its reversals written),
+// otherwise when a later recovery of this process can read it. The user is told once what it undid,
+// and meanwhile, once, that it will be confirmed.
+void DecideUnanswered(const std::string& key, const RecoveryUnanswered& u, std::vector<std::string>& told)
+{
+    modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", u.Number(), u.Description());
+    const Recovered& done = u.done;
+    const std::string undone = RecoveredText(done.anulacao, done.recibo, done.kept, done.undone);
+    try {
+        const std::optional<Recovered> again = RecoverKey(key);
+        if (again && !again->undone.empty())
+            told.push_back(RecoveredText(again->anulacao, again->recibo, again->kept, again->undone));
+        else if (!again && !done.undone.empty())
+            told.push_back(undone);
+        ToldUnrecovered.erase(key);
+        return;
+    } catch (...) {
+    }
+    // Not told as failed later: its reversals are written whatever its key says.
+    ToldUnrecovered.insert(key);
+    if (done.undone.empty() || !Unconfirmed.emplace(key, undone).second) return;
+    const std::string why = u.Description().empty() ? Unreachable : u.Description();
+    told.push_back(UnconfirmedText(done.anulacao, done.recibo, done.kept, why));
+}
+
+// The keys of unanswered recoveries that the catalog now shows gone: those recoveries were kept.
+void ConfirmUnanswered(std::vector<std::string>& told)
+{
+    for (auto it = Unconfirmed.begin(); it != Unconfirmed.end();) {
+        bool gone = false;
+        try {
+            db::Recordset rs(Data.SqlServer(),
+                             "SELECT chave FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(it->first)));
+            gone = rs.EOF();
+        } catch (...) {
+            return;
+        }
+        if (!gone) {
+            ++it;
+            continue;
+        }
+        told.push_back(it->second);
+        ToldUnrecovered.erase(it->first);
+        it = Unconfirmed.erase(it);
+    }
+}
 
 // The recovery of the keys of the receipt Recibo_ID (every receipt's for 0), each on its own, so
 // that a key that fails stops no other. told receives what the user is to be told: each payment
@@ -1151,6 +1255,7 @@ void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* st
     {
         std::string key;
         long recibo = 0;
+        std::string kept;
         bool anulacao = false;
     };
     std::vector<Pending> keys;
@@ -1163,11 +1268,11 @@ void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* st
             db::Recordset rs(shared, "SELECT name FROM sysobjects WHERE name = 'tbTransferencias_Pendentes'");
             if (rs.EOF()) return;
         }
-        db::Recordset rs(shared, "SELECT chave, recibo_id, anulacao FROM tbTransferencias_Pendentes" +
+        db::Recordset rs(shared, "SELECT * FROM tbTransferencias_Pendentes" +
                                      (Recibo_ID != 0 ? " WHERE recibo_id = " + Number(Recibo_ID) : std::string()) +
                                      " ORDER BY pendente_id");
         for (; !rs.EOF(); rs.MoveNext())
-            keys.push_back({TextOr(rs["chave"].Value()), LongOr0(rs["recibo_id"].Value()),
+            keys.push_back({TextOr(rs["chave"].Value()), LongOr0(rs["recibo_id"].Value()), KeptNumber(rs),
                             LongOr0(rs["anulacao"].Value()) != 0});
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
@@ -1179,7 +1284,10 @@ void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* st
         try {
             const std::optional<Recovered> r = RecoverKey(p.key);
             ToldUnrecovered.erase(p.key);
-            if (r && !r->undone.empty()) told.push_back(RecoveredText(r->anulacao, r->recibo, r->undone));
+            Unconfirmed.erase(p.key);
+            if (r && !r->undone.empty()) told.push_back(RecoveredText(r->anulacao, r->recibo, r->kept, r->undone));
+        } catch (const RecoveryUnanswered& u) {
+            DecideUnanswered(p.key, u, told);
         } catch (...) {
             // It stays for the next try; the keys after it are still recovered.
             const modErrors::TrappedError e = modErrors::CurrentError();
@@ -1189,10 +1297,11 @@ void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* st
             if (stayed) {
                 if (stayed->empty()) *stayed = why;
             } else if (first) {
-                told.push_back(UnrecoveredText(p.anulacao, p.recibo, why));
+                told.push_back(UnrecoveredText(p.anulacao, p.recibo, p.kept, why));
             }
         }
     }
+    ConfirmUnanswered(told);
     try {
         CloseIfOpen(Tivane.cnTivane);
     } catch (...) {

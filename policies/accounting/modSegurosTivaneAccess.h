@@ -148,7 +148,10 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
 // A payment still being written elsewhere is waited for. The texts that tell the user: one for each
 // payment undone (its receipt, and each amount and account its reversals undid, whichever recovery
 // wrote them), and once in the process each payment that could not be recovered yet, with why; those
-// stay for the next time.
+// stay for the next time. A recovery whose commit went unanswered is decided by its key, as a
+// payment's is: at once when the catalog answers, else once a later recovery of this process can
+// read it; meanwhile the user is told once that it will be confirmed. The receipt is named by the
+// number its key keeps, also once the receipt is gone.
 std::vector<std::string> RecoverPendingTransfers(long Recibo_ID);
 
 } // namespace policies::modSegurosTivaneAccess

@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/Later.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,32 @@ TEST(PrintAndTell, JudgesTheFileThePrintHandsBack)
     // Nothing said of where it went: its caller shows the file.
     EXPECT_TRUE(PrintAndTell([&] { return full; }, false));
     EXPECT_TRUE(prompts.Shown().empty());
+    std::filesystem::remove_all(scratch);
+}
+
+// The preview's "Guardar PDF" onto a name the writer's guard keeps: refused, the file as it was,
+// and the user told why.
+TEST(PrintAndTell, APdfSavedOntoAGuardedFileSaysWhyAndWritesNothing)
+{
+    const auto scratch = std::filesystem::temp_directory_path() / ("report_guard_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    const std::string kept = (scratch / "arquivado.pdf").string();
+    std::ofstream(kept) << "arquivado";
+    const winreg::ReplaceGuard guard([&](const std::string& path) { return path == kept; }, "Está guardado.");
+    ui::testkit::PromptScript prompts;
+    prompts.AnswerMsgBox(ui::vbOK);
+    const Report report = Fixture(3);
+    EXPECT_FALSE(PrintAndTell(
+        [&] {
+            SavePdf(report, kept);
+            return kept;
+        },
+        false));
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown().front().text,
+              "A impressão falhou: nada foi escrito em\r\n" + kept + "\r\n\r\nEstá guardado.");
+    EXPECT_EQ(testkit::Bytes(kept), "arquivado");
+    EXPECT_EQ(testkit::Entries(scratch.string()), std::vector<std::string>{"arquivado.pdf"});
     std::filesystem::remove_all(scratch);
 }
 

@@ -2,6 +2,7 @@
 // when asked, and what a killed writer leaves is only its own and goes at a later write.
 #include "platform/winreg/WholeFile.h"
 
+#include "platform/winreg/Files.h"
 #include "platform/winreg/testing/FailingFiles.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,61 @@ TEST(WholeFile, NeverReplacingKeepsATakenName)
         EXPECT_EQ(Entries(scratch.folder), std::vector<std::string>{"carta.doc"});
         fs::remove(file);
     }
+}
+
+// A guard keeps writes off the files it names: a write that would replace one, or one that finds
+// such a file come under its name while it writes, is refused with the guard's code and reason,
+// leaves the file as it was and nothing beside it. A write that never replaces is not asked about;
+// other names, and every name once the guard is gone, are written as before.
+TEST(WholeFile, AGuardedFileIsNeverReplaced)
+{
+    Scratch scratch;
+    const std::string file = scratch.folder + "/arquivado.doc", other = scratch.folder + "/carta.doc";
+    const std::string reason = "O ficheiro está guardado.";
+    int asked = 0, refuseFrom = 1; // the guard's answer turns at that question
+    int code = 0;
+    {
+        const winreg::ReplaceGuard guard([&](const std::string& path) { return path == file && ++asked >= refuseFrom; },
+                                         reason);
+        code = guard.Error();
+        EXPECT_TRUE(winreg::IsGuardRefusal(code));
+        for (const bool unnamed : {true, false})
+            for (const int from : {1, 2}) {
+                SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") +
+                             (from == 1 ? ", refused at once" : ", come while it was written"));
+                winreg::detail::AllowUnnamedTemporaries(unnamed);
+                asked = 0;
+                refuseFrom = from;
+                std::ofstream(file) << "arquivada";
+                EXPECT_EQ(WriteWholeFile(file, Letter()), code);
+                asked = 0;
+                std::FILE* source = std::fopen(other.c_str(), "w+");
+                ASSERT_NE(source, nullptr);
+                std::fputs("carta", source);
+                std::rewind(source);
+                EXPECT_EQ(winreg::CopyWholeFile(source, file), code);
+                std::fclose(source);
+                EXPECT_EQ(Bytes(file), "arquivada");
+                EXPECT_EQ(Entries(scratch.folder), (std::vector<std::string>{"arquivado.doc", "carta.doc"}));
+                fs::remove(other);
+            }
+        asked = 0;
+        refuseFrom = 1;
+        EXPECT_EQ(WriteWholeFile(file, "nova", WriteMode::NeverReplace), EEXIST);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(WriteWholeFile(other, "carta"), 0);
+        EXPECT_EQ(Bytes(other), "carta");
+        std::string told;
+        EXPECT_TRUE(winreg::IsGuardRefusal(code, &told));
+        EXPECT_EQ(told, reason);
+        EXPECT_EQ(winreg::FileErrorText(code), reason);
+        EXPECT_EQ(winreg::WriteFailedText("A gravação do ficheiro", file, code),
+                  "A gravação do ficheiro falhou: nada foi escrito em\r\n" + file + "\r\n\r\n" + reason);
+    }
+    EXPECT_EQ(WriteWholeFile(file, "nova"), 0);
+    EXPECT_EQ(Bytes(file), "nova");
+    for (const int error : {0, ENOSPC, EEXIST})
+        EXPECT_FALSE(winreg::IsGuardRefusal(error)) << error;
 }
 
 // A folder that takes no file, and one that is not there: an error and nothing made.

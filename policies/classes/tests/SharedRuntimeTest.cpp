@@ -11,8 +11,14 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/Files.h"
+#include "platform/winreg/LumenoHome.h"
+#include "platform/winreg/WholeFile.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using com::CallByName;
 using com::vbGet;
@@ -81,6 +87,25 @@ TEST_F(SharedRuntime, EachComponentKeepsItsOwnConnectionAndRights)
     // The probe's own state saw none of it: not connected, and so no right is read for the same user.
     EXPECT_FALSE(core::CBool(CallByName(probe, "Ligado", vbGet)));
     EXPECT_FALSE(core::CBool(CallByName(probe, "TemDireito", vbMethod, "ana", "#0006")));
+}
+
+// Once the policies component is loaded, no save of the program replaces a document of its archive:
+// the writer every component shares refuses it, and writes a new name there as before.
+TEST_F(SharedRuntime, NoSaveOfTheProgramReplacesADocumentOfTheComponentsArchive)
+{
+    const std::string root = winreg::LumenoHome() + "/Arquivo", archived = root + "/7/proposta.pdf";
+    std::filesystem::create_directories(root + "/7");
+    std::ofstream(archived) << "digitalizada";
+    ASSERT_TRUE(
+        modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno", "ArquivoDocumental", root));
+    const int refused = winreg::WriteWholeFile(archived, "outra");
+    EXPECT_TRUE(winreg::IsGuardRefusal(refused)) << refused;
+    EXPECT_EQ(winreg::FileErrorText(refused),
+              "O ficheiro é um documento do arquivo documental e não pode ser substituído: escolha outro nome.");
+    std::string kept;
+    EXPECT_TRUE(winreg::ReadWholeFile(archived, kept));
+    EXPECT_EQ(kept, "digitalizada");
+    EXPECT_EQ(winreg::WriteWholeFile(root + "/7/nova.pdf", "nova"), 0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/winreg/LumenoHome.h"
 #include "platform/winreg/testing/FailingFiles.h"
+#include "policies/documents/logic/ArchiveFiling.h"
 #include "policies/host/Data.h"
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
@@ -398,6 +399,67 @@ TEST_F(Impressoes, ALetterSavedThatTheDiskDoesNotTakeLeavesNothingAndSaysWhy)
         EXPECT_EQ(Lines(openedLog, opened).size(), opened) << "a letter not saved is not opened";
         EXPECT_EQ(capture.Reports().size(), reports + 1);
     }
+}
+
+// "Ficheiro" onto an archived document's name, however the name comes to it: refused and told,
+// the document byte for byte as it was, its row unchanged, nothing beside it, the letter not opened.
+// A new name in the archive's folder is saved as any other.
+TEST_F(Impressoes, ALetterSavedOntoAnArchivedDocumentIsRefusedAndANewNameThereIsSaved)
+{
+    const std::string in = home + "/in", scan = "proposta digitalizada\r\n\x01\x02";
+    fs::create_directories(in);
+    std::ofstream(in + "/proposta.doc", std::ios::binary) << scan;
+    auto archiving = Open();
+    ASSERT_EQ(archiving->ImportarFicheiro(in + "/proposta.doc", 1), root + "/1/proposta.doc");
+    ui::Unload(*archiving);
+    const std::string archived = root + "/1/proposta.doc";
+    const auto rows = [&] {
+        return core::CStr(component.Scalar(
+            "SELECT CONVERT(varchar(10), COUNT(*)) + '|' + MAX(filename) + '|' + MAX(path) FROM tbArquivo_Documental"));
+    };
+    const std::string rowsBefore = rows();
+    ASSERT_EQ(rowsBefore, "1|proposta.doc|" + root + "/1/");
+    fs::create_directories(home + "/atalhos");
+    fs::create_directory_symlink(root + "/1", home + "/atalhos/cliente");
+    fs::create_directory_symlink(root, home + "/atalhos/arquivo");
+    const std::size_t opened = Lines(openedLog, 0).size();
+
+    const struct
+    {
+        const char* what;
+        std::string answer; // typed in the save dialog
+    } cases[] = {
+        {"its own name", archived},
+        {"its name without the extension the save adds", root + "/1/proposta"},
+        {"through a linked folder", home + "/atalhos/cliente/proposta.doc"},
+        {"through \"..\" and a linked archive root", in + "/../atalhos/arquivo/1/proposta.doc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = core::Right(c.answer, 3) == "doc" ? c.answer : c.answer + ".doc";
+        const std::string told = "A gravação do ficheiro falhou: nada foi escrito em\r\n" + target + "\r\n\r\n" +
+                                 ArchiveFiling::ArchivedDocumentText;
+        auto w = Open();
+        prompts.AnswerSaveFile(c.answer);
+        prompts.AnswerMsgBox(ui::vbOK, told);
+        tk::ClickButton(w->Toolbar2, "btFicheiro");
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_FALSE(prompts.Shown().empty());
+        EXPECT_EQ(prompts.Shown().back().text, told);
+        EXPECT_EQ(Read(archived), scan);
+        EXPECT_EQ(winreg::testkit::Entries(root + "/1"), std::vector<std::string>{"proposta.doc"});
+        EXPECT_EQ(rows(), rowsBefore);
+        EXPECT_EQ(Lines(openedLog, opened).size(), opened) << "a letter not saved is not opened";
+    }
+
+    auto w = Open();
+    prompts.AnswerSaveFile(root + "/1/carta.doc");
+    tk::ClickButton(w->Toolbar2, "btFicheiro");
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Read(root + "/1/carta.doc"), Read(LastLetter()));
+    EXPECT_EQ(Lines(openedLog, opened + 1).back(), LastLetter());
+    EXPECT_EQ(Read(archived), scan);
+    EXPECT_EQ(rows(), rowsBefore) << "a letter saved is not archived";
 }
 
 TEST_F(Impressoes, TheEmailCommandHandsTheContractToItsOwnComposer)

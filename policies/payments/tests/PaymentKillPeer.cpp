@@ -14,8 +14,9 @@
 //       the collection window of a receipt paid in one go, its payment from the account conta ticked
 //   <connection> <user> <login> <password> <stop> unpay <recibo> <contacto> <seguradora>
 //       the same window, the payment's tick cleared
-//   <connection> <user> <login> <password> -1 start <catalog> <data source>
-//       a desktop's first connection of the component (Login of a public class), under the login
+//   <connection> <user> <login> <password> -1 start <catalog> <data source> [<recibo> <instalment> <contacto>]
+//       a desktop's first connection of the component (Login of a public class), under the login; then,
+//       when named, the payment window of the instalment opened and closed
 #include "common/modEncriptSerial.h"
 #include "db/testing/HoldingSession.h"
 #include "db/testing/TestEngine.h"
@@ -140,8 +141,8 @@ int PeerMain(int argc, char** argv)
             ui::testkit::Click(collection->FXEPag_Efectuado);
             return prompts.Messages().size() == said && (collection->FXEPag_Efectuado.Value() == ui::vbChecked) == tick;
         };
-    } else if (action == "start" && a.size() == 9) {
-        act = [&a] {
+    } else if (action == "start" && (a.size() == 9 || a.size() == 12)) {
+        act = [&a, &payment, &number] {
             // The settings a desktop logs the component in with: the login as its service account.
             const std::string scrambled = modEncriptSerial::EncriptSerial(a[4], policies::Data.texts);
             const std::pair<const char*, std::string> settings[] = {{"dtSecurityInfo", "False"},
@@ -161,7 +162,16 @@ int PeerMain(int argc, char** argv)
             com::Args login;
             login.AddValue(core::Variant(a[3]));
             login.AddValue(core::Variant(scrambled));
-            return policies::ClassLogin("Rarireze", com::Optional(login, 0), com::Optional(login, 1));
+            const bool connected = policies::ClassLogin("Rarireze", com::Optional(login, 0), com::Optional(login, 1));
+            if (a.size() == 12) {
+                payment = std::make_shared<policies::frmDetalhes>();
+                payment->Recibo_ID = number(9);
+                payment->P_Pagamento_ID = number(10);
+                payment->Contacto_ID = number(11);
+                payment->Show(ui::vbModeless);
+                ui::testkit::ProcessEvents(5);
+            }
+            return connected;
         };
     } else {
         std::fprintf(stderr, "unknown action\n");

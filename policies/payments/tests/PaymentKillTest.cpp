@@ -599,4 +599,83 @@ TEST_F(Killed, ARecoveryKilledAfterItsReversalsIsFinishedByTheNextStartNamingThe
     }
 }
 
+// What a peer's answer says the user was told, one text a message.
+std::vector<std::string> Told(const std::string& reply)
+{
+    std::vector<std::string> out;
+    for (std::size_t at = reply.find(" | "); at != std::string::npos;) {
+        const std::size_t next = reply.find(" | ", at + 3);
+        out.push_back(reply.substr(at + 3, next == std::string::npos ? std::string::npos : next - at - 3));
+        at = next;
+    }
+    return out;
+}
+
+TEST_F(Killed, ARecoveryWhoseCommitsAnswerIsLostIsToldOnceAsItsKeyDecides)
+{
+    // A payment killed after its transfer, then the desktop that recovers it loses the answer to its
+    // recovery's commit (which the server kept). The user is told at once that the undoing will be
+    // confirmed, and, once the catalog answers again in that desktop (the receipt opened), what was
+    // undone; a desktop started meanwhile or after tells nothing more. The money moves once.
+    for (const bool reopened : {true, false}) {
+        SCOPED_TRACE(reopened ? "the receipt opened again in that desktop" : "a desktop started in between");
+        long recibo = 0, row = 0;
+        const std::vector<std::string> action = Prepare(Action::SecondGo, recibo, row);
+        const Balances before = AccountBalances();
+        ASSERT_TRUE(KilledAt(0, action));
+        std::vector<std::string> start{"start", component.database.Catalog(), component.database.DataSource()};
+        if (reopened) start.insert(start.end(), {S(recibo), S(row), S(client)});
+        Peer peer = Start("lost", start);
+        ASSERT_TRUE(peer->WriteLine("go"));
+        const std::string reply = peer->ReadLine(ReplyWaitMs).value_or("no answer");
+        peer->Finish(ReplyWaitMs);
+        const std::vector<std::string> told = Told(reply);
+        ASSERT_EQ(told.size(), reopened ? 2u : 1u) << reply;
+        EXPECT_NE(told[0].find("O pagamento do recibo nº R'1 não chegou a ser gravado."), std::string::npos) << reply;
+        EXPECT_NE(told[0].find("Será confirmado logo que a ligação volte"), std::string::npos) << reply;
+        if (reopened) {
+            EXPECT_NE(told[1].find("O pagamento do recibo nº R'1 não chegou a ser gravado."), std::string::npos);
+            EXPECT_NE(told[1].find("€ 73,40, conta Banco 11"), std::string::npos) << reply;
+        }
+        for (const char* untrue : {"ainda não puderam ser anulados", "de um recibo"})
+            EXPECT_EQ(reply.find(untrue), std::string::npos) << reply;
+
+        EXPECT_EQ(StartDesktop(), "done 1 0") << "nothing more told";
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        EXPECT_EQ(Moved(before, AccountBalances()), Balances{}) << "the dead unit's transfer is undone once";
+        ASSERT_TRUE(Done(action));
+        ExpectDoneOnce(Action::SecondGo, Moved(before, AccountBalances()), recibo, row);
+    }
+}
+
+TEST_F(Killed, AReceiptDeletedWhileItsKeyWaitsIsNamedWhenItsPaymentIsUndone)
+{
+    const struct
+    {
+        const char* what;
+        Action action;
+        const char* told;
+    } cases[] = {
+        {"an instalment's second go", Action::SecondGo, "€ 73,40, conta Banco 11"},
+        {"a receipt's single payment", Action::Payout, "€ 40,00, conta Banco 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        long recibo = 0, row = 0;
+        const std::vector<std::string> action = Prepare(c.action, recibo, row);
+        const Balances before = AccountBalances();
+        ASSERT_TRUE(KilledAt(0, action));
+        component.Execute("DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(recibo));
+        component.Execute("DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(recibo));
+        const std::string reply = StartDesktop();
+        EXPECT_EQ(reply.rfind("done 1 1 ", 0), 0u) << reply;
+        EXPECT_NE(reply.find("recibo nº R'1 não chegou a ser gravado"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(c.told), std::string::npos) << reply;
+        EXPECT_EQ(Moved(before, AccountBalances()), Balances{}) << "the dead unit's transfer is undone once";
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        EXPECT_EQ(StartDesktop(), "done 1 0") << "told once";
+        dbschema::ExpectBalancedBooks(component.database.Connection());
+    }
+}
+
 } // namespace
