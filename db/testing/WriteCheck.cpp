@@ -142,7 +142,7 @@ const std::vector<Cover>& Covers()
 constexpr const char* TermTable = "tbclientes_rarireze";
 constexpr const char* ContactTable = "tbcontactos";
 
-// The columns a write lock or a locking read names a row by (WriteLocks.h: "Recibo_ID 123").
+// The columns a write lock or a locking read names a row by (HoldUntilEnd: "recibo_id 123").
 bool IsKeyColumn(const std::string& column)
 {
     static const std::set<std::string> keys = {"recibo_id", "p_pagamento_id", "apolice_id", "apolice_main_id",
@@ -181,6 +181,7 @@ struct KeyRef
 {
     std::string column;
     int literal = -1;
+    std::string qualifier; // the table or alias the column is written on, lower case; empty: none
 };
 
 // A read the check runs in the writer's unit: its text, whose values are the statement's own
@@ -244,11 +245,14 @@ public:
         if (s.kind == SK::If || s.kind == SK::Block) {
             // Either branch follows what came before the IF, not the other branch.
             const bool before = written_;
+            const int branch = s.kind == SK::If ? 1 : 0;
+            branch_ += branch;
             for (const auto& b : s.thenBody) Statement(*b, out);
             const bool afterThen = written_;
             written_ = before;
             for (const auto& b : s.elseBody) Statement(*b, out);
             written_ = written_ || afterThen;
+            branch_ -= branch;
             return;
         }
         Facts f;
@@ -263,6 +267,9 @@ public:
             break;
         case SK::SaveTran: f.kind = Facts::SaveTran; break;
         case SK::AppLock:
+            // A lock inside a branch may never be taken: the check reads the batch before it runs, so
+            // it does not count (writers take theirs as statements of their own).
+            if (branch_ > 0) break;
             f.kind = Facts::Lock;
             if (s.condition && s.condition->kind == EK::Literal) f.lockLiteral = s.condition->literal;
             break;
@@ -339,14 +346,46 @@ private:
         return true;
     }
 
-    // The table a statement's target names: an alias of its FROM resolves to its table.
-    std::string TargetTable(const Stmt& s) const
+    // The FROM entry a statement's target names, as the engine finds it: by alias anywhere in its
+    // sources (inside a JOIN too), else by table name when the FROM holds that table once.
+    static const TableSource* TargetSource(const Stmt& s)
+    {
+        if (s.target.empty()) return nullptr;
+        const std::string name = Lower(s.target.back());
+        for (bool byAlias : {true, false}) {
+            std::vector<const TableSource*> found;
+            std::function<void(const TableSource&)> find = [&](const TableSource& src) {
+                if (src.kind == TableSource::Join) {
+                    if (src.left) find(*src.left);
+                    if (src.right) find(*src.right);
+                } else if (src.kind == TableSource::Named &&
+                           (byAlias ? !src.alias.empty() && Lower(src.alias) == name : Lower(src.Name()) == name)) {
+                    found.push_back(&src);
+                }
+            };
+            for (const auto& src : s.from)
+                if (src) find(*src);
+            if (found.size() == 1 || (byAlias && !found.empty())) return found.front();
+        }
+        return nullptr;
+    }
+    // The table a statement's target names: an alias of its sources resolves to its table.
+    static std::string TargetTable(const Stmt& s)
     {
         if (s.target.empty()) return {};
-        const std::string name = Lower(s.target.back());
-        for (const auto& src : s.from)
-            if (src->kind == TableSource::Named && Lower(src->alias) == name) return Lower(src->Name());
-        return name;
+        const TableSource* src = TargetSource(s);
+        return Lower(src ? src->Name() : s.target.back());
+    }
+    // Whether a key of the WHERE is on the target: written on its alias (or its name), or unqualified
+    // in a statement that reads no other table. A key on another table's alias names none of the
+    // written rows (a comma join writes every row of the target).
+    static bool OnTarget(const Stmt& s, const KeyRef& key)
+    {
+        const TableSource* src = TargetSource(s);
+        if (key.qualifier.empty())
+            return s.from.empty() || (s.from.size() == 1 && s.from[0] && s.from[0].get() == src);
+        const std::string name = Lower(src ? (src->alias.empty() ? src->Name() : src->alias) : s.target.back());
+        return key.qualifier == name;
     }
 
     void Write(const Stmt& s, Facts& f)
@@ -400,7 +439,7 @@ private:
         if (s.where) Keys(*s.where, keys, true);
         bool named = false;
         for (const auto& k : keys)
-            if (k.column == cover.column) {
+            if (k.column == cover.column && OnTarget(s, k)) {
                 l.literals.push_back(k.literal);
                 named = true;
             }
@@ -472,8 +511,9 @@ private:
             sql.push_back({")"});
         }
         if (cover.onlyColumn)
-            sql.push_back({std::string(where < end ? "AND " : "WHERE ") + cover.onlyColumn + " = " +
-                           std::to_string(cover.onlyValue)});
+            sql.push_back({std::string(where < end ? "AND " : "WHERE ") +
+                           (from < end ? std::string(s.target.back()) + "." : std::string()) + cover.onlyColumn +
+                           " = " + std::to_string(cover.onlyValue)});
         return true;
     }
 
@@ -555,7 +595,8 @@ private:
             if (!IsKeyColumn(name)) return;
             for (std::size_t i = 1; i < e.args.size(); ++i)
                 if (!e.args[i] || e.args[i]->kind != EK::Literal) return;
-            for (std::size_t i = 1; i < e.args.size(); ++i) keys.push_back({name, e.args[i]->literal});
+            for (std::size_t i = 1; i < e.args.size(); ++i)
+                keys.push_back({name, e.args[i]->literal, Qualifier(*e.args[0])});
             return;
         }
         if (e.kind != EK::Binary || e.op != "=" || e.args.size() != 2) return;
@@ -564,11 +605,15 @@ private:
             const Expr& val = *e.args[1 - side];
             if (col.kind == EK::Column && !col.names.empty() && val.kind == EK::Literal) {
                 const std::string name = Lower(col.names.back());
-                if (IsKeyColumn(name)) keys.push_back({name, val.literal});
+                if (IsKeyColumn(name)) keys.push_back({name, val.literal, Qualifier(col)});
             }
         }
     }
     static bool EqualsOp(const std::string& a, const char* b) { return Lower(a) == Lower(b); }
+    static std::string Qualifier(const Expr& column)
+    {
+        return column.names.size() > 1 ? Lower(column.names[column.names.size() - 2]) : std::string();
+    }
 
     void QueryTables(const Query& q, Facts* f)
     {
@@ -595,7 +640,8 @@ private:
         case TableSource::Named: {
             const std::string name = Lower(src.Name());
             tables_.insert(name);
-            if (src.updLock && f) {
+            // A locking read inside a branch may never run: it guards nothing.
+            if (src.updLock && f && branch_ == 0) {
                 std::vector<KeyRef> keys;
                 if (where) Keys(*where, keys);
                 f->lockedReads.push_back({name, std::move(keys)});
@@ -623,6 +669,7 @@ private:
     const db::tsql::TokenList& tokens_;
     std::set<std::string> tables_;
     bool written_ = false; // an earlier statement of the batch writes
+    int branch_ = 0;       // inside an IF's branches
 };
 
 std::shared_ptr<const Analysis> Analyse(const std::string& shape, std::string_view text)
@@ -777,7 +824,7 @@ std::vector<std::string> CallerFrames(std::size_t count)
 
 struct Guard
 {
-    std::string lock;  // a named lock, lower case; empty for a locking read
+    std::string lock;  // a named lock as written (the engines tell spellings apart); empty for a locking read
     std::string table; // a locking read's table
     std::vector<std::pair<std::string, std::string>> keys;
 };
@@ -793,11 +840,12 @@ struct Unit
     std::string latestGuard;  // that guard, as a breach names it
 };
 
-// A guard's place in the one order of WriteLocks.h: the receipt number, the contract, the term, the
-// receipt's money, then any locking read of a row. 0: a name outside that list, not ordered.
-int LockRank(const std::string& lowerName)
+// A guard's place in the one order of WriteLocks.h (its names as HoldUntilEnd spells them): the
+// receipt number, the contract, the term, the receipt's money, then any locking read of a row. 0: a
+// name outside that list, not ordered.
+int LockRank(const std::string& name)
 {
-    const auto starts = [&](const char* prefix) { return lowerName.rfind(prefix, 0) == 0; };
+    const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
     if (starts("recibo_id ")) return 4;
     if (starts("apolice_main_id ")) return 2;
     if (starts("apolice_id ")) return 3;
@@ -1084,11 +1132,13 @@ private:
         Judge(money->name, touched, shape, shape);
     }
 
+    // Compared as written: PostgreSQL hashes a lock's name byte for byte, so "Recibo_ID 2" is not the
+    // lock "recibo_id 2" that HoldUntilEnd takes.
     static Guard LockGuard(const std::string& name)
     {
         Guard g;
-        g.lock = Lower(name);
-        // "Recibo_ID 123": the lock names that row.
+        g.lock = name;
+        // "recibo_id 123": the lock names that row.
         if (const auto space = g.lock.find(' '); space != std::string::npos) {
             const std::string column = g.lock.substr(0, space), id = g.lock.substr(space + 1);
             if (IsKeyColumn(column) && !id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
@@ -1179,9 +1229,9 @@ private:
     static std::string GuardName(Item item, const std::string& id)
     {
         switch (item) {
-        case Item::Receipt: return "its lock 'Recibo_ID " + id + "'";
-        case Item::Term: return "its lock 'Apolice_ID " + id + "', its contract's or its row's locking read";
-        case Item::Contract: return "its lock 'Apolice_Main_ID " + id + "'";
+        case Item::Receipt: return "its lock 'recibo_id " + id + "'";
+        case Item::Term: return "its lock 'apolice_id " + id + "', its contract's or its row's locking read";
+        case Item::Contract: return "its lock 'apolice_main_id " + id + "'";
         case Item::Contact: return "the locking read of its contact row";
         }
         return {};

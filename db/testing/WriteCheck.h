@@ -4,8 +4,10 @@
 // took a named write lock (sp_getapplock) or a locking read (WITH (UPDLOCK)) before the unit's first
 // statement on a money table, and that holds the guard of every row it writes: the lock of its
 // receipt, term or contract, or the locking read of its client's contact row (Covers in
-// WriteCheck.cpp), learned from the statement's literal ids or by reading in the unit the rows it
-// names. A write whose rows the check cannot work out is a breach whatever guards the unit holds:
+// WriteCheck.cpp), learned from the statement's literal ids on its target (an alias of its sources,
+// a JOIN's too, is its table) or by reading in the unit the rows it names. A lock or a locking read
+// inside an IF's branch never counts, and lock names are compared as written, as PostgreSQL hashes
+// them (HoldUntilEnd spells them in lower case). A write whose rows the check cannot work out is a breach whatever guards the unit holds:
 // an UPDATE … FROM whose target is not in its FROM, an id not written as a whole number (2.0), a row
 // moved to another item by an expression or a subquery (SET recibo_id = O + 0), a variable, a
 // parameter or TOP where its rows are named, an INSERT without a column list, a later statement of a

@@ -16,6 +16,7 @@
 namespace dbschema {
 namespace {
 
+// A lock as a writer takes it; HoldUntilEnd spells every name in lower case.
 std::string Lock(const std::string& name)
 {
     return "EXEC sp_getapplock @Resource = '" + name + "', @LockMode = 'Exclusive', @LockOwner = 'Transaction'";
@@ -102,24 +103,31 @@ TEST_F(WriteCheckTest, AUnitIsJudgedByTheLocksItTookBeforeItsFirstStatementOnMon
     const std::string payByReceipt = "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 100 WHERE recibo_id = ";
     const std::string read = "SELECT SUM(pago) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " + S(receipt);
     const std::vector<Case> cases = {
-        {"the receipt's lock, then its read and write", {Lock("Recibo_ID " + S(receipt)), read, pay}, ""},
+        {"the receipt's lock, then its read and write", {Lock("recibo_id " + S(receipt)), read, pay}, ""},
         {"a locking read of the instalment's row, no lock of its receipt", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, "receipt " + S(receipt) + " written without"},
-        {"the read made before the lock", {read, Lock("Recibo_ID " + S(receipt)), pay}, "no write lock"},
-        {"another receipt's lock", {Lock("Recibo_ID " + S(other)), payByReceipt + S(receipt)}, "written without its lock 'Recibo_ID"},
-        {"both receipts' locks", {Lock("Recibo_ID " + S(other)), Lock("Recibo_ID " + S(receipt)), payByReceipt + S(receipt)}, ""},
-        {"a lock, then a savepoint of a new call", {Lock("Recibo_ID " + S(receipt)), "SAVE TRANSACTION ImportRecibo", pay}, "no write lock"},
-        {"a savepoint, then the call's lock", {"SAVE TRANSACTION ImportRecibo", Lock("Recibo_ID " + S(receipt)), pay}, ""},
+        {"the read made before the lock", {read, Lock("recibo_id " + S(receipt)), pay}, "no write lock"},
+        {"another receipt's lock", {Lock("recibo_id " + S(other)), payByReceipt + S(receipt)}, "written without its lock 'recibo_id"},
+        {"both receipts' locks", {Lock("recibo_id " + S(other)), Lock("recibo_id " + S(receipt)), payByReceipt + S(receipt)}, ""},
+        {"a lock, then a savepoint of a new call", {Lock("recibo_id " + S(receipt)), "SAVE TRANSACTION ImportRecibo", pay}, "no write lock"},
+        {"a savepoint, then the call's lock", {"SAVE TRANSACTION ImportRecibo", Lock("recibo_id " + S(receipt)), pay}, ""},
         {"a receipt's note, no lock", {"UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x' WHERE recibo_id = " + S(receipt)}, ""},
         {"a receipt's amount, no lock", {"UPDATE tbClientes_Rarireze_Recibos SET motivo = 'x', premio_total = 1 WHERE recibo_id = " + S(receipt)}, "no write lock"},
         {"a receipt deleted, no lock", {"DELETE FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + S(other)}, "no write lock"},
-        {"a credit under the receipt's lock only", {Lock("Recibo_ID " + S(receipt)), "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
-        {"a credit after the contact row's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, ""},
-        {"the contract, the term, the receipt's money, then its row", {Lock("Recibo 77"), Lock("Apolice_Main_ID 2"), Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, ""},
-        {"the term's lock after the receipt's money", {Lock("Recibo_ID " + S(receipt)), Lock("Apolice_ID 5"), pay}, "against the locks' order"},
-        {"the receipt's money after a locking read", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, "against the locks' order"},
-        {"the receipt's money again after its row", {Lock("Recibo_ID " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("Recibo_ID " + S(receipt)), pay}, ""},
-        {"the order again after a savepoint of a new call", {Lock("Recibo_ID " + S(receipt)), "SAVE TRANSACTION ImportRecibo", Lock("Apolice_ID 5"), Lock("Recibo_ID " + S(receipt)), pay}, ""},
-        {"a credit after another contact's locking read", {Lock("Recibo_ID " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 8", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
+        {"a credit under the receipt's lock only", {Lock("recibo_id " + S(receipt)), "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
+        {"a credit after the contact row's locking read", {Lock("recibo_id " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, ""},
+        {"the contract, the term, the receipt's money, then its row", {Lock("recibo 77"), Lock("apolice_main_id 2"), Lock("apolice_id 5"), Lock("recibo_id " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), pay}, ""},
+        {"the term's lock after the receipt's money", {Lock("recibo_id " + S(receipt)), Lock("apolice_id 5"), pay}, "against the locks' order"},
+        {"the receipt's money after a locking read", {"SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("recibo_id " + S(receipt)), pay}, "against the locks' order"},
+        {"the receipt's money again after its row", {Lock("recibo_id " + S(receipt)), "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WITH (UPDLOCK) WHERE p_pagamento_id = " + S(instalment), Lock("recibo_id " + S(receipt)), pay}, ""},
+        {"the order again after a savepoint of a new call", {Lock("recibo_id " + S(receipt)), "SAVE TRANSACTION ImportRecibo", Lock("apolice_id 5"), Lock("recibo_id " + S(receipt)), pay}, ""},
+        {"a credit after another contact's locking read", {Lock("recibo_id " + S(receipt)), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 8", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
+        // The check reads a batch before it runs: a guard inside a branch may never be taken.
+        {"the receipt's lock inside an IF not taken", {"IF 1 = 0 " + Lock("recibo_id " + S(receipt)), pay}, "no write lock"},
+        {"the receipt's lock inside an ELSE not taken", {"IF 1 = 1 SELECT 1 ELSE " + Lock("recibo_id " + S(receipt)), pay}, "no write lock"},
+        {"the receipt's lock inside an IF, then its write in the batch", {"IF 1 = 0 " + Lock("recibo_id " + S(receipt)) + "\n" + pay}, "no write lock"},
+        {"the contact row's locking read inside an IF not taken", {Lock("recibo_id " + S(receipt)), "IF 1 = 0 SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7", "INSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito) VALUES (7, " + S(receipt) + ", 2, 1, 0)"}, "contact row"},
+        // PostgreSQL hashes a lock's name as written: another spelling is another lock.
+        {"the receipt's lock spelled otherwise", {Lock("Recibo_ID " + S(receipt)), pay}, "receipt " + S(receipt) + " written without"},
     };
     Judge(cases);
 }
@@ -149,32 +157,53 @@ TEST_F(WriteCheckTest, EachWrittenRowNeedsTheGuardOfItsOwnReceiptTermContractOrC
     const std::string dropUnpaid = "DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 0 AND valor = 100";
     const std::string both = "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 WHERE recibo_id IN (" + R +
                              ", " + S(other) + ")";
+    // The target named by an alias of a JOIN is its table; a key on another table's alias names none of
+    // its rows (a comma join writes every one).
+    const std::string joined = " FROM tbClientes_Rarireze_Recibos_Pagamentos p JOIN tbClientes_Rarireze_Recibos r ON "
+                               "r.recibo_id = p.recibo_id WHERE r.recibo_no = 'R1'";
+    const std::string updateJoined = "UPDATE p SET pago = 0" + joined, deleteJoined = "DELETE p" + joined;
+    const std::string commaJoined = "UPDATE p SET pago = 0 FROM tbClientes_Rarireze_Recibos_Pagamentos p, "
+                                    "tbClientes_Rarireze_Recibos r WHERE r.recibo_id = " + S(other);
+    const std::string commaUnaliased =
+        "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 FROM tbClientes_Rarireze_Recibos_Pagamentos, "
+        "tbClientes_Rarireze_Recibos r WHERE r.recibo_id = " + S(other);
+    const std::string commaOnTarget = "UPDATE p SET pago = 0 FROM tbClientes_Rarireze_Recibos_Pagamentos p, "
+                                      "tbClientes_Rarireze_Recibos r WHERE p.recibo_id = " + R + " AND r.recibo_id = " + S(other);
     const std::string missed = "receipt " + R + " written without its lock";
     Judge({
-        {"the term's lock, then the receipt's money", {Lock("Apolice_ID " + S(term)), amount}, missed},
-        {"the term's and the receipt's locks, then its money", {Lock("Apolice_ID " + S(term)), Lock("Recibo_ID " + R), amount}, ""},
+        {"a JOIN's alias updated, no lock", {updateJoined}, "no write lock"},
+        {"a JOIN's alias updated under another receipt's lock", {Lock("recibo_id " + S(other)), updateJoined}, missed},
+        {"a JOIN's alias updated under its receipt's lock", {Lock("recibo_id " + R), updateJoined}, ""},
+        {"a JOIN's alias deleted, no lock", {deleteJoined}, "no write lock"},
+        {"a JOIN's alias deleted under another receipt's lock", {Lock("recibo_id " + S(other)), deleteJoined}, missed},
+        {"a JOIN's alias deleted under its receipt's lock", {Lock("recibo_id " + R), deleteJoined}, ""},
+        {"a comma join keyed on the other table's alias", {Lock("recibo_id " + S(other)), commaJoined}, missed},
+        {"a comma join keyed on the other table's alias, the target unaliased", {Lock("recibo_id " + S(other)), commaUnaliased}, missed},
+        {"a comma join keyed on its target's alias", {Lock("recibo_id " + R), commaOnTarget}, ""},
+        {"the term's lock, then the receipt's money", {Lock("apolice_id " + S(term)), amount}, missed},
+        {"the term's and the receipt's locks, then its money", {Lock("apolice_id " + S(term)), Lock("recibo_id " + R), amount}, ""},
         {"the receipt's row's locking read, then its money", {"SELECT recibo_id FROM tbClientes_Rarireze_Recibos WITH (UPDLOCK) WHERE recibo_id = " + R, amount}, missed},
-        {"receipt R+1's lock, then R's instalment by its id", {Lock("Recibo_ID " + S(other)), pay}, missed},
+        {"receipt R+1's lock, then R's instalment by its id", {Lock("recibo_id " + S(other)), pay}, missed},
         {"an unrelated locking read, then an instalment", {contact, pay}, missed},
         {"the credit move without the receipt's lock", credit, missed},
-        {"the credit move under receipt R+1's lock", with({Lock("Recibo_ID " + S(other))}, credit), missed},
-        {"the credit move under the receipt's lock", with({Lock("Recibo_ID " + R)}, credit), ""},
-        {"the credit move's credit without the contact row", {Lock("Recibo_ID " + R), credit[2]}, "contact row"},
-        {"an instalment's transfer reversed under another receipt's lock", {Lock("Recibo_ID " + S(other)), reverse}, missed},
-        {"an instalment's transfer reversed under its receipt's lock", {Lock("Recibo_ID " + R), reverse}, ""},
-        {"instalments added by a query under another receipt's lock", {Lock("Recibo_ID " + S(other)), addByQuery}, missed},
-        {"instalments added by a query under their receipt's lock", {Lock("Recibo_ID " + R), addByQuery}, ""},
-        {"instalments deleted by their amounts under another receipt's lock", {Lock("Recibo_ID " + S(other)), dropUnpaid}, missed},
-        {"instalments deleted by their amounts under their receipt's lock", {Lock("Recibo_ID " + R), dropUnpaid}, ""},
-        {"two receipts' instalments under one's lock", {Lock("Recibo_ID " + R), both}, "receipt " + S(other) + " written without"},
-        {"two receipts' instalments under both locks", {Lock("Recibo_ID " + R), Lock("Recibo_ID " + S(other)), both}, ""},
-        {"a term's premium under another term's lock", {Lock("Apolice_ID " + S(term + 1)), premium}, "term " + S(term) + " written without"},
-        {"a term's premium under another contract's lock", {Lock("Apolice_Main_ID " + S(contract + 1)), premium}, "term " + S(term) + " written without"},
-        {"a term's premium under its lock", {Lock("Apolice_ID " + S(term)), premium}, ""},
-        {"a term's premium under its contract's lock", {Lock("Apolice_Main_ID " + S(contract)), premium}, ""},
+        {"the credit move under receipt R+1's lock", with({Lock("recibo_id " + S(other))}, credit), missed},
+        {"the credit move under the receipt's lock", with({Lock("recibo_id " + R)}, credit), ""},
+        {"the credit move's credit without the contact row", {Lock("recibo_id " + R), credit[2]}, "contact row"},
+        {"an instalment's transfer reversed under another receipt's lock", {Lock("recibo_id " + S(other)), reverse}, missed},
+        {"an instalment's transfer reversed under its receipt's lock", {Lock("recibo_id " + R), reverse}, ""},
+        {"instalments added by a query under another receipt's lock", {Lock("recibo_id " + S(other)), addByQuery}, missed},
+        {"instalments added by a query under their receipt's lock", {Lock("recibo_id " + R), addByQuery}, ""},
+        {"instalments deleted by their amounts under another receipt's lock", {Lock("recibo_id " + S(other)), dropUnpaid}, missed},
+        {"instalments deleted by their amounts under their receipt's lock", {Lock("recibo_id " + R), dropUnpaid}, ""},
+        {"two receipts' instalments under one's lock", {Lock("recibo_id " + R), both}, "receipt " + S(other) + " written without"},
+        {"two receipts' instalments under both locks", {Lock("recibo_id " + R), Lock("recibo_id " + S(other)), both}, ""},
+        {"a term's premium under another term's lock", {Lock("apolice_id " + S(term + 1)), premium}, "term " + S(term) + " written without"},
+        {"a term's premium under another contract's lock", {Lock("apolice_main_id " + S(contract + 1)), premium}, "term " + S(term) + " written without"},
+        {"a term's premium under its lock", {Lock("apolice_id " + S(term)), premium}, ""},
+        {"a term's premium under its contract's lock", {Lock("apolice_main_id " + S(contract)), premium}, ""},
         {"a term's premium after its row's locking read", {"SELECT apolice_id FROM tbClientes_Rarireze WITH (UPDLOCK) WHERE apolice_id = " + S(term), premium}, ""},
-        {"a contract's agents under its term's lock", {Lock("Apolice_ID " + S(term)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, "contract " + S(contract) + " written without"},
-        {"a contract's agents under its lock", {Lock("Apolice_Main_ID " + S(contract)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, ""},
+        {"a contract's agents under its term's lock", {Lock("apolice_id " + S(term)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, "contract " + S(contract) + " written without"},
+        {"a contract's agents under its lock", {Lock("apolice_main_id " + S(contract)), "DELETE FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + S(contract)}, ""},
     });
 }
 
@@ -183,7 +212,7 @@ TEST_F(WriteCheckTest, EachWrittenRowNeedsTheGuardOfItsOwnReceiptTermContractOrC
 TEST_F(WriteCheckTest, AWriteWhoseRowsTheCheckCannotTellIsABreachUnderAnyLock)
 {
     const std::string R = S(receipt), O = S(other), I = S(instalment);
-    const std::vector<std::string> both = {Lock("Recibo_ID " + R), Lock("Recibo_ID " + O)};
+    const std::vector<std::string> both = {Lock("recibo_id " + R), Lock("recibo_id " + O)};
     const auto with = [&](const std::string& statement) {
         std::vector<std::string> all = both;
         all.push_back(statement);
@@ -227,13 +256,13 @@ TEST_F(WriteCheckTest, AWriteWhoseRowsTheCheckCannotTellIsABreachUnderAnyLock)
               " ELSE DELETE FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + I),
          ""},
         {"a credit naming an instalment after a write of its batch",
-         {Lock("Recibo_ID " + R), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7",
+         {Lock("recibo_id " + R), "SELECT contacto_id FROM tbContactos WITH (UPDLOCK) WHERE contacto_id = 7",
           "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0 WHERE recibo_id = " + R +
               "\nINSERT INTO tbClientes_Creditos_Caixa (contacto_id, recibo_id, tipo_id, debito, credito, p_pagamento_id) "
               "VALUES (7, " + R + ", 2, 1, 0, " + I + ")"},
          untold},
         {"a term's premium under its contract's lock after a write of its batch",
-         {Lock("Apolice_Main_ID " + S(contract)),
+         {Lock("apolice_main_id " + S(contract)),
           "UPDATE tbClientes_Rarireze SET motivo_reprovacao = 'x' WHERE apolice_id = " + S(term) +
               "\nUPDATE tbClientes_Rarireze SET premio_total = 1 WHERE apolice_id = " + S(term)},
          untold},
@@ -248,7 +277,7 @@ TEST_F(WriteCheckTest, TheChecksOwnReadsGoBelowEveryOtherWrapper)
     cn.Open(database.ConnectionString());
     CapturedBreaches captured;
     cn.BeginTrans("Teste");
-    cn.Execute(Lock("Recibo_ID " + S(other)));
+    cn.Execute(Lock("recibo_id " + S(other)));
     cn.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 1 WHERE p_pagamento_id = " + S(instalment));
     cn.RollbackTrans();
     // The check read the instalment's receipt, and the log saw only what was sent.
@@ -265,7 +294,7 @@ TEST_F(WriteCheckTest, AnUpdatableRecordsetsWriteIsJudgedByTheRowsItsKeysName)
     const auto write = [&](long locked) {
         CapturedBreaches captured;
         cn.BeginTrans("Janela");
-        cn.Execute(Lock("Recibo_ID " + S(locked)));
+        cn.Execute(Lock("recibo_id " + S(locked)));
         {
             db::Recordset rs(cn, "SELECT * FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
                                      S(instalment),
@@ -297,6 +326,14 @@ TEST_F(WriteCheckTest, AMoneyWriteOutsideAUnitNamesItsCallersAndAFixturesWriteIs
     EXPECT_NE(breaches[0].reason.find("outside a transaction"), std::string::npos) << breaches[0].reason;
     EXPECT_TRUE(breaches[0].owner.empty());
     EXPECT_FALSE(breaches[0].frames.empty());
+    // A JOIN's alias as the target, outside a unit too (these write nothing: no other receipt is 'R9').
+    const std::string joined = " FROM tbClientes_Rarireze_Recibos_Pagamentos p JOIN tbClientes_Rarireze_Recibos r ON "
+                               "r.recibo_id = p.recibo_id WHERE r.recibo_no = 'R9'";
+    for (const std::string& write : {"UPDATE p SET pago = 0" + joined, "DELETE p" + joined}) {
+        const auto joinedBreaches = Run({write}, "");
+        ASSERT_EQ(joinedBreaches.size(), 1u) << write;
+        EXPECT_NE(joinedBreaches[0].reason.find("outside a transaction"), std::string::npos) << joinedBreaches[0].reason;
+    }
 
     CapturedBreaches captured;
     {

@@ -1,6 +1,7 @@
 #include "policies/host/WriteLocks.h"
 
 #include "common/modData.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -11,12 +12,15 @@ namespace policies {
 
 void HoldUntilEnd(db::Connection& cn, const std::string& resource)
 {
+    // The engines tell lock names apart byte for byte: one spelling (lower case) for every name, so
+    // that "Recibo_ID 2" and "recibo_id 2", or two spellings of one receipt number, are one lock.
+    const std::string name = core::LCase(resource);
     // The server names a lock in 255 characters at most: a longer name shares its lock with the
     // names that begin alike, which only makes them wait for each other.
-    std::size_t size = std::min<std::size_t>(resource.size(), 255);
-    while (size < resource.size() && (static_cast<unsigned char>(resource[size]) & 0xC0) == 0x80)
+    std::size_t size = std::min<std::size_t>(name.size(), 255);
+    while (size < name.size() && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
         --size;
-    cn.Execute("EXEC sp_getapplock @Resource = " + modData::FormatSQLValue(core::Variant(resource.substr(0, size)), 3) +
+    cn.Execute("EXEC sp_getapplock @Resource = " + modData::FormatSQLValue(core::Variant(name.substr(0, size)), 3) +
                ", @LockMode = 'Exclusive', @LockOwner = 'Transaction'");
 }
 

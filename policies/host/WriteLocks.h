@@ -20,7 +20,8 @@ class Connection;
 
 namespace policies {
 
-// Holds the lock named resource until cn's open transaction ends.
+// Holds the lock named resource until cn's open transaction ends. The name is taken in lower case:
+// every spelling of it is the same lock, on either engine.
 void HoldUntilEnd(db::Connection& cn, const std::string& resource);
 
 // A receipt as the import finds it, by its external id when it has one, else by its number

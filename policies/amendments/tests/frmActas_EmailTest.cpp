@@ -809,8 +809,8 @@ TEST_F(ActaSend, AFailedSendSaysWhyWritesNothingAndCloses)
 }
 
 // A report the disk does not take whole, or a desktop where no file can be made: no report is
-// left, the preview says why its file failed and opens nothing, and the send says the Part's own
-// message and sends nothing.
+// left, the preview says why its file failed and opens nothing, and the send gives its own message
+// that the mail could not be made and sends nothing.
 TEST_F(ActaSend, AReportTheDiskDoesNotTakeWholeIsNeitherLeftNorSent)
 {
     Serve();
