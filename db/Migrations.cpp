@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 
 #include "platform/core/Conversions.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
@@ -10,7 +11,6 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -150,11 +150,7 @@ int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations
 
 namespace {
 
-std::string Lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string Lower(const std::string& s) { return core::LCase(s); }
 
 std::string Joined(const std::vector<std::string>& items)
 {

@@ -41,14 +41,6 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Earlier to the second: the engines keep GETDATE() to the second at most.
-bool Earlier(core::DateTime a, core::DateTime b)
-{
-    const core::CivilDateTime x = core::ToCivil(a), y = core::ToCivil(b);
-    return std::tie(x.year, x.month, x.day, x.hour, x.minute, x.second) <
-           std::tie(y.year, y.month, y.day, y.hour, y.minute, y.second);
-}
-
 // Equal to the cent.
 bool SameCents(Currency a, Currency b) { return std::llabs((a - b).Raw()) < Currency::Scale / 200; }
 

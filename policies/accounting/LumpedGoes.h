@@ -5,13 +5,24 @@
 // row; these put the goes that record stands for in its place, once, where both catalogs prove them,
 // so that an undo returns each part to where it went.
 #include "platform/core/Currency.h"
+#include "platform/core/DateFunctions.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace policies::modSegurosTivaneAccess {
+
+// A date earlier than another, to the second as stored: the engines keep GETDATE() to the second, and
+// no rounding of the serial decides it.
+inline bool Earlier(core::DateTime a, core::DateTime b)
+{
+    const core::CivilDateTime x = core::ToCivil(a), y = core::ToCivil(b);
+    return std::tie(x.year, x.month, x.day, x.hour, x.minute, x.second) <
+           std::tie(y.year, y.month, y.day, y.hour, y.minute, y.second);
+}
 
 // One record of tbTransferencias_Documentos as it is to be written. trf 0 is money no transfer
 // places: it goes back by the rule of a single transfer, from the account of the transfer anterior.

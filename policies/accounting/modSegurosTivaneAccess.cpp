@@ -69,14 +69,6 @@ std::string Text(const Variant& value) { return modData::FormatSQLValue(value, 3
 std::string Date(core::DateTime value) { return modData::FormatSQLValue(Variant(value), 1); }
 std::string Ddmmyyyy(core::DateTime value) { return core::Format(Variant(value), "dd-mm-yyyy"); }
 
-// A date earlier than another, to the second as stored (no rounding of the serial decides it).
-bool Earlier(core::DateTime a, core::DateTime b)
-{
-    const core::CivilDateTime x = core::ToCivil(a), y = core::ToCivil(b);
-    return std::tie(x.year, x.month, x.day, x.hour, x.minute, x.second) <
-           std::tie(y.year, y.month, y.day, y.hour, y.minute, y.second);
-}
-
 std::string TextOr(const Variant& value, const std::string& fallback = {})
 {
     return value.IsNull() || value.IsEmpty() ? fallback : core::CStr(value);
