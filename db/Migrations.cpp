@@ -150,14 +150,7 @@ int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations
 
 namespace {
 
-std::string Lower(const std::string& s) { return core::LCase(s); }
-
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (const auto& i : items) out += (out.empty() ? "" : ", ") + i;
-    return out;
-}
+std::string Joined(const std::vector<std::string>& items) { return core::Join(items, ", "); }
 
 std::string Joined(const std::set<int>& items)
 {
@@ -188,7 +181,7 @@ struct Seen
 
     bool Has(const std::string& spelled) const
     {
-        const std::string mark = Lower(spelled);
+        const std::string mark = core::LCase(spelled);
         const auto dot = mark.find('.');
         if (dot == std::string::npos) return tables.contains(mark);
         const auto t = columns.find(mark.substr(0, dot));
@@ -201,18 +194,19 @@ Seen Look(db::Connection& cn, const std::vector<Migration>& migrations)
     Seen seen;
     for (db::Recordset rs(cn, "SELECT name FROM sysobjects WHERE xtype = 'U'"); !rs.EOF(); rs.MoveNext()) {
         const std::string name = rs["name"].Value().IsNull() ? std::string() : core::CStr(rs["name"].Value());
-        seen.tables[Lower(name)] = name;
+        seen.tables[core::LCase(name)] = name;
     }
     std::set<std::string> altered;
     for (const auto& m : migrations)
         for (const auto& mark : Marks(m))
-            if (const auto dot = mark.find('.'); dot != std::string::npos) altered.insert(Lower(mark.substr(0, dot)));
+            if (const auto dot = mark.find('.'); dot != std::string::npos)
+                altered.insert(core::LCase(mark.substr(0, dot)));
     for (const auto& table : altered) {
         const auto found = seen.tables.find(table);
         if (found == seen.tables.end()) continue;
         db::Recordset rs(cn, "SELECT * FROM " + found->second + " WHERE 1 = 0");
         auto& columns = seen.columns[table];
-        for (long i = 0; i < rs.Fields().Count(); ++i) columns.insert(Lower(rs[i].Name()));
+        for (long i = 0; i < rs.Fields().Count(); ++i) columns.insert(core::LCase(rs[i].Name()));
     }
     return seen;
 }
@@ -226,7 +220,7 @@ std::string Spelled(const Seen& seen, const std::string& mark)
 {
     const auto dot = mark.find('.');
     const std::string table = mark.substr(0, dot);
-    const auto found = seen.tables.find(Lower(table));
+    const auto found = seen.tables.find(core::LCase(table));
     const std::string name = found != seen.tables.end() ? found->second : table;
     return dot == std::string::npos ? name : name + "." + mark.substr(dot + 1);
 }
@@ -254,9 +248,9 @@ CatalogDecision DecideCatalog(db::Connection& cn)
     CatalogDecision out;
     // No shared migration makes the accounting product's transfers: a catalog that holds them is its.
     const std::vector<std::string> base = Marks(accounting.front());
-    const bool transfers = seen.tables.contains(Lower("tbContas_Bancarias_Transferencias"));
+    const bool transfers = seen.tables.contains(core::LCase("tbContas_Bancarias_Transferencias"));
     if (!transfers) {
-        const bool onlyVersions = seen.tables.size() == 1 && seen.tables.contains(Lower(kVersionTable));
+        const bool onlyVersions = seen.tables.size() == 1 && seen.tables.contains(core::LCase(kVersionTable));
         if (recorded.empty() && (seen.tables.empty() || onlyVersions)) return out;
         if (recorded.empty()) {
             std::vector<std::string> names;

@@ -4,7 +4,6 @@
 // through tbConfig), the key taken away in the unit's commit. Each run pays (or undoes) an instalment
 // of its own, made while the clock is stopped, so that no run finds more goes than the first.
 #include "common/modEncriptSerial.h"
-#include "db/Migrations.h"
 #include "db/ServerSetup.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateFunctions.h"
@@ -34,17 +33,12 @@ struct Books
     Books()
     {
         access::Tivane.Reset();
-        const std::string server = component.database.DataSource();
-        const std::string catalog = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+        const std::string catalog = component.AddAccountingCatalog();
         policies::Data.strSQLUser = component.database.User();
         policies::Data.strSQLPassword =
             modEncriptSerial::EncriptSerial(component.database.Password(), policies::Data.texts);
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
-                          catalog + "')");
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
-                          server + "')");
-        accounting.Open(
-            dbschema::ConnectionStringFor(server, catalog, component.database.User(), component.database.Password()));
+        accounting.Open(dbschema::ConnectionStringFor(component.database.DataSource(), catalog,
+                                                      component.database.User(), component.database.Password()));
         accounting.Execute("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo, predef) VALUES "
                            "('Banco Comercial', 3, 0, 0, 0)");
         account = static_cast<long>(

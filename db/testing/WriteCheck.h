@@ -7,12 +7,13 @@
 // WriteCheck.cpp), learned from the statement's literal ids on its target (an alias of its sources,
 // a JOIN's too, is its table) or by reading in the unit the rows it names. A lock or a locking read
 // inside an IF's branch never counts, and lock names are compared as written, as PostgreSQL hashes
-// them (HoldUntilEnd spells them in lower case). A write whose rows the check cannot work out is a breach whatever guards the unit holds:
-// an UPDATE … FROM whose target is not in its FROM, an id not written as a whole number (2.0), a row
-// moved to another item by an expression or a subquery (SET recibo_id = O + 0), a variable, a
-// parameter or TOP where its rows are named, an INSERT without a column list, a later statement of a
-// batch whose rows would have to be read (the check reads before the batch runs). Only an entry of
-// write-exemptions.txt naming its place, with its reason, lets such a write by.
+// them (HoldUntilEnd spells them in lower case). A write whose rows the check cannot work out is a
+// breach whatever guards the unit holds: an UPDATE … FROM whose target is not in its FROM, an id not
+// written as a whole number (2.0), a row moved to another item by an expression or a subquery
+// (SET recibo_id = O + 0), a variable, a parameter or TOP where its rows are named, an INSERT
+// without a column list, a later statement of a batch whose rows would have to be read (the check
+// reads before the batch runs). Only an entry of write-exemptions.txt naming its place, with its
+// reason, lets such a write by.
 // The check's own reads go to the engine's session, below every other wrapper. Each SAVE
 // TRANSACTION starts a new unit, as each call of an import batch is a writer of its own. A write that
 // fails this is a breach: it is recorded with the statement and the unit's owner (or, outside a

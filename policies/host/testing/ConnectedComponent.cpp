@@ -2,6 +2,7 @@
 
 #include "common/modCheckPermissions.h"
 #include "common/modEncriptSerial.h"
+#include "db/Migrations.h"
 #include "db/testing/WriteCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -53,6 +54,15 @@ long ConnectedComponent::Insert(const std::string& sql)
     dbschema::FixtureWrites fixture;
     db::Recordset rs = database.Connection().Execute(sql + "\nSELECT @@Identity AS last");
     return static_cast<long>(rs["last"].Value().NumberValue());
+}
+
+std::string ConnectedComponent::AddAccountingCatalog()
+{
+    const std::string catalog = database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+    Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + catalog + "')");
+    Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
+            database.DataSource() + "')");
+    return catalog;
 }
 
 core::Variant ConnectedComponent::Scalar(const std::string& sql)

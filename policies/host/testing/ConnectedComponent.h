@@ -35,6 +35,10 @@ public:
     // component's connection, when open, is opened again to take it.
     void PinClock(const core::DateTime* fixed);
 
+    // The accounting catalog beside this one ("Tivane" on the embedded engine), named in tbConfig where
+    // the accounting link finds it; returns its name.
+    std::string AddAccountingCatalog();
+
     // The user's rights entry ("1111": open, change, remove, rights) on a contract.
     void GrantContract(long apoliceMainId, const std::string& rights = "1111");
     // The user's group may create contracts.

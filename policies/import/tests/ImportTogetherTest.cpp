@@ -5,7 +5,6 @@
 // after each.
 #include "policies/import/tests/ImportFixture.h"
 
-#include "db/Migrations.h"
 #include "db/ServerSetup.h"
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
@@ -182,11 +181,7 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
     // The right to collect from clients, and the accounting catalog where the window's link finds it.
     component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
                       std::string(ConnectedComponent::GroupCode) + "1')");
-    const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
-                      accounting + "')");
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
-                      component.database.DataSource() + "')");
+    component.AddAccountingCatalog();
     const struct
     {
         const char* prefix;
@@ -234,11 +229,7 @@ TEST_F(ImportingTogether, TwoPaymentWindowsPayingOneInstalmentWithItsTransferPay
     component.Execute("INSERT INTO tbSecurityPolicies (code, descrit, users_groups) VALUES ('#0015', '', '" +
                       std::string(ConnectedComponent::GroupCode) + "1')");
     component.Execute("INSERT INTO tbModos_Pagamento (descrit, codigo_saft, predef) VALUES ('Numerário', 'NU', 1)");
-    const std::string catalog = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" + catalog +
-                      "')");
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
-                      component.database.DataSource() + "')");
+    const std::string catalog = component.AddAccountingCatalog();
     db::Connection accounting;
     accounting.Open(dbschema::ConnectionStringFor(component.database.DataSource(), catalog, component.database.User(),
                                                   component.database.Password()));
@@ -342,11 +333,7 @@ TEST_F(ImportingTogether, ARefundPaidOutWhileAnImportCollectsItWaitsAndIsPaidOnc
 {
     component.Execute("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");
     // The accounting catalog, where the window's link finds it.
-    const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
-                      accounting + "')");
-    component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
-                      component.database.DataSource() + "')");
+    component.AddAccountingCatalog();
     Peer import = Start(LUMENO_IMPORT_PEER);
     for (int round = 1; round <= Rounds; ++round) {
         const std::string prefix = "D" + S(round) + "N";

@@ -5,7 +5,6 @@
 #include "policies/payments/frmPlanoPag.h"
 
 #include "common/modEncriptSerial.h"
-#include "db/Migrations.h"
 #include "db/testing/ForwardingSession.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
 #include "platform/core/Conversions.h"
@@ -102,15 +101,10 @@ protected:
         policies::modCode::PendingPosting.Reset();
         // The accounting catalog beside the shared one, where the link finds it.
         policies::modSegurosTivaneAccess::Tivane.Reset();
-        const std::string server = component.database.DataSource();
-        accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
+        accounting = component.AddAccountingCatalog();
         policies::Data.strSQLUser = component.database.User();
         policies::Data.strSQLPassword =
             modEncriptSerial::EncriptSerial(component.database.Password(), policies::Data.texts);
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
-                          accounting + "')");
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
-                          server + "')");
         client = Contact("tbClientes", "cliente_id", 123, "'Maria Silva'");
         insurer = Contact("tbSeguradoras", "seguradora_id", 7, "'Atlântida Seguros'");
         numerario = component.Insert("INSERT INTO tbModos_Pagamento (descrit) VALUES ('Numerário')");

@@ -4,7 +4,6 @@
 // message; the books balanced after each case.
 #include "policies/import/tests/ImportFixture.h"
 
-#include "db/Migrations.h"
 #include "db/testing/BalancedBooks.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/testing/PipedChild.h"
@@ -43,11 +42,7 @@ protected:
                               std::string(right) + "', '', '" + ConnectedComponent::GroupCode + "1')");
         component.GrantContract(term);
         // The accounting catalog, where the payment window's link finds it.
-        const std::string accounting = component.database.AddCatalog("Tivane", dbschema::AccountingMigrations());
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_db', 354, '" +
-                          accounting + "')");
-        component.Execute("INSERT INTO tbConfig (variavel, module_id, valor) VALUES ('FXiDatabase_host', 354, '" +
-                          component.database.DataSource() + "')");
+        component.AddAccountingCatalog();
         // The policy as an import finds it by number.
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_no_converted = 'AU1' WHERE apolice_id = " + S(term));
     }
