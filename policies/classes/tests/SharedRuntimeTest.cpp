@@ -89,8 +89,8 @@ TEST_F(SharedRuntime, EachComponentKeepsItsOwnConnectionAndRights)
     EXPECT_FALSE(core::CBool(CallByName(probe, "TemDireito", vbMethod, "ana", "#0006")));
 }
 
-// Once the policies component is loaded, no save of the program replaces a document of its archive:
-// the writer every component shares refuses it, and writes a new name there as before.
+// No save of the program replaces a document of the policies component's archive: the writer every
+// component shares refuses it, and writes a new name there as before.
 TEST_F(SharedRuntime, NoSaveOfTheProgramReplacesADocumentOfTheComponentsArchive)
 {
     const std::string root = winreg::LumenoHome() + "/Arquivo", archived = root + "/7/proposta.pdf";

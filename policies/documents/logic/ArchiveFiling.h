@@ -59,23 +59,14 @@ struct Filed
     std::string storedName;
 };
 
-// The contact folder of a root: root, separator, contact id.
+// The contact folder of a root: root, separator, contact id (the form the archive's guard,
+// common/ArchivedDocuments.h, knows a contact folder by).
 std::string ContactFolder(const std::string& root, long contactoId);
 
 // The local file of a stored document: its folder read with either separator, then its name,
 // when that is one name inside the folder and, links resolved, the file stays in it; "" for a row
 // whose name would lead out of its folder.
 std::string StoredFile(const std::string& path, const std::string& filename);
-
-// Whether a write to path would replace a document the archive keeps under root: the path, its
-// folders' links and ".." resolved, names an existing entry of a contact folder (root, separator,
-// a contact id). A link at the name itself is the name's (a write replaces the link, never writes
-// through it).
-bool ReplacesArchivedFile(const std::string& root, const std::string& path);
-
-// What the user is told of a save refused because its name is an archived document's.
-inline constexpr const char* ArchivedDocumentText =
-    "O ficheiro é um documento do arquivo documental e não pode ser substituído: escolha outro nome.";
 
 // Files the source under its last path component ("/" and "\\" both separating; a source without a
 // file's name, or named "." or "..", or that is no regular file, fails as a copy, and is never

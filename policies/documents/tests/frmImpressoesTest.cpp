@@ -4,6 +4,7 @@
 // and the closing with the policy window.
 #include "policies/documents/frmImpressoes.h"
 
+#include "common/ArchivedDocuments.h"
 #include "common/modControls.h"
 #include "common/modRegistry.h"
 #include "db/testing/ForwardingSession.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/winreg/LumenoHome.h"
 #include "platform/winreg/testing/FailingFiles.h"
-#include "policies/documents/logic/ArchiveFiling.h"
 #include "policies/host/Data.h"
 #include "policies/policy_window/tests/PolicyWindowFixture.h"
 
@@ -438,7 +438,7 @@ TEST_F(Impressoes, ALetterSavedOntoAnArchivedDocumentIsRefusedAndANewNameThereIs
         SCOPED_TRACE(c.what);
         const std::string target = core::Right(c.answer, 3) == "doc" ? c.answer : c.answer + ".doc";
         const std::string told = "A gravação do ficheiro falhou: nada foi escrito em\r\n" + target + "\r\n\r\n" +
-                                 ArchiveFiling::ArchivedDocumentText;
+                                 common::ArchivedDocumentText;
         auto w = Open();
         prompts.AnswerSaveFile(c.answer);
         prompts.AnswerMsgBox(ui::vbOK, told);
