@@ -1,6 +1,7 @@
 #include "db/Migrations.h"
 
 #include "platform/core/Conversions.h"
+#include "platform/core/LumenoHome.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Constants.h"
@@ -95,23 +96,52 @@ std::vector<int> MissingVersions(db::Connection& cn, const std::vector<Migration
     return missing;
 }
 
+namespace {
+// A word the shell takes as it stands: quoted when it holds anything else.
+std::string ShellWord(const std::string& s)
+{
+    const char* plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%";
+    if (!s.empty() && s.find_first_not_of(plain) == std::string::npos) return s;
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// How a catalog is brought up to date, said to whoever meets it outdated. The demo's are upgraded by
+// the demo's own start: its server lives in the demo's home and its administrator's password is kept
+// from everyone, so the upgrade command would fail there twice.
+std::string UpgradeAdvice(const std::string& server, const std::string& catalog)
+{
+    if (server == DemoDataSource) {
+        const std::string home = core::LumenoHome();
+        const std::string start =
+            home == core::DefaultLumenoHome() + "-demo" ? "" : "LUMENO_HOME=" + ShellWord(home) + " ";
+        return "Feche o programa e execute: " + start +
+               "lumeno --demo (a demonstração actualiza as suas bases de dados sempre que começa).";
+    }
+    return "Peça ao administrador que execute: lumeno-server migrate " + server + " " + catalog + ".";
+}
+} // namespace
+
 std::string OutdatedCatalogText(db::Connection& cn)
 {
     if (MissingVersions(cn).empty()) return {};
     const db::ConnectionString settings = db::ConnectionString::Parse(cn.ConnectionString());
     std::string catalog = settings.Get("Initial Catalog");
     if (catalog.empty()) catalog = cn.DefaultDatabase();
-    return "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador que execute: "
-           "lumeno-server migrate " +
-           settings.Get("Data Source") + " " + catalog + ".";
+    return "Este catálogo foi criado por uma versão anterior do programa. " +
+           UpgradeAdvice(settings.Get("Data Source"), catalog);
 }
 
-std::string OutdatedAccountingText(const std::string& server, const std::string& catalog)
+std::string OutdatedAccountingText(const std::string& server, const std::string& catalog, OutdatedWhen when)
 {
     return "A base de dados da contabilidade (" + catalog + " em " + server +
-           ") ainda não foi preparada para esta versão do programa: nada foi gravado. Peça ao administrador que "
-           "execute: lumeno-server migrate " +
-           server + " " + catalog + ".";
+           ") ainda não foi preparada para esta versão do programa: " +
+           (when == OutdatedWhen::Writing
+                ? "nada foi gravado. "
+                : "até que seja actualizada, os pagamentos e as suas anulações são recusados. ") +
+           UpgradeAdvice(server, catalog);
 }
 
 int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations)

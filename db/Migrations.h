@@ -12,6 +12,10 @@ class Connection;
 
 namespace dbschema {
 
+// The demo's embedded server (a folder of $LUMENO_HOME/servers): `lumeno --demo` makes it and brings
+// its catalogs up to date at every start.
+inline constexpr const char* DemoDataSource = "Demo";
+
 struct Migration {
     int version = 0;
     std::string name;
@@ -69,10 +73,13 @@ std::string MigrationReportText(const std::string& catalog, const MigrationRepor
 // The versions of the list the catalog has not recorded, read without writing anything (a catalog
 // without tbSchema_Versoes lacks them all).
 std::vector<int> MissingVersions(db::Connection& connection, const std::vector<Migration>& migrations = SchemaMigrations());
-// What the user of a catalog that lacks a version of this program is told, naming the server and the
-// catalog of the connection; empty when the catalog has them all.
+// What the user of a catalog that lacks a version of this program is told, naming the command that
+// brings it up to date (on the demo's server, the demo's start); empty when the catalog has them all.
 std::string OutdatedCatalogText(db::Connection& connection);
-// The same for the accounting catalog of the link, named by its server and catalog.
-std::string OutdatedAccountingText(const std::string& server, const std::string& catalog);
+// The same for the accounting catalog of the link, named by its server and catalog: as a payment or
+// an undo is refused (nothing was written), or as the component first connects.
+enum class OutdatedWhen { Writing, FirstConnection };
+std::string OutdatedAccountingText(const std::string& server, const std::string& catalog,
+                                   OutdatedWhen when = OutdatedWhen::Writing);
 
 } // namespace dbschema

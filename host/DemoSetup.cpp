@@ -328,7 +328,7 @@ std::string DemoHome()
 {
     const char* home = std::getenv("LUMENO_HOME");
     if (home && *home) return home;
-    return winreg::LumenoHome() + "-demo";
+    return core::DefaultLumenoHome() + "-demo";
 }
 
 namespace {

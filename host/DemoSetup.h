@@ -6,6 +6,7 @@
 //
 // The administrator's password is drawn at random when the server is made and kept nowhere but
 // in the settings, scrambled. When the settings are lost the demo sets a new one.
+#include "db/Migrations.h"
 #include "host/ConnectionSettings.h"
 #include "host/DemoData.h"
 
@@ -20,7 +21,7 @@ class Connection;
 
 namespace host {
 
-inline constexpr const char* DemoDataSource = "Demo";
+inline constexpr const char* DemoDataSource = dbschema::DemoDataSource;
 inline constexpr const char* DemoCatalog = "Lumeno";
 inline constexpr const char* DemoUser = "sa";
 // A second demo login, in a group that holds a realistic set of restrictions; its password is

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -105,6 +106,61 @@ TEST(Migrations, ACatalogLackingAVersionIsNamedWithoutAWrite)
     EXPECT_EQ(dbschema::MissingVersions(cn).size(), dbschema::SchemaMigrations().size());
     db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM sysobjects WHERE name = 'tbSchema_Versoes'");
     EXPECT_EQ(rs["n"].Value().NumberValue(), 0);
+}
+
+// The accounting catalog's texts name how it is brought up to date: the administrator's command, or on
+// the demo's server (whose administrator's password nobody holds) the demo's start, in the home the demo
+// lives in when it is not the default one. Only a refused write says that nothing was written.
+TEST(Migrations, TheOutdatedTextsNameTheWayTheCatalogIsBroughtUpToDate)
+{
+    const std::string mended = "A base de dados da contabilidade (Tivane em ";
+    const std::string demoStart = "Feche o programa e execute: ";
+    const std::string demoEnd = "lumeno --demo (a demonstração actualiza as suas bases de dados sempre que começa).";
+    const std::string xdg = "/tmp/dados", defaultHome = xdg + "/lumeno-demo";
+    using When = dbschema::OutdatedWhen;
+    const struct
+    {
+        const char* what;
+        std::string server, home;
+        When when;
+        std::string text;
+    } cases[] = {
+        {"a payment on a server", "/srv/lumeno", "", When::Writing,
+         mended + "/srv/lumeno) ainda não foi preparada para esta versão do programa: nada foi gravado. Peça ao "
+                  "administrador que execute: lumeno-server migrate /srv/lumeno Tivane."},
+        {"the first connection on a server", "tcp:10.0.0.5,5432", "", When::FirstConnection,
+         mended + "tcp:10.0.0.5,5432) ainda não foi preparada para esta versão do programa: até que seja actualizada, "
+                  "os pagamentos e as suas anulações são recusados. Peça ao administrador que execute: lumeno-server "
+                  "migrate tcp:10.0.0.5,5432 Tivane."},
+        {"the demo in its own home", "Demo", defaultHome, When::Writing,
+         mended + "Demo) ainda não foi preparada para esta versão do programa: nada foi gravado. " + demoStart + demoEnd},
+        {"a demo's server in the program's own home", "Demo", "", When::FirstConnection,
+         mended + "Demo) ainda não foi preparada para esta versão do programa: até que seja actualizada, os pagamentos "
+                  "e as suas anulações são recusados. " + demoStart + "LUMENO_HOME=/tmp/dados/lumeno " + demoEnd},
+        {"the demo in another home", "Demo", "/home/ana/demo", When::Writing,
+         mended + "Demo) ainda não foi preparada para esta versão do programa: nada foi gravado. " + demoStart +
+             "LUMENO_HOME=/home/ana/demo " + demoEnd},
+        {"the demo in a home the shell would split", "Demo", "/home/ana/a demo d'ela", When::Writing,
+         mended + "Demo) ainda não foi preparada para esta versão do programa: nada foi gravado. " + demoStart +
+             "LUMENO_HOME='/home/ana/a demo d'\\''ela' " + demoEnd},
+    };
+    winreg::TempHome restored; // LUMENO_HOME is put back after the test
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keptXdg = savedXdg ? savedXdg : "";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.home.empty())
+            ::unsetenv("LUMENO_HOME");
+        else
+            ::setenv("LUMENO_HOME", c.home.c_str(), 1);
+        EXPECT_EQ(dbschema::OutdatedAccountingText(c.server, "Tivane", c.when), c.text);
+    }
+    ::setenv("LUMENO_HOME", restored.Path().c_str(), 1);
+    if (savedXdg)
+        ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Migrations, FilesNumberedBelowTheCatalogsVersionRunOnceInNumberOrderOnAnExistingCatalog)

@@ -2,7 +2,12 @@
 // refund from its pane's link and of a premium from the desktop's command, and the legend from the
 // receipt list's menu; each hands the policy window back as it was. Instalments are paid, one beyond
 // what it owes, and a payment is cancelled.
+#include "common/modEncriptSerial.h"
+#include "db/Migrations.h"
+#include "db/ServerSetup.h"
+#include "db/testing/TestEngine.h"
 #include "host/ConnectionSettings.h"
+#include "host/DemoData.h"
 #include "host/DemoSetup.h"
 #include "host/Desktop.h"
 #include "host/frmLumeno.h"
@@ -13,6 +18,7 @@
 #include "platform/core/Format.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Server.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -32,9 +38,13 @@
 #include "platform/ui/testing/PopupScreenshot.h"
 #include "platform/ui/testing/PromptScript.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 using namespace host;
 using namespace host::testing;
@@ -60,9 +70,12 @@ struct PremiumPlan
     ui::Form* policy = nullptr;
     ui::Form* plan = nullptr;
 };
-PremiumPlan OpenPremiumPlan(DemoDesktop& demo, tk::PromptScript& script, const std::string& premium)
+// toldAtLogin: the text of a message the component's first connection shows, when one is awaited.
+PremiumPlan OpenPremiumPlan(DemoDesktop& demo, tk::PromptScript& script, const std::string& premium,
+                            const std::string& toldAtLogin = {})
 {
     PremiumPlan opened;
+    if (!toldAtLogin.empty()) script.AnswerMsgBox(ui::vbOK, toldAtLogin);
     script.AnswerInputBox(
         demo.Scalar("SELECT apolice_id FROM tbClientes_Rarireze WHERE apolice_no = 'AU-2026-0005120'"));
     demo.Window().CommandMenu("mnAbrirApolice")->Click();
@@ -914,6 +927,168 @@ TEST(DemoCollection, APremiumStoredWithoutARouteStandsOnTheClientsAccountOnce)
     demo.ExpectBalancedBooks();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
+}
+
+// The commands of the README's "Upgrading" lines, each as its words: every text in backticks there
+// that begins with one of the programs.
+std::vector<std::vector<std::string>> ReadmeUpgradeCommands()
+{
+    std::ifstream in(LUMENO_README);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t start = text.find("\n- Upgrading:");
+    if (start == std::string::npos) return {};
+    const std::string lines = text.substr(start, text.find("\n- ", start + 1) - start);
+    std::vector<std::vector<std::string>> out;
+    for (std::size_t open = lines.find('`'); open != std::string::npos;) {
+        const std::size_t close = lines.find('`', open + 1);
+        if (close == std::string::npos) break;
+        std::istringstream code(lines.substr(open + 1, close - open - 1));
+        std::vector<std::string> words;
+        for (std::string w; code >> w;) words.push_back(w);
+        if (!words.empty() && (words[0] == "lumeno" || words[0] == "lumeno-server")) out.push_back(words);
+        open = lines.find('`', close + 1);
+    }
+    return out;
+}
+
+std::string ShellWord(const std::string& s) { return "'" + s + "'"; }
+
+// The demo's accounting catalog put back from a copy made before the payment's key (the version the
+// demo had before it), its rows as the demo's.
+void PutBackAnEarlierAccountingCatalog(const std::string& password)
+{
+    std::vector<dbschema::Migration> earlier;
+    for (const auto& m : dbschema::AccountingMigrations())
+        if (m.version <= 40) earlier.push_back(m);
+    dbschema::FixtureWrites fixture;
+    const std::string folder = db::ServerFolder(DemoDataSource), copy = "TivaneCopia";
+    dbschema::CreateCatalog(DemoDataSource, copy, DemoUser, password, earlier);
+    {
+        db::Connection cn;
+        cn.Open(dbschema::ConnectionStringFor(DemoDataSource, copy, DemoUser, password));
+        ApplyDemoData(cn, AccountingDemoFiles());
+    }
+    const std::string current = db::FindCatalogFile(folder, DemoAccountingCatalog), kept = db::FindCatalogFile(folder, copy);
+    ASSERT_FALSE(current.empty());
+    for (const char* end : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(current + end);
+        if (std::filesystem::exists(kept + end)) std::filesystem::rename(kept + end, current + end);
+    }
+}
+
+// What a newcomer reads in the README to bring the demo up to date, run word for word: the demo's
+// start, and, on the demo's server as on any local one, `migrate` of each catalog given the
+// administrator's password. Before it, the desktop's first policy command and a payment name the
+// demo's way (not the upgrade command, which would fail there); after each, the demo pays again.
+TEST(DemoCollection, TheReadmesUpgradeCommandsBringAnEarlierDemoUpToDateAndItPays)
+{
+    if (dbschema::TestEngine() == dbschema::Engine::Postgres) GTEST_SKIP() << "the demo's own server is embedded";
+    std::vector<std::string> demoStart;
+    std::vector<std::vector<std::string>> migrate;
+    for (const auto& words : ReadmeUpgradeCommands()) {
+        if (words[0] == "lumeno") demoStart = words;
+        if (words.size() == 4 && words[1] == "migrate" && words[2] == "<server>") migrate.push_back(words);
+    }
+    ASSERT_EQ(demoStart, (std::vector<std::string>{"lumeno", "--demo"}));
+    ASSERT_EQ(migrate.size(), 2u);
+    EXPECT_EQ(migrate[0][3], DemoCatalog) << "the shared catalog first";
+    EXPECT_EQ(migrate[1][3], DemoAccountingCatalog);
+
+    DemoDesktop demo;
+    ASSERT_TRUE(demo.desktop);
+    com::standins::testkit::ErrorCapture reports;
+    const std::string password = modEncriptSerial::DencriptSerial(ConnectionSettings::Read()->password, HostTexts);
+    const std::string premium =
+        demo.Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE recibo_no = 'CB-2026-0001'");
+    const std::string unpaid = "SELECT MIN(p_pagamento_id) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 0 "
+                               "AND recibo_id = " + premium;
+    const auto restart = [&](const std::vector<std::string>& args) {
+        demo.desktop->Session().ShutDown();
+        demo.desktop.reset();
+        demo.desktop = Desktop::Start(args, demo.exitCode);
+        if (!demo.desktop) return false;
+        ui::Menu& search = *demo.desktop->Window().CommandMenu("mnPesquisar");
+        return tk::ProcessEventsUntil([&] { return search.Enabled(); }, 60000);
+    };
+    // An instalment of the premium paid in full through its collection window; what the user was told.
+    // Outdated, the first connection and the payment are each answered a message.
+    const auto pay = [&](tk::PromptScript& script, const std::string& row, bool outdated) {
+        const PremiumPlan opened =
+            OpenPremiumPlan(demo, script, premium, outdated ? "até que seja actualizada" : std::string());
+        if (!opened.policy || !opened.plan) return std::string("no collection window");
+        ui::Form* payment = ViewAndPay(*opened.plan, script, row);
+        if (!payment) return std::string("no payment window");
+        script.AnswerInputBox("100", "Indique o valor a cobrar (em Euros):");
+        tk::Click(*Find<ui::CommandButton>(*payment, "Command3"));
+        tk::ProcessEvents(50);
+        if (outdated) script.AnswerMsgBox(ui::vbOK, "nada foi gravado");
+        tk::Click(*Find<ui::CommandButton>(*payment, "Command1"));
+        tk::ProcessEvents(50);
+        for (ui::Form* f : {payment, opened.plan, opened.policy})
+            if (f->IsLoaded()) tk::CloseWindow(*f);
+        tk::ProcessEvents(50);
+        std::string told;
+        for (const auto& p : script.Shown())
+            if (p.kind == "MsgBox") told += p.text + "\n";
+        return told;
+    };
+    const auto paid = [&](const std::string& row) {
+        return demo.Scalar("SELECT CONVERT(VARCHAR(30), pago) FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                           "p_pagamento_id = " + row);
+    };
+
+    // Met outdated by a desktop started without the demo's option: its first policy command says what
+    // the upgrade holds back, the payment that nothing was written; both name the demo's start.
+    PutBackAnEarlierAccountingCatalog(password);
+    ASSERT_TRUE(restart({}));
+    std::string row = demo.Scalar(unpaid);
+    {
+        tk::PromptScript script;
+        const std::string told = pay(script, row, true);
+        std::vector<std::string> messages;
+        for (const auto& p : script.Shown())
+            if (p.kind == "MsgBox") messages.push_back(p.text);
+        ASSERT_EQ(messages.size(), 2u) << told;
+        const std::string first = messages[0], refused = messages[1];
+        EXPECT_EQ(first.find("nada foi gravado"), std::string::npos) << first;
+        for (const std::string& text : {first, refused}) {
+            EXPECT_NE(text.find("lumeno --demo"), std::string::npos) << text;
+            EXPECT_EQ(text.find("lumeno-server"), std::string::npos) << text;
+        }
+        EXPECT_EQ(paid(row), "0.00");
+    }
+
+    // The demo's start as the README writes it: both catalogs brought up to date, and it pays.
+    ASSERT_TRUE(restart(std::vector<std::string>(demoStart.begin() + 1, demoStart.end())));
+    {
+        tk::PromptScript script;
+        const std::string told = pay(script, row, false);
+        EXPECT_EQ(paid(row), "100.00") << told;
+    }
+
+    // The local server's commands as the README writes them, on the demo's server with its
+    // administrator's password on standard input.
+    PutBackAnEarlierAccountingCatalog(password);
+    for (std::vector<std::string> words : migrate) {
+        words[0] = LUMENO_SERVER_BINARY;
+        words[2] = DemoDataSource;
+        std::string command = "printf '%s\\n' " + ShellWord(password) + " |";
+        for (const std::string& w : words) command += " " + ShellWord(w);
+        const std::string output = demo.home.Path() + "/migrate.txt";
+        const int status = std::system((command + " >" + ShellWord(output) + " 2>&1").c_str());
+        const std::string said((std::istreambuf_iterator<char>(std::ifstream(output).rdbuf())),
+                               std::istreambuf_iterator<char>());
+        ASSERT_EQ(status, 0) << command << "\n" << said;
+    }
+    ASSERT_TRUE(restart({}));
+    row = demo.Scalar(unpaid);
+    {
+        tk::PromptScript script;
+        const std::string told = pay(script, row, false);
+        EXPECT_EQ(paid(row), "100.00") << told;
+    }
+    for (const auto& r : reports.Reports()) ADD_FAILURE() << r.procedure << ": " << r.text;
+    demo.desktop->Session().ShutDown();
 }
 
 } // namespace

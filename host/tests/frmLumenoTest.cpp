@@ -589,8 +589,9 @@ TEST_F(DesktopTest, TheDemoPolicyOpensInThePoliciesComponentWhoseWindowReportsIt
     EXPECT_EQ(script.Pending(), 0u);
 }
 
-// A catalog that lacks a version of this program is named once as the desktop logs in to it; the demo
-// brings its own up to date and says nothing.
+// A catalog that lacks a version of this program is named once as the desktop logs in to it, with the
+// way the demo's is brought up to date (its administrator's password is nobody's, so the upgrade
+// command would fail); the demo's start, as told, brings it up to date and says nothing.
 TEST_F(DesktopTest, LoggingInToAnOldCatalogNamesItsUpgradeOnce)
 {
     const std::optional<ConnectionSettings> settings = ConnectionSettings::Read();
@@ -601,9 +602,10 @@ TEST_F(DesktopTest, LoggingInToAnOldCatalogNamesItsUpgradeOnce)
         cn.Execute("DELETE FROM tbSchema_Versoes WHERE versao = " +
                    std::to_string(dbschema::SchemaMigrations().back().version));
     }
-    const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador "
-                                 "que execute: lumeno-server migrate " + settings->dataSource + " " +
-                                 settings->initialCatalog + ".";
+    ASSERT_EQ(settings->dataSource, DemoDataSource);
+    const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Feche o programa e "
+                                 "execute: LUMENO_HOME=" + home.Path() + " lumeno --demo (a demonstração actualiza as "
+                                 "suas bases de dados sempre que começa).";
     for (const bool demo : {false, true}) {
         PromptScript script;
         if (!demo) script.AnswerMsgBox(ui::vbOK, outdated);

@@ -23,6 +23,11 @@ std::string WithoutTrailingSlash(std::string path)
 std::string LumenoHome()
 {
     if (std::string home = Env("LUMENO_HOME"); !home.empty()) return WithoutTrailingSlash(home);
+    return DefaultLumenoHome();
+}
+
+std::string DefaultLumenoHome()
+{
     if (std::string data = Env("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
         return WithoutTrailingSlash(data) + "/lumeno";
     std::string home = Env("HOME");

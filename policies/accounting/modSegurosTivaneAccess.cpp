@@ -1524,8 +1524,10 @@ std::vector<std::string> RecoverPendingTransfers(long Recibo_ID)
             modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
         }
         if (!outdated.empty()) {
+            // Nothing was being written: the user learns what the upgrade holds back, not the refusal's words.
             if (Tivane.toldOutdated.insert({Tivane.strTivaneHost, Tivane.strTivaneDatabase}).second)
-                told.push_back(outdated);
+                told.push_back(dbschema::OutdatedAccountingText(Tivane.strTivaneHost, Tivane.strTivaneDatabase,
+                                                                dbschema::OutdatedWhen::FirstConnection));
             return told;
         }
     }

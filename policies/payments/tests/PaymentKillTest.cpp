@@ -421,6 +421,7 @@ TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymen
         const std::string started = StartDesktop();
         EXPECT_EQ(started.rfind("done 1 1 ", 0), 0u) << started;
         EXPECT_NE(started.find(upgrade), std::string::npos) << started;
+        EXPECT_EQ(started.find("nada foi gravado"), std::string::npos) << "nothing was being written: " << started;
         long recibo = Receipt("1", ", p_directo", ", 0"), row = Row(recibo, "103.40", "0");
         Balances before = AccountBalances();
         Peer paying = Start(-1, {"pay", S(recibo), S(row), S(client), S(banco), "30"});
@@ -429,6 +430,7 @@ TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymen
         paying->Finish(ReplyWaitMs);
         EXPECT_EQ(paid.rfind("done 0 ", 0), 0u) << paid;
         EXPECT_NE(paid.find(upgrade), std::string::npos) << paid;
+        EXPECT_NE(paid.find("nada foi gravado"), std::string::npos) << paid;
         EXPECT_EQ(paid.find("Invalid column"), std::string::npos) << paid;
         EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
         EXPECT_EQ(RowColumn(row, "pago"), "0");
