@@ -1,5 +1,9 @@
+#include "db/Migrations.h"
 #include "db/testing/PgCluster.h"
+#include "db/testing/TestDatabase.h"
+#include "db/testing/WriteCheck.h"
 #include "host/ConnectionSettings.h"
+#include "platform/db/Connection.h"
 #include "platform/db/pg/PgServer.h"
 #include "platform/winreg/testing/TempHome.h"
 
@@ -7,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -531,4 +536,65 @@ TEST(ToolsOnPostgres, ServerToolCreatesACatalogWithTheSchemaAndTheShellRunsAScri
     ASSERT_EQ(script.exit, 0) << script.err;
     EXPECT_EQ(script.out, "total\ttaxa\tultimo\n0.3000\t2.250\t2\nn\n0\n");
     pg->DropDatabase(catalog);
+}
+
+// The README's upgrade lines for a PostgreSQL server, run as written with its placeholders filled in,
+// on catalogs of the test's own in place of the names it gives them (the cluster is shared): an
+// accounting catalog from before the payment's key and a shared catalog are each brought up to date by
+// their own line.
+TEST(ToolsOnPostgres, TheReadmesUpgradeLinesBringBothCatalogsUpToDate)
+{
+    if (!dbschema::PgCluster::Instance()) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    std::vector<std::vector<std::string>> lines;
+    {
+        std::ifstream in(LUMENO_README);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t start = text.find("\n- Upgrading:");
+        ASSERT_NE(start, std::string::npos);
+        const std::string upgrading = text.substr(start, text.find("\n- ", start + 1) - start);
+        for (std::size_t open = upgrading.find('`'); open != std::string::npos;) {
+            const std::size_t close = upgrading.find('`', open + 1);
+            std::istringstream code(upgrading.substr(open + 1, close - open - 1));
+            std::vector<std::string> words;
+            for (std::string w; code >> w;) words.push_back(w);
+            if (words.size() > 2 && words[0] == "lumeno-server" && words[2].rfind("tcp:", 0) == 0) lines.push_back(words);
+            open = close == std::string::npos ? close : upgrading.find('`', close + 1);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0][3], "Lumeno") << "the shared catalog first";
+    EXPECT_EQ(lines[1][3], "Tivane");
+
+    dbschema::PgCluster& cluster = dbschema::TestCluster();
+    std::vector<dbschema::Migration> earlier;
+    for (const auto& m : dbschema::AccountingMigrations())
+        if (m.version <= 40) earlier.push_back(m);
+    dbschema::PgDatabase shared(cluster, dbschema::PgSchemaTemplate()), accounting(cluster, dbschema::PgBareTemplate());
+    {
+        dbschema::FixtureWrites fixture;
+        db::Connection cn;
+        cn.Open(cluster.ConnectionString(accounting.Name()));
+        dbschema::ApplyMigrations(cn, earlier);
+    }
+    winreg::TempHome home;
+    const std::string catalogs[] = {shared.Name(), accounting.Name()};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string command;
+        for (std::string w : lines[i]) {
+            if (w == "lumeno-server") w = LUMENO_SERVER_BINARY;
+            if (w == "tcp:<host>,<port>") w = "tcp:127.0.0.1," + std::to_string(cluster.Port());
+            if (w == "<administrator>") w = cluster.User();
+            if (w == "Lumeno" || w == "Tivane") w = catalogs[i];
+            ASSERT_EQ(w.find('<'), std::string::npos) << w;
+            command += (command.empty() ? "" : " ") + w;
+        }
+        const Result r = Shell(home.Path(), command, cluster.Password() + "\n");
+        EXPECT_EQ(r.exit, 0) << command << "\n" << r.out << r.err;
+    }
+    db::Connection cn;
+    cn.Open(cluster.ConnectionString(shared.Name()));
+    EXPECT_TRUE(dbschema::MissingVersions(cn).empty());
+    cn.Close();
+    cn.Open(cluster.ConnectionString(accounting.Name()));
+    EXPECT_TRUE(dbschema::MissingVersions(cn, dbschema::AccountingMigrations()).empty());
 }
