@@ -11,6 +11,7 @@
 #include "host/DemoSetup.h"
 #include "host/Desktop.h"
 #include "host/frmLumeno.h"
+#include "host/testing/Readme.h"
 #include "host/tests/DemoDesktop.h"
 #include "platform/com/standins/StandIns.h"
 #include "platform/com/standins/testing/ErrorCapture.h"
@@ -44,7 +45,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sstream>
 
 using namespace host;
 using namespace host::testing;
@@ -927,28 +927,6 @@ TEST(DemoCollection, APremiumStoredWithoutARouteStandsOnTheClientsAccountOnce)
     demo.ExpectBalancedBooks();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(reports.Reports().empty());
-}
-
-// The commands of the README's "Upgrading" lines, each as its words: every text in backticks there
-// that begins with one of the programs.
-std::vector<std::vector<std::string>> ReadmeUpgradeCommands()
-{
-    std::ifstream in(LUMENO_README);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t start = text.find("\n- Upgrading:");
-    if (start == std::string::npos) return {};
-    const std::string lines = text.substr(start, text.find("\n- ", start + 1) - start);
-    std::vector<std::vector<std::string>> out;
-    for (std::size_t open = lines.find('`'); open != std::string::npos;) {
-        const std::size_t close = lines.find('`', open + 1);
-        if (close == std::string::npos) break;
-        std::istringstream code(lines.substr(open + 1, close - open - 1));
-        std::vector<std::string> words;
-        for (std::string w; code >> w;) words.push_back(w);
-        if (!words.empty() && (words[0] == "lumeno" || words[0] == "lumeno-server")) out.push_back(words);
-        open = lines.find('`', close + 1);
-    }
-    return out;
 }
 
 std::string ShellWord(const std::string& s) { return "'" + s + "'"; }

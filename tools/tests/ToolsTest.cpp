@@ -3,6 +3,7 @@
 #include "db/testing/TestDatabase.h"
 #include "db/testing/WriteCheck.h"
 #include "host/ConnectionSettings.h"
+#include "host/testing/Readme.h"
 #include "platform/db/Connection.h"
 #include "platform/db/pg/PgServer.h"
 #include "platform/winreg/testing/TempHome.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -546,21 +546,8 @@ TEST(ToolsOnPostgres, TheReadmesUpgradeLinesBringBothCatalogsUpToDate)
 {
     if (!dbschema::PgCluster::Instance()) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
     std::vector<std::vector<std::string>> lines;
-    {
-        std::ifstream in(LUMENO_README);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t start = text.find("\n- Upgrading:");
-        ASSERT_NE(start, std::string::npos);
-        const std::string upgrading = text.substr(start, text.find("\n- ", start + 1) - start);
-        for (std::size_t open = upgrading.find('`'); open != std::string::npos;) {
-            const std::size_t close = upgrading.find('`', open + 1);
-            std::istringstream code(upgrading.substr(open + 1, close - open - 1));
-            std::vector<std::string> words;
-            for (std::string w; code >> w;) words.push_back(w);
-            if (words.size() > 2 && words[0] == "lumeno-server" && words[2].rfind("tcp:", 0) == 0) lines.push_back(words);
-            open = close == std::string::npos ? close : upgrading.find('`', close + 1);
-        }
-    }
+    for (const auto& words : host::testing::ReadmeUpgradeCommands())
+        if (words.size() > 2 && words[0] == "lumeno-server" && words[2].rfind("tcp:", 0) == 0) lines.push_back(words);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0][3], "Lumeno") << "the shared catalog first";
     EXPECT_EQ(lines[1][3], "Tivane");
