@@ -317,7 +317,8 @@ std::vector<std::string> Changed(const Migration& m)
     static const std::regex changed(
         R"((?:ALTER\s+TABLE|DROP\s+(?:TABLE|VIEW)|CREATE\s+(?:UNIQUE\s+)?(?:(?:NON)?CLUSTERED\s+)?INDEX\s+\[?\w+\]?\s+ON)\s+\[?(\w+)\]?)",
         std::regex::icase);
-    for (std::sregex_iterator it(m.sql.begin(), m.sql.end(), changed), end; it != end; ++it) out.push_back((*it)[1]);
+    for (std::sregex_iterator it(m.sql.begin(), m.sql.end(), changed), end; it != end; ++it)
+        out.push_back((*it)[1]);
     return out;
 }
 
@@ -358,7 +359,8 @@ MigrationReport MigrateCatalog(db::Connection& cn, const std::function<void(cons
         if (recorded.contains(m.version) ||
             std::find(recordOnly.begin(), recordOnly.end(), m.version) != recordOnly.end())
             continue;
-        for (const auto& table : Changed(m)) AddOnce(tables.changed, table);
+        for (const auto& table : Changed(m))
+            AddOnce(tables.changed, table);
     }
     if (beforeWriting) beforeWriting(tables);
     report.applied = ApplyMigrations(cn, migrations, recordOnly);

@@ -296,7 +296,10 @@ int main(int argc, char** argv)
         }
     } catch (const db::DbError& e) {
         // use tells what the desktop tells, in its words.
-        const std::string told = command == "use" ? std::string() : Told(e, admin, (command == "migrate" || command == "add-catalog") && !rest.empty() ? rest[0] : "");
+        const std::string told =
+            command == "use"
+                ? std::string()
+                : Told(e, admin, (command == "migrate" || command == "add-catalog") && !rest.empty() ? rest[0] : "");
         std::cerr << "Msg " << e.NativeError() << " (" << e.Number() << "): " << (told.empty() ? e.Description() : told)
                   << '\n';
         if (!told.empty()) std::cerr << "Detalhes: " << e.Description() << '\n';

@@ -13,14 +13,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <thread>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +53,8 @@ Result Shell(const std::string& home, const std::string& command, const std::str
 }
 
 // A command line started in the background, as its own process (exec: the pid is the program's).
-struct Started {
+struct Started
+{
     pid_t pid = -1;
     std::string out, err;
     Result Wait() const
@@ -614,8 +615,8 @@ TEST_F(Tools, TwoMigrateAtOnceApplyEachVersionOnce)
                   (a.out + b.out).find("Duas: 0 migração(ões)") != std::string::npos,
               true)
         << a.out << b.out;
-    const Result versions = Sql("-d Duas -Q \"SELECT COUNT(*) AS n FROM tbSchema_Versoes WHERE versao = " +
-                                std::to_string(last) + "\"");
+    const Result versions =
+        Sql("-d Duas -Q \"SELECT COUNT(*) AS n FROM tbSchema_Versoes WHERE versao = " + std::to_string(last) + "\"");
     EXPECT_EQ(versions.out, "n\n1\n") << versions.err;
 }
 
@@ -623,10 +624,11 @@ TEST_F(Tools, ARefusedLoginIsToldInPortugueseWithWhatToDo)
 {
     const Result wrong = Shell(home.Path(), server + " migrate Escritorio Lumeno", "errada\n");
     EXPECT_EQ(wrong.exit, 1);
-    EXPECT_EQ(wrong.err, "Msg 18456 (-2147217843): O servidor recusou o utilizador «sa»: o utilizador não existe, não é "
-                         "administrador do servidor, ou a palavra-passe não é a dele. Indique um administrador do "
-                         "servidor com --admin <utilizador> e a palavra-passe dele (uma linha na entrada, ou em "
-                         "LUMENO_ADMIN_PASSWORD).\nDetalhes: Login failed for user 'sa'.\n");
+    EXPECT_EQ(wrong.err,
+              "Msg 18456 (-2147217843): O servidor recusou o utilizador «sa»: o utilizador não existe, não é "
+              "administrador do servidor, ou a palavra-passe não é a dele. Indique um administrador do "
+              "servidor com --admin <utilizador> e a palavra-passe dele (uma linha na entrada, ou em "
+              "LUMENO_ADMIN_PASSWORD).\nDetalhes: Login failed for user 'sa'.\n");
 }
 
 namespace {
@@ -652,7 +654,8 @@ struct OnPostgres
         s.password = password;
         return s;
     }
-    std::string ConnectionString(const std::string& catalog, const std::string& login, const std::string& password) const
+    std::string ConnectionString(const std::string& catalog, const std::string& login,
+                                 const std::string& password) const
     {
         return dbschema::ConnectionStringFor("tcp:" + pg.TcpDataSource(), catalog, login, password, "PostgreSQL");
     }
@@ -710,7 +713,8 @@ TEST(ToolsOnPostgres, TwoMigrateAtOnceApplyEachVersionOnce)
     EXPECT_EQ(b.exit, 0) << b.err;
     EXPECT_NE(a.out.find(catalog + ": 1 migração(ões)"), std::string::npos) << a.out;
     EXPECT_NE(b.out.find(catalog + ": 0 migração(ões)"), std::string::npos) << b.out;
-    EXPECT_EQ(t.pg.Psql(catalog, "SELECT count(*) FROM \"tbSchema_Versoes\" WHERE versao = " + std::to_string(last)), "1");
+    EXPECT_EQ(t.pg.Psql(catalog, "SELECT count(*) FROM \"tbSchema_Versoes\" WHERE versao = " + std::to_string(last)),
+              "1");
     holder.Close();
     t.pg.DropDatabase(catalog);
 }
@@ -750,8 +754,8 @@ TEST(ToolsOnPostgres, EveryLoginGivenTheCatalogUsesWhatMigrateMakesWhoeverRunsIt
     productsOwn(byOwner, owner);
     productsOwn(bySecond, t.pg.User());
     productsOwn(byCreator, owner);
-    ASSERT_EQ(t.SetLogin(clerk, password(clerk), " --catalog " + byOwner + " --catalog " + bySecond + " --catalog " +
-                                                     byCreator)
+    ASSERT_EQ(t.SetLogin(clerk, password(clerk),
+                         " --catalog " + byOwner + " --catalog " + bySecond + " --catalog " + byCreator)
                   .exit,
               0);
 
@@ -777,7 +781,8 @@ TEST(ToolsOnPostgres, EveryLoginGivenTheCatalogUsesWhatMigrateMakesWhoeverRunsIt
                                "» não pode alterar a tabela tbContas_Bancarias_Transferencias (de «" + owner +
                                "») da base de dados «" + byCreator +
                                "», que esta actualização altera: nada foi alterado. Execute o migrate como o dono da "
-                               "base de dados («" + owner + "») ou como um superutilizador do servidor"),
+                               "base de dados («" +
+                               owner + "») ou como um superutilizador do servidor"),
               std::string::npos)
         << refused.err;
     EXPECT_EQ(versionTables(), "0") << "nothing written";
@@ -790,10 +795,11 @@ TEST(ToolsOnPostgres, EveryLoginGivenTheCatalogUsesWhatMigrateMakesWhoeverRunsIt
     ASSERT_EQ(leftover.exit, 0) << leftover.err;
     const Result named = t.Run(t.Migrate(byCreator, owner, password(owner)));
     EXPECT_EQ(named.exit, 1);
-    EXPECT_NE(named.err.find("tbSchema_Versoes pertence a «" + creator + "», não ao dono da base de dados («" + owner +
-                             "»): ficou assim de um migrate anterior executado por outro utilizador. Um superutilizador "
-                             "do servidor que execute o migrate entrega-a ao dono e conclui a actualização."),
-              std::string::npos)
+    EXPECT_NE(
+        named.err.find("tbSchema_Versoes pertence a «" + creator + "», não ao dono da base de dados («" + owner +
+                       "»): ficou assim de um migrate anterior executado por outro utilizador. Um superutilizador "
+                       "do servidor que execute o migrate entrega-a ao dono e conclui a actualização."),
+        std::string::npos)
         << named.err;
     const Result mended = t.Run(t.Migrate(byCreator, t.pg.User(), t.pg.Password()));
     ASSERT_EQ(mended.exit, 0) << mended.err;
@@ -805,9 +811,11 @@ TEST(ToolsOnPostgres, EveryLoginGivenTheCatalogUsesWhatMigrateMakesWhoeverRunsIt
     EXPECT_EQ(clerkUses(byCreator), "n\n3\n|0");
     EXPECT_EQ(t.Run(t.Migrate(byCreator, owner, password(owner))).exit, 0) << "the owner's again";
 
-    for (const std::string& catalog : {byOwner, bySecond, byCreator}) t.pg.DropDatabase(catalog);
+    for (const std::string& catalog : {byOwner, bySecond, byCreator})
+        t.pg.DropDatabase(catalog);
     for (const std::string& login : {clerk, creator, second, owner})
-        t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + login + " --admin " + t.pg.User(), t.pg.Password() + "\n");
+        t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + login + " --admin " + t.pg.User(),
+              t.pg.Password() + "\n");
 }
 
 // lumeno-server's refusals in Portuguese, saying what to do, with the server's words after them.
@@ -829,12 +837,14 @@ TEST(ToolsOnPostgres, RefusalsSayInPortugueseWhatToDo)
         {"a permission lacking",
          LUMENO_SERVER_BINARY " set-login" + t.onServer + "novo_" + t.suffix + " --admin " + plain,
          "senha-simples\nsenha-nova\n",
-         "O utilizador «" + plain + "» não tem permissão para esta operação no servidor. Execute-a como um "
-         "administrador que a possa fazer (--admin <utilizador>)",
+         "O utilizador «" + plain +
+             "» não tem permissão para esta operação no servidor. Execute-a como um "
+             "administrador que a possa fazer (--admin <utilizador>)",
          "permission denied to create role"},
         {"a catalog of another program", t.Migrate(foreign, t.pg.User(), t.pg.Password()), "",
-         "A base de dados «" + foreign + "» não tem as funções do Lumeno (o esquema tsql, que lumeno-server create e "
-         "add-catalog instalam): é uma base de dados de outro programa.",
+         "A base de dados «" + foreign +
+             "» não tem as funções do Lumeno (o esquema tsql, que lumeno-server create e "
+             "add-catalog instalam): é uma base de dados de outro programa.",
          "tsql"},
     };
     for (const auto& c : cases) {

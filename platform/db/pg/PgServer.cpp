@@ -227,11 +227,12 @@ void PgServer::BeginUpgrade(const std::string& catalog)
 void PgServer::GiveToOwner(const std::vector<std::string>& tables)
 {
     for (const auto& row :
-         Query(upgrade_, "SELECT quote_ident(c.relname), quote_ident(pg_get_userbyid(d.datdba)) FROM pg_class c,"
-                         " pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
-                         " 'public'::regnamespace AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY($1::text[])"
-                         " AND c.relowner <> d.datdba AND pg_has_role(current_user, c.relowner, 'USAGE') AND"
-                         " pg_has_role(current_user, d.datdba, 'MEMBER') ORDER BY 1",
+         Query(upgrade_,
+               "SELECT quote_ident(c.relname), quote_ident(pg_get_userbyid(d.datdba)) FROM pg_class c,"
+               " pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
+               " 'public'::regnamespace AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY($1::text[])"
+               " AND c.relowner <> d.datdba AND pg_has_role(current_user, c.relowner, 'USAGE') AND"
+               " pg_has_role(current_user, d.datdba, 'MEMBER') ORDER BY 1",
                {ArrayOf(tables)}))
         Run(upgrade_, "ALTER TABLE public." + row[0] + " OWNER TO " + row[1]);
 }
@@ -241,10 +242,11 @@ void PgServer::CheckUpgrade(const std::vector<std::string>& changed, const std::
     // What an earlier upgrade by another login left is mended first, where this one may.
     GiveToOwner(made);
     const Rows refused =
-        Query(upgrade_, "SELECT c.relname, pg_get_userbyid(c.relowner), pg_get_userbyid(d.datdba), current_user FROM"
-                        " pg_class c, pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
-                        " 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v') AND lower(c.relname) ="
-                        " ANY($1::text[]) AND NOT pg_has_role(current_user, c.relowner, 'USAGE') ORDER BY 1",
+        Query(upgrade_,
+              "SELECT c.relname, pg_get_userbyid(c.relowner), pg_get_userbyid(d.datdba), current_user FROM"
+              " pg_class c, pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
+              " 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v') AND lower(c.relname) ="
+              " ANY($1::text[]) AND NOT pg_has_role(current_user, c.relowner, 'USAGE') ORDER BY 1",
               {ArrayOf(changed)});
     if (refused.empty()) return;
     const std::string& owner = refused[0][2];
