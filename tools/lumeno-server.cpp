@@ -115,7 +115,8 @@ std::string Told(const db::DbError& e, const std::string& admin, const std::stri
                "»: o utilizador não existe, não é administrador do servidor, ou a palavra-passe não é a dele. Indique "
                "um administrador do servidor com --admin <utilizador> e a palavra-passe dele (uma linha na entrada, "
                "ou em LUMENO_ADMIN_PASSWORD).";
-    if (says("permission denied") || says("must be owner of"))
+    if (says("permission denied") || says("must be owner of") ||
+        (e.NativeError() == 229 && said.rfind("O utilizador não tem permissão para esta operação: ", 0) == 0))
         return "O utilizador «" + admin +
                "» não tem permissão para esta operação no servidor. Execute-a como um administrador que a possa "
                "fazer (--admin <utilizador>): o dono da base de dados ou um superutilizador do servidor.";
