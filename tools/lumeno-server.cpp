@@ -125,10 +125,16 @@ std::string Told(const db::DbError& e, const std::string& admin, const std::stri
                " não tem as funções do Lumeno (o esquema tsql, que lumeno-server create e add-catalog instalam): é "
                "uma base de dados de outro programa. Indique uma base de dados criada com lumeno-server create ou "
                "add-catalog.";
-    if (e.NativeError() == 4060)
-        return "A base de dados " + named + " não existe no servidor, ou o utilizador «" + admin +
+    if (e.NativeError() == 4060) {
+        // The one the server could not open, which may be its maintenance catalog rather than the one named.
+        const auto open = said.find("database \""), close = said.find('"', open + 10);
+        const std::string refused = open != std::string::npos && close != std::string::npos
+                                        ? "«" + said.substr(open + 10, close - open - 10) + "»"
+                                        : named;
+        return "A base de dados " + refused + " não existe no servidor, ou o utilizador «" + admin +
                "» não a pode abrir. Veja as bases de dados do servidor com lumeno-server list, ou dê-a ao "
                "utilizador com lumeno-server set-login --catalog.";
+    }
     return {};
 }
 

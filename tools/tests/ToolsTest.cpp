@@ -841,6 +841,10 @@ TEST(ToolsOnPostgres, RefusalsSayInPortugueseWhatToDo)
              "» não tem permissão para esta operação no servidor. Execute-a como um "
              "administrador que a possa fazer (--admin <utilizador>)",
          "permission denied to create role"},
+        {"a catalog the server does not have", t.Migrate("nenhuma_" + t.suffix, t.pg.User(), t.pg.Password()), "",
+         "A base de dados «nenhuma_" + t.suffix + "» não existe no servidor, ou o utilizador «" + t.pg.User() +
+             "» não a pode abrir. Veja as bases de dados do servidor com lumeno-server list",
+         "Cannot open database"},
         {"a catalog of another program", t.Migrate(foreign, t.pg.User(), t.pg.Password()), "",
          "A base de dados «" + foreign +
              "» não tem as funções do Lumeno (o esquema tsql, que lumeno-server create e "
