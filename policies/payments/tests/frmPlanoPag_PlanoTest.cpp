@@ -1677,11 +1677,16 @@ TEST_F(Payments, ACancellationReversesOnlyATransferThePaymentMade)
     EXPECT_EQ(Legs(id).size(), 6u);
     EXPECT_EQ(Transfers(caixa), "2 0");
 
-    // 10,005 stored: the legs and the reversing transfer all carry 10,00.
+    // 10,005 stored: the legs and the reversing transfer all carry 10,00. The transfer the row names is
+    // the first row's: the user's own cash box gives the money back, and the user is told.
     const long odd = Row(id, "30", "10.005", ", trf_id", ", 1");
     w = Show(odd, id);
     prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    prompts.AnswerMsgBox(ui::vbOK, "Recibo de prémio nº R'1: a transferência nº 1 indicada para este pagamento não é, "
+                                   "no Tivane, uma transferência deste documento: o valor (10,00) foi devolvido da "
+                                   "conta Balcão; confirme no Tivane.");
     tk::Click(w->Command4);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_FALSE(w->IsLoaded());
     ASSERT_EQ(Legs(id).size(), 8u);
     EXPECT_EQ(Legs(id)[6], S(client) + " 9 10 0 Recibo nº R'1");
