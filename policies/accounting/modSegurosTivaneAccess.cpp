@@ -628,12 +628,11 @@ long OmbrixAccount()
     return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
 }
 
-// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin,
-// the other one when that is the brokerage's; 0 when the transfer is not found. A transfer that is not
-// the source row's counts as not found, and sets foreign: an accounting catalog put back from an
-// earlier copy may have given its number to another payment. The row's is the link's mark, the row's
-// key and the brokerage's account on the side a payment of the kind writes it; no label, since a
-// receipt renumbered since keeps its transfers.
+// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin;
+// 0 when the transfer is not found. A transfer that is not the source row's counts as not found, and
+// sets foreign: an accounting catalog put back from an earlier copy may have given its number to
+// another payment. The row's has the link's mark, the row's key and the brokerage's account on the
+// side a payment of the kind writes it; no label, since a receipt renumbered since keeps its transfers.
 long TransferAccount(long trf, bool fromDestination, long brokerage, long Related_ID, bool& foreign)
 {
     foreign = false;
