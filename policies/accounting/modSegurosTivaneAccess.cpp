@@ -387,6 +387,7 @@ struct TransferRow
 struct Outcome
 {
     std::string message;
+    std::string notice; // kept with the payment: what the user is asked to check in the link
     long trf_id = 0;
     TransferRequest request;
     TransferRow row;
@@ -627,10 +628,24 @@ long OmbrixAccount()
     return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
 }
 
-// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin,
-// the other one when that is the brokerage's; 0 when the transfer is not found.
-long TransferAccount(long trf, bool fromDestination, long brokerage)
+// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin;
+// 0 when the transfer is not found. A transfer that is not the source row's counts as not found, and
+// sets foreign: an accounting catalog put back from an earlier copy may have given its number to
+// another payment. The row's has the link's mark, the row's key and the brokerage's account on the
+// side a payment of the kind writes it; no label, since a receipt renumbered since keeps its transfers.
+long TransferAccount(long trf, bool fromDestination, long brokerage, long Related_ID, bool& foreign)
 {
+    foreign = false;
+    {
+        db::Recordset rs(Tivane.cnTivane, "SELECT related_id, system, origem_id, destino_id FROM "
+                                          "tbContas_Bancarias_Transferencias WHERE trf_id = " +
+                                              Number(trf));
+        if (rs.EOF()) return 0;
+        const long origem = LongOr0(rs["origem_id"].Value()), destino = LongOr0(rs["destino_id"].Value());
+        foreign = LongOr0(rs["related_id"].Value()) != Related_ID || LongOr0(rs["system"].Value()) != 1 ||
+                  (fromDestination ? origem : destino) != brokerage || (fromDestination ? destino : origem) == brokerage;
+        if (foreign) return 0;
+    }
     db::Recordset rs(Tivane.cnTivane,
                      (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
                                         "tbContas_Bancarias_Transferencias WHERE trf_id = "
@@ -662,6 +677,22 @@ long AnyAccount()
 
 const char* NoAccount = "Não existem contas disponiveis no Tivane para registar a operação.";
 
+std::string AccountName(long conta)
+{
+    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
+    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
+}
+
+// What the user is told when the transfer a row names is not the row's, and the money went back from
+// another account.
+std::string ForeignTransferText(long Tipo, long Related_ID, long trf, Currency valor, long account)
+{
+    return DocumentLabel(Kind(Tipo), Related_ID, {}) + ": a transferência nº " + std::to_string(trf) +
+           " indicada para este pagamento não é, no Tivane, uma transferência deste documento: o valor (" +
+           core::Format(Variant(valor), "#,##0.00") + ") foi devolvido da conta " + AccountName(account) +
+           "; confirme no Tivane.";
+}
+
 long ReversalMode()
 {
     db::Recordset rs(Data.SqlServer(), "SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit like 'Num%' OR "
@@ -669,9 +700,11 @@ long ReversalMode()
     return rs.EOF() ? 0 : LongOr0(rs["modo_pag_id"].Value());
 }
 
-// The account and mode of a reversal; a message, or nothing to do (no request), otherwise.
+// The account and mode of a reversal; a message, or nothing to do (no request), otherwise. notice
+// tells of a stored transfer that was not the row's.
 std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID, long Tipo,
-                                               core::DateTime DataMovimento, long Related_ID, std::string& message)
+                                               core::DateTime DataMovimento, long Related_ID, std::string& message,
+                                               std::string& notice)
 {
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) {
         message = LinkFailure();
@@ -686,7 +719,9 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
         db::Recordset rs(Data.SqlServer(), kind.stored + Number(Related_ID));
         if (!rs.EOF()) trf = LongOr0(rs["trf_id"].Value());
     }
-    long account = TransferAccount(trf, Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage);
+    bool foreign = false;
+    long account = TransferAccount(trf, Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage,
+                                   Related_ID, foreign);
     if (account == 0) account = UserAccount();
     if (account == 0) {
         if (Tipo == 1 && trf == 0) return std::nullopt; // never transferred: nothing to undo
@@ -696,6 +731,7 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
             return std::nullopt;
         }
     }
+    if (foreign) notice = ForeignTransferText(Tipo, Related_ID, trf, Valor, account);
     TransferRequest r;
     r.Conta_ID = account;
     r.Valor = Valor;
@@ -744,22 +780,27 @@ std::vector<Recorded> RecordedTransfers(long Tipo, long Related_ID)
     return RecordedTransfers(Data.SqlServer(), Tipo, Related_ID);
 }
 
-std::string AccountName(long conta)
-{
-    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
-    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
-}
-
 // The goes the accounting database holds for money returned by the rule of a single transfer, for the
 // user to check there.
-std::string FoundGoesText(const std::vector<FoundGo>& goes)
+std::string FoundGoesText(const FoundGoes& found)
 {
-    if (goes.empty())
-        return "Não foi encontrada no Tivane nenhuma transferência deste pagamento anterior à actualização.";
-    std::string text = "Transferências deste pagamento encontradas no Tivane até à actualização: ";
-    for (std::size_t i = 0; i < goes.size(); ++i)
-        text += std::string(i == 0 ? "" : "; ") + core::Format(Variant(goes[i].valor), "#,##0.00") + " para a conta " +
-                AccountName(goes[i].conta);
+    const std::vector<FoundGo>& goes = found.goes;
+    std::string text;
+    if (goes.empty()) {
+        text = "Não foi encontrada no Tivane nenhuma transferência deste pagamento anterior à actualização.";
+    } else {
+        text = "Transferências deste pagamento encontradas no Tivane até à actualização: ";
+        for (std::size_t i = 0; i < goes.size(); ++i)
+            text += std::string(i == 0 ? "" : "; ") + core::Format(Variant(goes[i].valor), "#,##0.00") +
+                    " para a conta " + AccountName(goes[i].conta);
+        text += ".";
+    }
+    if (found.doubtful.empty()) return text;
+    text += " Transferências do Tivane com o número deste pagamento que não foi possível confirmar: ";
+    for (std::size_t i = 0; i < found.doubtful.size(); ++i)
+        text += std::string(i == 0 ? "" : "; ") + "nº " + std::to_string(found.doubtful[i].trf) + ", " +
+                core::Format(Variant(found.doubtful[i].valor), "#,##0.00") + " na conta " +
+                AccountName(found.doubtful[i].conta);
     return text + ".";
 }
 
@@ -795,10 +836,14 @@ std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded
         const Currency amount = r.valor < rest ? r.valor : rest;
         if (!(amount > Currency())) continue;
         const long named = r.trf != 0 ? r.trf : r.anterior;
-        long account = TransferAccount(named != 0 ? named : rowTransfer, t.Tipo == 1, brokerage);
+        bool foreign = false;
+        long account = TransferAccount(named != 0 ? named : rowTransfer, t.Tipo == 1, brokerage, t.Related_ID, foreign);
         if (account == 0) account = UserAccount();
         if (account == 0) account = AnyAccount();
         if (account == 0) return NoAccount;
+        if (foreign)
+            notice += std::string(notice.empty() ? "" : "\n\r\n\r") +
+                      ForeignTransferText(t.Tipo, t.Related_ID, named != 0 ? named : rowTransfer, amount, account);
         Outcome o = Record(
             {account, amount, mode, t.Contacto_ID, -1, t.Tipo, t.DataMovimento, t.Related_ID, "(Anulação)", {}}, true);
         if (!o.message.empty()) return o.message;
@@ -821,7 +866,7 @@ Outcome Reverse(Currency Valor, long Contacto_ID, long Tipo, core::DateTime Data
     Outcome out;
     std::optional<TransferRequest> request;
     try {
-        request = ReversalRequest(Valor, Contacto_ID, Tipo, DataMovimento, Related_ID, out.message);
+        request = ReversalRequest(Valor, Contacto_ID, Tipo, DataMovimento, Related_ID, out.message, out.notice);
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "TivaneTransferenciaAnulacao", e.number, e.description);
@@ -829,7 +874,10 @@ Outcome Reverse(Currency Valor, long Contacto_ID, long Tipo, core::DateTime Data
         return out;
     }
     if (!request) return out;
-    return Record(*request, keepOpen);
+    std::string notice = std::move(out.notice);
+    out = Record(*request, keepOpen);
+    out.notice = std::move(notice);
+    return out;
 }
 
 } // namespace
@@ -1450,6 +1498,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
                                                           {}},
                                                          true);
                 why = one.message;
+                notice = one.notice;
                 if (one.trf_id != 0) done.push_back(std::move(one));
             }
             if (!why.empty()) {

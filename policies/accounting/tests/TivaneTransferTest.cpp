@@ -293,8 +293,8 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
         {"", 2, 500, banco, ""},
         {"", 3, -500, banco, ""},
         {"", 5, 500, banco, ""},
-        // The stored transfer's account is the brokerage's: the other side is taken.
-        {"brokerage", 2, 500, banco, ""},
+        // The brokerage's account where this kind's payment puts the chosen one: not the row's transfer.
+        {"brokerage", 2, 500, caixa, ""},
         {"no transfer", 1, 500, 0, ""},
         {"no transfer", 2, 500, caixa, ""},
         {"no default", 2, 500, banco, ""},
@@ -353,15 +353,18 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
 
 // Which of an instalment's transfers a record of the upgrade stands for: only the goes the link wrote
 // for the row (its mark, from the brokerage's account, the row's label) since the row's last reversal
-// and no later than the record's transfer. When they do not come to the record, nothing is placed:
-// the record becomes money of unknown transfer, returned from its transfer's account. A row read back
-// once, or a record written since the upgrade, is left as it is.
+// and no later than the record's transfer. When they do not come to the record, or a transfer with the
+// mark and the row's number described by no document of that number comes among them, nothing is
+// placed: the record becomes money of unknown transfer, returned from its transfer's account. A row
+// read back once, or a record written since the upgrade, is left as it is. (The receipt's id is the
+// instalment's: its transfers, either way, are its own.)
 TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
 {
     const long outra = Account("Outra");
     const long ombrix = AccInsert("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo) VALUES ('Ombrix', "
                                   "1, 1, 0)");
     const std::string row = S(instalment), label = "'MONEIL: Recibo de prémio nº 2024000006";
+    component.Execute("DELETE FROM tbSeguradoras_P_Contas WHERE p_contas_id = " + S(settlement));
     const auto transfer = [&](long from, long to, const char* valor, const std::string& obs, int system = 1,
                               const char* doc = "NULL", const char* key = "NULL") {
         return AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (data, origem_id, destino_id, valor, obs, "
@@ -375,7 +378,6 @@ TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
     const long go = transfer(ombrix, caixa, "30", "'Maria O''Neil: Recibo de prémio nº 2024000006'");
     transfer(ombrix, banco, "25", "NULL");                                           // a settlement's, its row gone
     transfer(ombrix, banco, "20", label + "'", 0);                                   // the accounting product's own
-    transfer(ombrix, outra, "10", "'MONEIL: Recibo de prémio nº 2024000007'");       // another receipt's
     transfer(ombrix, banco, "15", label + " (Doc: (Anulação))'", 1, "'(Anulação)'"); // the wrong way round
     transfer(banco, ombrix, "99", label + "'");
     const long last = transfer(ombrix, banco, "40", label + "'");
@@ -429,6 +431,18 @@ TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
                         S(g.anterior);
         EXPECT_EQ(goes, c.goes) << c.what;
     }
+
+    // Another receipt's number on a transfer with the mark and the row's key may be a go edited since.
+    transfer(ombrix, outra, "10", "'MONEIL: Recibo de prémio nº 2024000007'");
+    const long again = transfer(ombrix, banco, "40", label + "'");
+    component.Execute("DELETE FROM tbTransferencias_Documentos");
+    component.Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) VALUES (1, " +
+                      row + ", " + S(again) + ", 230, 0)");
+    const std::vector<Replacement> doubted = LumpedRecords(policies::Data.SqlServer(), 1, instalment, ombrix);
+    ASSERT_EQ(doubted.size(), 1u);
+    ASSERT_EQ(doubted[0].goes.size(), 1u);
+    EXPECT_EQ(doubted[0].goes[0].trf, 0);
+    EXPECT_EQ(doubted[0].goes[0].anterior, again);
 }
 
 TEST_F(Reversals, AReversalMovesTheSameAmountBack)
