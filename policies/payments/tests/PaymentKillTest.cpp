@@ -486,16 +486,18 @@ TEST_F(Killed, ADesktopOpenDuringAnUpgradePaysAndUndoesAfterIt)
     // The desktop's start reads the keys' table as that version has it.
     policies::payments::TellRecoveredTransfers(0);
     const Balances before = AccountBalances();
-    const auto pay = [&] {
+    // 30 collected into the bank account; told is what the user is told, if anything.
+    const auto pay = [&](const std::string& told) {
         auto w = PaymentWindow(recibo, row);
         prompts.AnswerInputBox("30");
         tk::Click(w->Command3);
+        if (w->FXModo_Pagamento.ListCount() > 0) tk::ChooseItem(w->FXModo_Pagamento, 0);
         ChooseAccount(*w, banco);
+        if (!told.empty()) prompts.AnswerMsgBox(ui::vbOK, told);
         tk::Click(w->Command1);
         return w;
     };
-    prompts.AnswerMsgBox(ui::vbOK, "lumeno-server migrate " + base.DataSource() + " " + base.Catalog() + ".");
-    ui::Unload(*pay());
+    ui::Unload(*pay("lumeno-server migrate " + base.DataSource() + " " + base.Catalog() + "."));
     EXPECT_EQ(prompts.Pending(), 0u) << "refused, naming the upgrade";
     EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
     EXPECT_EQ(RowColumn(row, "pago"), "0");
@@ -503,7 +505,7 @@ TEST_F(Killed, ADesktopOpenDuringAnUpgradePaysAndUndoesAfterIt)
     std::string said;
     ASSERT_EQ(Migrate(base.Catalog(), said), 0) << said;
 
-    EXPECT_FALSE(pay()->IsLoaded()) << "paid";
+    EXPECT_FALSE(pay({})->IsLoaded()) << "paid";
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("30")}, {Ombrix(), Euros("-30")}}));
     EXPECT_EQ(RowColumn(row, "pago"), "30");
