@@ -10,6 +10,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -191,7 +192,8 @@ std::string LinkFailure() { return Tivane.strTivaneLastError.empty() ? Unreachab
 
 // Empty when the catalog the link has open holds every version of this program's accounting
 // migrations (its transfers carry the payment's key, its reversals name what they undo); otherwise
-// the text that names the upgrade. Reads without writing; a catalog found current is not read again.
+// the text that names the upgrade. Reads without writing; a catalog found current is not read again
+// until a statement of the link is refused for what it lacks (OutdatedAfterRefusal).
 std::string OutdatedLink()
 {
     TivaneLinkData& t = Tivane;
@@ -204,11 +206,13 @@ std::string OutdatedLink()
     return dbschema::OutdatedAccountingText(t.strTivaneHost, t.strTivaneDatabase);
 }
 
-// The link opened and checked before anything of a payment is written, and closed again, as each
-// operation leaves it: empty when it is current, not in use, or cannot be reached (each writer tells
-// that as before); otherwise the text for the user.
+// The link checked before anything of a payment is written: empty when it is current, not in use, or
+// cannot be reached (each writer tells that as before); otherwise the text for the user. The catalog
+// the link last found, once found current, costs no opening; else the link is opened and checked, and
+// closed again, as each operation leaves it (the payment's own opening checks the catalog it finds).
 std::string OutdatedLinkBeforeWriting()
 {
+    if (Tivane.currentCatalogs.contains({Tivane.strTivaneHost, Tivane.strTivaneDatabase})) return {};
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return {};
     std::string outdated;
     try {
@@ -219,6 +223,40 @@ std::string OutdatedLinkBeforeWriting()
     }
     CloseIfOpen(Tivane.cnTivane);
     return outdated;
+}
+
+// The shared catalog's check at the gate: empty when it holds every version of this program, else the
+// text that names its upgrade. What it lacks is noted on the connection, so that an upgrade another
+// process ran since has this session read again the tables it changed.
+std::string OutdatedShared(db::Connection& shared)
+{
+    std::vector<std::string> missing;
+    for (int version : dbschema::MissingVersions(shared)) missing.push_back(std::to_string(version));
+    shared.NoteCatalogVersion(core::Join(missing, ","));
+    return missing.empty() ? std::string() : dbschema::OutdatedCatalogText(shared);
+}
+
+// Inside a catch of a link statement: one refused for a column or table the catalog lacks (a catalog
+// found current, put back since from an older copy) has the catalog's versions read again, and a
+// catalog that lacks one is named by the text of its upgrade, not by the engine's words. Empty for any
+// other failure, or a catalog still current.
+std::string OutdatedAfterRefusal()
+{
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.NativeError() != 207 && e.NativeError() != 208) return {};
+    } catch (...) {
+        return {};
+    }
+    TivaneLinkData& t = Tivane;
+    if (t.cnTivane.State() != db::adStateOpen) return {};
+    t.currentCatalogs.erase({t.strTivaneHost, t.strTivaneDatabase});
+    try {
+        return OutdatedLink();
+    } catch (...) {
+        return {};
+    }
 }
 
 // The label of a transfer that undoes one whose payment was never kept, apart from a user's undo.
@@ -543,6 +581,10 @@ struct SharedSideFailure
 };
 SharedSideFailure LocalFailure;
 
+// Set when a transfer of the payment being written was refused as the link's catalog lacks a version
+// of this program: nothing of it reached the accounting catalog.
+bool RefusedAsOutdated = false;
+
 // Inside a catch: whether the error is the server choosing this unit as a deadlock's victim.
 bool VictimOf()
 {
@@ -581,6 +623,12 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
             out.message = LinkFailure();
             return out;
         }
+        // A payment's gate knew the catalog the link found before; this opening may have found another.
+        if (!CurrentKey.empty()) {
+            out.message = OutdatedLink();
+            RefusedAsOutdated = !out.message.empty();
+            if (RefusedAsOutdated) return out;
+        }
         const long brokerage = BrokerageAccount();
         if (brokerage == 0) {
             out.message = "Não foi possivel criar a conta 'Ombrix' no Tivane.";
@@ -592,7 +640,9 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "TivaneTransferencia", e.number, e.description);
-        out.message = e.description.empty() ? Unreachable : e.description;
+        out.message = OutdatedAfterRefusal();
+        RefusedAsOutdated = !out.message.empty();
+        if (!RefusedAsOutdated) out.message = e.description.empty() ? Unreachable : e.description;
         return out;
     }
     if (out.trf_id != 0) {
@@ -1211,14 +1261,20 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
     }
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
     if (std::string outdated = OutdatedLink(); !outdated.empty()) throw core::RuntimeError(5, outdated);
-    std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
-    std::set<long> reversed;
-    for (const StoredTransfer& t : all)
-        if (t.anula != 0) reversed.insert(t.anula);
-    for (StoredTransfer& t : all) {
-        if (t.anula != 0) continue;
-        if (!reversed.contains(t.trf) && WriteRow(Mirror(t.row, t.trf)) == 0) throw core::RuntimeError(5, Unreachable);
-        out.undone.push_back(std::move(t));
+    try {
+        std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
+        std::set<long> reversed;
+        for (const StoredTransfer& t : all)
+            if (t.anula != 0) reversed.insert(t.anula);
+        for (StoredTransfer& t : all) {
+            if (t.anula != 0) continue;
+            if (!reversed.contains(t.trf) && WriteRow(Mirror(t.row, t.trf)) == 0)
+                throw core::RuntimeError(5, Unreachable);
+            out.undone.push_back(std::move(t));
+        }
+    } catch (...) {
+        if (std::string outdated = OutdatedAfterRefusal(); !outdated.empty()) throw core::RuntimeError(5, outdated);
+        throw;
     }
     shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
     try {
@@ -1430,7 +1486,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         if (shared.TransactionCount() > 0) db::Transaction refused(shared, db::Transaction::Begin, "RecordPayment");
         // Every payment that writes a key passes here: a catalog that lacks a version of this program
         // may lack what it writes.
-        if (std::string outdated = dbschema::OutdatedCatalogText(shared); !outdated.empty()) {
+        if (std::string outdated = OutdatedShared(shared); !outdated.empty()) {
             Message = std::move(outdated);
             return ended(PaymentEnd::Told);
         }
@@ -1461,6 +1517,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         for (int attempt = 0; attempt < 3; ++attempt) {
             notice.clear();
             LocalFailure = {};
+            RefusedAsOutdated = false;
             key = OpenPending(Transfer);
             const KeyScope scope(key);
             db::Transaction tx(shared, db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
@@ -1504,6 +1561,16 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
             if (!why.empty()) {
                 const SharedSideFailure failure = LocalFailure;
                 tx.Rollback();
+                if (RefusedAsOutdated && done.empty()) {
+                    // Refused before any transfer: the key names nothing.
+                    ClosePending(key);
+                    try {
+                        CloseIfOpen(Tivane.cnTivane);
+                    } catch (...) {
+                    }
+                    Message = why;
+                    return ended(PaymentEnd::Told);
+                }
                 const std::string standing = undoWritten();
                 if (failure.failed) return sharedFailed(why, failure.victim, true, standing);
                 Message = why + standing;
@@ -1547,6 +1614,17 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         const modErrors::TrappedError e = modErrors::CurrentError();
         const bool victim = VictimOf();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecordPayment", e.number, e.description);
+        const std::string outdated = OutdatedAfterRefusal();
+        if (!outdated.empty() && done.empty()) {
+            // Refused before any transfer: the key names nothing.
+            if (!key.empty()) ClosePending(key);
+            try {
+                CloseIfOpen(Tivane.cnTivane);
+            } catch (...) {
+            }
+            Message = outdated;
+            return ended(PaymentEnd::Told);
+        }
         const std::string standing = undoWritten();
         try {
             CloseIfOpen(Tivane.cnTivane);
@@ -1554,7 +1632,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         }
         if (victim) return sharedFailed(e.description, true, !done.empty(), standing);
         // Either database may have failed here: the link's form, as the callers have always shown it.
-        Message = (e.description.empty() ? Unreachable : e.description) + standing;
+        Message = (!outdated.empty() ? outdated : e.description.empty() ? Unreachable : e.description) + standing;
         return ended(PaymentEnd::Refused);
     }
 }

@@ -34,7 +34,8 @@ struct TivaneLinkData
     // Why the last TivaneEmpresaID answered an empty text; empty after a successful call.
     std::string strTivaneLastError;
     // Accounting catalogs (server, catalog) found holding every version of this program, not read
-    // again in the process; and those whose lack a login told already.
+    // again in the process unless a statement of the link is refused for a column or table one lacks;
+    // and those whose lack a login told already.
     std::set<std::pair<std::string, std::string>> currentCatalogs, toldOutdated;
 
     // Closes the connection and forgets the location.
