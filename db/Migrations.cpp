@@ -20,8 +20,6 @@
 namespace dbschema {
 
 namespace {
-const char* kVersionTable = "tbSchema_Versoes";
-
 void EnsureVersionTable(db::Connection& cn)
 {
     cn.Execute("IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'tbSchema_Versoes')"
@@ -152,19 +150,24 @@ int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations
 int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations, const std::vector<int>& recordOnly)
 {
     // Every version not yet recorded runs, whatever was applied before it: files land in any order.
-    EnsureVersionTable(cn);
-    std::set<int> applied;
-    for (db::Recordset rs(cn, std::string("SELECT versao FROM ") + kVersionTable); !rs.EOF(); rs.MoveNext())
-        applied.insert(int(rs["versao"].Value().NumberValue()));
+    const std::set<int> applied = RecordedVersions(cn);
     std::vector<const Migration*> pending;
     for (const auto& m : migrations)
         if (!applied.contains(m.version)) pending.push_back(&m);
+    if (pending.empty()) EnsureVersionTable(cn);
     std::sort(pending.begin(), pending.end(), [](auto* a, auto* b) { return a->version < b->version; });
     int run = 0;
     for (const Migration* m : pending) {
         const bool recorded = std::find(recordOnly.begin(), recordOnly.end(), m->version) != recordOnly.end();
         db::Transaction tx(cn, "dbschema::ApplyMigrations");
         try {
+            // Another run may have applied it since the versions were read: read again where a second
+            // writer waits for the first, and the version table goes with the first migration if it fails.
+            EnsureVersionTable(cn);
+            if (!db::Recordset(cn, std::string("SELECT versao FROM ") + kVersionTable +
+                                       " WHERE versao = " + std::to_string(m->version))
+                     .EOF())
+                continue;
             if (!recorded)
                 for (const auto& batch : SplitBatches(m->sql)) cn.Execute(batch);
             cn.Execute(std::string("INSERT INTO ") + kVersionTable + " (versao, nome, data_aplicacao) VALUES (" +
@@ -335,13 +338,62 @@ CatalogDecision DecideCatalog(db::Connection& cn)
     return out;
 }
 
-MigrationReport MigrateCatalog(db::Connection& cn)
+namespace {
+
+// The tables a migration changes as their owner only: altered, indexed or dropped.
+std::vector<std::string> Changed(const Migration& m)
+{
+    std::vector<std::string> out;
+    static const std::regex changed(
+        R"((?:ALTER\s+TABLE|DROP\s+(?:TABLE|VIEW)|CREATE\s+(?:UNIQUE\s+)?(?:(?:NON)?CLUSTERED\s+)?INDEX\s+\[?\w+\]?\s+ON)\s+\[?(\w+)\]?)",
+        std::regex::icase);
+    for (std::sregex_iterator it(m.sql.begin(), m.sql.end(), changed), end; it != end; ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+void AddOnce(std::vector<std::string>& to, const std::string& name)
+{
+    for (const auto& n : to)
+        if (core::LCase(n) == core::LCase(name)) return;
+    to.push_back(name);
+}
+
+} // namespace
+
+MigrationReport MigrateCatalog(db::Connection& cn, const std::function<void(const MigrationTables&)>& beforeWriting)
 {
     MigrationReport report;
-    report.decision = DecideCatalog(cn);
+    // A first read outside any transaction: a catalog without this program's functions (another
+    // program's) fails there in the server's own words, which the session loses inside one.
+    HasVersionTable(cn);
+    std::set<int> recorded;
+    {
+        // One view of the catalog: a migration another run commits meanwhile is seen whole or not at all.
+        db::Transaction tx(cn, "dbschema::MigrateCatalog");
+        report.decision = DecideCatalog(cn);
+        recorded = RecordedVersions(cn);
+        tx.Commit();
+    }
     const bool accounting = report.decision.kind == CatalogKind::Accounting;
-    report.applied = ApplyMigrations(cn, accounting ? AccountingMigrations() : SchemaMigrations(),
-                                     report.decision.recordOnly);
+    const std::vector<Migration>& migrations = accounting ? AccountingMigrations() : SchemaMigrations();
+    const std::vector<int>& recordOnly = report.decision.recordOnly;
+    MigrationTables& tables = report.tables;
+    tables.changed.push_back(kVersionTable);
+    tables.made.push_back(kVersionTable);
+    for (const auto& m : migrations) {
+        // The accounting product's own tables are its, whoever upgrades them.
+        if (!(accounting && &m == &migrations.front()))
+            for (const auto& mark : Marks(m))
+                if (mark.find('.') == std::string::npos) AddOnce(tables.made, mark);
+        if (recorded.contains(m.version) ||
+            std::find(recordOnly.begin(), recordOnly.end(), m.version) != recordOnly.end())
+            continue;
+        for (const auto& table : Changed(m))
+            AddOnce(tables.changed, table);
+    }
+    if (beforeWriting) beforeWriting(tables);
+    report.applied = ApplyMigrations(cn, migrations, recordOnly);
     report.version = SchemaVersion(cn);
     return report;
 }

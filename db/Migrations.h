@@ -3,6 +3,7 @@
 // database's own T-SQL), applied in order by a runner that records each version in the catalog.
 // A subsystem adds its tables with a new file; files already applied are never run again, and a file
 // that lands after a higher-numbered one still runs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace dbschema {
 // The demo's embedded server (a folder of $LUMENO_HOME/servers): `lumeno --demo` makes it and brings
 // its catalogs up to date at every start.
 inline constexpr const char* DemoDataSource = "Demo";
+
+// The table of a catalog's version rows.
+inline constexpr char kVersionTable[] = "tbSchema_Versoes";
 
 struct Migration {
     int version = 0;
@@ -57,16 +61,27 @@ struct CatalogDecision
 // for a catalog of neither kind, of both, or whose rows and columns disagree.
 CatalogDecision DecideCatalog(db::Connection& connection);
 
+// The tables a run touches as their owner: those the migrations still to run alter, index or drop,
+// and those this program makes in the catalog; the version table is in both.
+struct MigrationTables
+{
+    std::vector<std::string> changed;
+    std::vector<std::string> made;
+};
+
 // What `lumeno-server migrate` did to a catalog.
 struct MigrationReport
 {
     CatalogDecision decision;
+    MigrationTables tables;
     int applied = 0;
     int version = 0;
 };
 // Decides the catalog's kind (DecideCatalog: nothing is written before) and applies the set that is
-// its own. Running it again applies nothing.
-MigrationReport MigrateCatalog(db::Connection& connection);
+// its own. beforeWriting is called between the two, and may refuse by throwing. Running it again
+// applies nothing; a second run at the same time applies what the first has not.
+MigrationReport MigrateCatalog(db::Connection& connection,
+                               const std::function<void(const MigrationTables&)>& beforeWriting = {});
 // The lines that tell the administrator what MigrateCatalog did to the catalog named.
 std::string MigrationReportText(const std::string& catalog, const MigrationReport& report);
 

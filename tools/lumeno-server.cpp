@@ -55,7 +55,9 @@ void Usage()
                  "A palavra-passe do administrador vem primeiro (LUMENO_ADMIN_PASSWORD ou a primeira linha);\n"
                  "a do utilizador de set-login é a linha seguinte.\n"
                  "migrate reconhece a base de dados partilhada e a da contabilidade («Tivane») e aplica a cada uma\n"
-                 "as suas migrações; corre-se para cada uma das duas.\n"
+                 "as suas migrações; corre-se para cada uma das duas. Num servidor PostgreSQL corre-o o dono da\n"
+                 "base de dados ou um superutilizador, e os utilizadores da base de dados ficam com o que set-login\n"
+                 "lhes dá sobre o que ele criou; um segundo migrate da mesma base de dados espera pelo primeiro.\n"
                  "use liga o Lumeno deste $LUMENO_HOME à base de dados, com o utilizador e a palavra-passe\n"
                  "(uma linha) indicados, num servidor local ou PostgreSQL.\n";
 }
@@ -101,6 +103,41 @@ int UseCatalog(const std::string& server, const std::string& catalog, const std:
     return 0;
 }
 
+// A refusal told in Portuguese with what to do, the server's words after it; empty for one our own
+// texts tell already. The server gives a number where it has one, else only its words.
+std::string Told(const db::DbError& e, const std::string& admin, const std::string& catalog)
+{
+    const std::string& said = e.Description();
+    const auto says = [&](const char* words) { return said.find(words) != std::string::npos; };
+    const std::string named = catalog.empty() ? std::string("indicada") : "«" + catalog + "»";
+    if (e.NativeError() == 18456 || e.Number() == db::errLoginFailed)
+        return "O servidor recusou o utilizador «" + admin +
+               "»: o utilizador não existe, não é administrador do servidor, ou a palavra-passe não é a dele. Indique "
+               "um administrador do servidor com --admin <utilizador> e a palavra-passe dele (uma linha na entrada, "
+               "ou em LUMENO_ADMIN_PASSWORD).";
+    if (says("permission denied") || says("must be owner of") ||
+        (e.NativeError() == 229 && said.rfind("O utilizador não tem permissão para esta operação: ", 0) == 0))
+        return "O utilizador «" + admin +
+               "» não tem permissão para esta operação no servidor. Execute-a como um administrador que a possa "
+               "fazer (--admin <utilizador>): o dono da base de dados ou um superutilizador do servidor.";
+    if (says("schema \"tsql\" does not exist") || says("function tsql.") || says("Invalid object name 'sysobjects'"))
+        return "A base de dados " + named +
+               " não tem as funções do Lumeno (o esquema tsql, que lumeno-server create e add-catalog instalam): é "
+               "uma base de dados de outro programa. Indique uma base de dados criada com lumeno-server create ou "
+               "add-catalog.";
+    if (e.NativeError() == 4060) {
+        // The one the server could not open, which may be its maintenance catalog rather than the one named.
+        const auto open = said.find("database \""), close = said.find('"', open + 10);
+        const std::string refused = open != std::string::npos && close != std::string::npos
+                                        ? "«" + said.substr(open + 10, close - open - 10) + "»"
+                                        : named;
+        return "A base de dados " + refused + " não existe no servidor, ou o utilizador «" + admin +
+               "» não a pode abrir. Veja as bases de dados do servidor com lumeno-server list, ou dê-a ao "
+               "utilizador com lumeno-server set-login --catalog.";
+    }
+    return {};
+}
+
 // The commands on a PostgreSQL server; rest holds the command's names after the server.
 int OnPostgres(const std::string& command, const std::string& server, const std::vector<std::string>& rest,
                const std::vector<std::string>& catalogs, const std::string& admin, bool administrator, bool demo)
@@ -111,16 +148,27 @@ int OnPostgres(const std::string& command, const std::string& server, const std:
     settings.userId = admin;
     settings.password = ReadPassword();
     const auto migrate = [&](const std::string& catalog) {
+        // Held on the administrator's own connection until the end: a second migrate waits for it.
+        db::pg::PgServer pg(settings);
+        pg.BeginUpgrade(catalog);
+        // The version rows are read first: a table of them an earlier run left to another login is
+        // given to the catalog's owner, or named, before it refuses the reading.
+        pg.CheckUpgrade({dbschema::kVersionTable}, {dbschema::kVersionTable});
         db::Connection cn;
         cn.Open(dbschema::ConnectionStringFor(server, catalog, admin, settings.password, "PostgreSQL"));
-        // The set that is the catalog's own: the shared one, or the accounting product's.
-        std::cout << dbschema::MigrationReportText(catalog, dbschema::MigrateCatalog(cn));
+        // The set that is the catalog's own: the shared one, or the accounting product's. A login that
+        // could not alter what it must is refused before anything is written.
+        const dbschema::MigrationReport report = dbschema::MigrateCatalog(
+            cn, [&](const dbschema::MigrationTables& tables) { pg.CheckUpgrade(tables.changed, tables.made); });
+        std::cout << dbschema::MigrationReportText(catalog, report);
         if (demo) {
             std::cout << catalog << ": " << host::ApplyDemoData(cn) << " ficheiro(s) de dados de demonstração.\n";
             // The demo's accounting link names the embedded demo's server: here it is this one.
             db::Command(cn, "UPDATE tbDefs SET valor = ? WHERE variavel = 'iDatabase_host'")
                 .Execute(nullptr, {core::Variant(server)});
         }
+        // Whoever ran it, the logins given the catalog use what it made.
+        pg.GrantAfterUpgrade(report.tables.made);
     };
     if ((command == "create" || command == "add-catalog") && !(rest.empty() && catalogs.empty())) {
         std::vector<std::string> all = rest;
@@ -254,7 +302,14 @@ int main(int argc, char** argv)
             return 2;
         }
     } catch (const db::DbError& e) {
-        std::cerr << "Msg " << e.NativeError() << " (" << e.Number() << "): " << e.Description() << '\n';
+        // use tells what the desktop tells, in its words.
+        const std::string told =
+            command == "use"
+                ? std::string()
+                : Told(e, admin, (command == "migrate" || command == "add-catalog") && !rest.empty() ? rest[0] : "");
+        std::cerr << "Msg " << e.NativeError() << " (" << e.Number() << "): " << (told.empty() ? e.Description() : told)
+                  << '\n';
+        if (!told.empty()) std::cerr << "Detalhes: " << e.Description() << '\n';
         return 1;
     }
     return 0;

@@ -28,6 +28,7 @@ public:
     void RollbackTrans() override { inner_->RollbackTrans(); }
     int TransactionCount() const override { return inner_->TransactionCount(); }
     void SetCommandTimeout(long seconds) override { inner_->SetCommandTimeout(seconds); }
+    void CatalogChanged() override { inner_->CatalogChanged(); }
     db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
     {
         return inner_->InsertRow(table, temp, values);

@@ -799,8 +799,17 @@ TEST(Migrations, ACatalogOfNeitherKindOrOfBothIsRefusedWithNothingWritten)
          "INSERT INTO tbSchema_Versoes (versao, nome, data_aplicacao) VALUES (472, '0472_transferencias_pendentes', "
          "GETDATE())",
          "pendente"},
+        {"the reversals' version recorded without its column", AccountingUpTo(472),
+         "INSERT INTO tbSchema_Versoes (versao, nome, data_aplicacao) VALUES (474, '0474_transferencias_anuladas', "
+         "GETDATE())",
+         "regista a versão 474 (0474_transferencias_anuladas) mas não tem "
+         "tbContas_Bancarias_Transferencias.anula_trf_id"},
         {"the transfers without the accounts", {},
          "CREATE TABLE tbContas_Bancarias_Transferencias (trf_id int, valor money)", "tbContas_Bancarias"},
+        {"the transfers and the accounts without the payment modes", {},
+         "CREATE TABLE tbContas_Bancarias_Transferencias (trf_id int, valor money)\nGO\n"
+         "CREATE TABLE tbContas_Bancarias (conta_id int, descricao varchar(50))",
+         "mas não tem tbModos_Pagamento:"},
     };
     int n = 0;
     for (const auto& c : cases) {

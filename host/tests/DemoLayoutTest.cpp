@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/testing/LayoutCheck.h"
 
 #include <cctype>
@@ -114,9 +115,8 @@ protected:
     void Visit(const std::string& name, const std::function<void()>& command,
                const std::function<void(ui::Form&)>& look = {})
     {
-        bool seen = false;
-        Soon soon;
-        soon.Until(40, [&] {
+        bool seen = false, returned = false;
+        const auto visit = [&] {
             ui::Form* f = ui::Screen.ActiveForm();
             if (!f || f->Name() != name || !f->Visible()) return false;
             seen = true;
@@ -125,9 +125,15 @@ protected:
             if (look) look(*f);
             if (f->Visible()) tk::CloseWindow(*f);
             return true;
-        });
+        };
+        // A window that waits inside the command is visited from a timer. One the command left open is
+        // visited from the loop below only: a timer also fires inside the window's own opening steps,
+        // which let events run before the window shows what it was opened on.
+        Soon soon;
+        soon.Until(40, [&] { return returned || visit(); });
         command();
-        tk::ProcessEventsUntil([&] { return seen; }, 8000);
+        returned = true;
+        tk::ProcessEventsUntil([&] { return seen || visit(); }, 8000);
         EXPECT_TRUE(seen) << name << " did not come up";
         tk::ProcessEvents(50);
     }
@@ -310,6 +316,8 @@ TEST_F(DemoLayout, EveryWindowFitsItsScreenAndShowsEveryCaptionWhole)
     Visit("frmApolice", Desktop("mnAbrirRecibo", Scalar("SELECT recibo_id FROM tbClientes_Rarireze_Recibos WHERE "
                                                         "recibo_no = '2026000406'")),
           [&](ui::Form& f) {
+              // The window has shown the receipt it was opened on: the click verifies that one.
+              ASSERT_EQ(Control<ui::TextBox>(f, "RcRecibo_No").Text(), "2026000406");
               bool shown = false;
               script.OnModal("frmApoliceVerificacoes", [&](ui::Form& chooser) {
                   shown = true;

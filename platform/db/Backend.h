@@ -71,6 +71,10 @@ public:
     virtual void RollbackTrans() = 0;
     virtual int TransactionCount() const = 0;
     virtual void SetCommandTimeout(long seconds) = 0;
+    // Another session may have changed the catalog's tables (its version rows read otherwise than
+    // before): what this session keeps of them is read again at their next use. A backend that sees
+    // such changes by itself needs nothing here.
+    virtual void CatalogChanged() {}
 
     // Row operations of updatable recordsets, on rows found by their key (a table without a primary
     // or unique key gives no updatable results). InsertRow returns the new row's key. Update and

@@ -58,6 +58,7 @@ void ConnectionState::Close()
         std::lock_guard<std::mutex> lock(mutex);
         s = std::move(session);
         owner.clear();
+        catalogVersion.reset();
         state.store(adStateClosed, std::memory_order_release);
     }
     // Destroying the session rolls back an open transaction.
@@ -293,5 +294,16 @@ std::string Connection::TransactionOwner() const
 }
 
 std::string Connection::DefaultDatabase() const { return State() == adStateOpen ? state_->catalog : std::string(); }
+
+void Connection::NoteCatalogVersion(const std::string& version)
+{
+    state_->Require();
+    if (state_->catalogVersion == version) return;
+    // Rows still pending are read first: the session forgets nothing while they hold it. A
+    // session's first note forgets too: what it read before the note may be older than it.
+    Session& session = state_->BeforeWrite();
+    state_->catalogVersion = version;
+    session.CatalogChanged();
+}
 
 } // namespace db

@@ -64,6 +64,11 @@ public:
 
     std::string DefaultDatabase() const;
 
+    // What a check of the catalog's version read, as one text: when the session has noted none yet,
+    // or another, another session may have changed the catalog (an upgrade), and what this one keeps
+    // of its tables is read again at their next use.
+    void NoteCatalogVersion(const std::string& version);
+
     // For the data layer's own classes.
     const std::shared_ptr<ConnectionState>& State_() const { return state_; }
 

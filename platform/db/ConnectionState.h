@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 
 #include <atomic>
+#include <optional>
 #include <string_view>
 #include <vector>
 #include <mutex>
@@ -25,6 +26,8 @@ struct ConnectionState {
     std::vector<ErrorInfo> errors;
     std::string owner;
     std::string catalog;
+    // The catalog's version as the session last noted it (NoteCatalogVersion); none for a new session.
+    std::optional<std::string> catalogVersion;
 
     // The open session; raises 3713 while connecting and 3709 when closed.
     Session& Require();

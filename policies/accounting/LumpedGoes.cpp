@@ -70,18 +70,36 @@ std::vector<Transfer> RowTransfers(long Related_ID)
 }
 
 // What the accounting database proves of the row up to a transfer: its last reversal and the goes
-// since, the oldest first.
+// since, the oldest first, and the transfers since that carry the link's mark and the row's number
+// but prove nothing.
 struct Proof
 {
     std::optional<Transfer> reversal;
-    std::vector<Transfer> goes;
+    std::vector<Transfer> goes, doubtful;
 };
+
+// The description, whatever contact text precedes it, ends with the label, with or without the
+// " (Doc: ...)" ending a reversal adds. An empty label (the source row is gone) leaves only the contact
+// text, which the link ends with ": " when it writes one.
+bool EndsWithLabel(const std::string& obs, const std::string& label)
+{
+    const auto ends = [&](const std::string& text) {
+        return label.empty() ? text.empty() || EndsWith(text, ": ") : EndsWith(text, label);
+    };
+    if (ends(obs)) return true;
+    if (obs.empty() || obs.back() != ')') return false;
+    for (std::size_t at = obs.find(" (Doc: "); at != std::string::npos; at = obs.find(" (Doc: ", at + 1))
+        if (ends(obs.substr(0, at))) return true;
+    return false;
+}
 
 // A go and a reversal are told by what the link alone writes for the row: its mark, the brokerage's
 // account on the right side, and the row's label after the contact's text (which FitObs may cut),
-// with the undo's document on a reversal. A label the row no longer has proves nothing.
-Proof Prove(const std::vector<Transfer>& transfers, const std::string& label, long brokerage, long bound,
-            const std::set<long>& named)
+// with the undo's document on a reversal. A label the row no longer has proves nothing. A transfer
+// with the mark that is neither, and whose description is no label another kind of document with the
+// row's number gives (others), may be one of the row's edited since: it is doubt, never skipped.
+Proof Prove(const std::vector<Transfer>& transfers, const std::string& label, const std::vector<std::string>& others,
+            long brokerage, long bound, const std::set<long>& named)
 {
     Proof proof;
     if (label.empty()) return proof;
@@ -92,11 +110,24 @@ Proof Prove(const std::vector<Transfer>& transfers, const std::string& label, lo
         if (t.destino == brokerage && t.origem != brokerage && t.doc_no == "(Anulação)" && EndsWith(t.obs, undo)) {
             proof.reversal = t;
             proof.goes.clear();
-        } else if (t.origem == brokerage && t.destino != brokerage && EndsWith(t.obs, go) && !named.count(t.trf)) {
-            proof.goes.push_back(t);
+            proof.doubtful.clear();
+        } else if (t.origem == brokerage && t.destino != brokerage && EndsWith(t.obs, go)) {
+            if (!named.count(t.trf)) proof.goes.push_back(t);
+        } else if (std::none_of(others.begin(), others.end(),
+                                [&](const std::string& other) { return EndsWithLabel(t.obs, other); })) {
+            proof.doubtful.push_back(t);
         }
     }
     return proof;
+}
+
+// The labels the other kinds of document give the row's number.
+std::vector<std::string> OtherLabels(db::Connection& cn, long Tipo, long Related_ID)
+{
+    std::vector<std::string> labels;
+    for (long kind = 1; kind <= 5; ++kind)
+        if (kind != Tipo) labels.push_back(TransferLabel(cn, kind, Related_ID));
+    return labels;
 }
 
 struct Record
@@ -262,8 +293,12 @@ std::vector<Replacement> LumpedRecords(db::Connection& cn, long Tipo, long Relat
         lumped = first;
         bound = anterior = first->trf;
     }
-    const Proof proof = Prove(RowTransfers(Related_ID), TransferLabel(cn, Tipo, Related_ID), brokerage, bound,
-                              Named(records, lumped->key));
+    const Proof proof = Prove(RowTransfers(Related_ID), TransferLabel(cn, Tipo, Related_ID),
+                              OtherLabels(cn, Tipo, Related_ID), brokerage, bound, Named(records, lumped->key));
+    // A doubtful transfer may be one of the goes; the record's own transfer is one of them.
+    const bool doubted = !proof.doubtful.empty() ||
+                         (lumped->trf != 0 && std::none_of(proof.goes.begin(), proof.goes.end(),
+                                                           [&](const Transfer& g) { return g.trf == lumped->trf; }));
     std::vector<Credit> credits = RowCredits(cn, Related_ID);
     if (moving && !credits.empty()) credits.pop_back();
     // data_pag dates the last go of the record only while no go came after the upgrade; money of
@@ -276,7 +311,7 @@ std::vector<Replacement> LumpedRecords(db::Connection& cn, long Tipo, long Relat
     // A reversal without a date leaves no credit row provably after it.
     const bool undated = proof.reversal && !since && !credits.empty();
     Replacement replacement{lumped->key, {}};
-    if (const auto left = undated
+    if (const auto left = undated || doubted
                               ? std::nullopt
                               : Place(proof.goes, credits, since, upgrade, last, records.size() == 1, lumped->valor)) {
         for (std::size_t i = proof.goes.size(); i-- > 0;)
@@ -308,13 +343,15 @@ void ReplaceLumped(db::Connection& cn, long Tipo, long Related_ID, const std::ve
     }
 }
 
-std::vector<FoundGo> ProvenGoes(db::Connection& cn, long Tipo, long Related_ID, long brokerage, long bound)
+FoundGoes ProvenGoes(db::Connection& cn, long Tipo, long Related_ID, long brokerage, long bound)
 {
-    std::vector<FoundGo> out;
-    for (const Transfer& t : Prove(RowTransfers(Related_ID), TransferLabel(cn, Tipo, Related_ID), brokerage, bound,
-                                   Named(RowRecords(cn, Tipo, Related_ID)))
-                                 .goes)
-        out.push_back({t.trf, t.destino, t.valor});
+    const Proof proof = Prove(RowTransfers(Related_ID), TransferLabel(cn, Tipo, Related_ID),
+                              OtherLabels(cn, Tipo, Related_ID), brokerage, bound, Named(RowRecords(cn, Tipo, Related_ID)));
+    FoundGoes out;
+    for (const Transfer& t : proof.goes)
+        out.goes.push_back({t.trf, t.destino, t.valor});
+    for (const Transfer& t : proof.doubtful)
+        out.doubtful.push_back({t.trf, t.origem == brokerage ? t.destino : t.origem, t.valor});
     return out;
 }
 

@@ -49,7 +49,10 @@ struct Replacement
 //    account to another, described by the row's own document label after whatever contact text,
 //    after the row's last reversal and no later than the record's transfer (for money of transfer 0,
 //    older than the row's first go kept, and named by no record). A reversal is proven alike: system 1,
-//    into the brokerage's account, the label with the undo's document. Nothing else is the row's.
+//    into the brokerage's account, the label with the undo's document. Nothing else is the row's. A
+//    transfer there with the mark and the row's number that is neither, and is described by no label
+//    another kind of document gives that number, may be a go edited since: it proves the record
+//    unprovable (rule 3), as does a record's transfer that is not one of its goes.
 // 2. The row's credit rows written since that reversal replay what it was paid: a use adds to it, a
 //    move takes it off, what came from the credit first, its cash off the goes, as the credit dialog
 //    works it out; a credit row without a reason is an undo's, and only gives credit back. Rows written
@@ -57,10 +60,14 @@ struct Replacement
 //    row having no other record.
 // 3. The goes plus the uses less the moves must come to the record, less what later moves took off
 //    it, to the cent. Otherwise nothing is placed: the record becomes money of transfer 0, which an
-//    undo returns from the account of the record's transfer and tells the user of, listing the goes.
+//    undo returns from the account of the record's transfer and tells the user of, listing the goes
+//    and the doubtful transfers.
 // 4. A move written at or after the last go (data_pag, while it dates a go before the upgrade) comes
 //    off the newest go first, as TakeOffRecorded takes it; 5. one written before it, off the one go
-//    before the last. More goes before the last, or no date for it, prove nothing: rule 3.
+//    before the last. More goes before the last, or no date for it, prove nothing: rule 3. A move
+//    written in the same second as the last go is taken as written after it: nothing stored tells a
+//    move made just after a go (the payment window's own overpayment, the common case) from one made
+//    just before the next go, and ties go to the common case.
 // lastGo is data_pag as it stood before the write in progress; moving says that the row's newest
 // credit row is a move being written, whose cash is not off the records yet. Reads
 // tbTransferencias_Documentos and the credit rows on cn and the transfers on cnTivane, which must be
@@ -80,9 +87,14 @@ struct FoundGo
 };
 
 // The goes proven for the row no later than the transfer bound, since its last reversal before it,
-// but those a record of the row names, the oldest first: what the user is asked to check when money of
-// the row goes back by the rule of a single transfer.
-std::vector<FoundGo> ProvenGoes(db::Connection& cn, long Tipo, long Related_ID, long brokerage, long bound);
+// but those a record of the row names, the oldest first, and the transfers there that doubt them
+// (rule 1): what the user is asked to check when money of the row goes back by the rule of a single
+// transfer.
+struct FoundGoes
+{
+    std::vector<FoundGo> goes, doubtful;
+};
+FoundGoes ProvenGoes(db::Connection& cn, long Tipo, long Related_ID, long brokerage, long bound);
 
 // The source row's document label as the link writes it in its transfers' descriptions, read on cn.
 std::string TransferLabel(db::Connection& cn, long Tipo, long Related_ID);

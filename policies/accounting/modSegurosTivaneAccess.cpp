@@ -10,6 +10,7 @@
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
+#include "platform/core/Strings.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -191,7 +192,8 @@ std::string LinkFailure() { return Tivane.strTivaneLastError.empty() ? Unreachab
 
 // Empty when the catalog the link has open holds every version of this program's accounting
 // migrations (its transfers carry the payment's key, its reversals name what they undo); otherwise
-// the text that names the upgrade. Reads without writing; a catalog found current is not read again.
+// the text that names the upgrade. Reads without writing; a catalog found current is not read again
+// until a statement of the link is refused for what it lacks (OutdatedAfterRefusal).
 std::string OutdatedLink()
 {
     TivaneLinkData& t = Tivane;
@@ -204,11 +206,13 @@ std::string OutdatedLink()
     return dbschema::OutdatedAccountingText(t.strTivaneHost, t.strTivaneDatabase);
 }
 
-// The link opened and checked before anything of a payment is written, and closed again, as each
-// operation leaves it: empty when it is current, not in use, or cannot be reached (each writer tells
-// that as before); otherwise the text for the user.
+// The link checked before anything of a payment is written: empty when it is current, not in use, or
+// cannot be reached (each writer tells that as before); otherwise the text for the user. The catalog
+// the link last found, once found current, costs no opening; else the link is opened and checked, and
+// closed again, as each operation leaves it (the payment's own opening checks the catalog it finds).
 std::string OutdatedLinkBeforeWriting()
 {
+    if (Tivane.currentCatalogs.contains({Tivane.strTivaneHost, Tivane.strTivaneDatabase})) return {};
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) return {};
     std::string outdated;
     try {
@@ -219,6 +223,40 @@ std::string OutdatedLinkBeforeWriting()
     }
     CloseIfOpen(Tivane.cnTivane);
     return outdated;
+}
+
+// The shared catalog's check at the gate: empty when it holds every version of this program, else the
+// text that names its upgrade. What it lacks is noted on the connection, so that an upgrade another
+// process ran since has this session read again the tables it changed.
+std::string OutdatedShared(db::Connection& shared)
+{
+    std::vector<std::string> missing;
+    for (int version : dbschema::MissingVersions(shared)) missing.push_back(std::to_string(version));
+    shared.NoteCatalogVersion(core::Join(missing, ","));
+    return missing.empty() ? std::string() : dbschema::OutdatedCatalogText(shared);
+}
+
+// Inside a catch of a link statement: one refused for a column or table the catalog lacks (a catalog
+// found current, put back since from an older copy) has the catalog's versions read again, and a
+// catalog that lacks one is named by the text of its upgrade, not by the engine's words. Empty for any
+// other failure, or a catalog still current.
+std::string OutdatedAfterRefusal()
+{
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.NativeError() != 207 && e.NativeError() != 208) return {};
+    } catch (...) {
+        return {};
+    }
+    TivaneLinkData& t = Tivane;
+    if (t.cnTivane.State() != db::adStateOpen) return {};
+    t.currentCatalogs.erase({t.strTivaneHost, t.strTivaneDatabase});
+    try {
+        return OutdatedLink();
+    } catch (...) {
+        return {};
+    }
 }
 
 // The label of a transfer that undoes one whose payment was never kept, apart from a user's undo.
@@ -387,6 +425,7 @@ struct TransferRow
 struct Outcome
 {
     std::string message;
+    std::string notice; // kept with the payment: what the user is asked to check in the link
     long trf_id = 0;
     TransferRequest request;
     TransferRow row;
@@ -542,6 +581,10 @@ struct SharedSideFailure
 };
 SharedSideFailure LocalFailure;
 
+// Set when a transfer of the payment being written was refused as the link's catalog lacks a version
+// of this program: nothing of it reached the accounting catalog.
+bool RefusedAsOutdated = false;
+
 // Inside a catch: whether the error is the server choosing this unit as a deadlock's victim.
 bool VictimOf()
 {
@@ -580,6 +623,12 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
             out.message = LinkFailure();
             return out;
         }
+        // A payment's gate knew the catalog the link found before; this opening may have found another.
+        if (!CurrentKey.empty()) {
+            out.message = OutdatedLink();
+            RefusedAsOutdated = !out.message.empty();
+            if (RefusedAsOutdated) return out;
+        }
         const long brokerage = BrokerageAccount();
         if (brokerage == 0) {
             out.message = "Não foi possivel criar a conta 'Ombrix' no Tivane.";
@@ -591,7 +640,9 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "TivaneTransferencia", e.number, e.description);
-        out.message = e.description.empty() ? Unreachable : e.description;
+        out.message = OutdatedAfterRefusal();
+        RefusedAsOutdated = !out.message.empty();
+        if (!RefusedAsOutdated) out.message = e.description.empty() ? Unreachable : e.description;
         return out;
     }
     if (out.trf_id != 0) {
@@ -627,10 +678,24 @@ long OmbrixAccount()
     return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
 }
 
-// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin,
-// the other one when that is the brokerage's; 0 when the transfer is not found.
-long TransferAccount(long trf, bool fromDestination, long brokerage)
+// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin;
+// 0 when the transfer is not found. A transfer that is not the source row's counts as not found, and
+// sets foreign: an accounting catalog put back from an earlier copy may have given its number to
+// another payment. The row's has the link's mark, the row's key and the brokerage's account on the
+// side a payment of the kind writes it; no label, since a receipt renumbered since keeps its transfers.
+long TransferAccount(long trf, bool fromDestination, long brokerage, long Related_ID, bool& foreign)
 {
+    foreign = false;
+    {
+        db::Recordset rs(Tivane.cnTivane, "SELECT related_id, system, origem_id, destino_id FROM "
+                                          "tbContas_Bancarias_Transferencias WHERE trf_id = " +
+                                              Number(trf));
+        if (rs.EOF()) return 0;
+        const long origem = LongOr0(rs["origem_id"].Value()), destino = LongOr0(rs["destino_id"].Value());
+        foreign = LongOr0(rs["related_id"].Value()) != Related_ID || LongOr0(rs["system"].Value()) != 1 ||
+                  (fromDestination ? origem : destino) != brokerage || (fromDestination ? destino : origem) == brokerage;
+        if (foreign) return 0;
+    }
     db::Recordset rs(Tivane.cnTivane,
                      (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
                                         "tbContas_Bancarias_Transferencias WHERE trf_id = "
@@ -662,6 +727,22 @@ long AnyAccount()
 
 const char* NoAccount = "Não existem contas disponiveis no Tivane para registar a operação.";
 
+std::string AccountName(long conta)
+{
+    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
+    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
+}
+
+// What the user is told when the transfer a row names is not the row's, and the money went back from
+// another account.
+std::string ForeignTransferText(long Tipo, long Related_ID, long trf, Currency valor, long account)
+{
+    return DocumentLabel(Kind(Tipo), Related_ID, {}) + ": a transferência nº " + std::to_string(trf) +
+           " indicada para este pagamento não é, no Tivane, uma transferência deste documento: o valor (" +
+           core::Format(Variant(valor), "#,##0.00") + ") foi devolvido da conta " + AccountName(account) +
+           "; confirme no Tivane.";
+}
+
 long ReversalMode()
 {
     db::Recordset rs(Data.SqlServer(), "SELECT modo_pag_id FROM tbModos_Pagamento WHERE descrit like 'Num%' OR "
@@ -669,9 +750,11 @@ long ReversalMode()
     return rs.EOF() ? 0 : LongOr0(rs["modo_pag_id"].Value());
 }
 
-// The account and mode of a reversal; a message, or nothing to do (no request), otherwise.
+// The account and mode of a reversal; a message, or nothing to do (no request), otherwise. notice
+// tells of a stored transfer that was not the row's.
 std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID, long Tipo,
-                                               core::DateTime DataMovimento, long Related_ID, std::string& message)
+                                               core::DateTime DataMovimento, long Related_ID, std::string& message,
+                                               std::string& notice)
 {
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) {
         message = LinkFailure();
@@ -686,7 +769,9 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
         db::Recordset rs(Data.SqlServer(), kind.stored + Number(Related_ID));
         if (!rs.EOF()) trf = LongOr0(rs["trf_id"].Value());
     }
-    long account = TransferAccount(trf, Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage);
+    bool foreign = false;
+    long account = TransferAccount(trf, Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage,
+                                   Related_ID, foreign);
     if (account == 0) account = UserAccount();
     if (account == 0) {
         if (Tipo == 1 && trf == 0) return std::nullopt; // never transferred: nothing to undo
@@ -696,6 +781,7 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
             return std::nullopt;
         }
     }
+    if (foreign) notice = ForeignTransferText(Tipo, Related_ID, trf, Valor, account);
     TransferRequest r;
     r.Conta_ID = account;
     r.Valor = Valor;
@@ -744,22 +830,27 @@ std::vector<Recorded> RecordedTransfers(long Tipo, long Related_ID)
     return RecordedTransfers(Data.SqlServer(), Tipo, Related_ID);
 }
 
-std::string AccountName(long conta)
-{
-    db::Recordset rs(Tivane.cnTivane, "SELECT descrit FROM tbContas_Bancarias WHERE conta_id = " + Number(conta));
-    return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
-}
-
 // The goes the accounting database holds for money returned by the rule of a single transfer, for the
 // user to check there.
-std::string FoundGoesText(const std::vector<FoundGo>& goes)
+std::string FoundGoesText(const FoundGoes& found)
 {
-    if (goes.empty())
-        return "Não foi encontrada no Tivane nenhuma transferência deste pagamento anterior à actualização.";
-    std::string text = "Transferências deste pagamento encontradas no Tivane até à actualização: ";
-    for (std::size_t i = 0; i < goes.size(); ++i)
-        text += std::string(i == 0 ? "" : "; ") + core::Format(Variant(goes[i].valor), "#,##0.00") + " para a conta " +
-                AccountName(goes[i].conta);
+    const std::vector<FoundGo>& goes = found.goes;
+    std::string text;
+    if (goes.empty()) {
+        text = "Não foi encontrada no Tivane nenhuma transferência deste pagamento anterior à actualização.";
+    } else {
+        text = "Transferências deste pagamento encontradas no Tivane até à actualização: ";
+        for (std::size_t i = 0; i < goes.size(); ++i)
+            text += std::string(i == 0 ? "" : "; ") + core::Format(Variant(goes[i].valor), "#,##0.00") +
+                    " para a conta " + AccountName(goes[i].conta);
+        text += ".";
+    }
+    if (found.doubtful.empty()) return text;
+    text += " Transferências do Tivane com o número deste pagamento que não foi possível confirmar: ";
+    for (std::size_t i = 0; i < found.doubtful.size(); ++i)
+        text += std::string(i == 0 ? "" : "; ") + "nº " + std::to_string(found.doubtful[i].trf) + ", " +
+                core::Format(Variant(found.doubtful[i].valor), "#,##0.00") + " na conta " +
+                AccountName(found.doubtful[i].conta);
     return text + ".";
 }
 
@@ -795,10 +886,14 @@ std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded
         const Currency amount = r.valor < rest ? r.valor : rest;
         if (!(amount > Currency())) continue;
         const long named = r.trf != 0 ? r.trf : r.anterior;
-        long account = TransferAccount(named != 0 ? named : rowTransfer, t.Tipo == 1, brokerage);
+        bool foreign = false;
+        long account = TransferAccount(named != 0 ? named : rowTransfer, t.Tipo == 1, brokerage, t.Related_ID, foreign);
         if (account == 0) account = UserAccount();
         if (account == 0) account = AnyAccount();
         if (account == 0) return NoAccount;
+        if (foreign)
+            notice += std::string(notice.empty() ? "" : "\n\r\n\r") +
+                      ForeignTransferText(t.Tipo, t.Related_ID, named != 0 ? named : rowTransfer, amount, account);
         Outcome o = Record(
             {account, amount, mode, t.Contacto_ID, -1, t.Tipo, t.DataMovimento, t.Related_ID, "(Anulação)", {}}, true);
         if (!o.message.empty()) return o.message;
@@ -821,7 +916,7 @@ Outcome Reverse(Currency Valor, long Contacto_ID, long Tipo, core::DateTime Data
     Outcome out;
     std::optional<TransferRequest> request;
     try {
-        request = ReversalRequest(Valor, Contacto_ID, Tipo, DataMovimento, Related_ID, out.message);
+        request = ReversalRequest(Valor, Contacto_ID, Tipo, DataMovimento, Related_ID, out.message, out.notice);
     } catch (...) {
         const modErrors::TrappedError e = modErrors::CurrentError();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "TivaneTransferenciaAnulacao", e.number, e.description);
@@ -829,7 +924,10 @@ Outcome Reverse(Currency Valor, long Contacto_ID, long Tipo, core::DateTime Data
         return out;
     }
     if (!request) return out;
-    return Record(*request, keepOpen);
+    std::string notice = std::move(out.notice);
+    out = Record(*request, keepOpen);
+    out.notice = std::move(notice);
+    return out;
 }
 
 } // namespace
@@ -1163,14 +1261,20 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
     }
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
     if (std::string outdated = OutdatedLink(); !outdated.empty()) throw core::RuntimeError(5, outdated);
-    std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
-    std::set<long> reversed;
-    for (const StoredTransfer& t : all)
-        if (t.anula != 0) reversed.insert(t.anula);
-    for (StoredTransfer& t : all) {
-        if (t.anula != 0) continue;
-        if (!reversed.contains(t.trf) && WriteRow(Mirror(t.row, t.trf)) == 0) throw core::RuntimeError(5, Unreachable);
-        out.undone.push_back(std::move(t));
+    try {
+        std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
+        std::set<long> reversed;
+        for (const StoredTransfer& t : all)
+            if (t.anula != 0) reversed.insert(t.anula);
+        for (StoredTransfer& t : all) {
+            if (t.anula != 0) continue;
+            if (!reversed.contains(t.trf) && WriteRow(Mirror(t.row, t.trf)) == 0)
+                throw core::RuntimeError(5, Unreachable);
+            out.undone.push_back(std::move(t));
+        }
+    } catch (...) {
+        if (std::string outdated = OutdatedAfterRefusal(); !outdated.empty()) throw core::RuntimeError(5, outdated);
+        throw;
     }
     shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
     try {
@@ -1382,7 +1486,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         if (shared.TransactionCount() > 0) db::Transaction refused(shared, db::Transaction::Begin, "RecordPayment");
         // Every payment that writes a key passes here: a catalog that lacks a version of this program
         // may lack what it writes.
-        if (std::string outdated = dbschema::OutdatedCatalogText(shared); !outdated.empty()) {
+        if (std::string outdated = OutdatedShared(shared); !outdated.empty()) {
             Message = std::move(outdated);
             return ended(PaymentEnd::Told);
         }
@@ -1413,6 +1517,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         for (int attempt = 0; attempt < 3; ++attempt) {
             notice.clear();
             LocalFailure = {};
+            RefusedAsOutdated = false;
             key = OpenPending(Transfer);
             const KeyScope scope(key);
             db::Transaction tx(shared, db::Transaction::Begin, "modSegurosTivaneAccess::RecordPayment");
@@ -1450,11 +1555,22 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
                                                           {}},
                                                          true);
                 why = one.message;
+                notice = one.notice;
                 if (one.trf_id != 0) done.push_back(std::move(one));
             }
             if (!why.empty()) {
                 const SharedSideFailure failure = LocalFailure;
                 tx.Rollback();
+                if (RefusedAsOutdated && done.empty()) {
+                    // Refused before any transfer: the key names nothing.
+                    ClosePending(key);
+                    try {
+                        CloseIfOpen(Tivane.cnTivane);
+                    } catch (...) {
+                    }
+                    Message = why;
+                    return ended(PaymentEnd::Told);
+                }
                 const std::string standing = undoWritten();
                 if (failure.failed) return sharedFailed(why, failure.victim, true, standing);
                 Message = why + standing;
@@ -1498,6 +1614,17 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         const modErrors::TrappedError e = modErrors::CurrentError();
         const bool victim = VictimOf();
         modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecordPayment", e.number, e.description);
+        const std::string outdated = OutdatedAfterRefusal();
+        if (!outdated.empty() && done.empty()) {
+            // Refused before any transfer: the key names nothing.
+            if (!key.empty()) ClosePending(key);
+            try {
+                CloseIfOpen(Tivane.cnTivane);
+            } catch (...) {
+            }
+            Message = outdated;
+            return ended(PaymentEnd::Told);
+        }
         const std::string standing = undoWritten();
         try {
             CloseIfOpen(Tivane.cnTivane);
@@ -1505,7 +1632,7 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         }
         if (victim) return sharedFailed(e.description, true, !done.empty(), standing);
         // Either database may have failed here: the link's form, as the callers have always shown it.
-        Message = (e.description.empty() ? Unreachable : e.description) + standing;
+        Message = (!outdated.empty() ? outdated : e.description.empty() ? Unreachable : e.description) + standing;
         return ended(PaymentEnd::Refused);
     }
 }

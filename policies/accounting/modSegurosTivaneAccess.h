@@ -34,7 +34,8 @@ struct TivaneLinkData
     // Why the last TivaneEmpresaID answered an empty text; empty after a successful call.
     std::string strTivaneLastError;
     // Accounting catalogs (server, catalog) found holding every version of this program, not read
-    // again in the process; and those whose lack a login told already.
+    // again in the process unless a statement of the link is refused for a column or table one lacks;
+    // and those whose lack a login told already.
     std::set<std::pair<std::string, std::string>> currentCatalogs, toldOutdated;
 
     // Closes the connection and forgets the location.
@@ -71,8 +72,9 @@ std::string TivaneTransferencia(long Conta_ID, core::Currency Valor, long Modo_P
                                 const std::string& Descricao);
 
 // Records the transfer that undoes the payment of the source row (kinds 1, 2, 3 and 5), on the account
-// of the row's stored transfer, else on the user's own account, else on a default account. Empty
-// when it was recorded or when an instalment never had a transfer; otherwise the message.
+// of the row's stored transfer (when the accounting database shows it is the row's), else on the
+// user's own account, else on a default account. Empty when it was recorded or when an instalment
+// never had a transfer; otherwise the message.
 std::string TivaneTransferenciaAnulacao(core::Currency Valor, long Contacto_ID, long Tipo, core::DateTime DataMovimento,
                                         long Related_ID);
 
@@ -136,7 +138,10 @@ bool EndedAsVictim(db::Connection& cn);
 // each go's transfer not reversed yet to its own account, the newest first, up to Valor; one paid
 // before the goes were kept reverses the one transfer its trf_id names. Money the upgrade found paid
 // without a go that names its transfer is undone from the account of the row's transfer: the payment
-// is kept and Message then says so, for the user to check it in the accounting product.
+// is kept and Message then says so, for the user to check it in the accounting product. A transfer a
+// record or the row names that the accounting database shows is not the row's (another payment's,
+// after that database was put back from a copy) lends no account: the money goes back from the
+// user's own or a default account, and Message names the receipt, the transfer and that account.
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message,
                    PaymentEnd* End = nullptr, std::vector<std::string>* RecoveredTexts = nullptr);
 

@@ -1,22 +1,29 @@
 #include "db/Migrations.h"
+#include "db/ServerSetup.h"
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestDatabase.h"
 #include "db/testing/WriteCheck.h"
 #include "host/ConnectionSettings.h"
 #include "host/testing/Readme.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/pg/PgServer.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +53,56 @@ Result Shell(const std::string& home, const std::string& command, const std::str
     r.out = Slurp(out);
     r.err = Slurp(err);
     return r;
+}
+
+// A command line started in the background, as its own process (exec: the pid is the program's).
+struct Started
+{
+    pid_t pid = -1;
+    std::string out, err;
+    Result Wait() const
+    {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    }
+};
+
+Started Start(const std::string& home, const std::string& tag, const std::string& command)
+{
+    Started s{-1, home + "/" + tag + ".out", home + "/" + tag + ".err"};
+    const std::string line = "exec " + command + " </dev/null >" + s.out + " 2>" + s.err;
+    s.pid = ::fork();
+    if (s.pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return s;
+}
+
+// Waits, a minute at most, until `done` holds.
+bool Eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The embedded engine waits for another writer by sleeping between tries.
+bool WaitsForTheWriteLock(pid_t pid)
+{
+    return Slurp("/proc/" + std::to_string(pid) + "/wchan").find("nanosleep") != std::string::npos;
+}
+
+// The shared migrations but the last one, which then alters a table that holds keys.
+std::vector<dbschema::Migration> AllButTheLast(int& last)
+{
+    std::vector<dbschema::Migration> out = dbschema::SchemaMigrations();
+    last = out.back().version;
+    out.pop_back();
+    return out;
 }
 
 class Tools : public ::testing::Test
@@ -584,4 +641,277 @@ TEST(ToolsOnPostgres, TheReadmesUpgradeLinesBringBothCatalogsUpToDate)
     cn.Close();
     cn.Open(cluster.ConnectionString(accounting.Name()));
     EXPECT_TRUE(dbschema::MissingVersions(cn, dbschema::AccountingMigrations()).empty());
+}
+
+// Two migrate of one catalog at once: the second waits for the first, each version is applied once
+// and both end well.
+TEST_F(Tools, TwoMigrateAtOnceApplyEachVersionOnce)
+{
+    int last = 0;
+    dbschema::CreateCatalog("Escritorio", "Duas", "sa", "s3gredo-de-teste", AllButTheLast(last));
+    db::Connection holder(dbschema::ConnectionStringFor("Escritorio", "Duas", "sa", "s3gredo-de-teste"));
+    holder.Open();
+    // The catalog is held as a migration holds it: both runs wait for it.
+    auto held = std::make_unique<db::Transaction>(holder);
+    const std::string migrate = "env LUMENO_ADMIN_PASSWORD=s3gredo-de-teste " + server + " migrate Escritorio Duas";
+    const Started first = Start(home.Path(), "primeiro", migrate);
+    ASSERT_TRUE(Eventually([&] { return WaitsForTheWriteLock(first.pid); }));
+    const Started second = Start(home.Path(), "segundo", migrate);
+    ASSERT_TRUE(Eventually([&] { return WaitsForTheWriteLock(second.pid); }));
+    held.reset();
+    const Result a = first.Wait(), b = second.Wait();
+    EXPECT_EQ(a.exit, 0) << a.err;
+    EXPECT_EQ(b.exit, 0) << b.err;
+    EXPECT_EQ((a.out + b.out).find("Duas: 1 migração(ões)") != std::string::npos &&
+                  (a.out + b.out).find("Duas: 0 migração(ões)") != std::string::npos,
+              true)
+        << a.out << b.out;
+    const Result versions =
+        Sql("-d Duas -Q \"SELECT COUNT(*) AS n FROM tbSchema_Versoes WHERE versao = " + std::to_string(last) + "\"");
+    EXPECT_EQ(versions.out, "n\n1\n") << versions.err;
+}
+
+TEST_F(Tools, ARefusedLoginIsToldInPortugueseWithWhatToDo)
+{
+    const Result wrong = Shell(home.Path(), server + " migrate Escritorio Lumeno", "errada\n");
+    EXPECT_EQ(wrong.exit, 1);
+    EXPECT_EQ(wrong.err,
+              "Msg 18456 (-2147217843): O servidor recusou o utilizador «sa»: o utilizador não existe, não é "
+              "administrador do servidor, ou a palavra-passe não é a dele. Indique um administrador do "
+              "servidor com --admin <utilizador> e a palavra-passe dele (uma linha na entrada, ou em "
+              "LUMENO_ADMIN_PASSWORD).\nDetalhes: Login failed for user 'sa'.\n");
+}
+
+namespace {
+
+// A PostgreSQL server for the tool, with its superuser's settings and the lines that run as it.
+struct OnPostgres
+{
+    dbschema::PgCluster& pg;
+    winreg::TempHome home;
+    std::string suffix, onServer;
+    OnPostgres(dbschema::PgCluster& cluster) : pg(cluster)
+    {
+        static int run = 0;
+        suffix = std::to_string(::getpid()) + "_" + std::to_string(++run);
+        onServer = " tcp:" + pg.TcpDataSource() + " ";
+    }
+    db::ConnectionSettings As(const std::string& login, const std::string& password) const
+    {
+        db::ConnectionSettings s;
+        s.provider = "PostgreSQL";
+        s.dataSource = pg.DataSource();
+        s.userId = login;
+        s.password = password;
+        return s;
+    }
+    std::string ConnectionString(const std::string& catalog, const std::string& login,
+                                 const std::string& password) const
+    {
+        return dbschema::ConnectionStringFor("tcp:" + pg.TcpDataSource(), catalog, login, password, "PostgreSQL");
+    }
+    std::string Migrate(const std::string& catalog, const std::string& login, const std::string& password) const
+    {
+        return "env LUMENO_ADMIN_PASSWORD='" + password + "' " LUMENO_SERVER_BINARY " migrate" + onServer + catalog +
+               " --admin " + login;
+    }
+    Result Run(const std::string& command, const std::string& input = {}) { return Shell(home.Path(), command, input); }
+    Result Sql(const std::string& catalog, const std::string& login, const std::string& password, const std::string& q)
+    {
+        return Run("LUMENO_SQL_PASSWORD='" + password + "' " LUMENO_SQL_BINARY " -S" + onServer + "-d " + catalog +
+                   " -U " + login + " -Q \"" + q + "\"");
+    }
+    Result SetLogin(const std::string& login, const std::string& password, const std::string& flags)
+    {
+        return Run(LUMENO_SERVER_BINARY " set-login" + onServer + login + flags + " --admin " + pg.User(),
+                   pg.Password() + "\n" + password + "\n");
+    }
+};
+
+} // namespace
+
+TEST(ToolsOnPostgres, TwoMigrateAtOnceApplyEachVersionOnce)
+{
+    dbschema::PgCluster* cluster = dbschema::PgCluster::Instance();
+    if (!cluster) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    OnPostgres t(*cluster);
+    const std::string catalog = "duas_" + t.suffix;
+    db::pg::PgServer(t.As(t.pg.User(), t.pg.Password())).CreateCatalog(catalog);
+    int last = 0;
+    {
+        db::Connection cn(t.ConnectionString(catalog, t.pg.User(), t.pg.Password()));
+        cn.Open();
+        dbschema::ApplyMigrations(cn, AllButTheLast(last));
+    }
+    // The table the last migration alters is read inside an open transaction: the first run waits
+    // there, inside its migration.
+    db::Connection holder(t.ConnectionString(catalog, t.pg.User(), t.pg.Password()));
+    holder.Open();
+    auto held = std::make_unique<db::Transaction>(holder);
+    db::Recordset(holder, "SELECT COUNT(*) FROM tbTransferencias_Pendentes");
+    const auto waiting = [&] {
+        return std::stoi(t.pg.Psql(catalog, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                            " AND wait_event_type = 'Lock'"));
+    };
+    const std::string migrate = t.Migrate(catalog, t.pg.User(), t.pg.Password());
+    const Started first = Start(t.home.Path(), "primeiro", migrate);
+    ASSERT_TRUE(Eventually([&] { return waiting() == 1; }));
+    const Started second = Start(t.home.Path(), "segundo", migrate);
+    ASSERT_TRUE(Eventually([&] { return waiting() == 2; }));
+    held.reset();
+    const Result a = first.Wait(), b = second.Wait();
+    EXPECT_EQ(a.exit, 0) << a.err;
+    EXPECT_EQ(b.exit, 0) << b.err;
+    EXPECT_NE(a.out.find(catalog + ": 1 migração(ões)"), std::string::npos) << a.out;
+    EXPECT_NE(b.out.find(catalog + ": 0 migração(ões)"), std::string::npos) << b.out;
+    EXPECT_EQ(t.pg.Psql(catalog, "SELECT count(*) FROM \"tbSchema_Versoes\" WHERE versao = " + std::to_string(last)),
+              "1");
+    holder.Close();
+    t.pg.DropDatabase(catalog);
+}
+
+// Whoever runs migrate on PostgreSQL, every login given the catalog reads and writes what it made: run
+// by the catalog's owner and by a second superuser. A login that may create tables but owns none is
+// refused before anything is written; what such a run of an earlier version left is named to the
+// owner and mended by a superuser.
+TEST(ToolsOnPostgres, EveryLoginGivenTheCatalogUsesWhatMigrateMakesWhoeverRunsIt)
+{
+    dbschema::PgCluster* cluster = dbschema::PgCluster::Instance();
+    if (!cluster) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    OnPostgres t(*cluster);
+    const std::string owner = "dono_" + t.suffix, clerk = "balcao_" + t.suffix, second = "outro_" + t.suffix,
+                      creator = "criador_" + t.suffix;
+    const auto password = [](const std::string& login) { return "senha-" + login; };
+    ASSERT_EQ(t.SetLogin(owner, password(owner), " --administrador").exit, 0);
+    t.pg.Admin("CREATE ROLE \"" + second + "\" LOGIN SUPERUSER PASSWORD '" + password(second) + "'");
+    // An accounting catalog as the accounting product made it, owned by whom it names.
+    const auto productsOwn = [&](const std::string& catalog, const std::string& by) {
+        const std::string secret = by == t.pg.User() ? t.pg.Password() : password(by);
+        db::pg::PgServer(t.As(by, secret)).CreateCatalog(catalog);
+        db::Connection cn(t.ConnectionString(catalog, by, secret));
+        cn.Open();
+        dbschema::ApplyMigrations(cn, {dbschema::AccountingMigrations().front()});
+        cn.Execute("DROP TABLE tbSchema_Versoes");
+    };
+    // What the desktop of the catalog's user reads and writes.
+    const auto clerkUses = [&](const std::string& catalog) {
+        const Result read = t.Sql(catalog, clerk, password(clerk), "SELECT COUNT(*) AS n FROM tbSchema_Versoes");
+        const Result write = t.Sql(catalog, clerk, password(clerk),
+                                   "UPDATE tbContas_Bancarias_Transferencias SET pendente = NULL, anula_trf_id = NULL");
+        return read.out + read.err + "|" + std::to_string(write.exit) + write.err;
+    };
+    const std::string byOwner = "contas_dono_" + t.suffix, bySecond = "contas_segundo_" + t.suffix,
+                      byCreator = "contas_criador_" + t.suffix;
+    productsOwn(byOwner, owner);
+    productsOwn(bySecond, t.pg.User());
+    productsOwn(byCreator, owner);
+    ASSERT_EQ(t.SetLogin(clerk, password(clerk),
+                         " --catalog " + byOwner + " --catalog " + bySecond + " --catalog " + byCreator)
+                  .exit,
+              0);
+
+    for (const auto& [catalog, by] : {std::pair{byOwner, owner}, std::pair{bySecond, second}}) {
+        SCOPED_TRACE(by);
+        const Result migrated = t.Run(t.Migrate(catalog, by, password(by)));
+        ASSERT_EQ(migrated.exit, 0) << migrated.err;
+        EXPECT_EQ(clerkUses(catalog), "n\n3\n|0");
+    }
+    // What a superuser's migrate made goes to the catalog's owner.
+    EXPECT_EQ(t.pg.Psql(bySecond, "SELECT pg_get_userbyid(relowner) FROM pg_class WHERE relname = 'tbSchema_Versoes'"),
+              t.pg.User());
+
+    // As on a server made before PostgreSQL 15, where every login may create tables.
+    ASSERT_EQ(t.SetLogin(creator, password(creator), " --catalog " + byCreator).exit, 0);
+    t.pg.Psql(byCreator, "GRANT CREATE ON SCHEMA public TO \"" + creator + "\"");
+    const auto versionTables = [&] {
+        return t.pg.Psql(byCreator, "SELECT count(*) FROM pg_class WHERE relname = 'tbSchema_Versoes'");
+    };
+    const Result refused = t.Run(t.Migrate(byCreator, creator, password(creator)));
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("O utilizador «" + creator +
+                               "» não pode alterar a tabela tbContas_Bancarias_Transferencias (de «" + owner +
+                               "») da base de dados «" + byCreator +
+                               "», que esta actualização altera: nada foi alterado. Execute o migrate como o dono da "
+                               "base de dados («" +
+                               owner + "») ou como um superutilizador do servidor"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(versionTables(), "0") << "nothing written";
+
+    // What the earlier version's migrate left when run so: its version table, with the base recorded.
+    const Result leftover = t.Sql(byCreator, creator, password(creator),
+                                  "CREATE TABLE tbSchema_Versoes (versao int NOT NULL PRIMARY KEY, nome varchar(200) "
+                                  "NOT NULL, data_aplicacao datetime NOT NULL) INSERT INTO tbSchema_Versoes VALUES "
+                                  "(40, '0040_contabilidade', GETDATE())");
+    ASSERT_EQ(leftover.exit, 0) << leftover.err;
+    const Result named = t.Run(t.Migrate(byCreator, owner, password(owner)));
+    EXPECT_EQ(named.exit, 1);
+    EXPECT_NE(
+        named.err.find("tbSchema_Versoes pertence a «" + creator + "», não ao dono da base de dados («" + owner +
+                       "»): ficou assim de um migrate anterior executado por outro utilizador. Um superutilizador "
+                       "do servidor que execute o migrate entrega-a ao dono e conclui a actualização."),
+        std::string::npos)
+        << named.err;
+    const Result mended = t.Run(t.Migrate(byCreator, t.pg.User(), t.pg.Password()));
+    ASSERT_EQ(mended.exit, 0) << mended.err;
+    EXPECT_NE(mended.out.find(byCreator + ": base de dados da contabilidade; 2 migração(ões) aplicada(s); versão 474."),
+              std::string::npos)
+        << mended.out;
+    EXPECT_EQ(t.pg.Psql(byCreator, "SELECT pg_get_userbyid(relowner) FROM pg_class WHERE relname = 'tbSchema_Versoes'"),
+              owner);
+    EXPECT_EQ(clerkUses(byCreator), "n\n3\n|0");
+    EXPECT_EQ(t.Run(t.Migrate(byCreator, owner, password(owner))).exit, 0) << "the owner's again";
+
+    for (const std::string& catalog : {byOwner, bySecond, byCreator})
+        t.pg.DropDatabase(catalog);
+    for (const std::string& login : {clerk, creator, second, owner})
+        t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + login + " --admin " + t.pg.User(),
+              t.pg.Password() + "\n");
+}
+
+// lumeno-server's refusals in Portuguese, saying what to do, with the server's words after them.
+TEST(ToolsOnPostgres, RefusalsSayInPortugueseWhatToDo)
+{
+    dbschema::PgCluster* cluster = dbschema::PgCluster::Instance();
+    if (!cluster) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    OnPostgres t(*cluster);
+    const std::string plain = "simples_" + t.suffix, foreign = "alheia_" + t.suffix;
+    ASSERT_EQ(t.SetLogin(plain, "senha-simples", "").exit, 0);
+    t.pg.Admin("CREATE DATABASE \"" + foreign + "\"");
+    const struct
+    {
+        const char* what;
+        std::string command, input, said, details;
+    } cases[] = {
+        {"a refused login", t.Migrate(foreign, t.pg.User(), "errada"), "",
+         "O servidor recusou o utilizador «" + t.pg.User() + "»", "Login failed for user '" + t.pg.User() + "'."},
+        {"a permission lacking",
+         LUMENO_SERVER_BINARY " set-login" + t.onServer + "novo_" + t.suffix + " --admin " + plain,
+         "senha-simples\nsenha-nova\n",
+         "O utilizador «" + plain +
+             "» não tem permissão para esta operação no servidor. Execute-a como um "
+             "administrador que a possa fazer (--admin <utilizador>)",
+         "permission denied to create role"},
+        {"a catalog the server does not have", t.Migrate("nenhuma_" + t.suffix, t.pg.User(), t.pg.Password()), "",
+         "A base de dados «nenhuma_" + t.suffix + "» não existe no servidor, ou o utilizador «" + t.pg.User() +
+             "» não a pode abrir. Veja as bases de dados do servidor com lumeno-server list",
+         "Cannot open database"},
+        {"a catalog of another program", t.Migrate(foreign, t.pg.User(), t.pg.Password()), "",
+         "A base de dados «" + foreign +
+             "» não tem as funções do Lumeno (o esquema tsql, que lumeno-server create e "
+             "add-catalog instalam): é uma base de dados de outro programa.",
+         "tsql"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = t.Run(c.command, c.input);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        const auto details = r.err.find("\nDetalhes: ");
+        ASSERT_NE(details, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.details, details), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(t.pg.Psql(foreign, "SELECT count(*) FROM pg_class WHERE relname = 'tbSchema_Versoes'"), "0");
+    t.pg.DropDatabase(foreign);
+    t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + plain + " --admin " + t.pg.User(), t.pg.Password() + "\n");
 }

@@ -1,5 +1,6 @@
 #include "platform/db/pg/PgServer.h"
 
+#include "platform/core/Strings.h"
 #include "platform/db/Constants.h"
 #include "platform/db/DbError.h"
 #include "platform/db/pg/PgSession.h"
@@ -51,6 +52,25 @@ void CheckName(const std::string& name, const char* what)
             throw DbError(adErrInvalidArgument, std::string(what) + " inválido.");
 }
 
+// Who holds which right is the administrators' to change: the others only read it.
+const char* kRightsTables = "('tbusers', 'tbgroups', 'tbgroups_users_links', 'tbsecuritypolicies')";
+
+// A text[] parameter of the names, lower-cased as the server folds them.
+std::string ArrayOf(const std::vector<std::string>& names)
+{
+    std::string out = "{";
+    for (const auto& n : names) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (char c : core::LCase(n)) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
 } // namespace
 
 PgServer::PgServer(ConnectionSettings administrator) : admin_(std::move(administrator))
@@ -60,7 +80,11 @@ PgServer::PgServer(ConnectionSettings administrator) : admin_(std::move(administ
     conn_ = ConnectServer(s);
 }
 
-PgServer::~PgServer() { Pq().PQfinish(conn_); }
+PgServer::~PgServer()
+{
+    if (upgrade_) Pq().PQfinish(upgrade_);
+    Pq().PQfinish(conn_);
+}
 
 PgServer::Rows PgServer::Query(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params)
 {
@@ -182,13 +206,104 @@ void PgServer::SetLogin(const std::string& login, const std::string& password, b
                          ";"
                      "COMMIT;");
         if (administrator) continue;
-        // Who holds which right is the administrators' to change: the others only read it.
         for (const auto& row : Query(db.conn, "SELECT quote_ident(table_name) FROM information_schema.tables"
-                                              " WHERE table_schema = 'public' AND lower(table_name) IN"
-                                              " ('tbusers', 'tbgroups', 'tbgroups_users_links', 'tbsecuritypolicies')"))
+                                              " WHERE table_schema = 'public' AND lower(table_name) IN " +
+                                                  std::string(kRightsTables)))
             Run(db.conn, "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public." + row[0] + " FROM " + role);
     }
     for (const auto& catalog : taken) TakeCatalog(catalog, login);
+}
+
+void PgServer::BeginUpgrade(const std::string& catalog)
+{
+    CheckName(catalog, "Nome de base de dados");
+    upgrade_ = Open(catalog);
+    upgraded_ = catalog;
+    // However long the first upgrade takes, the second waits for it; the lock lives in the catalog.
+    Run(upgrade_, "SET lock_timeout = 0; SET statement_timeout = 0");
+    Query(upgrade_, "SELECT pg_advisory_lock(hashtextextended('lumeno-server migrate', 0))");
+}
+
+void PgServer::GiveToOwner(const std::vector<std::string>& tables)
+{
+    for (const auto& row :
+         Query(upgrade_,
+               "SELECT quote_ident(c.relname), quote_ident(pg_get_userbyid(d.datdba)) FROM pg_class c,"
+               " pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
+               " 'public'::regnamespace AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY($1::text[])"
+               " AND c.relowner <> d.datdba AND pg_has_role(current_user, c.relowner, 'USAGE') AND"
+               " pg_has_role(current_user, d.datdba, 'MEMBER') ORDER BY 1",
+               {ArrayOf(tables)}))
+        Run(upgrade_, "ALTER TABLE public." + row[0] + " OWNER TO " + row[1]);
+}
+
+void PgServer::CheckUpgrade(const std::vector<std::string>& changed, const std::vector<std::string>& made)
+{
+    // What an earlier upgrade by another login left is mended first, where this one may.
+    GiveToOwner(made);
+    const Rows refused =
+        Query(upgrade_,
+              "SELECT c.relname, pg_get_userbyid(c.relowner), pg_get_userbyid(d.datdba), current_user FROM"
+              " pg_class c, pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
+              " 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v') AND lower(c.relname) ="
+              " ANY($1::text[]) AND NOT pg_has_role(current_user, c.relowner, 'USAGE') ORDER BY 1",
+              {ArrayOf(changed)});
+    if (refused.empty()) return;
+    const std::string& owner = refused[0][2];
+    std::vector<std::string> tables, strays;
+    for (const auto& row : refused) {
+        tables.push_back(row[0] + " (de «" + row[1] + "»)");
+        if (row[1] != owner) strays.push_back(row[0] + " pertence a «" + row[1] + "»");
+    }
+    std::string text = "O utilizador «" + refused[0][3] + "» não pode alterar " +
+                       (tables.size() == 1 ? "a tabela " : "as tabelas ") + core::Join(tables, ", ") +
+                       " da base de dados «" + upgraded_ + "», que esta actualização altera: nada foi alterado. ";
+    if (strays.empty())
+        text += "Execute o migrate como o dono da base de dados («" + owner +
+                "») ou como um superutilizador do servidor (--admin <utilizador>).";
+    else
+        text += core::Join(strays, ", ") + ", não ao dono da base de dados («" + owner +
+                "»): ficou assim de um migrate anterior executado por outro utilizador. Um superutilizador do "
+                "servidor que execute o migrate entrega-a ao dono e conclui a actualização.";
+    throw DbError(errServerRefused, text, 229);
+}
+
+void PgServer::GrantAfterUpgrade(const std::vector<std::string>& made)
+{
+    GiveToOwner(made);
+    // Every login given the catalog (set-login gives CONNECT); its owner and superusers need nothing.
+    std::vector<std::string> roles, readers;
+    for (const auto& row :
+         Query(upgrade_, "SELECT quote_ident(r.rolname), r.rolcreaterole FROM pg_database d, aclexplode(d.datacl) a,"
+                         " pg_roles r WHERE d.datname = current_database() AND a.privilege_type = 'CONNECT' AND"
+                         " a.grantee = r.oid AND r.oid <> d.datdba AND NOT r.rolsuper ORDER BY 1")) {
+        roles.push_back(row[0]);
+        if (row[1] != "t") readers.push_back(row[0]);
+    }
+    GrantTables(upgrade_, roles, readers);
+}
+
+void PgServer::GrantTables(pg_conn* db, const std::vector<std::string>& roles, const std::vector<std::string>& readers)
+{
+    if (roles.empty()) return;
+    // Only what this administrator owns: the rest is not its to grant.
+    std::vector<std::string> tables, sequences, rights;
+    for (const auto& row :
+         Query(db, "SELECT 'public.' || quote_ident(c.relname), c.relkind = 'S', lower(c.relname) IN " +
+                       std::string(kRightsTables) +
+                       " FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v',"
+                       " 'm', 'f', 'S') AND pg_has_role(current_user, c.relowner, 'USAGE') ORDER BY 1")) {
+        (row[1] == "t" ? sequences : tables).push_back(row[0]);
+        if (row[2] == "t") rights.push_back(row[0]);
+    }
+    const std::string to = " TO " + core::Join(roles, ", ") + ";";
+    std::string script = "BEGIN;";
+    if (!tables.empty()) script += "GRANT SELECT, INSERT, UPDATE, DELETE ON " + core::Join(tables, ", ") + to;
+    if (!sequences.empty()) script += "GRANT USAGE, SELECT, UPDATE ON SEQUENCE " + core::Join(sequences, ", ") + to;
+    if (!readers.empty() && !rights.empty())
+        script += "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON " + core::Join(rights, ", ") + " FROM " +
+                  core::Join(readers, ", ") + ";";
+    Run(db, script + "COMMIT;");
 }
 
 void PgServer::TakeCatalog(const std::string& catalog, const std::string& login)

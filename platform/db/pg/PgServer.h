@@ -32,6 +32,17 @@ public:
     // reads the users, groups and named rights.
     void SetLogin(const std::string& login, const std::string& password, bool administrator,
                   const std::vector<std::string>& catalogs);
+    // The upgrade of a catalog, on a connection of its own to it that holds the catalog's upgrade lock
+    // until this object goes: a second upgrade of the same catalog waits here for the first.
+    void BeginUpgrade(const std::string& catalog);
+    // Before the upgrade writes: tables of `made` owned by another login go to the catalog's owner
+    // where this administrator may give them (a superuser may), then a table of `changed` this
+    // administrator cannot alter refuses the upgrade in Portuguese, naming its owner and who may run it.
+    void CheckUpgrade(const std::vector<std::string>& changed, const std::vector<std::string>& made);
+    // After it: the tables of `made` go to the catalog's owner as above, and every login that may open
+    // the catalog gets again, on its tables and sequences, what set-login gives it.
+    void GrantAfterUpgrade(const std::vector<std::string>& made);
+
     // Removes a login and its rights on every catalog; refuses an unknown login and the
     // administrator's own.
     void DropLogin(const std::string& login);
@@ -58,9 +69,17 @@ private:
     void TakeCatalog(const std::string& catalog, const std::string& login);
     // A connection to one catalog as the administrator.
     pg_conn* Open(const std::string& catalog);
+    // What set-login gives a login in the catalog of `db` on its tables and sequences (those this
+    // administrator may grant), the rights tables only to read for a login that is no administrator.
+    void GrantTables(pg_conn* db, const std::vector<std::string>& roles, const std::vector<std::string>& readers);
+    // Gives the tables named (lower case) that another login owns to the catalog's owner, where this
+    // administrator may.
+    void GiveToOwner(const std::vector<std::string>& tables);
 
     ConnectionSettings admin_;
     pg_conn* conn_ = nullptr;
+    pg_conn* upgrade_ = nullptr;
+    std::string upgraded_;
 };
 
 } // namespace db::pg

@@ -1253,12 +1253,30 @@ void PgSession::SchemaChanged()
     translator_.CatalogChanged();
 }
 
+void PgSession::CatalogChanged()
+{
+    if (tables_.empty() && prepared_.empty()) return;
+    if (lost_ || !conn_ || streaming_) return;
+    SchemaChanged();
+}
+
 tsql::Translation PgSession::Translate(std::string_view text, bool forUpdate)
 {
     tsql::TranslateOptions options;
     options.withRowId = forUpdate;
     try {
-        return translator_.Translate(text, options);
+        try {
+            return translator_.Translate(text, options);
+        } catch (const DbError& e) {
+            // A column or table missing from what this session read of the catalog may have come
+            // since (another session's upgrade): read once more before the refusal stands.
+            const bool missing = e.NativeError() == 207 || e.NativeError() == 208;
+            if (!missing || tables_.empty() || lost_ || !conn_ || streaming_ ||
+                Pq().PQtransactionStatus(conn_) == PQTRANS_INERROR)
+                throw;
+            SchemaChanged();
+            return translator_.Translate(text, options);
+        }
     } catch (DbError& e) {
         throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
     }

@@ -68,6 +68,7 @@ public:
     void RollbackTrans() override;
     int TransactionCount() const override { return tranCount_; }
     void SetCommandTimeout(long seconds) override;
+    void CatalogChanged() override;
     // Rows of updatable listings, found by the key their listing fetched: a changed row is matched
     // on its key and on the original values of the columns it changes, so a row another writer
     // changed meanwhile is not overwritten (UpdateRow gives false).

@@ -643,6 +643,29 @@ void SqliteSession::SchemaChanged()
     translator_.CatalogChanged();
 }
 
+void SqliteSession::CatalogChanged()
+{
+    // The schema cookie is read again at the session's next read transaction only: the statement
+    // before it would be translated from the tables as this session last read them.
+    SchemaChanged();
+    FlushStatements();
+}
+
+Translation SqliteSession::Translate(std::string_view text, const TranslateOptions& options)
+{
+    try {
+        try {
+            return translator_.Translate(text, options);
+        } catch (const DbError& e) {
+            if ((e.NativeError() != 207 && e.NativeError() != 208) || tables_.empty()) throw;
+            CatalogChanged();
+            return translator_.Translate(text, options);
+        }
+    } catch (DbError& e) {
+        throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
+    }
+}
+
 void SqliteSession::FlushStatements()
 {
     flushStatements_ = false;
@@ -1349,12 +1372,7 @@ std::unique_ptr<Cursor> SqliteSession::OpenCursor(std::string_view text, RowSet&
     KeepText(text);
     const ClockStop stop = StartStatement();
     CheckOtherWriters();
-    Translation tr;
-    try {
-        tr = translator_.Translate(text, {});
-    } catch (DbError& e) {
-        throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
-    }
+    const Translation tr = Translate(text, {});
     const std::vector<Step>& steps = tr.tmpl->steps;
     if (steps.size() != 1 || steps[0].kind != StepKind::Sql || !steps[0].returnsRows) return nullptr;
     const Step& step = steps[0];
@@ -1383,7 +1401,7 @@ bool SqliteSession::ReadsOnly(std::string_view text)
 {
     try {
         CheckOtherWriters();
-        const Translation tr = translator_.Translate(text, {});
+        const Translation tr = Translate(text, {});
         for (const Step& step : tr.tmpl->steps) {
             if (step.kind != StepKind::Sql || !step.returnsRows || step.locksRows) return false;
             if (!sqlite3_stmt_readonly(Prepare(step))) return false;
@@ -1896,12 +1914,7 @@ LUMENO_HOT long SqliteSession::Execute(std::string_view text, const std::vector<
     CheckOtherWriters();
     TranslateOptions options;
     options.withRowId = forUpdate;
-    Translation tr;
-    try {
-        tr = translator_.Translate(text, options);
-    } catch (DbError& e) {
-        throw DbError(e.Number(), e.Description(), e.NativeError(), currentText_);
-    }
+    const Translation tr = Translate(text, options);
     long affected = 0;
     const tsql::Translator::Batch batch(translator_);
     Run(tr.tmpl->steps, tr, parameters, onRows, affected);

@@ -32,6 +32,7 @@ public:
     void RollbackTrans() override;
     int TransactionCount() const override { return state_.tranCount; }
     void SetCommandTimeout(long seconds) override;
+    void CatalogChanged() override;
     RowKey InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
     bool UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                    const std::vector<std::pair<std::string, RawValue>>& originals) override;
@@ -92,6 +93,9 @@ private:
     [[noreturn]] void Raise(int rc);
     void SchemaChanged();
     void CatalogRolledBack();
+    // The text translated; a column or table the session's description lacks is looked for once more
+    // in the catalog before the refusal stands.
+    tsql::Translation Translate(std::string_view text, const tsql::TranslateOptions& options);
     void FlushStatements();
     void CheckOtherWriters();
     // The statement's text, kept for the errors it may raise.

@@ -452,3 +452,35 @@ TEST(Connection, ADroppedSessionFailsItsStatementsAndLosesItsTransaction)
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM t"), "0");
     EXPECT_EQ(s.cn.TransactionCount(), 0);
 }
+
+// A desktop's connection left open while another process upgrades the catalog.
+TEST(Connection, TablesAnotherSessionChangedAreReadAgainAfterAVersionCheckOrARefusal)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int NOT NULL PRIMARY KEY, a int NULL)");
+    s.cn.Execute("INSERT INTO t (id, a) VALUES (1, 2)");
+    db::Connection desktop;
+    desktop.Open(s.ConnectionString());
+    const auto fields = [&](const std::string& sql) {
+        db::Recordset rs(desktop, sql);
+        return rs.Fields().Count();
+    };
+    ASSERT_EQ(fields("SELECT * FROM t"), 2);
+    desktop.NoteCatalogVersion("1");
+
+    // A version check that reads another version: every table is read again.
+    s.cn.Execute("ALTER TABLE t ADD b int NULL");
+    desktop.NoteCatalogVersion("2");
+    EXPECT_EQ(fields("SELECT * FROM t"), 3);
+
+    // Without one, a column the session has not seen is looked for again before it is refused, by a
+    // statement and by a recordset that streams its rows.
+    s.cn.Execute("ALTER TABLE t ADD c int NULL");
+    desktop.Execute("UPDATE t SET c = 5 WHERE id = 1");
+    s.cn.Execute("ALTER TABLE t ADD d int NULL");
+    {
+        db::Recordset rs(desktop, "SELECT d, c FROM t WHERE id = 1");
+        EXPECT_EQ(dbtest::Plain(rs["c"].Value()), "5");
+    }
+    EXPECT_EQ(ErrorOf([&] { desktop.Execute("UPDATE t SET e = 1"); }).Description(), "Invalid column name 'e'.");
+}

@@ -4,6 +4,7 @@
 #include "policies/accounting/LumpedGoes.h"
 #include "policies/ledger/modFechos.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tivanetest {
@@ -293,8 +294,8 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
         {"", 2, 500, banco, ""},
         {"", 3, -500, banco, ""},
         {"", 5, 500, banco, ""},
-        // The stored transfer's account is the brokerage's: the other side is taken.
-        {"brokerage", 2, 500, banco, ""},
+        // The brokerage's account where this kind's payment puts the chosen one: not the row's transfer.
+        {"brokerage", 2, 500, caixa, ""},
         {"no transfer", 1, 500, 0, ""},
         {"no transfer", 2, 500, caixa, ""},
         {"no default", 2, 500, banco, ""},
@@ -353,15 +354,18 @@ TEST_F(Reversals, TheAccountFallsBackFromTheStoredTransferToTheUserToADefault)
 
 // Which of an instalment's transfers a record of the upgrade stands for: only the goes the link wrote
 // for the row (its mark, from the brokerage's account, the row's label) since the row's last reversal
-// and no later than the record's transfer. When they do not come to the record, nothing is placed:
-// the record becomes money of unknown transfer, returned from its transfer's account. A row read back
-// once, or a record written since the upgrade, is left as it is.
+// and no later than the record's transfer. When they do not come to the record, or a transfer with the
+// mark and the row's number described by no document of that number comes among them, nothing is
+// placed: the record becomes money of unknown transfer, returned from its transfer's account. A row
+// read back once, or a record written since the upgrade, is left as it is. (The receipt's id is the
+// instalment's: its transfers, either way, are its own.)
 TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
 {
     const long outra = Account("Outra");
     const long ombrix = AccInsert("INSERT INTO tbContas_Bancarias (descrit, tipo_id, system, saldo) VALUES ('Ombrix', "
                                   "1, 1, 0)");
     const std::string row = S(instalment), label = "'MONEIL: Recibo de prémio nº 2024000006";
+    component.Execute("DELETE FROM tbSeguradoras_P_Contas WHERE p_contas_id = " + S(settlement));
     const auto transfer = [&](long from, long to, const char* valor, const std::string& obs, int system = 1,
                               const char* doc = "NULL", const char* key = "NULL") {
         return AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (data, origem_id, destino_id, valor, obs, "
@@ -375,7 +379,6 @@ TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
     const long go = transfer(ombrix, caixa, "30", "'Maria O''Neil: Recibo de prémio nº 2024000006'");
     transfer(ombrix, banco, "25", "NULL");                                           // a settlement's, its row gone
     transfer(ombrix, banco, "20", label + "'", 0);                                   // the accounting product's own
-    transfer(ombrix, outra, "10", "'MONEIL: Recibo de prémio nº 2024000007'");       // another receipt's
     transfer(ombrix, banco, "15", label + " (Doc: (Anulação))'", 1, "'(Anulação)'"); // the wrong way round
     transfer(banco, ombrix, "99", label + "'");
     const long last = transfer(ombrix, banco, "40", label + "'");
@@ -429,6 +432,18 @@ TEST_F(Reversals, ARecordOfTheUpgradeStandsForTheGoesTheLinkWroteForTheRow)
                         S(g.anterior);
         EXPECT_EQ(goes, c.goes) << c.what;
     }
+
+    // Another receipt's number on a transfer with the mark and the row's key may be a go edited since.
+    transfer(ombrix, outra, "10", "'MONEIL: Recibo de prémio nº 2024000007'");
+    const long again = transfer(ombrix, banco, "40", label + "'");
+    component.Execute("DELETE FROM tbTransferencias_Documentos");
+    component.Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) VALUES (1, " +
+                      row + ", " + S(again) + ", 230, 0)");
+    const std::vector<Replacement> doubted = LumpedRecords(policies::Data.SqlServer(), 1, instalment, ombrix);
+    ASSERT_EQ(doubted.size(), 1u);
+    ASSERT_EQ(doubted[0].goes.size(), 1u);
+    EXPECT_EQ(doubted[0].goes[0].trf, 0);
+    EXPECT_EQ(doubted[0].goes[0].anterior, again);
 }
 
 TEST_F(Reversals, AReversalMovesTheSameAmountBack)
@@ -683,6 +698,104 @@ TEST_F(PaymentUnit, ATransactionTheCallerHoldsIsRefused)
     EXPECT_NE(message, "");
     EXPECT_EQ(TransferCount(), 0);
     policies::Data.SqlServer().RollbackTrans();
+}
+
+TEST_F(PaymentUnit, ACatalogFoundCurrentCostsAPaymentAndAnUndoOneOpeningOfTheLink)
+{
+    const std::string login = component.database.User() + "@" + catalog;
+    const auto openings = [&] { return std::count(wire.logins.begin(), wire.logins.end(), login); };
+    const auto unpay = [&] {
+        Lock();
+        policies::Data.SqlServer().Execute(
+            "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = NULL WHERE p_pagamento_id = " + S(instalment));
+        return true;
+    };
+    PaymentTransfer undo = Payment();
+    undo.Anulacao = true;
+    std::string message;
+    // The first payment of the process checks the catalog on an opening of its own.
+    ASSERT_TRUE(RecordPayment([&] { return PayInstalment(); }, Payment(), message)) << message;
+    EXPECT_EQ(openings(), 2);
+    for (const char* what : {"an undo", "a payment", "an undo again"}) {
+        SCOPED_TRACE(what);
+        wire.Clear();
+        const bool undoing = std::string(what).find("undo") != std::string::npos;
+        ASSERT_TRUE(undoing ? RecordPayment(unpay, undo, message)
+                            : RecordPayment([&] { return PayInstalment(); }, Payment(), message))
+            << message;
+        EXPECT_EQ(openings(), 1);
+        EXPECT_EQ(Net(), undoing ? "0" : "120");
+    }
+}
+
+// A desktop told at its start that the accounting catalog lacks a version: no later payment of that
+// desktop passes the gate.
+TEST_F(PaymentUnit, ACatalogToldOutdatedAtTheStartRefusesEveryPaymentAfterIt)
+{
+    accounting.Execute("DELETE FROM tbSchema_Versoes WHERE versao = 474");
+    const std::string outdated = dbschema::OutdatedAccountingText(server, catalog);
+    EXPECT_EQ(RecoverPendingTransfers(0), std::vector<std::string>{outdated});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("payment " + S(attempt));
+        std::string message;
+        PaymentEnd end = PaymentEnd::Kept;
+        EXPECT_FALSE(RecordPayment([&] { return PayInstalment(); }, Payment(), message, &end));
+        EXPECT_EQ(message, outdated);
+        EXPECT_EQ(end, PaymentEnd::Told);
+        ExpectConsistent(false);
+        EXPECT_EQ(TransferCount(), 0);
+        EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    }
+}
+
+// The accounting catalog put back from a copy made at an earlier version, under a desktop that found
+// it current: the user reads the text that names its upgrade, never the engine's words, and nothing
+// is written.
+TEST_F(PaymentUnit, ACatalogPutBackFromAnOlderCopyIsNamedWithNothingWritten)
+{
+    const std::string outdated = dbschema::OutdatedAccountingText(server, catalog);
+    // Its transfers table as that version made it, and its version rows.
+    const auto putBack = [&](int version) {
+        accounting.Execute("DROP TABLE tbContas_Bancarias_Transferencias");
+        for (const auto& m : dbschema::AccountingMigrations())
+            for (const std::string& batch : dbschema::SplitBatches(m.sql))
+                if (m.version <= version && (batch.find("TABLE tbContas_Bancarias_Transferencias") != std::string::npos ||
+                                             batch.find("ON tbContas_Bancarias_Transferencias") != std::string::npos) &&
+                    batch.find("UPDATE ") == std::string::npos)
+                    accounting.Execute(batch);
+        accounting.Execute("DELETE FROM tbSchema_Versoes WHERE versao > " + S(version));
+    };
+    for (const int version : {40, 472}) {
+        SCOPED_TRACE("put back at version " + S(version));
+        Tivane.Reset();
+        std::string message;
+        ASSERT_TRUE(RecordPayment([&] { return PayInstalment(); }, Payment(), message)) << message;
+        component.Execute("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = NULL, trf_id = NULL");
+        putBack(version);
+        if (version == 40) {
+            // A payment: its transfer cannot carry the payment's key.
+            PaymentEnd end = PaymentEnd::Kept;
+            EXPECT_FALSE(RecordPayment([&] { return PayInstalment(); }, Payment(), message, &end));
+            EXPECT_EQ(message, outdated);
+            EXPECT_EQ(end, PaymentEnd::Told);
+            ExpectConsistent(false);
+            EXPECT_EQ(TransferCount(), 0);
+            EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        } else {
+            // The recovery of a payment never kept: it cannot tell its own reversals.
+            component.Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, recibo_no, "
+                              "anulacao) VALUES ('chave-1', 1, " + S(instalment) + ", " + S(receipt) +
+                              ", '2024000006', 0)");
+            const std::vector<std::string> told = RecoverPendingTransfers(receipt);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(outdated), std::string::npos) << told[0];
+            EXPECT_EQ(TransferCount(), 0);
+            EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "1");
+            component.Execute("DELETE FROM tbTransferencias_Pendentes");
+        }
+        // Brought up to date again for the next case.
+        dbschema::ApplyMigrations(accounting, dbschema::AccountingMigrations());
+    }
 }
 
 } // namespace

@@ -141,18 +141,7 @@ protected:
             if (w.FXCaixa_ID.ItemData(i) == conta) return tk::ChooseItem(w.FXCaixa_ID, i);
     }
     // The payment window opened on the row, as a user does, and closed again.
-    void OpenWindow(long recibo, long row)
-    {
-        auto w = std::make_shared<policies::frmDetalhes>();
-        w->P_Pagamento_ID = row;
-        w->Recibo_ID = recibo;
-        w->Contacto_ID = client;
-        w->Username = "ana";
-        windows.push_back(w);
-        w->Show(ui::vbModeless);
-        tk::ProcessEvents(5);
-        ui::Unload(*w);
-    }
+    void OpenWindow(long recibo, long row) { ui::Unload(*PaymentWindow(recibo, row)); }
     enum class Action { SecondGo, UndoGoes, Payout, Unpay };
     static bool OnInstalment(Action a) { return a == Action::SecondGo || a == Action::UndoGoes; }
     // A receipt (and its instalment) made for the action, what comes before the action done whole, and
@@ -228,6 +217,32 @@ protected:
         else
             start->Finish(ReplyWaitMs);
         return reply;
+    }
+    // `lumeno-server migrate` of a catalog of the server, run by the administrator in a process of its
+    // own: its exit status, and what it said.
+    int Migrate(const std::string& catalog, std::string& said)
+    {
+        const dbschema::TestDatabase& base = component.database;
+        const std::string output = base.Home() + "/migrate.txt";
+        const std::string command = "LUMENO_ADMIN_PASSWORD='" + base.Password() + "' '" LUMENO_SERVER_BINARY
+                                    "' migrate '" + base.DataSource() + "' '" + catalog + "' --admin '" + base.User() +
+                                    "' >'" + output + "' 2>&1 </dev/null";
+        const int status = std::system(command.c_str());
+        said.assign(std::istreambuf_iterator<char>(std::ifstream(output).rdbuf()), {});
+        return status;
+    }
+    // The payment window opened on the instalment, as a user does.
+    std::shared_ptr<policies::frmDetalhes> PaymentWindow(long recibo, long row)
+    {
+        auto w = std::make_shared<policies::frmDetalhes>();
+        w->P_Pagamento_ID = row;
+        w->Recibo_ID = recibo;
+        w->Contacto_ID = client;
+        w->Username = "ana";
+        windows.push_back(w);
+        w->Show(ui::vbModeless);
+        tk::ProcessEvents(5);
+        return w;
     }
     // The action killed at the statement stop: true when it was held there (false: it ran whole).
     bool KilledAt(int stop, const std::vector<std::string>& action)
@@ -437,13 +452,8 @@ TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymen
         EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
 
         // The upgrade the message names, run as the administrator runs it.
-        const std::string output = base.Home() + "/migrate.txt";
-        const std::string command = "LUMENO_ADMIN_PASSWORD='" + base.Password() + "' '" LUMENO_SERVER_BINARY
-                                    "' migrate '" + base.DataSource() + "' '" + catalog + "' --admin '" + base.User() +
-                                    "' >'" + output + "' 2>&1 </dev/null";
-        const int status = std::system(command.c_str());
-        std::string said((std::istreambuf_iterator<char>(std::ifstream(output).rdbuf())), {});
-        ASSERT_EQ(status, 0) << said;
+        std::string said;
+        ASSERT_EQ(Migrate(catalog, said), 0) << said;
         EXPECT_NE(said.find(catalog + ": base de dados da contabilidade;"), std::string::npos) << said;
         EXPECT_EQ(said.find("ficam como estão") != std::string::npos, c.wrongUpgrade) << said;
 
@@ -458,6 +468,58 @@ TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymen
         EXPECT_EQ(StartDesktop(), "done 1 0") << "undone once, told once";
         if (HasFatalFailure()) return;
     }
+}
+
+// A desktop left open while another process upgrades the shared catalog: the payment refused before
+// the upgrade goes through after it, and so does its undo, in the same desktop.
+TEST_F(Killed, ADesktopOpenDuringAnUpgradePaysAndUndoesAfterIt)
+{
+    const dbschema::TestDatabase& base = component.database;
+    {
+        // The catalog as the version before the keys kept their receipt's number left it.
+        dbschema::FixtureWrites fixture;
+        component.Execute("DROP TABLE tbTransferencias_Pendentes");
+        for (const auto& m : dbschema::SchemaMigrations())
+            if (m.version == 472)
+                for (const std::string& batch : dbschema::SplitBatches(m.sql)) component.Execute(batch);
+        component.Execute("DELETE FROM tbSchema_Versoes WHERE versao = 490");
+    }
+    const long recibo = Receipt("1", ", p_directo", ", 0"), row = Row(recibo, "103.40", "0");
+    // The desktop's start reads the keys' table as that version has it.
+    policies::payments::TellRecoveredTransfers(0);
+    const Balances before = AccountBalances();
+    // 30 collected into the bank account; told is what the user is told, if anything.
+    const auto pay = [&](const std::string& told) {
+        auto w = PaymentWindow(recibo, row);
+        prompts.AnswerInputBox("30");
+        tk::Click(w->Command3);
+        if (w->FXModo_Pagamento.ListCount() > 0) tk::ChooseItem(w->FXModo_Pagamento, 0);
+        ChooseAccount(*w, banco);
+        if (!told.empty()) prompts.AnswerMsgBox(ui::vbOK, told);
+        tk::Click(w->Command1);
+        return w;
+    };
+    ui::Unload(*pay("lumeno-server migrate " + base.DataSource() + " " + base.Catalog() + "."));
+    EXPECT_EQ(prompts.Pending(), 0u) << "refused, naming the upgrade";
+    EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
+    EXPECT_EQ(RowColumn(row, "pago"), "0");
+
+    std::string said;
+    ASSERT_EQ(Migrate(base.Catalog(), said), 0) << said;
+
+    EXPECT_FALSE(pay({})->IsLoaded()) << "paid";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("30")}, {Ombrix(), Euros("-30")}}));
+    EXPECT_EQ(RowColumn(row, "pago"), "30");
+    auto w = PaymentWindow(recibo, row);
+    prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular a cobrança deste recibo?");
+    tk::Click(w->Command4);
+    EXPECT_FALSE(w->IsLoaded()) << "undone";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
+    EXPECT_EQ(RowColumn(row, "pago"), "0");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
 }
 
 TEST_F(Killed, AKilledPaymentIsUndoneWhateverItsClientsNameOrItsDocumentsNumber)
@@ -530,14 +592,7 @@ TEST_F(Killed, AKeyThatCannotBeUndoneIsToldOnceStopsNoOtherAndRefusesItsReceipts
     EXPECT_EQ(prompts.Shown().size(), shown) << "told once";
 
     // Another go on the first receipt in this desktop: refused, naming it, nothing written.
-    auto w = std::make_shared<policies::frmDetalhes>();
-    w->P_Pagamento_ID = firstRow;
-    w->Recibo_ID = first;
-    w->Contacto_ID = client;
-    w->Username = "ana";
-    windows.push_back(w);
-    w->Show(ui::vbModeless);
-    tk::ProcessEvents(5);
+    auto w = PaymentWindow(first, firstRow);
     prompts.AnswerInputBox("73,40");
     tk::Click(w->Command3);
     ChooseAccount(*w, banco);

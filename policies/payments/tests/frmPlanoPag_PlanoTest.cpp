@@ -4,6 +4,7 @@
 #include "policies/payments/tests/BrokerageFixture.h"
 
 #include "common/modControls.h"
+#include "common/modData.h"
 #include "common/modEncriptSerial.h"
 #include "db/Migrations.h"
 #include "db/ServerSetup.h"
@@ -41,6 +42,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1675,11 +1677,16 @@ TEST_F(Payments, ACancellationReversesOnlyATransferThePaymentMade)
     EXPECT_EQ(Legs(id).size(), 6u);
     EXPECT_EQ(Transfers(caixa), "2 0");
 
-    // 10,005 stored: the legs and the reversing transfer all carry 10,00.
+    // 10,005 stored: the legs and the reversing transfer all carry 10,00. The transfer the row names is
+    // the first row's: the user's own cash box gives the money back, and the user is told.
     const long odd = Row(id, "30", "10.005", ", trf_id", ", 1");
     w = Show(odd, id);
     prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+    prompts.AnswerMsgBox(ui::vbOK, "Recibo de prémio nº R'1: a transferência nº 1 indicada para este pagamento não é, "
+                                   "no Tivane, uma transferência deste documento: o valor (10,00) foi devolvido da "
+                                   "conta Balcão; confirme no Tivane.");
     tk::Click(w->Command4);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_FALSE(w->IsLoaded());
     ASSERT_EQ(Legs(id).size(), 8u);
     EXPECT_EQ(Legs(id)[6], S(client) + " 9 10 0 Recibo nº R'1");
@@ -2223,6 +2230,40 @@ protected:
                        ", 0, NULL)\nSELECT @@Identity AS last")["last"]
                 .Value());
     }
+    // A transfer back into the brokerage's account from the account with the row's related_id, as an
+    // undo writes it, dated when.
+    long Back(long row, long conta, const std::string& valor, const std::string& obs, const std::string& when)
+    {
+        return core::CLng(
+            Accounting("INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, "
+                       "obs, data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no) VALUES "
+                       "(" + when + ", NULL, " + S(conta) + ", " + S(ombrix) + ", " + valor + ", " + obs + ", " + when +
+                       ", " + when + ", 1, " + S(row) + ", 0, '(Anulação)')\nSELECT @@Identity AS last")["last"]
+                .Value());
+    }
+    // The transfer the row names, changed in the accounting product since: its description, else the
+    // given column.
+    long Edit(long row, const std::string& set = "obs = 'Pagamento por transferência'")
+    {
+        const long trf = core::CLng(Variant(OldText("SELECT trf_id FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE "
+                                                    "p_pagamento_id = " + S(row))));
+        Accounting("UPDATE tbContas_Bancarias_Transferencias SET " + set + " WHERE trf_id = " + S(trf));
+        return trf;
+    }
+    // The old program's undo: the row's money back from the account, its paid amount cleared.
+    void OldUndo(long row, long conta, const std::string& valor)
+    {
+        const long trf = Back(row, conta, valor, "'Maria Silva: Recibo de prémio nº R1 (Doc: (Anulação))'", Tick());
+        Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 0, data_pag = NULL, trf_id = " + S(trf) +
+             " WHERE p_pagamento_id = " + S(row));
+    }
+    // An insurer's settlement whose key is the row's number.
+    void Settlement(long row)
+    {
+        Exec("SET IDENTITY_INSERT tbSeguradoras_P_Contas ON");
+        Exec("INSERT INTO tbSeguradoras_P_Contas (p_contas_id, valor) VALUES (" + S(row) + ", -25)");
+        Exec("SET IDENTITY_INSERT tbSeguradoras_P_Contas OFF");
+    }
     // A go as the old program recorded it: its transfer, and the row's paid amount, date and trf_id.
     void OldGo(long row, long conta, const std::string& valor)
     {
@@ -2314,6 +2355,7 @@ protected:
 TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGosAccount)
 {
     Build(471);
+    std::map<long, long> marked; // the transfer a row's notice names, by row
     const auto notice = [](const char* valor, const char* conta, const std::string& goes) {
         return "Parte deste pagamento (" + std::string(valor) + ") foi registada antes da actualização e foi "
                "devolvida da conta " + conta + "; confirme no Tivane. Transferências deste pagamento encontradas no "
@@ -2326,6 +2368,8 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
         const char* held;                        // what Balcão, Banco and Outra hold of the row after the undo
         const char* credit;                      // the client's credit from the row
         std::string notice;
+        const char* doubtful = ""; // the marked transfer the notice doubts: "amount na conta account"
+        const char* foreign = "";  // the marked transfer is not the row's: "(amount) foi devolvido da conta X"
     } cases[] = {
         {"one go", [&](long row) { OldGo(row, balcao, "70"); }, [](long) {}, "0 0 0", "0", ""},
         {"two goes from two accounts",
@@ -2447,6 +2491,76 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
          },
          [](long) {}, "30 -50 30", "10",
          notice("100,00", "Banco", "30,00 para a conta Balcão; 30,00 para a conta Outra; 50,00 para a conta Banco")},
+        // A go edited in the accounting product proves nothing, and may be the one a go its rolled-back
+        // payment left in another account stands in for: doubt, never skipped.
+        {"the bank's go edited since, beside a go of the same amount a rolled-back payment left",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Transfer(row, outra, "40");
+             OldGo(row, banco, "40");
+             marked[row] = Edit(row);
+         },
+         [](long) {}, "30 -30 40", "0", notice("70,00", "Banco", "30,00 para a conta Balcão; 40,00 para a conta Outra"),
+         "40,00 na conta Banco"},
+        {"the cash box's go edited since, beside a go of the same amount a rolled-back payment left",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             marked[row] = Edit(row);
+             Transfer(row, outra, "30");
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "30 -30 30", "0", notice("70,00", "Banco", "30,00 para a conta Outra; 40,00 para a conta Banco"),
+         "30,00 na conta Balcão"},
+        {"the bank's go edited since, beside a rolled-back go, and 20 moved to the credit after the upgrade",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Transfer(row, outra, "40");
+             OldGo(row, banco, "40");
+             marked[row] = Edit(row);
+         },
+         [&](long row) { ToCredit(row, "20"); }, "30 -10 40", "20",
+         notice("50,00", "Banco", "30,00 para a conta Balcão; 40,00 para a conta Outra"), "40,00 na conta Banco"},
+        // The record's own transfer, taken over by the accounting product, is not the row's: the goes
+        // that add up without it prove nothing, and the money goes back from the default account.
+        {"the last go's transfer taken over by the accounting product, beside a rolled-back go of its amount",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Transfer(row, outra, "40");
+             OldGo(row, banco, "40");
+             marked[row] = Edit(row, "system = 0");
+         },
+         [](long) {}, "30 40 40", "0",
+         notice("70,00", "Caixa", "30,00 para a conta Balcão; 40,00 para a conta Outra"), "",
+         "(70,00) foi devolvido da conta Caixa"},
+        // Another kind of document with the row's number: its go and its undo are its own.
+        {"an insurer's settlement with the row's number, paid and undone between two goes",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Settlement(row);
+             Transfer(row, outra, "25", "'Atlântida Seguros: Liquidação nº " + S(row) + "'");
+             Back(row, outra, "25", "'Atlântida Seguros: Liquidação nº " + S(row) + " (Doc: (Anulação))'", Tick());
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "0 0 0", "0", ""},
+        {"a record one cent short of its goes",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+             Exec("UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = 69.99 WHERE p_pagamento_id = " + S(row));
+         },
+         [](long) {}, "30 -29,99 0", "0",
+         notice("69,99", "Banco", "30,00 para a conta Balcão; 40,00 para a conta Banco")},
+        // What moved to the credit before the row's last undo stays the client's; the goes since are
+        // the record.
+        {"20 of a go moved to the credit and the rest undone, then paid again in two goes",
+         [&](long row) {
+             OldGo(row, balcao, "50");
+             OldCredit(row, "20");
+             OldUndo(row, balcao, "30");
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "20 0 0", "20", ""},
     };
     std::vector<long> rows;
     for (const auto& c : cases) {
@@ -2463,10 +2577,22 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
         c.after(row);
         auto w = ShowOld(row);
         prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
-        if (!c.notice.empty()) prompts.AnswerMsgBox(ui::vbOK, c.notice);
+        std::string told = c.notice;
+        if (*c.doubtful)
+            told += " Transferências do Tivane com o número deste pagamento que não foi possível confirmar: nº " +
+                    S(marked[row]) + ", " + c.doubtful + ".";
+        if (!told.empty()) prompts.AnswerMsgBox(ui::vbOK, told);
         tk::Click(w->Command4);
         EXPECT_FALSE(w->IsLoaded()) << c.what;
         EXPECT_EQ(prompts.Pending(), 0u) << c.what << ": the notice shown exactly where the old rule returned money";
+        if (*c.foreign) {
+            EXPECT_NE(prompts.Shown().back().text.find("Recibo de prémio nº R1: a transferência nº " + S(marked[row]) +
+                                                       " indicada para este pagamento não é, no Tivane, uma "
+                                                       "transferência deste documento: o valor " + c.foreign +
+                                                       "; confirme no Tivane."),
+                      std::string::npos)
+                << c.what << ": " << prompts.Shown().back().text;
+        }
         EXPECT_EQ(OldText("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)),
                   "0")
             << c.what;
@@ -2506,6 +2632,99 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
     EXPECT_EQ(Held(unread), "30 40 0");
     EXPECT_EQ(records(), before);
     EXPECT_EQ(OldText("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+}
+
+// The accounting catalog put back from a copy taken before a payment: the next payment gets that
+// payment's transfer number. The earlier payment's undo never takes money from the later payment's
+// account: it returns it from the default account and says so, naming the receipt and the transfer,
+// after a desktop's start and in a desktop that ran on.
+TEST_F(Payments, AnUndoAfterTheAccountingCatalogWasPutBackNeverTakesFromTheAccountOfAPaymentSince)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
+    const long balcao = CashBox("Balcão"), banco = CashBox("Banco");
+    const auto accounting = [](const std::string& sql) {
+        EXPECT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword)
+                         .empty());
+        return tivane::Tivane.cnTivane.Execute(sql);
+    };
+    // The accounting product's default account.
+    const long caixa = core::CLng(accounting("SELECT conta_id FROM tbContas_Bancarias WHERE predef <> 0")["conta_id"]
+                                      .Value());
+    const auto newest = [&] { return core::CLng(accounting("SELECT MAX(trf_id) AS n FROM "
+                                                            "tbContas_Bancarias_Transferencias")["n"].ValueOr(0L)); };
+    const auto held = [&](long conta) {
+        return core::CStr(accounting("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
+                                     " THEN valor ELSE -valor END), 0) AS saldo FROM tbContas_Bancarias_Transferencias "
+                                     "WHERE destino_id = " + S(conta) + " OR origem_id = " + S(conta))["saldo"]
+                              .Value());
+    };
+    const auto pay = [&](long row, long id, long conta, const char* amount) {
+        auto w = Show(row, id);
+        prompts.AnswerInputBox(amount);
+        tk::Click(w->Command3);
+        for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
+            if (w->FXCaixa_ID.ItemData(i) == conta) tk::ChooseItem(w->FXCaixa_ID, i);
+        tk::Click(w->Command1);
+        ASSERT_FALSE(w->IsLoaded());
+    };
+    // The copy: every transfer up to `upTo`, as it stood.
+    const std::string columns = "trf_id, data, data_debito, origem_id, destino_id, valor, obs, data_destino, "
+                                "data_debito_destino, system, related_id, modo_pagamento_id, doc_no, pendente, "
+                                "anula_trf_id";
+    const auto copy = [&](long upTo) {
+        std::vector<std::string> rows;
+        for (db::Recordset rs = accounting("SELECT " + columns + " FROM tbContas_Bancarias_Transferencias WHERE "
+                                           "trf_id <= " + S(upTo) + " ORDER BY trf_id");
+             !rs.EOF(); rs.MoveNext()) {
+            std::string values;
+            for (long i = 0; i < rs.Fields().Count(); ++i) {
+                const Variant v = rs.Fields(i).Value();
+                const int kind = i == 1 || i == 2 || i == 7 || i == 8 ? 1 : i == 6 || i == 12 || i == 13 ? 3 : 2;
+                values += (i ? ", " : "") + (v.IsNull() ? std::string("NULL") : modData::FormatSQLValue(v, kind));
+            }
+            rows.push_back(values);
+        }
+        return rows;
+    };
+    const auto putBack = [&](const std::vector<std::string>& rows) {
+        dbschema::FixtureWrites fixture;
+        accounting("TRUNCATE TABLE tbContas_Bancarias_Transferencias");
+        accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias ON");
+        for (const std::string& values : rows)
+            accounting("INSERT INTO tbContas_Bancarias_Transferencias (" + columns + ") VALUES (" + values + ")");
+        accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias OFF");
+    };
+    for (const bool running : {false, true}) {
+        const std::string what = running ? "a desktop that ran on" : "a desktop started after the copy was put back";
+        const long idA = Receipt("1", ", p_directo", ", 0"), a = Row(idA, "100", "0", ", modo_pag_id", ", " + S(cheque));
+        const long idB = Receipt("1", ", p_directo", ", 0"), b = Row(idB, "200", "0", ", modo_pag_id", ", " + S(cheque));
+        const std::vector<std::string> before = copy(newest());
+        const std::string balcaoBefore = held(balcao), bancoBefore = held(banco);
+        pay(a, idA, balcao, "30");
+        const long trf = newest();
+        putBack(before);
+        if (!running) tivane::Tivane.Reset();
+        pay(b, idB, banco, "103,40");
+        ASSERT_EQ(newest(), trf) << what << ": the later payment took the earlier one's number";
+        const std::string caixaBefore = held(caixa);
+        auto w = Show(a, idA);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+        prompts.AnswerMsgBox(ui::vbOK, "Recibo de prémio nº R'1: a transferência nº " + S(trf) +
+                                           " indicada para este pagamento não é, no Tivane, uma transferência deste "
+                                           "documento: o valor (30,00) foi devolvido da conta Caixa; confirme no "
+                                           "Tivane.");
+        tk::Click(w->Command4);
+        EXPECT_FALSE(w->IsLoaded()) << what;
+        EXPECT_EQ(prompts.Pending(), 0u) << what << ": the account used is told";
+        EXPECT_EQ(RowColumn(a, "pago"), "0") << what;
+        EXPECT_EQ(held(banco), core::CStr(Variant(core::CCur(Variant(bancoBefore)) + core::CCur(Variant(103.4)))))
+            << what << ": the later payment's account keeps its money";
+        EXPECT_EQ(held(balcao), balcaoBefore) << what << ": the copy holds no go into the cash box";
+        EXPECT_EQ(held(caixa), core::CStr(Variant(core::CCur(Variant(caixaBefore)) - core::CCur(Variant(30L)))))
+            << what << ": the default account gives the 30 back";
+        if (w->IsLoaded()) ui::Unload(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
 }
 
 TEST_F(Payments, AReceiptLeftWithoutRowsHasItsPlanCleared)

@@ -750,20 +750,15 @@ CreditOffer CreditAfterOverpayment(long Recibo_ID)
             db::Recordset rs(cn, "SELECT premio_total FROM tbClientes_Rarireze_Recibos WHERE recibo_id = " + Id(Recibo_ID));
             if (!rs.EOF()) total = core::CCur(rs["premio_total"].ValueOr(Variant(Currency())));
         }
-        Currency sum;
         {
             db::Recordset rs(cn, "SELECT SUM(valor) as pagamentos, MIN(p_pagamento_id) as p_pagamento_id FROM "
                                  "tbClientes_Rarireze_Recibos_Pagamentos WHERE recibo_id = " +
                                      Id(Recibo_ID));
-            if (!rs.EOF()) {
-                sum = core::CCur(rs["pagamentos"].ValueOr(Variant(Currency())));
-                offer.P_Pagamento_ID = core::CLng(rs["p_pagamento_id"].ValueOr(Variant(0L)));
-            }
+            if (!rs.EOF()) offer.P_Pagamento_ID = core::CLng(rs["p_pagamento_id"].ValueOr(Variant(0L)));
         }
-        if (sum > total) {
-            offer.Valor = sum - total;
-        } else if (offer.P_Pagamento_ID != 0) {
-            // What the lowest instalment was paid beyond the receipt's total.
+        // What the instalment was paid beyond the receipt's total: the plan's sum less the total counts
+        // money never paid when the instalment was paid only in part (100 due, 30 paid, total 20).
+        if (offer.P_Pagamento_ID != 0) {
             db::Recordset rs(cn, "SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " +
                                      Id(offer.P_Pagamento_ID));
             if (!rs.EOF()) offer.Valor = core::CCur(rs["pago"].ValueOr(Variant(Currency()))) - total;

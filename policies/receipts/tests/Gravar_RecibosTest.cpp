@@ -4,6 +4,7 @@
 
 #include "ReceiptFixture.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "platform/ui/Form.h"
 #include "policies/payments/frmPlanoPag.h"
@@ -273,6 +274,65 @@ TEST_F(ReceiptPanesInWindow, TheCreditWindowOpensWithTheExcessAndTheCollectionLi
     EXPECT_EQ(w.MousePointer(), ui::vbDefault);
     ui::Unload(*plano);
     EXPECT_TRUE(w.Enabled()) << "the plan's closing enables the window again";
+}
+
+// A single instalment paid beyond the receipt's new total: the credit window offers what was paid
+// beyond it, not the plan's sum less the total, and its OK moves that to the client's credit.
+TEST_F(ReceiptPanesInWindow, TheCreditOfferedAfterATotalIsLoweredIsWhatWasPaidBeyondIt)
+{
+    const long origem = component.Insert("INSERT INTO tbClientes_Creditos_Caixa_Origens (descrit) VALUES "
+                                         "('Pagamento em excesso')");
+    const struct
+    {
+        const char* what;
+        const char* pago;
+        const char* simples;
+        const char* comercial;
+        const char* total;
+        const char* offered;
+        const char* credit;
+        const char* left; // the instalment's pago once the credit is written
+    } cases[] = {
+        {"100 due, 30 paid, the total lowered to 20", "30", "15", "18", "20", "€ 10,00", "10", "20"},
+        {"paid in full, the total lowered from 100 to 80", "100", "60", "70", "80", "€ 20,00", "20", "80"},
+    };
+    frmApolice& w = *window;
+    w.Recibos.Creditos = nullptr;
+    for (const auto& c : cases) {
+        const long id = StoredReceipt("tipo_id, recibo_no, premio_total, p_directo, pp_num", "1, 'R-7', 100, 0, 1");
+        const long p = component.Insert("INSERT INTO tbClientes_Rarireze_Recibos_Pagamentos (recibo_id, contacto_id, "
+                                        "valor, pago) VALUES (" +
+                                        S(id) + ", " + S(client) + ", 100, " + c.pago + ")");
+        w.Recibos.Fill_Recibos();
+        w.ListView1.SetSelectedItem(&w.ListView1.ListItems()(w.ListView1.ListItems().Count()));
+        w.RcRecibo_No.SetText("R-7");
+        w.RcData_Vencimento.SetText("01-02-2025");
+        w.RcData_Resolucao.SetText("01-03-2025");
+        w.RcData_Inicio.SetText("01-02-2025");
+        w.RcData_Fim.SetText("31-07-2025");
+        w.RcPremio_Simples.SetTag(c.simples);
+        w.RcPremio_Comercial.SetTag(c.comercial);
+        w.RcPremio_Total.SetTag(c.total);
+        w.RcChanged = true;
+        std::string offered;
+        prompts.AnswerMsgBox(ui::vbOK, "pagamentos superiores à redução");
+        prompts.OnModal("frmPlanoPag_Creditos", [&](ui::Form& f) {
+            auto& credito = dynamic_cast<frmPlanoPag_Creditos&>(f);
+            offered = credito.FXValor.Text();
+            for (int i = 0; i < credito.FXOrigem_ID.ListCount(); ++i)
+                if (credito.FXOrigem_ID.ItemData(i) == origem) ui::testkit::ChooseItem(credito.FXOrigem_ID, i);
+            ui::testkit::Click(credito.Command2);
+            if (credito.IsLoaded()) ui::Unload(f);
+        });
+        ASSERT_TRUE(Gravar_Premios(w)) << c.what;
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what << ": no refusal";
+        EXPECT_EQ(offered, c.offered) << c.what;
+        EXPECT_EQ(Text("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(p)),
+                  c.left)
+            << c.what;
+        EXPECT_EQ(Text("SELECT SUM(credito) FROM tbClientes_Creditos_Caixa WHERE p_pagamento_id = " + S(p)), c.credit)
+            << c.what;
+    }
 }
 
 TEST_F(ReceiptPanesInWindow, ClaimReceiptOfAReimbursementRow)
