@@ -734,7 +734,8 @@ TEST_F(PaymentUnit, ACatalogToldOutdatedAtTheStartRefusesEveryPaymentAfterIt)
 {
     accounting.Execute("DELETE FROM tbSchema_Versoes WHERE versao = 474");
     const std::string outdated = dbschema::OutdatedAccountingText(server, catalog);
-    EXPECT_EQ(RecoverPendingTransfers(0), std::vector<std::string>{outdated});
+    EXPECT_EQ(RecoverPendingTransfers(0), std::vector<std::string>{dbschema::OutdatedAccountingText(
+                                              server, catalog, dbschema::OutdatedWhen::FirstConnection)});
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("payment " + S(attempt));
         std::string message;
