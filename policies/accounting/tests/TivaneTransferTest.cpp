@@ -511,6 +511,19 @@ protected:
             EXPECT_EQ(trf, "Null");
         }
     }
+    // A payment refused as the accounting catalog is outdated: told in the upgrade's words, nothing
+    // written in either catalog, its key gone.
+    void ExpectPaymentRefusedAs(const std::string& outdated)
+    {
+        std::string message;
+        PaymentEnd end = PaymentEnd::Kept;
+        EXPECT_FALSE(RecordPayment([&] { return PayInstalment(); }, Payment(), message, &end));
+        EXPECT_EQ(message, outdated);
+        EXPECT_EQ(end, PaymentEnd::Told);
+        ExpectConsistent(false);
+        EXPECT_EQ(TransferCount(), 0);
+        EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    }
 };
 
 TEST_F(PaymentUnit, APaymentAndItsTransferLandTogether)
@@ -738,14 +751,7 @@ TEST_F(PaymentUnit, ACatalogToldOutdatedAtTheStartRefusesEveryPaymentAfterIt)
                                               server, catalog, dbschema::OutdatedWhen::FirstConnection)});
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("payment " + S(attempt));
-        std::string message;
-        PaymentEnd end = PaymentEnd::Kept;
-        EXPECT_FALSE(RecordPayment([&] { return PayInstalment(); }, Payment(), message, &end));
-        EXPECT_EQ(message, outdated);
-        EXPECT_EQ(end, PaymentEnd::Told);
-        ExpectConsistent(false);
-        EXPECT_EQ(TransferCount(), 0);
-        EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+        ExpectPaymentRefusedAs(outdated);
     }
 }
 
@@ -775,13 +781,7 @@ TEST_F(PaymentUnit, ACatalogPutBackFromAnOlderCopyIsNamedWithNothingWritten)
         putBack(version);
         if (version == 40) {
             // A payment: its transfer cannot carry the payment's key.
-            PaymentEnd end = PaymentEnd::Kept;
-            EXPECT_FALSE(RecordPayment([&] { return PayInstalment(); }, Payment(), message, &end));
-            EXPECT_EQ(message, outdated);
-            EXPECT_EQ(end, PaymentEnd::Told);
-            ExpectConsistent(false);
-            EXPECT_EQ(TransferCount(), 0);
-            EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+            ExpectPaymentRefusedAs(outdated);
         } else {
             // The recovery of a payment never kept: it cannot tell its own reversals.
             component.Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, recibo_no, "
