@@ -755,7 +755,9 @@ std::string ForeignTransferText(long Tipo, long Related_ID, long trf, NotTheGos 
     case NotTheGos::OtherDocument:
         because = " indicada para este pagamento não é, no Tivane, uma transferência deste documento";
         break;
-    case NotTheGos::Missing: because = " indicada para este pagamento já não existe no Tivane (foi apagada)"; break;
+    case NotTheGos::Missing:
+        because = " indicada para este pagamento já não existe no Tivane (foi apagada)";
+        break;
     case NotTheGos::OtherPayment:
         because = " indicada para este pagamento é, no Tivane, a transferência de outro pagamento";
         break;
