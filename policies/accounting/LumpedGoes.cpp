@@ -4,6 +4,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Recordset.h"
+#include "policies/accounting/TransferOwner.h"
 #include "policies/accounting/modSegurosTivaneAccess.h"
 
 #include <algorithm>
@@ -78,21 +79,6 @@ struct Proof
     std::vector<Transfer> goes, doubtful;
 };
 
-// The description, whatever contact text precedes it, ends with the label, with or without the
-// " (Doc: ...)" ending a reversal adds. An empty label (the source row is gone) leaves only the contact
-// text, which the link ends with ": " when it writes one.
-bool EndsWithLabel(const std::string& obs, const std::string& label)
-{
-    const auto ends = [&](const std::string& text) {
-        return label.empty() ? text.empty() || EndsWith(text, ": ") : EndsWith(text, label);
-    };
-    if (ends(obs)) return true;
-    if (obs.empty() || obs.back() != ')') return false;
-    for (std::size_t at = obs.find(" (Doc: "); at != std::string::npos; at = obs.find(" (Doc: ", at + 1))
-        if (ends(obs.substr(0, at))) return true;
-    return false;
-}
-
 // A go and a reversal are told by what the link alone writes for the row: its mark, the brokerage's
 // account on the right side, and the row's label after the contact's text (which FitObs may cut),
 // with the undo's document on a reversal. A label the row no longer has proves nothing. A transfer
@@ -113,21 +99,11 @@ Proof Prove(const std::vector<Transfer>& transfers, const std::string& label, co
             proof.doubtful.clear();
         } else if (t.origem == brokerage && t.destino != brokerage && EndsWith(t.obs, go)) {
             if (!named.count(t.trf)) proof.goes.push_back(t);
-        } else if (std::none_of(others.begin(), others.end(),
-                                [&](const std::string& other) { return EndsWithLabel(t.obs, other); })) {
+        } else if (!OtherKindsLabel(t.obs, others)) {
             proof.doubtful.push_back(t);
         }
     }
     return proof;
-}
-
-// The labels the other kinds of document give the row's number.
-std::vector<std::string> OtherLabels(db::Connection& cn, long Tipo, long Related_ID)
-{
-    std::vector<std::string> labels;
-    for (long kind = 1; kind <= 5; ++kind)
-        if (kind != Tipo) labels.push_back(TransferLabel(cn, kind, Related_ID));
-    return labels;
 }
 
 struct Record
@@ -136,18 +112,19 @@ struct Record
     Currency valor;
     bool anulado = false;
     long anterior = 0;
+    bool keyed = false; // written with its payment's key, since the keys are kept with the goes
 };
 
 std::vector<Record> RowRecords(db::Connection& cn, long Tipo, long Related_ID)
 {
     std::vector<Record> records;
-    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor, anulado, trf_id_anterior FROM "
+    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor, anulado, trf_id_anterior, pendente FROM "
                          "tbTransferencias_Documentos WHERE tipo = " +
                              Number(Tipo) + " AND related_id = " + Number(Related_ID) + " ORDER BY transferencia_id");
     for (; !rs.EOF(); rs.MoveNext())
         records.push_back({LongOr0(rs["transferencia_id"].Value()), LongOr0(rs["trf_id"].Value()),
                            CurrencyOr0(rs["valor"].Value()), LongOr0(rs["anulado"].Value()) != 0,
-                           LongOr0(rs["trf_id_anterior"].Value())});
+                           LongOr0(rs["trf_id_anterior"].Value()), !Missing(rs["pendente"].Value())});
     return records;
 }
 
@@ -283,7 +260,9 @@ std::vector<Replacement> LumpedRecords(db::Connection& cn, long Tipo, long Relat
         // The record of a row paid only before the upgrade: its first, on the oldest transfer any
         // record names (the goes a read back put beside a record come after it), one written before
         // the payments' keys.
-        if (records.empty() || records.front().anulado || *named.begin() != records.front().trf) return {};
+        if (records.empty() || records.front().anulado || records.front().keyed ||
+            *named.begin() != records.front().trf)
+            return {};
         const Record* first = &records.front();
         {
             db::Recordset rs(Tivane.cnTivane, "SELECT pendente FROM tbContas_Bancarias_Transferencias WHERE trf_id = " +

@@ -43,8 +43,8 @@ struct Replacement
 };
 
 // The upgrade's record of the source row, read back at the first read of the row's goes (none once
-// a record of the row names its anterior; none for a record whose transfer carries a payment's key,
-// written since the upgrade). The rule:
+// a record of the row names its anterior; none for a record that keeps its payment's key, or whose
+// transfer carries one, written since the upgrade). The rule:
 // 1. Its goes are the transfers the link wrote for the row's payments: system 1, from the brokerage's
 //    account to another, described by the row's own document label after whatever contact text,
 //    after the row's last reversal and no later than the record's transfer (for money of transfer 0,

@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "policies/accounting/LumpedGoes.h"
+#include "policies/accounting/TransferOwner.h"
 #include "policies/host/Data.h"
 #include "policies/ledger/modFechos.h"
 
@@ -649,13 +650,24 @@ Outcome Record(const TransferRequest& r, bool keepOpen)
         try {
             const SourceKind& kind = Kind(r.Tipo);
             Data.SqlServer().Execute(kind.update + Number(out.trf_id) + kind.clause + Number(r.Related_ID));
+            // The payment's key goes with the number: after the accounting database is put back from a
+            // copy, another payment may get this number, never this key.
+            const std::string key = CurrentKey.empty() ? std::string("NULL") : Text(Variant(CurrentKey));
+            if (r.Tipo != 1) {
+                const std::string row = " WHERE tipo = " + Number(r.Tipo) + " AND related_id = " + Number(r.Related_ID);
+                Data.SqlServer().Execute("DELETE FROM tbTransferencias_Chaves" + row);
+                Data.SqlServer().Execute("INSERT INTO tbTransferencias_Chaves (tipo, related_id, trf_id, pendente) "
+                                         "VALUES (" +
+                                         Number(r.Tipo) + ", " + Number(r.Related_ID) + ", " + Number(out.trf_id) +
+                                         ", " + key + ")");
+            }
             // An instalment may be paid in several goes, each from its own account: every go is kept,
             // so that its undo returns each part to where it went.
             if (r.Tipo == 1 && r.Sentido > 0)
-                Data.SqlServer().Execute(
-                    "INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, anulado) VALUES (" +
-                    Number(r.Tipo) + ", " + Number(r.Related_ID) + ", " + Number(out.trf_id) + ", " + Number(r.Valor) +
-                    ", 0)");
+                Data.SqlServer().Execute("INSERT INTO tbTransferencias_Documentos (tipo, related_id, trf_id, valor, "
+                                         "anulado, pendente) VALUES (" +
+                                         Number(r.Tipo) + ", " + Number(r.Related_ID) + ", " + Number(out.trf_id) +
+                                         ", " + Number(r.Valor) + ", 0, " + key + ")");
         } catch (...) {
             // The transfer is written and the caller will roll its row back: undo the transfer now.
             const modErrors::TrappedError e = modErrors::CurrentError();
@@ -678,33 +690,33 @@ long OmbrixAccount()
     return rs.EOF() ? 0 : LongOr0(rs["conta_id"].Value());
 }
 
-// The bank-side account of the stored transfer trf: its destination (fromDestination) or its origin;
-// 0 when the transfer is not found. A transfer that is not the source row's counts as not found, and
-// sets foreign: an accounting catalog put back from an earlier copy may have given its number to
-// another payment. The row's has the link's mark, the row's key and the brokerage's account on the
-// side a payment of the kind writes it; no label, since a receipt renumbered since keeps its transfers.
-long TransferAccount(long trf, bool fromDestination, long brokerage, long Related_ID, bool& foreign)
+// The bank-side account of the transfer a go names: its destination (fromDestination) or its origin,
+// read as stored; 0 when the accounting database does not show it is the go's (JudgeTransfer), and
+// why then says why. A go naming no transfer has no account, and nothing to say.
+long TransferAccount(long Tipo, long Related_ID, const NamedGo& go, const std::vector<NamedGo>& live,
+                     bool fromDestination, long brokerage, NotTheGos& why)
 {
-    foreign = false;
+    why = NotTheGos::No;
+    if (go.trf == 0) return 0;
+    long account = 0;
     {
-        db::Recordset rs(Tivane.cnTivane, "SELECT related_id, system, origem_id, destino_id FROM "
-                                          "tbContas_Bancarias_Transferencias WHERE trf_id = " +
-                                              Number(trf));
-        if (rs.EOF()) return 0;
-        const long origem = LongOr0(rs["origem_id"].Value()), destino = LongOr0(rs["destino_id"].Value());
-        foreign = LongOr0(rs["related_id"].Value()) != Related_ID || LongOr0(rs["system"].Value()) != 1 ||
-                  (fromDestination ? origem : destino) != brokerage || (fromDestination ? destino : origem) == brokerage;
-        if (foreign) return 0;
+        db::Recordset rs(Tivane.cnTivane,
+                         (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
+                                            "tbContas_Bancarias_Transferencias WHERE trf_id = "
+                                          : "SELECT origem_id as destino_id, destino_id as aux_conta_id FROM "
+                                            "tbContas_Bancarias_Transferencias WHERE trf_id = ") +
+                             Number(go.trf));
+        if (rs.EOF()) {
+            why = NotTheGos::Missing;
+            return 0;
+        }
+        if (!rs["destino_id"].Value().IsNull()) {
+            account = LongOr0(rs["destino_id"].Value());
+            if (account == brokerage) account = LongOr0(rs["aux_conta_id"].Value());
+        }
     }
-    db::Recordset rs(Tivane.cnTivane,
-                     (fromDestination ? "SELECT destino_id, origem_id as aux_conta_id FROM "
-                                        "tbContas_Bancarias_Transferencias WHERE trf_id = "
-                                      : "SELECT origem_id as destino_id, destino_id as aux_conta_id FROM "
-                                        "tbContas_Bancarias_Transferencias WHERE trf_id = ") +
-                         Number(trf));
-    if (rs.EOF() || rs["destino_id"].Value().IsNull()) return 0;
-    const long account = LongOr0(rs["destino_id"].Value());
-    return account == brokerage ? LongOr0(rs["aux_conta_id"].Value()) : account;
+    why = JudgeTransfer(Data.SqlServer(), Tipo, Related_ID, go, live, brokerage, fromDestination).why;
+    return why == NotTheGos::No ? account : 0;
 }
 
 long UserAccount()
@@ -733,14 +745,39 @@ std::string AccountName(long conta)
     return rs.EOF() ? std::to_string(conta) : TextOr(rs["descrit"].Value(), std::to_string(conta));
 }
 
-// What the user is told when the transfer a row names is not the row's, and the money went back from
+// What the user is told when the transfer a go names is not the go's, and the money went back from
 // another account.
-std::string ForeignTransferText(long Tipo, long Related_ID, long trf, Currency valor, long account)
+std::string ForeignTransferText(long Tipo, long Related_ID, long trf, NotTheGos why, Currency valor, long account)
 {
-    return DocumentLabel(Kind(Tipo), Related_ID, {}) + ": a transferência nº " + std::to_string(trf) +
-           " indicada para este pagamento não é, no Tivane, uma transferência deste documento: o valor (" +
-           core::Format(Variant(valor), "#,##0.00") + ") foi devolvido da conta " + AccountName(account) +
-           "; confirme no Tivane.";
+    const char* because = "";
+    switch (why) {
+    case NotTheGos::No:
+    case NotTheGos::OtherDocument:
+        because = " indicada para este pagamento não é, no Tivane, uma transferência deste documento";
+        break;
+    case NotTheGos::Missing:
+        because = " indicada para este pagamento já não existe no Tivane (foi apagada)";
+        break;
+    case NotTheGos::OtherPayment:
+        because = " indicada para este pagamento é, no Tivane, a transferência de outro pagamento";
+        break;
+    case NotTheGos::Doubtful:
+        because = " é indicada por mais de um pagamento deste documento registado antes da actualização, e não é "
+                  "possível saber de qual deles é";
+        break;
+    }
+    return DocumentLabel(Kind(Tipo), Related_ID, {}) + ": a transferência nº " + std::to_string(trf) + because +
+           ": o valor (" + core::Format(Variant(valor), "#,##0.00") + ") foi devolvido da conta " +
+           AccountName(account) + "; confirme no Tivane.";
+}
+
+// The key kept with the row's trf_id (kinds that keep no record of their goes); empty for none, and
+// for a row whose trf_id has changed since.
+std::string RowKey(long Tipo, long Related_ID, long trf)
+{
+    db::Recordset rs(Data.SqlServer(), "SELECT trf_id, pendente FROM tbTransferencias_Chaves WHERE tipo = " +
+                                           Number(Tipo) + " AND related_id = " + Number(Related_ID));
+    return rs.EOF() || LongOr0(rs["trf_id"].Value()) != trf ? std::string() : TextOr(rs["pendente"].Value());
 }
 
 long ReversalMode()
@@ -764,14 +801,16 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
     // The money goes back to the account it left, whoever undoes the payment: the reversed
     // transfer's account first, the user's own only when no transfer names one.
     const SourceKind& kind = Kind(Tipo);
-    long trf = 0;
+    NamedGo go;
     if (kind.stored) {
         db::Recordset rs(Data.SqlServer(), kind.stored + Number(Related_ID));
-        if (!rs.EOF()) trf = LongOr0(rs["trf_id"].Value());
+        if (!rs.EOF()) go.trf = LongOr0(rs["trf_id"].Value());
     }
-    bool foreign = false;
-    long account = TransferAccount(trf, Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage,
-                                   Related_ID, foreign);
+    if (go.trf != 0 && Tipo != 1) go.key = RowKey(Tipo, Related_ID, go.trf);
+    const long trf = go.trf;
+    NotTheGos why = NotTheGos::No;
+    long account = TransferAccount(Tipo, Related_ID, go, {},
+                                   Tipo == 1 || ((Tipo == 3 || Tipo == 5) && Valor <= Currency()), brokerage, why);
     if (account == 0) account = UserAccount();
     if (account == 0) {
         if (Tipo == 1 && trf == 0) return std::nullopt; // never transferred: nothing to undo
@@ -781,7 +820,7 @@ std::optional<TransferRequest> ReversalRequest(Currency Valor, long Contacto_ID,
             return std::nullopt;
         }
     }
-    if (foreign) notice = ForeignTransferText(Tipo, Related_ID, trf, Valor, account);
+    if (why != NotTheGos::No) notice = ForeignTransferText(Tipo, Related_ID, trf, why, Valor, account);
     TransferRequest r;
     r.Conta_ID = account;
     r.Valor = Valor;
@@ -803,6 +842,7 @@ struct Recorded
     long key = 0, trf = 0;
     Currency valor;
     long anterior = 0;
+    std::string pendente; // the key of its payment; empty for a go written before the keys were kept
 };
 
 // The newest go first, the money of unknown transfer last: what is taken off the goes or undone
@@ -811,15 +851,15 @@ struct Recorded
 std::vector<Recorded> RecordedTransfers(db::Connection& cn, long Tipo, long Related_ID)
 {
     std::vector<Recorded> out;
-    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor, trf_id_anterior FROM tbTransferencias_Documentos "
-                         "WHERE tipo = " +
+    db::Recordset rs(cn, "SELECT transferencia_id, trf_id, valor, trf_id_anterior, pendente FROM "
+                         "tbTransferencias_Documentos WHERE tipo = " +
                              Number(Tipo) + " AND related_id = " + Number(Related_ID) +
                              " AND anulado = 0 ORDER BY trf_id DESC, transferencia_id DESC");
     for (; !rs.EOF(); rs.MoveNext()) {
         const Variant valor = rs["valor"].Value();
         out.push_back({LongOr0(rs["transferencia_id"].Value()), LongOr0(rs["trf_id"].Value()),
                        valor.IsNull() || valor.IsEmpty() ? Currency() : core::CCur(valor),
-                       LongOr0(rs["trf_id_anterior"].Value())});
+                       LongOr0(rs["trf_id_anterior"].Value()), TextOr(rs["pendente"].Value())});
     }
     std::stable_partition(out.begin(), out.end(), [](const Recorded& r) { return r.trf != 0; });
     return out;
@@ -879,21 +919,27 @@ std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded
         db::Recordset rs(Data.SqlServer(), stored + Number(t.Related_ID));
         if (!rs.EOF()) rowTransfer = LongOr0(rs["trf_id"].Value());
     }
+    // The row's goes as they stood before this undo: two of them naming one transfer doubt it.
+    std::vector<NamedGo> live;
+    for (const Recorded& r : recorded)
+        live.push_back({r.key, r.trf, r.pendente});
     Currency rest = t.Valor;
     for (const Recorded& r : recorded) {
         Data.SqlServer().Execute("UPDATE tbTransferencias_Documentos SET anulado = 1 WHERE transferencia_id = " +
                                  Number(r.key));
         const Currency amount = r.valor < rest ? r.valor : rest;
         if (!(amount > Currency())) continue;
-        const long named = r.trf != 0 ? r.trf : r.anterior;
-        bool foreign = false;
-        long account = TransferAccount(named != 0 ? named : rowTransfer, t.Tipo == 1, brokerage, t.Related_ID, foreign);
+        // Money of unknown transfer goes back by the transfer the row named, judged as a go without key.
+        const long named = r.trf != 0 ? r.trf : r.anterior != 0 ? r.anterior : rowTransfer;
+        const NamedGo go = r.trf != 0 ? NamedGo{r.key, r.trf, r.pendente} : NamedGo{0, named, {}};
+        NotTheGos why = NotTheGos::No;
+        long account = TransferAccount(t.Tipo, t.Related_ID, go, live, t.Tipo == 1, brokerage, why);
         if (account == 0) account = UserAccount();
         if (account == 0) account = AnyAccount();
         if (account == 0) return NoAccount;
-        if (foreign)
+        if (why != NotTheGos::No)
             notice += std::string(notice.empty() ? "" : "\n\r\n\r") +
-                      ForeignTransferText(t.Tipo, t.Related_ID, named != 0 ? named : rowTransfer, amount, account);
+                      ForeignTransferText(t.Tipo, t.Related_ID, named, why, amount, account);
         Outcome o = Record(
             {account, amount, mode, t.Contacto_ID, -1, t.Tipo, t.DataMovimento, t.Related_ID, "(Anulação)", {}}, true);
         if (!o.message.empty()) return o.message;
@@ -903,8 +949,7 @@ std::string ReverseEach(const PaymentTransfer& t, std::vector<Recorded> recorded
                       core::Format(Variant(amount), "#,##0.00") +
                       ") foi registada antes da actualização e foi devolvida da conta " + AccountName(account) +
                       "; confirme no Tivane. " +
-                      FoundGoesText(ProvenGoes(Data.SqlServer(), t.Tipo, t.Related_ID, brokerage,
-                                               named != 0 ? named : rowTransfer));
+                      FoundGoesText(ProvenGoes(Data.SqlServer(), t.Tipo, t.Related_ID, brokerage, named));
         rest -= amount;
     }
     return {};
@@ -990,6 +1035,14 @@ Currency TransfersToReverse(long Tipo, long Related_ID)
     for (const Recorded& r : RecordedTransfers(Tipo, Related_ID))
         sum += r.valor;
     return sum;
+}
+
+bool TransferIsTheRows(long Tipo, long Related_ID, long trf, bool fromDestination)
+{
+    Kind(Tipo);
+    const NamedGo go{0, trf, Tipo != 1 ? RowKey(Tipo, Related_ID, trf) : std::string()};
+    return JudgeTransfer(Data.SqlServer(), Tipo, Related_ID, go, {}, OmbrixAccount(), fromDestination).why ==
+           NotTheGos::No;
 }
 
 std::string TransferLabel(db::Connection& cn, long Tipo, long Related_ID)

@@ -82,6 +82,12 @@ std::string TivaneTransferenciaAnulacao(core::Currency Valor, long Contacto_ID, 
 // and is not reversed yet; 0 for a row paid without a transfer or before they were kept.
 core::Currency TransfersToReverse(long Tipo, long Related_ID);
 
+// Whether the transfer trf that the source row names (its trf_id) is the row's own in the accounting
+// database, cnTivane open: one that carries the key kept with the row's trf_id, or, for a row written
+// before those keys, the row's by what the transfer holds. fromDestination: a payment of the kind
+// brings the money into the bank-side account.
+bool TransferIsTheRows(long Tipo, long Related_ID, long trf, bool fromDestination);
+
 // Money that leaves a paid source row for the client's credit leaves the transfers kept for it too,
 // the newest first, inside the caller's transaction: its undo then reverses only what each still holds.
 // A record of the upgrade that stands for several goes is first replaced by them when the accounting
@@ -138,10 +144,13 @@ bool EndedAsVictim(db::Connection& cn);
 // each go's transfer not reversed yet to its own account, the newest first, up to Valor; one paid
 // before the goes were kept reverses the one transfer its trf_id names. Money the upgrade found paid
 // without a go that names its transfer is undone from the account of the row's transfer: the payment
-// is kept and Message then says so, for the user to check it in the accounting product. A transfer a
-// record or the row names that the accounting database shows is not the row's (another payment's,
-// after that database was put back from a copy) lends no account: the money goes back from the
-// user's own or a default account, and Message names the receipt, the transfer and that account.
+// is kept and Message then says so, for the user to check it in the accounting product. Every go
+// keeps its payment's key with the transfer's number (an instalment's record, the other kinds'
+// tbTransferencias_Chaves); a
+// transfer a go names that the accounting database does not show as that go's (JudgeTransfer: gone,
+// another document's, another payment's after that database was put back from a copy, or doubtful)
+// lends no account: the money goes back from the user's own or a default account, and Message names
+// the receipt, the transfer, why, and that account.
 bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransfer& Transfer, std::string& Message,
                    PaymentEnd* End = nullptr, std::vector<std::string>* RecoveredTexts = nullptr);
 

@@ -299,14 +299,17 @@ bool frmPlanoPag::FillCaixas()
             if (!rs.EOF()) trf = rs["trf_id"].Value();
         }
         if (!trf.IsNull() && !trf.IsEmpty() && core::CLng(trf) != 0) {
-            db::Recordset rs(link::Tivane.cnTivane,
-                             "SELECT origem_id FROM tbContas_Bancarias_Transferencias WHERE trf_id =" +
-                                 FormatSQLValue(trf, 2));
-            if (!rs.EOF()) {
-                const Variant origem = rs["origem_id"].Value();
-                if (!origem.IsNull() && core::CLng(origem) != -1)
-                    modControls::SetControlValue(FXCaixa_ID, origem, modControls::cftGeneral);
+            Variant origem;
+            {
+                db::Recordset rs(link::Tivane.cnTivane,
+                                 "SELECT origem_id FROM tbContas_Bancarias_Transferencias WHERE trf_id =" +
+                                     FormatSQLValue(trf, 2));
+                if (!rs.EOF()) origem = rs["origem_id"].Value();
             }
+            // After the accounting database is put back from a copy, the number may be another payment's.
+            if (!origem.IsNull() && !origem.IsEmpty() && core::CLng(origem) != -1 &&
+                link::TransferIsTheRows(2, Recibo_ID, core::CLng(trf), false))
+                modControls::SetControlValue(FXCaixa_ID, origem, modControls::cftGeneral);
         }
     } else {
         FXCaixa_ID.SetVisible(true);

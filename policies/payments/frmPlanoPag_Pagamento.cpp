@@ -293,6 +293,9 @@ bool frmPlanoPag::PagamentoEfectuado(bool registar)
     }
     if (!registar) modControls::SetValueByType(FXEData_Pagamento, modControls::cftDate, modCode::GetServerDate());
     ShowPagamentoLocked(registar);
+    // Kept, and the link asks the user to check something: the account an undo used in place of one
+    // the accounting database does not show as this payment's.
+    if (!refusal.empty()) ui::MsgBox(refusal, ui::vbInformation, payments::TransferRefusedTitle);
     return true;
 }
 

@@ -748,7 +748,7 @@ TEST(ToolsOnPostgres, TwoMigrateAtOnceApplyEachVersionOnce)
     db::Connection holder(t.ConnectionString(catalog, t.pg.User(), t.pg.Password()));
     holder.Open();
     auto held = std::make_unique<db::Transaction>(holder);
-    db::Recordset(holder, "SELECT COUNT(*) FROM tbTransferencias_Pendentes");
+    db::Recordset(holder, "SELECT COUNT(*) FROM tbTransferencias_Documentos");
     const auto waiting = [&] {
         return std::stoi(t.pg.Psql(catalog, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
                                             " AND wait_event_type = 'Lock'"));

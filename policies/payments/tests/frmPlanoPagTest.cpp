@@ -187,8 +187,12 @@ TEST_F(CollectionWindow, CashBoxesOfAPaymentToTheClient)
     (void)caixa;
     Account("Ombrix");
     const long other = AccInsert("INSERT INTO tbContas_Bancarias (descrit) VALUES (NULL)");
-    const long trf = AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (origem_id, destino_id, valor) VALUES (" +
-                               S(zeta) + ", " + S(Brokerage()) + ", 10)");
+    const long trf = AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (origem_id, destino_id, valor, system) "
+                               "VALUES (" + S(zeta) + ", " + S(Brokerage()) + ", 10, 1)");
+    // The same transfer, its related_id another document's: what a payment after the accounting
+    // catalog was put back from a copy may hold under the receipt's number.
+    const long foreign = AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (origem_id, destino_id, valor, "
+                                   "system, related_id) VALUES (" + S(zeta) + ", " + S(Brokerage()) + ", 10, 1, 0)");
     const long listed = AccLong("SELECT COUNT(*) FROM tbContas_Bancarias WHERE descrit <> 'Ombrix'");
     ASSERT_GE(listed, 3);
     const long trfNull = AccInsert("INSERT INTO tbContas_Bancarias_Transferencias (origem_id, valor) VALUES (NULL, 10)");
@@ -207,6 +211,7 @@ TEST_F(CollectionWindow, CashBoxesOfAPaymentToTheClient)
         {"a user without an account", "NULL", false, 0, "", false},
         {"no row for the user", "-", false, 0, "", false},
         {"a registered payment: its transfer's account", S(banco), true, trf, "Zeta Banco", false},
+        {"a registered payment whose transfer is another document's", S(banco), true, foreign, "", false},
         {"a transfer without an origin", S(banco), true, trfNull, "", false},
         {"no transfer", S(banco), true, 0, "", false},
     };
@@ -218,6 +223,10 @@ TEST_F(CollectionWindow, CashBoxesOfAPaymentToTheClient)
         // A registered payment is ticked by the brokerage state's loading, which runs before the cash boxes.
         const long id = Receipt("3", "'E-1'", ", p_directo, trf_id, pp_valor",
                                 ", 0, " + S(c.trfId) + (c.registered ? ", 1" : ", 0"));
+        // The receipt's own transfer names it, as the link writes it.
+        if (c.trfId == trf)
+            accounting.Execute("UPDATE tbContas_Bancarias_Transferencias SET related_id = " + S(id) +
+                               ", obs = 'Cliente: Estorno nº E-1' WHERE trf_id = " + S(trf));
         auto w = std::make_shared<frmPlanoPag>();
         opened.push_back(w);
         w->Recibo_ID = id;
@@ -228,7 +237,10 @@ TEST_F(CollectionWindow, CashBoxesOfAPaymentToTheClient)
         EXPECT_EQ(w->FXCaixa_ID.ListIndex() >= 0 ? w->FXCaixa_ID.Text() : std::string(), c.shown) << c.what;
         EXPECT_EQ(w->FXCaixa_ID.Locked(), c.locked) << c.what;
         EXPECT_EQ(w->FXCaixa_ID.Enabled(), !c.registered) << c.what;
-        EXPECT_EQ(wire.Count(catalog, "FROM tbContas_Bancarias_Transferencias"), c.trfId != 0 ? 1 : 0) << c.what;
+        // The account read, then, for one to show, the transfer judged the receipt's.
+        EXPECT_EQ(wire.Count(catalog, "FROM tbContas_Bancarias_Transferencias"),
+                  c.trfId == 0 ? 0 : c.trfId == trfNull ? 1 : 2)
+            << c.what;
         EXPECT_EQ(policies::modSegurosTivaneAccess::Tivane.cnTivane.State(), db::adStateClosed) << c.what;
         CloseForHost(*w);
         component.Execute("UPDATE tbUsers SET descrit = 'ana' WHERE descrit = 'outro'");

@@ -15,6 +15,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Format.h"
+#include "platform/com/CallByName.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/testing/Pointer.h"
 #include "platform/ui/testing/PromptScript.h"
 #include "policies/accounting/modSegurosTivaneAccess.h"
+#include "policies/classes/Pagamentos.h"
+#include "policies/classes/tests/FakeHost.h"
 #include "policies/host/Data.h"
 #include "policies/host/HostState.h"
 #include "policies/host/WriteLocks.h"
@@ -2542,6 +2545,40 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
              OldGo(row, banco, "40");
          },
          [](long) {}, "0 0 0", "0", ""},
+        // The settlement's row gone, its go and its undo through the link are described by no label but
+        // the undo's ending, which the catalog keeps without its leading space.
+        {"an insurer's settlement with the row's number, its row gone, paid and undone between two goes",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             Transfer(row, outra, "25", "NULL");
+             Back(row, outra, "25", "'(Doc: (Anulação))'", Tick());
+             OldGo(row, banco, "40");
+         },
+         [](long) {}, "0 0 0", "0", ""},
+        // The catalog put back from a copy: the record's transfer number is now a settlement's, which
+        // lends the old rule no account.
+        {"two goes, the last one's number then given to an insurer's settlement of the row's number",
+         [&](long row) {
+             OldGo(row, balcao, "30");
+             OldGo(row, banco, "40");
+         },
+         [&](long row) {
+             const long trf = core::CLng(Variant(OldText("SELECT trf_id FROM tbClientes_Rarireze_Recibos_Pagamentos "
+                                                         "WHERE p_pagamento_id = " + S(row))));
+             marked[row] = trf;
+             Settlement(row);
+             dbschema::FixtureWrites fixture;
+             Accounting("DELETE FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(trf));
+             Accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias ON");
+             Accounting("INSERT INTO tbContas_Bancarias_Transferencias (trf_id, data, data_debito, origem_id, "
+                        "destino_id, valor, obs, data_destino, data_debito_destino, system, related_id, "
+                        "modo_pagamento_id, doc_no) VALUES (" + S(trf) + ", GETDATE(), GETDATE(), " + S(ombrix) +
+                        ", " + S(outra) + ", 25, 'Atlântida Seguros: Liquidação nº " + S(row) +
+                        "', GETDATE(), NULL, 1, " + S(row) + ", 0, NULL)");
+             Accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias OFF");
+         },
+         "30 0 25", "0", notice("70,00", "Caixa", "30,00 para a conta Balcão"), "",
+         "(70,00) foi devolvido da conta Caixa"},
         {"a record one cent short of its goes",
          [&](long row) {
              OldGo(row, balcao, "30");
@@ -2634,47 +2671,60 @@ TEST_F(BeforeTheGoes, AnInstalmentPaidInGoesBeforeTheUpgradeIsUndoneBackToEachGo
     EXPECT_EQ(OldText("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
 }
 
-// The accounting catalog put back from a copy taken before a payment: the next payment gets that
-// payment's transfer number. The earlier payment's undo never takes money from the later payment's
-// account: it returns it from the default account and says so, naming the receipt and the transfer,
-// after a desktop's start and in a desktop that ran on.
-TEST_F(Payments, AnUndoAfterTheAccountingCatalogWasPutBackNeverTakesFromTheAccountOfAPaymentSince)
+// The accounting catalog put back from a copy taken before some payments: the payments after it get
+// those payments' transfer numbers again. Cash boxes Balcão, Banco and Outra, and the accounting
+// product's default account Caixa.
+class Restored : public Payments
 {
-    namespace tivane = policies::modSegurosTivaneAccess;
-    const long balcao = CashBox("Balcão"), banco = CashBox("Banco");
-    const auto accounting = [](const std::string& sql) {
-        EXPECT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword)
-                         .empty());
-        return tivane::Tivane.cnTivane.Execute(sql);
-    };
-    // The accounting product's default account.
-    const long caixa = core::CLng(accounting("SELECT conta_id FROM tbContas_Bancarias WHERE predef <> 0")["conta_id"]
-                                      .Value());
-    const auto newest = [&] { return core::CLng(accounting("SELECT MAX(trf_id) AS n FROM "
-                                                            "tbContas_Bancarias_Transferencias")["n"].ValueOr(0L)); };
-    const auto held = [&](long conta) {
-        return core::CStr(accounting("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
-                                     " THEN valor ELSE -valor END), 0) AS saldo FROM tbContas_Bancarias_Transferencias "
-                                     "WHERE destino_id = " + S(conta) + " OR origem_id = " + S(conta))["saldo"]
-                              .Value());
-    };
-    const auto pay = [&](long row, long id, long conta, const char* amount) {
-        auto w = Show(row, id);
-        prompts.AnswerInputBox(amount);
-        tk::Click(w->Command3);
-        for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
-            if (w->FXCaixa_ID.ItemData(i) == conta) tk::ChooseItem(w->FXCaixa_ID, i);
-        tk::Click(w->Command1);
-        ASSERT_FALSE(w->IsLoaded());
-    };
-    // The copy: every transfer up to `upTo`, as it stood.
+protected:
+    long balcao = 0, banco = 0, outra = 0, caixa = 0;
     const std::string columns = "trf_id, data, data_debito, origem_id, destino_id, valor, obs, data_destino, "
                                 "data_debito_destino, system, related_id, modo_pagamento_id, doc_no, pendente, "
                                 "anula_trf_id";
-    const auto copy = [&](long upTo) {
+
+    void SetUp() override
+    {
+        Payments::SetUp();
+        balcao = CashBox("Balcão");
+        banco = CashBox("Banco");
+        outra = CashBox("Outra");
+        caixa = core::CLng(Accounting("SELECT conta_id FROM tbContas_Bancarias WHERE predef <> 0")["conta_id"].Value());
+    }
+    static db::Recordset Accounting(const std::string& sql)
+    {
+        namespace tivane = policies::modSegurosTivaneAccess;
+        EXPECT_FALSE(tivane::TivaneEmpresaID(Variant(true), policies::Data.strSQLUser, policies::Data.strSQLPassword)
+                         .empty());
+        return tivane::Tivane.cnTivane.Execute(sql);
+    }
+    static long Newest()
+    {
+        return core::CLng(Accounting("SELECT MAX(trf_id) AS n FROM tbContas_Bancarias_Transferencias")["n"].ValueOr(0L));
+    }
+    // What the account has received less what it has paid.
+    static core::Currency Held(long conta)
+    {
+        return core::CCur(Accounting("SELECT ISNULL(SUM(CASE WHEN destino_id = " + S(conta) +
+                                     " THEN valor ELSE -valor END), 0) AS saldo FROM tbContas_Bancarias_Transferencias "
+                                     "WHERE destino_id = " + S(conta) + " OR origem_id = " + S(conta))["saldo"]
+                              .Value());
+    }
+    // What Balcão, Banco, Outra and Caixa gained since `before`, as "Balcão Banco Outra Caixa".
+    std::string Moved(const std::vector<core::Currency>& before)
+    {
+        std::string out;
+        const long accounts[] = {balcao, banco, outra, caixa};
+        for (std::size_t i = 0; i < std::size(accounts); ++i)
+            out += (i ? " " : "") + core::CStr(Variant(Held(accounts[i]) - before[i]));
+        return out;
+    }
+    std::vector<core::Currency> Holdings() { return {Held(balcao), Held(banco), Held(outra), Held(caixa)}; }
+    // The copy: every transfer as it stands.
+    std::vector<std::string> Copy()
+    {
         std::vector<std::string> rows;
-        for (db::Recordset rs = accounting("SELECT " + columns + " FROM tbContas_Bancarias_Transferencias WHERE "
-                                           "trf_id <= " + S(upTo) + " ORDER BY trf_id");
+        for (db::Recordset rs = Accounting("SELECT " + columns + " FROM tbContas_Bancarias_Transferencias ORDER BY "
+                                           "trf_id");
              !rs.EOF(); rs.MoveNext()) {
             std::string values;
             for (long i = 0; i < rs.Fields().Count(); ++i) {
@@ -2685,44 +2735,307 @@ TEST_F(Payments, AnUndoAfterTheAccountingCatalogWasPutBackNeverTakesFromTheAccou
             rows.push_back(values);
         }
         return rows;
-    };
-    const auto putBack = [&](const std::vector<std::string>& rows) {
+    }
+    void PutBack(const std::vector<std::string>& rows)
+    {
         dbschema::FixtureWrites fixture;
-        accounting("TRUNCATE TABLE tbContas_Bancarias_Transferencias");
-        accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias ON");
+        Accounting("TRUNCATE TABLE tbContas_Bancarias_Transferencias");
+        Accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias ON");
         for (const std::string& values : rows)
-            accounting("INSERT INTO tbContas_Bancarias_Transferencias (" + columns + ") VALUES (" + values + ")");
-        accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias OFF");
-    };
+            Accounting("INSERT INTO tbContas_Bancarias_Transferencias (" + columns + ") VALUES (" + values + ")");
+        Accounting("SET IDENTITY_INSERT tbContas_Bancarias_Transferencias OFF");
+    }
+    // A transfer from the brokerage's account into the account, with the row's number, as whatever
+    // wrote it after the copy was put back left it: its own key, or none.
+    long Into(long conta, const std::string& valor, long related, const std::string& obs, const std::string& key)
+    {
+        const long ombrix =
+            core::CLng(Accounting("SELECT conta_id FROM tbContas_Bancarias WHERE descrit = 'Ombrix'")["conta_id"].Value());
+        return core::CLng(
+            Accounting("INSERT INTO tbContas_Bancarias_Transferencias (data, data_debito, origem_id, destino_id, valor, "
+                       "obs, data_destino, data_debito_destino, system, related_id, modo_pagamento_id, doc_no, "
+                       "pendente) VALUES (GETDATE(), GETDATE(), " + S(ombrix) + ", " + S(conta) + ", " + valor + ", " +
+                       obs + ", GETDATE(), NULL, 1, " + S(related) + ", 0, NULL, " + key +
+                       ")\nSELECT @@Identity AS last")["last"]
+                .Value());
+    }
+    // An insurer's settlement whose key is the number.
+    void Settlement(long number)
+    {
+        dbschema::FixtureWrites fixture;
+        component.Execute("SET IDENTITY_INSERT tbSeguradoras_P_Contas ON");
+        component.Execute("INSERT INTO tbSeguradoras_P_Contas (p_contas_id, valor) VALUES (" + S(number) + ", -25)");
+        component.Execute("SET IDENTITY_INSERT tbSeguradoras_P_Contas OFF");
+    }
+    // A go through the payment window into the account.
+    void Pay(long row, long id, long conta, const char* amount)
+    {
+        auto w = Show(row, id);
+        prompts.AnswerInputBox(amount);
+        tk::Click(w->Command3);
+        for (int i = 0; i < w->FXCaixa_ID.ListCount(); ++i)
+            if (w->FXCaixa_ID.ItemData(i) == conta) tk::ChooseItem(w->FXCaixa_ID, i);
+        ASSERT_EQ(w->FXCaixa_ID.ItemData(w->FXCaixa_ID.ListIndex()), conta);
+        tk::Click(w->Command1);
+        ASSERT_FALSE(w->IsLoaded());
+    }
+    // What the user is told of a transfer a go names that gave no account: the document, the
+    // transfer, why, and the account the money went back from.
+    static std::string Told(const std::string& document, long trf, const std::string& why, const char* valor,
+                            const char* conta = "Caixa")
+    {
+        return document + ": a transferência nº " + S(trf) + why + ": o valor (" + valor + ") foi devolvido da conta " +
+               conta + "; confirme no Tivane.";
+    }
+    static constexpr const char* OtherDocument =
+        " indicada para este pagamento não é, no Tivane, uma transferência deste documento";
+    static constexpr const char* OtherPayment =
+        " indicada para este pagamento é, no Tivane, a transferência de outro pagamento";
+    static constexpr const char* Deleted = " indicada para este pagamento já não existe no Tivane (foi apagada)";
+    static constexpr const char* Doubtful = " é indicada por mais de um pagamento deste documento registado antes da "
+                                            "actualização, e não é possível saber de qual deles é";
+};
+
+// The earlier payment's undo never takes money from the later payment's account: it returns it from
+// the default account and says so, naming the receipt and the transfer, after a desktop's start and
+// in a desktop that ran on.
+TEST_F(Restored, AnUndoAfterTheAccountingCatalogWasPutBackNeverTakesFromTheAccountOfAPaymentSince)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
     for (const bool running : {false, true}) {
         const std::string what = running ? "a desktop that ran on" : "a desktop started after the copy was put back";
         const long idA = Receipt("1", ", p_directo", ", 0"), a = Row(idA, "100", "0", ", modo_pag_id", ", " + S(cheque));
         const long idB = Receipt("1", ", p_directo", ", 0"), b = Row(idB, "200", "0", ", modo_pag_id", ", " + S(cheque));
-        const std::vector<std::string> before = copy(newest());
-        const std::string balcaoBefore = held(balcao), bancoBefore = held(banco);
-        pay(a, idA, balcao, "30");
-        const long trf = newest();
-        putBack(before);
+        const std::vector<std::string> before = Copy();
+        Pay(a, idA, balcao, "30");
+        const long trf = Newest();
+        PutBack(before);
         if (!running) tivane::Tivane.Reset();
-        pay(b, idB, banco, "103,40");
-        ASSERT_EQ(newest(), trf) << what << ": the later payment took the earlier one's number";
-        const std::string caixaBefore = held(caixa);
+        Pay(b, idB, banco, "103,40");
+        ASSERT_EQ(Newest(), trf) << what << ": the later payment took the earlier one's number";
+        const std::vector<core::Currency> held = Holdings();
         auto w = Show(a, idA);
         prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
-        prompts.AnswerMsgBox(ui::vbOK, "Recibo de prémio nº R'1: a transferência nº " + S(trf) +
-                                           " indicada para este pagamento não é, no Tivane, uma transferência deste "
-                                           "documento: o valor (30,00) foi devolvido da conta Caixa; confirme no "
-                                           "Tivane.");
+        prompts.AnswerMsgBox(ui::vbOK, Told("Recibo de prémio nº R'1", trf, OtherDocument, "30,00"));
         tk::Click(w->Command4);
         EXPECT_FALSE(w->IsLoaded()) << what;
         EXPECT_EQ(prompts.Pending(), 0u) << what << ": the account used is told";
         EXPECT_EQ(RowColumn(a, "pago"), "0") << what;
-        EXPECT_EQ(held(banco), core::CStr(Variant(core::CCur(Variant(bancoBefore)) + core::CCur(Variant(103.4)))))
-            << what << ": the later payment's account keeps its money";
-        EXPECT_EQ(held(balcao), balcaoBefore) << what << ": the copy holds no go into the cash box";
-        EXPECT_EQ(held(caixa), core::CStr(Variant(core::CCur(Variant(caixaBefore)) - core::CCur(Variant(30L)))))
-            << what << ": the default account gives the 30 back";
+        EXPECT_EQ(Moved(held), "0 0 0 -30") << what << ": the later payment's account keeps its money";
         if (w->IsLoaded()) ui::Unload(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// A transfer is a go's by the key its payment kept with the go, and only then; a go written before the
+// keys were kept, by what the transfer holds and the row's other goes. Each undo through the payment
+// window gives back from the account the go's own transfer names, or from the default account with
+// the notice.
+TEST_F(Restored, AnUndoGivesBackOnlyThroughTheGosOwnTransferAndTellsWhyOfEveryOther)
+{
+    const struct
+    {
+        const char* what;
+        std::function<long(long, long)> make; // the goes of the row, the receipt; the transfer told of
+        std::vector<std::pair<const char*, const char*>> told; // why, amount; newest go first
+        const char* moved; // what Balcão, Banco, Outra and Caixa gained at the undo
+    } cases[] = {
+        {"the row's second go given the number the first go's record names",
+         [&](long row, long id) {
+             const auto before = Copy();
+             Pay(row, id, balcao, "30");
+             const long trf = Newest();
+             PutBack(before);
+             Pay(row, id, banco, "73,40");
+             EXPECT_EQ(Newest(), trf);
+             return trf;
+         },
+         {{OtherPayment, "30,00"}}, "0 -73,4 0 -30"},
+        {"the same, both goes written before the keys were kept",
+         [&](long row, long id) {
+             const auto before = Copy();
+             Pay(row, id, balcao, "30");
+             const long trf = Newest();
+             PutBack(before);
+             Pay(row, id, banco, "73,40");
+             component.Execute("UPDATE tbTransferencias_Documentos SET pendente = NULL WHERE related_id = " + S(row));
+             return trf;
+         },
+         {{Doubtful, "73,40"}, {Doubtful, "30,00"}}, "0 0 0 -103,4"},
+        {"the same, the first go written before the keys were kept",
+         [&](long row, long id) {
+             const auto before = Copy();
+             Pay(row, id, balcao, "30");
+             const long trf = Newest();
+             PutBack(before);
+             Pay(row, id, banco, "73,40");
+             component.Execute("UPDATE tbTransferencias_Documentos SET pendente = NULL WHERE related_id = " + S(row) +
+                               " AND valor = 30");
+             return trf;
+         },
+         {{OtherPayment, "30,00"}}, "0 -73,4 0 -30"},
+        {"an insurer's settlement whose own number is the row's given the go's number",
+         [&](long row, long id) {
+             const auto before = Copy();
+             Pay(row, id, banco, "40");
+             const long trf = Newest();
+             PutBack(before);
+             Settlement(row);
+             EXPECT_EQ(Into(outra, "25", row, "'Atlântida Seguros: Liquidação nº " + S(row) + "'", "NULL"), trf);
+             return trf;
+         },
+         {{OtherDocument, "40,00"}}, "0 0 0 -40"},
+        {"a transfer with the row's own label, written for another payment, given the go's number",
+         [&](long row, long id) {
+             const auto before = Copy();
+             Pay(row, id, banco, "40");
+             const long trf = Newest();
+             PutBack(before);
+             EXPECT_EQ(Into(outra, "40", row, "'Maria Silva: Recibo de prémio nº R' + CHAR(39) + '1'", "'outra'"), trf);
+             return trf;
+         },
+         {{OtherPayment, "40,00"}}, "0 0 0 -40"},
+        {"the go's transfer deleted in the accounting catalog",
+         [&](long row, long id) {
+             Pay(row, id, banco, "40");
+             const long trf = Newest();
+             Accounting("DELETE FROM tbContas_Bancarias_Transferencias WHERE trf_id = " + S(trf));
+             return trf;
+         },
+         {{Deleted, "40,00"}}, "0 0 0 -40"},
+    };
+    for (const auto& c : cases) {
+        const long id = Receipt("1", ", p_directo", ", 0"), row = Row(id, "200", "0", ", modo_pag_id", ", " + S(cheque));
+        const long trf = c.make(row, id);
+        const std::vector<core::Currency> held = Holdings();
+        auto w = Show(row, id);
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+        std::string told;
+        for (const auto& [why, valor] : c.told)
+            told += (told.empty() ? "" : "\n\r\n\r") + Told("Recibo de prémio nº R'1", trf, why, valor);
+        prompts.AnswerMsgBox(ui::vbOK, told);
+        tk::Click(w->Command4);
+        EXPECT_FALSE(w->IsLoaded()) << c.what;
+        EXPECT_EQ(prompts.Pending(), 0u) << c.what << ": " << (prompts.Shown().empty() ? "" : prompts.Shown().back().text);
+        EXPECT_EQ(RowColumn(row, "pago"), "0") << c.what;
+        EXPECT_EQ(Moved(held), c.moved) << c.what;
+        if (w->IsLoaded()) ui::Unload(*w);
+    }
+    EXPECT_TRUE(capture.Reports().empty());
+}
+
+// Every window that pays or undoes shows what the link asks the user to check of a kept unit. After
+// the accounting catalog was put back, another receipt's payout from Outra holds the transfer's
+// number: each door's undo gives the money back from the default account, says so, and the
+// collection window never shows the other payout's account as this receipt's.
+TEST_F(Restored, EveryDoorThatUndoesShowsWhichAccountGaveTheMoneyBack)
+{
+    namespace tivane = policies::modSegurosTivaneAccess;
+    const auto choose = [](ui::ComboBox& list, const std::function<bool(int)>& which) {
+        for (int i = 0; i < list.ListCount(); ++i)
+            if (which(i)) return tk::ChooseItem(list, i);
+        ADD_FAILURE() << "no such entry";
+    };
+    // "Pagamento Efectuado:" ticked on a refund, paid out from the account.
+    const auto tick = [&](long id, long conta) {
+        auto w = Open(id);
+        w->FXEData_Pagamento.SetText("02-06-2026");
+        choose(w->FXEModo_Pagamento, [&](int i) { return w->FXEModo_Pagamento.List(i) == "Cheque"; });
+        w->FXEDocumento.SetText("CH 4411");
+        choose(w->FXCaixa_ID, [&](int i) { return w->FXCaixa_ID.ItemData(i) == conta; });
+        tk::Click(w->FXEPag_Efectuado);
+        EXPECT_EQ(w->FXEPag_Efectuado.Value(), ui::vbChecked);
+        CloseForHost(*w);
+    };
+    std::string told; // the notice of the door's undo
+    const auto undoInPaymentWindow = [&](policies::frmDetalhes& w) {
+        prompts.AnswerMsgBox(ui::vbYes, "Pretende mesmo anular");
+        prompts.AnswerMsgBox(ui::vbOK, told);
+        tk::Click(w.Command4);
+        EXPECT_FALSE(w.IsLoaded());
+    };
+    const struct
+    {
+        const char* what;
+        const char* tipo; // the receipt's kind
+        std::function<void(long, long)> pay, undo; // on the receipt and its instalment row
+        const char* document;
+    } doors[] = {
+        {"the payment window", "1", [&](long id, long row) { Pay(row, id, banco, "40"); },
+         [&](long id, long row) { undoInPaymentWindow(*Show(row, id)); }, "Recibo de prémio nº R'1"},
+        {"the payment window opened from the collection plan", "1", [&](long id, long row) { Pay(row, id, banco, "40"); },
+         [&](long id, long row) {
+             auto plan = Open(id);
+             prompts.ChoosePopup("mnMenu", "mnAbrir");
+             tk::ClickItem(plan->ListView1, plan->ListView1.ListItems()("#" + S(row)), ui::vbRightButton);
+             tk::ProcessEvents(5);
+             auto* payment = dynamic_cast<policies::frmDetalhes*>(ui::Screen.ActiveForm());
+             ASSERT_TRUE(payment);
+             undoInPaymentWindow(*payment);
+             tk::ProcessEvents(5);
+             CloseForHost(*plan);
+         },
+         "Recibo de prémio nº R'1"},
+        {"the payment window opened through the Pagamentos class", "1",
+         [&](long id, long row) { Pay(row, id, banco, "40"); },
+         [&](long, long row) {
+             // The class opens a payment of a term the user may open.
+             component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " +
+                               S(term));
+             component.GrantContract(term);
+             policies::testing::ComponentClasses classes;
+             policies::testing::HostWindow hostWindow;
+             hostWindow.Show();
+             Variant caller{std::make_shared<policies::testing::FakeHost>(hostWindow)};
+             Variant pagamentos(com::CreateObject("Rarireze_Lumn.Pagamentos"));
+             Variant list = policies::testing::HostList(component.database.Connection(),
+                                                        "SELECT p_pagamento_id FROM tbClientes_Rarireze_Recibos_Pagamentos");
+             bool shown = false;
+             hostWindow.After(30, [&] {
+                 const auto w = pagamentos.ObjectAs<policies::Pagamentos>()->PaymentWindow();
+                 shown = w && w->Visible();
+                 if (shown) undoInPaymentWindow(*w);
+                 if (w && w->IsLoaded()) tk::CloseWindow(*w);
+             });
+             Variant key = row;
+             com::CallByName(pagamentos, "Registo", com::vbMethod, list, key, "", "", caller);
+             EXPECT_TRUE(shown);
+             ui::Unload(hostWindow);
+         },
+         "Recibo de prémio nº R'1"},
+        {"the collection window's payment tick", "3", [&](long id, long) { tick(id, banco); },
+         [&](long id, long) {
+             auto w = Open(id);
+             ASSERT_EQ(w->FXEPag_Efectuado.Value(), ui::vbChecked);
+             EXPECT_NE(w->FXCaixa_ID.Text(), "Outra") << "the other payout's account shown as this receipt's";
+             prompts.AnswerMsgBox(ui::vbOK, told);
+             tk::Click(w->FXEPag_Efectuado);
+             EXPECT_EQ(w->FXEPag_Efectuado.Value(), ui::vbUnchecked);
+             CloseForHost(*w);
+         },
+         "Estorno nº R'1"},
+    };
+    for (const auto& d : doors) {
+        const long id = Receipt(d.tipo, ", p_directo, pp_valor", ", 0, 0");
+        const long row = Row(id, "200", "0", ", modo_pag_id", ", " + S(cheque));
+        const auto before = Copy();
+        const core::Currency banked = Held(banco);
+        d.pay(id, row);
+        // What the payment moved through the bank: in for an instalment, out for a refund.
+        const core::Currency paid = Held(banco) - banked;
+        const std::string valor =
+            core::Format(Variant(paid < core::Currency() ? core::Currency() - paid : paid), "#,##0.00");
+        const long trf = Newest();
+        PutBack(before);
+        tivane::Tivane.Reset();
+        tick(Receipt("3", ", p_directo, pp_valor", ", 0, 0"), outra);
+        ASSERT_EQ(Newest(), trf) << d.what << ": the other payout took the number";
+        const std::vector<core::Currency> held = Holdings();
+        told = Told(d.document, trf, OtherDocument, valor.c_str());
+        d.undo(id, row);
+        EXPECT_EQ(prompts.Pending(), 0u) << d.what << ": the notice shown";
+        EXPECT_EQ(Moved(held), "0 0 0 " + core::CStr(Variant(core::Currency() - paid)))
+            << d.what << ": the undo moved the default account alone, the other way";
     }
     EXPECT_TRUE(capture.Reports().empty());
 }
