@@ -261,6 +261,7 @@ TEST_F(PgServerTest, EncryptConnectsOnlyToAServerWhoseCertificateVerifies)
     EXPECT_EQ(untrusted.text, "Não foi possível estabelecer uma ligação cifrada ao servidor de dados 'tcp:" + tcp +
                                   "': o certificado do servidor não foi verificado.");
     // The name in the certificate must be the host's.
-    EXPECT_EQ(connect("ca.crt", "tls:localhost:" + std::to_string(pg_->Port()), "no").native, db::nativeServerUnverified);
+    EXPECT_EQ(connect("ca.crt", "tls:localhost:" + std::to_string(pg_->Port()), "no").native,
+              db::nativeServerUnverified);
     pg_->SetTls(false);
 }
