@@ -4,11 +4,15 @@
 #include "platform/com/CallByName.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Types.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
 
 namespace modSQLConnection {
 
@@ -184,6 +188,16 @@ ConnectionScope::ConnectionScope(ConnectionState& state, db::Connection& connect
 }
 
 ConnectionScope::~ConnectionScope() { state_.scoped_ = previous_; }
+
+std::string ComposeVerified(std::vector<std::pair<std::string, std::string>> pairs)
+{
+    const auto named = [](const std::string& key) {
+        return [key](const auto& pair) { return core::LCase(pair.first) == key; };
+    };
+    std::erase_if(pairs, named("encrypt"));
+    pairs.insert(std::find_if(pairs.begin(), pairs.end(), named("initial catalog")), {"Encrypt", "yes"});
+    return db::ConnectionString::Compose(pairs);
+}
 
 void OpenAsync(db::Connection& cn, const std::string& text)
 {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -96,6 +97,13 @@ std::string SQLCheckConnection(ConnectionState& state, ui::Window* form, db::Con
                                bool skipInTransaction = false, bool reconnect = true);
 // The shared connection, as every caller probes it.
 std::string SQLCheckConnection(ConnectionState& state, ui::Window* form = nullptr);
+
+// A component's connection string to a server its settings or a configuration row name: the pairs
+// given, with Encrypt=yes before the catalog, so that the session is encrypted and the server's
+// certificate verified whatever form the stored name gives the server (tcp: or tls:), and the
+// password never goes to a server that was not verified. A local server's folder has nothing to
+// encrypt: the embedded engine opens it as before.
+std::string ComposeVerified(std::vector<std::pair<std::string, std::string>> pairs);
 
 // Starts opening a connection asynchronously; an open that fails at once leaves the connection
 // closed and raises nothing.

@@ -73,6 +73,12 @@ Registry& TheRegistry()
 
 } // namespace
 
+std::string EncryptedDataSource(const std::string& dataSource)
+{
+    if (!pg::NamesNetworkServer(dataSource) || pg::ParseDataSource(dataSource).tls) return dataSource;
+    return "tls:" + dataSource.substr(4);
+}
+
 void RegisterBackend(const std::string& provider, std::shared_ptr<Backend> backend)
 {
     Registry& r = TheRegistry();

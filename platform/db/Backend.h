@@ -96,6 +96,11 @@ public:
     virtual std::unique_ptr<Session> Open(const ConnectionSettings& settings) = 0;
 };
 
+// The server of a Data Source as a connection that asks for encryption (Encrypt=yes) reaches it, for
+// the texts that name it: a network server given with "tcp:" is reached as "tls:" names it; any other
+// as given (a local server's folder has nothing to encrypt).
+std::string EncryptedDataSource(const std::string& dataSource);
+
 // Provider names compare without regard to case; "SQLOLEDB" also serves "SQLOLEDB.1".
 void RegisterBackend(const std::string& provider, std::shared_ptr<Backend> backend);
 std::shared_ptr<Backend> FindBackend(const std::string& provider);

@@ -23,6 +23,11 @@ private:
     std::string statement_;
 };
 
+// The native number of a connection that asked for encryption (Encrypt=yes, "tls:") and was refused
+// because the server could not be verified: it offers no encryption, or its certificate is not of an
+// authority this computer trusts or does not name the host as the connection gives it.
+inline constexpr long nativeServerUnverified = -2146893019;
+
 // One entry of a connection's error list (what an asynchronous open left behind, for instance).
 struct ErrorInfo {
     long number = 0;

@@ -5,12 +5,14 @@
 #include "common/modEncriptSerial.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
+#include "common/modSQLConnection.h"
 #include "db/Migrations.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/DateFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
 #include "platform/core/Strings.h"
+#include "platform/db/Backend.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -51,6 +53,7 @@ void TivaneLinkData::Reset()
     strTivaneDatabase.clear();
     strTivaneHost.clear();
     strTivaneLastError.clear();
+    unverified = false;
     currentCatalogs.clear();
     toldOutdated.clear();
 }
@@ -137,15 +140,31 @@ void FindLocation()
     }
 }
 
-// The description of the link the callers receive: the connection string without the password.
+// The description of the link the callers receive: the connection string without the password. The
+// link is encrypted and verified as the component's own connection is, whatever form tbConfig or
+// tbDefs give the server: the service login's password goes over it.
 std::string Description(const std::string& login)
 {
-    return db::ConnectionString::Compose({{"Provider", "SQLOLEDB.1"},
-                                          {"Persist Security Info", "False"},
-                                          {"User ID", login},
-                                          {"Initial Catalog", Tivane.strTivaneDatabase},
-                                          {"Data Source", Tivane.strTivaneHost},
-                                          {"Connect Timeout", "120"}});
+    return modSQLConnection::ComposeVerified({{"Provider", "SQLOLEDB.1"},
+                                              {"Persist Security Info", "False"},
+                                              {"User ID", login},
+                                              {"Initial Catalog", Tivane.strTivaneDatabase},
+                                              {"Data Source", Tivane.strTivaneHost},
+                                              {"Connect Timeout", "120"}});
+}
+
+// The server as the link reaches it, for the texts that name it.
+std::string Reached(const std::string& host) { return db::EncryptedDataSource(host); }
+
+// Why a link whose server could not be verified was refused, and what the configuration must say.
+std::string UnverifiedText(const std::string& host, const std::string& catalog)
+{
+    return "A base de dados da contabilidade (" + catalog + " em " + Reached(host) +
+           ") não foi usada: não foi possível verificar o servidor (não aceita ligações cifradas, ou o seu "
+           "certificado não é de uma autoridade em que este computador confia ou não indica o nome com que é "
+           "alcançado), e a palavra-passe não é enviada a um servidor que não foi verificado. Peça ao "
+           "administrador que indique em tbConfig, na linha 'FXiDatabase_host' (module_id 354), o servidor com "
+           "o nome que o seu certificado indica, na forma tls:<nome>,<porta>.";
 }
 
 // TivaneEmpresaID with its own account of why it failed: the opening's failure is an answer, any
@@ -154,6 +173,7 @@ std::string OpenLink(const Variant& Abrir, const std::string& User, const std::s
 {
     TivaneLinkData& t = Tivane;
     t.strTivaneLastError.clear();
+    t.unverified = false;
     const bool needsOpening = t.cnTivane.State() != db::adStateOpen;
     try {
         if (needsOpening) FindLocation();
@@ -172,10 +192,13 @@ std::string OpenLink(const Variant& Abrir, const std::string& User, const std::s
                 // The password goes to the opening alone, never into the connection's string.
                 t.cnTivane.Open(result, login, modEncriptSerial::DencriptSerial(scrambled, ComponentTexts));
             } catch (const core::RuntimeError& e) {
+                const auto* refused = dynamic_cast<const db::DbError*>(&e);
+                t.unverified = refused && refused->NativeError() == db::nativeServerUnverified;
+                t.strTivaneLastError =
+                    t.unverified ? UnverifiedText(t.strTivaneHost, t.strTivaneDatabase) : e.Description();
+                if (t.strTivaneLastError.empty()) t.strTivaneLastError = Unreachable;
                 t.strTivaneDatabase.clear();
                 t.strTivaneHost.clear();
-                t.strTivaneLastError = e.Description();
-                if (t.strTivaneLastError.empty()) t.strTivaneLastError = Unreachable;
                 return {};
             }
         }
@@ -204,7 +227,7 @@ std::string OutdatedLink()
         t.currentCatalogs.insert(place);
         return {};
     }
-    return dbschema::OutdatedAccountingText(t.strTivaneHost, t.strTivaneDatabase);
+    return dbschema::OutdatedAccountingText(Reached(t.strTivaneHost), t.strTivaneDatabase);
 }
 
 // The link checked before anything of a payment is written: empty when it is current, not in use, or
@@ -1547,6 +1570,10 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
             Message = std::move(outdated);
             return ended(PaymentEnd::Told);
         }
+        if (Tivane.unverified) {
+            Message = LinkFailure() + " Nada foi gravado.";
+            return ended(PaymentEnd::Told);
+        }
         const long recibo = PaymentReceipt(Transfer);
         subject = PaymentSubject(Transfer, OfReceipt(recibo));
         // A payment of the receipt that never committed is undone first: its transfers would be
@@ -1706,7 +1733,8 @@ std::vector<std::string> RecoverPendingTransfers(long Recibo_ID)
         if (!outdated.empty()) {
             // Nothing was being written: the user learns what the upgrade holds back, not the refusal's words.
             if (Tivane.toldOutdated.insert({Tivane.strTivaneHost, Tivane.strTivaneDatabase}).second)
-                told.push_back(dbschema::OutdatedAccountingText(Tivane.strTivaneHost, Tivane.strTivaneDatabase,
+                told.push_back(dbschema::OutdatedAccountingText(Reached(Tivane.strTivaneHost),
+                                                                Tivane.strTivaneDatabase,
                                                                 dbschema::OutdatedWhen::FirstConnection));
             return told;
         }

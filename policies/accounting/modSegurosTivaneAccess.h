@@ -33,6 +33,9 @@ struct TivaneLinkData
     std::string strTivaneHost;     // server found; empty while none has been found
     // Why the last TivaneEmpresaID answered an empty text; empty after a successful call.
     std::string strTivaneLastError;
+    // The last opening was refused because the server could not be verified (strTivaneLastError says
+    // what to put in tbConfig): a payment is then refused before anything is written.
+    bool unverified = false;
     // Accounting catalogs (server, catalog) found holding every version of this program, not read
     // again in the process unless a statement of the link is refused for a column or table one lacks;
     // and those whose lack a login told already.

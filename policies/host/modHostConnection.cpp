@@ -6,7 +6,6 @@
 #include "common/modRegistry.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionString.h"
 #include "platform/ui/Prompts.h"
 #include "policies/host/Data.h"
 
@@ -32,15 +31,18 @@ std::string Restore(const std::string& scrambled)
     return modEncriptSerial::DencriptSerial(scrambled, ComponentTexts);
 }
 
-// SQLConnect's strings ask for encryption, Login's do not.
+// Every string asks for an encrypted, verified connection: Login's server comes from the settings as
+// SQLConnect's comes from the host.
 std::string BuildString(const std::string& securityInfo, const std::string& user, const std::string& clearPassword,
-                        const std::string& catalog, const std::string& server, bool encrypt)
+                        const std::string& catalog, const std::string& server)
 {
-    std::vector<std::pair<std::string, std::string>> pairs = {
-        {"Provider", "SQLOLEDB.1"}, {"Persist Security Info", securityInfo}, {"User ID", user}, {"Password", clearPassword}};
-    if (encrypt) pairs.emplace_back("Encrypt", "yes");
-    pairs.insert(pairs.end(), {{"Initial Catalog", catalog}, {"Data Source", server}, {"Connect Timeout", "15"}});
-    return db::ConnectionString::Compose(pairs);
+    return modSQLConnection::ComposeVerified({{"Provider", "SQLOLEDB.1"},
+                                              {"Persist Security Info", securityInfo},
+                                              {"User ID", user},
+                                              {"Password", clearPassword},
+                                              {"Initial Catalog", catalog},
+                                              {"Data Source", server},
+                                              {"Connect Timeout", "15"}});
 }
 
 bool IsOpen(const db::Connection& cn) { return cn.State() == db::adStateOpen; }
@@ -67,14 +69,12 @@ bool TestLogin(const std::string& text, bool waitAsync)
 
 // The answer of a component that is connected already: True for the same user; for another user,
 // whether that user's login opens on the server in use (then the component works under him).
-std::optional<bool> AnswerWhenConnected(const std::string& user, const std::string& password, bool encrypt,
-                                        bool waitAsync)
+std::optional<bool> AnswerWhenConnected(const std::string& user, const std::string& password, bool waitAsync)
 {
     if (!Data.bSQLConnected || !IsOpen(Data.SqlServer())) return std::nullopt;
     if (user == Data.strCurrentUser) return true;
     const std::string& server = Data.bSQLUseSecondary ? Data.strSQLDataSourceSecondary : Data.strSQLDataSource;
-    if (!TestLogin(BuildString(Data.strSQLSecurityInfo, user, Restore(password), Data.strSQLInitialCatalog, server,
-                               encrypt),
+    if (!TestLogin(BuildString(Data.strSQLSecurityInfo, user, Restore(password), Data.strSQLInitialCatalog, server),
                    waitAsync))
         return false;
     Data.strCurrentUser = user;
@@ -105,7 +105,7 @@ bool SQLConnect(const std::string& user, const std::string& password, const std:
     const modErrors::ErrorTail trap{SQLConnectTexts};
     std::optional<bool> answer;
     const bool prepared = trap.Bare("SQLConnect", "SQLConnect", false, [&] {
-        answer = AnswerWhenConnected(user, password, true, true);
+        answer = AnswerWhenConnected(user, password, true);
         if (answer) return true;
         Data.strSQLSecurityInfo = "False";
         Data.strSQLUser = cnUser;
@@ -115,14 +115,14 @@ bool SQLConnect(const std::string& user, const std::string& password, const std:
         Data.strSQLDataSourceSecondary = cnDataSourceSecondary;
         Data.bSQLUseSecondary = false;
         const std::string primary = BuildString(Data.strSQLSecurityInfo, cnUser, Restore(cnPassword),
-                                                cnInitialCatalog, cnDataSource, true);
+                                                cnInitialCatalog, cnDataSource);
         Data.strSQLMasterConnString = Scramble(primary);
         // Without a secondary server the probe's second choice is the primary again.
         Data.strSQLSecondaryConnString =
             cnDataSourceSecondary.empty()
                 ? Data.strSQLMasterConnString
                 : Scramble(BuildString(Data.strSQLSecurityInfo, cnUser, Restore(cnPassword), cnInitialCatalog,
-                                       cnDataSourceSecondary, true));
+                                       cnDataSourceSecondary));
         return true;
     });
     if (!prepared) return false;
@@ -145,8 +145,7 @@ bool SQLConnect(const std::string& user, const std::string& password, const std:
     }
 
     const std::string& server = useSecondary ? Data.strSQLDataSourceSecondary : Data.strSQLDataSource;
-    if (!TestLogin(BuildString(Data.strSQLSecurityInfo, user, Restore(password), Data.strSQLInitialCatalog, server,
-                               true),
+    if (!TestLogin(BuildString(Data.strSQLSecurityInfo, user, Restore(password), Data.strSQLInitialCatalog, server),
                    true))
         return false;
 
@@ -162,7 +161,7 @@ bool Login(const std::string& className, const std::string& user, const std::str
 {
     const modErrors::ErrorTail trap{ComponentTexts};
     return trap(className, "Login", false, [&] {
-        if (auto answer = AnswerWhenConnected(user, password, false, false)) return *answer;
+        if (auto answer = AnswerWhenConnected(user, password, false)) return *answer;
 
         const struct {
             const char* name;
@@ -179,7 +178,7 @@ bool Login(const std::string& className, const std::string& user, const std::str
         }
 
         if (!TestLogin(BuildString(Data.strSQLSecurityInfo, user, Restore(password), Data.strSQLInitialCatalog,
-                                   Data.strSQLDataSource, false),
+                                   Data.strSQLDataSource),
                        false))
             return false;
         Data.strCurrentUser = user;
@@ -188,7 +187,7 @@ bool Login(const std::string& className, const std::string& user, const std::str
         if (!IsOpen(Data.SqlServer())) {
             Data.strSQLMasterConnString =
                 Scramble(BuildString(Data.strSQLSecurityInfo, Data.strSQLUser, Restore(Data.strSQLPassword),
-                                     Data.strSQLInitialCatalog, Data.strSQLDataSource, false));
+                                     Data.strSQLInitialCatalog, Data.strSQLDataSource));
             // The settings name one server: the probe's retry on "the other one" tries it again
             // instead of opening an empty string.
             Data.strSQLSecondaryConnString = Data.strSQLMasterConnString;

@@ -5,7 +5,6 @@
 #include "common/modRegistry.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionString.h"
 #include "platform/ui/Prompts.h"
 #include "search/component/Data.h"
 
@@ -72,14 +71,13 @@ std::string ComposeConnectionString(const std::string& securityInfo, const std::
                                     const std::string& clearPassword, const std::string& catalog,
                                     const std::string& server)
 {
-    return db::ConnectionString::Compose({{"Provider", "SQLOLEDB.1"},
-                                          {"Persist Security Info", securityInfo},
-                                          {"User ID", user},
-                                          {"Password", clearPassword},
-                                          {"Encrypt", "yes"},
-                                          {"Initial Catalog", catalog},
-                                          {"Data Source", server},
-                                          {"Connect Timeout", "15"}});
+    return modSQLConnection::ComposeVerified({{"Provider", "SQLOLEDB.1"},
+                                              {"Persist Security Info", securityInfo},
+                                              {"User ID", user},
+                                              {"Password", clearPassword},
+                                              {"Initial Catalog", catalog},
+                                              {"Data Source", server},
+                                              {"Connect Timeout", "15"}});
 }
 
 bool SQLConnect(const std::string& user, const std::string& password, const std::string& cnUser,

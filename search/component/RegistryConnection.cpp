@@ -2,9 +2,9 @@
 
 #include "common/modEncriptSerial.h"
 #include "common/modRegistry.h"
+#include "common/modSQLConnection.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionString.h"
 #include "search/component/Data.h"
 
 namespace search {
@@ -38,13 +38,13 @@ std::string EntryKey(const std::string& entry)
 
 std::string ServiceString(const std::string& user, const std::string& clearPassword, long timeout)
 {
-    return db::ConnectionString::Compose({{"Provider", Data.gProvider},
-                                          {"Persist Security Info", Data.strSQLSecurityInfo},
-                                          {"User ID", user},
-                                          {"Password", clearPassword},
-                                          {"Initial Catalog", Data.strSQLInitialCatalog},
-                                          {"Data Source", Data.strSQLDataSource},
-                                          {"Connect Timeout", std::to_string(timeout)}});
+    return modSQLConnection::ComposeVerified({{"Provider", Data.gProvider},
+                                              {"Persist Security Info", Data.strSQLSecurityInfo},
+                                              {"User ID", user},
+                                              {"Password", clearPassword},
+                                              {"Initial Catalog", Data.strSQLInitialCatalog},
+                                              {"Data Source", Data.strSQLDataSource},
+                                              {"Connect Timeout", std::to_string(timeout)}});
 }
 
 bool PrepareConnection(EntryPoint which, const std::optional<std::string>& registryEntry, EntryInstance instance,

@@ -45,9 +45,10 @@ struct EntryInstance
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Zerband\Shared\QRY\" and the entry name.
 std::string EntryKey(const std::string& entry);
 
-// The service string: Provider, Persist Security Info, User ID, Password, Initial Catalog, Data
-// Source and Connect Timeout from the module's values, joined by ";", each value quoted when it
-// would otherwise add keywords. The password comes in clear and is used only here.
+// The service string: Provider, Persist Security Info, User ID, Password, Encrypt=yes, Initial
+// Catalog, Data Source and Connect Timeout from the module's values, joined by ";", each value quoted
+// when it would otherwise add keywords. The entry's server is reached encrypted and verified, as
+// SQLConnect's is. The password comes in clear and is used only here.
 std::string ServiceString(const std::string& user, const std::string& clearPassword, long timeout);
 
 // The common first half of the three entry points, once the caller has found the component

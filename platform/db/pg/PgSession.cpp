@@ -435,7 +435,7 @@ pg_conn* ConnectServer(const ConnectionSettings& s)
                           (msg.find("does not support SSL") != std::string::npos
                                ? std::string("o servidor não aceita ligações cifradas.")
                                : std::string("o certificado do servidor não foi verificado.")),
-                      17);
+                      nativeServerUnverified);
     throw DbError(errProviderFailure, "O servidor de dados '" + s.dataSource + "' não existe ou não está acessível.",
                   17);
 }

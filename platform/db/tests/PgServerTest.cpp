@@ -250,17 +250,18 @@ TEST_F(PgServerTest, EncryptConnectsOnlyToAServerWhoseCertificateVerifies)
     const std::string tcp = pg_->TcpDataSource();
     // Not yet serving TLS: an encrypted connection is refused, not made in clear.
     Failure clear = connect("ca.crt", "tcp:" + tcp, "yes");
-    EXPECT_EQ(clear.native, 17);
+    EXPECT_EQ(clear.native, db::nativeServerUnverified);
     EXPECT_NE(clear.text.find("o servidor não aceita ligações cifradas"), std::string::npos) << clear.text;
 
     pg_->SetTls(true);
     EXPECT_EQ(connect("ca.crt", "tcp:" + tcp, "yes").native, -1);
     EXPECT_EQ(connect("ca.crt", "tls:" + tcp, "no").native, -1);
     const Failure untrusted = connect("outra.crt", "tcp:" + tcp, "yes");
-    EXPECT_EQ(untrusted.native, 17);
+    EXPECT_EQ(untrusted.native, db::nativeServerUnverified);
     EXPECT_EQ(untrusted.text, "Não foi possível estabelecer uma ligação cifrada ao servidor de dados 'tcp:" + tcp +
                                   "': o certificado do servidor não foi verificado.");
     // The name in the certificate must be the host's.
-    EXPECT_EQ(connect("ca.crt", "tls:localhost:" + std::to_string(pg_->Port()), "no").native, 17);
+    EXPECT_EQ(connect("ca.crt", "tls:localhost:" + std::to_string(pg_->Port()), "no").native,
+              db::nativeServerUnverified);
     pg_->SetTls(false);
 }

@@ -146,6 +146,7 @@ private:
 class TivaneFixture : public ::testing::Test
 {
 protected:
+    dbschema::TlsTestCluster tls; // the link asks for an encrypted, verified connection
     WireInstall install;
     Wire& wire = *install.wire;
     policies::testing::ConnectedComponent component;

@@ -1,6 +1,7 @@
 // Bank transfers for payments, their reversal, and a payment recorded with its transfer as one unit.
 #include "TivaneFixture.h"
 
+#include "platform/db/ConnectionString.h"
 #include "policies/accounting/LumpedGoes.h"
 #include "policies/ledger/modFechos.h"
 
@@ -741,14 +742,48 @@ TEST_F(PaymentUnit, ACatalogFoundCurrentCostsAPaymentAndAnUndoOneOpeningOfTheLin
     }
 }
 
+// The link is encrypted and verified as the component's own connection is, whatever form tbConfig gives
+// its server. A name the server's certificate does not hold (localhost, where it names 127.0.0.1) is
+// refused in Portuguese, naming the server as the link reaches it and what tbConfig must say, with
+// nothing written, while the shared connection's name verifies; the name it holds pays.
+TEST_F(PaymentUnit, TheLinkPaysOnlyThroughAServerWhoseCertificateVerifies)
+{
+    if (component.database.DatabaseEngine() != dbschema::Engine::Postgres)
+        GTEST_SKIP() << "a local server's folder has nothing to verify";
+    db::Connection& shared = policies::Data.SqlServer();
+    shared.Close();
+    shared.Open(component.database.ConnectionString() + ";Encrypt=yes");
+    const std::string port = server.substr(server.rfind(',') + 1);
+    component.Execute("UPDATE tbConfig SET valor = 'tcp:localhost," + port + "' WHERE variavel = 'FXiDatabase_host'");
+    const std::string refused =
+        "A base de dados da contabilidade (" + catalog + " em tls:localhost," + port +
+        ") não foi usada: não foi possível verificar o servidor (não aceita ligações cifradas, ou o seu certificado "
+        "não é de uma autoridade em que este computador confia ou não indica o nome com que é alcançado), e a "
+        "palavra-passe não é enviada a um servidor que não foi verificado. Peça ao administrador que indique em "
+        "tbConfig, na linha 'FXiDatabase_host' (module_id 354), o servidor com o nome que o seu certificado indica, "
+        "na forma tls:<nome>,<porta>.";
+    EXPECT_EQ(TivaneEmpresaID(true, policies::Data.strSQLUser, policies::Data.strSQLPassword), "");
+    EXPECT_EQ(Tivane.strTivaneLastError, refused);
+    ExpectPaymentRefusedAs(refused + " Nada foi gravado.");
+
+    component.Execute("UPDATE tbConfig SET valor = '" + server + "' WHERE variavel = 'FXiDatabase_host'");
+    const std::string link = TivaneEmpresaID(true, policies::Data.strSQLUser, policies::Data.strSQLPassword);
+    EXPECT_EQ(db::ConnectionString::Parse(link).Get("Encrypt"), "yes") << link;
+    Tivane.cnTivane.Close();
+    std::string message;
+    ASSERT_TRUE(RecordPayment([&] { return PayInstalment(); }, Payment(), message)) << message;
+    ExpectConsistent(true);
+}
+
 // A desktop told at its start that the accounting catalog lacks a version: no later payment of that
 // desktop passes the gate.
 TEST_F(PaymentUnit, ACatalogToldOutdatedAtTheStartRefusesEveryPaymentAfterIt)
 {
     accounting.Execute("DELETE FROM tbSchema_Versoes WHERE versao = 474");
-    const std::string outdated = dbschema::OutdatedAccountingText(server, catalog);
+    const std::string outdated = dbschema::OutdatedAccountingText(db::EncryptedDataSource(server), catalog);
     EXPECT_EQ(RecoverPendingTransfers(0), std::vector<std::string>{dbschema::OutdatedAccountingText(
-                                              server, catalog, dbschema::OutdatedWhen::FirstConnection)});
+                                              db::EncryptedDataSource(server), catalog,
+                                              dbschema::OutdatedWhen::FirstConnection)});
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("payment " + S(attempt));
         ExpectPaymentRefusedAs(outdated);
@@ -760,7 +795,7 @@ TEST_F(PaymentUnit, ACatalogToldOutdatedAtTheStartRefusesEveryPaymentAfterIt)
 // is written.
 TEST_F(PaymentUnit, ACatalogPutBackFromAnOlderCopyIsNamedWithNothingWritten)
 {
-    const std::string outdated = dbschema::OutdatedAccountingText(server, catalog);
+    const std::string outdated = dbschema::OutdatedAccountingText(db::EncryptedDataSource(server), catalog);
     // Its transfers table as that version made it, and its version rows.
     const auto putBack = [&](int version) {
         accounting.Execute("DROP TABLE tbContas_Bancarias_Transferencias");

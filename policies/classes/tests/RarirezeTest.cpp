@@ -4,6 +4,7 @@
 
 #include "common/modEncriptSerial.h"
 #include "common/modParentsForm.h"
+#include "common/modRegistry.h"
 #include "platform/com/CallByName.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/standins/StandInLog.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/testing/Driver.h"
 #include "platform/ui/testing/PromptScript.h"
+#include "platform/winreg/Registry.h"
 #include "policies/host/Data.h"
 #include "policies/host/HostState.h"
 #include "policies/host/testing/ConnectedComponent.h"
@@ -102,6 +104,36 @@ protected:
         return out;
     }
 };
+
+// Login's server comes from the settings and is reached encrypted and verified, as SQLConnect's is,
+// whatever form the settings give it: a name the server's certificate does not hold (localhost, where
+// it names 127.0.0.1) is refused with nothing opened; the name it holds connects.
+TEST_F(HostRequests, LoginUsesTheSettingsServerOnlyWhenItsCertificateVerifies)
+{
+    if (component.database.DatabaseEngine() != dbschema::Engine::Postgres)
+        GTEST_SKIP() << "a local server's folder has nothing to verify";
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno";
+    winreg::HKEY handle = 0;
+    ASSERT_EQ(winreg::RegCreateKey(winreg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Zerband\\Lumeno", &handle),
+              winreg::ERROR_SUCCESS);
+    winreg::RegCloseKey(handle);
+    const auto scramble = [](const std::string& s) { return modEncriptSerial::EncriptSerial(s, Data.texts); };
+    const std::string server = component.database.DataSource();
+    const std::string unverified = "tcp:localhost," + server.substr(server.rfind(',') + 1);
+    for (const auto& [dataSource, verified] : {std::pair{unverified, false}, std::pair{server, true}}) {
+        SCOPED_TRACE(dataSource);
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"dtSecurityInfo", "False"},
+              {"dtUser", component.database.User()},
+              {"dtPassword", scramble(component.database.Password())},
+              {"dtInitialCatalog", component.database.Catalog()},
+              {"dtDataSource", dataSource}})
+            ASSERT_TRUE(modRegistry::DefinirValorString(key, name, value, true));
+        Data.Reset();
+        EXPECT_EQ(core::CBool(CallByName(New(), "Login", vbMethod, "ana", scramble(AnaPassword))), verified);
+        EXPECT_EQ(Data.SqlServer().State() == db::adStateOpen, verified);
+    }
+}
 
 TEST_F(HostRequests, BothClassesComeByProgIdAndConnectTheComponent)
 {

@@ -222,7 +222,8 @@ TEST_F(HostConnection, LoginTakesTheServiceValuesFromTheSettings)
     EXPECT_EQ(Data.strCurrentUser, "ana");
     EXPECT_EQ(SharedServer(), "Principal");
     const std::string master = Restored(Data.strSQLMasterConnString);
-    EXPECT_EQ(master.find("Encrypt"), std::string::npos);
+    // The settings' server is reached encrypted and verified, as SQLConnect's is.
+    EXPECT_NE(master.find(";Encrypt=yes;Initial Catalog=Lumeno;"), std::string::npos) << master;
     EXPECT_NE(master.find(";Persist Security Info=True;User ID=servico;"), std::string::npos);
     // The settings name one server: the probe's retry on the other server tries that one again.
     EXPECT_EQ(Restored(Data.strSQLSecondaryConnString), master);

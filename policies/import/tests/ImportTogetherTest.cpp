@@ -48,7 +48,8 @@ struct Tally
     int done = 0, before = 0, other = 0;
 };
 
-class ImportingTogether : public ::testing::Test, protected ReceiptBook
+// The accounting link asks for an encrypted, verified connection: the cluster comes before the book.
+class ImportingTogether : public ::testing::Test, private dbschema::TlsTestCluster, protected ReceiptBook
 {
 protected:
     using Peer = std::unique_ptr<core::testkit::PipedChild>;

@@ -82,6 +82,7 @@ private:
 class Brokerage : public ::testing::Test
 {
 protected:
+    dbschema::TlsTestCluster tls; // the accounting link asks for an encrypted, verified connection
     std::string refuse, failCommit;
     Meanwhile meanwhile;
     std::vector<std::string> sent;

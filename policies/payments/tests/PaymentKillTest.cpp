@@ -431,7 +431,9 @@ TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymen
         caixa = CashBox("Caixa 13");
         banco = CashBox("Banco 11");
         tivane::Tivane.cnTivane.Close();
-        const std::string upgrade = "lumeno-server migrate " + base.DataSource() + " " + catalog + ".";
+        // The link's text names its server as the link reaches it.
+        const std::string upgrade =
+            "lumeno-server migrate " + db::EncryptedDataSource(base.DataSource()) + " " + catalog + ".";
 
         const std::string started = StartDesktop();
         EXPECT_EQ(started.rfind("done 1 1 ", 0), 0u) << started;

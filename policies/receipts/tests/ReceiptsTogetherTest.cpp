@@ -29,7 +29,8 @@ constexpr int HeldWaitMs = 300;
 const std::string ChangedByOther =
     "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
 
-class ReceiptsTogether : public ::testing::Test, protected ReceiptBook
+// The accounting link asks for an encrypted, verified connection: the cluster comes before the book.
+class ReceiptsTogether : public ::testing::Test, private dbschema::TlsTestCluster, protected ReceiptBook
 {
 protected:
     using Peer = std::unique_ptr<core::testkit::PipedChild>;

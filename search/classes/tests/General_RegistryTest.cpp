@@ -272,7 +272,7 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
              // The shared connection was open: SQLConnect's string stays.
              EXPECT_EQ(Keyword(Data.SqlServer(), "Encrypt"), "yes");
              EXPECT_TRUE(Open(Data.SqlServer_Prints()));
-             EXPECT_EQ(Keyword(Data.SqlServer_Prints(), "Encrypt"), "");
+             EXPECT_EQ(Keyword(Data.SqlServer_Prints(), "Encrypt"), "yes") << "the entry's server, verified too";
              EXPECT_EQ(Keyword(Data.SqlServer_Prints(), "Password"), ServicePassword);
          }},
         {"Login alone: the entry's values read, the shared connections opened with them",
@@ -285,7 +285,7 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
              EXPECT_EQ(Restored(Data.strSQLPassword), ServicePassword);
              EXPECT_EQ(Restored(Data.strSQLMasterConnString),
                        "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=servico;Password=\"servico;pw\";"
-                       "Initial Catalog=" + catalog.database.Catalog() + ";Data Source=" + server +
+                       "Encrypt=yes;Initial Catalog=" + catalog.database.Catalog() + ";Data Source=" + server +
                            ";Connect Timeout=15");
              EXPECT_TRUE(Open(Data.SqlServer()));
              EXPECT_EQ(Data.SqlServer_Prints().ConnectionString(), Restored(Data.strSQLMasterConnString));
@@ -341,6 +341,27 @@ TEST_F(RegistryBound, ConnectionPreparationCases)
         // The window's own reports of a closed connection are its business.
         for (const auto& r : Reports())
             EXPECT_NE(r.object, "General") << r;
+    }
+}
+
+// The entry's server is reached encrypted and verified, whatever form the entry gives it: a name the
+// server's certificate does not hold (localhost, where it names 127.0.0.1) is refused, nothing opened
+// and no window; the name it holds opens the search's connections.
+TEST_F(RegistryBound, TheEntrysServerIsUsedOnlyWhenItsCertificateVerifies)
+{
+    if (catalog.database.DatabaseEngine() != dbschema::Engine::Postgres)
+        GTEST_SKIP() << "a local server's folder has nothing to verify";
+    const std::string unverified = "tcp:localhost," + server.substr(server.rfind(',') + 1);
+    for (const auto& [dataSource, verified] : {std::pair{unverified, false}, std::pair{server, true}}) {
+        SCOPED_TRACE(dataSource);
+        Fresh();
+        SetString(K, "dtDataSource", dataSource);
+        ASSERT_TRUE(LoginAs("ana", AnaPassword));
+        Variant entryArg = entry, browse = true;
+        EXPECT_TRUE(Call(object, "AppShow", {&entryArg, &browse}).IsEmpty());
+        EXPECT_EQ(W() != nullptr && W()->Visible(), verified);
+        EXPECT_EQ(Open(Data.SqlServer()), verified);
+        EXPECT_EQ(Open(Data.SqlServer_Prints()), verified);
     }
 }
 
