@@ -1,5 +1,8 @@
 #include "common/ArchivedDocuments.h"
 
+#include "common/modRegistry.h"
+#include "platform/winreg/Files.h"
+#include "platform/winreg/WholeFile.h"
 #include "platform/winreg/testing/TempHome.h"
 
 #include <filesystem>
@@ -53,6 +56,32 @@ TEST(ReplacesArchivedFile, OnlyAnEntryOfAContactFolder)
         EXPECT_EQ(ReplacesArchivedFile(root, c.path), c.replaces) << c.path;
     EXPECT_TRUE(ReplacesArchivedFile(root + "/", root + "/12/cond.pdf"));
     EXPECT_FALSE(ReplacesArchivedFile("", root + "/12/cond.pdf"));
+}
+
+// The archive's folder set through a link (the folder moved elsewhere and linked back): a save over
+// one of its documents is refused, named by the folder's real path or through the link.
+TEST(ArchiveGuard, AnArchiveSetThroughALinkKeepsItsDocuments)
+{
+    winreg::TempHome home;
+    const std::string h = home.Path(), real = h + "/dados/Arquivo", link = h + "/Arquivo";
+    fs::create_directories(real + "/7");
+    fs::create_directory_symlink(real, link);
+    const std::string archived = real + "/7/proposta.pdf";
+    for (const std::string& setting : {link, link + "/"}) {
+        ASSERT_TRUE(modRegistry::DefinirValorString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zerband\\Lumeno",
+                                                    "ArquivoDocumental", setting));
+        for (const std::string& path : {archived, link + "/7/proposta.pdf"}) {
+            SCOPED_TRACE("setting " + setting + ", saved as " + path);
+            std::ofstream(archived) << "digitalizada";
+            std::string reason;
+            EXPECT_TRUE(winreg::IsGuardRefusal(winreg::WriteWholeFile(path, "outra"), &reason));
+            EXPECT_EQ(reason, common::ArchivedDocumentText);
+            std::string kept;
+            EXPECT_TRUE(winreg::ReadWholeFile(archived, kept));
+            EXPECT_EQ(kept, "digitalizada");
+        }
+    }
+    EXPECT_EQ(winreg::WriteWholeFile(link + "/7/nova.pdf", "nova"), 0);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -483,4 +484,51 @@ TEST(Connection, TablesAnotherSessionChangedAreReadAgainAfterAVersionCheckOrARef
         EXPECT_EQ(dbtest::Plain(rs["c"].Value()), "5");
     }
     EXPECT_EQ(ErrorOf([&] { desktop.Execute("UPDATE t SET e = 1"); }).Description(), "Invalid column name 'e'.");
+}
+
+// A column another session (another process's upgrade) added since this session last read the
+// table, written by the session's very next statement: found, not refused. The session has run a
+// statement since it read the table, with nothing changed, so nothing before that next one tells it.
+TEST(Connection, AColumnAnotherSessionAddedIsFoundByTheNextStatementThatWritesIt)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int NOT NULL PRIMARY KEY, a int NULL)");
+    s.cn.Execute("INSERT INTO t (id, a) VALUES (1, 2)");
+    db::Connection desktop;
+    desktop.Open(s.ConnectionString());
+    const struct
+    {
+        const char* change;
+        std::function<std::string()> use;
+        const char* found;
+    } cases[] = {
+        {"ALTER TABLE t ADD c int NULL",
+         [&] {
+             desktop.Execute("UPDATE t SET c = 5 WHERE id = 1");
+             return s.Rows("SELECT c FROM t WHERE id = 1");
+         },
+         "5"},
+        {"ALTER TABLE t ADD d varchar(10) NULL",
+         [&] {
+             desktop.Execute("INSERT INTO t (id, a, d) VALUES (2, 3, 'dois')");
+             return s.Rows("SELECT a, d FROM t WHERE id = 2");
+         },
+         "3|dois"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // Read twice: the second finds nothing changed since the first.
+        for (int read = 0; read < 2; ++read) {
+            db::Recordset rs(desktop, "SELECT * FROM t WHERE id = 1");
+            ASSERT_FALSE(rs.EOF());
+        }
+        s.cn.Execute(c.change);
+        std::string found;
+        try {
+            found = c.use();
+        } catch (const db::DbError& e) {
+            found = e.Description();
+        }
+        EXPECT_EQ(found, c.found);
+    }
 }

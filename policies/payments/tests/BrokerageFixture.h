@@ -46,11 +46,22 @@ class FaultySession : public dbschema::RefusingSession
 {
 public:
     FaultySession(std::unique_ptr<db::Session> inner, const std::string& fragment, std::string& failCommit,
-                  Meanwhile& meanwhile, std::string catalog, std::vector<std::string>& sent)
-        : RefusingSession(std::move(inner), fragment), failCommit_(failCommit), meanwhile_(meanwhile),
-          catalog_(std::move(catalog)), sent_(sent)
+                  Meanwhile& meanwhile, std::string catalog, std::vector<std::string>& sent, const bool& streams)
+        : RefusingSession(std::move(inner), fragment), fragment_(fragment), failCommit_(failCommit),
+          meanwhile_(meanwhile), catalog_(std::move(catalog)), sent_(sent), streams_(streams)
     {
     }
+    // While streams is set, a reader streams its rows as it does without this session (one to be
+    // refused or acted after still comes back through Execute); otherwise every reader runs whole.
+    std::unique_ptr<db::Cursor> OpenCursor(std::string_view text, db::RowSet& rows) override
+    {
+        const auto holds = [&](const std::string& part) { return !part.empty() && text.find(part) != text.npos; };
+        if (!streams_ || holds(fragment_) || holds(meanwhile_.after)) return nullptr;
+        auto cursor = Inner().OpenCursor(text, rows);
+        if (cursor) sent_.emplace_back(text);
+        return cursor;
+    }
+    bool RunsBesideCursors() const override { return streams_ && Inner().RunsBesideCursors(); }
     long Execute(std::string_view text, const std::vector<core::Variant>& parameters,
                  const std::function<void(std::unique_ptr<db::RowSet>)>& onRows, bool forUpdate) override
     {
@@ -71,10 +82,12 @@ public:
     }
 
 private:
+    const std::string& fragment_;
     std::string& failCommit_;
     Meanwhile& meanwhile_;
     std::string catalog_;
     std::vector<std::string>& sent_;
+    const bool& streams_;
 };
 
 // The component on a catalog whose statements holding `refuse` are refused, with a client, an
@@ -86,10 +99,14 @@ protected:
     std::string refuse, failCommit;
     Meanwhile meanwhile;
     std::vector<std::string> sent;
-    dbschema::BackendWrap wrap{"SQLOLEDB", [this](db::Backend& engine, const db::ConnectionSettings& settings) {
-                                   return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(
-                                       engine.Open(settings), refuse, failCommit, meanwhile, settings.initialCatalog, sent));
-                               }};
+    // Set, readers stream their rows as on a desktop's own connection; by default every reader runs
+    // whole through Execute, where `refuse` and `sent` see it.
+    bool streams = false;
+    dbschema::BackendWrap wrap{
+        "SQLOLEDB", [this](db::Backend& engine, const db::ConnectionSettings& settings) {
+            return std::unique_ptr<db::Session>(std::make_unique<FaultySession>(
+                engine.Open(settings), refuse, failCommit, meanwhile, settings.initialCatalog, sent, streams));
+        }};
     policies::testing::ConnectedComponent component;
     com::standins::testkit::ErrorCapture capture;
     tk::PromptScript prompts;

@@ -524,6 +524,55 @@ TEST_F(Killed, ADesktopOpenDuringAnUpgradePaysAndUndoesAfterIt)
     dbschema::ExpectBalancedBooks(component.database.Connection());
 }
 
+// The payment window left open while another process upgrades the catalog: OK pressed after the
+// upgrade pays. What the window read before it (the receipt's keys, every column of their table) is
+// read again as the upgrade left it, not as the desktop last saw it.
+TEST_F(Killed, APaymentWindowLeftOpenDuringAnUpgradePaysAfterIt)
+{
+    // The desktop's readers stream their rows, as they do on a desktop's own connection.
+    streams = true;
+    const dbschema::TestDatabase& base = component.database;
+    {
+        // The catalog as the version before the keys kept their receipt's number left it.
+        dbschema::FixtureWrites fixture;
+        component.Execute("DROP TABLE tbTransferencias_Pendentes");
+        for (const auto& m : dbschema::SchemaMigrations())
+            if (m.version == 472)
+                for (const std::string& batch : dbschema::SplitBatches(m.sql)) component.Execute(batch);
+        component.Execute("DELETE FROM tbSchema_Versoes WHERE versao = 490");
+    }
+    const long recibo = Receipt("1", ", p_directo", ", 0"), row = Row(recibo, "103.40", "0");
+    policies::payments::TellRecoveredTransfers(0);
+    const Balances before = AccountBalances();
+    // 30 into the bank account, asked in the window the user has open.
+    const auto ask = [&](policies::frmDetalhes& w) {
+        prompts.AnswerInputBox("30");
+        tk::Click(w.Command3);
+        if (w.FXModo_Pagamento.ListCount() > 0) tk::ChooseItem(w.FXModo_Pagamento, 0);
+        ChooseAccount(w, banco);
+    };
+    {
+        auto refused = PaymentWindow(recibo, row);
+        ask(*refused);
+        prompts.AnswerMsgBox(ui::vbOK, "lumeno-server migrate " + base.DataSource() + " " + base.Catalog() + ".");
+        tk::Click(refused->Command1);
+        ui::Unload(*refused);
+    }
+    auto w = PaymentWindow(recibo, row);
+    ask(*w);
+
+    std::string said;
+    ASSERT_EQ(Migrate(base.Catalog(), said), 0) << said;
+
+    tk::Click(w->Command1);
+    EXPECT_FALSE(w->IsLoaded()) << "paid";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("30")}, {Ombrix(), Euros("-30")}}));
+    EXPECT_EQ(RowColumn(row, "pago"), "30");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "0");
+    dbschema::ExpectBalancedBooks(component.database.Connection());
+}
+
 TEST_F(Killed, AKilledPaymentIsUndoneWhateverItsClientsNameOrItsDocumentsNumber)
 {
     // A description too long for its reversal's ending, and a number typed as the recovery's label.
