@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace db::pg {
 
@@ -449,12 +450,19 @@ PgSession::PgSession(const ConnectionSettings& s)
 class PgSession::StreamCursor final : public Cursor
 {
 public:
-    StreamCursor(PgSession& session, bool savepoint, std::size_t hidden)
-        : session_(&session), savepoint_(savepoint), hidden_(hidden)
+    // first: the statement's first result, already read when the cursor was opened.
+    StreamCursor(PgSession& session, bool savepoint, std::size_t hidden, PGresult* first)
+        : session_(&session), savepoint_(savepoint), hidden_(hidden), first_(first)
     {
     }
     ~StreamCursor() override
     {
+        bool failed = false;
+        if (first_) {
+            const ExecStatusType st = Pq().PQresultStatus(first_);
+            failed = st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK;
+            Pq().PQclear(std::exchange(first_, nullptr));
+        }
         if (!session_ || done_) return;
         // Left before its last row: the rest is not wanted.
         PGconn* conn = session_->conn_;
@@ -463,7 +471,6 @@ public:
             Pq().PQcancel(c, err, sizeof err);
             Pq().PQfreeCancel(c);
         }
-        bool failed = false;
         while (PGresult* r = Pq().PQgetResult(conn)) {
             const ExecStatusType st = Pq().PQresultStatus(r);
             failed = failed || (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK);
@@ -496,7 +503,7 @@ public:
         PgSession& s = *session_;
         const std::size_t from = rows.rows;
         for (std::size_t taken = 0; taken < maxRows; ++taken) {
-            Result r(Pq().PQgetResult(s.conn_));
+            Result r(first_ ? std::exchange(first_, nullptr) : Pq().PQgetResult(s.conn_));
             if (!r.res) {
                 Finish();
                 break;
@@ -545,6 +552,7 @@ private:
     PgSession* session_;
     bool savepoint_;
     std::size_t hidden_;
+    PGresult* first_;
     bool done_ = false;
 };
 
@@ -1099,15 +1107,31 @@ std::unique_ptr<Cursor> PgSession::OpenPrepared(const std::string& sql, const Bo
     if (point) Command("SAVEPOINT lumeno_statement");
     std::unique_ptr<StreamCursor> cursor;
     try {
-        Prepared& p = Prepare(sql, bound);
-        if (p.fields.empty()) {
-            if (point) Command("RELEASE SAVEPOINT lumeno_statement");
-            return nullptr;
+        PGresult* first = nullptr;
+        Prepared* prepared = nullptr;
+        for (int attempt = 0;; ++attempt) {
+            prepared = &Prepare(sql, bound);
+            const Prepared& p = *prepared;
+            if (p.fields.empty()) {
+                if (point) Command("RELEASE SAVEPOINT lumeno_statement");
+                return nullptr;
+            }
+            if (!Pq().PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
+                                     nullptr, 0))
+                Raise(nullptr);
+            Pq().PQsetSingleRowMode(conn_);
+            // The plan is checked before the first row: a table that changed its columns since the
+            // statement was prepared (another process's upgrade) has it prepared again, once, as a
+            // statement run whole would.
+            first = Pq().PQgetResult(conn_);
+            if (attempt > 0 || !IsStalePlan(first)) break;
+            Pq().PQclear(first);
+            while (PGresult* more = Pq().PQgetResult(conn_)) Pq().PQclear(more);
+            if (point && tranCount_ > 0) Command("ROLLBACK TO SAVEPOINT lumeno_statement");
+            ForgetPrepared();
         }
-        if (!Pq().PQsendQueryPrepared(conn_, p.name.c_str(), int(bound.values.size()), bound.values.data(), nullptr,
-                                 nullptr, 0))
-            Raise(nullptr);
-        Pq().PQsetSingleRowMode(conn_);
+        Result held(first);
+        const Prepared& p = *prepared;
         const std::size_t hidden = HiddenKey(p.fields, base);
         rows.fields.assign(p.fields.begin(), p.fields.end() - long(hidden));
         if (hidden) {
@@ -1115,7 +1139,7 @@ std::unique_ptr<Cursor> PgSession::OpenPrepared(const std::string& sql, const Bo
             rows.baseTemp = base->temp;
         }
         if (step) ApplyHints(*step, rows.fields.Edit());
-        cursor = std::make_unique<StreamCursor>(*this, point, hidden);
+        cursor = std::make_unique<StreamCursor>(*this, point, hidden, held.Release());
     } catch (const DbError&) {
         if (point && tranCount_ > 0 && !lost_ && Pq().PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             Command("ROLLBACK TO SAVEPOINT lumeno_statement");

@@ -486,6 +486,40 @@ TEST(Connection, TablesAnotherSessionChangedAreReadAgainAfterAVersionCheckOrARef
     EXPECT_EQ(ErrorOf([&] { desktop.Execute("UPDATE t SET e = 1"); }).Description(), "Invalid column name 'e'.");
 }
 
+// A reader the session prepared before another session (another process's upgrade) added a column
+// to its table streams the table as it now is, inside a transaction or not: the engine refuses the old
+// plan, and the statement is prepared again instead of the user reading the engine's words.
+TEST(Connection, AStreamingReaderOfATableAnotherSessionChangedReadsItAsItNowIs)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (id int NOT NULL PRIMARY KEY, a int NULL)");
+    s.cn.Execute("INSERT INTO t (id, a) VALUES (1, 2)");
+    db::Connection desktop;
+    desktop.Open(s.ConnectionString());
+    const auto fields = [&] {
+        db::Recordset rs(desktop, "SELECT * FROM t");
+        EXPECT_FALSE(rs.EOF());
+        return rs.Fields().Count();
+    };
+    ASSERT_EQ(fields(), 2);
+    ASSERT_EQ(fields(), 2);
+    // The embedded engine sees the change one statement late (its schema is read again at the read
+    // after); neither refuses the reader.
+    s.cn.Execute("ALTER TABLE t ADD b int NULL");
+    EXPECT_EQ(ErrorOf([&] { fields(); }).Description(), "no error");
+    EXPECT_EQ(fields(), 3);
+
+    s.cn.Execute("ALTER TABLE t ADD c int NULL");
+    {
+        db::Transaction tx(desktop);
+        EXPECT_EQ(ErrorOf([&] { fields(); }).Description(), "no error");
+        desktop.Execute("UPDATE t SET c = 7 WHERE id = 1");
+        tx.Commit();
+    }
+    EXPECT_EQ(s.Rows("SELECT c FROM t WHERE id = 1"), "7");
+    EXPECT_EQ(fields(), 4);
+}
+
 // A column another session (another process's upgrade) added since this session last read the
 // table, written by the session's very next statement: found, not refused. The session has run a
 // statement since it read the table, with nothing changed, so nothing before that next one tells it.
