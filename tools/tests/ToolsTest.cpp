@@ -1010,8 +1010,9 @@ std::string RightsOf(dbschema::PgCluster& pg, const std::string& catalog, const 
 
 } // namespace
 
-// migrate by a superuser of a new shared catalog and of an accounting catalog the product made, both
-// made by another administrator: on what it made each login gets what set-login gave it (the rights
+// migrate by a superuser other than the one who gave the logins (so the server applies none of their
+// default privileges itself) of a new shared catalog and of an accounting catalog the product made,
+// both made by another administrator: on what it made each login gets what set-login gave it (the rights
 // tables only to read), a login given the catalogs before the run and one given them after it hold the
 // same rights, a role given only to read still only reads, a login whose rights an administrator
 // narrowed stays narrowed, and a role that writes without set-login's grant is named.
@@ -1022,9 +1023,10 @@ TEST(ToolsOnPostgres, MigrateGivesEachRoleOnlyWhatSetLoginGaveIt)
     OnPostgres t(*cluster);
     const std::string owner = "gestor_" + t.suffix, before = "antes_" + t.suffix, after = "depois_" + t.suffix,
                       narrowed = "estreito_" + t.suffix, reader = "relatorios_" + t.suffix,
-                      writer = "escritor_" + t.suffix;
+                      writer = "escritor_" + t.suffix, second = "segundo_" + t.suffix;
     const auto password = [](const std::string& login) { return "senha-" + login; };
     ASSERT_EQ(t.SetLogin(owner, password(owner), " --administrador").exit, 0);
+    t.pg.Admin("CREATE ROLE \"" + second + "\" LOGIN SUPERUSER PASSWORD '" + password(second) + "'");
     const std::string shared = "partilhada_" + t.suffix, accounting = "contabilidade_" + t.suffix;
     {
         // The shared catalog still empty, the accounting one as the product made it.
@@ -1053,7 +1055,7 @@ TEST(ToolsOnPostgres, MigrateGivesEachRoleOnlyWhatSetLoginGaveIt)
 
     for (const std::string& catalog : {shared, accounting}) {
         SCOPED_TRACE(catalog);
-        const Result migrated = t.Run(t.Migrate(catalog, t.pg.User(), t.pg.Password()));
+        const Result migrated = t.Run(t.Migrate(catalog, second, password(second)));
         ASSERT_EQ(migrated.exit, 0) << migrated.err;
         EXPECT_EQ(migrated.out.find(reader), std::string::npos) << "it cannot write: " << migrated.out;
         EXPECT_EQ(migrated.out.find(before), std::string::npos) << migrated.out;
@@ -1095,7 +1097,7 @@ TEST(ToolsOnPostgres, MigrateGivesEachRoleOnlyWhatSetLoginGaveIt)
 
     for (const std::string& catalog : {shared, accounting})
         t.pg.DropDatabase(catalog);
-    for (const std::string& login : {before, after, narrowed, reader, writer, owner})
+    for (const std::string& login : {before, after, narrowed, reader, writer, second, owner})
         t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + login + " --admin " + t.pg.User(),
               t.pg.Password() + "\n");
 }
