@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/pg/PgSession.h"
 
 #include <algorithm>
 #include <map>
@@ -109,7 +110,7 @@ std::string ShellWord(const std::string& s)
 // How a catalog is brought up to date, said to whoever meets it outdated. The demo's are upgraded by
 // the demo's own start: its server lives in the demo's home and its administrator's password is kept
 // from everyone, so the upgrade command would fail there twice.
-std::string UpgradeAdvice(const std::string& server, const std::string& catalog)
+std::string UpgradeAdvice(const std::string& server, const std::string& catalog, bool postgres)
 {
     if (server == DemoDataSource) {
         const std::string home = core::LumenoHome();
@@ -118,7 +119,10 @@ std::string UpgradeAdvice(const std::string& server, const std::string& catalog)
         return "Feche o programa e execute: " + start +
                "lumeno --demo (a demonstração actualiza as suas bases de dados sempre que começa).";
     }
-    return "Peça ao administrador que execute: lumeno-server migrate " + server + " " + catalog + ".";
+    if (!postgres) return "Peça ao administrador que execute: lumeno-server migrate " + server + " " + catalog + ".";
+    // There the tool logs in as the administrator it is given, "sa" otherwise, which a server need not have.
+    return "Peça ao administrador que execute: lumeno-server migrate " + server + " " + catalog +
+           (db::pg::NamesNetworkServer(server) ? "" : " --provider PostgreSQL") + " --admin <administrador>.";
 }
 } // namespace
 
@@ -128,8 +132,10 @@ std::string OutdatedCatalogText(db::Connection& cn)
     const db::ConnectionString settings = db::ConnectionString::Parse(cn.ConnectionString());
     std::string catalog = settings.Get("Initial Catalog");
     if (catalog.empty()) catalog = cn.DefaultDatabase();
+    const std::string server = settings.Get("Data Source");
     return "Este catálogo foi criado por uma versão anterior do programa. " +
-           UpgradeAdvice(settings.Get("Data Source"), catalog);
+           UpgradeAdvice(server, catalog,
+                         core::LCase(settings.Get("Provider")) == "postgresql" || db::pg::NamesNetworkServer(server));
 }
 
 std::string OutdatedAccountingText(const std::string& server, const std::string& catalog, OutdatedWhen when)
@@ -139,7 +145,7 @@ std::string OutdatedAccountingText(const std::string& server, const std::string&
            (when == OutdatedWhen::Writing
                 ? "nada foi gravado. "
                 : "até que seja actualizada, os pagamentos e as suas anulações são recusados. ") +
-           UpgradeAdvice(server, catalog);
+           UpgradeAdvice(server, catalog, db::pg::NamesNetworkServer(server));
 }
 
 int ApplyMigrations(db::Connection& cn, const std::vector<Migration>& migrations)

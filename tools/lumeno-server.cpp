@@ -12,6 +12,7 @@
 #include "host/DemoData.h"
 #include "host/DemoSetup.h"
 #include "platform/core/LumenoHome.h"
+#include "platform/core/Strings.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Constants.h"
@@ -33,7 +34,8 @@ namespace {
 void Usage()
 {
     std::cerr << "Utilização:\n"
-                 "  lumeno-server create <servidor> [--catalog <base de dados>]... [--admin <utilizador>]\n"
+                 "  lumeno-server create <servidor> [--catalog <base de dados>]... [--contabilidade <base de dados>]\n"
+                 "                [--admin <utilizador>]\n"
                  "  lumeno-server add-catalog <servidor> <base de dados> [--admin <utilizador>]\n"
                  "  lumeno-server migrate <servidor> <base de dados> [--admin <utilizador>]\n"
                  "  lumeno-server set-login <servidor> <utilizador> [--admin]\n"
@@ -44,20 +46,24 @@ void Usage()
                  "A palavra-passe é lida da entrada (uma linha) ou de LUMENO_ADMIN_PASSWORD.\n"
                  "Num servidor PostgreSQL (--provider PostgreSQL, ou <servidor> tcp:máquina,porta ou\n"
                  "tls:máquina,porta), como um dos seus administradores (--admin <utilizador>):\n"
-                 "  lumeno-server create|add-catalog <servidor> <base de dados>... [--demo] [--admin <utilizador>]\n"
+                 "  lumeno-server create|add-catalog <servidor> <base de dados>... [--contabilidade <base de dados>]\n"
+                 "                [--demo] [--admin <utilizador>]\n"
                  "  lumeno-server migrate <servidor> <base de dados> [--admin <utilizador>]\n"
                  "  lumeno-server set-login <servidor> <utilizador> [--administrador] [--catalog <base de dados>]...\n"
                  "                [--admin <utilizador>]\n"
                  "  (o utilizador fica só com as bases de dados indicadas: as outras que tinha são-lhe retiradas)\n"
                  "  lumeno-server drop-login|list <servidor> ... [--admin <utilizador>]\n"
+                 "--contabilidade cria também a base de dados da contabilidade (a que o Tivane usa) e indica-a às\n"
+                 "bases de dados criadas com ela (tbDefs).\n"
                  "--demo enche as bases de dados criadas com os dados de demonstração e cria a da contabilidade\n"
                  "(«Tivane») quando falta.\n"
                  "A palavra-passe do administrador vem primeiro (LUMENO_ADMIN_PASSWORD ou a primeira linha);\n"
                  "a do utilizador de set-login é a linha seguinte.\n"
                  "migrate reconhece a base de dados partilhada e a da contabilidade («Tivane») e aplica a cada uma\n"
                  "as suas migrações; corre-se para cada uma das duas. Num servidor PostgreSQL corre-o o dono da\n"
-                 "base de dados ou um superutilizador, e os utilizadores da base de dados ficam com o que set-login\n"
-                 "lhes dá sobre o que ele criou; um segundo migrate da mesma base de dados espera pelo primeiro.\n"
+                 "base de dados ou um superutilizador; sobre o que ele criou, cada utilizador fica com o que set-login\n"
+                 "lhe deu, e nenhum outro com nada; são indicados os que podem escrever nas tabelas sem set-login\n"
+                 "lho ter dado. Um segundo migrate da mesma base de dados espera pelo primeiro.\n"
                  "use liga o Lumeno deste $LUMENO_HOME à base de dados, com o utilizador e a palavra-passe\n"
                  "(uma linha) indicados, num servidor local ou PostgreSQL.\n";
 }
@@ -105,7 +111,8 @@ int UseCatalog(const std::string& server, const std::string& catalog, const std:
 
 // A refusal told in Portuguese with what to do, the server's words after it; empty for one our own
 // texts tell already. The server gives a number where it has one, else only its words.
-std::string Told(const db::DbError& e, const std::string& admin, const std::string& catalog)
+std::string Told(const db::DbError& e, const std::string& admin, const std::string& catalog, const std::string& server,
+                 bool onPostgres)
 {
     const std::string& said = e.Description();
     const auto says = [&](const char* words) { return said.find(words) != std::string::npos; };
@@ -131,23 +138,59 @@ std::string Told(const db::DbError& e, const std::string& admin, const std::stri
         const std::string refused = open != std::string::npos && close != std::string::npos
                                         ? "«" + said.substr(open + 10, close - open - 10) + "»"
                                         : named;
+        // A local login opens every catalog of its server; on PostgreSQL one it was not given is opened by
+        // the catalog's owner or a superuser, who run what this one could not.
+        if (!onPostgres)
+            return "A base de dados " + refused + " não existe no servidor. Veja as bases de dados do servidor com "
+                   "lumeno-server list " + server + ".";
         return "A base de dados " + refused + " não existe no servidor, ou o utilizador «" + admin +
-               "» não a pode abrir. Veja as bases de dados do servidor com lumeno-server list, ou dê-a ao "
-               "utilizador com lumeno-server set-login --catalog.";
+               "» não a pode abrir. Veja as bases de dados do servidor com lumeno-server list " + server +
+               (db::pg::NamesNetworkServer(server) ? "" : " --provider PostgreSQL") + " --admin " + admin +
+               "; se lá está, execute o comando como o dono da base de dados ou como um superutilizador do servidor "
+               "(--admin <utilizador>).";
     }
     return {};
 }
 
+// The accounting catalog made beside a shared one is the one its link opens (tbDefs: the suite's
+// default place, which the component copies into tbConfig at its first opening), on the server as named.
+void NameAccounting(db::Connection& cn, const std::string& server, const std::string& accounting)
+{
+    cn.Execute("DELETE FROM tbDefs WHERE variavel = 'iDatabase_db' OR variavel = 'iDatabase_host'");
+    db::Command(cn, "INSERT INTO tbDefs (variavel, valor) VALUES ('iDatabase_db', ?)")
+        .Execute(nullptr, {core::Variant(accounting)});
+    db::Command(cn, "INSERT INTO tbDefs (variavel, valor) VALUES ('iDatabase_host', ?)")
+        .Execute(nullptr, {core::Variant(server)});
+}
+
+// The roles that write the catalog's tables though set-login never gave it to them: what an earlier
+// version's migrate gave every role that could open the catalog looks the same as what an
+// administrator gave, so each is named for the administrator to look at.
+std::string WritersText(const std::string& catalog, const std::vector<std::string>& writers)
+{
+    if (writers.empty()) return {};
+    std::vector<std::string> named;
+    for (const auto& w : writers) named.push_back("«" + w + "»");
+    return catalog + ": " + (writers.size() == 1 ? "pode" : "podem") +
+           " escrever nas tabelas sem que lumeno-server set-login lhe tenha dado a base de dados: " +
+           core::Join(named, ", ") +
+           ". Deu-lho um administrador, ou um migrate de uma versão anterior, que o dava a todos os que abriam a base "
+           "de dados: veja o que cada um pode escrever e retire-lhe o que não deve ter (o README diz como, em "
+           "«Upgrading»).\n";
+}
+
 // The commands on a PostgreSQL server; rest holds the command's names after the server.
 int OnPostgres(const std::string& command, const std::string& server, const std::vector<std::string>& rest,
-               const std::vector<std::string>& catalogs, const std::string& admin, bool administrator, bool demo)
+               const std::vector<std::string>& catalogs, const std::string& accounting, const std::string& admin,
+               bool administrator, bool demo)
 {
     db::ConnectionSettings settings;
     settings.provider = "PostgreSQL";
     settings.dataSource = server;
     settings.userId = admin;
     settings.password = ReadPassword();
-    const auto migrate = [&](const std::string& catalog) {
+    // book: the accounting catalog made beside it, named in its tbDefs.
+    const auto migrate = [&](const std::string& catalog, const std::string& book) {
         // Held on the administrator's own connection until the end: a second migrate waits for it.
         db::pg::PgServer pg(settings);
         pg.BeginUpgrade(catalog);
@@ -167,30 +210,35 @@ int OnPostgres(const std::string& command, const std::string& server, const std:
             db::Command(cn, "UPDATE tbDefs SET valor = ? WHERE variavel = 'iDatabase_host'")
                 .Execute(nullptr, {core::Variant(server)});
         }
-        // Whoever ran it, the logins given the catalog use what it made.
+        if (!book.empty()) NameAccounting(cn, server, book);
+        // Whoever ran it, each login uses what it made as set-login said, and no other role.
         pg.GrantAfterUpgrade(report.tables.made);
+        std::cout << WritersText(catalog, pg.WritersWithoutLogin());
     };
-    if ((command == "create" || command == "add-catalog") && !(rest.empty() && catalogs.empty())) {
+    if ((command == "create" || command == "add-catalog") && !(rest.empty() && catalogs.empty() && accounting.empty())) {
         std::vector<std::string> all = rest;
         all.insert(all.end(), catalogs.begin(), catalogs.end());
         db::pg::PgServer pg(settings);
         // The accounting catalog first: the demo's rows of the shared one name its accounts.
+        std::string book = accounting;
         const std::vector<std::string> existing = demo ? pg.Catalogs() : std::vector<std::string>();
-        if (demo && std::find(existing.begin(), existing.end(), host::DemoAccountingCatalog) == existing.end()) {
-            pg.CreateCatalog(host::DemoAccountingCatalog);
+        if (demo && book.empty() &&
+            std::find(existing.begin(), existing.end(), host::DemoAccountingCatalog) == existing.end())
+            book = host::DemoAccountingCatalog;
+        if (!book.empty()) {
+            pg.CreateCatalog(book);
             db::Connection cn;
-            cn.Open(dbschema::ConnectionStringFor(server, host::DemoAccountingCatalog, admin, settings.password,
-                                                  "PostgreSQL"));
+            cn.Open(dbschema::ConnectionStringFor(server, book, admin, settings.password, "PostgreSQL"));
             dbschema::ApplyMigrations(cn, dbschema::AccountingMigrations());
-            host::ApplyDemoData(cn, host::AccountingDemoFiles());
-            std::cout << host::DemoAccountingCatalog << ": base de dados da contabilidade criada.\n";
+            if (demo) host::ApplyDemoData(cn, host::AccountingDemoFiles());
+            std::cout << book << ": base de dados da contabilidade criada.\n";
         }
         for (const auto& c : all) {
             pg.CreateCatalog(c);
-            migrate(c);
+            migrate(c, accounting);
         }
     } else if (command == "migrate" && rest.size() == 1) {
-        migrate(rest[0]);
+        migrate(rest[0], "");
     } else if (command == "set-login" && rest.size() == 1) {
         db::pg::PgServer pg(settings);
         pg.SetLogin(rest[0], ReadLine(), administrator, catalogs);
@@ -224,7 +272,7 @@ int main(int argc, char** argv)
     }
     const std::string command = args[0], server = args[1];
     std::vector<std::string> catalogs, rest;
-    std::string admin = "sa", provider;
+    std::string admin = "sa", provider, accounting;
     bool demo = false;
     for (std::size_t i = 2; i + 1 < args.size(); ++i)
         if (args[i] == "--provider") provider = args[i + 1];
@@ -234,6 +282,7 @@ int main(int argc, char** argv)
     bool adminFlag = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--catalog" && i + 1 < args.size()) catalogs.push_back(args[++i]);
+        else if (args[i] == "--contabilidade" && i + 1 < args.size() && accounting.empty()) accounting = args[++i];
         else if (args[i] == "--provider" && i + 1 < args.size()) ++i;
         else if (args[i] == "--administrador" && onPostgres) adminFlag = true;
         else if (args[i] == "--demo") demo = true;
@@ -248,6 +297,10 @@ int main(int argc, char** argv)
         if (demo && !onPostgres)
             throw db::DbError(db::adErrInvalidArgument, "A opção --demo é só para um servidor PostgreSQL: a demonstração "
                                                         "local prepara-se com «lumeno --demo».");
+        if (!accounting.empty() && command != "create" && !(onPostgres && command == "add-catalog")) {
+            Usage();
+            return 2;
+        }
         if (command == "use") {
             if (rest.size() != 2) {
                 Usage();
@@ -256,17 +309,27 @@ int main(int argc, char** argv)
             return UseCatalog(server, rest[0], rest[1]);
         }
         if (onPostgres)
-            return OnPostgres(command, server, rest, catalogs, admin, adminFlag, demo);
+            return OnPostgres(command, server, rest, catalogs, accounting, admin, adminFlag, demo);
         if (command == "create" && rest.empty()) {
             // Everything checked before anything is made: a refused catalog name leaves no half-built
             // server, and a folder that holds files already is never taken over.
             const std::string folder = db::ServerFolder(server);
             for (const auto& c : catalogs) db::CatalogFile(folder, c);
+            if (!accounting.empty()) db::CatalogFile(folder, accounting);
             std::error_code ec;
             if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec))
                 throw db::DbError(db::adErrInvalidArgument, "A pasta '" + folder + "' já existe e não está vazia.");
             const std::string password = ReadPassword();
             dbschema::CreateServer(server, catalogs, admin, password);
+            if (!accounting.empty()) {
+                dbschema::CreateCatalog(server, accounting, admin, password, dbschema::AccountingMigrations());
+                std::cout << accounting << ": base de dados da contabilidade criada.\n";
+                for (const auto& c : catalogs) {
+                    db::Connection cn;
+                    cn.Open(dbschema::ConnectionStringFor(server, c, admin, password));
+                    NameAccounting(cn, server, accounting);
+                }
+            }
         } else if (command == "add-catalog" && rest.size() == 1) {
             // The administrator's login is checked before the catalog's file is made.
             const std::string password = ReadPassword();
@@ -306,7 +369,8 @@ int main(int argc, char** argv)
         const std::string told =
             command == "use"
                 ? std::string()
-                : Told(e, admin, (command == "migrate" || command == "add-catalog") && !rest.empty() ? rest[0] : "");
+                : Told(e, admin, (command == "migrate" || command == "add-catalog") && !rest.empty() ? rest[0] : "",
+                       server, onPostgres);
         std::cerr << "Msg " << e.NativeError() << " (" << e.Number() << "): " << (told.empty() ? e.Description() : told)
                   << '\n';
         if (!told.empty()) std::cerr << "Detalhes: " << e.Description() << '\n';

@@ -101,7 +101,8 @@ TEST(Migrations, ACatalogLackingAVersionIsNamedWithoutAWrite)
     EXPECT_EQ(dbschema::MissingVersions(cn), std::vector<int>{first});
     EXPECT_EQ(dbschema::OutdatedCatalogText(cn),
               "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador que execute: "
-              "lumeno-server migrate " + t.DataSource() + " " + t.Catalog() + ".");
+              "lumeno-server migrate " + t.DataSource() + " " + t.Catalog() +
+                  (dbschema::TestEngine() == dbschema::Engine::Postgres ? " --admin <administrador>." : "."));
     cn.Execute("DROP TABLE tbSchema_Versoes");
     EXPECT_EQ(dbschema::MissingVersions(cn).size(), dbschema::SchemaMigrations().size());
     db::Recordset rs(cn, "SELECT COUNT(*) AS n FROM sysobjects WHERE name = 'tbSchema_Versoes'");
@@ -131,7 +132,11 @@ TEST(Migrations, TheOutdatedTextsNameTheWayTheCatalogIsBroughtUpToDate)
         {"the first connection on a server", "tcp:10.0.0.5,5432", "", When::FirstConnection,
          mended + "tcp:10.0.0.5,5432) ainda não foi preparada para esta versão do programa: até que seja actualizada, "
                   "os pagamentos e as suas anulações são recusados. Peça ao administrador que execute: lumeno-server "
-                  "migrate tcp:10.0.0.5,5432 Tivane."},
+                  "migrate tcp:10.0.0.5,5432 Tivane --admin <administrador>."},
+        {"a payment on a verified server", "tls:db.escritorio.pt,5432", "", When::Writing,
+         mended + "tls:db.escritorio.pt,5432) ainda não foi preparada para esta versão do programa: nada foi gravado. "
+                  "Peça ao administrador que execute: lumeno-server migrate tls:db.escritorio.pt,5432 Tivane --admin "
+                  "<administrador>."},
         {"the demo in its own home", "Demo", defaultHome, When::Writing,
          mended + "Demo) ainda não foi preparada para esta versão do programa: nada foi gravado. " + demoStart + demoEnd},
         {"a demo's server in the program's own home", "Demo", "", When::FirstConnection,

@@ -6,11 +6,11 @@
 
 namespace host::testing {
 
-std::vector<std::vector<std::string>> ReadmeUpgradeCommands()
+std::vector<std::vector<std::string>> ReadmeCommands(const std::string& item)
 {
     std::ifstream in(LUMENO_README);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t start = text.find("\n- Upgrading:");
+    const std::size_t start = text.find("\n- " + item);
     if (start == std::string::npos) return {};
     const std::string lines = text.substr(start, text.find("\n- ", start + 1) - start);
     std::vector<std::vector<std::string>> out;
@@ -20,10 +20,13 @@ std::vector<std::vector<std::string>> ReadmeUpgradeCommands()
         std::istringstream code(lines.substr(open + 1, close - open - 1));
         std::vector<std::string> words;
         for (std::string w; code >> w;) words.push_back(w);
-        if (!words.empty() && (words[0] == "lumeno" || words[0] == "lumeno-server")) out.push_back(words);
+        if (!words.empty() && (words[0] == "lumeno" || words[0] == "lumeno-server" || words[0] == "psql"))
+            out.push_back(words);
         open = lines.find('`', close + 1);
     }
     return out;
 }
+
+std::vector<std::vector<std::string>> ReadmeUpgradeCommands() { return ReadmeCommands("Upgrading:"); }
 
 } // namespace host::testing

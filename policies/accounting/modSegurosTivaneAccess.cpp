@@ -1280,14 +1280,26 @@ std::string RecoveredText(bool anulacao, long recibo, const std::string& kept,
     return text;
 }
 
-// What the user is told, once, of a payment never kept whose transfers could not be undone yet.
-std::string UnrecoveredText(bool anulacao, long recibo, const std::string& kept, const std::string& why)
+// What the user is told, once, of a payment never kept whose transfers could not be undone yet. While
+// the accounting catalog lacks a version (why names its upgrade) no attempt can undo them.
+std::string UnrecoveredText(bool anulacao, long recibo, const std::string& kept, const std::string& why,
+                            bool outdated)
 {
     return std::string(anulacao ? "A anulação do pagamento " : "O pagamento ") + OfReceipt(recibo, kept) +
            (anulacao ? " não chegou a ser gravada" : " não chegou a ser gravado") +
            ", mas os movimentos que deixou no Tivane ainda não puderam ser anulados: " + why +
-           "\r\n\r\nSerão anulados na próxima tentativa (ao abrir este recibo ou ao iniciar o programa).";
+           (outdated ? "\r\n\r\nSerão anulados depois dessa actualização (ao abrir este recibo ou ao iniciar o "
+                       "programa)."
+                     : "\r\n\r\nSerão anulados na próxima tentativa (ao abrir este recibo ou ao iniciar o programa).");
 }
+
+// A key's recovery refused because the accounting catalog lacks a version of this program: its
+// description is the text that names the upgrade.
+class CatalogOutdated : public core::RuntimeError
+{
+public:
+    explicit CatalogOutdated(const std::string& text) : core::RuntimeError(5, text) {}
+};
 
 // What the user is told, once, of a recovery whose commit went unanswered: its reversals are written,
 // and whether it was kept is not known yet.
@@ -1336,7 +1348,7 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
         out.anulacao = LongOr0(rs["anulacao"].Value()) != 0;
     }
     if (OpenLink(true, Data.strSQLUser, Data.strSQLPassword).empty()) throw core::RuntimeError(3709, LinkFailure());
-    if (std::string outdated = OutdatedLink(); !outdated.empty()) throw core::RuntimeError(5, outdated);
+    if (std::string outdated = OutdatedLink(); !outdated.empty()) throw CatalogOutdated(outdated);
     try {
         std::vector<StoredTransfer> all = KeyedTransfers(key, OmbrixAccount());
         std::set<long> reversed;
@@ -1349,7 +1361,7 @@ std::optional<Recovered> RecoverKey(const std::string& key, bool* held = nullptr
             out.undone.push_back(std::move(t));
         }
     } catch (...) {
-        if (std::string outdated = OutdatedAfterRefusal(); !outdated.empty()) throw core::RuntimeError(5, outdated);
+        if (std::string outdated = OutdatedAfterRefusal(); !outdated.empty()) throw CatalogOutdated(outdated);
         throw;
     }
     shared.Execute("DELETE FROM tbTransferencias_Pendentes WHERE chave = " + Text(Variant(key)));
@@ -1420,8 +1432,8 @@ void ConfirmUnanswered(std::vector<std::string>& told)
 // that a key that fails stops no other. told receives what the user is to be told: each payment
 // undone, and once each key that stays. With stayed, a key of the receipt that stays is not told but
 // its reason put there, for the refusal of a payment of that receipt (so is the reason the keys
-// could not be read).
-void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* stayed)
+// could not be read); stayedOutdated says whether it stays for the accounting catalog's upgrade.
+void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* stayed, bool* stayedOutdated = nullptr)
 {
     struct Pending
     {
@@ -1465,11 +1477,21 @@ void RecoverKeys(long Recibo_ID, std::vector<std::string>& told, std::string* st
             const modErrors::TrappedError e = modErrors::CurrentError();
             modErrors::ReportError(LinkTexts, "TivaneEmpresaID", "RecoverPendingTransfers", e.number, e.description);
             const std::string why = e.description.empty() ? Unreachable : e.description;
+            bool outdated = false;
+            try {
+                throw;
+            } catch (const CatalogOutdated&) {
+                outdated = true;
+            } catch (...) {
+            }
             const bool first = ToldUnrecovered.insert(p.key).second;
             if (stayed) {
-                if (stayed->empty()) *stayed = why;
+                if (stayed->empty()) {
+                    *stayed = why;
+                    if (stayedOutdated) *stayedOutdated = outdated;
+                }
             } else if (first) {
-                told.push_back(UnrecoveredText(p.anulacao, p.recibo, p.kept, why));
+                told.push_back(UnrecoveredText(p.anulacao, p.recibo, p.kept, why, outdated));
             }
         }
     }
@@ -1581,8 +1603,17 @@ bool RecordPayment(const std::function<bool()>& LocalWrites, const PaymentTransf
         if (recibo != 0) {
             std::vector<std::string> told;
             std::string stayed;
-            RecoverKeys(recibo, told, &stayed);
+            bool outdated = false;
+            RecoverKeys(recibo, told, &stayed, &outdated);
             if (RecoveredTexts) RecoveredTexts->insert(RecoveredTexts->end(), told.begin(), told.end());
+            if (!stayed.empty() && outdated) {
+                // Nothing undoes them before the upgrade: stayed names it, and says nothing was written.
+                Message = "Não é possível registar " + subject.text +
+                          ": um pagamento anterior deste recibo não chegou a ser gravado e os movimentos que deixou no "
+                          "Tivane só podem ser anulados depois de actualizada a base de dados da contabilidade. " +
+                          stayed;
+                return ended(PaymentEnd::Told);
+            }
             if (!stayed.empty()) {
                 Message = "Não é possível registar " + subject.text +
                           ": um pagamento anterior deste recibo não chegou a ser gravado e os movimentos que deixou no "

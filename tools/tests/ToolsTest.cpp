@@ -595,17 +595,48 @@ TEST(ToolsOnPostgres, ServerToolCreatesACatalogWithTheSchemaAndTheShellRunsAScri
     pg->DropDatabase(catalog);
 }
 
+namespace {
+
+// A README line as its words, the placeholders put as the test has them.
+std::string Filled(std::vector<std::string> words, const std::vector<std::pair<std::string, std::string>>& as)
+{
+    std::string line;
+    for (std::string& w : words) {
+        if (w == "lumeno-server") w = LUMENO_SERVER_BINARY;
+        for (const auto& [from, to] : as)
+            for (std::size_t at = w.find(from); at != std::string::npos; at = w.find(from, at + to.size()))
+                w.replace(at, from.size(), to);
+        line += (line.empty() ? "" : " ") + w;
+    }
+    return line;
+}
+
+// The command a text tells to run: from "lumeno-server" to the end of the sentence.
+std::string Told(const std::string& text, const char* end)
+{
+    const auto from = text.find("lumeno-server ");
+    if (from == std::string::npos) return "none in: " + text;
+    return LUMENO_SERVER_BINARY + text.substr(from + 13, text.find(end, from) - from - 13);
+}
+
+} // namespace
+
 // The README's upgrade lines for a PostgreSQL server, run as written with its placeholders filled in,
 // on catalogs of the test's own in place of the names it gives them (the cluster is shared): an
 // accounting catalog from before the payment's key and a shared catalog are each brought up to date by
-// their own line.
+// their own line. A role that writes though set-login did not give it the catalog (as the migrate of
+// an earlier version left every role that could open it) is named, and the README's lines show what it
+// writes and take that back.
 TEST(ToolsOnPostgres, TheReadmesUpgradeLinesBringBothCatalogsUpToDate)
 {
     if (!dbschema::PgCluster::Instance()) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
-    std::vector<std::vector<std::string>> lines;
-    for (const auto& words : host::testing::ReadmeUpgradeCommands())
+    std::vector<std::vector<std::string>> lines, psql;
+    for (const auto& words : host::testing::ReadmeUpgradeCommands()) {
         if (words.size() > 2 && words[0] == "lumeno-server" && words[2].rfind("tcp:", 0) == 0) lines.push_back(words);
+        if (words[0] == "psql") psql.push_back(words);
+    }
     ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(psql.size(), 2u) << "what a role writes, and taking it back";
     EXPECT_EQ(lines[0][3], "Lumeno") << "the shared catalog first";
     EXPECT_EQ(lines[1][3], "Tivane");
 
@@ -621,7 +652,19 @@ TEST(ToolsOnPostgres, TheReadmesUpgradeLinesBringBothCatalogsUpToDate)
         dbschema::ApplyMigrations(cn, earlier);
     }
     winreg::TempHome home;
+    static int run = 0;
+    const std::string widened = "alargado_" + std::to_string(::getpid()) + "_" + std::to_string(++run);
+    cluster.Admin("CREATE ROLE \"" + widened + "\" LOGIN PASSWORD 'senha-alargado'");
+    cluster.Admin("GRANT CONNECT ON DATABASE \"" + shared.Name() + "\" TO \"" + widened + "\"");
+    shared.Psql("GRANT USAGE ON SCHEMA public, tsql TO \"" + widened +
+                "\"; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"" + widened +
+                "\"; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO \"" + widened + "\"");
+    const std::string update = "LUMENO_SQL_PASSWORD=senha-alargado " LUMENO_SQL_BINARY " -S tcp:127.0.0.1," +
+                               std::to_string(cluster.Port()) + " -d " + shared.Name() + " -U " + widened +
+                               " -Q \"UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago\"";
+    ASSERT_EQ(Shell(home.Path(), update).exit, 0);
     const std::string catalogs[] = {shared.Name(), accounting.Name()};
+    std::string said;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string command;
         for (std::string w : lines[i]) {
@@ -634,13 +677,49 @@ TEST(ToolsOnPostgres, TheReadmesUpgradeLinesBringBothCatalogsUpToDate)
         }
         const Result r = Shell(home.Path(), command, cluster.Password() + "\n");
         EXPECT_EQ(r.exit, 0) << command << "\n" << r.out << r.err;
+        said += r.out;
     }
+    EXPECT_NE(said.find(shared.Name() + ": pode escrever nas tabelas sem que lumeno-server set-login lhe tenha dado a "
+                                        "base de dados: «" + widened + "»."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(accounting.Name() + ": pode"), std::string::npos) << said;
+    std::string shown;
+    for (const auto& words : psql) {
+        std::string command = "PGPASSWORD='" + cluster.Password() + "' PSQLRC=/dev/null";
+        for (std::string w : words) {
+            for (const auto& [from, to] : {std::pair<std::string, std::string>{"<host>", "127.0.0.1"},
+                                           {"<port>", std::to_string(cluster.Port())},
+                                           {"<administrator>", cluster.User()},
+                                           {"<role>", widened}})
+                if (const auto at = w.find(from); at != std::string::npos) w.replace(at, from.size(), to);
+            if (w == "Lumeno") w = shared.Name();
+            ASSERT_EQ(w.find('<'), std::string::npos) << w;
+            command += " " + w;
+        }
+        const Result r = Shell(home.Path(), command);
+        EXPECT_EQ(r.exit, 0) << command << "\n" << r.out << r.err;
+        shown += r.out;
+    }
+    EXPECT_NE(shown.find("tbClientes_Rarireze_Recibos_Pagamentos"), std::string::npos) << shown;
+    EXPECT_EQ(Shell(home.Path(), update).exit, 1) << "taken back";
+    const Result again = Shell(home.Path(), Filled(lines[0], {{"tcp:<host>,<port>", "tcp:127.0.0.1," +
+                                                                  std::to_string(cluster.Port())},
+                                                              {"<administrator>", cluster.User()},
+                                                              {"Lumeno", shared.Name()}}),
+                               cluster.Password() + "\n");
+    EXPECT_EQ(again.out, shared.Name() + ": 0 migração(ões) aplicada(s); versão " +
+                             std::to_string(dbschema::SchemaMigrations().back().version) + ".\n")
+        << again.err;
     db::Connection cn;
     cn.Open(cluster.ConnectionString(shared.Name()));
     EXPECT_TRUE(dbschema::MissingVersions(cn).empty());
     cn.Close();
     cn.Open(cluster.ConnectionString(accounting.Name()));
     EXPECT_TRUE(dbschema::MissingVersions(cn, dbschema::AccountingMigrations()).empty());
+    shared.Psql("DROP OWNED BY \"" + widened + "\"");
+    cluster.Admin("DROP OWNED BY \"" + widened + "\"");
+    cluster.Admin("DROP ROLE \"" + widened + "\"");
 }
 
 // Two migrate of one catalog at once: the second waits for the first, each version is applied once
@@ -914,4 +993,246 @@ TEST(ToolsOnPostgres, RefusalsSayInPortugueseWhatToDo)
     EXPECT_EQ(t.pg.Psql(foreign, "SELECT count(*) FROM pg_class WHERE relname = 'tbSchema_Versoes'"), "0");
     t.pg.DropDatabase(foreign);
     t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + plain + " --admin " + t.pg.User(), t.pg.Password() + "\n");
+}
+
+namespace {
+
+// What a role may do on each table and sequence of a catalog, one line each.
+std::string RightsOf(dbschema::PgCluster& pg, const std::string& catalog, const std::string& role)
+{
+    return pg.Psql(catalog, "SELECT c.relname, string_agg(p, ',' ORDER BY p) FROM pg_class c, unnest(ARRAY['SELECT',"
+                            " 'INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'USAGE']) p WHERE c.relnamespace ="
+                            " 'public'::regnamespace AND CASE WHEN c.relkind = 'S' THEN p IN ('USAGE', 'SELECT',"
+                            " 'UPDATE') AND has_sequence_privilege('" + role + "', c.oid, p) WHEN c.relkind IN"
+                            " ('r', 'v') THEN p <> 'USAGE' AND has_table_privilege('" + role + "', c.oid, p) END"
+                            " GROUP BY c.relname ORDER BY 1");
+}
+
+} // namespace
+
+// migrate by a superuser other than the one who gave the logins (so the server applies none of their
+// default privileges itself) of a new shared catalog and of an accounting catalog the product made,
+// both made by another administrator: on what it made each login gets what set-login gave it (the rights
+// tables only to read), a login given the catalogs before the run and one given them after it hold the
+// same rights, a role given only to read still only reads, a login whose rights an administrator
+// narrowed stays narrowed, and a role that writes without set-login's grant is named.
+TEST(ToolsOnPostgres, MigrateGivesEachRoleOnlyWhatSetLoginGaveIt)
+{
+    dbschema::PgCluster* cluster = dbschema::PgCluster::Instance();
+    if (!cluster) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    OnPostgres t(*cluster);
+    const std::string owner = "gestor_" + t.suffix, before = "antes_" + t.suffix, after = "depois_" + t.suffix,
+                      narrowed = "estreito_" + t.suffix, reader = "relatorios_" + t.suffix,
+                      writer = "escritor_" + t.suffix, second = "segundo_" + t.suffix;
+    const auto password = [](const std::string& login) { return "senha-" + login; };
+    ASSERT_EQ(t.SetLogin(owner, password(owner), " --administrador").exit, 0);
+    t.pg.Admin("CREATE ROLE \"" + second + "\" LOGIN SUPERUSER PASSWORD '" + password(second) + "'");
+    const std::string shared = "partilhada_" + t.suffix, accounting = "contabilidade_" + t.suffix;
+    {
+        // The shared catalog still empty, the accounting one as the product made it.
+        db::pg::PgServer server(t.As(owner, password(owner)));
+        server.CreateCatalog(shared);
+        server.CreateCatalog(accounting);
+        db::Connection books(t.ConnectionString(accounting, owner, password(owner)));
+        books.Open();
+        dbschema::ApplyMigrations(books, {dbschema::AccountingMigrations().front()});
+        books.Execute("DROP TABLE tbSchema_Versoes");
+    }
+    const std::string both = " --catalog " + shared + " --catalog " + accounting;
+    for (const std::string& login : {before, narrowed})
+        ASSERT_EQ(t.SetLogin(login, password(login), both).exit, 0);
+    // Roles an administrator made: one that reads, one that also writes.
+    for (const std::string& role : {reader, writer}) {
+        t.pg.Admin("CREATE ROLE \"" + role + "\" LOGIN PASSWORD '" + password(role) + "'");
+        for (const std::string& catalog : {shared, accounting}) {
+            t.pg.Admin("GRANT CONNECT ON DATABASE \"" + catalog + "\" TO \"" + role + "\"");
+            t.pg.Psql(catalog, "GRANT USAGE ON SCHEMA public, tsql TO \"" + role +
+                                   "\"; GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"" + role + "\"");
+        }
+    }
+    t.pg.Psql(accounting, "GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"" + writer + "\"");
+    t.pg.Psql(accounting, "REVOKE UPDATE ON \"tbContas_Bancarias_Transferencias\" FROM \"" + narrowed + "\"");
+
+    for (const std::string& catalog : {shared, accounting}) {
+        SCOPED_TRACE(catalog);
+        const Result migrated = t.Run(t.Migrate(catalog, second, password(second)));
+        ASSERT_EQ(migrated.exit, 0) << migrated.err;
+        EXPECT_EQ(migrated.out.find(reader), std::string::npos) << "it cannot write: " << migrated.out;
+        EXPECT_EQ(migrated.out.find(before), std::string::npos) << migrated.out;
+        EXPECT_EQ(migrated.out.find("escrever nas tabelas sem que lumeno-server set-login lhe tenha dado a base de "
+                                    "dados: «" + writer + "»") != std::string::npos,
+                  catalog == accounting)
+            << migrated.out;
+    }
+    ASSERT_EQ(t.SetLogin(after, password(after), both).exit, 0);
+
+    const struct
+    {
+        const char* what;
+        std::string catalog, sql;
+    } writes[] = {
+        {"an instalment", shared, "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago"},
+        {"a transfer", accounting, "UPDATE tbContas_Bancarias_Transferencias SET pendente = NULL, anula_trf_id = NULL"},
+        {"a key", shared, "INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, recibo_no, "
+                          "anulacao) VALUES ('k', 1, 1, 1, '1', 0) DELETE FROM tbTransferencias_Pendentes"},
+        {"the versions", accounting, "SELECT COUNT(*) AS n FROM tbSchema_Versoes"},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        for (const std::string& login : {before, after})
+            EXPECT_EQ(t.Sql(w.catalog, login, password(login), w.sql).exit, 0) << login;
+        // Not even to read what the run made: the administrator gave it the tables there were.
+        const Result read = t.Sql(w.catalog, reader, password(reader), w.sql);
+        EXPECT_EQ(read.exit, 1) << read.out << read.err;
+    }
+    EXPECT_EQ(t.Sql(accounting, narrowed, password(narrowed), writes[1].sql).exit, 1) << "narrowed by its administrator";
+    EXPECT_EQ(t.Sql(shared, narrowed, password(narrowed), writes[0].sql).exit, 0);
+    for (const std::string& catalog : {shared, accounting})
+        EXPECT_EQ(RightsOf(t.pg, catalog, before), RightsOf(t.pg, catalog, after)) << catalog;
+    EXPECT_NE(RightsOf(t.pg, shared, before).find("tbTransferencias_Pendentes|DELETE,INSERT,SELECT,UPDATE"),
+              std::string::npos);
+    // Who holds which right is still the administrators' to change.
+    for (const std::string& login : {before, after})
+        EXPECT_EQ(t.Sql(shared, login, password(login), "UPDATE tbUsers SET descrit = descrit").exit, 1) << login;
+
+    for (const std::string& catalog : {shared, accounting})
+        t.pg.DropDatabase(catalog);
+    for (const std::string& login : {before, after, narrowed, reader, writer, second, owner})
+        t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + login + " --admin " + t.pg.User(),
+              t.pg.Password() + "\n");
+}
+
+
+// The README's steps for a local server, run as written: the server with its shared and accounting
+// catalogs (this one named for the link), a user's login, the desktop pointed at them.
+TEST_F(Tools, TheReadmesLocalStepsMakeBothCatalogsAndPointTheDesktopAtThem)
+{
+    const std::vector<std::vector<std::string>> steps = host::testing::ReadmeCommands("To use a local server");
+    ASSERT_EQ(steps.size(), 3u);
+    const std::string inputs[] = {"s3gredo-novo\n", "senha-ana\n", "senha-ana\n"};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string line = Filled(steps[i], {{"<server>", "Novo"}, {"<user>", "ana"}});
+        ASSERT_EQ(line.find('<'), std::string::npos) << line;
+        const Result r = Shell(home.Path(), line, inputs[i]);
+        ASSERT_EQ(r.exit, 0) << line << "\n" << r.out << r.err;
+    }
+    const auto asSa = [&](const std::string& catalog, const std::string& q) {
+        return Shell(home.Path(), sql + " -S Novo -d " + catalog + " -U sa -P s3gredo-novo -Q \"" + q + "\"").out;
+    };
+    EXPECT_EQ(asSa("Lumeno", "SELECT valor FROM tbDefs WHERE variavel IN ('iDatabase_db', 'iDatabase_host') ORDER BY variavel"),
+              "valor\nTivane\nNovo\n");
+    const Result migrated = Shell(home.Path(), server + " migrate Novo Tivane", "s3gredo-novo\n");
+    EXPECT_EQ(migrated.out, "Tivane: base de dados da contabilidade; 0 migração(ões) aplicada(s); versão 474.\n")
+        << migrated.err;
+    const Result books = Shell(home.Path(), sql + " -S Novo -d Tivane -U ana -P senha-ana -Q \"UPDATE "
+                                                  "tbContas_Bancarias_Transferencias SET pendente = NULL\"");
+    EXPECT_EQ(books.exit, 0) << books.err;
+    const auto settings = host::ConnectionSettings::Read();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->dataSource + " " + settings->initialCatalog + " " + settings->user, "Novo Lumeno ana");
+}
+
+// A refusal's advice on a local server names a step that runs there.
+TEST_F(Tools, AMigrateOfACatalogTheServerDoesNotHaveNamesAStepThatRuns)
+{
+    const Result r = Shell(home.Path(), server + " migrate Escritorio Nenhuma", "s3gredo-de-teste\n");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err.find("set-login"), std::string::npos) << r.err;
+    const Result list = Shell(home.Path(), Told(r.err, ".\n"));
+    EXPECT_EQ(list.exit, 0) << r.err << list.err;
+    EXPECT_NE(list.out.find(" Lumeno"), std::string::npos) << list.out;
+}
+
+// The README's steps for a PostgreSQL server that make the catalogs and give a user a login, run as
+// written on catalogs of the test's own: the user reads and writes both, and the accounting link
+// names the accounting catalog, which is of its own kind.
+TEST(ToolsOnPostgres, TheReadmesStepsMakeBothCatalogsAndGiveAUserBoth)
+{
+    dbschema::PgCluster* cluster = dbschema::PgCluster::Instance();
+    if (!cluster) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    OnPostgres t(*cluster);
+    std::vector<std::vector<std::string>> steps;
+    for (const auto& words : host::testing::ReadmeCommands("To use a PostgreSQL server:"))
+        if (words.size() > 2 && words[0] == "lumeno-server" && (words[1] == "create" || words[1] == "set-login"))
+            steps.push_back(words);
+    ASSERT_EQ(steps.size(), 2u);
+    const std::string shared = "livros_" + t.suffix, accounting = "tivane_" + t.suffix, user = "utente_" + t.suffix;
+    const std::string onServer = "tcp:127.0.0.1," + std::to_string(t.pg.Port());
+    const std::string inputs[] = {t.pg.Password() + "\n", t.pg.Password() + "\nsenha-utente\n"};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string line = Filled(steps[i], {{"tcp:host,port", onServer},
+                                                   {"<administrator>", t.pg.User()},
+                                                   {"<user>", user},
+                                                   {"Lumeno", shared},
+                                                   {"Tivane", accounting}});
+        ASSERT_EQ(line.find('<'), std::string::npos) << line;
+        const Result r = t.Run(line, inputs[i]);
+        ASSERT_EQ(r.exit, 0) << line << "\n" << r.out << r.err;
+    }
+    EXPECT_EQ(t.pg.Psql(shared, "SELECT valor FROM \"tbDefs\" WHERE variavel IN ('iDatabase_db', 'iDatabase_host') ORDER BY variavel"),
+              accounting + "\n" + onServer);
+    for (const auto& [catalog, sql] :
+         {std::pair{shared, "UPDATE tbClientes_Rarireze_Recibos_Pagamentos SET pago = pago"},
+          std::pair{accounting, "UPDATE tbContas_Bancarias_Transferencias SET pendente = NULL, anula_trf_id = NULL"}}) {
+        const Result r = t.Sql(catalog, user, "senha-utente", sql);
+        EXPECT_EQ(r.exit, 0) << catalog << r.err;
+    }
+    const Result migrated = t.Run(t.Migrate(accounting, t.pg.User(), t.pg.Password()));
+    EXPECT_EQ(migrated.out,
+              accounting + ": base de dados da contabilidade; 0 migração(ões) aplicada(s); versão 474.\n")
+        << migrated.err;
+
+    for (const std::string& catalog : {shared, accounting})
+        t.pg.DropDatabase(catalog);
+    t.Run(LUMENO_SERVER_BINARY " drop-login" + t.onServer + user + " --admin " + t.pg.User(), t.pg.Password() + "\n");
+}
+
+// The command the outdated texts name on a PostgreSQL server, typed as written with its administrator
+// filled in, brings each catalog up to date; a refusal's advice names a step that runs there.
+TEST(ToolsOnPostgres, TheCommandsTheProgramTellsRunAsWritten)
+{
+    if (!dbschema::PgCluster::Instance()) GTEST_SKIP() << dbschema::PgCluster::MissingReason();
+    dbschema::PgCluster& cluster = dbschema::TestCluster();
+    OnPostgres t(cluster);
+    int last = 0;
+    std::vector<dbschema::Migration> earlier;
+    for (const auto& m : dbschema::AccountingMigrations())
+        if (m.version <= 472) earlier.push_back(m);
+    dbschema::PgDatabase shared(cluster, dbschema::PgBareTemplate()), accounting(cluster, dbschema::PgBareTemplate());
+    const std::string server = "tcp:127.0.0.1," + std::to_string(cluster.Port());
+    db::Connection cn(dbschema::ConnectionStringFor(server, shared.Name(), cluster.User(), cluster.Password()));
+    {
+        dbschema::FixtureWrites fixture;
+        cn.Open();
+        dbschema::ApplyMigrations(cn, AllButTheLast(last));
+        db::Connection books(accounting.ConnectionString());
+        books.Open();
+        dbschema::ApplyMigrations(books, earlier);
+    }
+    const std::string texts[] = {dbschema::OutdatedCatalogText(cn),
+                                 dbschema::OutdatedAccountingText(server, accounting.Name())};
+    cn.Close();
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string command = Told(text, "\n");
+        ASSERT_EQ(command.back(), '.');
+        command.pop_back();
+        command = Filled({command}, {{"<administrador>", cluster.User()}});
+        const Result r = t.Run(command, cluster.Password() + "\n");
+        EXPECT_EQ(r.exit, 0) << command << "\n" << r.out << r.err;
+    }
+    cn.Open();
+    EXPECT_TRUE(dbschema::MissingVersions(cn).empty());
+    db::Connection books(accounting.ConnectionString());
+    books.Open();
+    EXPECT_TRUE(dbschema::MissingVersions(books, dbschema::AccountingMigrations()).empty());
+
+    // A catalog the server does not have: what to look at, and who may run it.
+    const Result r = t.Run(t.Migrate("nenhuma_" + t.suffix, cluster.User(), cluster.Password()));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err.find("set-login"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("o dono da base de dados ou como um superutilizador do servidor"), std::string::npos) << r.err;
+    const Result list = t.Run(Told(r.err, ";"), cluster.Password() + "\n");
+    EXPECT_EQ(list.exit, 0) << r.err << list.err;
+    EXPECT_NE(list.out.find(" " + shared.Name()), std::string::npos) << list.out;
 }

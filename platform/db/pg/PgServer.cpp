@@ -222,19 +222,24 @@ void PgServer::BeginUpgrade(const std::string& catalog)
     // However long the first upgrade takes, the second waits for it; the lock lives in the catalog.
     Run(upgrade_, "SET lock_timeout = 0; SET statement_timeout = 0");
     Query(upgrade_, "SELECT pg_advisory_lock(hashtextextended('lumeno-server migrate', 0))");
+    // What is there once the lock is held: whatever else appears is this upgrade's.
+    before_ = Query(upgrade_, "SELECT coalesce(array_agg(oid)::text, '{}') FROM pg_class WHERE relnamespace ="
+                              " 'public'::regnamespace")[0][0];
 }
 
 void PgServer::GiveToOwner(const std::vector<std::string>& tables)
 {
     for (const auto& row :
          Query(upgrade_,
-               "SELECT quote_ident(c.relname), quote_ident(pg_get_userbyid(d.datdba)) FROM pg_class c,"
+               "SELECT quote_ident(c.relname), quote_ident(pg_get_userbyid(d.datdba)), c.oid FROM pg_class c,"
                " pg_database d WHERE d.datname = current_database() AND c.relnamespace ="
                " 'public'::regnamespace AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY($1::text[])"
                " AND c.relowner <> d.datdba AND pg_has_role(current_user, c.relowner, 'USAGE') AND"
                " pg_has_role(current_user, d.datdba, 'MEMBER') ORDER BY 1",
-               {ArrayOf(tables)}))
+               {ArrayOf(tables)})) {
         Run(upgrade_, "ALTER TABLE public." + row[0] + " OWNER TO " + row[1]);
+        given_ += (given_.empty() ? "" : ",") + row[2];
+    }
 }
 
 void PgServer::CheckUpgrade(const std::vector<std::string>& changed, const std::vector<std::string>& made)
@@ -271,39 +276,46 @@ void PgServer::CheckUpgrade(const std::vector<std::string>& changed, const std::
 void PgServer::GrantAfterUpgrade(const std::vector<std::string>& made)
 {
     GiveToOwner(made);
-    // Every login given the catalog (set-login gives CONNECT); its owner and superusers need nothing.
-    std::vector<std::string> roles, readers;
-    for (const auto& row :
-         Query(upgrade_, "SELECT quote_ident(r.rolname), r.rolcreaterole FROM pg_database d, aclexplode(d.datacl) a,"
-                         " pg_roles r WHERE d.datname = current_database() AND a.privilege_type = 'CONNECT' AND"
-                         " a.grantee = r.oid AND r.oid <> d.datdba AND NOT r.rolsuper ORDER BY 1")) {
-        roles.push_back(row[0]);
-        if (row[1] != "t") readers.push_back(row[0]);
+    // What each role is to have on later tables and sequences is what its default privileges say,
+    // whoever they were written for: the server applies them only to what their own role creates. A
+    // table an earlier run left to another login, given to the owner now, is taken as made now: that
+    // run's logins never got it.
+    std::string script = "BEGIN;";
+    for (const auto& row : Query(
+             upgrade_,
+             "SELECT CASE WHEN c.relkind = 'S' THEN 'SEQUENCE ' ELSE 'TABLE ' END || 'public.' ||"
+             " quote_ident(c.relname), string_agg(DISTINCT a.privilege_type, ', '), quote_ident(r.rolname),"
+             " a.is_grantable, lower(c.relname) IN " + std::string(kRightsTables) +
+             " AND c.relkind <> 'S' AND NOT r.rolcreaterole FROM pg_class c, pg_default_acl d,"
+             " aclexplode(d.defaclacl) a, pg_roles r WHERE c.relnamespace = 'public'::regnamespace"
+             " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND (c.oid <> ALL($1::oid[]) OR c.oid ="
+             " ANY($2::oid[]) OR EXISTS (SELECT 1 FROM pg_depend dp WHERE dp.objid = c.oid AND dp.refobjid ="
+             " ANY($2::oid[]) AND dp.deptype IN ('a', 'i'))) AND d.defaclobjtype::text ="
+             " CASE WHEN c.relkind = 'S' THEN 'S' ELSE 'r' END AND d.defaclnamespace IN (0, c.relnamespace) AND"
+             " a.grantee = r.oid AND pg_has_role(current_user, c.relowner, 'USAGE') GROUP BY c.relkind, c.relname,"
+             " r.rolname, r.rolcreaterole, a.is_grantable ORDER BY 1, 3",
+             {before_, "{" + given_ + "}"})) {
+        script += "GRANT " + row[1] + " ON " + row[0] + " TO " + row[2] + (row[3] == "t" ? " WITH GRANT OPTION;" : ";");
+        // Who holds which right stays the administrators' to change.
+        if (row[4] == "t") script += "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON " + row[0] + " FROM " + row[2] + ";";
     }
-    GrantTables(upgrade_, roles, readers);
+    Run(upgrade_, script + "COMMIT;");
 }
 
-void PgServer::GrantTables(pg_conn* db, const std::vector<std::string>& roles, const std::vector<std::string>& readers)
+std::vector<std::string> PgServer::WritersWithoutLogin()
 {
-    if (roles.empty()) return;
-    // Only what this administrator owns: the rest is not its to grant.
-    std::vector<std::string> tables, sequences, rights;
-    for (const auto& row :
-         Query(db, "SELECT 'public.' || quote_ident(c.relname), c.relkind = 'S', lower(c.relname) IN " +
-                       std::string(kRightsTables) +
-                       " FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v',"
-                       " 'm', 'f', 'S') AND pg_has_role(current_user, c.relowner, 'USAGE') ORDER BY 1")) {
-        (row[1] == "t" ? sequences : tables).push_back(row[0]);
-        if (row[2] == "t") rights.push_back(row[0]);
-    }
-    const std::string to = " TO " + core::Join(roles, ", ") + ";";
-    std::string script = "BEGIN;";
-    if (!tables.empty()) script += "GRANT SELECT, INSERT, UPDATE, DELETE ON " + core::Join(tables, ", ") + to;
-    if (!sequences.empty()) script += "GRANT USAGE, SELECT, UPDATE ON SEQUENCE " + core::Join(sequences, ", ") + to;
-    if (!readers.empty() && !rights.empty())
-        script += "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON " + core::Join(rights, ", ") + " FROM " +
-                  core::Join(readers, ", ") + ";";
-    Run(db, script + "COMMIT;");
+    std::vector<std::string> out;
+    for (const auto& row : Query(
+             upgrade_,
+             "SELECT r.rolname FROM pg_roles r, pg_database d WHERE d.datname = current_database() AND NOT"
+             " r.rolsuper AND r.oid <> d.datdba AND r.rolname !~ '^pg_' AND has_database_privilege(r.oid, d.oid,"
+             " 'CONNECT') AND NOT EXISTS (SELECT 1 FROM pg_default_acl da, aclexplode(da.defaclacl) a WHERE"
+             " a.grantee = r.oid AND da.defaclobjtype = 'r' AND da.defaclnamespace IN (0,"
+             " 'public'::regnamespace)) AND EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace ="
+             " 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'f') AND (has_table_privilege(r.oid, c.oid,"
+             " 'DELETE, TRUNCATE') OR has_any_column_privilege(r.oid, c.oid, 'INSERT, UPDATE'))) ORDER BY 1"))
+        out.push_back(row[0]);
+    return out;
 }
 
 void PgServer::TakeCatalog(const std::string& catalog, const std::string& login)

@@ -39,9 +39,15 @@ public:
     // where this administrator may give them (a superuser may), then a table of `changed` this
     // administrator cannot alter refuses the upgrade in Portuguese, naming its owner and who may run it.
     void CheckUpgrade(const std::vector<std::string>& changed, const std::vector<std::string>& made);
-    // After it: the tables of `made` go to the catalog's owner as above, and every login that may open
-    // the catalog gets again, on its tables and sequences, what set-login gives it.
+    // After it: the tables of `made` go to the catalog's owner as above, and on what this upgrade made
+    // or so gave (and only that) each role gets what its own default privileges in the catalog give it, whoever
+    // ran it: set-login writes them for every login it gives the catalog, so a role it did not make
+    // gets nothing. A login that is no administrator still only reads the rights tables.
     void GrantAfterUpgrade(const std::vector<std::string>& made);
+    // The roles that may open the catalog being upgraded and write any of its tables, though set-login
+    // gave them no default privileges there (its owner and superusers aside): an administrator gave
+    // them that right, or an earlier version's upgrade did.
+    std::vector<std::string> WritersWithoutLogin();
 
     // Removes a login and its rights on every catalog; refuses an unknown login and the
     // administrator's own.
@@ -69,9 +75,6 @@ private:
     void TakeCatalog(const std::string& catalog, const std::string& login);
     // A connection to one catalog as the administrator.
     pg_conn* Open(const std::string& catalog);
-    // What set-login gives a login in the catalog of `db` on its tables and sequences (those this
-    // administrator may grant), the rights tables only to read for a login that is no administrator.
-    void GrantTables(pg_conn* db, const std::vector<std::string>& roles, const std::vector<std::string>& readers);
     // Gives the tables named (lower case) that another login owns to the catalog's owner, where this
     // administrator may.
     void GiveToOwner(const std::vector<std::string>& tables);
@@ -80,6 +83,8 @@ private:
     pg_conn* conn_ = nullptr;
     pg_conn* upgrade_ = nullptr;
     std::string upgraded_;
+    std::string before_; // the relations of `public` before the upgrade, as an oid[] literal
+    std::string given_;  // the oids of the tables it gave to the catalog's owner, comma-separated
 };
 
 } // namespace db::pg

@@ -818,15 +818,33 @@ TEST_F(PaymentUnit, ACatalogPutBackFromAnOlderCopyIsNamedWithNothingWritten)
             // A payment: its transfer cannot carry the payment's key.
             ExpectPaymentRefusedAs(outdated);
         } else {
-            // The recovery of a payment never kept: it cannot tell its own reversals.
-            component.Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, recibo_no, "
-                              "anulacao) VALUES ('chave-1', 1, " + S(instalment) + ", " + S(receipt) +
-                              ", '2024000006', 0)");
+            // The recovery of a payment never kept: it cannot tell its own reversals, and nothing will
+            // until the upgrade. Met by a payment of its receipt, then by the receipt's opening.
+            const auto waits = [&](const char* key) {
+                component.Execute("INSERT INTO tbTransferencias_Pendentes (chave, tipo, related_id, recibo_id, "
+                                  "recibo_no, anulacao) VALUES ('" + std::string(key) + "', 1, " + S(instalment) +
+                                  ", " + S(receipt) + ", '2024000006', 0)");
+            };
+            const auto once = [&](const std::string& text) {
+                const auto first = text.find(outdated);
+                return first != std::string::npos && text.find(outdated, first + 1) == std::string::npos &&
+                       text.find("ainda não foi preparada", first + outdated.size()) == std::string::npos &&
+                       text.find("tente de novo") == std::string::npos &&
+                       text.find("próxima tentativa") == std::string::npos;
+            };
+            waits("chave-1");
+            std::string message;
+            PaymentEnd end = PaymentEnd::Kept;
+            EXPECT_FALSE(RecordPayment([&] { return PayInstalment(); }, Payment(), message, &end));
+            EXPECT_EQ(end, PaymentEnd::Told);
+            EXPECT_TRUE(once(message)) << message;
+            waits("chave-2");
             const std::vector<std::string> told = RecoverPendingTransfers(receipt);
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_NE(told[0].find(outdated), std::string::npos) << told[0];
+            ASSERT_EQ(told.size(), 1u) << "the first key was told with the payment";
+            EXPECT_TRUE(once(told[0])) << told[0];
+            EXPECT_NE(told[0].find("Serão anulados depois dessa actualização"), std::string::npos) << told[0];
             EXPECT_EQ(TransferCount(), 0);
-            EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "1");
+            EXPECT_EQ(Shared("SELECT COUNT(*) FROM tbTransferencias_Pendentes"), "2");
             component.Execute("DELETE FROM tbTransferencias_Pendentes");
         }
         // Brought up to date again for the next case.

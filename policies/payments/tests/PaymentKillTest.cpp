@@ -433,7 +433,8 @@ TEST_F(Killed, AnEarlierAccountingCatalogIsNamedUntilItsUpgradeThenAKilledPaymen
         tivane::Tivane.cnTivane.Close();
         // The link's text names its server as the link reaches it.
         const std::string upgrade =
-            "lumeno-server migrate " + db::EncryptedDataSource(base.DataSource()) + " " + catalog + ".";
+            "lumeno-server migrate " + db::EncryptedDataSource(base.DataSource()) + " " + catalog +
+            (dbschema::TestEngine() == dbschema::Engine::Postgres ? " --admin <administrador>." : ".");
 
         const std::string started = StartDesktop();
         EXPECT_EQ(started.rfind("done 1 1 ", 0), 0u) << started;
@@ -501,7 +502,8 @@ TEST_F(Killed, ADesktopOpenDuringAnUpgradePaysAndUndoesAfterIt)
         tk::Click(w->Command1);
         return w;
     };
-    ui::Unload(*pay("lumeno-server migrate " + base.DataSource() + " " + base.Catalog() + "."));
+    ui::Unload(*pay("lumeno-server migrate " + base.DataSource() + " " + base.Catalog() +
+                    (dbschema::TestEngine() == dbschema::Engine::Postgres ? " --admin <administrador>." : ".")));
     EXPECT_EQ(prompts.Pending(), 0u) << "refused, naming the upgrade";
     EXPECT_EQ(Moved(before, AccountBalances()), Balances{});
     EXPECT_EQ(RowColumn(row, "pago"), "0");

@@ -577,7 +577,9 @@ TEST_F(SinglePayment, EveryPaymentWithATransferRefusesACatalogOneUpgradeBehind)
     component.Execute("DELETE FROM tbSchema_Versoes WHERE versao >= 472");
     const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador "
                                  "que execute: lumeno-server migrate " +
-                                 component.database.DataSource() + " " + component.database.Catalog() + ".";
+                                 component.database.DataSource() + " " + component.database.Catalog() +
+                                 (dbschema::TestEngine() == dbschema::Engine::Postgres ? " --admin <administrador>."
+                                                                                       : ".");
     const auto state = [&] {
         return Transfers(caixa) + " | " + Stored(paidOnce) + " | " + Stored(unpaidOnce) + " | " +
                RowColumn(unpaidRow, "pago") + " " + RowColumn(paidRow, "pago") + " | " + S(Entries()) + " " +

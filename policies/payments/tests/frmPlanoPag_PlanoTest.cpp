@@ -2059,7 +2059,9 @@ TEST_F(Payments, AnInstalmentPaidBeforeTheUpgradeIsUndoneBackToEachAccount)
 
     // Not upgraded yet to this program's versions: a payment and an undo are refused, nothing written.
     const std::string outdated = "Este catálogo foi criado por uma versão anterior do programa. Peça ao administrador "
-                                 "que execute: lumeno-server migrate " + database.DataSource() + " " + catalog + ".";
+                                 "que execute: lumeno-server migrate " + database.DataSource() + " " + catalog +
+                                 (dbschema::TestEngine() == dbschema::Engine::Postgres ? " --admin <administrador>."
+                                                                                       : ".");
     {
         auto w = show(one);
         prompts.AnswerInputBox("73,40");
