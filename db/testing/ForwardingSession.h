@@ -29,6 +29,7 @@ public:
     int TransactionCount() const override { return inner_->TransactionCount(); }
     void SetCommandTimeout(long seconds) override { inner_->SetCommandTimeout(seconds); }
     void CatalogChanged() override { inner_->CatalogChanged(); }
+    void OnLockWait(std::function<void()> waiting) override { inner_->OnLockWait(std::move(waiting)); }
     db::RowKey InsertRow(const std::string& table, bool temp, const db::ColumnValues& values) override
     {
         return inner_->InsertRow(table, temp, values);
@@ -46,6 +47,13 @@ public:
                                         const db::RowKey& key) override
     {
         return inner_->ReadRow(table, temp, columns, key);
+    }
+
+    // The engine's own session, below every wrapper.
+    db::Session& Engine() const
+    {
+        auto* wrapper = dynamic_cast<ForwardingSession*>(inner_.get());
+        return wrapper ? wrapper->Engine() : *inner_;
     }
 
 protected:

@@ -75,6 +75,10 @@ public:
     // before): what this session keeps of them is read again at their next use. A backend that sees
     // such changes by itself needs nothing here.
     virtual void CatalogChanged() {}
+    // Called from the statement's own thread each time one of this session's statements begins to
+    // wait for a lock another session holds, while the engine's wait goes on as before. A backend
+    // that cannot see its waits from inside calls nothing.
+    virtual void OnLockWait(std::function<void()> /*waiting*/) {}
 
     // Row operations of updatable recordsets, on rows found by their key (a table without a primary
     // or unique key gives no updatable results). InsertRow returns the new row's key. Update and

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: a program in a process of its own, fed lines on its standard input and read line
 // by line from its standard output. Closing its input is how a test asks it to end.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -60,8 +61,47 @@ public:
         return input_ >= 0 && ::write(input_, line.data(), line.size()) == ssize_t(line.size());
     }
     // The next line without its end, or nothing when the output ended or waitMs passed first; what
-    // came of an unfinished line is left in partial.
+    // came of an unfinished line is left in partial. A peer's word that it waits for another
+    // session's lock (Waiting) is passed over: SeenWaiting reads it.
     std::optional<std::string> ReadLine(int waitMs, std::string* partial = nullptr)
+    {
+        if (!kept_.empty()) {
+            std::string line = std::move(kept_.front());
+            kept_.erase(kept_.begin());
+            return line;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            std::optional<std::string> line = RawLine(int(std::max<long long>(left, 0)), partial);
+            if (!line || *line != Waiting) return line;
+        }
+    }
+    // What the peer programs of the tests say on a line of its own each time one of their statements
+    // begins to wait for a lock another session holds, as the engine sees it (db/testing/PeerWaits.h).
+    static constexpr const char* Waiting = "waiting";
+    // Reads until the child says it waits for another session's lock: nothing then. Else what came
+    // instead, the child's answer (kept for the next ReadLine) or "no answer" when its output ended or
+    // waitMs passed: the child did its step without waiting.
+    std::optional<std::string> SeenWaiting(int waitMs)
+    {
+        if (!kept_.empty()) return kept_.front();
+        std::optional<std::string> line = RawLine(waitMs);
+        if (line && *line == Waiting) return std::nullopt;
+        if (!line) return std::string("no answer");
+        kept_.push_back(*line);
+        return line;
+    }
+    // The text a test fails with when the second of two users, told its step while the first was
+    // stopped after its read, answered instead of waiting for the first: the case proved nothing.
+    static std::string NoRace(const std::string& answered)
+    {
+        return "the race did not take place: the second answered \"" + answered + "\" without waiting for the first";
+    }
+
+private:
+    std::optional<std::string> RawLine(int waitMs, std::string* partial = nullptr)
     {
         std::string line;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
@@ -77,6 +117,8 @@ public:
         }
         return line;
     }
+
+public:
     void CloseInput()
     {
         if (input_ >= 0) ::close(input_);
@@ -108,6 +150,36 @@ public:
 private:
     pid_t pid_ = 0;
     int input_ = -1, output_ = -1;
+    // Answers SeenWaiting read in place of the word it looked for.
+    std::vector<std::string> kept_;
 };
+
+// What two peers said when they took turns (TakeTurns).
+struct Turns
+{
+    std::string held;   // the first's answer to its step with hold: "held"
+    std::string first;  // its answer once it went on
+    std::string second; // the second's answer
+    // Set when the second answered without waiting for the first: PipedChild::NoRace's text.
+    std::optional<std::string> noRace;
+};
+
+// Two users at once: the first, told its step `first` (one that holds), stops under its lock after its
+// read and answers "held"; the second, told `second` then, must be seen waiting for the first's lock
+// before the first goes on ("go"). Each answer is read whatever happened, so that both are ready for
+// the next step.
+inline Turns TakeTurns(PipedChild& a, const std::string& first, PipedChild& b, const std::string& second, int waitMs)
+{
+    Turns t;
+    a.WriteLine(first);
+    t.held = a.ReadLine(waitMs).value_or("no answer");
+    b.WriteLine(second);
+    const std::optional<std::string> answered = b.SeenWaiting(waitMs);
+    a.WriteLine("go");
+    t.first = a.ReadLine(waitMs).value_or("no answer");
+    t.second = b.ReadLine(waitMs).value_or("no answer");
+    if (answered) t.noRace = PipedChild::NoRace(*answered);
+    return t;
+}
 
 } // namespace core::testkit

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <ctime>
 #include <cmath>
 #include <cstring>
@@ -312,7 +313,7 @@ SqliteSession::SqliteSession(const std::string& path, const std::string& serverF
         }
         readOnlyForSpace_ = immutable;
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, int(settings.connectTimeout > 0 ? settings.connectTimeout * 1000 : INT_MAX));
+        SetBusyWait(int(settings.connectTimeout > 0 ? settings.connectTimeout * 1000 : INT_MAX));
         // Double quotes always name things, as on the server: never a text in disguise.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -491,7 +492,41 @@ LUMENO_HOT void SqliteSession::StartClock()
 void SqliteSession::SetCommandTimeout(long seconds)
 {
     commandTimeout_ = seconds;
-    sqlite3_busy_timeout(db_, seconds > 0 ? int(seconds * 1000) : INT_MAX);
+    SetBusyWait(seconds > 0 ? int(seconds * 1000) : INT_MAX);
+}
+
+void SqliteSession::OnLockWait(std::function<void()> waiting)
+{
+    onLockWait_ = std::move(waiting);
+    SetBusyWait(busyMs_);
+}
+
+void SqliteSession::SetBusyWait(int ms)
+{
+    busyMs_ = ms;
+    if (onLockWait_)
+        sqlite3_busy_handler(db_, &SqliteSession::Busy, this);
+    else
+        sqlite3_busy_timeout(db_, ms);
+}
+
+// The engine's own busy timeout, step for step, with the first call of each wait told.
+int SqliteSession::Busy(void* self, int count)
+{
+    auto* s = static_cast<SqliteSession*>(self);
+    if (count == 0 && s->onLockWait_) s->onLockWait_();
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static const int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int n = int(std::size(delays));
+    int delay = count < n ? delays[count] : delays[n - 1];
+    const long long prior =
+        count < n ? totals[count] : totals[n - 1] + (long long)(delays[n - 1]) * (count - (n - 1));
+    if (prior + delay > s->busyMs_) {
+        delay = int(s->busyMs_ - prior);
+        if (delay <= 0) return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
 }
 
 void SqliteSession::Raise(int rc)

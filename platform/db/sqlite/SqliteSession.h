@@ -33,6 +33,7 @@ public:
     int TransactionCount() const override { return state_.tranCount; }
     void SetCommandTimeout(long seconds) override;
     void CatalogChanged() override;
+    void OnLockWait(std::function<void()> waiting) override;
     RowKey InsertRow(const std::string& table, bool temp, const ColumnValues& values) override;
     bool UpdateRow(const std::string& table, bool temp, RowKey& key, const ColumnValues& values,
                    const std::vector<std::pair<std::string, RawValue>>& originals) override;
@@ -124,6 +125,9 @@ private:
     std::int64_t IdentityShift(const std::string& table, bool temp);
     void ShiftNewIdentities(const std::string& table, bool temp, std::int64_t shift);
     static int Progress(void* self);
+    // The engine's wait for another connection's lock, up to ms; told to onLockWait_ when it is set.
+    void SetBusyWait(int ms);
+    static int Busy(void* self, int count);
     void RequireAlive();
 
     sqlite3* db_ = nullptr;
@@ -141,6 +145,8 @@ private:
     std::unordered_map<std::string, bool> identityBelowOne_; // by table: its sequence is still below 0
     std::string identityKey_;
     long commandTimeout_ = 30;
+    int busyMs_ = 0;
+    std::function<void()> onLockWait_;
     std::chrono::nanoseconds deadline_{}; // on the coarse monotonic clock; zero until the first progress call
     bool clockRunning_ = false;
     bool timedOut_ = false;

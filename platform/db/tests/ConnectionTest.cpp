@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include "db/testing/ForwardingSession.h"
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestDatabase.h"
 
@@ -375,6 +376,44 @@ TEST(Connection, ReadersDoNotWaitForAWriterAndWritersWaitUpToTheTimeout)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
     s.cn.CommitTrans();
     other.Execute("UPDATE t SET n = 3");
+    EXPECT_EQ(s.Rows("SELECT n FROM t"), "3");
+}
+
+// A session watched for its waits is told once when a statement begins to wait for another
+// session's lock, and waits as long as any other: up to its timeout, or until the lock is let go.
+TEST(Connection, AWatchedWriterIsToldWhenItBeginsToWaitAndWaitsAsAnyOther)
+{
+    dbtest::TestServer s;
+    s.cn.Execute("CREATE TABLE t (n int)");
+    s.cn.Execute("INSERT INTO t VALUES (1)");
+    std::atomic<int> told{0};
+    dbschema::BackendWrap wrap("SQLOLEDB", [&](db::Backend& engine, const db::ConnectionSettings& settings) {
+        std::unique_ptr<db::Session> session = engine.Open(settings);
+        session->OnLockWait([&] { ++told; });
+        return session;
+    });
+    db::Connection other(s.ConnectionString());
+    other.Open();
+    other.Execute("UPDATE t SET n = 0");
+    EXPECT_EQ(told.load(), 0) << "nothing held";
+    s.cn.BeginTrans();
+    s.cn.Execute("UPDATE t SET n = 2");
+    other.SetCommandTimeout(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErrorOf([&] { other.Execute("UPDATE t SET n = 3"); }).Number(), db::errTimeoutExpired);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+    EXPECT_EQ(told.load(), 1);
+    // Let go once the next write is told waiting; it then goes through.
+    std::atomic<bool> over{false};
+    std::thread later([&] {
+        while (told < 2 && !over) std::this_thread::yield();
+        s.cn.CommitTrans();
+    });
+    other.SetCommandTimeout(60);
+    EXPECT_NO_THROW(other.Execute("UPDATE t SET n = 3"));
+    over = true;
+    later.join();
+    EXPECT_EQ(told.load(), 2);
     EXPECT_EQ(s.Rows("SELECT n FROM t"), "3");
 }
 

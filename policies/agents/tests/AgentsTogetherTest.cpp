@@ -21,8 +21,6 @@ namespace {
 
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
-// What a step that nothing holds takes: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 constexpr int Rounds = 3;
 
 const char* const Duplicate = "Não pode adicionar este comissionista porque já existe neste contrato de apólice.";
@@ -71,16 +69,23 @@ protected:
         EXPECT_TRUE(p->WriteLine(line));
         return p->ReadLine(ReplyWaitMs).value_or("no answer");
     }
-    // The first user is stopped after its read when the second acts: the second waits for the first
-    // to end, and answers once the first went on.
-    std::pair<std::string, std::string> Turns(const std::string& first, const std::string& second)
+    // The first user is stopped under its lock after its read when the second acts: the second is
+    // seen waiting for the first before the first goes on, and answers once the first ended. Nothing
+    // when the second answered without waiting: the case then proved nothing.
+    static std::optional<std::pair<std::string, std::string>> Turns(Peer& a, const std::string& first, Peer& b,
+                                                                    const std::string& second)
     {
-        EXPECT_EQ(Ask(a, first + " hold"), "held");
-        EXPECT_TRUE(b->WriteLine(second));
-        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "did not wait: " << *early;
-        const std::string firstSaid = Ask(a, "go");
-        return {firstSaid, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer")};
+        const core::testkit::Turns t = core::testkit::TakeTurns(*a, first + " hold", *b, second, ReplyWaitMs);
+        EXPECT_EQ(t.held, "held");
+        if (t.noRace) {
+            ADD_FAILURE() << *t.noRace;
+            return std::nullopt;
+        }
+        return std::pair{t.first, t.second};
+    }
+    std::optional<std::pair<std::string, std::string>> Turns(const std::string& first, const std::string& second)
+    {
+        return Turns(a, first, b, second);
     }
     // The contract's agents: agent and rate of each row.
     std::string Agents(long contract)
@@ -104,7 +109,9 @@ TEST_F(AgentsTogether, TwoUsersAddingOneAgentToAContractAddItOnce)
         const std::string contract = std::to_string(Contract());
         ASSERT_EQ(Ask(a, "new " + contract), "opened");
         ASSERT_EQ(Ask(b, "new " + contract), "opened");
-        const auto [first, second] = Turns("save 0.1", "save 0.2");
+        const auto turns = Turns("save 0.1", "save 0.2");
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first, "saved");
         EXPECT_EQ(second, std::string("refused ") + Duplicate);
         EXPECT_EQ(Agents(std::stol(contract)), "201@0,1");
@@ -142,7 +149,9 @@ TEST_F(AgentsTogether, AChangeAndAChangeOrARemovalOfOneAgentTakeTurnsAndTheSecon
             ASSERT_EQ(open(a, c.first), "opened");
             ASSERT_EQ(open(b, c.second), "opened");
             const auto step = [&](const std::string& act) { return act == "remove" ? "remove " + id : act; };
-            const auto [first, second] = Turns(step(c.first), step(c.second));
+            const auto turns = Turns(step(c.first), step(c.second));
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             EXPECT_EQ(first, c.firstSaid);
             EXPECT_EQ(second, changed);
             EXPECT_EQ(Agents(contract), c.agents);
@@ -197,22 +206,10 @@ TEST_F(AgentsTogether, ARemovalAndASaveReplacingTheAgentWithTheNewSalesPersonsTa
                 main + ", 201, 1, 0.1)"));
             ASSERT_EQ(Ask(a, "list " + main), "opened");
             ASSERT_EQ(Ask(saver, "term " + main), "opened");
-            std::string first, second;
-            if (removalFirst) {
-                EXPECT_EQ(Ask(a, "remove " + row + " hold"), "held");
-                EXPECT_TRUE(saver->WriteLine("save 202"));
-                std::optional<std::string> early = saver->ReadLine(HeldWaitMs);
-                EXPECT_FALSE(early) << "did not wait: " << *early;
-                first = Ask(a, "go");
-                second = early ? *early : saver->ReadLine(ReplyWaitMs).value_or("no answer");
-            } else {
-                EXPECT_EQ(Ask(saver, "save 202 hold"), "held");
-                EXPECT_TRUE(a->WriteLine("remove " + row));
-                std::optional<std::string> early = a->ReadLine(HeldWaitMs);
-                EXPECT_FALSE(early) << "did not wait: " << *early;
-                first = Ask(saver, "go");
-                second = early ? *early : a->ReadLine(ReplyWaitMs).value_or("no answer");
-            }
+            const auto turns = removalFirst ? Turns(a, "remove " + row, saver, "save 202")
+                                            : Turns(saver, "save 202", a, "remove " + row);
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             // The removal comes first: the save finds the agents changed and leaves them. The save
             // comes first: Ana's row is gone when the removal reads it, and Bruno stays.
             EXPECT_EQ(first, removalFirst ? "removed" : "saved");

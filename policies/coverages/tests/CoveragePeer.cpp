@@ -49,7 +49,9 @@ int PeerMain(int argc, char** argv)
             window->Username = argv[2];
             window->Fill();
             window->Show();
-            ui::testkit::ProcessEvents(20);
+            // The window's start-up steps, run from its timers, done: the steps a user sees before acting.
+            ui::testkit::ProcessEventsUntil([&] { return !window->Timer1.Enabled() && !window->Timer2.Enabled(); },
+                                            300000);
             for (ui::Timer* t : {&window->Timer1, &window->Timer2, &window->Timer3})
                 t->SetEnabled(false);
             ui::testkit::ClickTab(window->TabStrip2, window->TabStrip2.Tabs()("tabCoberturas").Index());

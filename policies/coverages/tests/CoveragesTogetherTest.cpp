@@ -21,8 +21,6 @@ namespace {
 
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
-// What a step that nothing holds takes: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 constexpr int Rounds = 3;
 
 using Peer = std::unique_ptr<core::testkit::PipedChild>;
@@ -88,16 +86,19 @@ protected:
         EXPECT_TRUE(p->WriteLine(line));
         return p->ReadLine(ReplyWaitMs).value_or("no answer");
     }
-    // The first user is stopped after its read when the second acts: the second waits for the first
-    // to end, and answers once the first went on.
-    std::pair<std::string, std::string> Turns(Peer& a, const std::string& first, Peer& b, const std::string& second)
+    // The first user is stopped under its lock after its read when the second acts: the second is
+    // seen waiting for the first before the first goes on, and answers once the first ended. Nothing
+    // when the second answered without waiting: the case then proved nothing.
+    std::optional<std::pair<std::string, std::string>> Turns(Peer& a, const std::string& first, Peer& b,
+                                                             const std::string& second)
     {
-        EXPECT_EQ(Ask(a, first + " hold"), "held");
-        EXPECT_TRUE(b->WriteLine(second));
-        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "did not wait: " << *early;
-        const std::string firstSaid = Ask(a, "go");
-        return {firstSaid, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer")};
+        const core::testkit::Turns t = core::testkit::TakeTurns(*a, first + " hold", *b, second, ReplyWaitMs);
+        EXPECT_EQ(t.held, "held");
+        if (t.noRace) {
+            ADD_FAILURE() << *t.noRace;
+            return std::nullopt;
+        }
+        return std::pair{t.first, t.second};
     }
     // The term's chosen coverages, by id.
     std::string Chosen(long term)
@@ -124,7 +125,9 @@ TEST_F(CoveragesTogether, TwoSavesOfOneTermsCoveragesTakeTurnsAndTheSecondIsTold
         ASSERT_EQ(Ask(b, "term " + std::to_string(term)), "opened");
         ASSERT_EQ(Ask(a, "check 3"), "checked");
         ASSERT_EQ(Ask(b, "check 4"), "checked");
-        const auto [first, second] = Turns(a, "save", b, "save");
+        const auto turns = Turns(a, "save", b, "save");
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first, "saved");
         EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
         EXPECT_EQ(Chosen(term), "2,3");
@@ -142,8 +145,9 @@ TEST_F(CoveragesTogether, ACoverageSaveAndTheTermsDeleteTakeTurnsAndLeaveNoCover
             ASSERT_EQ(Ask(saver, "term " + std::to_string(term)), "opened");
             ASSERT_EQ(Ask(deleter, "term " + std::to_string(term)), "opened");
             ASSERT_EQ(Ask(saver, "check 3"), "checked");
-            const auto [first, second] =
-                saveFirst ? Turns(saver, "save", deleter, "delete") : Turns(deleter, "delete", saver, "save");
+            const auto turns = saveFirst ? Turns(saver, "save", deleter, "delete") : Turns(deleter, "delete", saver, "save");
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             EXPECT_EQ(first, saveFirst ? "saved" : "deleted");
             EXPECT_EQ(second,
                       saveFirst ? std::string("deleted") : std::string("refused ") + policies::ChangedMeanwhileText);
@@ -164,8 +168,9 @@ TEST_F(CoveragesTogether, ACoverageSaveAndTheTermsRenewalTakeTurnsAndTheNewTermG
             ASSERT_EQ(Ask(saver, "term " + std::to_string(term)), "opened");
             ASSERT_EQ(Ask(renewer, "open " + std::to_string(term)), "opened");
             ASSERT_EQ(Ask(saver, "check 3"), "checked");
-            const auto [first, second] =
-                saveFirst ? Turns(saver, "save", renewer, "renew") : Turns(renewer, "renew", saver, "save");
+            const auto turns = saveFirst ? Turns(saver, "save", renewer, "renew") : Turns(renewer, "renew", saver, "save");
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             EXPECT_EQ(first, saveFirst ? "saved" : "renewed");
             EXPECT_EQ(second, saveFirst ? "renewed" : "saved");
             EXPECT_EQ(Chosen(term), "2,3");

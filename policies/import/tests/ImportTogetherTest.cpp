@@ -30,8 +30,6 @@ namespace {
 constexpr int ReplyWaitMs = 300000;
 // Rounds of each race: one round may miss the moment the two meet.
 constexpr int Rounds = 10;
-// What a desktop that nothing holds takes to pay: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -80,6 +78,22 @@ protected:
         tally.done += std::stoi(w[1]);
         tally.before += std::stoi(w[2]);
         tally.other += std::stoi(w[3]);
+    }
+    // The first, told a step that holds, stops under its lock after its read; the second, told its step
+    // then, is seen waiting for the first before the first goes on. Both answers; nothing when the
+    // second answered without waiting: the case then proved nothing.
+    static std::optional<std::pair<std::string, std::string>> Turns(core::testkit::PipedChild& a,
+                                                                    const std::string& first,
+                                                                    core::testkit::PipedChild& b,
+                                                                    const std::string& second)
+    {
+        const core::testkit::Turns t = core::testkit::TakeTurns(a, first, b, second, ReplyWaitMs);
+        EXPECT_EQ(t.held, "held");
+        if (t.noRace) {
+            ADD_FAILURE() << *t.noRace;
+            return std::nullopt;
+        }
+        return std::pair{t.first, t.second};
     }
     void ExpectBalanced()
     {
@@ -200,17 +214,13 @@ TEST_F(ImportingTogether, APaymentWindowPayingWhileAnImportCollectsTheInstalment
             ASSERT_TRUE(
                 window->WriteLine("open " + S(recibo) + " " + S(row) + " " + S(client) + (c.newRow ? c.newRow : "")));
             ASSERT_EQ(window->ReadLine(ReplyWaitMs).value_or("no answer"), "opened");
-            // The import has read that nothing is paid yet when the user presses OK.
-            ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold"));
-            ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-            ASSERT_TRUE(window->WriteLine("pay"));
-            // The window waits for the import: an answer now is a payment made under the import's feet.
-            std::optional<std::string> early = window->ReadLine(HeldWaitMs);
-            EXPECT_FALSE(early) << prefix << ": " << *early;
-            ASSERT_TRUE(import->WriteLine("go"));
-            const std::string paid = early ? *early : window->ReadLine(ReplyWaitMs).value_or("no answer");
+            // The import has read that nothing is paid yet when the user presses OK: the window waits
+            // for it.
+            const auto turns = Turns(*import, "collections " + prefix + " 1 1 100 hold", *window, "pay");
+            ASSERT_TRUE(turns) << prefix;
+            const auto& [imported, paid] = *turns;
             Tally tally;
-            Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+            Add(tally, imported);
             EXPECT_EQ(tally.done, 1) << prefix;
             EXPECT_NE(paid.find("outro utilizador realizou um pagamento"), std::string::npos) << prefix << ": " << paid;
             EXPECT_EQ(Count(where + " AND pago > 0"), 1) << prefix;
@@ -254,14 +264,10 @@ TEST_F(ImportingTogether, TwoPaymentWindowsPayingOneInstalmentWithItsTransferPay
             ASSERT_EQ((*window)->ReadLine(ReplyWaitMs).value_or("no answer"), "transfer 0");
         }
         // The first has read the instalment in its unit when the second user presses OK.
-        ASSERT_TRUE(first->WriteLine("pay hold"));
-        ASSERT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "held") << prefix;
-        ASSERT_TRUE(second->WriteLine("pay"));
-        std::optional<std::string> early = second->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << prefix << ": " << *early;
-        ASSERT_TRUE(first->WriteLine("go"));
-        EXPECT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "paid") << prefix;
-        const std::string told = early ? *early : second->ReadLine(ReplyWaitMs).value_or("no answer");
+        const auto turns = Turns(*first, "pay hold", *second, "pay");
+        ASSERT_TRUE(turns) << prefix;
+        const auto& [paid, told] = *turns;
+        EXPECT_EQ(paid, "paid") << prefix;
         EXPECT_NE(told.find("outro utilizador realizou um pagamento"), std::string::npos) << prefix << ": " << told;
         EXPECT_EQ(Count(where + " AND pago > 0"), 1) << prefix;
         EXPECT_EQ(Legs(client, recibo, 7), "0/100") << prefix;
@@ -307,15 +313,11 @@ TEST_F(ImportingTogether, APlanOrACreditUseOfAReceiptAnImportIsCollectingWaitsAn
             core::testkit::PipedChild window(args);
             ASSERT_EQ(window.ReadLine(ReplyWaitMs).value_or("no answer"), "ready") << prefix;
             // The import has read that nothing is paid yet when the user acts.
-            ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold"));
-            ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-            ASSERT_TRUE(window.WriteLine("go"));
-            std::optional<std::string> early = window.ReadLine(HeldWaitMs);
-            EXPECT_FALSE(early) << prefix << ": " << *early;
-            ASSERT_TRUE(import->WriteLine("go"));
-            const std::string acted = early ? *early : window.ReadLine(ReplyWaitMs).value_or("no answer");
+            const auto turns = Turns(*import, "collections " + prefix + " 1 1 100 hold", window, "go");
+            ASSERT_TRUE(turns) << prefix;
+            const auto& [imported, acted] = *turns;
             Tally tally;
-            Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+            Add(tally, imported);
             EXPECT_EQ(tally.done, 1) << prefix;
             EXPECT_EQ(Words(acted).size() > 1 ? Words(acted)[1] : acted, "0") << prefix << ": the window wrote";
             EXPECT_EQ(Count(where), 1) << prefix;
@@ -345,15 +347,11 @@ TEST_F(ImportingTogether, ARefundPaidOutWhileAnImportCollectsItWaitsAndIsPaidOnc
                                           component.database.User(), component.database.Password()});
         ASSERT_EQ(window.ReadLine(ReplyWaitMs).value_or("no answer"), "ready") << prefix;
         // The import has read the refund unpaid when the user ticks it paid.
-        ASSERT_TRUE(import->WriteLine("collections " + prefix + " 1 1 100 hold-row"));
-        ASSERT_EQ(import->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-        ASSERT_TRUE(window.WriteLine("go"));
-        std::optional<std::string> early = window.ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << prefix << ": " << *early;
-        ASSERT_TRUE(import->WriteLine("go"));
-        const std::string acted = early ? *early : window.ReadLine(ReplyWaitMs).value_or("no answer");
+        const auto turns = Turns(*import, "collections " + prefix + " 1 1 100 hold-row", window, "go");
+        ASSERT_TRUE(turns) << prefix;
+        const auto& [imported, acted] = *turns;
         Tally tally;
-        Add(tally, import->ReadLine(ReplyWaitMs).value_or("no answer"));
+        Add(tally, imported);
         EXPECT_EQ(tally.done, 1) << prefix;
         EXPECT_EQ(Words(acted).size() > 1 ? Words(acted)[1] : acted, "0") << prefix << ": the window paid";
         EXPECT_EQ(Count("FROM tbContactos_ContasCorrentes WHERE tipo_id = 28 AND related_id = " + S(recibo)), 2)
@@ -498,15 +496,12 @@ TEST_F(ImportingTogether, APayoutWhileAnImportCorrectsTheRefundWaitsAndFindsTheN
         const std::string prefix = "F" + S(round) + "N";
         const long recibo = Receipt(prefix + "1", 3);
         // The correction has read the stored refund, not paid out, when the payout comes.
-        ASSERT_TRUE(a->WriteLine("receipts " + prefix + " 1 1 AU-1 " + S(insurer) +
-                                 " 2025-03-01 2025-05-31 update refund total 120 hold"));
-        ASSERT_EQ(a->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-        ASSERT_TRUE(b->WriteLine("collections " + prefix + " 1 1 100"));
-        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "round " << round << ": " << *early;
-        ASSERT_TRUE(a->WriteLine("go"));
-        const std::string corrected = a->ReadLine(ReplyWaitMs).value_or("no answer");
-        const std::string payout = early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer");
+        const auto turns = Turns(*a,
+                                 "receipts " + prefix + " 1 1 AU-1 " + S(insurer) +
+                                     " 2025-03-01 2025-05-31 update refund total 120 hold",
+                                 *b, "collections " + prefix + " 1 1 100");
+        ASSERT_TRUE(turns) << "round " << round;
+        const auto& [corrected, payout] = *turns;
         EXPECT_EQ(corrected.rfind("done 1 0 0", 0), 0u) << "round " << round << ": " << corrected;
         // The payout of 100 finds the total of 120 and is refused as of another amount.
         EXPECT_NE(payout.find(std::string(policies::modImport::CobrancaPremioDiferente) + "120,00"), std::string::npos)
@@ -531,15 +526,12 @@ TEST_F(ImportingTogether, TwoReceiptsOfATermImportedAtOnceBothCountInItsPremiums
                           " WHERE apolice_id = " + S(termo));
         const std::string rest = " 1 1 " + numero + " " + S(insurer) + " 2025-03-01 2025-05-31 recompute total ";
         // The first has read the term's receipts for its premiums when the second adds its own.
-        ASSERT_TRUE(a->WriteLine("receipts PA" + S(round) + "N" + rest + "100 hold-premiums"));
-        ASSERT_EQ(a->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-        ASSERT_TRUE(b->WriteLine("receipts PB" + S(round) + "N" + rest + "150"));
-        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "round " << round << ": " << *early;
-        ASSERT_TRUE(a->WriteLine("go"));
+        const auto turns = Turns(*a, "receipts PA" + S(round) + "N" + rest + "100 hold-premiums", *b,
+                                 "receipts PB" + S(round) + "N" + rest + "150");
+        ASSERT_TRUE(turns) << "round " << round;
         Tally tally;
-        Add(tally, a->ReadLine(ReplyWaitMs).value_or("no answer"));
-        Add(tally, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer"));
+        Add(tally, turns->first);
+        Add(tally, turns->second);
         EXPECT_EQ(tally.done, 2) << "round " << round;
         EXPECT_EQ(Show(Committed("SELECT premio_total FROM tbClientes_Rarireze WHERE apolice_id = " + S(termo))), "250")
             << "round " << round;

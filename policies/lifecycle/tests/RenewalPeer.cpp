@@ -11,13 +11,14 @@
 //   "delete [hold]": "Eliminar Apólice" in that window, its question answered Yes; with hold, the
 //       delete stops once it has counted the contract's terms under its lock. Answers "deleted" when
 //       the window closed, else "refused" and the last message;
-//   "suspend <apolice_id> [hold]": a new suspension of the term confirmed; with hold, it stops once
-//       it has read the term's state. Answers "suspended" when nothing was said, else "refused" and
-//       the last message;
-//   "suspension <apolice_id> <suspensao_id> end|correct [hold]": the recorded suspension opened from
-//       the term's history, to end it (reactivation) or to correct its reason, and confirmed; with
-//       hold, it stops once it has read the suspension again under the term's lock. Answers "done"
-//       when nothing was said, else "refused" and the last message;
+//   "suspend <apolice_id>": the dialog of a new suspension of the term; answers "opened";
+//   "suspension <apolice_id> <suspensao_id> end|correct": the recorded suspension opened from the
+//       term's history, to end it (reactivation) or to correct its reason; answers "opened", whether
+//       the suspension it read was "open" or "ended", and the reason it read;
+//   "ok [hold]": the suspension dialog confirmed; with hold, it stops once it has read the term's
+//       state (a new suspension) or the suspension again (a recorded one) under the term's lock.
+//       Answers "suspended" (new) or "done" when nothing was said, else "refused" and the last
+//       message;
 //   "save <comercial_id> [hold]": the sales person chosen in the policy window and the term saved;
 //       with hold, the save stops once it has read the contract's agents under its lock. Answers
 //       "saved" or "refused" and the last message;
@@ -126,6 +127,7 @@ int PeerMain(int argc, char** argv)
     policies::testing::ConnectComponent(argv[1], argv[2]);
     std::shared_ptr<policies::frmRenovacao> dialog;
     std::shared_ptr<policies::frmApolice> window;
+    std::shared_ptr<policies::frmRarirezEuspensa> suspension;
     std::cout << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);) {
         std::istringstream in(line);
@@ -155,7 +157,9 @@ int PeerMain(int argc, char** argv)
             window->Username = argv[2];
             window->Fill();
             window->Show();
-            ui::testkit::ProcessEvents(20);
+            // The window's start-up steps, run from its timers, done: the steps a user sees before acting.
+            ui::testkit::ProcessEventsUntil([&] { return !window->Timer1.Enabled() && !window->Timer2.Enabled(); },
+                                            300000);
             for (ui::Timer* t : {&window->Timer1, &window->Timer2, &window->Timer3})
                 t->SetEnabled(false);
             window->SetChanged(false);
@@ -226,32 +230,36 @@ int PeerMain(int argc, char** argv)
             window->AbortExit = true;
             ui::Unload(*window);
             window.reset();
-        } else if (step == "suspension") {
-            auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
+        } else if (step == "suspension" || step == "suspend") {
+            suspension = std::make_shared<policies::frmRarirezEuspensa>();
+            in >> suspension->Apolice_ID;
             std::string what;
-            in >> suspension->Apolice_ID >> suspension->Suspensao_ID >> what >> option;
+            if (step == "suspension") in >> suspension->Suspensao_ID >> what;
             suspension->Contacto_ID = 1;
             suspension->WantToFinalize = what == "end";
             suspension->Show(ui::vbModeless);
+            if (step == "suspend") {
+                std::cout << "opened" << std::endl;
+                continue;
+            }
+            // What it read, as the window shows it: an open suspension is ended under its reactivation
+            // caption, and corrected with its end closed to the user.
+            const bool ended = suspension->WantToFinalize ? suspension->Caption() != "Reactivação da Apólice"
+                                                          : suspension->FXData_Fim.Enabled();
+            std::cout << "opened " << (ended ? "ended " : "open ") << suspension->FXMotivo.Text() << std::endl;
             if (what == "correct") suspension->FXMotivo.SetText("Corrigido");
+        } else if (step == "ok" && suspension) {
+            in >> option;
+            const bool recorded = suspension->Suspensao_ID != 0;
             if (option == "hold")
                 dbschema::HoldingSession::HoldAfter() = {
-                    "SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes"};
+                    recorded ? "SELECT data_inicio, data_fim, motivo FROM tbClientes_Rarireze_Suspensoes"
+                             : "SELECT apolice_id, tipo_id FROM tbClientes_Rarireze"};
             suspension->Command1_Click();
             const std::string text = Said(prompts, said);
-            std::cout << (text.empty() ? "done" : "refused " + text) << std::endl;
+            std::cout << (text.empty() ? (recorded ? "done" : "suspended") : "refused " + text) << std::endl;
             if (suspension->IsLoaded()) ui::Unload(*suspension);
-        } else if (step == "suspend") {
-            auto suspension = std::make_shared<policies::frmRarirezEuspensa>();
-            in >> suspension->Apolice_ID >> option;
-            suspension->Contacto_ID = 1;
-            suspension->Show(ui::vbModeless);
-            if (option == "hold")
-                dbschema::HoldingSession::HoldAfter() = {"SELECT apolice_id, tipo_id FROM tbClientes_Rarireze"};
-            suspension->Command1_Click();
-            const std::string text = Said(prompts, said);
-            std::cout << (text.empty() ? "suspended" : "refused " + text) << std::endl;
-            if (suspension->IsLoaded()) ui::Unload(*suspension);
+            suspension.reset();
         } else {
             std::cout << "unknown step " << step << std::endl;
         }

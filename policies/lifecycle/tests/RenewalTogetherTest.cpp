@@ -19,8 +19,6 @@ namespace {
 
 // Long enough for a loaded machine; a renewal that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
-// What a renewal that nothing holds takes: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 constexpr int Rounds = 10;
 
 using Peer = std::unique_ptr<core::testkit::PipedChild>;
@@ -46,12 +44,13 @@ TEST(RenewingTogether, TheSecondRenewalOfATermWaitsForTheFirstAndIsToldItWasRene
         // The first has found no renewal yet, under its lock, when the second presses Renovar.
         ASSERT_TRUE(first->WriteLine("renew hold"));
         ASSERT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
+        // It goes on once the second is seen waiting for it.
         ASSERT_TRUE(second->WriteLine("renew"));
-        std::optional<std::string> early = second->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "round " << round << ": " << *early;
+        const std::optional<std::string> answered = second->SeenWaiting(ReplyWaitMs);
+        ASSERT_FALSE(answered) << "round " << round << ": " << core::testkit::PipedChild::NoRace(*answered);
         ASSERT_TRUE(first->WriteLine("go"));
         EXPECT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "renewed") << "round " << round;
-        const std::string told = early ? *early : second->ReadLine(ReplyWaitMs).value_or("no answer");
+        const std::string told = second->ReadLine(ReplyWaitMs).value_or("no answer");
         EXPECT_EQ(told, "refused " + std::string(policies::frmRenovacao::JaRenovada)) << "round " << round;
         EXPECT_EQ(
             core::CLng(component.Scalar("SELECT COUNT(*) FROM tbClientes_Rarireze WHERE apolice_main_id = " + term)), 2)

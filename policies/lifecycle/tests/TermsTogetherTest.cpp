@@ -23,8 +23,6 @@ namespace {
 
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
-// What a step that nothing holds takes: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 constexpr int Rounds = 3;
 
 const char* const FirstTerm =
@@ -67,16 +65,18 @@ protected:
                              " AND apolice_id <> " + term);
         return v.IsNull() ? std::string() : std::to_string(core::CLng(v));
     }
-    // The first user is stopped after its read when the second acts: the second waits for the first
-    // to end, and answers once the first went on.
-    std::pair<std::string, std::string> Turns(const std::string& first, const std::string& second)
+    // The first user is stopped under its lock after its read when the second acts: the second is
+    // seen waiting for the first before the first goes on, and answers once the first ended. Nothing
+    // when the second answered without waiting: the case then proved nothing.
+    std::optional<std::pair<std::string, std::string>> Turns(const std::string& first, const std::string& second)
     {
-        EXPECT_EQ(Ask(a, first + " hold"), "held");
-        EXPECT_TRUE(b->WriteLine(second));
-        std::optional<std::string> early = b->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "did not wait: " << *early;
-        const std::string firstSaid = Ask(a, "go");
-        return {firstSaid, early ? *early : b->ReadLine(ReplyWaitMs).value_or("no answer")};
+        const core::testkit::Turns t = core::testkit::TakeTurns(*a, first + " hold", *b, second, ReplyWaitMs);
+        EXPECT_EQ(t.held, "held");
+        if (t.noRace) {
+            ADD_FAILURE() << *t.noRace;
+            return std::nullopt;
+        }
+        return std::pair{t.first, t.second};
     }
 };
 
@@ -101,7 +101,9 @@ TEST_F(TermsTogether, ARenewalAndADeleteOfOneTermTakeTurnsAndLoseNothing)
             Peer& deleter = c.renewFirst ? b : a;
             ASSERT_EQ(Ask(renewer, "open " + term), "opened");
             ASSERT_EQ(Ask(deleter, "term " + term), "opened");
-            const auto [first, second] = c.renewFirst ? Turns("renew", "delete") : Turns("delete", "renew");
+            const auto turns = c.renewFirst ? Turns("renew", "delete") : Turns("delete", "renew");
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             const std::string contract = "FROM tbClientes_Rarireze WHERE apolice_main_id = " + term;
             if (c.renewFirst) {
                 EXPECT_EQ(first, "renewed");
@@ -136,7 +138,11 @@ TEST_F(TermsTogether, TwoSuspensionsOfOneTermTakeTurnsAndTheSecondIsTold)
         const std::string term = std::to_string(id);
         component.Execute("UPDATE tbClientes_Rarireze SET apolice_main_id = apolice_id WHERE apolice_id = " + term);
         component.GrantContract(id);
-        const auto [first, second] = Turns("suspend " + term, "suspend " + term);
+        for (Peer* p : {&a, &b})
+            ASSERT_EQ(Ask(*p, "suspend " + term), "opened");
+        const auto turns = Turns("ok", "ok");
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first, "suspended");
         EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Suspensoes WHERE apolice_id = " + term), 1);
@@ -170,8 +176,13 @@ TEST_F(TermsTogether, AnEndAndACorrectionOfOneSuspensionTakeTurnsAndTheSecondIsT
                 component.Insert("INSERT INTO tbClientes_Rarireze_Suspensoes (apolice_id, data_inicio, motivo, "
                                  "last_tipo_id, created_by) VALUES (" +
                                  term + ", '2025-03-01', 'Viatura parada', 1, 'ana')"));
+            // Each opens the suspension as it was before either wrote.
             const std::string open = "suspension " + term + " " + suspension + " ";
-            const auto [first, second] = Turns(open + c.first, open + c.second);
+            ASSERT_EQ(Ask(a, open + c.first), "opened open Viatura parada");
+            ASSERT_EQ(Ask(b, open + c.second), "opened open Viatura parada");
+            const auto turns = Turns("ok", "ok");
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             EXPECT_EQ(first, "done");
             EXPECT_EQ(second, std::string("refused ") + policies::ChangedMeanwhileText);
             // What the first left: an ended suspension stays ended, a corrected one open.
@@ -212,7 +223,9 @@ TEST_F(TermsTogether, AHoldersChangeInPlaceTakesTurnsWithARenewalOrADeleteOfTheT
             Peer& other = c.changeFirst ? b : a;
             ASSERT_EQ(Ask(changer, "term " + term), "opened");
             ASSERT_EQ(Ask(other, (std::string(c.other) == "renew" ? "open " : "term ") + term), "opened");
-            const auto [first, second] = c.changeFirst ? Turns("inplace 2", c.other) : Turns(c.other, "inplace 2");
+            const auto turns = c.changeFirst ? Turns("inplace 2", c.other) : Turns(c.other, "inplace 2");
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             if (c.changeFirst) {
                 EXPECT_EQ(first, "changed");
                 EXPECT_EQ(second, "renewed");
@@ -256,7 +269,9 @@ TEST_F(TermsTogether, ACancellationTakesTurnsWithARenewalOrAnotherCancellation)
             const auto opens = [&](const char* step) { return std::string(step) == "renew" ? "open " : "term "; };
             ASSERT_EQ(Ask(a, opens(c.first) + term), "opened");
             ASSERT_EQ(Ask(b, opens(c.second) + term), "opened");
-            const auto [first, second] = Turns(c.first, c.second);
+            const auto turns = Turns(c.first, c.second);
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             EXPECT_EQ(first, std::string(c.first) == "renew" ? "renewed" : "cancelled");
             EXPECT_EQ(second, c.said);
             EXPECT_EQ(Of(term, "tipo_id") + "/" + Of(term, "nvigor"), "3/1");
@@ -286,7 +301,9 @@ TEST_F(TermsTogether, PuttingATermInForceAndRenewingItTakeTurns)
             Peer& renewer = inForceFirst ? b : a;
             ASSERT_EQ(Ask(putter, "term " + term), "opened");
             ASSERT_EQ(Ask(renewer, "open " + term), "opened");
-            const auto [first, second] = inForceFirst ? Turns("inforce", "renew") : Turns("renew", "inforce");
+            const auto turns = inForceFirst ? Turns("inforce", "renew") : Turns("renew", "inforce");
+            ASSERT_TRUE(turns);
+            const auto& [first, second] = *turns;
             EXPECT_EQ(first, inForceFirst ? "done" : "renewed");
             EXPECT_EQ(second,
                       inForceFirst ? std::string("renewed") : std::string("refused ") + policies::ChangedMeanwhileText);
@@ -339,7 +356,9 @@ TEST_F(TermsTogether, TwoSavesOfAContractsTermsAddItsAutomaticAgentOnce)
         component.GrantContract(terms[0]);
         ASSERT_EQ(Ask(a, "term " + main), "opened");
         ASSERT_EQ(Ask(b, "term " + std::to_string(terms[1])), "opened");
-        const auto [first, second] = Turns("save 201", "save 201");
+        const auto turns = Turns("save 201", "save 201");
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first, "saved");
         EXPECT_EQ(second, "saved");
         EXPECT_EQ(Count("FROM tbClientes_Rarireze_Comissoes WHERE apolice_main_id = " + main), 1);

@@ -29,8 +29,6 @@ namespace tivane = policies::modSegurosTivaneAccess;
 
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 120000;
-// What a desktop that nothing holds takes to act: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 
 using Balances = std::map<long, core::Currency>;
 
@@ -339,15 +337,13 @@ TEST_F(Killed, ARecoveryWhileAPaymentIsBeingWrittenWaitsForItAndUndoesNothing)
     const Balances before = AccountBalances();
     Peer paying = Start(1, {"pay", S(recibo), S(row), S(client), S(banco), "103.40"});
     Peer recovering = Start(-1, {"start", component.database.Catalog(), component.database.DataSource()});
-    ASSERT_TRUE(paying->WriteLine("go"));
-    ASSERT_EQ(paying->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-    ASSERT_TRUE(recovering->WriteLine("go"));
-    const std::optional<std::string> early = recovering->ReadLine(HeldWaitMs);
-    EXPECT_FALSE(early) << "did not wait: " << *early;
-    ASSERT_TRUE(paying->WriteLine("go"));
-    const std::string paid = paying->ReadLine(ReplyWaitMs).value_or("no answer");
+    // The recovery is seen waiting for the payment's key before the payment goes on.
+    const core::testkit::Turns t = core::testkit::TakeTurns(*paying, "go", *recovering, "go", ReplyWaitMs);
+    ASSERT_EQ(t.held, "held");
+    ASSERT_FALSE(t.noRace) << *t.noRace;
+    const std::string& paid = t.first;
     EXPECT_EQ(paid.rfind("done 1", 0), 0u) << paid;
-    const std::string recovered = early ? *early : recovering->ReadLine(ReplyWaitMs).value_or("no answer");
+    const std::string& recovered = t.second;
     EXPECT_EQ(recovered, "done 1 0") << "nothing told";
     EXPECT_EQ(Moved(before, AccountBalances()), (Balances{{banco, Euros("103,40")}, {Ombrix(), Euros("-103,40")}}));
     EXPECT_EQ(RowColumn(row, "pago"), "103,4");

@@ -20,8 +20,6 @@ namespace {
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 120000;
 constexpr int Runs = 10;
-// What a desktop that nothing holds takes to act: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 
 class Together : public Brokerage
 {
@@ -82,17 +80,18 @@ protected:
         EXPECT_EQ(peer->ReadLine(ReplyWaitMs).value_or("no answer"), "ready");
         return peer;
     }
-    // first stops after its read; second acts and must wait for it; then both answer.
-    static std::pair<std::string, std::string> HeldThen(Peer& first, Peer& second)
+    // first stops under its lock after its read; second acts and is seen waiting for it before first
+    // goes on; then both answer. Nothing when second answered without waiting: the case then proved
+    // nothing.
+    static std::optional<std::pair<std::string, std::string>> HeldThen(Peer& first, Peer& second)
     {
-        EXPECT_TRUE(first->WriteLine("go"));
-        EXPECT_EQ(first->ReadLine(ReplyWaitMs).value_or("no answer"), "held");
-        EXPECT_TRUE(second->WriteLine("go"));
-        const std::optional<std::string> early = second->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << "did not wait: " << *early;
-        EXPECT_TRUE(first->WriteLine("go"));
-        const std::string firstReply = first->ReadLine(ReplyWaitMs).value_or("no answer");
-        return {firstReply, early ? *early : second->ReadLine(ReplyWaitMs).value_or("no answer")};
+        const core::testkit::Turns t = core::testkit::TakeTurns(*first, "go", *second, "go", ReplyWaitMs);
+        EXPECT_EQ(t.held, "held");
+        if (t.noRace) {
+            ADD_FAILURE() << *t.noRace;
+            return std::nullopt;
+        }
+        return std::pair{t.first, t.second};
     }
     long Legs(long recibo, long tipo)
     {
@@ -215,7 +214,9 @@ TEST_F(Together, ACreditMovedWhileTheInstalmentsPaymentIsUndoneIsNeverTakenFromT
         Peer moving = Start({"move", S(client), S(row), S(origem), "60", moveFirst ? "hold-read" : "-"});
         Peer undoing = Start({"undo", S(id), S(row), S(client), component.database.User(),
                               component.database.Password(), moveFirst ? "-" : "hold-reset"});
-        const auto [first, second] = moveFirst ? HeldThen(moving, undoing) : HeldThen(undoing, moving);
+        const auto turns = moveFirst ? HeldThen(moving, undoing) : HeldThen(undoing, moving);
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first.rfind("done 1", 0), 0u) << first;
         EXPECT_EQ(second.rfind("done 0", 0), 0u) << second;
         // The undo that lost is told of a change, not of a payment.
@@ -256,7 +257,9 @@ TEST_F(Together, AReturnAndThePaymentOfItsInstalmentOneWinsAndTheOtherRefuses)
         Peer returning = Start({"return", S(id), c.returnFirst ? "hold" : "-"});
         Peer paying = Start({"pay", S(id), S(row), S(client), component.database.User(), component.database.Password(),
                              c.returnFirst ? "-" : "hold"});
-        const auto [first, second] = c.returnFirst ? HeldThen(returning, paying) : HeldThen(paying, returning);
+        const auto turns = c.returnFirst ? HeldThen(returning, paying) : HeldThen(paying, returning);
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first.rfind("done 1", 0), 0u) << first;
         EXPECT_EQ(second.rfind("done 0", 0), 0u) << second;
         EXPECT_NE(second.find(c.told), std::string::npos) << second;
@@ -301,7 +304,9 @@ TEST_F(Together, AnUndoneCollectionLostToAnotherUndoOrACreditMoveIsToldAsAChange
         // Both windows show the instalment paid when the first user acts.
         Peer first = c.move ? Start({"move", S(client), S(row), S(origem), "60", "hold-read"}) : undo("hold-reset");
         Peer second = undo("-");
-        const auto [won, lost] = HeldThen(first, second);
+        const auto turns = HeldThen(first, second);
+        ASSERT_TRUE(turns);
+        const auto& [won, lost] = *turns;
         EXPECT_EQ(won.rfind("done 1", 0), 0u) << won;
         EXPECT_EQ(lost.rfind("done 0", 0), 0u) << lost;
         EXPECT_NE(lost.find(policies::ChangedMeanwhileText), std::string::npos) << lost;
@@ -325,7 +330,9 @@ TEST_F(Together, TheInsurersMarkStoredWhileAnotherWindowClosesIsNotWrittenOver)
                       S(id));
     Peer marking = Start({"mark", S(id), S(client), S(insurer), "hold"});
     Peer closing = Start({"close", S(id), S(client), S(insurer), "-"});
-    const auto [marked, closed] = HeldThen(marking, closing);
+    const auto turns = HeldThen(marking, closing);
+    ASSERT_TRUE(turns);
+    const auto& [marked, closed] = *turns;
     EXPECT_EQ(marked.rfind("done 1", 0), 0u) << marked;
     EXPECT_EQ(closed.rfind("done 0", 0), 0u) << closed;
     EXPECT_NE(closed.find(policies::ChangedMeanwhileText), std::string::npos) << closed;
@@ -388,7 +395,9 @@ TEST_F(Together, AMoveToTheCreditAndTheUndoOfItsPaymentOneWinsAndTheOtherRefuses
         Peer moving = Start({"move", S(client), S(row), S(origem), "40", c.moveFirst ? "hold" : "-"});
         Peer undoing = Start({"undo", S(id), S(row), S(client), component.database.User(),
                               component.database.Password(), c.moveFirst ? "-" : "hold"});
-        const auto [first, second] = c.moveFirst ? HeldThen(moving, undoing) : HeldThen(undoing, moving);
+        const auto turns = c.moveFirst ? HeldThen(moving, undoing) : HeldThen(undoing, moving);
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first.rfind("done 1", 0), 0u) << first;
         EXPECT_EQ(second.rfind("done 0", 0), 0u) << second;
         EXPECT_EQ(Scalar("SELECT pago FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE p_pagamento_id = " + S(row)),

@@ -23,8 +23,6 @@ namespace {
 
 // Long enough for a loaded machine; a peer that takes longer has hung.
 constexpr int ReplyWaitMs = 300000;
-// What a desktop that nothing holds takes to act: its answer within this while says it did not wait.
-constexpr int HeldWaitMs = 300;
 
 const std::string ChangedByOther =
     "Este registo foi alterado por outro utilizador depois de ter aberto esta janela. Nada foi gravado.";
@@ -64,17 +62,19 @@ protected:
         EXPECT_TRUE(peer->WriteLine(line));
         return peer->ReadLine(ReplyWaitMs).value_or("no answer");
     }
-    // first stops after its read; second acts and must wait for it; then both answer.
-    static std::pair<std::string, std::string> HeldThen(Peer& first, const std::string& held, Peer& second,
-                                                        const std::string& acts)
+    // first stops under its lock after its read; second acts and is seen waiting for it before first
+    // goes on; then both answer. Nothing when second answered without waiting: the case then proved
+    // nothing.
+    static std::optional<std::pair<std::string, std::string>> HeldThen(Peer& first, const std::string& held,
+                                                                       Peer& second, const std::string& acts)
     {
-        EXPECT_EQ(Ask(first, held), "held") << held;
-        EXPECT_TRUE(second->WriteLine(acts));
-        const std::optional<std::string> early = second->ReadLine(HeldWaitMs);
-        EXPECT_FALSE(early) << acts << ": did not wait: " << *early;
-        EXPECT_TRUE(first->WriteLine("go"));
-        const std::string firstReply = first->ReadLine(ReplyWaitMs).value_or("no answer");
-        return {firstReply, early ? *early : second->ReadLine(ReplyWaitMs).value_or("no answer")};
+        const core::testkit::Turns t = core::testkit::TakeTurns(*first, held, *second, acts, ReplyWaitMs);
+        EXPECT_EQ(t.held, "held") << held;
+        if (t.noRace) {
+            ADD_FAILURE() << acts << ": " << *t.noRace;
+            return std::nullopt;
+        }
+        return std::pair{t.first, t.second};
     }
     long Instalment(long recibo)
     {
@@ -113,9 +113,10 @@ TEST_F(ReceiptsTogether, ASecondReturnOrDeleteWaitsForTheFirstAndPostsNoSecondRe
         SCOPED_TRACE(c.prefix);
         const long recibo = Receipt(std::string(c.prefix) + "1");
         const bool byImport = std::string(c.second) == "import";
-        const auto [first, second] =
-            HeldThen(window, std::string(c.first) + " " + S(recibo) + " hold", byImport ? import : other,
+        const auto turns = HeldThen(window, std::string(c.first) + " " + S(recibo) + " hold", byImport ? import : other,
                      byImport ? "returns " + std::string(c.prefix) + " 1 1" : std::string(c.second) + " " + S(recibo));
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first.rfind("done 1", 0), 0u) << first;
         // The second finds the receipt returned (nothing to post) or gone (nothing to delete).
         EXPECT_EQ(second.rfind(byImport ? "done 0 1 0" : "done 1", 0), 0u) << second;
@@ -150,8 +151,10 @@ TEST_F(ReceiptsTogether, AReturnOrDeleteWhileTheInstalmentIsPaidIsRefusedOrTheLa
         const long recibo = Receipt(std::string(c.prefix) + "1");
         const std::string pay = "pay " + S(recibo) + " " + S(Instalment(recibo)) + " " + S(client);
         const std::string command = std::string(c.command) + " " + S(recibo);
-        const auto [first, second] = c.paymentFirst ? HeldThen(payment, pay + " hold", window, command)
+        const auto turns = c.paymentFirst ? HeldThen(payment, pay + " hold", window, command)
                                                     : HeldThen(window, command + " hold", payment, pay);
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         EXPECT_EQ(first.rfind("done 1", 0), 0u) << first;
         EXPECT_EQ(second.rfind("done 0", 0), 0u) << second;
         EXPECT_TRUE(Says(second, c.told)) << second;
@@ -184,8 +187,10 @@ TEST_F(ReceiptsTogether, ASaveOfAStoredReceiptAndTheImportsCorrectionTakeTurns)
             "receipts " + prefix + " 1 1 AU-1 " + S(insurer) + " 2025-03-01 2025-05-31 update total 120";
         EXPECT_EQ(Ask(window, "load " + S(recibo)), "loaded");
         const std::string save = "save " + S(recibo) + " 110";
-        const auto [first, second] = importFirst ? HeldThen(import, correction + " hold", window, save)
+        const auto turns = importFirst ? HeldThen(import, correction + " hold", window, save)
                                                  : HeldThen(window, save + " hold", import, correction);
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         const std::string& corrected = importFirst ? first : second;
         const std::string& saved = importFirst ? second : first;
         EXPECT_EQ(corrected.rfind("done 1 0 0", 0), 0u) << corrected;
@@ -216,8 +221,10 @@ TEST_F(ReceiptsTogether, ANewReceiptSavedWhileTheImportStoresItsNumberIsStoredOn
         const std::string save = "new " + S(term) + " " + number + " 110";
         const std::string imported =
             "receipts " + prefix + " 1 1 AU-1 " + S(insurer) + " 2025-03-01 2025-05-31 update total 120 recompute";
-        const auto [first, second] = importFirst ? HeldThen(import, imported + " hold-premiums", window, save)
+        const auto turns = importFirst ? HeldThen(import, imported + " hold-premiums", window, save)
                                                  : HeldThen(window, save + " hold", import, imported);
+        ASSERT_TRUE(turns);
+        const auto& [first, second] = *turns;
         const std::string& byImport = importFirst ? first : second;
         const std::string& saved = importFirst ? second : first;
         EXPECT_EQ(byImport.rfind("done 1 0 0", 0), 0u) << byImport;
@@ -253,9 +260,10 @@ TEST_F(ReceiptsTogether, AMoveToAnotherTermWhileTheImportMovesTheReceiptIsRefuse
     const long recibo = Receipt("MV1");
     // The import, correcting the period into the later term, has read the stored receipt when the
     // window, showing the receipt's term, moves it to the earlier one.
-    const auto [corrected, moved] =
-        HeldThen(import, "receipts MV 1 1 AU-1 " + S(insurer) + " 2026-03-01 2026-05-31 update hold", window,
+    const auto turns = HeldThen(import, "receipts MV 1 1 AU-1 " + S(insurer) + " 2026-03-01 2026-05-31 update hold", window,
                  "move " + S(recibo) + " " + S(term) + " " + S(earlier));
+    ASSERT_TRUE(turns);
+    const auto& [corrected, moved] = *turns;
     EXPECT_EQ(corrected.rfind("done 1 0 0", 0), 0u) << corrected;
     EXPECT_EQ(moved.rfind("done 0", 0), 0u) << moved;
     EXPECT_TRUE(Says(moved, ChangedByOther)) << moved;
@@ -285,7 +293,9 @@ TEST_F(ReceiptsTogether, AWindowShowingTheTermTheImportMovedAReceiptFromWritesNo
             const std::string act = std::string(command) + " " + S(recibo) + " from " + S(term);
             std::string imported, told;
             if (race) {
-                std::tie(imported, told) = HeldThen(import, correction + " hold", window, act);
+                const auto turns = HeldThen(import, correction + " hold", window, act);
+                ASSERT_TRUE(turns);
+                std::tie(imported, told) = *turns;
             } else {
                 imported = Ask(import, correction);
                 told = Ask(window, act);
@@ -334,8 +344,10 @@ TEST_F(ReceiptsTogether, AnAdvanceReceiptChangedInAWindowWhileTheImportsCorrecti
         const std::string correction = "receipts " + prefix + " 1 1 " + numero + " " + S(insurer) +
                                        " 2026-03-01 2026-05-31 update total 120 recompute";
         const std::string act = std::string(command) + " " + S(advance) + " from " + S(first);
-        const auto [held, waited] = importFirst ? HeldThen(import, correction + " hold-renewal", window, act)
+        const auto turns = importFirst ? HeldThen(import, correction + " hold-renewal", window, act)
                                                 : HeldThen(window, act + " hold", import, correction);
+        ASSERT_TRUE(turns);
+        const auto& [held, waited] = *turns;
         const std::string& imported = importFirst ? held : waited;
         const std::string& told = importFirst ? waited : held;
         EXPECT_EQ(imported.rfind("done 1 0 0", 0), 0u) << imported;
@@ -373,8 +385,10 @@ TEST_F(ReceiptsTogether, AProvisionalReceiptPaidWhileTheSeriesIsReplacedIsKeptWi
                                       S(provisorio) + ", " + S(client) + ", '2025-01-01', 100, 0)");
     Peer window = Start(LUMENO_RECEIPTS_PEER), payment = Start(LUMENO_RECEIPTS_PEER);
     // The payment has read the instalment unpaid when the series is replaced.
-    const auto [paid, replaced] = HeldThen(payment, "pay " + S(provisorio) + " " + S(row) + " " + S(client) + " hold",
+    const auto turns = HeldThen(payment, "pay " + S(provisorio) + " " + S(row) + " " + S(client) + " hold",
                                            window, "series " + S(term) + " " + S(client));
+    ASSERT_TRUE(turns);
+    const auto& [paid, replaced] = *turns;
     EXPECT_EQ(paid.rfind("done 1", 0), 0u) << paid;
     EXPECT_EQ(replaced, "done 1 1") << "the paid one kept";
     EXPECT_EQ(Count("FROM tbClientes_Rarireze_Recibos_Pagamentos WHERE pago = 100 AND recibo_id = " + S(provisorio)),
