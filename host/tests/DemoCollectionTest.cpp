@@ -996,14 +996,27 @@ TEST(DemoCollection, TheReadmesUpgradeCommandsBringAnEarlierDemoUpToDateAndItPay
         if (!opened.policy || !opened.plan) return std::string("no collection window");
         ui::Form* payment = ViewAndPay(*opened.plan, script, row);
         if (!payment) return std::string("no payment window");
+        // The plan lets go of its payment window once that closes, so a window held by its owner is
+        // looked at only while the owner still holds it.
+        struct Opened
+        {
+            ui::Form* form;
+            std::weak_ptr<core::Object> held;
+            bool owned;
+        };
+        std::vector<Opened> windows;
+        for (ui::Form* f : {payment, opened.plan, opened.policy})
+            windows.push_back({f, f->weak_from_this(), !f->weak_from_this().expired()});
         script.AnswerInputBox("100", "Indique o valor a cobrar (em Euros):");
         tk::Click(*Find<ui::CommandButton>(*payment, "Command3"));
         tk::ProcessEvents(50);
         if (outdated) script.AnswerMsgBox(ui::vbOK, "nada foi gravado");
         tk::Click(*Find<ui::CommandButton>(*payment, "Command1"));
         tk::ProcessEvents(50);
-        for (ui::Form* f : {payment, opened.plan, opened.policy})
-            if (f->IsLoaded()) tk::CloseWindow(*f);
+        for (const Opened& w : windows) {
+            const std::shared_ptr<core::Object> alive = w.held.lock();
+            if ((alive || !w.owned) && w.form->IsLoaded()) tk::CloseWindow(*w.form);
+        }
         tk::ProcessEvents(50);
         std::string told;
         for (const auto& p : script.Shown())
