@@ -3,6 +3,7 @@
 #include "db/testing/ForwardingSession.h"
 #include "db/testing/PgCluster.h"
 #include "db/testing/TestDatabase.h"
+#include "db/testing/TestEngine.h"
 
 #include "platform/core/DateFunctions.h"
 #include "platform/db/Command.h"
@@ -383,6 +384,9 @@ TEST(Connection, ReadersDoNotWaitForAWriterAndWritersWaitUpToTheTimeout)
 // session's lock, and waits as long as any other: up to its timeout, or until the lock is let go.
 TEST(Connection, AWatchedWriterIsToldWhenItBeginsToWaitAndWaitsAsAnyOther)
 {
+    // A PostgreSQL session's waits are seen in the server's own view of its backend, by the peers'
+    // watcher (PeerWaits), not by the session.
+    if (dbschema::TestEngine() == dbschema::Engine::Postgres) GTEST_SKIP() << "the embedded engine's busy handler";
     dbtest::TestServer s;
     s.cn.Execute("CREATE TABLE t (n int)");
     s.cn.Execute("INSERT INTO t VALUES (1)");

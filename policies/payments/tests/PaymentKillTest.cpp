@@ -552,7 +552,10 @@ TEST_F(Killed, APaymentWindowLeftOpenDuringAnUpgradePaysAfterIt)
     {
         auto refused = PaymentWindow(recibo, row);
         ask(*refused);
-        prompts.AnswerMsgBox(ui::vbOK, "lumeno-server migrate " + base.DataSource() + " " + base.Catalog() + ".");
+        prompts.AnswerMsgBox(ui::vbOK, "lumeno-server migrate " + base.DataSource() + " " + base.Catalog() +
+                                           (dbschema::TestEngine() == dbschema::Engine::Postgres
+                                                ? " --admin <administrador>."
+                                                : "."));
         tk::Click(refused->Command1);
         ui::Unload(*refused);
     }
